@@ -1,0 +1,278 @@
+#include "data/data_file.h"
+
+#include <cstring>
+#include <new>
+
+#include "data/message_service.h"
+#include "data/state.h"
+
+namespace {
+struct TypeEntry {
+    char ch;
+    int readType;
+    int writtenWhen;
+};
+// Header characters, the type each is read as, and the setting that writes it.
+constexpr TypeEntry kTypes[] = {{'1', 1, 4},   {'5', 5, 5},   {'8', 8, 8},   {'C', 12, 12},
+                                {'E', 14, 14}, {'F', 15, 15}, {'G', 16, 16}, {'H', 17, 17}};
+constexpr int kNewestWritableType = 16;
+
+void FillPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
+    auto& f = g_fileBuffers;
+    f.g_dataFilePath = ResolveExistingPath(folder, baseName + mainExt);
+    f.g_backupFilePath = ResolveExistingPath(folder, baseName + ".BAK");
+    f.g_tempFilePath = ResolveExistingPath(folder, baseName + ".$$$");
+}
+
+// A hard link (or, where links are not possible, a copy) that keeps the old backup while the
+// renames run, so that a failed rename can put everything back.
+bool KeepCopy(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::remove(to, ec);
+    fs::create_hard_link(from, to, ec);
+    if (!ec) return true;
+    ec.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+}  // namespace
+
+int ReadDataFileHeader(const char* line) {
+    if (std::memcmp(line, kDataFileHeaderPrefix, kDataFileHeaderPrefixLen) != 0) return 0;
+    for (const auto& t : kTypes)
+        if (line[kDataFileHeaderPrefixLen] == t.ch) return t.readType;
+    return -1;
+}
+
+int WrittenFormatType(int formatType) {
+    switch (formatType) {
+    case 4: case 5: case 8: case 12: case 14: case 15: case 16:
+        return formatType;
+    default:
+        return kNewestWritableType;
+    }
+}
+
+char DataFileTypeChar(int formatType) {
+    int written = WrittenFormatType(formatType);
+    for (const auto& t : kTypes)
+        if (t.writtenWhen == written) return t.ch;
+    return 'G';
+}
+
+std::string DataFileHeaderLine(int formatType) {
+    return std::string(kDataFileHeaderPrefix) + DataFileTypeChar(formatType);
+}
+
+void WriteDataFileHeader(char* lineBuffer) {
+    std::memcpy(lineBuffer, kDataFileHeaderPrefix, kDataFileHeaderPrefixLen);
+    lineBuffer[kDataFileHeaderPrefixLen] = DataFileTypeChar(g_settings.g_fileFormatType);
+    TerminateLine(lineBuffer, kDataFileHeaderPrefixLen + 1);
+}
+
+void WidenCode(const char* code5, char* code10) {
+    code10[0] = code5[0];
+    if (std::memcmp(code5 + 1, "9999", 4) == 0) {
+        std::memset(code10 + 1, '9', 9);
+        return;
+    }
+    std::memcpy(code10 + 1, code5 + 1, 4);
+    std::memset(code10 + 5, '0', 5);
+}
+
+void NarrowCode(const char* code10, char* code5) {
+    code5[0] = code10[0];
+    if (std::memcmp(code10 + 1, "999999999", 9) == 0) {
+        std::memcpy(code5 + 1, "9999", 4);
+        return;
+    }
+    std::memcpy(code5 + 1, code10 + 1, 4);
+}
+
+void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {
+    FillPaths(folder, baseName, ".DAT");
+}
+
+void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    FillPaths(folder, baseName, kind == 0 ? ".KLM" : kind == 1 ? ".KL2" : "");
+}
+
+void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    std::string ext;
+    if (kind == 0) ext = ".PLD";
+    else if (kind >= 1 && kind <= 9) ext = ".PL" + std::to_string(kind);
+    else if (kind == 99) ext = ".PLC";
+    FillPaths(folder, baseName, ext);
+}
+
+void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    FillPaths(folder, baseName, kind == 0 ? ".SKN" : kind == 1 ? ".SKD" : "");
+}
+
+bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) {
+    if (FileExists(datPath)) return true;
+    if (!FileExists(bakPath)) return false;
+    bool ok = RenameFile(bakPath, datPath);
+    if (ok) SyncFolder(datPath.parent_path());
+    return ok;
+}
+
+int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
+    if (!FileExists(tmpPath)) {
+        RestoreMissingFromBackup(datPath, bakPath);
+        return 1;
+    }
+    // The old backup is kept under a second name until the new file is in place.
+    fs::path keptBak = bakPath;
+    keptBak += "~";
+    bool hadBak = FileExists(bakPath) && KeepCopy(bakPath, keptBak);
+    bool hadDat = FileExists(datPath);
+    auto dropKept = [&] { if (hadBak) RemoveFile(keptBak); };
+
+    if (hadDat && !RenameFile(datPath, bakPath)) {
+        dropKept();
+        return 2;
+    }
+    if (!RenameFile(tmpPath, datPath)) {
+        if (hadDat) {
+            std::error_code ec;
+            fs::rename(bakPath, datPath, ec);
+            if (hadBak) fs::rename(keptBak, bakPath, ec);
+        }
+        dropKept();
+        return 2;
+    }
+    dropKept();
+    SyncFolder(datPath.parent_path());
+    return 0;
+}
+
+void TerminateLine(char* lineBuffer, int n) {
+    lineBuffer[n] = '\n';
+    lineBuffer[n + 1] = '\0';
+}
+
+const char* NextBufferLine(char* line, int width, const char* text, int& position, int size) {
+    if (position > size) return nullptr;
+    std::memset(line, ' ', std::size_t(width));
+    int p = position;
+    int copied = 0;
+    while (p < size && text[p] != '\n') {
+        if (copied < width - 1) {
+            unsigned char c = static_cast<unsigned char>(text[p]);
+            line[copied++] = c < 32 ? ' ' : char(c);
+        }
+        ++p;
+    }
+    position = (p < size) ? p + 1 : size + 2;
+    return line;
+}
+
+char* ReadPaddedLine(char* line, int width, std::FILE* stream) {
+    std::memset(line, ' ', std::size_t(width));
+    int c = std::fgetc(stream);
+    if (c == EOF) return nullptr;
+    int kept = 0;
+    while (c != EOF && c != '\n') {
+        if (kept < width - 2) line[kept++] = c < 32 ? ' ' : char(c);
+        c = std::fgetc(stream);
+    }
+    return line;
+}
+
+int CFileLineReader::Load(const fs::path& path) {
+    std::string bytes;
+    if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return 1;
+    try {
+        buffer_.assign(bytes.size() + 300, '\0');
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    size_ = int(bytes.size());
+    position_ = 0;
+    loaded_ = true;
+    return 0;
+}
+
+int CFileLineReader::ReadLine(std::string& line) {
+    if (!loaded_ || position_ >= size_) return 0;
+    const char* start = buffer_.data() + position_;
+    const void* lf = std::memchr(start, '\n', std::size_t(size_ - position_));
+    if (!lf) {
+        line.assign(start, std::size_t(size_ - position_));
+        position_ = size_;
+        return 1;
+    }
+    int end = int(static_cast<const char*>(lf) - buffer_.data());
+    int lineEnd = end;
+    if (lineEnd > position_ && buffer_[std::size_t(lineEnd - 1)] == '\r') --lineEnd;
+    line.assign(start, std::size_t(lineEnd - position_));
+    position_ = end + 1;
+    return 1;
+}
+
+void CFileLineReader::Free() {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    position_ = size_ = 0;
+    loaded_ = false;
+}
+
+int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
+                     const std::function<bool(TextFileWriter&)>& writeLines) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return 1;
+    bool ok = out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType));
+    if (ok) ok = writeLines(out);
+    if (!ok) {
+        out.Discard();
+        return 2;
+    }
+    if (!out.Close()) {
+        RemoveFile(tmp);
+        return 2;
+    }
+    int r = ReplaceDataFile(dat, bak, tmp);
+    if (r == 0) {
+        modifiedFlag = 0;
+        return 0;
+    }
+    RemoveFile(tmp);
+    return 2;
+}
+
+int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
+                     const std::function<int(const char* line, int formatType)>& parseLine,
+                     int* formatTypeOut) {
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath;
+    RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);
+    std::string bytes;
+    if (!FileExists(dat) || !ReadWholeFile(dat, bytes)) return 1;
+    std::vector<char> text;
+    try {
+        text.assign(bytes.size() + 300, '\0');
+    } catch (const std::bad_alloc&) {
+        ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        return -1;
+    }
+    std::memcpy(text.data(), bytes.data(), bytes.size());
+    const int size = int(bytes.size());
+    if (size == 0) return 1;
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    int position = 0;
+    if (!NextBufferLine(line, kDataLineWidth, text.data(), position, size)) return 1;
+    int formatType = ReadDataFileHeader(line);
+    if (formatType == -1) return 2;
+    if (formatTypeOut) *formatTypeOut = formatType;
+    while (NextBufferLine(line, kDataLineWidth, text.data(), position, size)) {
+        if (parseLine(line, formatType) < 0) return -1;
+    }
+    return 0;
+}

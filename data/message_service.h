@@ -1,0 +1,44 @@
+#pragma once
+// Message boxes as the core asks for them. The window program installs a service that shows real
+// boxes; the command-line tool writes them to standard error; tests answer them from a script.
+#include <string>
+
+// Buttons, icons and modality, with the values the message-box flags have always had.
+enum MessageBoxFlags : unsigned {
+    MB_OK = 0x0,
+    MB_OKCANCEL = 0x1,
+    MB_YESNOCANCEL = 0x3,
+    MB_YESNO = 0x4,
+    MB_ICONERROR = 0x10,
+    MB_ICONQUESTION = 0x20,
+    MB_ICONWARNING = 0x30,
+    MB_ICONINFORMATION = 0x40,
+    MB_SYSTEMMODAL = 0x1000,
+    MB_TASKMODAL = 0x2000,
+};
+
+// Answers, with the values of the classic dialog results.
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDYES = 6, IDNO = 7 };
+
+class IMessageService {
+public:
+    virtual ~IMessageService() = default;
+    // Shows text (UTF-8) with caption (UTF-8); returns the button pressed.
+    virtual int Show(const std::string& text, const std::string& caption, unsigned flags) = 0;
+    // A short sound for refused input and a second instance.
+    virtual void Beep() {}
+};
+
+// The service in use (never null); standard error unless another was installed.
+IMessageService& Messages();
+// Installs a service (nullptr restores the standard-error one). The service must outlive its use.
+void SetMessageService(IMessageService* service);
+
+// Shows text in a box; the usual shorthand.
+int ShowMessage(const std::string& text, const std::string& caption, unsigned flags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+
+// Writes every box to standard error and answers Yes/OK.
+class StderrMessageService : public IMessageService {
+public:
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+};

@@ -1,0 +1,147 @@
+#pragma once
+// Every master table, grid and work area of the data store, allocated once from the capacities
+// after the basic settings are read, and the constant texts filled at start.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+// Master tables: records, count and modified flag. Records are 1-based in the operations
+// (record n is element n - 1); every vector holds exactly the capacity.
+struct StoreState {
+    std::vector<PieceRec> g_pieces;
+    int g_pieceCount = 0;
+    int g_piecesDirty = 0;
+    std::vector<LessonRec> g_lessons;
+    int g_lessonCount = 0;
+    int g_lessonsDirty = 0;
+    std::vector<LessonRec> g_lessonsByTeacher;
+    std::vector<ClassRec> g_classes;
+    int g_classCount = 0;
+    int g_classesDirty = 0;
+    std::vector<SpecialSubjectRec> g_specialSubjects;
+    int g_specialSubjectCount = 0;
+    int g_specialSubjectsDirty = 0;
+    std::vector<CodeDictRec> g_codeDict;
+    int g_codeDictCount = 0;
+    int g_codeDictDirty = 0;
+    std::vector<TeacherRec> g_teachers;
+    int g_teacherCount = 0;
+    int g_teachersDirty = 0;
+    std::vector<SubjectNameRec> g_subjectNames;
+    int g_subjectNameCount = 0;
+    int g_subjectNamesDirty = 0;
+    std::vector<RoomRec> g_rooms;
+    int g_roomCount = 0;
+    int g_roomsDirty = 0;
+    std::vector<CodeRec> g_grades;
+    int g_gradeCount = 0;
+    int g_gradesDirty = 0;
+    std::vector<CodeRec> g_subjectAreas;
+    int g_subjectAreaCount = 0;
+    int g_subjectAreasDirty = 0;
+    std::vector<CodeRec> g_duties;
+    int g_dutyCount = 0;
+    int g_dutiesDirty = 0;
+    std::vector<CodeRec> g_meetings;
+    int g_meetingCount = 0;
+    int g_meetingsDirty = 0;
+    std::vector<InterSubjectRuleRec> g_interSubjectRules;
+    int g_interSubjectRuleCount = 0;
+    int g_rulesDirty = 0;
+    std::vector<EventRec> g_events;
+    int g_eventCount = 0;
+    int g_eventsDirty = 0;
+    // Senior-high level only.
+    std::vector<CourseRec> g_courses;
+    int g_courseCount = 0;
+    int g_coursesDirty = 0;
+    std::vector<StudentRec> g_students;
+    int g_studentCount = 0;
+    int g_studentsDirty = 0;
+    std::vector<ElectiveGroupRec> g_electiveGroups;
+    int g_electiveGroupCount = 0;
+    int g_electiveGroupsDirty = 0;
+    std::vector<ElectiveClassRec> g_electiveClasses;
+    int g_electiveClassCount = 0;
+    int g_electiveClassesDirty = 0;
+
+    int g_slotAttributesDirty = 0;
+
+    // Per class, one count per day of the cycle (entry 0 unused), filled by the piece check.
+    std::vector<int> g_classDayCounts;
+    // Fifteen shared int arrays: row marks of list tables, selections and orders of dialogs.
+    std::array<std::vector<int>, 15> g_workAreas;
+    std::vector<int> g_cellMarks;
+    std::vector<char> g_examSubjects;
+    std::vector<char> g_examSupervisors;
+    std::vector<int> g_printToolSlotCell;
+    std::vector<int> g_printToolSlotLines;
+    std::vector<char> g_printToolCells;
+    std::vector<char> g_printToolText;
+    std::vector<int> g_hourCountTable;
+    std::array<char, 48> g_termDates{};
+    bool allocated = false;
+};
+
+// Class, teacher, room and slot grids: one int per cell, indexed by SlotIndex (1-based; element 0
+// is not a cell), and the piece order and the units still to place.
+struct GridState {
+    std::vector<int> g_pieceOrder;
+    std::vector<std::array<int, 2>> g_pieceRemaining;  // per piece: units left in week 1 and week 2
+    std::vector<int> g_classGrid;
+    std::vector<int> g_classGridCompare;
+    std::vector<int> g_classCellFlags;
+    std::vector<int> g_classCellState;
+    std::vector<int> g_teacherGrid;
+    std::vector<int> g_teacherGridCompare;
+    std::vector<int> g_teacherCellCount;
+    std::vector<int> g_teacherCellState;
+    std::vector<int> g_roomGrid;
+    std::vector<int> g_roomGridCompare;
+    std::vector<int> g_roomCellCount;
+    std::vector<int> g_roomCellState;
+    std::vector<int> g_schoolSlotState;
+    std::vector<int> g_gradeSlotState;
+    std::vector<int> g_dutySlotState;
+    std::vector<int> g_meetingSlotState;
+};
+
+// Texts that never change, filled once at start (Shift-JIS bytes, fixed widths, blank-padded).
+struct ConstTextState {
+    std::array<std::string, 20> g_dataFileNames;  // by data-file number - 2 ... ; see DataFileBaseName
+    std::string g_timetableName = "KLMTIME0";
+    std::array<std::string, 2> g_fontFaces;
+    std::array<std::string, 7> g_specialSlotNames;       // 12 bytes each
+    std::array<std::string, 7> g_specialSlotShortNames;  // 6 bytes each
+    std::array<std::string, 4> g_cellMarkTexts;
+    std::array<std::string, 8> g_weekdayNames;     // days 1 to 7
+    std::array<std::string, 7> g_dayLabels;
+    std::array<std::string, 10> g_periodNumerals;  // periods 1 to 9
+    std::array<std::string, 18> g_conditionNames;  // 40 bytes each
+    std::array<std::string, 11> g_attributeNames;  // preferences 1 to 10, 14 bytes each
+    std::array<std::string, 14> g_lessonKindNames;
+    std::array<std::string, 10> g_lessonKindLongNames;
+    std::array<std::string, 80> g_screenTitles;
+};
+
+// Blocks that a test can make fail: the order number (1 to 62) of the block whose allocation fails.
+struct AllocationFaults {
+    int failBlock = -1;
+};
+
+extern StoreState g_store;
+extern GridState g_grid;
+extern ConstTextState g_texts;
+AllocationFaults& TestAllocationFaults();
+
+void ResetTableState();
+
+int InitConstantTexts();
+int InitDataTables();
+int AllocateDataTables();
+void InitTableIndexes();
+void FreeDataTables();
+// Length of work area kind 0 to 14 (0 for other kinds).
+int WorkAreaLength(int kind);

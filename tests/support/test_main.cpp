@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "data/state.h"
+
+namespace {
+// Every test starts from the state of a fresh program.
+class FreshState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { ResetAllState(); }
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Test programs run during the build too, where ctest's environment does not apply.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,85 @@
+#include "tests/support/test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/sjis_codec.h"
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    fs::path base = fs::temp_directory_path() / "kelmor-tests";
+    fs::create_directories(base);
+    for (;;) {
+        path_ = base / ("t" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        if (fs::create_directory(path_)) break;
+    }
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+    if (path.has_parent_path()) fs::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), std::streamsize(bytes.size()));
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Sjis(const std::string& utf8) {
+    bool ok = true;
+    std::string out = Utf8ToSjis(utf8, &ok);
+    EXPECT_TRUE(ok) << "not convertible to CP932: " << utf8;
+    return out;
+}
+
+std::string Utf8(const std::string& sjis) { return SjisToUtf8(sjis); }
+
+std::string CrLf(const std::vector<std::string>& lines) {
+    std::string out;
+    for (const auto& l : lines) out += l + "\r\n";
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> out;
+    for (auto& e : fs::recursive_directory_iterator(folder))
+        if (e.is_regular_file()) out.emplace_back(fs::relative(e.path(), folder).string(), ReadBytes(e.path()));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+ScriptedMessages::ScriptedMessages() { SetMessageService(this); }
+
+ScriptedMessages::~ScriptedMessages() {
+    SetMessageService(nullptr);
+    EXPECT_TRUE(answers_.empty()) << answers_.size() << " scripted answers were not used";
+}
+
+int ScriptedMessages::Show(const std::string& text, const std::string& caption, unsigned flags) {
+    boxes_.push_back({text, caption, flags});
+    if (answers_.empty()) {
+        if (!allowUnexpected_) ADD_FAILURE() << "unexpected message box [" << caption << "] " << text;
+        return defaultAnswer_;
+    }
+    int a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+bool ScriptedMessages::Saw(const std::string& text) const {
+    for (const auto& b : boxes_)
+        if (b.text == text) return true;
+    return false;
+}

@@ -1,0 +1,61 @@
+#pragma once
+// Helpers shared by the tests: temporary folders, byte files, Shift-JIS fixtures and a scripted
+// message service.
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/message_service.h"
+
+namespace fs = std::filesystem;
+
+// A fresh empty folder, removed with everything in it when the object goes.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+void WriteBytes(const fs::path& path, const std::string& bytes);
+std::string ReadBytes(const fs::path& path);
+// UTF-8 text (a literal in the test) as CP932 bytes; fails the test when it cannot be converted.
+std::string Sjis(const std::string& utf8);
+// CP932 bytes as UTF-8, for readable assertions.
+std::string Utf8(const std::string& sjis);
+// Lines joined with CR LF, each line ended.
+std::string CrLf(const std::vector<std::string>& lines);
+// Every regular file of a folder (recursively) with its bytes, keyed by relative path.
+std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder);
+
+// Answers message boxes from a script and remembers every box it was asked to show. A box with no
+// answer left in the script fails the test (unless unexpected boxes are allowed).
+class ScriptedMessages : public IMessageService {
+public:
+    struct Box {
+        std::string text, caption;
+        unsigned flags;
+    };
+    ScriptedMessages();   // installs itself
+    ~ScriptedMessages();  // restores the standard service
+    void Answer(int answer) { answers_.push_back(answer); }
+    void AllowUnexpected(int defaultAnswer = IDOK) { allowUnexpected_ = true; defaultAnswer_ = defaultAnswer; }
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void Beep() override { ++beeps; }
+    const std::vector<Box>& boxes() const { return boxes_; }
+    bool Saw(const std::string& text) const;
+    int beeps = 0;
+
+private:
+    std::deque<int> answers_;
+    std::vector<Box> boxes_;
+    bool allowUnexpected_ = false;
+    int defaultAnswer_ = IDOK;
+};
