@@ -101,8 +101,27 @@ struct FileBufferState {
     fs::path g_tempFilePath;
 };
 
+// How far the tables have changed since the derived tables and the timetable store were last
+// brought up to date; read by the creation and display screens when they open.
+struct ChangeFlagState {
+    int g_tableStructureChanged = 0;  // rows inserted, deleted or reordered: relink before saving
+    int g_dataChangeLevel = 0;        // 1 timetable read into the class cells, 2 order changed, 3 records added or deleted
+    int g_eventsNeedReload = 0;       // grade and class positions changed: event screens reload the event file
+    int g_linkState = 0;              // 0 full relink, 2 rebuild the piece order, 1 up to date
+    int g_timetableUnsaved = 0;
+    int g_workTimetableValid = 0;
+    int g_curScreen = -1;             // screen being opened or activated
+};
+
 extern SettingsState g_settings;
 extern FileBufferState g_fileBuffers;
+extern ChangeFlagState g_flags;
 
 // Puts every state object back to its state at program start.
 void ResetAllState();
+
+// A state object defined elsewhere registers how it is put back, with a static object in its own
+// source file: static StateResetter resetter([] { g_periods = PeriodState{}; });
+struct StateResetter {
+    explicit StateResetter(void (*reset)());
+};

@@ -2,12 +2,16 @@
 
 #include <cstdlib>
 
+#include "data/file_util.h"
 #include "data/state.h"
 
 namespace {
 // Every test starts from the state of a fresh program.
 class FreshState : public ::testing::EmptyTestEventListener {
-    void OnTestStart(const ::testing::TestInfo&) override { ResetAllState(); }
+    void OnTestStart(const ::testing::TestInfo&) override {
+        ResetAllState();
+        TestFileFaults().Reset();
+    }
 };
 }  // namespace
 

@@ -35,6 +35,10 @@ std::string CrLf(const std::vector<std::string>& lines);
 // Every regular file of a folder (recursively) with its bytes, keyed by relative path.
 std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder);
 
+// Small capacities for quick tests, then the constant texts and the allocation of every table
+// (asserts that it succeeded). The edition is EDITION_SENIOR_HIGH (2) or EDITION_JUNIOR_HIGH (3).
+void AllocateSmallTables(int edition = 2);
+
 // Answers message boxes from a script and remembers every box it was asked to show. A box with no
 // answer left in the script fails the test (unless unexpected boxes are allowed).
 class ScriptedMessages : public IMessageService {

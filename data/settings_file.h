@@ -1,0 +1,56 @@
+#pragma once
+// The two files of the installation beside the program: the settings file klmdefs8.env (bracketed
+// keys: data folder, fonts, print options, the save switch, the layout version of the data files,
+// wizard state) and the profile file Kelmor.ini (school name, file-group mode). Both live in the
+// current directory; every function also takes the folder explicitly.
+//
+// Font names (g_dispFontName, g_changedFontName) are 30-byte Shift-JIS fields padded with NUL
+// bytes: a name of 30 bytes fills the field with no terminator, a longer one is cut so that no
+// double-byte character is split (a character that the cut would halve becomes one blank). Read
+// them with FontNameText, set them with SetFontName.
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+inline constexpr char kSettingsFileName[] = "klmdefs8.env";
+inline constexpr char kSettingsBaseName[] = "klmdefs8";
+inline constexpr char kIniFileName[] = "Kelmor.ini";
+inline constexpr char kIniSection[] = "Kelmor";
+inline constexpr int kFontNameSize = 30;
+
+// Reads the settings file (found whatever the case of its name) and sets the globals of the keys
+// that it holds; every other global keeps its value. 1 read, 0 when the file cannot be opened (a
+// file lost by a write cut between its two renames is first brought back from its .BAK).
+int ReadSettingsFile(const fs::path& path);
+
+// Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
+// values of the keys the screens change: every other line is kept byte for byte, a key that the
+// file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the
+// .BAK step, and the .BAK is then deleted. 1 written; 0 when writing is refused (-99), the file is
+// missing, there is no current directory, or a write or rename failed (the file is then as it was).
+int WriteSettingsFile(const std::string& baseName);
+int WriteSettingsFile(const std::string& baseName, const fs::path& folder);
+
+// A value of section "Kelmor" of Kelmor.ini. 0 read; 1 empty key; 2 no current directory; 3 file,
+// section or key missing, or the value empty. out is "" unless the result is 0.
+int ReadIniSetting(const std::string& key, std::string& out);
+int ReadIniSetting(const std::string& key, std::string& out, const fs::path& folder);
+
+// Sets key=value in section "Kelmor" of Kelmor.ini (creating the file, the section or the line as
+// needed; other sections and lines are kept). 0 written; 1 empty key or empty value, or a key or
+// value that cannot stand on one line of the file (a line break, or "=" in the key); 2 no current
+// directory; 3 not written (writing refused by -99, or a write or rename failed; the file is then
+// as it was).
+int WriteIniSetting(const std::string& key, const std::string& value);
+int WriteIniSetting(const std::string& key, const std::string& value, const fs::path& folder);
+
+// The start-up keys of Kelmor.ini: "Company" into g_companyName ("" when absent) and "Mode" into
+// g_fileGroupMode (1 when it reads as 1, else 0).
+void ReadIniSettings();
+void ReadIniSettings(const fs::path& folder);
+
+// The bytes of a font-name field up to its first NUL, without trailing blanks.
+std::string FontNameText(const char* field);
+// Fills a font-name field from Shift-JIS bytes as the settings file does (NUL-padded, cut safely).
+void SetFontName(char* field, const std::string& name);
