@@ -28,14 +28,20 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
             if (ok) *ok = false;
             out.append(replacement);
             size_t skip = 1;
+            const unsigned char c = static_cast<unsigned char>(*inPtr);
             if (skipOnError == 0) {
-                // One UTF-8 character.
-                unsigned char c = static_cast<unsigned char>(*inPtr);
-                skip = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                // One UTF-8 character: the lead byte and the continuation bytes that follow it. A
+                // sequence cut short ends at the first byte that does not continue it.
+                const size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+                while (skip < length && skip < inLeft && (static_cast<unsigned char>(inPtr[skip]) & 0xC0) == 0x80)
+                    ++skip;
             } else if (inLeft >= 2) {
-                unsigned char c = static_cast<unsigned char>(*inPtr);
-                bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-                skip = lead ? 2 : 1;
+                // A double-byte code with no character takes both bytes; a lead byte before a byte
+                // that cannot end a double-byte code is dropped alone, so the byte after it stays.
+                const unsigned char t = static_cast<unsigned char>(inPtr[1]);
+                const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+                const bool trail = (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC);
+                skip = lead && trail ? 2 : 1;
             }
             if (skip > inLeft) skip = inLeft;
             inPtr += skip;
