@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/master_table.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct Row {
+    char code[10];
+    int key;
+};
+
+Row MakeRow(const std::string& code, int key) {
+    Row r{};
+    std::memset(r.code, ' ', sizeof r.code);
+    std::memcpy(r.code, code.data(), code.size());
+    r.key = key;
+    return r;
+}
+
+std::string Trimmed(const Row& r) {
+    std::string s(r.code, 10);
+    return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
+std::vector<std::string> Codes(const std::vector<Row>& rows) {
+    std::vector<std::string> out;
+    for (const auto& r : rows) out.push_back(Trimmed(r));
+    return out;
+}
+
+// Sorts plain rows by key 1 (the key field); any other key is unknown.
+int SortRows(std::vector<Row>& rows, int key, int order, int* exchanges = nullptr) {
+    return ExchangeSort(int(rows.size()), order,
+        [&](int i, int j) { return key == 1 ? CompareKeyInts(rows[std::size_t(i)].key, rows[std::size_t(j)].key) : kUnknownSortKey; },
+        [&](int i, int j) {
+            std::swap(rows[std::size_t(i)], rows[std::size_t(j)]);
+            if (exchanges) ++*exchanges;
+        });
+}
+
+}  // namespace
+
+TEST(ContinuationRows, MarkersAreRecognisedByTheirLeadingBytes) {
+    struct Case {
+        const char* code;
+        bool piece, lesson, special, course, student, group;
+    };
+    const Case cases[] = {
+        {"CONT      ", true, false, false, false, false, false},
+        {"CONTX     ", true, false, false, false, false, false},
+        {"LCONT     ", false, true, false, false, false, false},
+        {"JCONT     ", false, false, true, false, false, false},
+        {"JS0001    ", false, false, true, false, false, false},
+        {"J000000001", false, false, false, false, false, false},
+        {"QCONT     ", false, false, false, true, false, false},
+        {"ECONT     ", false, false, false, false, true, false},
+        {"XCONT     ", false, false, false, false, false, true},
+        {"L0001     ", false, false, false, false, false, false},
+        {"LCON      ", false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsPieceContRow(c.code), c.piece) << c.code;
+        EXPECT_EQ(IsLessonContRow(c.code), c.lesson) << c.code;
+        EXPECT_EQ(IsSpecialSubjectContRow(c.code), c.special) << c.code;
+        EXPECT_EQ(IsCourseContRow(c.code), c.course) << c.code;
+        EXPECT_EQ(IsStudentContRow(c.code), c.student) << c.code;
+        EXPECT_EQ(IsElectiveGroupContRow(c.code), c.group) << c.code;
+    }
+}
+
+TEST(Blocks, HeadsAndBlockEnds) {
+    std::vector<Row> rows{MakeRow("Q1", 0), MakeRow("QCONT", 0), MakeRow("QCONT", 0), MakeRow("Q2", 0),
+                          MakeRow("Q3", 0), MakeRow("QCONT", 0), MakeRow("Q4", 0)};
+    EXPECT_EQ(NthHeadIndex(rows, 7, 1, IsCourseContRow), 0);
+    EXPECT_EQ(NthHeadIndex(rows, 7, 3, IsCourseContRow), 4);
+    EXPECT_EQ(NthHeadIndex(rows, 7, 5, IsCourseContRow), -1);
+    EXPECT_EQ(NthHeadIndex(rows, 6, 4, IsCourseContRow), -1) << "only the first count rows";
+    EXPECT_EQ(NthHeadIndex(rows, 7, 0, IsCourseContRow), -1);
+    EXPECT_EQ(BlockEnd(rows, 7, 0, IsCourseContRow), 3);
+    EXPECT_EQ(BlockEnd(rows, 7, 3, IsCourseContRow), 4);
+    EXPECT_EQ(BlockEnd(rows, 7, 6, IsCourseContRow), 7);
+    EXPECT_EQ(BlockEnd(rows, 5, 4, IsCourseContRow), 5) << "the block ends at the count";
+}
+
+TEST(ExchangeSort, OrdersAndKeys) {
+    const std::vector<Row> start{MakeRow("A", 3), MakeRow("B", 1), MakeRow("C", 2), MakeRow("D", 1)};
+    auto rows = start;
+    EXPECT_EQ(SortRows(rows, 1, SORT_ASCENDING), 0);
+    EXPECT_EQ(Codes(rows), (std::vector<std::string>{"B", "D", "C", "A"}));
+    rows = start;
+    EXPECT_EQ(SortRows(rows, 1, SORT_DESCENDING), 0);
+    EXPECT_EQ(rows.front().key, 3);
+    EXPECT_EQ(rows.back().key, 1);
+
+    for (int order : {2, -1}) {
+        rows = start;
+        EXPECT_EQ(SortRows(rows, 1, order), 0) << order;
+        EXPECT_EQ(Codes(rows), Codes(start)) << "order " << order << " changes nothing";
+    }
+    for (int order : {SORT_ASCENDING, SORT_DESCENDING, 2}) {
+        rows = start;
+        EXPECT_EQ(SortRows(rows, 99, order), -1) << order;
+        EXPECT_EQ(Codes(rows), Codes(start)) << "unknown key, order " << order;
+    }
+    std::vector<Row> one{MakeRow("A", 1)};
+    EXPECT_EQ(SortRows(one, 99, SORT_ASCENDING), 0) << "fewer than two records";
+}
+
+TEST(ExchangeSort, EqualKeysAreNeverExchanged) {
+    std::vector<Row> rows{MakeRow("A", 5), MakeRow("B", 5), MakeRow("C", 5)};
+    int exchanges = 0;
+    for (int order : {SORT_ASCENDING, SORT_DESCENDING}) SortRows(rows, 1, order, &exchanges);
+    EXPECT_EQ(exchanges, 0);
+    EXPECT_EQ(Codes(rows), (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(ExchangeSort, BlocksMoveWithTheirHeads) {
+    std::vector<Row> rows{MakeRow("E3", 3), MakeRow("ECONT", 31), MakeRow("E1", 1), MakeRow("E2", 2),
+                          MakeRow("ECONT", 21), MakeRow("ECONT", 22), MakeRow("E0", 0), MakeRow("E9", 9)};
+    auto byKey = [&](int a, int b) { return CompareKeyInts(rows[std::size_t(a)].key, rows[std::size_t(b)].key); };
+    // The last row lies beyond the count and stays where it is.
+    EXPECT_EQ(ExchangeSortBlocks(rows, 7, SORT_ASCENDING, IsStudentContRow, byKey), 0);
+    std::vector<int> keys;
+    for (const auto& r : rows) keys.push_back(r.key);
+    EXPECT_EQ(keys, (std::vector<int>{0, 1, 2, 21, 22, 3, 31, 9}));
+    EXPECT_EQ(ExchangeSortBlocks(rows, 7, SORT_DESCENDING, IsStudentContRow, byKey), 0);
+    keys.clear();
+    for (const auto& r : rows) keys.push_back(r.key);
+    EXPECT_EQ(keys, (std::vector<int>{3, 31, 2, 21, 22, 1, 0, 9}));
+    EXPECT_EQ(ExchangeSortBlocks(rows, 7, SORT_ASCENDING, IsStudentContRow,
+                                 [](int, int) { return kUnknownSortKey; }), -1);
+    EXPECT_EQ(rows[0].key, 3);
+}
+
+TEST(GridRows, FollowTheirRecords) {
+    ResetAllState();
+    AllocateSmallTables();
+    g_settings.g_cycleDays = 2;
+    g_settings.g_periodsPerDay = 3;
+    const int cells = GridRowCells();
+    ASSERT_EQ(cells, 6);
+    auto& grid = g_grid.g_teacherGrid;
+    auto& count = g_grid.g_teacherCellCount;
+    std::fill(grid.begin(), grid.end(), -7);
+    // Row r holds 10 r + cell in every cell; element 0 is no cell.
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= cells; ++c) grid[std::size_t((r - 1) * cells + c)] = 10 * r + c, count[std::size_t((r - 1) * cells + c)] = r;
+    auto row = [&](const std::vector<int>& g, int r) {
+        return std::vector<int>(g.begin() + (r - 1) * cells + 1, g.begin() + r * cells + 1);
+    };
+    const GridList teachers = GridsOwnedBy('T');
+    ASSERT_EQ(teachers.size(), 3u);
+
+    SwapGridRows(teachers, 1, 3);
+    EXPECT_EQ(row(grid, 1)[0], 31);
+    EXPECT_EQ(row(grid, 3)[5], 16);
+    EXPECT_EQ(row(count, 1)[0], 3);
+
+    MoveGridRowsUp(teachers, 2, 4);  // row 2 deleted, rows 3 and 4 move up, row 4 cleared
+    EXPECT_EQ(row(grid, 2)[0], 11);
+    EXPECT_EQ(row(grid, 3)[0], 41);
+    EXPECT_EQ(row(grid, 4), std::vector<int>(6, 0));
+    EXPECT_EQ(row(count, 3)[2], 4);
+
+    ClearGridRows(teachers, 1);
+    EXPECT_EQ(row(grid, 1), std::vector<int>(6, 0));
+    EXPECT_EQ(grid[0], -7) << "element 0 is no cell";
+    EXPECT_EQ(grid[std::size_t(4 * cells + 1)], -7) << "row 5 untouched";
+
+    // Rows outside the grid touch nothing.
+    const auto before = grid;
+    const int rows = int(grid.size() - 1) / cells;
+    ClearGridRows(teachers, 0);
+    ClearGridRows(teachers, rows + 1);
+    SwapGridRows(teachers, 1, rows + 1);
+    MoveGridRowsUp(teachers, 1, rows + 1);
+    EXPECT_EQ(grid, before);
+    EXPECT_TRUE(GridsOwnedBy('S').empty());
+}
