@@ -1,0 +1,26 @@
+#pragma once
+// The fixed-column fields of record lines, checked whole: a loader takes a line only when every
+// field it reads is intact, and a writer refuses a number that its field cannot hold rather than
+// writing stars that nothing can read back.
+#include <initializer_list>
+
+// True when the n bytes are blanks.
+bool IsBlankField(const char* field, int n);
+// True when the n bytes are printable ASCII (codes and marker words).
+bool IsAsciiField(const char* field, int n);
+// True when the n bytes are whole Shift-JIS characters: printable ASCII, half-width katakana, and
+// double-byte characters (lead 0x81-0x9F or 0xE0-0xFC, trail 0x40-0x7E or 0x80-0xFC) whose two
+// bytes both lie in the field.
+bool IsSjisField(const char* field, int n);
+// True when every column holds a comma.
+bool HasCommasAt(const char* line, std::initializer_list<int> columns);
+
+// Reads a right-aligned decimal field as IntToField writes it: blanks, an optional "-", then
+// digits up to the field's end. False for anything else (the stars of a number that did not fit,
+// a field cut short, stray bytes) and for a value outside int.
+bool ReadNumberField(const char* field, int n, int& value);
+// Writes value right-aligned in n bytes; false when it does not fit (the field then holds stars).
+bool WriteNumberField(int value, int n, char* field);
+// Copies n bytes of a record's text or code field into a line; a NUL byte of a field that was never
+// filled becomes a blank.
+void WriteTextField(const char* source, int n, char* field);
