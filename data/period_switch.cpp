@@ -1,0 +1,129 @@
+// Switching the current period: its week shape, its data files and the timetable store.
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "data/code_dict.h"
+#include "data/data_store.h"
+#include "data/periods.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/grids.h"
+#include "engine/pieces.h"
+
+namespace {
+
+std::function<void()>& RefreshSlotTablesHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+void RunRefreshSlotTablesHook() {
+    if (RefreshSlotTablesHook()) RefreshSlotTablesHook()();
+}
+
+// The week-2 unit differences apply only in the variable mode; any other mode clears them in
+// every lesson and special subject.
+void ClearWeek2Shifts() {
+    auto& s = g_store;
+    int lessons = std::min<int>(s.g_lessonCount, int(s.g_lessons.size()));
+    for (int i = 0; i < lessons; ++i) s.g_lessons[std::size_t(i)].week2Change = 0;
+    int specials = std::min<int>(s.g_specialSubjectCount, int(s.g_specialSubjects.size()));
+    for (int i = 0; i < specials; ++i) s.g_specialSubjects[std::size_t(i)].week2Change = 0;
+    s.g_lessonsDirty = 1;
+    s.g_specialSubjectsDirty = 1;
+}
+
+// The tables that a switch reloads lose their modified flags first; the subject areas, elective
+// classes and elective groups are not reloaded and keep theirs.
+void ClearReloadedDirtyFlags() {
+    auto& s = g_store;
+    for (int* flag : {&s.g_piecesDirty, &s.g_lessonsDirty, &s.g_codeDictDirty, &s.g_subjectNamesDirty,
+                      &s.g_classesDirty, &s.g_teachersDirty, &s.g_roomsDirty, &s.g_specialSubjectsDirty,
+                      &s.g_slotAttributesDirty, &s.g_gradesDirty, &s.g_dutiesDirty, &s.g_meetingsDirty,
+                      &s.g_rulesDirty, &s.g_eventsDirty, &s.g_coursesDirty, &s.g_studentsDirty})
+        *flag = 0;
+}
+
+void LoadPeriodDataFiles() {
+    for (int number = 2; number <= 15; ++number) LoadDataFile(number);
+    if (g_settings.g_edition != EDITION_SENIOR_HIGH) return;
+    auto& s = g_store;
+    s.g_courseCount = 0;
+    s.g_studentCount = 0;
+    s.g_electiveClassCount = 0;
+    s.g_electiveGroupCount = 0;
+    for (int number = 17; number <= 20; ++number) LoadDataFile(number);
+}
+
+// In the fixed two-week mode a Saturday period is taught in the week-2 cell it is linked to
+// (day x 10 + period); the school cannot use that cell for anything else.
+void BlockSaturdayLinkedCells() {
+    const auto& s = g_settings;
+    for (int p = 1; p <= s.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
+        int link = s.g_saturdayLinks[std::size_t(p)];
+        if (link == 0) continue;
+        int day = link / 10, period = link % 10;
+        if (day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) continue;
+        SetSchoolSlotState(day, period, CELL_UNUSABLE);
+    }
+}
+
+void ForgetCompareTimetable() {
+    g_periods.g_compareLoaded = 0;
+    std::memset(g_periods.g_compareFileName, ' ', sizeof g_periods.g_compareFileName);
+}
+
+}  // namespace
+
+void SetRefreshSlotTablesHook(std::function<void()> hook) { RefreshSlotTablesHook() = std::move(hook); }
+
+int SwitchPeriod(int n, int dataChangeLevel) {
+    auto& p = g_periods;
+    if (n < 0 || n >= int(p.g_periodList.size())) return 0;
+    const fs::path folder = GetPeriodFolder(n);
+    if (n != 0 && folder.empty()) return 0;
+
+    p.g_curPeriod = n;
+    g_flags.g_linkState = 2;
+    g_flags.g_dataChangeLevel = dataChangeLevel;
+    g_flags.g_timetableUnsaved = 0;
+    g_flags.g_workTimetableValid = 1;
+    ApplyPeriodWeekShape(p.g_periodList[std::size_t(n)]);
+    ClearReloadedDirtyFlags();
+    {
+        ScopedPeriodFolders folders(folder, true);
+        LoadPeriodDataFiles();
+    }
+    RefreshPieceKinds();
+    SyncOtherNames();
+    if (g_settings.g_timetableMode == TT_MODE_FIXED) BlockSaturdayLinkedCells();
+    RunRefreshSlotTablesHook();
+    ForgetCompareTimetable();
+    return 1;
+}
+
+void ReloadPeriodFiles() {
+    ScopedPeriodFolders folders(CurrentPeriodFolder(), false);
+    for (int number : {8, 7, 9, 13}) LoadDataFile(number);
+    if (g_flags.g_dataChangeLevel == 0) g_flags.g_dataChangeLevel = 1;
+    if (g_settings.g_timetableMode != TT_MODE_VARIABLE) {
+        ClearWeek2Shifts();
+        SaveDataFile(7);
+        SaveDataFile(8);
+    }
+}
+
+void ApplyPeriodChange(int n) {
+    auto& p = g_periods;
+    if (n != p.g_curPeriod || n < 0 || n >= int(p.g_periodList.size())) return;
+    g_flags.g_dataChangeLevel = 0;
+    g_flags.g_timetableUnsaved = 0;
+    g_flags.g_linkState = 2;
+    g_flags.g_workTimetableValid = 1;
+    ApplyPeriodWeekShape(p.g_periodList[std::size_t(n)]);
+    ReloadPeriodFiles();
+    RefreshPieceKinds();
+    SyncOtherNames();
+    RunRefreshSlotTablesHook();
+}
