@@ -86,6 +86,7 @@ int InitConstantTexts() {
         "\x8B\xE0",  // 金
         "\x93y",  // 土
         "\x93\xFA",  // 日
+        "", "", "", "",
     }};
     t.g_dayLabels = {{
         "y1",  // y1

@@ -116,7 +116,7 @@ struct ConstTextState {
     std::array<std::string, 7> g_specialSlotNames;       // 12 bytes each
     std::array<std::string, 7> g_specialSlotShortNames;  // 6 bytes each
     std::array<std::string, 4> g_cellMarkTexts;
-    std::array<std::string, 8> g_weekdayNames;     // days 1 to 7
+    std::array<std::string, 12> g_weekdayNames;    // days 1 to 7; 7 to 11 repeat 1 to 5 in two-week cycles
     std::array<std::string, 7> g_dayLabels;
     std::array<std::string, 10> g_periodNumerals;  // periods 1 to 9
     std::array<std::string, 18> g_conditionNames;  // 40 bytes each

@@ -1,0 +1,181 @@
+#include "data/data_store.h"
+
+#include "data/basic_settings.h"
+#include "data/class_room_file.h"
+#include "data/code_dict_file.h"
+#include "data/code_list_file.h"
+#include "data/condition_file.h"
+#include "data/course_file.h"
+#include "data/elective_file.h"
+#include "data/event_file.h"
+#include "data/lesson_file.h"
+#include "data/message_service.h"
+#include "data/periods.h"
+#include "data/piece_file.h"
+#include "data/slot_attribute_file.h"
+#include "data/special_subject_file.h"
+#include "data/state.h"
+#include "data/student_file.h"
+#include "data/subject_name_file.h"
+#include "data/tables.h"
+#include "data/teacher_file.h"
+
+namespace {
+// Base names of the data files in the order of the constant table: numbers 2 to 20 of the loader,
+// then KLMBAS00.
+const char* const kBaseNames[] = {"KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0",
+                                  "KLMLESB0", "KLMSPEB0", "KLMPIEB0", "KLMGRAB0", "KLMAFFB0",
+                                  "KLMMEEB0", "KLMATRB0", "KLMRULB0", "KLMEVTB0", "KLMSBJB0",
+                                  "KLMCRSB0", "KLMSTDB0", "KLMSLCB0", "KLMSLLB0", "KLMBAS00"};
+
+bool SeniorHigh() { return g_settings.g_edition == EDITION_SENIOR_HIGH; }
+
+// The modified flag of a table in the saver's numbering.
+int* SaveFlag(int number) {
+    auto& d = g_store;
+    switch (number) {
+    case 2: return &d.g_codeDictDirty;
+    case 3: return &d.g_subjectNamesDirty;
+    case 4: return &d.g_teachersDirty;
+    case 5: return &d.g_classesDirty;
+    case 6: return &d.g_roomsDirty;
+    case 7: return &d.g_lessonsDirty;
+    case 8: return &d.g_specialSubjectsDirty;
+    case 9: return &d.g_piecesDirty;
+    case 10: return &d.g_gradesDirty;
+    case 11: return &d.g_dutiesDirty;
+    case 12: return &d.g_meetingsDirty;
+    case 13: return &d.g_slotAttributesDirty;
+    case 14: return &d.g_rulesDirty;
+    case 15: return &d.g_eventsDirty;
+    case 16: return &d.g_coursesDirty;
+    case 17: return &d.g_studentsDirty;
+    case 18: return &d.g_electiveClassesDirty;
+    case 19: return &d.g_electiveGroupsDirty;
+    case 20: return &d.g_subjectAreasDirty;
+    default: return nullptr;
+    }
+}
+
+struct SaveMessage {
+    int number;
+    const char* text;
+};
+// The order in which the modified tables are written, with the message of a failed write.
+const SaveMessage kSaveOrder[] = {
+    {2, "辞書コード情報データはファイルに書き込めませんでした。"},
+    {3, "科目コード情報データはファイルに書き込めませんでした。"},
+    {4, "先生情報データはファイルに書き込めませんでした。"},
+    {5, "クラス情報データはファイルに書き込めませんでした。"},
+    {6, "教室情報データはファイルに書き込めませんでした。"},
+    {7, "科目情報データはファイルに書き込めませんでした。"},
+    {8, "特別科目情報データはファイルに書き込めませんでした。"},
+    {9, "コマ情報データはファイルに書き込めませんでした。"},
+    {10, "学年情報データはファイルに書き込めませんでした。"},
+    {11, "教務情報データはファイルに書き込めませんでした。"},
+    {12, "会議情報データはファイルに書き込めませんでした。"},
+    {13, "属性情報データはファイルに書き込めませんでした。"},
+    {14, "作成条件情報データはファイルに書き込めませんでした。"},
+    {15, "行事情報データはファイルに書き込めませんでした。"},
+    {20, "教科情報データはファイルに書き込めませんでした。"},
+};
+const SaveMessage kSeniorSaveOrder[] = {
+    {16, "コース情報データはファイルに書き込めませんでした。"},
+    {17, "生徒情報データはファイルに書き込めませんでした。"},
+    {18, "選択群情報データはファイルに書き込めませんでした。"},
+    {19, "選択群情報データはファイルに書き込めませんでした。"},
+};
+}  // namespace
+
+std::string LoadFileBaseName(int number) {
+    if (number == 1) return kBaseNames[19];
+    if (number >= 2 && number <= 20) return kBaseNames[number - 2];
+    return {};
+}
+
+std::string SaveFileBaseName(int number) {
+    // Numbers 16 to 20 of the saver: courses, students, elective classes, elective groups, subject areas.
+    if (number >= 2 && number <= 15) return kBaseNames[number - 2];
+    if (number >= 16 && number <= 19) return kBaseNames[number - 1];
+    if (number == 20) return kBaseNames[14];
+    return {};
+}
+
+int LoadDataFile(int number) {
+    const fs::path& folder = g_settings.g_fileFolder;
+    const std::string base = LoadFileBaseName(number);
+    switch (number) {
+    case 1: return ReadBasicSettingsFile(g_settings.g_dataFolder, base);
+    case 2: return LoadCodeDict(folder, base);
+    case 3: return LoadSubjectNames(folder, base);
+    case 4: return LoadTeachers(folder, base);
+    case 5: return LoadClasses(folder, base);
+    case 6: return LoadRooms(folder, base);
+    case 7: return LoadLessons(folder, base);
+    case 8: return LoadSpecialSubjects(folder, base);
+    case 9: return LoadPieces(folder, base);
+    case 10: return LoadGrades(folder, base);
+    case 11: return LoadDuties(folder, base);
+    case 12: return LoadMeetings(folder, base);
+    case 13: return LoadSlotAttributes(folder, base);
+    case 14: return LoadRules(folder, base);
+    case 15: return LoadEvents(folder, base);
+    case 16: return LoadSubjectAreas(folder, base);
+    case 17: return LoadCourses(folder, base);
+    case 18: return LoadStudents(folder, base);
+    case 19: return LoadElectiveClasses(folder, base);
+    case 20: return LoadElectiveGroups(folder, base);
+    default: return 0;
+    }
+}
+
+int SaveDataFile(int number) {
+    const fs::path& folder = g_settings.g_fileFolder;
+    const std::string base = SaveFileBaseName(number);
+    switch (number) {
+    case 2: return SaveCodeDict(folder, base);
+    case 3: return SaveSubjectNames(folder, base);
+    case 4: return SaveTeachers(folder, base);
+    case 5: return SaveClasses(folder, base);
+    case 6: return SaveRooms(folder, base);
+    case 7: return SaveLessons(folder, base);
+    case 8: return SaveSpecialSubjects(folder, base);
+    case 9: return SavePieces(folder, base);
+    case 10: return SaveGrades(folder, base);
+    case 11: return SaveDuties(folder, base);
+    case 12: return SaveMeetings(folder, base);
+    case 13: return SaveSlotAttributes(folder, base, 0);
+    case 14: return SaveRules(folder, base);
+    case 15: return SaveEvents(folder, base);
+    case 16: return SaveCourses(folder, base);
+    case 17: return SaveStudents(folder, base);
+    case 18: return SaveElectiveClasses(folder, base);
+    case 19: return SaveElectiveGroups(folder, base);
+    case 20: return SaveSubjectAreas(folder, base);
+    default: return 0;
+    }
+}
+
+int SaveAllModifiedData() {
+    int result = 1;
+    if (g_settings.g_updateSetting == 1) {
+        const fs::path folder = CurrentPeriodFolder();
+        ScopedPeriodFolders redirect(folder, true);
+        const std::string caption = folder.string();
+        auto saveOne = [&](const SaveMessage& m) {
+            int* flag = SaveFlag(m.number);
+            if (!flag || !*flag) return;
+            // A write error is reported like a refused write; the flag stays set for the next try.
+            if (SaveDataFile(m.number) != 0) {
+                ShowMessage(m.text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+                result = 0;
+            }
+        };
+        for (const auto& m : kSaveOrder) saveOne(m);
+        if (SeniorHigh() && !g_store.g_courses.empty()) {
+            for (const auto& m : kSeniorSaveOrder) saveOne(m);
+        }
+    }
+    g_flags.g_curScreen = -1;
+    return result;
+}

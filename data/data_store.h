@@ -1,0 +1,17 @@
+#pragma once
+// Loading and saving the data files by number, and the save of every modified table into the
+// folder of the current period.
+#include <string>
+
+// 1 to 20; the loader's result (0 loaded, 1 missing, 2 not a data file, -1 capacity or memory).
+// Numbers 16 to 20 name different files here and in SaveDataFile.
+int LoadDataFile(int number);
+// 2 to 20; the saver's result (0 written, 1 not written, 2 write error).
+int SaveDataFile(int number);
+// Writes every table whose modified flag is set into the current period's folder; 1 when every
+// write succeeded (or writing is off), 0 when one failed. Sets g_curScreen to -1.
+int SaveAllModifiedData();
+// Base name of a data file number in the loader's numbering (1 to 20).
+std::string LoadFileBaseName(int number);
+// Base name of a data file number in the saver's numbering (2 to 20).
+std::string SaveFileBaseName(int number);
