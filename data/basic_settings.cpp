@@ -88,7 +88,8 @@ void SetBasicDefaults() {
 // Saturday period.
 void ReadModeLine(const char* line) {
     auto& s = g_settings;
-    int mode = ParseIntN(line, 19);
+    // The mode is bytes 0-3 alone: a link of four digits follows it without a blank.
+    int mode = ParseIntN(line, 4);
     if (mode < TT_MODE_WEEKLY || mode > TT_MODE_VARIABLE) mode = TT_MODE_WEEKLY;
     s.g_timetableMode = mode;
     if (mode != TT_MODE_FIXED) return;
@@ -166,9 +167,9 @@ int SetCapacityLimit(int kind, int value) {
     if (kind < 2 || kind > 24) return value;
     auto& s = g_settings;
     if (kind != 10 && kind != 11 && kind != 12 && kind != 24 && value < 1) value = 1;
-    auto accept = [&s](int& global, int stored) {
+    auto accept = [](int& global, int stored) {
         global = stored;
-        s.g_basicSettingsDirty = 1;
+        g_settings.g_basicSettingsDirty = 1;
         return stored;
     };
     auto upTo = [&](int& global, int limit) { return value <= limit ? accept(global, value) : value; };
@@ -208,7 +209,8 @@ int SetCapacityLimit(int kind, int value) {
     case 17: return upTo(s.g_specialSubjectCapacity, 9999);
     case 18: return upTo(s.g_interSubjectRuleCapacity, 9999);
     case 19: return accept(s.g_eventCapacity, value);
-    case 20: return accept(s.g_schoolYear, value);
+    // The file keeps the year in four characters: a wider year could not be read back.
+    case 20: return upTo(s.g_schoolYear, 9999);
     case 21: return accept(s.g_courseCapacity, value);
     case 22: return accept(s.g_studentCapacity, value);
     case 23:

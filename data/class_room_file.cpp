@@ -63,8 +63,11 @@ int UsableCapacity(int capacity, std::size_t allocated) {
 
 bool IsClassLine(const char* line, int formatType) {
     if (!HasOwnCode(line, formatType, CODE_KIND_CLASS)) return false;
-    if (formatType == 1) return line[6] == CODE_KIND_GRADE && line[10] != ' ';
-    return line[11] == CODE_KIND_GRADE && line[20] != ' ';
+    // A grade code that ends inside a double-byte character is damaged: read, it would lose that
+    // byte, and the line written from it would no longer be a class line.
+    if (formatType == 1)
+        return line[6] == CODE_KIND_GRADE && line[10] != ' ' && CheckSjisBoundary(line + 6, 4) != 1;
+    return line[11] == CODE_KIND_GRADE && line[20] != ' ' && CheckSjisBoundary(line + 11, 9) != 1;
 }
 
 bool IsRoomLine(const char* line, int formatType) {

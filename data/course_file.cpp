@@ -14,7 +14,8 @@ bool IsCourseHeadLine(const char* line, int) { return IsBlockHeadCode(line, CODE
 bool IsCourseRowLine(const char* line) { return IsBlockRowCode(line, CODE_KIND_COURSE); }
 
 // The placeholder is added when missing and kept last with whatever rows follow it, so that no
-// row is handed to another course.
+// row is handed to another course. Every placeholder of the file goes behind the courses, in the
+// order in which they came: moving only the first would turn their order round at every load.
 void PlaceNoneCourseLast() {
     auto& s = g_store;
     const int capacity = UsableTableCapacity(g_settings.g_courseCapacity, s.g_courses);
@@ -28,10 +29,20 @@ void PlaceNoneCourseLast() {
         std::memset(none.lessonCode, ' ', CODE_LEN);
         return;
     }
-    const int first = found - 1;
-    int end = first + 1;
-    while (end < s.g_courseCount && IsBlockRowCode(s.g_courses[std::size_t(end)].code, CODE_KIND_COURSE)) ++end;
-    std::rotate(s.g_courses.begin() + first, s.g_courses.begin() + end, s.g_courses.begin() + s.g_courseCount);
+    const auto begin = s.g_courses.begin();
+    const int count = s.g_courseCount;
+    // Placeholder blocks already moved start at limit.
+    int limit = count;
+    for (int first = found - 1; first < limit;) {
+        int end = first + 1;
+        while (end < limit && IsBlockRowCode(s.g_courses[std::size_t(end)].code, CODE_KIND_COURSE)) ++end;
+        if (std::memcmp(s.g_courses[std::size_t(first)].code, kNoneCourseCode, CODE_LEN) == 0) {
+            std::rotate(begin + first, begin + end, begin + count);
+            limit -= end - first;
+        } else {
+            first = end;
+        }
+    }
 }
 }  // namespace
 

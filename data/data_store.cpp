@@ -1,5 +1,7 @@
 #include "data/data_store.h"
 
+#include <algorithm>
+
 #include "data/basic_settings.h"
 #include "data/class_room_file.h"
 #include "data/code_dict_file.h"
@@ -19,6 +21,7 @@
 #include "data/subject_name_file.h"
 #include "data/tables.h"
 #include "data/teacher_file.h"
+#include "engine/linking.h"
 
 namespace {
 // Base names of the data files in the order of the constant table: numbers 2 to 20 of the loader,
@@ -82,9 +85,45 @@ const SaveMessage kSaveOrder[] = {
 const SaveMessage kSeniorSaveOrder[] = {
     {16, "コース情報データはファイルに書き込めませんでした。"},
     {17, "生徒情報データはファイルに書き込めませんでした。"},
+};
+// The elective files are written after the special subjects generated from them are made anew.
+const SaveMessage kElectiveSaveOrder[] = {
     {18, "選択群情報データはファイルに書き込めませんでした。"},
     {19, "選択群情報データはファイルに書き込めませんでした。"},
 };
+
+// Saves a table when its modified flag is set; a write that fails shows the table's message with
+// the folder as caption. False when it failed.
+bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
+    int* flag = SaveFlag(m.number);
+    if (!flag || !*flag) return true;
+    // A write error is reported like a refused write; the flag stays set for the next try.
+    if (SaveDataFile(m.number) == 0) return true;
+    ShowMessage(m.text, caption, flags);
+    return false;
+}
+
+// Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
+// them are removed and generated again, then the elective files are written. The folders point at
+// the period's folder and go back to the kept ones while the generation runs (it writes into the
+// current period's folder itself).
+bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, const fs::path& folder,
+                            const std::string& caption) {
+    auto& d = g_store;
+    g_flags.g_dataChangeLevel = 3;
+    RemoveGeneratedElectiveData();
+    SaveDataFile(8);
+    SaveDataFile(9);
+    const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
+    for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
+    g_settings.g_dataFolder = keptData;
+    g_settings.g_fileFolder = keptFile;
+    BuildElectiveSpecialSubjects();
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    bool saved = true;
+    for (const auto& m : kElectiveSaveOrder) saved = SaveIfModified(m, caption, MB_OK) && saved;
+    return saved;
+}
 }  // namespace
 
 std::string LoadFileBaseName(int number) {
@@ -157,23 +196,32 @@ int SaveDataFile(int number) {
 }
 
 int SaveAllModifiedData() {
+    auto& d = g_store;
+    if (g_flags.g_tableStructureChanged == 1) {
+        // Linking may generate elective subjects and write the elective files; whether the user's
+        // changes to the elective tables are still to be saved is decided below, as before.
+        const int classesDirty = d.g_electiveClassesDirty;
+        const int groupsDirty = d.g_electiveGroupsDirty;
+        LinkTableReferences();
+        d.g_electiveClassesDirty = classesDirty;
+        d.g_electiveGroupsDirty = groupsDirty;
+    }
     int result = 1;
     if (g_settings.g_updateSetting == 1) {
+        const fs::path keptData = g_settings.g_dataFolder;
+        const fs::path keptFile = g_settings.g_fileFolder;
         const fs::path folder = CurrentPeriodFolder();
         ScopedPeriodFolders redirect(folder, true);
         const std::string caption = folder.string();
-        auto saveOne = [&](const SaveMessage& m) {
-            int* flag = SaveFlag(m.number);
-            if (!flag || !*flag) return;
-            // A write error is reported like a refused write; the flag stays set for the next try.
-            if (SaveDataFile(m.number) != 0) {
-                ShowMessage(m.text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-                result = 0;
-            }
-        };
-        for (const auto& m : kSaveOrder) saveOne(m);
-        if (SeniorHigh() && !g_store.g_courses.empty()) {
-            for (const auto& m : kSeniorSaveOrder) saveOne(m);
+        const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+        for (const auto& m : kSaveOrder)
+            if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+        if (SeniorHigh() && !d.g_courses.empty()) {
+            for (const auto& m : kSeniorSaveOrder)
+                if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+        }
+        if (SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty)) {
+            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 0;
         }
     }
     g_flags.g_curScreen = -1;

@@ -9,7 +9,10 @@ int LoadDataFile(int number);
 // 2 to 20; the saver's result (0 written, 1 not written, 2 write error).
 int SaveDataFile(int number);
 // Writes every table whose modified flag is set into the current period's folder; 1 when every
-// write succeeded (or writing is off), 0 when one failed. Sets g_curScreen to -1.
+// write succeeded (or writing is off), 0 when one failed. Relinks the tables first when their
+// structure changed; at the senior-high level, changed elective groups or elective classes have
+// their special subjects and pieces generated anew before the elective files are written. Sets
+// g_curScreen to -1.
 int SaveAllModifiedData();
 // Base name of a data file number in the loader's numbering (1 to 20).
 std::string LoadFileBaseName(int number);

@@ -1,38 +1,18 @@
 // Switching the current period: its week shape, its data files and the timetable store.
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "data/code_dict.h"
 #include "data/data_store.h"
+#include "data/lessons.h"
 #include "data/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "engine/grids.h"
+#include "engine/linking.h"
 #include "engine/pieces.h"
 
 namespace {
-
-std::function<void()>& RefreshSlotTablesHook() {
-    static std::function<void()> hook;
-    return hook;
-}
-
-void RunRefreshSlotTablesHook() {
-    if (RefreshSlotTablesHook()) RefreshSlotTablesHook()();
-}
-
-// The week-2 unit differences apply only in the variable mode; any other mode clears them in
-// every lesson and special subject.
-void ClearWeek2Shifts() {
-    auto& s = g_store;
-    int lessons = std::min<int>(s.g_lessonCount, int(s.g_lessons.size()));
-    for (int i = 0; i < lessons; ++i) s.g_lessons[std::size_t(i)].week2Change = 0;
-    int specials = std::min<int>(s.g_specialSubjectCount, int(s.g_specialSubjects.size()));
-    for (int i = 0; i < specials; ++i) s.g_specialSubjects[std::size_t(i)].week2Change = 0;
-    s.g_lessonsDirty = 1;
-    s.g_specialSubjectsDirty = 1;
-}
 
 // The tables that a switch reloads lose their modified flags first; the subject areas, elective
 // classes and elective groups are not reloaded and keep theirs.
@@ -76,8 +56,6 @@ void ForgetCompareTimetable() {
 
 }  // namespace
 
-void SetRefreshSlotTablesHook(std::function<void()> hook) { RefreshSlotTablesHook() = std::move(hook); }
-
 int SwitchPeriod(int n, int dataChangeLevel) {
     auto& p = g_periods;
     if (n < 0 || n >= int(p.g_periodList.size())) return 0;
@@ -98,7 +76,7 @@ int SwitchPeriod(int n, int dataChangeLevel) {
     RefreshPieceKinds();
     SyncOtherNames();
     if (g_settings.g_timetableMode == TT_MODE_FIXED) BlockSaturdayLinkedCells();
-    RunRefreshSlotTablesHook();
+    RefreshSlotTables();
     ForgetCompareTimetable();
     return 1;
 }
@@ -125,5 +103,5 @@ void ApplyPeriodChange(int n) {
     ReloadPeriodFiles();
     RefreshPieceKinds();
     SyncOtherNames();
-    RunRefreshSlotTablesHook();
+    RefreshSlotTables();
 }

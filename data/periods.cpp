@@ -73,7 +73,9 @@ void WriteNumber(PeriodRec& node, int position) {
 
 // A timetable file name taken from the file becomes part of a path later: it must stay a plain
 // name. Single-byte separators, drive colons, control bytes and a cut double-byte character are
-// refused; the second byte of a double-byte character may be any value.
+// refused. The second byte of a double-byte character may be any byte that can stand there, a
+// backslash among them; a NUL, a control byte, a blank or a slash cannot, and would end the name
+// inside the character or split the path.
 bool IsPlainFileName(const std::string& name) {
     if (int(name.size()) > kPeriodFileNameMaxBytes) return false;
     std::string word = name.substr(0, name.find(' '));
@@ -82,7 +84,8 @@ bool IsPlainFileName(const std::string& name) {
         unsigned char c = static_cast<unsigned char>(name[i]);
         if (IsSjisLeadByte(c)) {
             if (i + 1 >= name.size()) return false;
-            ++i;
+            unsigned char second = static_cast<unsigned char>(name[++i]);
+            if (second < 0x40 || second == 0x7F || second > 0xFC) return false;
             continue;
         }
         if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;

@@ -57,10 +57,6 @@ extern PeriodState g_periods;
 // The window installs these; without them the core only computes. The title is UTF-8.
 void SetMainTitleHook(std::function<void(const std::string&)> hook);
 void SetPeriodBarRedrawHook(std::function<void()> hook);
-// Relinks the tables and rebuilds the piece order and the units still to place after a switch or a
-// week-shape change (RefreshSlotTables of the post-load linking). The linking installs it; until
-// then a switch reloads the tables without relinking them.
-void SetRefreshSlotTablesHook(std::function<void()> hook);
 
 // ---------------------------------------------------------------------------------------------
 // Nodes and folders

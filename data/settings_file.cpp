@@ -178,6 +178,12 @@ int* IntGlobal(Key key) {
     }
 }
 
+// A font name ends at the line's carriage return or at a NUL byte: a name cut after one would keep
+// a line-end byte, or end in half a character, and the rewritten file could not give it back.
+std::string FontNameValue(const std::string& value) {
+    return value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
+}
+
 void StoreValue(Key key, const std::string& value) {
     auto& s = g_settings;
     switch (key) {
@@ -190,10 +196,10 @@ void StoreValue(Key key, const std::string& value) {
         return;
     }
     case Key::FontName:
-        SetFontName(s.g_dispFontName, TrimRight(value, "\r"));
+        SetFontName(s.g_dispFontName, FontNameValue(value));
         return;
     case Key::FontNameChg:
-        SetFontName(s.g_changedFontName, TrimRight(value, "\r"));
+        SetFontName(s.g_changedFontName, FontNameValue(value));
         return;
     case Key::Update:
         if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = 1;
@@ -276,7 +282,13 @@ bool OneLine(std::string_view text) { return text.find_first_of("\r\n") == std::
 std::string FontNameText(const char* field) {
     std::size_t n = 0;
     while (n < std::size_t(kFontNameSize) && field[n] != '\0') ++n;
-    while (n > 0 && field[n - 1] == ' ') --n;
+    // A blank taken off the end may have stood as the second byte of a character; the first byte
+    // left alone would be cut again, to a blank, when the name is read back.
+    for (;;) {
+        while (n > 0 && field[n - 1] == ' ') --n;
+        if (n == 0 || CheckSjisBoundary(field, int(n - 1)) != 1) break;
+        --n;
+    }
     return std::string(field, n);
 }
 
@@ -413,4 +425,18 @@ void ReadIniSettings(const fs::path& folder) {
     ReadIniSetting("Mode", mode, folder);
     g_settings.g_companyName = company;
     g_settings.g_fileGroupMode = AtoiValue(mode) == 1 ? 1 : 0;
+}
+
+int ReadIniEdition(int fallback) {
+    fs::path folder;
+    if (!CurrentFolder(folder)) return fallback;
+    return ReadIniEdition(fallback, folder);
+}
+
+int ReadIniEdition(int fallback, const fs::path& folder) {
+    std::string value;
+    if (ReadIniSetting(kIniEditionKey, value, folder) != 0) return fallback;
+    if (value == "2") return EDITION_SENIOR_HIGH;
+    if (value == "3") return EDITION_JUNIOR_HIGH;
+    return fallback;
 }

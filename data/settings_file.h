@@ -17,6 +17,8 @@ inline constexpr char kSettingsFileName[] = "klmdefs8.env";
 inline constexpr char kSettingsBaseName[] = "klmdefs8";
 inline constexpr char kIniFileName[] = "Kelmor.ini";
 inline constexpr char kIniSection[] = "Kelmor";
+// The key of Kelmor.ini that names the school level of the installation: 2 senior high, 3 junior high.
+inline constexpr char kIniEditionKey[] = "Edition";
 inline constexpr int kFontNameSize = 30;
 
 // Reads the settings file (found whatever the case of its name) and sets the globals of the keys
@@ -50,7 +52,13 @@ int WriteIniSetting(const std::string& key, const std::string& value, const fs::
 void ReadIniSettings();
 void ReadIniSettings(const fs::path& folder);
 
-// The bytes of a font-name field up to its first NUL, without trailing blanks.
+// The school level that "Edition" of Kelmor.ini names: EDITION_SENIOR_HIGH for "2",
+// EDITION_JUNIOR_HIGH for "3"; fallback when the file or the key is missing or holds another value.
+int ReadIniEdition(int fallback);
+int ReadIniEdition(int fallback, const fs::path& folder);
+
+// The bytes of a font-name field up to its first NUL, without trailing blanks (nor the first byte
+// of a character whose second byte was such a blank).
 std::string FontNameText(const char* field);
 // Fills a font-name field from Shift-JIS bytes as the settings file does (NUL-padded, cut safely).
 void SetFontName(char* field, const std::string& name);

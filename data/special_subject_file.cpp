@@ -39,9 +39,9 @@ void ParseHead(SpecialSubjectRec& r, const char* line, int formatType, int timet
     int change = ParseIntN(line + l.change, 3);
     if (timetableMode != TT_MODE_VARIABLE) {
         change = 0;
-    } else if (formatType == 1) {
-        if (change < 0 || change > r.hours) change = 0;
     } else {
+        if (formatType == 1 && (change < 0 || change > r.hours)) change = 0;
+        // An old file's change may reach its hours; kept above 99, it would read back as 99.
         change = std::clamp(change, -99, 99);
     }
     r.week2Change = change;

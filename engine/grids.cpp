@@ -10,17 +10,14 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "engine/conditions.h"
 #include "engine/pieces.h"
+#include "engine/placement.h"
 
 GridWorkState g_gridWork;
 
 namespace {
 StateResetter resetter([] { g_gridWork = GridWorkState{}; });
-
-CellScoreFunction g_cellScore = nullptr;
-
-// The condition bit of a part-time teacher whose busy periods of the day are not contiguous.
-constexpr int kPartTimeGapBit = 0x1000;
 
 // Element of a cell in a grid, or 0 when the cell lies outside the grid or outside its row (a day
 // beyond the cycle, a period beyond the day): nothing is read or written past a row.
@@ -73,9 +70,9 @@ bool PieceHasRoom(int piece, int room) {
     return false;
 }
 
-// Part-time teachers must have their lessons of a day in one run: after the piece was written
-// at (day, period), the cells of the teacher's pieces that day get the gap bit set or cleared
-// and are scored again.
+// Part-time teachers must have their lessons of a day in one run: after a piece whose block covers
+// period..last was written, the cells of the teacher's pieces that day get the gap bit set or
+// cleared and are scored again.
 void RescorePartTimeDay(int teacher, int day, int period, int last) {
     auto& g = g_grid;
     const int periods = g_settings.g_periodsPerDay;
@@ -107,8 +104,11 @@ void RescorePartTimeDay(int teacher, int day, int period, int last) {
                 if (state != CELL_FIXED && state != CELL_UNUSABLE) {
                     int cellPiece = g.g_classGrid[cell];
                     int& mask = g.g_classCellFlags[cell];
-                    if (count > 0 && cellPiece >= 0) mask = gap ? (mask | kPartTimeGapBit) : (mask & ~kPartTimeGapBit);
-                    if (g_cellScore) g.g_classCellState[cell] = g_cellScore(mask, cellPiece, day, i);
+                    if (count > 0 && cellPiece >= 0)
+                        mask = gap ? (mask | COND_PARTTIME_GAP) : (mask & ~COND_PARTTIME_GAP);
+                    const int score = ScoreCellFlags(mask, cellPiece, day, i);
+                    if (cellPiece > 0) MoveCellCounter(cellPiece, day, state, score);
+                    g.g_classCellState[cell] = score;
                 }
             }
             if (r == 0) break;
@@ -148,8 +148,6 @@ std::vector<int>::iterator RowBegin(std::vector<int>& grid, int row) {
     return grid.begin() + (static_cast<long long>(row - 1) * GridRowCells() + 1);
 }
 }  // namespace
-
-void SetCellScoreFunction(CellScoreFunction score) { g_cellScore = score; }
 
 int SlotIndex(int row, int day, int period) {
     return ((row - 1) * g_settings.g_cycleDays + day - 1) * g_settings.g_periodsPerDay + period;
@@ -191,14 +189,30 @@ int SetClassCell(int c, int day, int period, int piece, int state, int maskMode)
     g.g_classGrid[cell] = piece;
     if (g.g_classCellState[cell] != CELL_UNUSABLE) g.g_classCellState[cell] = state;
     int& mask = g.g_classCellFlags[cell];
-    if (maskMode == -1 || maskMode == 0 || maskMode == 1) mask = g_gridWork.g_violationFlags;
-    else mask |= g_gridWork.g_violationFlags;
+    if (maskMode == -1 || maskMode == 0 || maskMode == 1) mask = g_conditions.g_violationFlags;
+    else mask |= g_conditions.g_violationFlags;
 
     int block = 0, units1 = 0, units2 = 0;
     GetPieceUnits(piece, block, units1, units2);
+    // The busy window is the whole block of the written piece, wherever in it this cell lies.
+    const int start = FindPieceBlockStart(c, day, period, piece, block);
     int teacher = 0;
     for (int n = 1; GetPieceTeacher(n, piece, teacher) >= 0; ++n)
-        if (ValidTeacher(teacher) && IsPartTime(teacher)) RescorePartTimeDay(teacher, day, period, period + block - 1);
+        if (ValidTeacher(teacher) && IsPartTime(teacher)) RescorePartTimeDay(teacher, day, start, start + block - 1);
+    return 0;
+}
+
+int SetClassCellState(int c, int day, int period, int state) {
+    std::size_t cell = ValidClass(c) ? CellAt(g_grid.g_classCellState, c, day, period) : 0;
+    if (!cell) return -1;
+    g_grid.g_classCellState[cell] = state;
+    return 0;
+}
+
+int SetClassCellFlags(int c, int day, int period, int mask) {
+    std::size_t cell = ValidClass(c) ? CellAt(g_grid.g_classCellFlags, c, day, period) : 0;
+    if (!cell) return -1;
+    g_grid.g_classCellFlags[cell] = mask;
     return 0;
 }
 
@@ -221,6 +235,20 @@ int FindPieceInDay(int c, int day, int piece) {
         if (cell && g_grid.g_classGrid[cell] == piece) return p;
     }
     return 0;
+}
+
+int FindPieceBlockStart(int c, int day, int period, int piece, int block) {
+    if (GetClassCellPiece(c, day, period) != piece || piece == 0 || block < 2) return period;
+    int runStart = period;
+    while (runStart > 1 && GetClassCellPiece(c, day, runStart - 1) == piece) --runStart;
+    return runStart + (period - runStart) / block * block;
+}
+
+int FindBlockStart(int c, int day, int period) {
+    const int piece = GetClassCellPiece(c, day, period);
+    int block = 0, units1 = 0, units2 = 0;
+    GetPieceUnits(piece, block, units1, units2);
+    return FindPieceBlockStart(c, day, period, piece, block);
 }
 
 int GetPieceCellState(int piece, int day, int period) {
@@ -489,7 +517,7 @@ void RebuildDerivedSlotTables() {
         for (int day = 1; day <= s.g_cycleDays; ++day) {
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
                 int piece = GetClassCellPiece(c, day, p);
-                g_gridWork.g_violationFlags = GetClassCellFlags(c, day, p);
+                g_conditions.g_violationFlags = GetClassCellFlags(c, day, p);
                 int state = GetClassCellState(c, day, p);
                 // The class's own codes and fixed pieces stay.
                 if (!StateIn(state, {CELL_FORBIDDEN, CELL_FIXED, SLOT_HR, SLOT_MORAL, SLOT_CLUB, SLOT_ASSEMBLY,

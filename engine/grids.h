@@ -52,17 +52,11 @@ enum GridFamily : int {
     GRID_SCHOOL = 7,   // g_schoolSlotState, one row
 };
 
-// Work values that the grid operations share with the creation engine and the frames.
+// Work values that the grid operations share with the frames.
 struct GridWorkState {
-    int g_violationFlags = 0;  // condition mask of the last evaluation, copied into class cells
     int g_printToolMode = 0;   // 1 while the main window is in the print-layout mode (刷匠)
 };
 extern GridWorkState g_gridWork;
-
-// The creation conditions score a class cell from its condition mask (piece, day, period of the
-// cell). The part-time re-scoring of SetClassCell asks it; until one is set, cells keep their state.
-using CellScoreFunction = int (*)(int mask, int piece, int day, int period);
-void SetCellScoreFunction(CellScoreFunction score);
 
 // ((row - 1) x g_cycleDays + day - 1) x g_periodsPerDay + period.
 int SlotIndex(int row, int day, int period);
@@ -74,15 +68,27 @@ void WeekDayRange(int week, int& firstDay, int& lastDay);
 int GetClassCellPiece(int classRow, int day, int period);  // 0 for a bad class
 int GetClassCellState(int classRow, int day, int period);  // 0 for a bad class
 int GetClassCellFlags(int classRow, int day, int period);  // 0 for a bad class
-// Writes piece and state (a -90 cell keeps its state) and the mask from g_violationFlags (maskMode
-// -1, 0 and 1 replace the mask, any other value ORs into it), then re-scores the part-time
-// teachers' day. -1 for a bad class, else 0.
+// Writes piece and state (a -90 cell keeps its state) and the mask from g_violationFlags
+// (engine/conditions.h; maskMode -1, 0 and 1 replace the mask, any other value ORs into it), then
+// re-scores the part-time teachers' day: the cells of their other pieces that day get the part-time
+// gap bit set or cleared and their score again (ScoreCellFlags), their creation counters following
+// the new score. -1 for a bad class, else 0.
 int SetClassCell(int classRow, int day, int period, int piece, int state, int maskMode);
+// Write the state or the mask of a class cell alone, re-scoring nothing. -1 for a bad class.
+int SetClassCellState(int classRow, int day, int period, int state);
+int SetClassCellFlags(int classRow, int day, int period, int mask);
 // Empties a class cell (its state -90 when the school slot is -90; the mask stays) and takes the
 // old piece out of one teacher cell and one room cell. The old state; -1 for a bad class.
 int ClearClassCell(int classRow, int day, int period, int teacher, int room);
 // First period of the class's day that holds the piece; 0 none.
 int FindPieceInDay(int classRow, int day, int piece);
+// First period of the block of the cell's piece that covers the cell: the runs of the piece in the
+// class's day are cut into blocks of its block length from their first period, so back-to-back
+// blocks of one piece stay apart and a run still being written starts at its first period. The
+// period itself when the cell is empty.
+int FindBlockStart(int classRow, int day, int period);
+// The same for a given piece and block length; the period itself when the cell does not hold it.
+int FindPieceBlockStart(int classRow, int day, int period, int piece, int block);
 // State of the first class (in class order) whose cell at the slot holds the piece; 0 none.
 int GetPieceCellState(int piece, int day, int period);
 

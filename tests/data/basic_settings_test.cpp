@@ -100,6 +100,8 @@ const LimitCase kLimitCases[] = {
     {"dictionary 9999", Nothing, 13, 9999, 9999, &SettingsState::g_codeDictCapacity, 9999, true},
     {"special subjects 10000 refused", Nothing, 17, 10000, 10000, &SettingsState::g_specialSubjectCapacity, 999, false},
     {"events unbounded", Nothing, 19, 50000, 50000, &SettingsState::g_eventCapacity, 50000, true},
+    {"school year 9999", Nothing, 20, 9999, 9999, &SettingsState::g_schoolYear, 9999, true},
+    {"school year 10000 refused", Nothing, 20, 10000, 10000, &SettingsState::g_schoolYear, 0, false},
     {"students unbounded", Nothing, 22, 90000, 90000, &SettingsState::g_studentCapacity, 90000, true},
     {"kind 1 does nothing", Nothing, 1, 0, 0, &SettingsState::g_teacherCapacity, 999, false},
     {"kind 25 does nothing", Nothing, 25, 3, 3, &SettingsState::g_teacherCapacity, 999, false},
@@ -363,6 +365,31 @@ TEST_F(BasicSettingsTest, OutOfRangeLinesKeepTheirDefaults) {
         EXPECT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
         EXPECT_EQ(g_settings.g_alternateSaturday, 0);
     }
+}
+
+TEST_F(BasicSettingsTest, SchoolYearWiderThanItsFieldKeepsTheCurrentYear) {
+    // Written in four characters, a five-digit year came back as stars and then as year 1.
+    auto lines = SampleLines();
+    Line(lines, 22) = "20000";
+    WriteBytes(Dat(), CrLf(lines));
+    ASSERT_EQ(Read(), 0);
+    EXPECT_EQ(g_settings.g_schoolYear, 2031);
+    ASSERT_EQ(Write(), 0);
+    auto written = SampleLines();
+    Line(written, 22) = "2031";
+    EXPECT_EQ(ReadBytes(Dat()), CrLf(written));
+}
+
+TEST_F(BasicSettingsTest, FourDigitSaturdayLinkKeepsTheFixedMode) {
+    // The link follows the mode without a blank; read as one number they gave mode 24999.
+    auto lines = SampleLines();
+    Line(lines, 20) = "   24999   0   0   0   0   0";
+    WriteBytes(Dat(), CrLf(lines));
+    ASSERT_EQ(Read(), 0);
+    EXPECT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    EXPECT_EQ(g_settings.g_saturdayLinks[1], 4999);
+    ASSERT_EQ(Write(), 0);
+    EXPECT_EQ(ReadBytes(Dat()), CrLf(lines));
 }
 
 TEST_F(BasicSettingsTest, ReadsLinksFromLineFeedOnlyFile) {

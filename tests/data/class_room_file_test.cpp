@@ -194,6 +194,26 @@ TEST_F(ClassRoomFileTest, DamagedClassAndRoomLines) {
     }
 }
 
+TEST_F(ClassRoomFileTest, GradeCodeEndingInsideACharacterIsNotAClass) {
+    // Read, the code lost its cut byte and was written back with a blank where the line must end
+    // in a code byte: the class was gone at the next load.
+    const struct {
+        char header;
+        const char* line;
+    } cases[] = {{'G', "C000000003,G00000000\x82"}, {'1', "C0001,G000\x82"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Write(kClassFileBase, CrLf({Header(c.header), "C000000001,G000000001", c.line}));
+        ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
+        EXPECT_EQ(g_store.g_classCount, c.header == '1' ? 0 : 1);
+    }
+    // A whole character at the field's end is part of the code.
+    Write(kClassFileBase, CrLf({Header('G'), "C000000003,G0000000\x82\x40"}));
+    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
+    ASSERT_EQ(g_store.g_classCount, 1);
+    EXPECT_EQ(Field(g_store.g_classes[0].gradeCode, 10), "G0000000\x82\x40");
+}
+
 TEST_F(ClassRoomFileTest, NumbersWithStarsReadAsZero) {
     Write(kRoomFileBase, CrLf({Header('G'), "R000000001,***,  2", "R000000002,  4,***"}));
     ASSERT_EQ(LoadRooms(dir.path(), kRoomFileBase), 0);

@@ -103,6 +103,29 @@ TEST_F(CourseFileTest, PlaceholderIsAddedWhenMissingAndKeptLast) {
     EXPECT_EQ(g_store.g_courseCount, 0);
 }
 
+TEST_F(CourseFileTest, SeveralPlaceholdersKeepTheirOrderFromLoadToLoad) {
+    // Moving only the first placeholder behind the others turned their order round at every load.
+    const std::string first = CourseHead(kNoneCourseCode, kNoneCourseName, 1, 0);
+    const std::string second = CourseHead(kNoneCourseCode, kNoneCourseName, 0, 1);
+    const std::string course = CourseHead(Code('Q', 1), "a", 0, 2);
+    WriteBytes(File(), CrLf({Header('G'), first, CourseRow(2, 2), second, course}));
+    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(g_store.g_courseCount, 4);
+    EXPECT_EQ(CodeOf(1), Code('Q', 1));
+    EXPECT_EQ(Row(2).rowCount, 1);
+    EXPECT_EQ(std::string(Row(3).lessonCode, 10), LessonCode(2));
+    EXPECT_EQ(Row(4).number, 1);
+
+    g_store.g_coursesDirty = 1;
+    ASSERT_EQ(Save(), 0);
+    const std::string saved = ReadBytes(File());
+    EXPECT_EQ(saved, CrLf({Header('G'), course, first, CourseRow(2, 2), second}));
+    ASSERT_EQ(Load(), 0);
+    g_store.g_coursesDirty = 1;
+    ASSERT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes(File()), saved);
+}
+
 TEST_F(CourseFileTest, SaveClearsOnlyTheCourseFlag) {
     WriteBytes(File(), CrLf({Header('G'), CourseHead(kNoneCourseCode, kNoneCourseName, 0, 0)}));
     ASSERT_EQ(Load(), 0);

@@ -36,10 +36,14 @@ protected:
         WriteBytes(dir_ / "04010731" / "KLMLESB0.DAT", LessonFile(5, 2));
         // 09010331 has no folder.
     }
-    ~PeriodSwitchTest() override { SetRefreshSlotTablesHook(nullptr); }
 
     int LessonHours() const { return g_store.g_lessonCount > 0 ? g_store.g_lessons[0].hours : -1; }
     int LessonWeek2() const { return g_store.g_lessonCount > 0 ? g_store.g_lessons[0].week2Change : -99; }
+    // The lesson's teacher and room are in no table: linked, it carries both error bits.
+    bool LessonLinked() const {
+        return g_store.g_lessonCount > 0 && g_store.g_lessons[0].teacherIndex == INDEX_UNKNOWN &&
+               g_store.g_lessons[0].errorBits == (LINK_ERR_TEACHER | LINK_ERR_ROOM);
+    }
 
     TempDir dir_;
 };
@@ -47,8 +51,6 @@ protected:
 }  // namespace
 
 TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear) {
-    int refreshes = 0;
-    SetRefreshSlotTablesHook([&] { ++refreshes; });
     ASSERT_EQ(SwitchPeriod(0), 1);
     ASSERT_EQ(LessonHours(), 3);
     EXPECT_EQ(g_settings.g_cycleDays, 6);
@@ -63,6 +65,7 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(g_periods.g_curPeriod, 1);
     EXPECT_EQ(LessonHours(), 5) << "the period's own lesson file";
     EXPECT_EQ(LessonWeek2(), 2);
+    EXPECT_TRUE(LessonLinked()) << "the reloaded tables are linked";
     EXPECT_EQ(g_settings.g_dataFolder, dir_.path()) << "folders are back on the data folder";
     EXPECT_EQ(g_settings.g_fileFolder, dir_.path());
     EXPECT_EQ(g_settings.g_cycleDays, 5);
@@ -86,7 +89,7 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(g_settings.g_alternateSaturday, 0);
     EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
     EXPECT_EQ(MainTitleText(), "翠環高等学校 Ver.1 通年");
-    EXPECT_EQ(refreshes, 3);
+    EXPECT_TRUE(LessonLinked());
     EXPECT_EQ(FolderContents(dir_.path()), before) << "a switch writes nothing";
 }
 
@@ -132,7 +135,9 @@ TEST_F(PeriodSwitchTest, WeekShapeChangeClearsWeek2DifferencesIntoThePeriodFolde
     EXPECT_EQ(LessonWeek2(), 2);
 
     g_periods.g_periodList[1].daysPerWeek = 6;
+    g_store.g_lessons[0].errorBits = 0;
     ApplyPeriodChange(1);
+    EXPECT_TRUE(LessonLinked()) << "the reloaded tables are linked";
     EXPECT_EQ(g_settings.g_cycleDays, 6);
     EXPECT_EQ(g_flags.g_dataChangeLevel, 1);
     EXPECT_EQ(g_flags.g_linkState, 2);

@@ -197,6 +197,26 @@ TEST_F(PeriodsTest, WriterCutsNamesAtTheirFirstBlankAndRoundTrips) {
     EXPECT_FALSE(FileExists(dir_ / "klmkik00.$$$"));
 }
 
+TEST_F(PeriodsTest, NameWithAByteThatCannotEndADoubleByteCharacterIsDropped) {
+    // A NUL or a blank after a first byte ended the written name inside the character, so that the
+    // written list no longer read as it was; a slash there would split the path.
+    const std::string nul = std::string("L\x88\x88\x88") + '\0' + "\x88\x88";
+    const std::string space = "A\x81\x40" "B";  // the ideographic space is a whole character
+    ASSERT_EQ(Read({"01,0401,0331," + nul, "02,0401,0731,AB\x81 C", "03,0801,0831,A\x81/B", "04,0901,0930," + space}), 0);
+    ASSERT_EQ(list_.size(), 4u);
+    EXPECT_EQ(Name(list_[0]), "");
+    EXPECT_EQ(Name(list_[1]), "");
+    EXPECT_EQ(Name(list_[2]), "");
+    EXPECT_EQ(Name(list_[3]), space);
+    ASSERT_EQ(problems_.size(), 3u);
+
+    g_periods.g_periodList = list_;
+    ASSERT_TRUE(WritePeriodListFile(ListFile()));
+    ASSERT_EQ(ReadPeriodListFile(ListFile(), list_, problems_), 0);
+    EXPECT_TRUE(problems_.empty());
+    EXPECT_EQ(Name(list_[3]), space);
+}
+
 TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
     const std::string old = CrLf({"01,0401,0331,", "02,0401,0731,"});
     SetList({{"0401", "0331"}, {"0901", "0331"}});

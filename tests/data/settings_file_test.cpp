@@ -154,6 +154,36 @@ TEST_F(SettingsFileTest, OverLongFontNameIsCutShiftJisSafeWithoutOverrun) {
     EXPECT_EQ(g_settings.g_changedFontSize, 0);
 }
 
+TEST_F(SettingsFileTest, FontNameEndingInALineEndNulOrHalfCharacterReadsBackAsWritten) {
+    // A carriage return where the 30-byte cut would have left it at the name's end, and a NUL or a
+    // blank that would have been the second byte of the name's last character.
+    const std::string name = std::string(29, 'A');
+    const struct {
+        std::string line;
+        std::string expected;
+    } cases[] = {
+        {"[FONTNAMECHG]=" + name + "\r\x03[FONTSIZECHG]=-2", name},
+        {"[FONTNAMECHG]=AB\xF2" + std::string(2, '\0') + "\x07", "AB"},
+        // The blank after 0xE0 stands as its second byte: taking it off leaves half a character.
+        {"[FONTNAMECHG]=A\xDF\xE0    ", "A\xDF"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        ResetAllState();
+        ASSERT_EQ(ReadText(CrLf({"[FONTNAME]=" + c.line.substr(14), c.line})), 1);
+        EXPECT_EQ(FontNameText(g_settings.g_dispFontName), c.expected);
+        EXPECT_EQ(FontNameText(g_settings.g_changedFontName), c.expected);
+
+        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+        const std::string rewritten = ReadBytes(Env());
+        ResetAllState();
+        ASSERT_EQ(ReadSettingsFile(Env()), 1);
+        EXPECT_EQ(FontNameText(g_settings.g_changedFontName), c.expected);
+        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+        EXPECT_EQ(ReadBytes(Env()), rewritten);
+    }
+}
+
 // --- rewriting ----------------------------------------------------------------------------------
 
 TEST_F(SettingsFileTest, RewriteReplacesOnlyTheWrittenKeysAndKeepsEveryOtherLine) {

@@ -201,6 +201,22 @@ TEST_F(SpecialSubjectFileTest, WeekTwoChangeAndPreferenceAreKeptWithinTheirRange
     }
 }
 
+TEST_F(SpecialSubjectFileTest, OldFileWeekTwoChangeAboveNinetyNineReadsBackUnchanged) {
+    // An old file keeps a change up to its hours; kept at 150, it was written so and read back as 99.
+    g_settings.g_timetableMode = TT_MODE_VARIABLE;
+    WriteBytes(Dat(), CrLf({Header('1'), "J0001," + Pad("A", 8) + "  ,  1,  0,     ,  1,200,150,  0,     "}));
+    ASSERT_EQ(LoadSpecialSubjects(dir.path(), kBase), 0);
+    EXPECT_EQ(Rec(0).week2Change, 99);
+    g_settings.g_fileFormatType = 16;
+    ASSERT_EQ(SaveSpecialSubjects(dir.path(), kBase), 0);
+    const std::string saved = ReadBytes(Dat());
+    ASSERT_EQ(LoadSpecialSubjects(dir.path(), kBase), 0);
+    EXPECT_EQ(Rec(0).week2Change, 99);
+    g_store.g_specialSubjectsDirty = 1;
+    ASSERT_EQ(SaveSpecialSubjects(dir.path(), kBase), 0);
+    EXPECT_EQ(ReadBytes(Dat()), saved);
+}
+
 TEST_F(SpecialSubjectFileTest, DamagedLinesLoadWithDefinedFields) {
     const std::string lead = "\x90";  // first byte of a double-byte character
     std::string overLong = WideHead("J0003", "LONG", "  1,  1,          ,  1,  2,  0,  0", "") + std::string(300, 'Z');

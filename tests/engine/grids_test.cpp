@@ -8,6 +8,8 @@
 #include "data/state.h"
 #include "data/master_table.h"
 #include "data/tables.h"
+#include "data/condition_file.h"
+#include "engine/conditions.h"
 #include "engine/grids.h"
 #include "tests/support/test_support.h"
 
@@ -88,13 +90,6 @@ protected:
         AddRoomCellPiece(room, day, period, piece);
     }
 };
-
-int g_scoreCalls = 0;
-// Scores a cell as its mask, so that a test sees which mask the cell was scored with.
-int MaskAsScore(int mask, int, int, int) {
-    ++g_scoreCalls;
-    return mask;
-}
 }  // namespace
 
 TEST_F(GridTest, SlotIndexLaysRowsEndToEndInEveryWeekShape) {
@@ -188,7 +183,7 @@ TEST_F(GridTest, SetClassCellKeepsUnusableStateAndAppliesMaskModes) {
     } cases[] = {{-1, 0x11, 0x4, 0x4}, {0, 0x11, 0x4, 0x4}, {1, 0x11, 0x4, 0x4}, {2, 0x11, 0x4, 0x15}, {7, 0x1, 0x0, 0x1}};
     for (const auto& k : cases) {
         g_grid.g_classCellFlags[std::size_t(SlotIndex(c, 1, 1))] = k.before;
-        g_gridWork.g_violationFlags = k.flags;
+        g_conditions.g_violationFlags = k.flags;
         SetClassCell(c, 1, 1, 4, 2, k.maskMode);
         EXPECT_EQ(GetClassCellFlags(c, 1, 1), k.after) << "mask mode " << k.maskMode;
         EXPECT_EQ(GetClassCellState(c, 1, 1), 2);
@@ -385,7 +380,7 @@ TEST_F(GridTest, RebuildDerivesSlotCodesFromSchoolGradeDutyHomeroomAndMeetings) 
     SetMeetingSlotState(m1, 4, 2, 1);
     SetMeetingSlotState(m2, 4, 2, 1);
     SetClassCell(c, 5, 1, 3, SLOT_MORAL, -1);  // the class's own code
-    g_gridWork.g_violationFlags = 0x20;
+    g_conditions.g_violationFlags = 0x20;
     SetClassCell(c, 5, 2, 3, 6, -1);  // a score
     SetClassCell(c, 5, 3, 3, CELL_FIXED, -1);
     SetTeacherCellState(t, 5, 4, 2);  // a meeting index of an earlier rebuild
@@ -422,8 +417,8 @@ TEST_F(GridTest, RebuildDerivesSlotCodesFromSchoolGradeDutyHomeroomAndMeetings) 
 }
 
 TEST_F(GridTest, PartTimeTeacherGapMarksAndRescoresTheDay) {
-    g_scoreCalls = 0;
-    SetCellScoreFunction(MaskAsScore);
+    // With the default levels the part-time gap scores 4.
+    const int gapScore = g_rules.g_conditionLevels[12];
     int c = AddClass();
     int t = AddTeacher(TEACHER_FLAG_PART_TIME);
     int r = AddRoom();
@@ -436,9 +431,8 @@ TEST_F(GridTest, PartTimeTeacherGapMarksAndRescoresTheDay) {
 
     // Periods 1 and 3 busy, 2 free: the teacher's piece at period 1 gets the gap bit and its score.
     Place(p3, c, t, r, 2, 3);
-    EXPECT_EQ(GetClassCellFlags(c, 2, 1), 0x1000);
-    EXPECT_EQ(GetClassCellState(c, 2, 1), 0x1000);
-    EXPECT_GT(g_scoreCalls, 0);
+    EXPECT_EQ(GetClassCellFlags(c, 2, 1), COND_PARTTIME_GAP);
+    EXPECT_EQ(GetClassCellState(c, 2, 1), gapScore);
 
     // Period 2 closes the gap.
     Place(p2, c, t, r, 2, 2);
@@ -452,17 +446,16 @@ TEST_F(GridTest, PartTimeTeacherGapMarksAndRescoresTheDay) {
     Place(p2, c, t, r, 2, 5);
     EXPECT_EQ(GetClassCellState(c, 2, 1), CELL_FIXED);
     EXPECT_EQ(GetClassCellFlags(c, 2, 1), 0);
-    EXPECT_EQ(GetClassCellFlags(c, 2, 3), 0x1000);
+    EXPECT_EQ(GetClassCellFlags(c, 2, 3), COND_PARTTIME_GAP);
+    EXPECT_EQ(GetClassCellState(c, 2, 3), gapScore);
 
-    // A teacher who is not part-time is never re-scored.
+    // A teacher who is not part-time is never re-scored: the first cell keeps the state it was given.
     int other = AddTeacher();
     int p4 = AddPiece(AddLesson({other}, {r}), c);
-    g_scoreCalls = 0;
-    Place(p4, c, other, r, 4, 1);
+    Place(p4, c, other, r, 4, 1, 3);
     Place(p4, c, other, r, 4, 4);
-    EXPECT_EQ(g_scoreCalls, 0);
+    EXPECT_EQ(GetClassCellState(c, 4, 1), 3);
     EXPECT_EQ(GetClassCellFlags(c, 4, 1), 0);
-    SetCellScoreFunction(nullptr);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,0 +1,388 @@
+// kelmor-cli create: loads a data folder as the program's start-up does, opens the creation screen's
+// store as the screen does, runs automatic creation as the run dialog starts it (placement of every
+// piece, then the chosen optimisation), rebuilds the grids as the screen does after a run, prints
+// the counters of the screen and the condition counts, checks the store and writes the timetable.
+#include "app/cli/create_command.h"
+
+#include <unistd.h>
+
+#include <cctype>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/code_dict.h"
+#include "data/settings_file.h"
+#include "data/startup_conversions.h"
+#include "data/startup_load.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable_file.h"
+#include "engine/auto_create.h"
+#include "engine/conditions.h"
+#include "engine/creation_host.h"
+#include "engine/grids.h"
+#include "engine/linking.h"
+#include "engine/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
+#include "engine/store_verifier.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+// The creation screen's code; the store is brought up to date as that screen opens.
+constexpr int kCreateScreen = 405;
+
+const char kUsage[] =
+    "usage: kelmor-cli create DIR [--edition 2|3] [--seed N] [--optimise none|once|repeat] [--save NAME]\n"
+    "\n"
+    "Runs automatic creation on the data folder DIR as the creation screen does: the folder is\n"
+    "loaded as check loads it and prepared as at start-up, every piece is placed (作成 YES) and\n"
+    "the timetable optimised (差替: none, once - the default - or repeat; repeated rounds end\n"
+    "when a round improves nothing, no absolute violation is left, after 100 rounds, or on\n"
+    "Ctrl-C), then the grids are rebuilt. Prints the twelve counters of the creation screen and,\n"
+    "per condition, the class cells of the week whose placement breaks it; checks the store and\n"
+    "writes the timetable into DIR as TEMP9999.KLM (with .KL2 in the two-week modes), or as\n"
+    "NAME.KLM with --save. No data file of DIR is written.\n"
+    "\n"
+    "options:\n"
+    "  --edition 2|3  school level (default: Kelmor.ini of DIR, else 2)\n"
+    "  --seed N       starts the generator of the start slots at N (default 1, as every start\n"
+    "                 of the program does); the same seed gives the same timetable\n"
+    "  --optimise M   none, once or repeat\n"
+    "  --save NAME    the timetable's name instead of TEMP9999\n"
+    "\n"
+    "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
+    "store failed its check (nothing written) or the timetable could not be written; 2 usage.\n";
+
+int Usage(std::FILE* out, int status) {
+    std::fputs(kUsage, out);
+    return status;
+}
+
+struct CreateArguments {
+    fs::path folder;
+    int edition = 0;  // 0: from Kelmor.ini
+    bool seeded = false;
+    unsigned seed = 1;
+    int optimise = OPTIMISE_ONCE;
+    std::string name = kWorkTimetableName;
+};
+
+bool ParseUnsigned(const std::string& text, unsigned& value) {
+    if (text.empty() || text.size() > 10 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    const unsigned long long n = std::strtoull(text.c_str(), nullptr, 10);
+    if (n > 0xFFFFFFFFull) return false;
+    value = unsigned(n);
+    return true;
+}
+
+bool ParseOptimise(const std::string& text, int& method) {
+    if (text == "none") method = OPTIMISE_NONE;
+    else if (text == "once") method = OPTIMISE_ONCE;
+    else if (text == "repeat") method = OPTIMISE_REPEAT;
+    else return false;
+    return true;
+}
+
+// The timetable name of --save: a bare file name; an extension ".klm" in any case is dropped.
+bool ParseName(std::string text, std::string& name) {
+    if (text.size() > 4) {
+        std::string ext = text.substr(text.size() - 4);
+        for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext == ".klm") text.resize(text.size() - 4);
+    }
+    if (!IsValidTimetableName(text)) return false;
+    name = text;
+    return true;
+}
+
+// False (after a message) when the arguments do not make a command.
+bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
+    std::vector<std::string> operands;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            operands.push_back(arg);
+            continue;
+        }
+        std::string option = arg, value;
+        const auto equals = arg.find('=');
+        if (equals != std::string::npos) {
+            option = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        bool good = true;
+        if (option == "--edition") {
+            good = value == "2" || value == "3";
+            if (good) args.edition = value == "3" ? EDITION_JUNIOR_HIGH : EDITION_SENIOR_HIGH;
+        } else if (option == "--seed") {
+            good = ParseUnsigned(value, args.seed);
+            args.seeded = true;
+        } else if (option == "--optimise") {
+            good = ParseOptimise(value, args.optimise);
+        } else if (option == "--save") {
+            good = ParseName(value, args.name);
+        } else {
+            std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
+            return false;
+        }
+        if (!good) {
+            std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
+            return false;
+        }
+    }
+    if (operands.size() != 1) {
+        std::fprintf(stderr, "kelmor-cli: create needs one data folder\n");
+        return false;
+    }
+    args.folder = operands[0];
+    return true;
+}
+
+// Ctrl-C asks the run to stop, as the 中止 button of the run dialog does; a second one ends the
+// program.
+volatile std::sig_atomic_t g_interrupted = 0;
+extern "C" void OnInterrupt(int) {
+    g_interrupted = 1;
+    std::signal(SIGINT, SIG_DFL);
+}
+
+// The host of a run on the command line: progress on standard error (one line per pass when
+// standard error is not a terminal), Ctrl-C as the stop request, every stop question answered Yes.
+class CliCreationHost : public HeadlessCreationHost {
+public:
+    CliCreationHost() : HeadlessCreationHost(StopPolicy::AlwaysYes), m_terminal(isatty(STDERR_FILENO) == 1) {}
+
+    void ShowProgress(int position, int count) override {
+        HeadlessCreationHost::ShowProgress(position, count);
+        if (m_terminal) {
+            std::fprintf(stderr, "\rplacing %s", ProgressText().c_str());
+            m_lineOpen = true;
+        } else if (position == count) {
+            std::fprintf(stderr, "placing %s\n", ProgressText().c_str());
+        }
+    }
+    void PumpMessages() override {
+        HeadlessCreationHost::PumpMessages();
+        if (g_interrupted) {
+            g_interrupted = 0;
+            g_engine.g_stopRequest = 1;
+        }
+    }
+    bool ConfirmStop(const std::string& text, const std::string& caption) override {
+        EndLine();
+        const bool yes = HeadlessCreationHost::ConfirmStop(text, caption);
+        std::fprintf(stderr, "%s: %s %s\n", caption.c_str(), text.c_str(), yes ? "はい" : "いいえ");
+        return yes;
+    }
+    // Ends a progress line that the terminal shows, before another message.
+    void EndLine() {
+        if (!m_lineOpen) return;
+        std::fputc('\n', stderr);
+        m_lineOpen = false;
+    }
+
+private:
+    bool m_terminal;
+    bool m_lineOpen = false;
+};
+
+void Stage(CliCreationHost& host, const char* text) {
+    host.EndLine();
+    std::fprintf(stderr, "kelmor-cli: %s\n", text);
+}
+
+// The files that a data folder may lack (as check accepts them).
+bool IsOptionalFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
+
+bool LoadFolder(const CreateArguments& args) {
+    std::error_code ec;
+    if (!fs::is_directory(args.folder, ec)) {
+        std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
+        return false;
+    }
+    const int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
+    bool well = true;
+    const int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) {
+        if (r.result == 0 || (r.result == 1 && IsOptionalFile(r.number))) return;
+        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+        well = false;
+    });
+    if (result != 0) {
+        std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
+        return false;
+    }
+    return well;
+}
+
+// What the start-up does after loading, then what the creation screen does when it opens on a
+// store that was never linked.
+void PrepareStore() {
+    RefreshPieceKinds();
+    SyncOtherNames();
+    RecodeDutiesAsMeetings();
+    if (g_settings.g_timetableMode == TT_MODE_FIXED) {
+        for (int p = 1; p <= g_settings.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
+            const int link = g_settings.g_saturdayLinks[std::size_t(p)];
+            if (link > 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
+        }
+    }
+    g_flags.g_curScreen = kCreateScreen;
+    if (g_flags.g_linkState == 0) {
+        RelinkAndRebuild();
+        g_flags.g_dataChangeLevel = 0;
+    }
+    g_engine.g_targetWeek = 0;
+    RebuildTimetable(nullptr);
+}
+
+// The counter week that the screen shows.
+int CounterWeekShown() {
+    return g_settings.g_timetableMode == TT_MODE_VARIABLE && g_engine.g_targetWeek == 1 ? 1 : 0;
+}
+
+void PrintCounters(int givenUp) {
+    const int w = CounterWeekShown();
+    const auto& counters = g_pieceState.g_creationCounters;
+    // The screen's columns: 未定, 確定, ○, △, ×, 不可.
+    static const int kColumns[] = {0, 4, 1, 2, 3, 5};
+    std::printf("counters\tweek %d\n", w + 1);
+    std::printf("\t未定\t確定\t○\t△\t×\t不可\n");
+    static const char* const kRows[] = {"普通", "特別"};
+    for (std::size_t group = 0; group < 2; ++group) {
+        std::printf("%s", kRows[group]);
+        for (int column : kColumns) std::printf("\t%d", counters[group][std::size_t(column)][std::size_t(w)]);
+        std::printf("\n");
+    }
+    std::printf("given up during the run\t%d\n", givenUp);
+}
+
+struct ConditionLabel {
+    int bit;
+    const char* name;
+};
+const ConditionLabel kConditionLabels[] = {
+    {COND_TEACHER_DOUBLE, "teacher-double"},
+    {COND_TEACHER_FORBIDDEN, "teacher-forbidden"},
+    {COND_TEACHER_UNDESIRABLE, "teacher-undesirable"},
+    {COND_TEACHER_CONSECUTIVE, "teacher-consecutive"},
+    {COND_TEACHER_DAILY, "teacher-daily"},
+    {COND_ROOM_CAPACITY, "room-capacity"},
+    {COND_ROOM_FORBIDDEN, "room-forbidden"},
+    {COND_SAME_PIECE_DAY, "same-piece-day"},
+    {COND_SAME_SUBJECT_DAY, "same-subject-day"},
+    {COND_SAME_AREA_DAY, "same-area-day"},
+    {COND_DOUBLE_ACROSS_BREAK, "double-across-break"},
+    {COND_CLASS_BALANCE, "class-balance"},
+    {COND_PARTTIME_GAP, "parttime-gap"},
+    {COND_SUBJECT_ATTRIBUTE, "subject-attribute"},
+    {COND_INTER_SUBJECT, "inter-subject"},
+    {COND_SAME_TEACHER_CLASS_DAY, "same-teacher-class-day"},
+};
+
+// Per condition, the class cells of the target week that hold a piece and carry its bit.
+void PrintConditionCounts() {
+    int days = 0, offset = 0;
+    GetTargetWeek(g_engine.g_targetWeek, days, offset);
+    std::printf("condition\tcells\n");
+    for (const ConditionLabel& label : kConditionLabels) {
+        int cells = 0;
+        for (int c = 1; c <= g_store.g_classCount; ++c)
+            for (int day = offset + 1; day <= offset + days; ++day)
+                for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                    if (GetClassCellPiece(c, day, p) > 0 && (GetClassCellFlags(c, day, p) & label.bit)) ++cells;
+        std::printf("0x%04X\t%s\t%d\n", unsigned(label.bit), label.name, cells);
+    }
+}
+
+int GivenUpCells(int w) {
+    const auto& counters = g_pieceState.g_creationCounters;
+    return counters[0][5][std::size_t(w)] + counters[1][5][std::size_t(w)];
+}
+
+}  // namespace
+
+int RunCreateCommand(int argc, char** argv) {
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))
+        return Usage(stdout, kExitOk);
+    CreateArguments args;
+    if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+
+    CliCreationHost host;
+    // Nothing but the timetable is written: not the files the loaders would restore, nor the
+    // tables that the start-up conversions and the linking change.
+    const int updateSetting = g_settings.g_updateSetting;
+    g_settings.g_updateSetting = -99;
+    Stage(host, "loading the data folder");
+    if (!LoadFolder(args)) {
+        std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
+        return kExitFailed;
+    }
+    Stage(host, "linking the tables and rebuilding the timetable");
+    PrepareStore();
+    g_settings.g_updateSetting = updateSetting;
+
+    // The run dialog's defaults, with the optimisation chosen.
+    g_engine.g_placementMethod = PLACE_ALL;
+    g_engine.g_optimiseMethod = args.optimise;
+    g_engine.g_targetWeek = 0;
+    g_engine.g_stopRequest = 0;
+    g_engine.g_redLimit = 0;
+    if (args.seeded) SeedEngineRand(args.seed);
+
+    const int piecesDirty = g_store.g_piecesDirty;
+    g_store.g_piecesDirty = 0;
+    std::signal(SIGINT, OnInterrupt);
+    Stage(host, "automatic creation");
+    ReevaluateTimetable(nullptr);
+    RunAutoCreation(host, g_engine.g_targetWeek);
+    const int givenUp = GivenUpCells(CounterWeekShown());
+    Stage(host, "rebuilding the timetable");
+    RebuildTimetable(nullptr);
+    host.DrawOverview(g_engine.g_targetWeek);
+    host.DrawCreationCounters();
+    std::signal(SIGINT, SIG_DFL);
+    if (g_store.g_piecesDirty)
+        std::fprintf(stderr,
+                     "kelmor-cli: pairs of pieces were placed in the swapped order; their kinds changed in memory, "
+                     "the piece file was not written\n");
+    g_store.g_piecesDirty |= piecesDirty;
+
+    PrintCounters(givenUp);
+    PrintConditionCounts();
+    std::fflush(stdout);
+
+    const std::vector<std::string> problems = VerifyStore();
+    if (!problems.empty()) {
+        for (const std::string& problem : problems) std::fprintf(stderr, "kelmor-cli: %s\n", problem.c_str());
+        std::fprintf(stderr, "kelmor-cli: the timetable store is inconsistent; nothing written\n");
+        return kExitFailed;
+    }
+
+    Stage(host, ("writing " + args.name).c_str());
+    g_texts.g_timetableName = args.name;
+    const int saved = SaveTimetableFiles(g_settings.g_timetableFolder, args.name);
+    if (saved != 0) {
+        if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
+        else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", args.name.c_str(), saved);
+        return kExitFailed;
+    }
+    return kExitOk;
+}

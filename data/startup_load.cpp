@@ -1,0 +1,187 @@
+#include "data/startup_load.h"
+
+#include "data/data_store.h"
+#include "data/message_service.h"
+#include "data/school_year.h"
+#include "data/slot_attribute_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+
+namespace {
+
+constexpr char kStartupCaption[] = "時間割作成システム";
+
+// The message of a file that overflowed its table, by the loader's number.
+const char* LimitMessage(int number) {
+    switch (number) {
+    case 2: return "名称データが制限を越えました。";
+    case 3: return "科目コードデータが制限を越えました。";
+    case 4: return "先生情報が制限を越えました。";
+    case 5: return "クラス情報が制限を越えました。";
+    case 6: return "教室情報が制限を越えました。";
+    case 7: return "科目情報が制限を越えました。";
+    case 8: return "特別科目情報が制限を越えました。";
+    case 9: return "コマ情報が制限を越えました。";
+    case 10: return "学年情報が制限を越えました。";
+    case 11: return "校務情報が制限を越えました。";
+    case 12: return "会議情報が制限を越えました。";
+    case 13: return "属性情報が制限を越えました。";
+    case 14: return "作成条件が制限を越えました。";
+    case 15: return "行事情報が制限を越えました。";
+    case 16: return "教科情報が制限を越えました。";
+    case 17: return "コース情報が制限を越えました。";
+    case 18: return "生徒情報が制限を越えました。";
+    case 19: case 20: return "選択群情報が制限を越えました。";
+    default: return nullptr;
+    }
+}
+
+struct TableSize {
+    int records = -1;
+    int capacity = -1;
+};
+
+// Rows and capacity of the table of a file in the loader's numbering.
+TableSize LoadedTableSize(int number) {
+    const auto& d = g_store;
+    const auto& s = g_settings;
+    switch (number) {
+    case 2: return {d.g_codeDictCount, s.g_codeDictCapacity};
+    case 3: return {d.g_subjectNameCount, s.g_subjectNameCapacity};
+    case 4: return {d.g_teacherCount, s.g_teacherCapacity};
+    case 5: return {d.g_classCount, s.g_classCapacity};
+    case 6: return {d.g_roomCount, s.g_roomCapacity};
+    case 7: return {d.g_lessonCount, s.g_lessonCapacity};
+    case 8: return {d.g_specialSubjectCount, s.g_specialSubjectCapacity};
+    case 9: return {d.g_pieceCount, s.g_pieceCapacity};
+    case 10: return {d.g_gradeCount, s.g_gradeCapacity};
+    case 11: return {d.g_dutyCount, s.g_dutyCapacity};
+    case 12: return {d.g_meetingCount, s.g_meetingCapacity};
+    case 14: return {d.g_interSubjectRuleCount, s.g_interSubjectRuleCapacity};
+    case 15: return {d.g_eventCount, s.g_eventCapacity};
+    case 16: return {d.g_subjectAreaCount, s.g_subjectAreaCapacity};
+    case 17: return {d.g_courseCount, s.g_courseCapacity};
+    case 18: return {d.g_studentCount, s.g_studentCapacity};
+    case 19: return {d.g_electiveClassCount, s.g_electiveClassCapacity};
+    case 20: return {d.g_electiveGroupCount, s.g_electiveGroupCapacity};
+    default: return {};  // the basic settings and the slot attributes hold no table of rows
+    }
+}
+
+// The modified flag of a table in the saver's numbering.
+int* SavedTableFlag(int number) {
+    auto& d = g_store;
+    switch (number) {
+    case 2: return &d.g_codeDictDirty;
+    case 3: return &d.g_subjectNamesDirty;
+    case 4: return &d.g_teachersDirty;
+    case 5: return &d.g_classesDirty;
+    case 6: return &d.g_roomsDirty;
+    case 7: return &d.g_lessonsDirty;
+    case 8: return &d.g_specialSubjectsDirty;
+    case 9: return &d.g_piecesDirty;
+    case 10: return &d.g_gradesDirty;
+    case 11: return &d.g_dutiesDirty;
+    case 12: return &d.g_meetingsDirty;
+    case 13: return &d.g_slotAttributesDirty;
+    case 14: return &d.g_rulesDirty;
+    case 15: return &d.g_eventsDirty;
+    case 16: return &d.g_coursesDirty;
+    case 17: return &d.g_studentsDirty;
+    case 18: return &d.g_electiveClassesDirty;
+    case 19: return &d.g_electiveGroupsDirty;
+    case 20: return &d.g_subjectAreasDirty;
+    default: return nullptr;
+    }
+}
+
+std::string DatName(const std::string& baseName) { return baseName + ".DAT"; }
+
+// The file name of a number; the slot attributes name both parts when the week has two.
+std::string FileNameOf(int number, const std::string& baseName) {
+    if (number == 13 && g_settings.g_timetableMode != TT_MODE_WEEKLY)
+        return DatName(SlotAttributePartName(baseName, 0)) + " " + DatName(SlotAttributePartName(baseName, 1));
+    return DatName(baseName);
+}
+
+void ClearAllModifiedFlags() {
+    for (int number = 2; number <= 20; ++number) *SavedTableFlag(number) = 0;
+    g_settings.g_basicSettingsDirty = 0;
+}
+
+// The week shape that the tables are read in: the cycle modes count ten days (eleven with
+// alternate Saturdays), and the first week of the two-week modes has a Saturday when Saturdays
+// alternate.
+void DeriveWeekShape() {
+    auto& s = g_settings;
+    if (s.g_timetableMode != TT_MODE_WEEKLY) {
+        s.g_cycleDays = s.g_cycleDaysCopy = s.g_alternateSaturday == 1 ? 11 : 10;
+    } else {
+        s.g_cycleDaysCopy = s.g_cycleDays;
+    }
+    s.g_week1Days = s.g_alternateSaturday == 1 ? 6 : 5;
+}
+
+// Every table is allocated for the longest cycle, so that a later switch to a period of another
+// week shape finds its rows in place.
+int AllocateForLongestCycle() {
+    auto& s = g_settings;
+    const int days = s.g_cycleDays, daysCopy = s.g_cycleDaysCopy, periods = s.g_periodsPerDay;
+    s.g_cycleDays = s.g_cycleDaysCopy = s.g_alternateSaturday == 1 ? 11 : 10;
+    int result = InitDataTables();
+    s.g_periodsPerDay = periods;
+    s.g_cycleDays = days;
+    s.g_cycleDaysCopy = daysCopy;
+    s.g_slotsPerCycle = days * periods;
+    return result;
+}
+
+}  // namespace
+
+int LastStartupDataFileNumber(int edition) { return edition == EDITION_SENIOR_HIGH ? 20 : 16; }
+
+int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report) {
+    auto& s = g_settings;
+    s.g_edition = edition;
+    s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
+
+    int basic = LoadDataFile(1);
+    if (report) report({1, DatName(LoadFileBaseName(1)), basic, -1, -1});
+    InitConstantTexts();
+    DeriveWeekShape();
+    SetSchoolYearCalendar(s.g_schoolYear);
+    if (AllocateForLongestCycle() != 0) return -1;
+    ClearAllModifiedFlags();
+
+    const int last = LastStartupDataFileNumber(edition);
+    for (int number = 2; number <= last; ++number) {
+        int result = LoadDataFile(number);
+        if (result < 0 && LimitMessage(number))
+            ShowMessage(LimitMessage(number), kStartupCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        if (report) {
+            TableSize size = LoadedTableSize(number);
+            report({number, FileNameOf(number, LoadFileBaseName(number)), result, size.records, size.capacity});
+        }
+    }
+    return 0;
+}
+
+std::vector<int> SavedDataFileNumbers(int edition) {
+    std::vector<int> numbers{2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 20};
+    if (edition == EDITION_SENIOR_HIGH) numbers.insert(numbers.end(), {16, 17, 18, 19});
+    return numbers;
+}
+
+void MarkAllTablesModified() {
+    for (int number : SavedDataFileNumbers(g_settings.g_edition)) *SavedTableFlag(number) = 1;
+}
+
+int SaveAllDataFiles(const DataFileReporter& report) {
+    int first = 0;
+    for (int number : SavedDataFileNumbers(g_settings.g_edition)) {
+        int result = SaveDataFile(number);
+        if (result != 0 && first == 0) first = result;
+        if (report) report({number, FileNameOf(number, SaveFileBaseName(number)), result, -1, -1});
+    }
+    return first;
+}

@@ -1,0 +1,46 @@
+#pragma once
+// Loading a whole data folder as the program's start-up does (the basic settings, the allocation
+// of every table at the capacities, then every data file of the school level in number order), and
+// writing every table of the folder back. The window program and the command-line tool share it.
+//
+// What follows the load at start-up (the piece kinds, the fixed names, the recoding of duties, the
+// question about orphan codes) is left to the caller.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// What happened to one data file.
+struct DataFileReport {
+    int number = 0;        // the loader's number (1 to 20) or the saver's (2 to 20)
+    std::string fileName;  // the file's name; both slot-attribute parts when the week has two
+    int result = 0;        // the loader's or the saver's result
+    int records = -1;      // rows of the table after the load; -1 for a file without a table of rows
+    int capacity = -1;     // the table's capacity; -1 likewise
+};
+using DataFileReporter = std::function<void(const DataFileReport&)>;
+
+// Last data file number that the start-up loads: 20 at the senior-high level, 16 at the
+// junior-high level (no courses, students or elective groups).
+int LastStartupDataFileNumber(int edition);
+
+// With g_settings as the settings files left them: sets the edition and the three folders to the
+// folder, reads its basic settings (number 1), fills the constant texts, derives the week shape
+// and the calendar of the school year, allocates every table (with room for the longest cycle)
+// and loads the data files 2 to LastStartupDataFileNumber in order with every modified flag
+// cleared first. A file that overflows its table shows its limit message; loading goes on. Each
+// file, number 1 included, is reported after it was read. 0, or -1 when the tables could not be
+// allocated (after "メモリ不足です"; nothing is loaded then).
+int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report);
+
+// The saver's numbers of the tables of the edition, in the order in which the save of all modified
+// tables writes them: 2 to 15 and 20, then 16 to 19 at the senior-high level.
+std::vector<int> SavedDataFileNumbers(int edition);
+// Sets the modified flag of every table of the edition.
+void MarkAllTablesModified();
+// Writes every table of the edition into g_fileFolder through SaveDataFile, in the order of
+// SavedDataFileNumbers, reporting each file. The elective special subjects are not rebuilt.
+// 0 when every file was written, else the first failing saver's result.
+int SaveAllDataFiles(const DataFileReporter& report);

@@ -1,0 +1,272 @@
+#include "engine/rebuild.h"
+
+#include <algorithm>
+
+#include "data/condition_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/conditions.h"
+#include "engine/grids.h"
+#include "engine/pieces.h"
+#include "engine/placement.h"
+
+namespace {
+
+// Pieces are marked with this in the class grid while they wait to be scored again.
+constexpr int kReevaluationMarker = -1;
+// A piece whose block was refused where it stands, until it is written back.
+constexpr int kRefusedMarker = -2;
+// The days whose cells are placed from: the whole cycle, or in the fixed two-week mode the first
+// week (Monday to Saturday), whose placements write the second week through the links.
+constexpr int kFixedModeFirstWeekDays = 6;
+
+// The element of a class cell in the class grids, or 0 for a cell outside them: nothing is read
+// or written past a row.
+std::size_t ClassCell(int classRow, int day, int period) {
+    const auto& s = g_settings;
+    const auto& g = g_grid;
+    if (classRow < 1 || classRow > g_store.g_classCount || day < 1 || day > s.g_cycleDays || period < 1 ||
+        period > s.g_periodsPerDay)
+        return 0;
+    const long long i = (static_cast<long long>(classRow - 1) * s.g_cycleDays + day - 1) * s.g_periodsPerDay + period;
+    const long long size = static_cast<long long>(std::min({g.g_classGrid.size(), g.g_classCellState.size(),
+                                                            g.g_classCellFlags.size()}));
+    return i < size ? std::size_t(i) : 0;
+}
+
+// The class cells as the rebuild sees them: the piece, the state and the condition mask, which
+// holds the cell's former piece (the scratch) while the rebuild works.
+struct CellRef {
+    std::size_t i;
+    int& Piece() const { return g_grid.g_classGrid[i]; }
+    int& State() const { return g_grid.g_classCellState[i]; }
+    int& Scratch() const { return g_grid.g_classCellFlags[i]; }
+};
+
+bool ValidPiece(int piece) { return piece >= 1 && piece <= g_store.g_pieceCount; }
+
+bool IsHeadRow(int piece) { return ValidPiece(piece) && !IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)]); }
+
+int BlockLength(int piece) {
+    int block = 0, units1 = 0, units2 = 0;
+    GetPieceUnits(piece, block, units1, units2);
+    return std::max(block, 1);
+}
+
+int LastPlacementDay() {
+    const auto& s = g_settings;
+    return s.g_timetableMode == TT_MODE_FIXED ? std::min(kFixedModeFirstWeekDays, s.g_cycleDays) : s.g_cycleDays;
+}
+
+// Calls f(classRow, day, period, cell) for every class cell of days 1 to lastDay.
+template <class F>
+void ForEachClassCell(int lastDay, F f) {
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = 1; day <= lastDay; ++day)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                if (std::size_t i = ClassCell(c, day, p)) f(c, day, p, CellRef{i});
+}
+
+// True when the cells of the class from period over the piece's block all held the piece before
+// the rebuild and now hold gridValue: the piece stood there as one block. A block is only ever put
+// back where it stood, so that a block that can no longer start at its first period never slides
+// onto the cells of the pieces after it.
+bool BlockStoodThere(int classRow, int day, int period, int piece, int gridValue) {
+    const int block = BlockLength(piece);
+    for (int j = 0; j < block; ++j) {
+        const std::size_t i = ClassCell(classRow, day, period + j);
+        if (!i) return false;
+        const CellRef cell{i};
+        if (cell.Scratch() != piece || cell.Piece() != gridValue) return false;
+    }
+    return true;
+}
+
+// True when every share of a fixed piece still has its whole block fixed and free where it stood.
+bool FixedBlockStandsFree(int piece, int day, int period) {
+    const int block = BlockLength(piece);
+    int classRow = 0, shares = 0;
+    for (int n = 1;; ++n) {
+        const int r = GetPieceClass(n, piece, classRow);
+        if (r < 0) break;
+        if (classRow >= 1 && classRow <= g_store.g_classCount) {
+            for (int j = 0; j < block; ++j) {
+                const std::size_t i = ClassCell(classRow, day, period + j);
+                if (!i) return false;
+                const CellRef cell{i};
+                if (cell.Scratch() != piece || cell.Piece() != 0 || cell.State() != CELL_FIXED) return false;
+            }
+            ++shares;
+        }
+        if (r == 0) break;
+    }
+    return shares > 0;
+}
+
+// The score of placing the piece and, for a half of a split pair, its partner where the pair
+// belongs: -1 when either cannot go there, else the larger score.
+int ScoreWithPartner(int piece, int day, int period) {
+    const int score = EvaluatePlacement(piece, day, period);
+    int partnerPeriod = 0;
+    const int partner = FindSplitPartner(piece, period, partnerPeriod);
+    if (score < 0 || partner == 0) return score;
+    const int partnerScore = EvaluatePlacement(partner, day, partnerPeriod);
+    return partnerScore < 0 ? -1 : std::max(score, partnerScore);
+}
+
+void ApplySaturdayRuleToAllPieces() {
+    for (int piece = 1; piece <= g_store.g_pieceCount; ++piece)
+        if (IsHeadRow(piece)) ApplySaturdayRule(piece, 1);
+}
+
+// In the fixed two-week mode: true when the cell is the week-2 cell linked to a Saturday period
+// whose day-6 cell of the class holds a piece that is scored again (and so writes this cell anew).
+bool IsLinkedToRescoredSaturday(int classRow, int day, int period) {
+    if (g_settings.g_timetableMode != TT_MODE_FIXED) return false;
+    for (int q = 1; q <= g_settings.g_periodsPerDay; ++q) {
+        int day2 = 0, period2 = 0;
+        if (GetLinkedCell(kFixedModeFirstWeekDays, q, day2, period2) != 0) continue;
+        if (day2 != day || period2 != period) continue;
+        const std::size_t i = ClassCell(classRow, kFixedModeFirstWeekDays, q);
+        if (i && CellRef{i}.State() >= 0) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+void RecountCreationCounters() {
+    auto& counters = g_pieceState.g_creationCounters;
+    for (auto& group : counters)
+        for (int column = 1; column <= 4; ++column) group[std::size_t(column)] = {0, 0};
+    ForEachClassCell(g_settings.g_cycleDays, [&](int, int day, int, const CellRef& cell) {
+        const int piece = cell.Piece();
+        if (piece <= 0) return;
+        const int group = CounterGroupOfPiece(piece);
+        const int column = CounterColumnOfState(cell.State());
+        const int week = CounterWeekOfDay(day);
+        ++counters[std::size_t(group)][std::size_t(column)][std::size_t(week)];
+    });
+}
+
+int ReevaluateTimetable(IDrawContext*) {
+    const int modified = g_placement.g_timetableModified;
+    auto& counters = g_pieceState.g_creationCounters;
+    for (auto& group : counters)
+        for (int column = 1; column <= 4; ++column) group[std::size_t(column)] = {0, 0};
+
+    // Scored cells give their piece to the scratch and wait under the marker; fixed cells and slot
+    // codes keep piece and state.
+    ForEachClassCell(g_settings.g_cycleDays, [](int c, int day, int p, const CellRef& cell) {
+        const int piece = cell.Piece();
+        if (cell.State() >= 0 && piece > 0) {
+            cell.Scratch() = piece;
+            cell.Piece() = kReevaluationMarker;
+            cell.State() = 0;
+        } else if (cell.State() == CELL_UNUSABLE && piece > 0) {
+            if (IsLinkedToRescoredSaturday(c, day, p)) {
+                cell.Piece() = 0;
+                cell.Scratch() = 0;
+            }
+        } else {
+            cell.Scratch() = 0;
+        }
+    });
+
+    ForEachClassCell(LastPlacementDay(), [](int c, int day, int p, const CellRef& cell) {
+        const int piece = cell.Scratch();
+        if (cell.Piece() != kReevaluationMarker || !ValidPiece(piece)) return;
+        if (!BlockStoodThere(c, day, p, piece, kReevaluationMarker)) return;
+        const int score = EvaluatePlacedPiece(piece, day, p, 1);
+        if (score >= 0) {
+            RestorePieceCells(piece, day, p, score);
+            return;
+        }
+        // Refused where it stands: the block keeps its own marker, so that no later period takes
+        // part of it for the start of another block.
+        for (int j = 0; j < BlockLength(piece); ++j)
+            if (std::size_t i = ClassCell(c, day, p + j)) CellRef{i}.Piece() = kRefusedMarker;
+    });
+
+    // A piece that could not be scored where it stands (its linked week-2 block no longer fits, a
+    // cell of another share became blocked, it no longer stands as one block) stays there as an
+    // absolute violation: its teachers, rooms and remaining count still hold it there. Only the
+    // cells it had are written, so slot codes of other shares stay.
+    ForEachClassCell(g_settings.g_cycleDays, [](int c, int day, int p, const CellRef& cell) {
+        if (cell.Piece() != kReevaluationMarker && cell.Piece() != kRefusedMarker) return;
+        const int piece = ValidPiece(cell.Scratch()) ? cell.Scratch() : 0;
+        cell.Piece() = piece;
+        cell.State() = piece ? g_rules.g_absoluteThreshold : 0;
+        cell.Scratch() = 0;
+        if (!piece) return;
+        // The week-2 cell of a Saturday period was emptied for the rewrite that did not come.
+        int day2 = 0, period2 = 0;
+        if (day == kFixedModeFirstWeekDays && GetLinkedCell(day, p, day2, period2) == 0) {
+            if (std::size_t i = ClassCell(c, day2, period2)) {
+                const CellRef linked{i};
+                if (linked.Piece() == 0 && linked.State() == CELL_UNUSABLE) linked.Piece() = piece;
+            }
+        }
+    });
+
+    ApplySaturdayRuleToAllPieces();
+    g_placement.g_timetableModified = modified;
+    RecountCreationCounters();
+    return 0;
+}
+
+int RebuildTimetable(IDrawContext* dc) {
+    const auto& s = g_settings;
+    const int modified = g_placement.g_timetableModified;
+    const bool twoWeeks = s.g_timetableMode == TT_MODE_VARIABLE;
+
+    ForEachClassCell(s.g_cycleDays, [](int, int, int, const CellRef& cell) {
+        cell.Scratch() = cell.Piece();
+        cell.Piece() = 0;
+        if (cell.State() >= 0) cell.State() = 0;
+    });
+    for (int t = 1; t <= g_store.g_teacherCount; ++t) {
+        ClearTeacherRow(t, 0);
+        if (twoWeeks) ClearTeacherRow(t, 1);
+    }
+    for (int r = 1; r <= g_store.g_roomCount; ++r) {
+        ClearRoomRow(r, 0);
+        if (twoWeeks) ClearRoomRow(r, 1);
+    }
+    int result = ComputePieceWeeklyCounts(0);
+    if (twoWeeks) result = ComputePieceWeeklyCounts(1);
+    RebuildDerivedSlotTables();
+
+    // Fixed pieces first, each only where its whole block is still fixed and free.
+    ForEachClassCell(s.g_cycleDays, [dc](int, int day, int p, const CellRef& cell) {
+        const int piece = cell.Scratch();
+        if (cell.Piece() != 0 || cell.State() != CELL_FIXED || !IsHeadRow(piece)) return;
+        if (!FixedBlockStandsFree(piece, day, p)) return;
+        int partnerPeriod = 0;
+        const int partner = FindSplitPartner(piece, p, partnerPeriod);
+        if (partner != 0 && !FixedBlockStandsFree(partner, day, partnerPeriod)) return;
+        g_conditions.g_violationFlags = 0;
+        PlacePiece(dc, piece, day, p, CELL_FIXED, 0);
+    });
+
+    // Then the others where they stood, with the score the place has now.
+    ForEachClassCell(LastPlacementDay(), [dc](int c, int day, int p, const CellRef& cell) {
+        const int piece = cell.Scratch();
+        if (cell.Piece() != 0 || cell.State() < 0 || !IsHeadRow(piece)) return;
+        if (!BlockStoodThere(c, day, p, piece, 0)) return;
+        const int score = ScoreWithPartner(piece, day, p);
+        if (score >= 0) PlacePiece(dc, piece, day, p, score, 0);
+    });
+
+    // Cells left empty lose the scratch, and a fixed mark whose piece did not come back.
+    ForEachClassCell(s.g_cycleDays, [](int, int, int, const CellRef& cell) {
+        if (cell.Piece() != 0) return;
+        cell.Scratch() = 0;
+        if (cell.State() == CELL_FIXED) cell.State() = 0;
+    });
+
+    ApplySaturdayRuleToAllPieces();
+    g_placement.g_timetableModified = modified;
+    RecountCreationCounters();
+    return result;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Bringing the class, teacher and room grids and the creation counters back into line with the
+// pieces, the slot attributes and the conditions after anything changed: every placed piece scored
+// again where it stands (ReevaluateTimetable), or every piece taken out and placed again, fixed
+// pieces first (RebuildTimetable). Both use the condition masks of the class cells as scratch for
+// the piece of each cell while they work, place without repainting (callers redraw afterwards),
+// leave entry 0 of g_timetableModified as they found it, and end with RecountCreationCounters.
+
+class IDrawContext;
+
+// Scores every placed piece again at its cells. A piece that can no longer be scored where it
+// stands (its linked week-2 block no longer fits, say) stays there as an absolute violation, so
+// that its teacher, room and remaining counts keep agreeing with the class cells. 0.
+int ReevaluateTimetable(IDrawContext* dc);
+
+// Empties the grids, counts the units to place again, derives the slot codes, then places every
+// piece again where its block stood: fixed pieces first (only where their whole block is still
+// fixed and free), then the others in class, day and period order with the score the place now
+// has. A piece that no longer fits there drops out and is counted as unplaced. The result of the
+// last ComputePieceWeeklyCounts.
+int RebuildTimetable(IDrawContext* dc);
+
+// Columns 1 to 4 (○, △, ×, 確定) of both groups and both weeks of g_creationCounters from the class
+// cells: each class cell that holds a piece counts once, by its piece's group, its week and its
+// state. Columns 0 and 5 are left as they are.
+void RecountCreationCounters();

@@ -1,0 +1,84 @@
+#include "platform/drawn_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QResizeEvent>
+
+#include "platform/qt_draw_context.h"
+
+// A context on the view's image that shows its work when it goes.
+class DrawnView::ViewContext : public QtDrawContext {
+public:
+    explicit ViewContext(DrawnView* view) : QtDrawContext(&view->image_), view_(view) { ++view->openContexts_; }
+    ~ViewContext() override {
+        Painter().end();
+        if (view_) view_->EndDraw();
+    }
+
+private:
+    QPointer<DrawnView> view_;
+};
+
+DrawnView::DrawnView(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    ResizeImage();
+}
+
+std::unique_ptr<IDrawContext> DrawnView::BeginDraw() { return std::make_unique<ViewContext>(this); }
+
+void DrawnView::Redraw() {
+    {
+        ViewContext dc(this);
+        OnDraw(dc);
+    }
+}
+
+void DrawnView::OnDraw(IDrawContext&) {}
+
+void DrawnView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.drawImage(event->rect(), image_, event->rect());
+}
+
+void DrawnView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (openContexts_ > 0) {
+        resizePending_ = true;
+        return;
+    }
+    ResizeImage();
+    Redraw();
+}
+
+void DrawnView::EndDraw() {
+    --openContexts_;
+    if (openContexts_ == 0 && resizePending_) {
+        resizePending_ = false;
+        ResizeImage();
+        Redraw();
+        return;
+    }
+    update();
+}
+
+// A new image of the widget's size, with what was drawn so far kept in its top-left part and the
+// rest in the background colour.
+void DrawnView::ResizeImage() {
+    const QSize size(std::max(width(), 1), std::max(height(), 1));
+    if (image_.size() == size) return;
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(GetRValue(background_), GetGValue(background_), GetBValue(background_)));
+    const int dotsPerMeterX = int(std::lround(logicalDpiX() / 0.0254));
+    const int dotsPerMeterY = int(std::lround(logicalDpiY() / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeterX);
+    image.setDotsPerMeterY(dotsPerMeterY);
+    if (!image_.isNull()) {
+        QPainter painter(&image);
+        painter.drawImage(0, 0, image_);
+    }
+    image_ = std::move(image);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// A widget drawn through the core's drawing context. It keeps its picture in a backing image:
+// drawing may happen at any time (a run repainting the overview, a list redrawn at once on
+// scrolling), and a paint event only copies the image to the screen. The image follows the
+// widget's size; after a resize the view draws itself again with OnDraw.
+#include <memory>
+
+#include <QImage>
+#include <QWidget>
+
+#include "data/draw_context.h"
+
+class DrawnView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawnView(QWidget* parent = nullptr);
+
+    // A drawing context on the backing image. What is drawn shows on the screen once the context
+    // is gone; a resize meanwhile waits for it. One context at a time.
+    std::unique_ptr<IDrawContext> BeginDraw();
+    // Draws the whole picture again with OnDraw.
+    void Redraw();
+    // Colour of the parts of the image nothing has drawn on yet.
+    void SetBackground(COLORREF color) { background_ = color; }
+    COLORREF Background() const { return background_; }
+    const QImage& BackingImage() const { return image_; }
+
+protected:
+    // Draws the whole picture. The view calls it after its image was made or resized; the default
+    // leaves the image as it is.
+    virtual void OnDraw(IDrawContext& dc);
+
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    class ViewContext;
+    void EndDraw();
+    void ResizeImage();
+
+    QImage image_;
+    COLORREF background_ = RGB(255, 255, 255);
+    int openContexts_ = 0;
+    bool resizePending_ = false;
+};

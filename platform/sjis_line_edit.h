@@ -1,0 +1,47 @@
+#pragma once
+// The one-line edit field of the screens and dialogs. Its text goes into Shift-JIS records, so its
+// length limit counts Shift-JIS bytes (a kanji counts two), it takes no character that Shift-JIS
+// cannot hold, and it says when it loses the focus so that its owner can take the text. Text cells
+// switch the input method on for Japanese input; number cells switch it off.
+#include <string>
+#include <string_view>
+
+#include <QLineEdit>
+
+enum class EditInputKind { Text, Number };
+
+class SjisLineEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit SjisLineEdit(QWidget* parent = nullptr);
+
+    // The longest text in Shift-JIS bytes (0: no limit). A longer text already in the field is cut
+    // to the limit at a character boundary.
+    void SetByteLimit(int bytes);
+    int ByteLimit() const { return byteLimit_; }
+
+    // The text as Shift-JIS bytes.
+    std::string SjisText() const;
+    // Shows Shift-JIS text, cut to the byte limit without splitting a character.
+    void SetSjisText(std::string_view sjis);
+    // The selection as Shift-JIS byte offsets into SjisText(); start == end when nothing is
+    // selected (both at the cursor).
+    void GetSjisSelection(int* start, int* end) const;
+
+    // Input method on (Japanese text) or off (digits).
+    void SetInputKind(EditInputKind kind);
+    EditInputKind InputKind() const { return inputKind_; }
+
+signals:
+    // The field lost the keyboard focus while it was shown.
+    void focusLost();
+
+protected:
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    class ByteValidator;
+    ByteValidator* validator_;
+    int byteLimit_ = 0;
+    EditInputKind inputKind_ = EditInputKind::Text;
+};

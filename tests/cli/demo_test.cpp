@@ -1,0 +1,189 @@
+// kelmor-cli on the demo data folders of samples/ and on damaged copies of them: check lists every
+// file with its load result, resave writes every table back byte for byte, and a folder that does
+// not load is never written.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string output;  // standard output
+};
+
+CliRun RunCli(const std::string& arguments) {
+    CliRun run;
+    const std::string command = std::string("\"") + KELMOR_CLI_PATH + "\" " + arguments + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+
+// A copy of a demo folder in a fresh temporary folder.
+fs::path CopyDemo(const TempDir& dir, const std::string& name) {
+    fs::path copy = dir / name;
+    fs::copy(DemoFolder(name), copy, fs::copy_options::recursive);
+    return copy;
+}
+
+std::vector<std::pair<std::string, std::string>> WithoutBackups(const fs::path& folder) {
+    auto files = FolderContents(folder);
+    std::erase_if(files, [](const auto& f) { return fs::path(f.first).extension() == ".BAK"; });
+    return files;
+}
+
+// The listed line of a file in check's output: its name, then the result and the counts.
+std::string LineOf(const std::string& output, const std::string& file) {
+    std::size_t at = output.find("\n" + file + " ");
+    if (at == std::string::npos) return {};
+    std::size_t end = output.find('\n', at + 1);
+    return output.substr(at + 1, end - at - 1);
+}
+
+// The load result and the records of a file in check's output; result -99 when the file is not
+// listed, records -1 when the line shows none.
+struct Listed {
+    int result = -99;
+    int records = -1;
+};
+Listed ListedFile(const std::string& output, const std::string& file) {
+    Listed listed;
+    std::istringstream line(LineOf(output, file));
+    std::string name, records;
+    if (!(line >> name >> listed.result >> records)) return Listed{};
+    if (records != "-") listed.records = std::stoi(records);
+    return listed;
+}
+int ResultOf(const std::string& output, const std::string& file) { return ListedFile(output, file).result; }
+
+const std::vector<std::string> kJuniorHighFiles = {
+    "KLMBAS00.DAT", "KLMCODB0.DAT", "KLMLCOB0.DAT", "KLMTEAB0.DAT", "KLMCLAB0.DAT", "KLMROMB0.DAT",
+    "KLMLESB0.DAT", "KLMSPEB0.DAT", "KLMPIEB0.DAT", "KLMGRAB0.DAT", "KLMAFFB0.DAT", "KLMMEEB0.DAT",
+    "KLMATRB0.DAT", "KLMRULB0.DAT", "KLMEVTB0.DAT", "KLMSBJB0.DAT"};
+const std::vector<std::string> kSeniorHighFiles = {"KLMCRSB0.DAT", "KLMSTDB0.DAT", "KLMSLCB0.DAT", "KLMSLLB0.DAT"};
+
+struct Demo {
+    const char* folder;
+    bool seniorHigh;
+};
+void PrintTo(const Demo& demo, std::ostream* os) { *os << demo.folder; }
+
+class DemoFolderTest : public ::testing::TestWithParam<Demo> {};
+
+TEST_P(DemoFolderTest, CheckLoadsEveryFileOfTheEdition) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, GetParam().folder);
+    CliRun run = RunCli("check " + Quoted(copy));
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const auto& file : kJuniorHighFiles) EXPECT_EQ(ResultOf(run.output, file), 0) << file << "\n" << run.output;
+    for (const auto& file : kSeniorHighFiles)
+        EXPECT_EQ(ResultOf(run.output, file), GetParam().seniorHigh ? 0 : -99) << file << "\n" << run.output;
+    EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
+    // Records were loaded, not only files found.
+    for (const char* file : {"KLMCODB0.DAT", "KLMTEAB0.DAT", "KLMLESB0.DAT", "KLMPIEB0.DAT", "KLMEVTB0.DAT"})
+        EXPECT_GT(ListedFile(run.output, file).records, 0) << file << "\n" << run.output;
+}
+
+TEST_P(DemoFolderTest, ResaveRewritesEveryFileByteForByte) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, GetParam().folder);
+    CliRun run = RunCli("resave " + Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(WithoutBackups(copy), FolderContents(DemoFolder(GetParam().folder)));
+    // Every table went through its saver: each data file but the basic settings kept its old
+    // version as .BAK, and the run listed it.
+    std::vector<std::string> saved(kJuniorHighFiles.begin() + 1, kJuniorHighFiles.end());
+    if (GetParam().seniorHigh) saved.insert(saved.end(), kSeniorHighFiles.begin(), kSeniorHighFiles.end());
+    for (const auto& file : saved) {
+        EXPECT_TRUE(fs::exists(copy / fs::path(file).replace_extension(".BAK"))) << file;
+        EXPECT_NE(run.output.find(file), std::string::npos) << file;
+    }
+    EXPECT_FALSE(fs::exists(copy / "KLMBAS00.BAK"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, DemoFolderTest,
+                         ::testing::Values(Demo{"demo-jhs", false}, Demo{"demo-shs", true}),
+                         [](const auto& info) { return std::string(info.param.seniorHigh ? "SeniorHigh" : "JuniorHigh"); });
+
+TEST(CliTest, EditionOptionOverridesTheFoldersSetting) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, "demo-shs");
+    CliRun run = RunCli("check --edition 3 " + Quoted(copy));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ResultOf(run.output, "KLMSBJB0.DAT"), 0);
+    for (const auto& file : kSeniorHighFiles) EXPECT_EQ(ResultOf(run.output, file), -99) << file;
+    EXPECT_EQ(ListedFile(run.output, "KLMGRAB0.DAT").records, 2);
+}
+
+TEST(CliTest, MissingEventFileIsAllowed) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, "demo-jhs");
+    fs::remove(copy / "KLMEVTB0.DAT");
+    CliRun run = RunCli("check " + Quoted(copy));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(ResultOf(run.output, "KLMEVTB0.DAT"), 1);
+}
+
+TEST(CliTest, MissingRequiredFileFailsCheck) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, "demo-jhs");
+    fs::remove(copy / "KLMLESB0.DAT");
+    CliRun run = RunCli("check " + Quoted(copy));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(ResultOf(run.output, "KLMLESB0.DAT"), 1);
+    EXPECT_NE(LineOf(run.output, "KLMLESB0.DAT").find("FAILED"), std::string::npos);
+}
+
+TEST(CliTest, ResaveWritesNothingWhenAFileDoesNotLoad) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, "demo-shs");
+    // A teacher file whose header names no known layout: the teachers would be lost by a save.
+    std::string teachers = ReadBytes(copy / "KLMTEAB0.DAT");
+    teachers[26] = 'Z';
+    WriteBytes(copy / "KLMTEAB0.DAT", teachers);
+    auto before = FolderContents(copy);
+    CliRun run = RunCli("resave " + Quoted(copy));
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_EQ(FolderContents(copy), before);
+}
+
+TEST(CliTest, ArgumentErrors) {
+    TempDir dir;
+    struct Case {
+        std::string arguments;
+        int status;
+    };
+    const Case cases[] = {
+        {"", 2},
+        {"frobnicate " + Quoted(dir.path()), 2},
+        {"check", 2},
+        {"check --edition 4 " + Quoted(dir.path()), 2},
+        {"check --edition", 2},
+        {"check --verbose " + Quoted(dir.path()), 2},
+        {"check " + Quoted(dir.path()) + " " + Quoted(dir.path()), 2},
+        {"check " + Quoted(dir / "missing"), 1},
+        {"resave " + Quoted(dir / "missing"), 1},
+        {"--help", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RunCli(c.arguments).status, c.status) << c.arguments;
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
+}  // namespace

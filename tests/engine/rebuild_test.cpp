@@ -1,0 +1,296 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/condition_file.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/conditions.h"
+#include "engine/grids.h"
+#include "engine/linking.h"
+#include "engine/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace engine_test;
+
+// A small school whose lessons break no condition where the tests put them: teachers who may
+// teach every period of the day, one subject name per lesson, no subject area, no room.
+class RebuildTest : public ::testing::Test {
+protected:
+    // Lessons of one teacher each: (teacher, block, hours); piece n is lesson n for its classes.
+    void Build(std::vector<std::vector<int>> lessons, std::vector<std::vector<int>> pieceClasses, int mode = TT_MODE_WEEKLY) {
+        SchoolSpec spec;
+        spec.classes = 3;
+        spec.teachers = 3;
+        if (mode == TT_MODE_FIXED) {
+            spec.mode = mode;
+            spec.days = 11;
+            spec.week1Days = 6;
+        }
+        for (const auto& l : lessons) spec.lessons.push_back({{l[0]}, {}, l[1], l[2]});
+        for (std::size_t i = 0; i < pieceClasses.size(); ++i) spec.pieces.push_back({int(i) + 1, 0, pieceClasses[i]});
+        school_ = BuildSchool(spec);
+    }
+    int P(int n) const { return school_.pieces[std::size_t(n - 1)]; }
+
+    // Places a piece with its evaluated score, or fixed.
+    static void Place(int piece, int day, int period) {
+        const int score = EvaluatePlacement(piece, day, period);
+        ASSERT_GE(score, 0) << "piece " << piece << " at " << day << "/" << period;
+        ASSERT_EQ(PlacePiece(nullptr, piece, day, period, score, 0), 0);
+    }
+    static void Fix(int piece, int day, int period) {
+        g_conditions.g_violationFlags = 0;
+        ASSERT_EQ(PlacePiece(nullptr, piece, day, period, CELL_FIXED, 0), 0);
+    }
+    static int Remaining(int piece) { return g_grid.g_pieceRemaining[std::size_t(piece - 1)][0]; }
+
+    struct Cell {
+        int piece, state;
+        bool operator==(const Cell&) const = default;
+    };
+    static Cell At(int c, int day, int period) { return {GetClassCellPiece(c, day, period), GetClassCellState(c, day, period)}; }
+
+    // The counters of columns 1 to 4 as a count of the class cells, one by one.
+    static CreationCounters CountedCells() {
+        const auto& s = g_settings;
+        CreationCounters counted{};
+        for (int c = 1; c <= g_store.g_classCount; ++c)
+            for (int day = 1; day <= s.g_cycleDays; ++day)
+                for (int p = 1; p <= s.g_periodsPerDay; ++p) {
+                    const int piece = GetClassCellPiece(c, day, p);
+                    if (piece <= 0) continue;
+                    const int state = GetClassCellState(c, day, p);
+                    const int group = g_store.g_pieces[std::size_t(piece - 1)].kind == 1 ? 0 : 1;
+                    const int column = state == CELL_FIXED                          ? 4
+                                       : state < 0                                  ? 3
+                                       : state < g_rules.g_consideredThreshold      ? 1
+                                       : state < g_rules.g_absoluteThreshold        ? 2
+                                                                                    : 3;
+                    const bool twoWeeks = s.g_timetableMode == TT_MODE_FIXED || s.g_timetableMode == TT_MODE_VARIABLE;
+                    ++counted[std::size_t(group)][std::size_t(column)][twoWeeks && day > s.g_week1Days ? 1 : 0];
+                }
+        return counted;
+    }
+    // The store agrees with itself, and the counters of both weeks with a count of the cells.
+    static void ExpectConsistent() {
+        EXPECT_EQ(StoreProblems(), "");
+        const CreationCounters counted = CountedCells();
+        const auto& counters = g_pieceState.g_creationCounters;
+        for (int group = 0; group < 2; ++group)
+            for (int column = 1; column <= 4; ++column)
+                for (int week = 0; week < 2; ++week)
+                    EXPECT_EQ(counters[std::size_t(group)][std::size_t(column)][std::size_t(week)],
+                              counted[std::size_t(group)][std::size_t(column)][std::size_t(week)])
+                        << "group " << group << " column " << column << " week " << week;
+    }
+    static std::vector<int> ClassGrid() { return g_grid.g_classGrid; }
+    static std::vector<int> ClassStates() { return g_grid.g_classCellState; }
+
+    School school_;
+};
+
+TEST_F(RebuildTest, BothOperationsKeepATimetableThatStillFitsAndRecountIt) {
+    Build({{1, 1, 3}, {2, 2, 2}, {1, 1, 2}}, {{1}, {1}, {2, 3}});
+    const int p1 = P(1), p2 = P(2), p3 = P(3);
+    SetTeacherCellState(1, 2, 2, CELL_UNDESIRABLE);  // p1 is a considered violation on day 2
+    Place(p1, 1, 1);
+    Place(p1, 2, 2);
+    Place(p2, 3, 1);
+    Place(p3, 1, 3);
+    ASSERT_EQ(At(1, 2, 2), (Cell{p1, 3}));
+    const auto grid = ClassGrid();
+    const auto states = ClassStates();
+    const auto teachers = g_grid.g_teacherGrid;
+    const auto remaining = g_grid.g_pieceRemaining;
+    const auto unplaced = g_pieceState.g_creationCounters[0][COUNTER_UNPLACED];
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        g_placement.g_timetableModified = round;
+        EXPECT_EQ(RebuildTimetable(nullptr), 0);
+        EXPECT_EQ(ClassGrid(), grid);
+        EXPECT_EQ(ClassStates(), states);
+        EXPECT_EQ(g_grid.g_teacherGrid, teachers);
+        EXPECT_EQ(g_grid.g_pieceRemaining, remaining);
+        EXPECT_EQ(g_pieceState.g_creationCounters[0][COUNTER_UNPLACED], unplaced);
+        EXPECT_EQ(GetClassCellFlags(1, 2, 2), COND_TEACHER_UNDESIRABLE);
+        EXPECT_EQ(GetClassCellFlags(1, 1, 2), 0) << "empty cells keep no scratch";
+        ExpectConsistent();
+        EXPECT_EQ(g_placement.g_timetableModified, round);
+
+        EXPECT_EQ(ReevaluateTimetable(nullptr), 0);
+        EXPECT_EQ(ClassGrid(), grid);
+        EXPECT_EQ(ClassStates(), states);
+        EXPECT_EQ(GetClassCellFlags(1, 2, 2), COND_TEACHER_UNDESIRABLE);
+        ExpectConsistent();
+        EXPECT_EQ(g_placement.g_timetableModified, round);
+    }
+    EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][1][0], 1);
+    EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][2][0], 1);
+}
+
+TEST_F(RebuildTest, ReevaluationScoresEveryPieceAgainWhereItStands) {
+    Build({{1, 1, 3}, {2, 2, 2}}, {{1}, {2}});
+    const int p1 = P(1), p2 = P(2);
+    Place(p1, 1, 1);
+    Place(p2, 1, 5);
+    SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
+    SetTeacherCellState(2, 1, 6, CELL_FORBIDDEN);
+    const auto teachers = g_grid.g_teacherGrid;
+    EXPECT_EQ(ReevaluateTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 1, 1), (Cell{p1, 3}));
+    EXPECT_EQ(GetClassCellFlags(1, 1, 1), COND_TEACHER_UNDESIRABLE);
+    for (int p : {5, 6}) {
+        EXPECT_EQ(At(2, 1, p), (Cell{p2, 6})) << "the whole block takes the score";
+        EXPECT_EQ(GetClassCellFlags(2, 1, p), COND_TEACHER_FORBIDDEN);
+    }
+    EXPECT_EQ(g_grid.g_teacherGrid, teachers);
+    ExpectConsistent();
+    EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][2][0], 1);
+    EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_SPECIAL][3][0], 2);
+}
+
+TEST_F(RebuildTest, AFixedPieceKeepsItsCellWhereItsScoreWouldBeHigh) {
+    Build({{1, 1, 3}}, {{1}});
+    const int p1 = P(1);
+    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+    Fix(p1, 1, 1);
+    for (auto run : {&RebuildTimetable, &ReevaluateTimetable}) {
+        run(nullptr);
+        EXPECT_EQ(At(1, 1, 1), (Cell{p1, CELL_FIXED}));
+        EXPECT_EQ(GetTeacherCellPiece(1, 1, 1), p1);
+        EXPECT_EQ(Remaining(p1), 2);
+        EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][4][0], 1);
+        ExpectConsistent();
+    }
+}
+
+TEST_F(RebuildTest, AFixedBlockWhoseCellIsNowForbiddenDropsOutAndTheSlotCodeStays) {
+    Build({{2, 2, 2}}, {{1}});
+    const int p2 = P(1);
+    Fix(p2, 2, 1);
+    // The slot attributes now forbid the block's second period to the class.
+    SetClassCellState(1, 2, 2, CELL_FORBIDDEN);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 2, 1), (Cell{0, 0})) << "no fixed mark without its piece";
+    EXPECT_EQ(At(1, 2, 2), (Cell{0, CELL_FORBIDDEN}));
+    EXPECT_EQ(At(1, 2, 3), (Cell{0, 0})) << "the block does not move on";
+    EXPECT_EQ(GetTeacherCellPiece(2, 2, 1), 0);
+    EXPECT_EQ(Remaining(p2), 1);
+    ExpectConsistent();
+}
+
+TEST_F(RebuildTest, ABlockThatCannotStartWhereItStoodDropsOutInsteadOfSlidingOntoTheNextPiece) {
+    Build({{2, 2, 2}, {3, 1, 2}}, {{1}, {1}});
+    const int p2 = P(1), p4 = P(2);
+    Place(p2, 2, 1);
+    Place(p4, 2, 3);
+    SetClassCellState(1, 2, 1, CELL_FORBIDDEN);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 2, 2), (Cell{0, 0}));
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), p4);
+    EXPECT_EQ(Remaining(p2), 1);
+    EXPECT_EQ(Remaining(p4), 1);
+    EXPECT_EQ(GetTeacherCellPiece(2, 2, 2), 0);
+    ExpectConsistent();
+}
+
+TEST_F(RebuildTest, APieceOnANewlyForbiddenSlotDropsOutAndIsUnplacedAgain) {
+    Build({{1, 1, 3}}, {{1}});
+    const int p1 = P(1);
+    Place(p1, 1, 4);
+    const int unplaced = g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][COUNTER_UNPLACED][0];
+    // The grade's slot attributes now forbid the slot.
+    SetGradeSlotState(1, 1, 4, SlotCode(CELL_FORBIDDEN, SLOT_LEVEL_GROUP));
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 1, 4), (Cell{0, SlotCode(CELL_FORBIDDEN, SLOT_LEVEL_GROUP)}));
+    EXPECT_EQ(GetTeacherCellPiece(1, 1, 4), 0);
+    EXPECT_EQ(Remaining(p1), 3);
+    EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][COUNTER_UNPLACED][0], unplaced + 1);
+    ExpectConsistent();
+}
+
+TEST_F(RebuildTest, OfTwoPiecesThatNowConflictTheOneMetFirstKeepsItsScore) {
+    Build({{1, 1, 3}, {1, 1, 2}}, {{1}, {2}});
+    const int first = P(1), second = P(2);
+    // Placed the other way round: the piece of class 2 first, so the double booking went to class 1.
+    Place(second, 1, 5);
+    Place(first, 1, 5);
+    ASSERT_EQ(At(1, 1, 5).state, 9);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 1, 5), (Cell{first, 0}));
+    EXPECT_EQ(At(2, 1, 5), (Cell{second, 9}));
+    EXPECT_EQ(GetClassCellFlags(2, 1, 5), COND_TEACHER_DOUBLE);
+    EXPECT_EQ(GetTeacherCellCount(1, 1, 5), 2);
+    ExpectConsistent();
+}
+
+TEST_F(RebuildTest, AReevaluatedPieceThatIsRefusedWhereItStandsStaysAsAnAbsoluteViolation) {
+    Build({{3, 1, 2}}, {{1, 2}});
+    const int shared = P(1);
+    Place(shared, 3, 5);
+    // Class 2's cell has become a forbidden slot under the piece.
+    SetClassCellState(2, 3, 5, CELL_FORBIDDEN);
+    const auto teachers = g_grid.g_teacherGrid;
+    EXPECT_EQ(ReevaluateTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 3, 5), (Cell{shared, g_rules.g_absoluteThreshold}));
+    EXPECT_EQ(At(2, 3, 5), (Cell{shared, CELL_FORBIDDEN})) << "the slot code of the other share stays";
+    for (int piece : g_grid.g_classGrid) EXPECT_GE(piece, 0) << "no marker survives";
+    EXPECT_EQ(g_grid.g_teacherGrid, teachers);
+    ExpectConsistent();
+
+    // The rebuild takes it out: it no longer fits there.
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(At(1, 3, 5).piece, 0);
+    EXPECT_EQ(Remaining(shared), 2);
+    ExpectConsistent();
+}
+
+TEST_F(RebuildTest, TheFixedTwoWeekModeWritesTheSecondWeekThroughTheLinks) {
+    Build({{1, 1, 3}, {2, 1, 2}}, {{1}, {2}}, TT_MODE_FIXED);
+    const int p1 = P(1), p3 = P(2);
+    g_settings.g_alternateSaturday = 1;
+    g_settings.g_saturdayLinks[1] = 72;  // Saturday period 1 is taught on day 7, period 2
+    SetSchoolSlotState(7, 2, CELL_UNUSABLE);
+    RebuildDerivedSlotTables();
+    Place(p1, 2, 3);
+    Place(p3, 6, 1);
+    ASSERT_EQ(GetClassCellPiece(1, 8, 3), p1);
+    ASSERT_EQ(At(2, 7, 2), (Cell{p3, CELL_UNUSABLE}));
+    const auto grid = ClassGrid();
+    const auto states = ClassStates();
+    for (auto run : {&RebuildTimetable, &ReevaluateTimetable}) {
+        run(nullptr);
+        EXPECT_EQ(ClassGrid(), grid);
+        EXPECT_EQ(ClassStates(), states);
+        EXPECT_EQ(GetTeacherCellPiece(2, 7, 2), p3);
+        ExpectConsistent();
+    }
+}
+
+TEST_F(RebuildTest, RelinkAndRedrawReportsLinkErrorsAndEndsTheChange) {
+    Build({{1, 1, 3}, {2, 1, 2}}, {{1}, {2}});
+    const int p1 = P(1);
+    Place(p1, 1, 1);
+    SetField(g_store.g_lessons[1].teacherCode, "T000000009");
+    g_flags.g_dataChangeLevel = 3;
+    EXPECT_EQ(RelinkAndRedraw(nullptr), 1);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
+    EXPECT_EQ(GetClassCellPiece(1, 1, 1), p1);
+    EXPECT_EQ(Remaining(p1 + 1), 0) << "the piece with a link error is not counted";
+
+    g_flags.g_dataChangeLevel = 2;
+    RebuildAndRedraw(nullptr);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
+    EXPECT_EQ(GetClassCellPiece(1, 1, 1), p1);
+}
+
+}  // namespace

@@ -1,0 +1,43 @@
+// Runs a fuzz target over files without libFuzzer: every regular file of each folder argument
+// (and every file argument), in name order. Used to run the seed corpora as ordinary tests.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const fs::path arg = argv[i];
+        std::error_code ec;
+        if (fs::is_directory(arg, ec)) {
+            for (const auto& e : fs::directory_iterator(arg))
+                if (e.is_regular_file()) inputs.push_back(e.path());
+        } else if (fs::is_regular_file(arg, ec)) {
+            inputs.push_back(arg);
+        } else {
+            std::fprintf(stderr, "no such file or folder: %s\n", argv[i]);
+            return 2;
+        }
+    }
+    std::sort(inputs.begin(), inputs.end());
+    if (inputs.empty()) {
+        std::fprintf(stderr, "no input to run\n");
+        return 2;
+    }
+    for (const auto& path : inputs) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::fprintf(stderr, "%s (%zu bytes)\n", path.filename().c_str(), bytes.size());
+        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    }
+    std::printf("%zu inputs run\n", inputs.size());
+    return 0;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The two standard fonts of the window program and the layout unit measured from the display
+// font: dialogs and screens size themselves in character widths and line heights of it.
+#include "data/draw_context.h"
+
+struct FrameFontState {
+    // The display font chosen in the settings and the small font ("ＭＳ ゴシック", 9 points), as
+    // CreatePointFont fills them; until the frame makes them, the 12- and 9-point fonts at
+    // 96 pixels per inch.
+    LOGFONTA g_displayFont;
+    LOGFONTA g_smallFont;
+    // The display font's average character width and line height (tmHeight + tmExternalLeading).
+    int g_charWidth = 8;
+    float g_charWidthF = 8.0f;
+    int g_lineHeight = 16;
+    float g_lineHeightF = 16.0f;
+    int g_rowHeight = 18;
+
+    FrameFontState();
+};
+extern FrameFontState g_frameFonts;
+
+// Takes g_charWidth, g_charWidthF, g_lineHeight and g_lineHeightF from g_displayFont on a drawing
+// context of the screen (the font selected before is selected again). g_rowHeight is left alone.
+void MeasureDisplayFont(IDrawContext& dc);

@@ -1,0 +1,146 @@
+#include "ui/layout.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "data/message_service.h"
+#include "data/state.h"
+#include "platform/dialog_items.h"
+#include "platform/drawn_view.h"
+#include "platform/logical_font.h"
+#include "ui/frame_fonts.h"
+
+namespace {
+// ＭＳ Ｐゴシック
+constexpr char kBottomRowFace[] = "\x82l\x82r \x82o\x83S\x83V\x83\x62\x83N";
+constexpr int kBottomRowPoints = 9;
+constexpr int kBottomRowHeight = 22;
+constexpr int kBottomRowOffset = 33;
+constexpr int kFixedSlotWidth = 66;
+
+void ShowFontMessage() {
+    const char* caption = g_settings.g_edition == EDITION_JUNIOR_HIGH ? "翠環中学校" : "翠環高等学校";
+    ShowMessage("フォントが作成できませんでした。", caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+// A font can be drawn as long as any family is installed: a face that is not installed is drawn
+// with the family that stands for it.
+std::optional<QFont> MakeFont(QWidget* window, const LOGFONTA& font) {
+    if (QFontDatabase::families().isEmpty()) {
+        ShowFontMessage();
+        return std::nullopt;
+    }
+    return QFontOfLogFont(font, window);
+}
+
+void GiveBottomRowFont(QWidget* host, QWidget* button) {
+    if (std::optional<QFont> font = CreatePointFont(host, nullptr, kBottomRowFace, kBottomRowPoints)) button->setFont(*font);
+}
+
+void MoveButton(QWidget* button, const DrawRect& r) {
+    button->setGeometry(r.left, r.top, r.Width(), r.Height());
+    button->update();
+}
+
+int SetItemFont(QWidget* dialog, int itemId, const LOGFONTA& font) {
+    QWidget* item = GetDlgItem(dialog, itemId);
+    if (!item) return 0;
+    item->setFont(QFontOfLogFont(font, item));
+    item->update();
+    return 1;
+}
+
+std::unique_ptr<IDrawContext> FontDC(DrawnView& view, const LOGFONTA& font) {
+    std::unique_ptr<IDrawContext> dc = view.BeginDraw();
+    dc->SelectFont(font);
+    dc->SetBkMode(TRANSPARENT);
+    return dc;
+}
+}  // namespace
+
+DrawRect BottomButtonRect(int clientWidth, int clientHeight, int charWidth, int slot, int count, int stretch) {
+    const int slotWidth = 10 * charWidth + 6;
+    int x = clientWidth - (slot + 1) * slotWidth - charWidth;
+    int width = slotWidth;
+    if (slot + 1 == count && stretch == 1) {
+        x = charWidth;
+        width = clientWidth - 2 * charWidth - slot * slotWidth;
+    }
+    const int y = clientHeight - kBottomRowOffset;
+    return {x, y, x + width, y + kBottomRowHeight};
+}
+
+DrawRect BottomButtonRectFixed(int clientWidth, int clientHeight, int slot, int count, int stretch) {
+    int x = clientWidth - kFixedSlotWidth * slot - 72;
+    int width = kFixedSlotWidth;
+    if (slot + 1 == count && stretch == 1) {
+        x = 6;
+        width = clientWidth - kFixedSlotWidth * slot - 12;
+    }
+    const int y = clientHeight - kBottomRowOffset;
+    return {x, y, x + width, y + kBottomRowHeight};
+}
+
+DrawPoint CenterHighPosition(DrawSize screen, DrawSize window) {
+    return {(screen.cx - window.cx) / 2, (screen.cy - window.cy) / 3};
+}
+
+LOGFONTA PointLogFont(std::string_view sjisFace, int points, int logPixelsY) {
+    return PixelLogFont(sjisFace, points * logPixelsY / 72);
+}
+
+LOGFONTA PixelLogFont(std::string_view sjisFace, int height) {
+    LOGFONTA font;
+    font.lfHeight = height;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    SetFaceName(font, sjisFace);
+    return font;
+}
+
+void PlaceBottomButton(QWidget* host, QWidget* button, int slot, int count, int stretch) {
+    if (!host || !button) return;
+    GiveBottomRowFont(host, button);
+    if (stretch == -1) return;
+    MoveButton(button, BottomButtonRect(host->width(), host->height(), g_frameFonts.g_charWidth, slot, count, stretch));
+}
+
+void PlaceBottomButtonFixed(QWidget* host, QWidget* button, int slot, int count, int stretch) {
+    if (!host || !button) return;
+    GiveBottomRowFont(host, button);
+    if (stretch == -1) return;
+    MoveButton(button, BottomButtonRectFixed(host->width(), host->height(), slot, count, stretch));
+}
+
+void CenterWindowHigh(QWidget* window) {
+    if (!window) return;
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect area = screen->geometry();
+    const QSize size = window->frameGeometry().size();
+    const DrawPoint p = CenterHighPosition({area.width(), area.height()}, {size.width(), size.height()});
+    window->move(area.x() + p.x, area.y() + p.y);
+}
+
+int SetDisplayFont(QWidget* dialog, int itemId) { return SetItemFont(dialog, itemId, g_frameFonts.g_displayFont); }
+
+int SetSmallFont(QWidget* dialog, int itemId) { return SetItemFont(dialog, itemId, g_frameFonts.g_smallFont); }
+
+std::optional<QFont> CreatePointFont(QWidget* window, LOGFONTA* logFont, std::string_view sjisFace, int points) {
+    const int dpi = window ? window->logicalDpiY() : 96;
+    const LOGFONTA font = PointLogFont(sjisFace, points, dpi);
+    if (logFont) *logFont = font;
+    return MakeFont(window, font);
+}
+
+std::optional<QFont> CreatePixelFont(QWidget* window, LOGFONTA* logFont, std::string_view sjisFace, int height) {
+    const LOGFONTA font = PixelLogFont(sjisFace, height);
+    if (logFont) *logFont = font;
+    return MakeFont(window, font);
+}
+
+std::unique_ptr<IDrawContext> GetDisplayDC(DrawnView& view) { return FontDC(view, g_frameFonts.g_displayFont); }
+
+std::unique_ptr<IDrawContext> GetSmallFontDC(DrawnView& view) { return FontDC(view, g_frameFonts.g_smallFont); }
