@@ -9,6 +9,7 @@
 #include <optional>
 #include <string_view>
 
+#include "data/app_message.h"
 #include "data/clock.h"
 #include "data/data_file.h"
 #include "data/message_service.h"
@@ -176,15 +177,6 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
         ++linesRead;
         if (progress) progress->Step(linesRead / 10);
     }
-}
-
-// Message n of the system's message list, with the school level's name as caption.
-void ShowAppMessage(int number) {
-    const char* text = number == 69   ? "拡張子は、\".klm\"をつけて下さい。"
-                       : number == 70 ? "ファイル名が長すぎます。"
-                                      : "ファイル名を入れて下さい。";
-    const char* caption = g_settings.g_edition == EDITION_JUNIOR_HIGH ? "翠環中学校" : "翠環高等学校";
-    ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 bool IsKlmExtension(const std::string& name, std::size_t dot) {

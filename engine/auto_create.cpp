@@ -66,10 +66,6 @@ int UnitsLeft(int piece, int week) {
     return g_grid.g_pieceRemaining[std::size_t(piece - 1)][week == 1 ? 1 : 0];
 }
 
-// The partner of a split pair and the period its block starts at when the piece's block starts at
-// period; 0 when the piece is no half of a pair or its partner is missing.
-int PartnerAt(int piece, int period, int& partnerPeriod) { return FindSplitPartner(piece, period, partnerPeriod); }
-
 // Where the piece's block starts when its partner's block starts at period and the pair goes in
 // the swapped order: the halves exchange their kinds, so the odd half's block follows the partner
 // and the even half's block goes before it.
@@ -77,10 +73,10 @@ int SwappedPeriod(int piece, int partner, int period) {
     return Piece(piece).kind % 2 == 1 ? period + BlockLength(partner) : period - BlockLength(piece);
 }
 
-// The slot a unit's scan settles on.
+// The slot a unit's scan settles on. A slot below the considered threshold is taken at once with
+// score 0 and no condition bits.
 struct SlotChoice {
     bool chosen = false;
-    bool atOnce = false;    // a slot below the considered threshold, taken without displacement
     bool displace = false;  // some better slot so far has conflicts that moving pieces can clear
     int best = kNoSlotScore;
     int day = 0, period = 0, first = 0, flags = 0;
@@ -93,7 +89,7 @@ bool ConsiderSlot(IDrawContext* dc, int piece, int block, bool allowDisplace, in
     const int s = EvaluateSlot(piece, day, period, first);
     if (s < 0) return false;
     if (s < g_rules.g_consideredThreshold) {
-        choice.chosen = choice.atOnce = true;
+        choice.chosen = true;
         choice.best = 0;
         choice.day = day;
         choice.period = period;
@@ -159,7 +155,7 @@ int EvaluateSlot(int piece, int day, int period, int& first) {
     if (s < 0) return -1;
     const int pieceFlags = g_conditions.g_violationFlags;
     int partnerPeriod = 0;
-    const int partner = PartnerAt(piece, period, partnerPeriod);
+    const int partner = FindSplitPartner(piece, period, partnerPeriod);
     // A half without its partner is placed alone, so it costs what it costs alone.
     if (partner == 0) return s;
     const int e = EvaluatePlacement(partner, day, partnerPeriod);
@@ -186,7 +182,7 @@ int EvaluatePiecePair(int piece, int day, int period) {
     const int s = EvaluatePlacement(piece, day, period);
     if (s < 0) return -1;
     int partnerPeriod = 0;
-    const int partner = PartnerAt(piece, period, partnerPeriod);
+    const int partner = FindSplitPartner(piece, period, partnerPeriod);
     if (partner == 0) return s;
     const int flags = g_conditions.g_violationFlags;
     const int e = EvaluatePlacement(partner, day, partnerPeriod);

@@ -31,7 +31,9 @@ int PlaceOnePiece(CreationHost& host, int piece, bool allowDisplace, int week);
 // and takes the first slot below the considered threshold, else the best; with allowDisplace the
 // pieces in the way of a slot at the considered level or above are taken out first (pieces of
 // kind below 50). 0 placed; 1 placed and some piece taken out; -1 a unit found no slot (the units
-// placed before it stay); 99 the piece's class is not a class of the table.
+// placed before it stay); 99 the piece's class is not a class of the table. A pair placed in the
+// swapped order (EvaluateSlot) exchanges the kinds of its halves and marks the piece table
+// modified, since the kinds are saved with the pieces.
 int PlacePieceAuto(CreationHost& host, int piece, bool allowDisplace, int week);
 
 // Placement method 2: one block of a 土曜に１コマ piece on day 6, scanning its periods from

@@ -7,6 +7,7 @@
 #include "data/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/grids.h"
@@ -702,13 +703,18 @@ int ApplyExchange(CreationHost& host, int piece, int sourceDay, int sourcePeriod
         for (int i = 0; i < 4; ++i)
             if (unit.Has(i) && GetClassCellState(unit.ClassOf(i), sourceDay, sourcePeriod + Unit::Offset(i)) < 0)
                 return -1;
-    } else if (!UnitCellsHold(unit, sourceDay, sourcePeriod, 0)) {
-        return -1;
+    } else {
+        if (!UnitCellsHold(unit, sourceDay, sourcePeriod, 0) || GetWeeklyPieceCount(piece, targetDay) < 1) return -1;
+        for (int i = 0; i < 4; ++i)
+            if (unit.Has(i) &&
+                GetClassCellState(unit.ClassOf(i), sourceDay, sourcePeriod + Unit::Offset(i)) < CELL_BLOCKING_LIMIT)
+                return -1;
     }
     Occupants occupants;
     if (!ReadTargetOccupants(unit, targetDay, targetPeriod, false, occupants)) return -1;
 
     IDrawContext* dc = host.DrawContext();
+    const int modified = g_placement.g_timetableModified;
     Taken self{};
     if (standing) self = TakeOut(dc, piece, sourceDay, sourcePeriod, redraw);
     std::array<Taken, 4> taken{};
@@ -733,5 +739,6 @@ int ApplyExchange(CreationHost& host, int piece, int sourceDay, int sourcePeriod
     if (piecePlaced) RemovePiece(dc, piece, targetDay, targetPeriod, redraw);
     for (int k = 0; k < occupants.count; ++k) PutBack(dc, taken[std::size_t(k)], redraw);
     if (standing) PutBack(dc, self, redraw);
+    g_placement.g_timetableModified = modified;
     return -1;
 }

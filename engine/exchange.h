@@ -46,8 +46,9 @@ int OptimiseRound(CreationHost& host, int direction, int week);
 // The standalone optimisation command (最適化): exchange passes over every cell from the considered
 // threshold, forward and reverse in turn, each followed by a re-evaluation, until a pass improves
 // no cell or the user stops; then the timetable is rebuilt. A host with a round budget
-// (CreationHost::RoundBudget) ends the loop after that many passes. The result of the last pass
-// (0 nothing improved, -1 stopped, above 0 the budget ran out); 0 when no pass ran.
+// (CreationHost::RoundBudget) ends the loop after that many passes. The result of the last pass:
+// 0 nothing improved, -1 stopped inside it, above 0 the budget ran out or the user stopped before
+// the next pass; 0 when no pass ran.
 int RunOptimisation(CreationHost& host, int week);
 
 // Moves every piece out of a cell with a hard violation whose level is absolute (a teacher's ×,

@@ -3,6 +3,7 @@
 // With no names every control is rendered. Each file is OUTDIR/<name>.png.
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,22 +11,48 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include <QApplication>
 #include <QImage>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 
+#include "app/main_frame.h"
+#include "app/navigation_panel.h"
+#include "app/splash.h"
+#include "app/timetable_app.h"
+#include "app/startup_dialog.h"
+#include "app/timetable_file_dialog.h"
+#include "data/school_year.h"
+#include "data/periods.h"
+#include "data/settings_file.h"
+#include "data/startup_load.h"
 #include "data/state.h"
 #include "data/styled_line.h"
+#include "data/tables.h"
+#include "data/week_shape.h"
+#include "engine/grids.h"
+#include "engine/linking.h"
 #include "platform/application_font.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "platform/table_scroll_bar.h"
+#include "ui/band_list.h"
 #include "ui/cell_grid.h"
 #include "ui/drawn_controls.h"
 #include "ui/frame_fonts.h"
 #include "ui/input_cell_form.h"
 #include "ui/input_cells.h"
 #include "ui/layout.h"
+#include "ui/master_list_painters.h"
+#include "ui/matrix_table.h"
+#include "ui/month_calendar.h"
+#include "ui/numeric_keypad.h"
 #include "ui/progress_dialogs.h"
+#include "ui/selection_dialog.h"
+#include "ui/slot_attribute_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -186,10 +213,387 @@ QImage DrawnControlsShot() {
     return view.grab().toImage();
 }
 
+// A demo data folder of samples/, looked for above the program and the working folder.
+fs::path FindSample(const std::string& name) {
+    for (fs::path start : {fs::path(QApplication::applicationDirPath().toStdString()), fs::current_path()}) {
+        for (fs::path dir = start; !dir.empty(); dir = dir.parent_path()) {
+            std::error_code ec;
+            if (fs::is_directory(dir / "samples" / name, ec)) return dir / "samples" / name;
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return {};
+}
+
+// A copy of a demo folder loaded and linked as the program's start-up does, writing nothing.
+bool LoadSample(const std::string& name) {
+    const fs::path source = FindSample(name);
+    if (source.empty()) {
+        std::fprintf(stderr, "kelmor-shots: no samples/%s found\n", name.c_str());
+        return false;
+    }
+    std::error_code ec;
+    const fs::path copy = fs::temp_directory_path(ec) / ("kelmor-shots-" + std::to_string(getpid())) / name;
+    fs::remove_all(copy, ec);
+    fs::create_directories(copy.parent_path(), ec);
+    fs::copy(source, copy, fs::copy_options::recursive, ec);
+    g_settings.g_updateSetting = -99;
+    const int result = LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {});
+    fs::remove_all(copy.parent_path(), ec);
+    if (result != 0) return false;
+    RefreshSlotTables();
+    return true;
+}
+
+// The master list of the teachers of the junior-high demo, as the teacher-list screen shows it.
+QImage ListTableShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    TableScrollBar bar(Qt::Vertical, &view);
+    CMasterListTable table;
+    table.SetProp(1, l / 2);
+    table.SetProp(2, c);
+    table.SetKind(MASTER_LIST_TEACHERS);
+    view.resize(100 * c, 16 * l);
+    view.show();
+    QApplication::processEvents();
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        table.Setup(*dc, {c, l / 2, view.width() - c, view.height() - l / 2}, &bar);
+        table.SetSelectedRow(2);
+    }
+    // The view shrinks to the table and its scroll bar.
+    view.resize(table.left + table.tableWidth + bar.width() + c, table.top + table.tableHeight + l / 2);
+    QApplication::processEvents();
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        dc->FillSolidRect({0, 0, view.width(), view.height()}, g_drawing.g_btnFaceColor);
+        table.DrawFrame(*dc);
+        table.DrawRows(*dc);
+    }
+    return view.grab().toImage();
+}
+
+// The slot attributes of class 1年2組 of the junior-high demo: its own ×, Ｈ．Ｒ. and the school's
+// and the grade's slots over it.
+QImage SlotAttributeDialogShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    SetSchoolSlotState(3, 6, -52);
+    SetSchoolSlotState(5, 5, -72);
+    SetGradeSlotState(1, 1, 6, -21);
+    SetGradeSlotState(1, 2, 6, -31);
+    SetClassCellState(2, 4, 1, CELL_FORBIDDEN);
+    SetClassCellState(2, 4, 2, SLOT_HR);
+    CSlotAttributeDlg dialog;
+    dialog.mode = SLOT_MODE_CLASS;
+    dialog.entityIndex = 2;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The class list of the junior-high demo with the second grade ticked from the group list.
+QImage SelectionDialogShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSelectionListDlg dialog;
+    dialog.listType = PICK_LIST_CLASSES;
+    dialog.workArea = 5;
+    dialog.checkMode = 1;
+    ClearSelectionArray(5);
+    dialog.InitDialog();
+    dialog.OnLButtonDblClk(138 + 10, 12 + 26 + 13 + 4);
+    dialog.OnLButtonDown(18 + 10, 12 + 26 + 4);
+    return Grab(dialog);
+}
+
+// A matrix of counts for pairs of subjects with one fixed column, scrolled two columns right.
+QImage MatrixTableShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    const char* subjects[] = {"国語", "社会", "数学", "理科", "音楽", "美術", "保健体育", "技術家庭", "英語", "道徳"};
+    const int n = 10;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    view.resize(60 * c, 12 * l);
+    TableScrollBar vbar(Qt::Vertical, &view);
+    TableScrollBar hbar(Qt::Horizontal, &view);
+    CMatrixTable table;
+    table.SetProp(3, 1);
+    table.SetHeader(S("科目@"));
+    table.SetProp(5, n);
+    table.SetProp(24, n);
+    table.SetProp(1, l / 2);
+    table.SetProp(2, c);
+    table.SetProp(27, 8);
+    table.SetProp(28, 8);
+    table.SetProp(11, 0);
+    view.show();
+    QApplication::processEvents();
+    std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+    dc->FillSolidRect({0, 0, view.width(), view.height()}, g_drawing.g_btnFaceColor);
+    table.Layout(*dc, {c, l / 2, view.width() - c, view.height() - l / 2}, &vbar, &hbar);
+    table.OnHScroll(SB_LINERIGHT, 0, &hbar, &hbar);
+    table.OnHScroll(SB_LINERIGHT, 0, &hbar, &hbar);
+    table.SetProp(9, 3);
+    table.SetProp(8, 4);
+    table.DrawFixedHeaders(*dc);
+    for (int j = 0; j < n; ++j) table.DrawColumnHeader(*dc, j, S(subjects[j]));
+    for (int i = 0; i < n; ++i) {
+        table.DrawRowHeader(*dc, i, S(subjects[i]));
+        for (int j = 0; j < n; ++j) {
+            char count[16];
+            std::snprintf(count, sizeof count, "%6d  ", j < i ? (i * 7 + j * 3) % 11 : 0);
+            table.DrawCell(*dc, j, i, j < i ? count : "        ");
+        }
+    }
+    dc.reset();
+    return view.grab().toImage();
+}
+
+QImage NumericKeypadShot() {
+    CNumberInputDlg keypad;
+    keypad.lowerLimit = -99;
+    keypad.upperLimit = 99;
+    keypad.signAllowed = 1;
+    keypad.pointX = 40;
+    keypad.pointY = 40;
+    keypad.OnInitDialog();
+    keypad.EnterKey(NIK_NEGATIVE);
+    keypad.EnterKey(4);
+    keypad.EnterKey(2);
+    return Grab(keypad);
+}
+
+QImage MonthCalendarShot() {
+    // A school year that ends in a leap year, on 29 February.
+    g_settings.g_schoolYear = 2023;
+    SetSchoolYearCalendar(2023);
+    CCalendarPopupDlg popup(40, 40, 2, 29);
+    popup.OnInitDialog();
+    QImage image = Grab(popup);
+    popup.reject();
+    return image;
+}
+
+QImage BandListShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    view.resize(64 * c, 26 * l);
+    TableScrollBar bar(Qt::Vertical, &view);
+    view.show();
+    QApplication::processEvents();
+    const char* units[] = {"数と式", "方程式", "関数", "図形の性質", "データの活用", "確率", "標本調査"};
+    const int hours[] = {18, 14, 16, 20, 8, 10, 6};
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        dc->FillSolidRect({0, 0, 64 * c, 26 * l}, g_drawing.g_btnFaceColor);
+        CFontLabelBox caption;
+        caption.SetRect(c, 4, 40 * c, 4 + 2 * l);
+        caption.SetAttr(9, 0);
+        caption.SetAttr(10, 1);
+        caption.SetText(S("単元別の実施時数"));
+        caption.DrawCaption(*dc);
+
+        CBandListTable grid;
+        grid.SetProp(11, 1);
+        grid.SetProp(1, 3 * l);
+        grid.SetProp(2, c);
+        grid.SetProp(3, 3);
+        grid.SetProp(4, 4, 0);
+        grid.SetProp(4, 14, 1);
+        grid.SetProp(4, 6, 2);
+        grid.SetProp(22, 1);
+        grid.SetProp(5, 7);
+        grid.SetProp(24, 4);
+        grid.SetHeader(S("番号@単元名@時数@"));
+        grid.rowMarks[3] = 1;
+        grid.SetProp(9, 1);
+        grid.Layout(*dc, {c, 3 * l, 40 * c, 3 * l + 14 * l}, &bar);
+        grid.DrawFrame(*dc);
+        for (int row = 0; row < 7; ++row) {
+            grid.DrawCell(*dc, 0, row, std::to_string(row + 1));
+            grid.DrawCell(*dc, 1, row, S(units[row]));
+            grid.DrawCell(*dc, 2, row, std::to_string(hours[row]));
+        }
+        grid.ClearEmptyRows(*dc);
+
+        CBandListTable bands;
+        bands.SetProp(1, 15 * l);
+        bands.SetProp(2, 2 * c);
+        bands.SetProp(3, 2);
+        bands.SetProp(4, 14, 0);
+        bands.SetProp(4, 6, 1);
+        bands.SetProp(10, 1);
+        bands.SetProp(5, 3);
+        bands.SetProp(24, 6);
+        bands.SetHeader(S("学期@時数@"));
+        bands.Layout(*dc, {2 * c, 15 * l, 40 * c, 15 * l + 11 * l}, nullptr);
+        bands.DrawFrame(*dc);
+        const char* terms[] = {"１学期", "２学期", "３学期"};
+        dc->SetTextColor(RGB(0, 0, 128));
+        for (int row = 0; row < 3; ++row) {
+            bands.DrawCell(*dc, 0, row, S(terms[row]));
+            bands.DrawCell(*dc, 1, row, std::to_string(30 + 5 * row));
+        }
+    }
+    return view.grab().toImage();
+}
+
+// ---- The start: navigation panel, data-setting dialog, timetable file dialog, splash ----
+
+// A scratch copy of a demo folder with saved timetables, removed when it goes.
+class ShotFolder {
+public:
+    explicit ShotFolder(const std::string& sample) {
+        std::error_code ec;
+        root_ = fs::temp_directory_path(ec) / ("kelmor-shots-start-" + std::to_string(getpid()));
+        fs::remove_all(root_, ec);
+        const fs::path source = FindSample(sample);
+        folder_ = root_ / sample;
+        fs::create_directories(folder_, ec);
+        if (!source.empty()) fs::copy(source, folder_, fs::copy_options::recursive, ec);
+        for (const char* name : {"WEEK1.KLM", "SECOND.KLM", "TRIAL.KLM"}) {
+            if (std::FILE* f = std::fopen((folder_ / name).c_str(), "wb")) {
+                std::fputs("* KELMOR/2-DATA-FILE-TYPE=G\r\n    ,P000000001,  1,  1,  0,  C000000001\r\n", f);
+                std::fclose(f);
+            }
+        }
+    }
+    ~ShotFolder() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path root_, folder_;
+};
+
+// The whole year and three periods, the second current.
+void ShotPeriods() {
+    g_settings.g_schoolYear = 2024;
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5), MakePeriodNode(1, "0401", "0731", 0, 0, 5),
+                              MakePeriodNode(2, "0901", "1231", 0, 0, 5), MakePeriodNode(3, "0108", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 2;
+}
+
+class ShotNavigationHost : public INavigationHost {
+public:
+    bool AnyScreenOpen() override { return false; }
+    void EditPeriod(int) override {}
+    void PostCommand(int) override {}
+    void CloseScreens(const std::vector<int>&) override {}
+    bool WizardOpen() override { return false; }
+    void ShowImportExportDialog() override {}
+};
+
+QImage NavigationPanelShot() {
+    ShotPeriods();
+    g_settings.g_fileGroupMode = 1;
+    ShotNavigationHost host;
+    CNavigationPanelDlg panel(nullptr, &host);
+    panel.resize(240, 560);
+    for (const char* group : {"基礎", "表示"}) {
+        const QList<QTreeWidgetItem*> found = panel.TimetableTree()->findItems(QString::fromUtf8(group), Qt::MatchExactly);
+        if (!found.isEmpty()) found.first()->setExpanded(true);
+    }
+    if (QTreeWidgetItem* item = panel.FindItem(panel.TimetableTree(), QStringLiteral("ｸﾗｽ別時間割")))
+        panel.TimetableTree()->setCurrentItem(item);
+    panel.show();
+    QApplication::processEvents();
+    panel.PeriodBar()->RedrawBar();
+    return Grab(panel);
+}
+
+QImage StartupDialogShot() {
+    ShotFolder scratch("demo-shs");
+    g_settings.g_dataFolder = scratch.Folder();
+    CDataSettingDlg dialog;
+    dialog.List()->selectRow(1);
+    return Grab(dialog);
+}
+
+QImage TimetableFileDialogShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "SECOND", 6);
+    g_settings.g_updateSetting = -99;
+    CTimetableFileDlg dialog;
+    dialog.mode = TFM_OPEN;
+    dialog.InitDialog();
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
+QImage SplashShot() {
+    g_settings.g_companyName = S("県立翠環高等学校");
+    QWidget owner;
+    CSplashWnd::ShowSplash(&owner);
+    if (!g_splashWnd) return {};
+    QImage image = g_splashWnd->grab().toImage();
+    CSplashWnd::HideSplash();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
+// The main window started on a copy of the junior-high demo data, with the navigation panel and
+// the period bar, as the program shows it after its start.
+QImage MainWindowShot() {
+    const fs::path source = FindSample("demo-jhs");
+    if (source.empty()) {
+        std::fprintf(stderr, "kelmor-shots: no samples/demo-jhs found\n");
+        return {};
+    }
+    const fs::path kept = fs::current_path();
+    const fs::path folder = fs::temp_directory_path() / ("kelmor-shots-main-" + std::to_string(getpid()));
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::copy(source, folder, fs::copy_options::recursive, ec);
+    QImage image;
+    {
+        StartupOptions options;
+        options.folder = folder;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = folder / "instance.lock";
+        CTimetableApp app(options);
+        if (app.InitInstance() != 0 && app.MainFrame()) {
+            CMainFrame* frame = app.MainFrame();
+            frame->showNormal();
+            frame->resize(1024, 720);
+            QApplication::processEvents();
+            image = frame->grab().toImage();
+        }
+        app.ExitInstance();
+    }
+    fs::current_path(kept, ec);
+    fs::remove_all(folder, ec);
+    return image;
+}
+
 const std::map<std::string, std::function<QImage()>>& Shots() {
     static const std::map<std::string, std::function<QImage()>> shots{
+        {"main-window", MainWindowShot},
+        {"navigation-panel", NavigationPanelShot},
+        {"startup-dialog", StartupDialogShot},
+        {"timetable-file-dialog", TimetableFileDialogShot},
+        {"splash", SplashShot},
         {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},
         {"cell-grid", CellGridShot},         {"drawn-controls", DrawnControlsShot},
+        {"list-table", ListTableShot},
+        {"slot-attribute-dialog", SlotAttributeDialogShot},
+        {"selection-dialog", SelectionDialogShot},
+        {"matrix-table", MatrixTableShot},
+        {"numeric-keypad", NumericKeypadShot},
+        {"month-calendar", MonthCalendarShot},
+        {"band-list", BandListShot},
     };
     return shots;
 }

@@ -1,0 +1,193 @@
+#include "app/child_frame.h"
+
+#include <set>
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QTimer>
+
+#include "app/app_messages.h"
+#include "app/app_state.h"
+#include "app/main_frame.h"
+#include "app/navigation_panel.h"
+#include "app/screen_table.h"
+#include "app/timetable_app.h"
+#include "data/app_message.h"
+#include "data/message_service.h"
+#include "data/state.h"
+#include "data/timetable_file.h"
+#include "engine/linking.h"
+#include "engine/pieces.h"
+#include "engine/rebuild.h"
+#include "ui/frame_fonts.h"
+
+namespace {
+constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
+
+bool Ask(const char* text, const char* caption) { return ShowMessage(text, caption, kQuestion) == IDYES; }
+
+QRect RectOf(const std::array<int, 4>& r) { return QRect(r[0], r[1], r[2] - r[0], r[3] - r[1]); }
+
+// The timetable store brought up to date for a creation or display screen, by how far the tables
+// changed since it was last built.
+void UpdateTimetableStore(int screen) {
+    if (screen < 400 || screen >= 600) return;
+    auto& f = g_flags;
+    if (f.g_linkState == 0) {
+        RelinkAndRebuild();
+        f.g_dataChangeLevel = 0;
+    }
+    if (f.g_linkState == 2) {
+        BuildPieceOrder();
+        f.g_linkState = 1;
+    }
+    switch (f.g_dataChangeLevel) {
+    case 1:
+        RebuildAndRedraw(nullptr);
+        break;
+    case 2:
+        RelinkAndRedraw(nullptr);
+        break;
+    case 3:
+        RelinkAndRebuild();
+        f.g_dataChangeLevel = 0;
+        if (f.g_workTimetableValid == 1) {
+            LoadTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName, 0);
+            RebuildTimetable(nullptr);
+        }
+        break;
+    default:
+        break;
+    }
+}
+}  // namespace
+
+void CTimetableDoc::SetTitle(const std::string& /*title*/) { title_ = LevelTitle(); }
+
+CChildFrame::CChildFrame(CMainFrame& mainFrame) : mainFrame_(mainFrame), screen_(g_flags.g_curScreen) {
+    setWindowTitle(QString::fromUtf8(LevelTitle()));
+    document_.SetTitle("");
+    SetupChildFrame(*this, screen_);
+    restored_ = geometry();
+}
+
+CChildFrame::~CChildFrame() = default;
+
+void SetupChildFrame(CChildFrame& frame, int screen) {
+    std::string caption;
+    if (screen == SCREEN_MANUAL)
+        caption = std::string(ScreenCaption(screen, false)) + std::to_string(g_app.g_manualScreenCount + 1);
+    else
+        caption = ScreenCaption(screen, g_navigationState.g_sharedEntryMode == 1);
+    frame.setWindowTitle(QString::fromStdString(caption));
+    if (const ScreenInfo* row = FindScreen(screen))
+        frame.setMinimumSize(row->minCells * g_frameFonts.g_charWidth, row->minLines * g_frameFonts.g_lineHeight);
+    frame.setGeometry(RectOf(GetScreenRect(screen)));
+}
+
+std::array<int, 4> GetScreenRect(int screen) {
+    const std::size_t slot = std::size_t(ScreenSlotIndex(screen));
+    auto& a = g_app;
+    if (a.g_screenRectSaved[slot] != 1) {
+        a.g_screenRects[slot] = DefaultScreenRect(screen);
+        a.g_screenRectSaved[slot] = 1;
+    }
+    return a.g_screenRects[slot];
+}
+
+bool CChildFrame::ConfirmClose(bool printEditsAsked) {
+    const auto& a = g_app;
+    switch (screen_) {
+    case SCREEN_EVENTS:
+        return a.g_eventsEdited != 1 || Ask("行事が変更されています。", "行事情報設定");
+    case SCREEN_TOOL_TEACHER:
+        return printEditsAsked || a.g_printToolUnsaved[std::size_t(PrintToolKind(screen_))] != 1 ||
+               Ask("変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。", "刷匠");
+    case SCREEN_EXAM_TIMETABLE:
+        return a.g_examDirty != 1 || Ask("試験時間割が保存されていません。 このまま終了してよろしいですか。", "試験時間割");
+    case SCREEN_CREATE:
+        return a.g_creationRunActive != 1;
+    default:
+        return true;
+    }
+}
+
+void CChildFrame::DestroyFrame() {
+    if (destroyed_) return;
+    destroyed_ = true;
+    g_app.g_lastChildMaximized = isMaximized() ? 1 : 0;
+    const std::size_t slot = std::size_t(ScreenSlotIndex(screen_));
+    const QRect r = restored_;
+    g_app.g_screenRects[slot] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+    g_app.g_screenRectSaved[slot] = 1;
+    if (theApp) theApp->OnChildFrameDestroyed(*this);
+
+    if (auto* view = dynamic_cast<IScreenView*>(View())) view->OnScreenDestroy();
+    hide();
+    if (QMdiArea* area = mdiArea()) {
+        area->removeSubWindow(this);
+        const auto rest = area->subWindowList(QMdiArea::StackingOrder);
+        if (!rest.isEmpty()) area->setActiveSubWindow(rest.last());
+    }
+    SendAppMessage(&mainFrame_, WM_SCREEN_CLOSED, screen_);
+    if (theApp) theApp->AfterChildFrameDestroyed();
+    deleteLater();
+}
+
+void CChildFrame::closeEvent(QCloseEvent* e) {
+    if (destroyed_) {
+        e->accept();
+        return;
+    }
+    if (!ConfirmClose()) {
+        e->ignore();
+        return;
+    }
+    e->accept();
+    DestroyFrame();
+}
+
+void CChildFrame::TrackRestoredRect() {
+    if (destroyed_ || isMaximized() || isMinimized() || !mdiArea()) return;
+    restored_ = geometry();
+}
+
+void CChildFrame::moveEvent(QMoveEvent* e) {
+    QMdiSubWindow::moveEvent(e);
+    TrackRestoredRect();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* e) {
+    QMdiSubWindow::resizeEvent(e);
+    TrackRestoredRect();
+}
+
+int InitScreenView(QWidget* /*view*/, int screen) {
+    g_flags.g_curScreen = screen;
+    UpdateTimetableStore(screen);
+    return 1;
+}
+
+void CloseScreenFrame(QWidget* view, int /*screen*/) {
+    QWidget* w = view;
+    while (w && !qobject_cast<CChildFrame*>(w)) w = w->parentWidget();
+    if (auto* frame = qobject_cast<CChildFrame*>(w)) QTimer::singleShot(0, frame, [frame] { frame->close(); });
+}
+
+int ActivateScreen(int screen, QWidget* /*view*/) {
+    // A hand-over that comes while the same screen is being handed control is not run twice.
+    static std::set<int> active;
+    if (!active.insert(screen).second) return 0;
+    g_flags.g_curScreen = screen;
+    UpdateTimetableStore(screen);
+    if (theApp)
+        if (CChildFrame* frame = theApp->FrameOf(screen); frame && frame->mdiArea()) {
+            frame->mdiArea()->setActiveSubWindow(frame);
+            frame->raise();
+            if (QWidget* v = frame->View()) v->update();
+        }
+    active.erase(screen);
+    return 1;
+}

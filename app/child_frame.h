@@ -1,0 +1,98 @@
+#pragma once
+// The window of one screen: an MDI sub-window of the main frame that takes the code of the screen
+// being opened (g_curScreen) when it is made, carries the screen's caption, opens at the rectangle
+// the same screen had when it was last closed, keeps the user from making it smaller than the
+// screen's minimum, asks before it closes a screen with unsaved input, and when it goes stores its
+// rectangle, clears the screen's open flag, hides the screen toolbar and reports the close to the
+// main frame (WM_SCREEN_CLOSED), which saves the modified tables.
+#include <array>
+#include <string>
+
+#include <QMdiSubWindow>
+#include <QRect>
+
+class CMainFrame;
+class QWidget;
+
+// The document of a screen. All screens work on the global tables; the document holds only its
+// title, which is always the title of the school level, and its modified flag.
+class CTimetableDoc {
+public:
+    void SetTitle(const std::string& title);
+    const std::string& Title() const { return title_; }
+    bool IsModified() const { return modified_; }
+    void SetModifiedFlag(bool modified = true) { modified_ = modified; }
+
+private:
+    std::string title_;
+    bool modified_ = false;
+};
+
+// What a screen's view may implement for the frame: commands of the toolbars and menus that the
+// screen handles (they reach it before the frame and the application), their state, and the last
+// work of the screen before its close is reported.
+class IScreenView {
+public:
+    virtual ~IScreenView() = default;
+    // True when the screen handled the command.
+    virtual bool OnScreenCommand(int /*id*/) { return false; }
+    // True when the screen decides the command's state (enabled, checked).
+    virtual bool ScreenCommandState(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
+    // Called once when the frame goes, before the main frame is told that the screen closed.
+    virtual void OnScreenDestroy() {}
+};
+
+class CChildFrame : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // A frame for the screen g_curScreen names, with its caption, minimum size and rectangle.
+    explicit CChildFrame(CMainFrame& mainFrame);
+    ~CChildFrame() override;
+
+    int Screen() const { return screen_; }
+    CTimetableDoc& Document() { return document_; }
+    QWidget* View() const { return widget(); }
+
+    // The confirmation of the screen before it closes: the events screen with changed events,
+    // the teacher print-tool screen with unsaved edits of its kind (not asked again when the
+    // program's close has already asked about print layouts), the exam timetable when unsaved;
+    // the creation screen refuses without a message while its automatic run is active. True when
+    // the screen may close.
+    bool ConfirmClose(bool printEditsAsked = false);
+    // Closes the screen now without asking: its rectangle is kept, the open flag cleared, the
+    // toolbars put in step and the close reported to the main frame. The frame is deleted later.
+    void DestroyFrame();
+    bool Destroyed() const { return destroyed_; }
+    // The rectangle of the frame when shown neither maximised nor minimised, in the MDI area.
+    QRect RestoredRect() const { return restored_; }
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void TrackRestoredRect();
+
+    CMainFrame& mainFrame_;
+    CTimetableDoc document_;
+    int screen_;
+    QRect restored_;
+    bool destroyed_ = false;
+};
+
+// Caption, minimum size and rectangle of a new frame by screen code.
+void SetupChildFrame(CChildFrame& frame, int screen);
+// The screen's saved rectangle (left, top, right, bottom); the first use of a slot stores the
+// default rectangle there.
+std::array<int, 4> GetScreenRect(int screen);
+// Called by each screen's view when it is built: g_curScreen becomes the screen and, for the
+// creation and display screens (400s and 500s), the timetable store is brought up to date. 1.
+int InitScreenView(QWidget* view, int screen);
+// Closes the frame of the view later, through the close with its confirmations (the 終了 buttons
+// of the screens).
+void CloseScreenFrame(QWidget* view, int screen);
+// Hands control back to the creation screen when one of its tools closes: g_curScreen becomes the
+// screen and the timetable store is brought up to date as InitScreenView does; the screen's frame
+// is brought to the front. 1, or 0 while the same screen is being activated already.
+int ActivateScreen(int screen, QWidget* view);

@@ -1,0 +1,559 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QEventLoop>
+#include <QImage>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/app_messages.h"
+#include "app/app_state.h"
+#include "app/child_frame.h"
+#include "app/command_ids.h"
+#include "app/sizing_bar.h"
+#include "app/splash.h"
+#include "app/startup_steps.h"
+#include "app/timetable_app.h"
+#include "data/app_message.h"
+#include "data/message_service.h"
+#include "data/periods.h"
+#include "data/propagation.h"
+#include "data/settings_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/grids.h"
+#include "platform/message_pump.h"
+#include "platform/qt_draw_context.h"
+#include "platform/sjis_codec.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/progress_dialogs.h"
+
+namespace {
+CMainFrame* g_mainFrame = nullptr;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+struct ToolButton {
+    int command;  // 0: a separator
+    const char* tip;
+};
+struct ToolBarSpec {
+    int id;
+    std::vector<ToolButton> buttons;
+};
+
+constexpr ToolButton kSep{0, nullptr};
+constexpr ToolButton kPreview{57609, "印刷ﾌﾟﾚﾋﾞｭｰ"};
+constexpr ToolButton kPrint{57607, "印刷"};
+constexpr ToolButton kNew{32879, "新規"};
+constexpr ToolButton kDelete{32880, "削除"};
+constexpr ToolButton kUp{32935, "上へ移動"};
+constexpr ToolButton kDown{32936, "下へ移動"};
+constexpr ToolButton kReadNames{32933, "名称読込"};
+constexpr ToolButton kWriteNames{32956, "名称書出"};
+constexpr ToolButton kSort{32881, "並べ替え"};
+constexpr ToolButton kFont{32908, "フォント変更"};
+constexpr ToolButton kZoomIn{32977, "拡大"};
+constexpr ToolButton kZoomOut{32978, "縮小"};
+constexpr ToolButton kFormat{490, "書式設定"};
+constexpr ToolButton kExport{32940, "書き出し"};
+constexpr ToolButton kTemplates{32989, "書式テンプレート管理"};
+
+// The screen toolbars in the order they are made, then the main toolbar.
+const std::vector<ToolBarSpec>& ToolBarSpecs() {
+    static const std::vector<ToolBarSpec> specs = {
+        {128, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown, kSep, kReadNames, kWriteNames}},
+        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月間印刷書式設定"}, kSep, kNew, kDelete,
+               {32895, "変更"}}},
+        {209, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32877, "コース名変更"}}},
+        {129, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32904, "生徒名変更"}, {32903, "コース設定"}}},
+        {132, {kPreview, kPrint, kSep, {459, "追加：普通科目"}, {460, "追加：特別科目"}, kSep, kDelete, {32899, "全削除"}}},
+        {240, {{519, "順序"}, {518, "選択"}, {520, "解除"}}},
+        {239, {{32886, "手動"}, {179, "自動作成"}, {32887, "最適化"}, {32888, "手差替"}, kSep, {206, "割当"},
+               {32885, "異常コマ表示"}, kSep, {32889, "確定"}, {32890, "初期化"}, kSep, {388, "時間割読込"},
+               {387, "時間割保存"}, {32873, "時間割削除"}}},
+        {238, {{494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont, kZoomIn, kZoomOut}},
+        {242, {{32910, "元に戻す"}, {32909, "やり直し"}, {494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont,
+               kZoomIn, kZoomOut}},
+        {243, {{1018, "罫線変更"}, {32872, "表示変更"}, kFont, kZoomIn, kZoomOut}},
+        {235, {{474, "時数計算"}, {472, "表示変更"}}},
+        {234, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {176, "罫線変更"}, kFont, kZoomIn, kZoomOut}},
+        {244, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {1017, "比較"}, kSep, {176, "罫線変更"}, kFont}},
+        {230, {kPreview, kPrint, kSep, {32891, "書式設定"}, kSep, {1009, "単元入力"}, {472, "表示変更"}}},
+        {248, {kPreview, kPrint, kSep, {1010, "書式設定"}, kSep, {32911, "授業実績"}, {472, "表示変更"}}},
+        {229, {{32934, "授業実績"}}},
+        {228, {kPreview, kPrint, kSep, {388, "時間割読込"}, {387, "時間割保存"}, {32873, "時間割削除"}, kSep, {475, "条件"},
+               kSep, kNew, {204, "更新"}, kDelete, {32900, "クリア"}, kSep, {57634, "コピー"}, {57637, "貼り付け"}, kSep,
+               {32901, "表示変更"}}},
+        {245, {kPreview, kPrint, kSep, kNew, kDelete, {32878, "変更"}, kSep, {32902, "選択一覧"}}},
+        {246, {kPreview, kPrint, kSep, kNew, kDelete, {32876, "変更"}}},
+        {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {1017, "比較"}, kSep, {488, "罫線変更"}, kFont}},
+        {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {488, "罫線変更"}, kFont, kZoomIn, kZoomOut}},
+        {236, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, kSort, {176, "罫線変更"}, kFont, kZoomIn,
+               kZoomOut}},
+        {237, {kPreview, kPrint}},
+        {250, {kNew, kSep, kDelete}},
+        {252, {kPreview, kPrint, kSep, kNew, kDelete}},
+        {253, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown, kSep, kReadNames, kWriteNames}},
+        {254, {kPreview, kPrint, kSep, kNew, kDelete}},
+        {255, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown}},
+        {256, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kReadNames, kWriteNames}},
+        {kMainToolBarId, {{CMD_ENV_SETTINGS, "環境設定"}, {CMD_NAVIGATION_BAR, "メニュー"}, {CMD_WIZARD, "ウィザード"},
+                          {CMD_CLOSE_SCREEN, "閉じる"}}},
+    };
+    return specs;
+}
+
+struct DialogBarSpec {
+    int id;
+    const char* title;
+};
+constexpr DialogBarSpec kDialogBars[] = {{228, "手動"},     {302, "手差替"},   {301, "割当"},
+                                         {303, "表示"},     {304, "時数計算"}, {306, "試験時間割"}};
+
+struct MenuItem {
+    int command;  // 0: a separator
+    const char* text;
+};
+// The file menu of the frame: the commands of the application that no screen offers.
+constexpr MenuItem kFileMenu[] = {
+    {CMD_TIMETABLE_LOAD, "時間割読込(&L)"}, {CMD_TIMETABLE_SAVE, "時間割保存(&S)"},
+    {CMD_TIMETABLE_DELETE, "時間割削除(&D)"}, {0, nullptr},
+    {CMD_SAVE_BASIC_DATA, "基礎データ保存(&K)"}, {0, nullptr},
+    {CMD_PERIODS, "期間(&T)"}, {CMD_TERM_SETTINGS, "学期設定(&G)"}, {0, nullptr},
+    {CMD_PLD_LOAD, "PLDﾌｧｲﾙ読込(&Y)"}, {CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存(&H)"}, {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&R)"},
+    {0, nullptr}, {CMD_FILE_GROUP_MODE, "モード変更(&M)"}, {0, nullptr}, {CMD_APP_EXIT, "終了(&X)"},
+};
+constexpr MenuItem kHelpMenu[] = {{CMD_APP_ABOUT, "バージョン情報(&A)..."}};
+
+// The window of the propagation's progress: the generic progress box over the main frame.
+class PeriodUpdateProgressWindow : public IPeriodUpdateProgress {
+public:
+    explicit PeriodUpdateProgressWindow(QWidget* owner) : owner_(owner) {}
+    bool Show(int steps, const std::string& text) override {
+        box_ = std::make_unique<CProgressDlg>();
+        if (!box_->Create(owner_)) {
+            box_.reset();
+            return false;
+        }
+        box_->SetRange(0, steps);
+        box_->SetStatusText(text);
+        return true;
+    }
+    void Step() override {
+        if (box_) box_->StepIt();
+    }
+    void Close() override {
+        if (box_) box_->Close();
+        box_.reset();
+    }
+
+private:
+    QWidget* owner_;
+    std::unique_ptr<CProgressDlg> box_;
+};
+
+std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
+
+// The save after a screen closed, as one long operation: commands and closes that arrive while its
+// progress window lets events through wait until it has ended.
+void SaveAfterScreenClose(int screen) {
+    LongOperationGuard operation;
+    NoteEditedTables();
+    SaveAndPropagateOnScreenClose(screen);
+}
+
+// The display font and the layout unit measured from it.
+void MakeFrameFonts(QWidget* frame) {
+    auto& f = g_frameFonts;
+    const std::string name = FontNameText(g_settings.g_dispFontName);
+    std::string upper = name.substr(0, 6);
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "SYSTEM") {
+        // The stock fixed system font: 8 x 16 pixels.
+        f.g_displayFont = PixelLogFont("FixedSys", 16);
+    } else {
+        const int size = g_settings.g_dispFontSize > 0 ? g_settings.g_dispFontSize : 12;
+        CreatePointFont(frame, &f.g_displayFont, name.empty() ? std::string("\x82l\x82r \x83S\x83V\x83\x62\x83N") : name,
+                        size);
+    }
+    CreatePointFont(frame, &f.g_smallFont, "\x82l\x82r \x83S\x83V\x83\x62\x83N", 9);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
+    f.g_rowHeight = f.g_lineHeight + 2;
+}
+}  // namespace
+
+CMainFrame* AppMainFrame() { return g_mainFrame; }
+
+CMainFrame::CMainFrame(CTimetableApp& app) : app_(app) {
+    g_mainFrame = this;
+    setWindowTitle(QString::fromStdString(MainTitleText()));
+    mdi_ = new QMdiArea(this);
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdi_);
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    SetMainTitleHook([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
+    SetPeriodBarRedrawHook([this] { RedrawNavigationBar(); });
+    g_periodProgress = std::make_unique<PeriodUpdateProgressWindow>(this);
+    SetPeriodUpdateProgress(g_periodProgress.get());
+}
+
+CMainFrame::~CMainFrame() {
+    SetPeriodUpdateProgress(nullptr);
+    g_periodProgress.reset();
+    SetMainTitleHook(nullptr);
+    SetPeriodBarRedrawHook(nullptr);
+    // The screens go first: their views may still read the tables while they are destroyed.
+    for (CChildFrame* frame : ChildFrames()) delete frame;
+    FreeDataTables();
+    g_periods.g_teachingUnits.clear();
+    g_periods.g_periodList.clear();
+    g_periods.g_actualHoursList.clear();
+    if (g_mainFrame == this) g_mainFrame = nullptr;
+}
+
+int CMainFrame::Create(bool showSplash) {
+    if (showSplash) {
+        CSplashWnd::ShowSplash(this);
+        // The splash stays on its own for a while; a key or a click takes it away sooner.
+        if (g_splashWnd) {
+            QEventLoop wait;
+            QTimer::singleShot(2500, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+    }
+    MakeFrameFonts(this);
+    g_flags.g_curScreen = -1;
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
+    CreateMenus();
+
+    QToolBar* main = CreateToolBar(kMainToolBarId);
+    if (!main) return -1;
+    main->setVisible(true);
+    CreateNavigationBar();
+    if (!navigationBar_) return -1;
+    for (const DialogBarSpec& spec : kDialogBars)
+        if (!CreateDialogBar(spec.id, spec.title)) return -1;
+    for (const ToolBarSpec& spec : ToolBarSpecs())
+        if (spec.id != kMainToolBarId && !CreateToolBar(spec.id)) return -1;
+    navigationChecked_ = true;
+    UpdateCommandUi();
+    return 0;
+}
+
+void CMainFrame::CreateMenus() {
+    auto add = [this](QMenu* menu, const MenuItem& item) {
+        if (item.command == 0) {
+            menu->addSeparator();
+            return;
+        }
+        QAction* action = menu->addAction(Q(item.text));
+        action->setData(item.command);
+        const int id = item.command;
+        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
+        commandActions_.push_back(action);
+    };
+    QMenu* file = menuBar()->addMenu(Q("ファイル(&F)"));
+    for (const MenuItem& item : kFileMenu) add(file, item);
+    QMenu* help = menuBar()->addMenu(Q("ヘルプ(&H)"));
+    for (const MenuItem& item : kHelpMenu) add(help, item);
+}
+
+QToolBar* CMainFrame::CreateToolBar(int id) {
+    const ToolBarSpec* spec = nullptr;
+    for (const ToolBarSpec& s : ToolBarSpecs())
+        if (s.id == id) spec = &s;
+    if (!spec) return nullptr;
+    auto* bar = new QToolBar(Q("ﾒﾆｭｰ"), this);
+    bar->setObjectName(QString("toolbar-%1").arg(id));
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ToolButton& button : spec->buttons) {
+        if (button.command == 0) {
+            bar->addSeparator();
+            continue;
+        }
+        QAction* action = bar->addAction(Q(button.tip));
+        action->setToolTip(Q(button.tip));
+        action->setData(button.command);
+        if (button.command == CMD_NAVIGATION_BAR || button.command == CMD_UNDO) action->setCheckable(true);
+        const int command = button.command;
+        connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
+        commandActions_.push_back(action);
+    }
+    // Every screen toolbar stands on the main toolbar's row, to its right.
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->setVisible(false);
+    toolBars_[id] = bar;
+    return bar;
+}
+
+QToolBar* CMainFrame::CreateDialogBar(int id, const char* title) {
+    auto* bar = new QToolBar(Q(title), this);
+    bar->setObjectName(QString("dialogbar-%1").arg(id));
+    bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    addToolBar(Qt::TopToolBarArea, bar);
+    bar->setVisible(false);
+    dialogBars_[id] = bar;
+    return bar;
+}
+
+void CMainFrame::CreateNavigationBar() {
+    auto* panel = new CNavigationPanelDlg(this);
+    auto* bar = new CResizableBar();
+    bar->setObjectName("navigation-bar");
+    if (!bar->Create(this, panel, Q("翠環"), CNavigationPanelDlg::kDialogId)) {
+        delete bar;
+        return;
+    }
+    DockNavigationBar(bar);
+}
+
+QToolBar* CMainFrame::ToolBar(int id) const {
+    auto it = toolBars_.find(id);
+    return it == toolBars_.end() ? nullptr : it->second;
+}
+
+QAction* CMainFrame::ToolBarButton(int toolBarId, int commandId) const {
+    QToolBar* bar = ToolBar(toolBarId);
+    if (!bar) return nullptr;
+    for (QAction* action : bar->actions())
+        if (action->data().toInt() == commandId && !action->isSeparator()) return action;
+    return nullptr;
+}
+
+QToolBar* CMainFrame::DialogBar(int id) const {
+    auto it = dialogBars_.find(id);
+    return it == dialogBars_.end() ? nullptr : it->second;
+}
+
+void CMainFrame::ShowControlBar(QWidget* bar, bool show) {
+    if (bar) bar->setVisible(show);
+}
+
+void CMainFrame::DockNavigationBar(QDockWidget* bar) {
+    if (!bar) return;
+    if (navigationBar_ && navigationBar_ != bar) {
+        removeDockWidget(navigationBar_);
+        navigationBar_->deleteLater();
+    }
+    navigationBar_ = bar;
+    bar->setParent(this);
+    addDockWidget(Qt::LeftDockWidgetArea, bar);
+    bar->setFloating(false);
+    bar->show();
+    navigationChecked_ = true;
+}
+
+void CMainFrame::DockPeriodBar(QDockWidget* bar) {
+    if (!bar) return;
+    periodBar_ = bar;
+    bar->setParent(this);
+    addDockWidget(Qt::TopDockWidgetArea, bar);
+    bar->hide();
+}
+
+void CMainFrame::RedrawNavigationBar() {
+    if (g_navigationPanel && g_navigationPanel->PeriodBar()) g_navigationPanel->PeriodBar()->RedrawBar();
+    if (navigationBar_) navigationBar_->repaint();
+}
+
+CChildFrame* CMainFrame::ActiveChild() const {
+    // The current sub-window: the active one also while the program itself is not active.
+    auto* frame = qobject_cast<CChildFrame*>(mdi_->currentSubWindow());
+    return frame && !frame->Destroyed() ? frame : nullptr;
+}
+
+std::vector<CChildFrame*> CMainFrame::ChildFrames() const {
+    std::vector<CChildFrame*> frames;
+    for (QMdiSubWindow* window : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (auto* frame = qobject_cast<CChildFrame*>(window); frame && !frame->Destroyed()) frames.push_back(frame);
+    return frames;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+void CMainFrame::PostCommand(int id) { PostAppMessage(this, WM_COMMAND, id); }
+
+bool CMainFrame::DispatchCommand(int id) {
+    if (LongOperationGuard::Active() || DeferredCommandCount() > 0) {
+        QPointer<CMainFrame> self(this);
+        RunCommand([self, id] {
+            if (self) self->DispatchCommand(id);
+        });
+        return true;
+    }
+    bool handled = false;
+    if (CChildFrame* child = ActiveChild())
+        if (auto* view = dynamic_cast<IScreenView*>(child->View())) handled = view->OnScreenCommand(id);
+    if (!handled) handled = OnFrameCommand(id);
+    if (!handled) handled = app_.OnCommand(id);
+    if (!closed_) UpdateCommandUi();
+    return handled;
+}
+
+bool CMainFrame::OnFrameCommand(int id) {
+    switch (id) {
+    case CMD_NAVIGATION_BAR:
+        ToggleNavigationBar();
+        return true;
+    case CMD_ENV_SETTINGS:
+        ShowEnvironmentSettings();
+        return true;
+    case CMD_PERIOD_BAR:
+        return true;
+    case CMD_CLOSE_SCREEN:
+        // Closes the active screen, asking first when it holds unsaved input.
+        if (CChildFrame* child = ActiveChild(); child && child->ConfirmClose()) child->DestroyFrame();
+        return true;
+    case CMD_APP_EXIT:
+        close();
+        return true;
+    default:
+        return false;
+    }
+}
+
+CMainFrame::CommandUi CMainFrame::CommandState(int id) const {
+    CommandUi ui;
+    if (CChildFrame* child = ActiveChild())
+        if (auto* view = dynamic_cast<IScreenView*>(child->View()); view && view->ScreenCommandState(id, ui.enabled, ui.checked))
+            return ui;
+    if (id == CMD_NAVIGATION_BAR) {
+        ui.checked = navigationChecked_;
+        return ui;
+    }
+    app_.CommandState(id, ui.enabled, ui.checked);
+    return ui;
+}
+
+void CMainFrame::UpdateCommandUi() {
+    for (QAction* action : commandActions_) {
+        const CommandUi ui = CommandState(action->data().toInt());
+        action->setEnabled(ui.enabled);
+        if (action->isCheckable()) action->setChecked(ui.checked);
+    }
+    app_.SyncScreenToolbar();
+}
+
+void CMainFrame::ToggleNavigationBar() {
+    if (!navigationBar_) return;
+    if (navigationChecked_) {
+        navigationBar_->hide();
+        navigationChecked_ = false;
+    } else {
+        if (dockWidgetArea(navigationBar_) == Qt::NoDockWidgetArea || navigationBar_->isFloating()) {
+            navigationBar_->setFloating(false);
+            addDockWidget(Qt::LeftDockWidgetArea, navigationBar_);
+        }
+        navigationBar_->show();
+        navigationChecked_ = true;
+    }
+}
+
+void CMainFrame::ShowEnvironmentSettings() {
+    ShowMessage(kFunctionNotAvailableText, "環境設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+void CMainFrame::OnBarVisibility(int message, int visible, QWidget* bar) {
+    if (message == WM_NAVBAR_VISIBILITY) {
+        navigationChecked_ = visible != 0;
+        UpdateCommandUi();
+    }
+    // The period bar's report names a bar that the main toolbar has no button for.
+    (void)bar;
+}
+
+void CMainFrame::CloseScreens(const std::vector<int>& screenCodes) { app_.CloseScreens(screenCodes); }
+bool CMainFrame::WizardOpen() { return g_app.g_wizardOpen == 1; }
+void CMainFrame::ShowImportExportDialog() {
+    ShowMessage(kFunctionNotAvailableText, "分担作成", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+bool CMainFrame::AnyScreenOpen() { return app_.AnyScreenOpen() == 1; }
+void CMainFrame::EditPeriod(int /*index*/) {
+    ShowMessage(kFunctionNotAvailableText, "実施期間入力", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages and closing
+
+bool CMainFrame::event(QEvent* e) {
+    const int type = int(e->type());
+    if (type == WM_COMMAND) {
+        DispatchCommand(int(static_cast<AppMessageEvent*>(e)->wParam));
+        return true;
+    }
+    if (type == WM_SCREEN_CLOSED) {
+        auto* message = static_cast<AppMessageEvent*>(e);
+        message->result = OnScreenClosed(int(message->wParam));
+        return true;
+    }
+    if (e->type() == BarVisibilityEvent::EventType()) {
+        auto* report = static_cast<BarVisibilityEvent*>(e);
+        OnBarVisibility(report->message, report->wParam, report->bar);
+        return true;
+    }
+    return QMainWindow::event(e);
+}
+
+int CMainFrame::OnScreenClosed(int screen) {
+    if (g_app.g_dataLoaded != 1) return 1;
+    // The code of the screen that closed decides what is carried into the periods; a close that
+    // comes while another save runs waits for it.
+    RunCommand([screen] { SaveAfterScreenClose(screen); });
+    return 1;
+}
+
+bool CMainFrame::Closing() const { return g_app.g_mainFrameClosing == 1; }
+
+bool CMainFrame::OnClose() {
+    if (closed_) return true;
+    // A save or another long operation is running: the close waits for the user to try again.
+    if (LongOperationGuard::Active()) return false;
+    const std::string unset = SaturdayLinkCheckText();
+    if (!unset.empty()) {
+        ShowMessage(unset, kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return false;
+    }
+    bool printAsked = false;
+    if (g_gridWork.g_printToolMode == 1 && AnyPrintToolUnsaved()) {
+        if (ShowMessage("変更データがＰＬＤファイルに保存されていません。終了してよろしいですか。", "刷匠",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+        printAsked = true;
+    }
+    // Every screen with unsaved input is asked before anything closes.
+    for (CChildFrame* frame : ChildFrames())
+        if (!frame->ConfirmClose(printAsked)) return false;
+    if (ShowMessage("終了してよろしいですか。", kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        return false;
+    g_app.g_wizardOpen = 0;
+    g_app.g_mainFrameClosing = 1;
+    for (CChildFrame* frame : ChildFrames()) frame->DestroyFrame();
+    g_app.g_mainFrameClosing = 0;
+    closed_ = true;
+    SaveOnDestroy();
+    return true;
+}
+
+void CMainFrame::SaveOnDestroy() {
+    if (g_app.g_dataLoaded != 1) return;
+    RunCommand([] { SaveAfterScreenClose(g_flags.g_curScreen); });
+}
+
+void CMainFrame::closeEvent(QCloseEvent* e) {
+    if (OnClose())
+        e->accept();
+    else
+        e->ignore();
+}

@@ -1,0 +1,145 @@
+#pragma once
+// The main window of the program: the MDI area in which the screens live (CChildFrame), the main
+// toolbar, the screen toolbars with their companion dialog bars (only the active screen's are
+// shown), the docking navigation bar on the left, and the handling of the messages by which the
+// screens report their closing. Commands from the menu, the toolbars, the navigation panel and the
+// screens all go through DispatchCommand: the active screen first, then the frame, then the
+// application object.
+#include <map>
+#include <string>
+#include <vector>
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QToolBar>
+
+#include "app/navigation_panel.h"
+
+class CChildFrame;
+class CTimetableApp;
+class QAction;
+class QMdiArea;
+class QMenu;
+
+// The toolbars of the frame by resource id: the 29 screen toolbars (hidden until their screen is
+// active) and the main toolbar 241 (always shown).
+inline constexpr int kMainToolBarId = 241;
+// The companion dialog bars by id: 228 手動, 302 手差替, 301 割当, 303 表示, 304 時数計算,
+// 306 試験時間割.
+inline constexpr int kDialogBarIds[] = {228, 302, 301, 303, 304, 306};
+
+class CMainFrame : public QMainWindow, public INavigationHost {
+    Q_OBJECT
+public:
+    explicit CMainFrame(CTimetableApp& app);
+    // Frees every data table and the lists held for the run.
+    ~CMainFrame() override;
+
+    // Builds the frame: the splash window when asked for, the display font and the layout unit,
+    // the main toolbar, the navigation bar (docked on the left), the six dialog bars and the 29
+    // screen toolbars, all hidden but the main toolbar. 0, or -1 when a bar could not be made.
+    int Create(bool showSplash);
+
+    CTimetableApp& App() const { return app_; }
+    QMdiArea* MdiArea() const { return mdi_; }
+
+    // ---- Commands ----
+
+    // Posts the command to the frame: it runs from the event loop after the current event (what
+    // the navigation panel and the screens use to open screens).
+    void PostCommand(int id) override;
+    // Runs the command now: the active screen's view first (when it implements
+    // IScreenCommandTarget), then the frame's own commands, then the application's. While a long
+    // operation runs (LongOperationGuard) the command waits for its end. False when nothing
+    // handles the id.
+    bool DispatchCommand(int id);
+    struct CommandUi {
+        bool enabled = true;
+        bool checked = false;
+    };
+    // The state of a command as its update handler gives it.
+    CommandUi CommandState(int id) const;
+    // Brings every toolbar button and menu item in step with CommandState; keeps the screen
+    // toolbar in step with the active screen (CTimetableApp::SyncScreenToolbar).
+    void UpdateCommandUi();
+
+    // ---- Bars ----
+
+    // A toolbar by resource id (nullptr for an unknown id).
+    QToolBar* ToolBar(int id) const;
+    // A button of a toolbar by command id (nullptr when the toolbar has no such button).
+    QAction* ToolBarButton(int toolBarId, int commandId) const;
+    // A companion dialog bar by id; its controls are put in by the screens that use it.
+    QToolBar* DialogBar(int id) const;
+    // Shows or hides a bar with the layout done later, as the screen manager swaps them.
+    void ShowControlBar(QWidget* bar, bool show);
+
+    // The navigation bar: a docking bar that hosts the navigation panel. The frame makes it in
+    // Create; DockNavigationBar docks another one on the left (the frame takes it over) and the
+    // button "メニュー" then hides and shows it.
+    void DockNavigationBar(QDockWidget* bar);
+    QDockWidget* NavigationBar() const { return navigationBar_; }
+    // The frame's own period bar: docked at the top and kept hidden (the period bar the user sees
+    // is the navigation panel's).
+    void DockPeriodBar(QDockWidget* bar);
+    QDockWidget* PeriodBar() const { return periodBar_; }
+    // Repaints the navigation bar with everything it holds (the period switch's redraw).
+    void RedrawNavigationBar();
+
+    // ---- Screens ----
+
+    CChildFrame* ActiveChild() const;
+    std::vector<CChildFrame*> ChildFrames() const;
+
+    // ---- What the navigation panel and its period bar ask of the frame ----
+
+    // Closes every open screen among the codes, after asking the screens with unsaved input; a
+    // screen that refuses stays open and nothing is closed.
+    void CloseScreens(const std::vector<int>& screenCodes) override;
+    bool WizardOpen() override;
+    void ShowImportExportDialog() override;
+    bool AnyScreenOpen() override;
+    void EditPeriod(int index) override;
+
+    // ---- Handlers ----
+
+    // WM_SCREEN_CLOSED: saves every modified table into the current period and carries the master
+    // changes into the periods, for the screen that closed. A close that arrives while a save or
+    // another long operation runs is carried out when it has ended. Answers 1.
+    int OnScreenClosed(int screen);
+    // The close of the program: the check of the fixed two-week arrangement, unsaved print
+    // layouts, the screens with unsaved input, then "終了してよろしいですか。". True when the frame
+    // closed (the screens are closed and the data saved once more).
+    bool OnClose();
+    // True while the base close runs (screens must not reopen their list screens then).
+    bool Closing() const;
+
+protected:
+    bool event(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void CreateMenus();
+    QToolBar* CreateToolBar(int id);
+    QToolBar* CreateDialogBar(int id, const char* title);
+    void CreateNavigationBar();
+    bool OnFrameCommand(int id);
+    void ToggleNavigationBar();
+    void ShowEnvironmentSettings();
+    void SaveOnDestroy();
+    void OnBarVisibility(int message, int visible, QWidget* bar);
+
+    CTimetableApp& app_;
+    QMdiArea* mdi_ = nullptr;
+    std::map<int, QToolBar*> toolBars_;
+    std::map<int, QToolBar*> dialogBars_;
+    std::vector<QAction*> commandActions_;
+    QPointer<QDockWidget> navigationBar_;
+    QPointer<QDockWidget> periodBar_;
+    bool navigationChecked_ = false;
+    bool closed_ = false;
+};
+
+// The application's main frame while there is one (for the screens and dialogs that post to it).
+CMainFrame* AppMainFrame();

@@ -1,0 +1,407 @@
+// The screen manager and the commands of the application object.
+#include <algorithm>
+#include <map>
+
+#include <QMdiArea>
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/child_frame.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "app/screen_table.h"
+#include "app/splash.h"
+#include "app/startup_steps.h"
+#include "app/timetable_app.h"
+#include "app/timetable_file_dialog.h"
+#include "data/data_store.h"
+#include "data/file_progress.h"
+#include "data/message_service.h"
+#include "data/periods.h"
+#include "data/settings_file.h"
+#include "data/state.h"
+#include "engine/grids.h"
+#include "platform/message_pump.h"
+
+namespace {
+std::map<int, ScreenViewFactory>& ScreenViews() {
+    static std::map<int, ScreenViewFactory> views;
+    return views;
+}
+
+ScreenViewFactory FindScreenView(int screen) {
+    auto it = ScreenViews().find(screen);
+    return it == ScreenViews().end() ? ScreenViewFactory{} : it->second;
+}
+
+constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+
+void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
+
+// The toolbar the active display or plan screen shows.
+int SyncedToolBarOf(int screen) {
+    switch (screen) {
+    case 501: case 503: case 505: case 560: return 234;
+    case 502: case 504: case 506: case 557: return 233;
+    case 551: case 553: case 555: return 244;
+    case 552: case 554: case 556: return 247;
+    case 801: return 250;
+    case 802: return 230;
+    case 803: return 229;
+    case 804: return 248;
+    case 805: return 237;
+    default: return 0;
+    }
+}
+
+bool AnyOpen(bool (*member)(int)) {
+    for (const ScreenInfo& s : ScreenTable())
+        if (member(s.code) && ScreenOpenFlag(s.code) == 1) return true;
+    return false;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Screens
+
+void RegisterScreenView(int screen, ScreenViewFactory factory) { ScreenViews()[screen] = std::move(factory); }
+void UnregisterScreenView(int screen) { ScreenViews().erase(screen); }
+bool IsScreenBuilt(int screen) { return ScreenViews().count(screen) != 0; }
+
+void CTimetableApp::OpenScreen(int screen) { OpenScreenRow(screen, false, false); }
+
+void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
+    const ScreenInfo* row = FindScreen(screen);
+    if (!row || !mainFrame_) return;
+    // Screens that reopen their list screen when they close must not make windows now.
+    if (g_app.g_mainFrameClosing == 1) return;
+    int& flag = ScreenOpenFlag(screen);
+    if (!forceNew) {
+        if (flag == 1) {
+            if (!row->reuse) return;
+            if (CChildFrame* frame = FrameOf(screen)) {
+                if (frame->isMinimized()) frame->showNormal();
+                frame->mdiArea()->setActiveSubWindow(frame);
+                frame->raise();
+            }
+            return;
+        }
+        for (int blocker : row->blockers)
+            if (blocker != 0 && ScreenOpenFlag(blocker) == 1) return;
+    }
+    const ScreenViewFactory factory = FindScreenView(screen);
+    if (!factory) {
+        ShowMessage(kScreenNotAvailableText, ScreenCaption(screen, false), kInformation);
+        return;
+    }
+    g_flags.g_curScreen = screen;
+    auto* frame = new CChildFrame(*mainFrame_);
+    lastFrame_ = frame;
+    if (listMode) {
+        manualScreens_.push_back(frame);
+        ++g_app.g_manualScreenCount;
+    }
+    if (row->reuse) {
+        std::erase_if(reuseFrames_, [screen](const auto& entry) { return entry.first == screen; });
+        reuseFrames_.emplace_back(screen, frame);
+    }
+    if (QWidget* view = factory(*frame)) frame->setWidget(view);
+    mainFrame_->MdiArea()->addSubWindow(frame);
+    // The MDI area places a window it is given; the screen goes where it was last closed instead.
+    const std::array<int, 4> rect = GetScreenRect(screen);
+    frame->setGeometry(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+    if (g_app.g_lastChildMaximized == 1)
+        frame->showMaximized();
+    else
+        frame->show();
+    mainFrame_->MdiArea()->setActiveSubWindow(frame);
+    flag = 1;
+    if (row->toolBar != 0) SwapScreenToolbar(mainFrame_->ToolBar(row->toolBar));
+}
+
+void CTimetableApp::SwapScreenToolbar(QToolBar* bar) {
+    if (!bar || bar == activeScreenBar_) return;
+    if (activeScreenBar_) {
+        ShowCompanionBar(activeScreenBar_, false);
+        mainFrame_->ShowControlBar(activeScreenBar_, false);
+    }
+    mainFrame_->ShowControlBar(bar, true);
+    ShowCompanionBar(bar, true);
+    activeScreenBar_ = bar;
+}
+
+int CTimetableApp::ToolBarIdOf(QToolBar* bar) const {
+    if (!bar) return 0;
+    const QString name = bar->objectName();
+    return name.startsWith("toolbar-") ? name.mid(8).toInt() : 0;
+}
+
+void CTimetableApp::ShowCompanionBar(QToolBar* bar, bool show) {
+    if (!mainFrame_) return;
+    const int toolBar = ToolBarIdOf(bar);
+    if (show) {
+        if (int id = CompanionDialogBar(toolBar, g_flags.g_curScreen, g_settings.g_timetableMode))
+            mainFrame_->ShowControlBar(mainFrame_->DialogBar(id), true);
+        return;
+    }
+    // A bar going out of sight takes its companion with it, whatever the current screen: a
+    // companion shown under other conditions must not stay behind.
+    for (int screen : {SCREEN_ALLOCATION, -1})
+        for (int mode : {TT_MODE_WEEKLY, TT_MODE_CYCLE})
+            if (int id = CompanionDialogBar(toolBar, screen, mode))
+                mainFrame_->ShowControlBar(mainFrame_->DialogBar(id), false);
+}
+
+int CTimetableApp::AnyScreenOpen() const {
+    for (int flag : g_app.g_screenOpenFlags)
+        if (flag == 1) return 1;
+    return 0;
+}
+
+CChildFrame* CTimetableApp::FrameOf(int screen) const {
+    if (!mainFrame_) return nullptr;
+    for (CChildFrame* frame : mainFrame_->ChildFrames())
+        if (frame->Screen() == screen) return frame;
+    return nullptr;
+}
+
+void CTimetableApp::SyncScreenToolbar() {
+    if (!mainFrame_) return;
+    const bool display = AnyOpen(IsDisplayScreen);
+    const bool plan = !display && AnyOpen(IsPlanScreen);
+    if (!display && !plan) return;
+    QPointer<QWidget>& lastSeen = display ? lastSyncedChild_ : lastSyncedPlanChild_;
+    CChildFrame* active = mainFrame_->ActiveChild();
+    if (active && active != lastSeen.data()) {
+        lastSeen = active;
+        const int code = active->Screen();
+        const bool listed = display ? IsDisplayScreen(code) : IsPlanScreen(code);
+        QToolBar* bar = listed ? mainFrame_->ToolBar(SyncedToolBarOf(code)) : nullptr;
+        if (bar && bar != activeScreenBar_) {
+            if (activeScreenBar_) {
+                if (display) ShowCompanionBar(activeScreenBar_, false);
+                mainFrame_->ShowControlBar(activeScreenBar_, false);
+            }
+            activeScreenBar_ = bar;
+        }
+    }
+    if (activeScreenBar_) {
+        if (display) ShowCompanionBar(activeScreenBar_, true);
+        mainFrame_->ShowControlBar(activeScreenBar_, true);
+    }
+}
+
+void CTimetableApp::OnChildFrameDestroyed(CChildFrame& frame) {
+    const int screen = frame.Screen();
+    ScreenOpenFlag(screen) = 0;
+    if (screen == SCREEN_MANUAL) {
+        auto it = std::find_if(manualScreens_.begin(), manualScreens_.end(),
+                               [&frame](const QPointer<CChildFrame>& f) { return f.data() == &frame; });
+        if (it != manualScreens_.end()) {
+            *it = manualScreens_.back();
+            manualScreens_.pop_back();
+        }
+    }
+    std::erase_if(manualScreens_, [](const QPointer<CChildFrame>& f) { return f.isNull(); });
+    std::erase_if(reuseFrames_, [&frame](const auto& entry) { return entry.second.data() == &frame; });
+    if (!activeScreenBar_ || !mainFrame_) return;
+    const bool manualLeft = !manualScreens_.empty();
+    if (ToolBarIdOf(activeScreenBar_) != 238 || !manualLeft) ShowCompanionBar(activeScreenBar_, false);
+    if (!manualLeft) {
+        mainFrame_->ShowControlBar(activeScreenBar_, false);
+        activeScreenBar_ = nullptr;
+        // The toolbar of the display or plan screen that stays active is looked for afresh.
+        lastSyncedChild_ = nullptr;
+        lastSyncedPlanChild_ = nullptr;
+    }
+}
+
+void CTimetableApp::AfterChildFrameDestroyed() {
+    if (manualScreens_.empty()) SyncScreenToolbar();
+}
+
+bool CTimetableApp::CloseScreens(const std::vector<int>& screens) {
+    if (!mainFrame_) return true;
+    std::vector<CChildFrame*> frames;
+    for (CChildFrame* frame : mainFrame_->ChildFrames())
+        if (std::find(screens.begin(), screens.end(), frame->Screen()) != screens.end()) frames.push_back(frame);
+    for (CChildFrame* frame : frames)
+        if (!frame->ConfirmClose()) return false;
+    for (CChildFrame* frame : frames) frame->DestroyFrame();
+    return true;
+}
+
+bool CTimetableApp::CloseAllScreens() {
+    std::vector<int> codes;
+    for (const ScreenInfo& s : ScreenTable()) codes.push_back(s.code);
+    return CloseScreens(codes);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Commands
+
+bool CTimetableApp::OnCommand(int id) {
+    switch (id) {
+    case CMD_CREATE: OpenCreationScreen(); return true;
+    case CMD_MANUAL: OpenScreenRow(SCREEN_MANUAL, false, true); return true;
+    case CMD_NEW_MANUAL: OpenFurtherManualScreen(); return true;
+    case CMD_TIMETABLE_LOAD:
+        if (PrintToolCheck()) ShowTimetableFileDialog(TFM_OPEN);
+        return true;
+    case CMD_TIMETABLE_SAVE: ShowTimetableFileDialog(TFM_SAVE); return true;
+    case CMD_TIMETABLE_DELETE: ShowTimetableFileDialog(TFM_DELETE); return true;
+    case CMD_SAVE_BASIC_DATA: SaveBasicData(); return true;
+    case CMD_TERM_SETTINGS: NotAvailable("学期設定"); return true;
+    case CMD_PERIODS: ShowPeriods(); return true;
+    case CMD_PLD_LOAD:
+        if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);
+        return true;
+    case CMD_PLD_SAVE: ShowTimetableFileDialog(TFM_PLD_SAVE); return true;
+    case CMD_PLD_DELETE: ShowTimetableFileDialog(TFM_PLD_DELETE); return true;
+    case CMD_FILE_GROUP_MODE: ToggleFileGroupMode(); return true;
+    case CMD_WIZARD:
+    case CMD_UNDO: ShowWizard(); return true;
+    case CMD_REDO: NotAvailable("印刷"); return true;
+    case CMD_APP_ABOUT: {
+        CAboutDlg about(mainFrame_);
+        about.exec();
+        return true;
+    }
+    case CMD_FILE_NEW:
+    case CMD_FILE_OPEN:
+        // No screen is made from a file type: these open nothing.
+        return true;
+    case CMD_PRINT_SETUP: NotAvailable("プリンタの設定"); return true;
+    default: break;
+    }
+    if (const ScreenInfo* row = FindScreenByCommand(id)) {
+        OpenScreen(row->code);
+        return true;
+    }
+    return false;
+}
+
+bool CTimetableApp::CommandState(int id, bool& enabled, bool& checked) const {
+    switch (id) {
+    case CMD_UNDO: checked = g_app.g_wizardOpen == 1; return true;
+    case CMD_WIZARD: enabled = g_app.g_wizardOpen != 1; return true;
+    case CMD_FILE_GROUP_MODE: checked = g_settings.g_fileGroupMode != 0; return true;
+    default: return false;
+    }
+}
+
+void CTimetableApp::OpenCreationScreen() {
+    // The manual-creation screens go without a question; then the creation screen, unless the
+    // manual exchange is open.
+    if (mainFrame_)
+        for (CChildFrame* frame : mainFrame_->ChildFrames())
+            if (frame->Screen() == SCREEN_MANUAL) frame->DestroyFrame();
+    ScreenOpenFlag(SCREEN_MANUAL) = 0;
+    OpenScreen(SCREEN_CREATE);
+}
+
+void CTimetableApp::OpenFurtherManualScreen() {
+    if (int(manualScreens_.size()) >= kMaxManualScreens) {
+        ShowMessage("手動画面の最大枚数を超えました。\n新しい画面を開く場合は現在の手動画面を閉じてください。", "エラー！！",
+                    MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    OpenScreenRow(SCREEN_MANUAL, true, true);
+}
+
+void CTimetableApp::SaveBasicData() {
+    if (ShowMessage("データを保存してもよろしいですか。", "基礎データ保存", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
+        IDYES)
+        return;
+    LongOperationGuard operation;
+    NoteEditedTables();
+    std::string failed;
+    {
+        FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
+        // The files of the period being worked on, as every other save of the tables.
+        ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
+        for (int number = 2; number <= 14; ++number) {
+            // A table whose file could not be read at start is not written over it until edited.
+            if (!IsUnreadUnedited(number) && SaveDataFile(number) != 0 && g_settings.g_updateSetting != -99)
+                failed += "\n" + SaveFileBaseName(number) + ".DAT";
+            progress.Step(number - 1);
+        }
+    }
+    if (!failed.empty())
+        ShowMessage("次のファイルに書き込めませんでした。" + failed, "基礎データ保存",
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void CTimetableApp::ShowPeriods() {
+    if (AnyScreenOpen() == 1) {
+        ShowMessage("期間を変更する場合は、すべての画面を閉じてください。", "期間変更", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    NotAvailable("実施期間入力");
+    RedrawPeriodBar();
+}
+
+void CTimetableApp::ToggleFileGroupMode() {
+    auto& s = g_settings;
+    s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
+    WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode));
+    ShowMessage("この設定は次回の起動から有効です。", "モード変更", kInformation);
+}
+
+void CTimetableApp::ShowTimetableFileDialog(int mode) {
+    CTimetableFileDlg dialog(mainFrame_);
+    dialog.mode = mode;
+    if (dialog.exec() != QDialog::Accepted) return;
+    switch (mode) {
+    case TFM_OPEN:
+        if (g_gridWork.g_printToolMode == 1) {
+            auto& a = g_app;
+            a.g_printToolCellCount = 0;
+            a.g_printToolUnsaved = {};
+            a.g_printToolTextUsed = 0;
+            if (CTimetableFileDlg::clearPrintToolEdits)
+                for (int screen = SCREEN_TOOL_ALL_CLASSES_H; screen <= SCREEN_TOOL_ROOM; ++screen)
+                    CTimetableFileDlg::clearPrintToolEdits(screen);
+        }
+        RedrawReusableScreens();
+        break;
+    case TFM_PLD_OPEN:
+        RedrawReusableScreens();
+        break;
+    case TFM_PLD_SAVE:
+        ShowMessage("ＰＬＤファイルに保存されました。", "刷匠", MB_OK | MB_ICONINFORMATION);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CTimetableApp::PrintToolCheck() {
+    if (g_gridWork.g_printToolMode != 1) return true;
+    for (int kind = 1; kind <= 9; ++kind) {
+        if (g_app.g_printToolUnsaved[std::size_t(kind)] != 1) continue;
+        if (ShowMessage("変更データがＰＬＤファイルに保存されていません。時間割を読込んでもよろしいですか。", "刷匠",
+                        MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return false;
+    }
+    return true;
+}
+
+void CTimetableApp::RedrawReusableScreens() {
+    for (const auto& [screen, frame] : reuseFrames_)
+        if (frame && frame != lastFrame_ && frame->View()) frame->View()->repaint();
+    if (g_flags.g_curScreen != -1 && lastFrame_ && lastFrame_->View()) lastFrame_->View()->repaint();
+}
+
+void CTimetableApp::ShowWizard() {
+    // The set-up wizard is not built yet.
+    NotAvailable("ウィザード");
+}
+
+void CTimetableApp::ShowWizardAtStart() { g_app.g_wizardOpen = 0; }
+
+int CTimetableApp::AskPeriodSplit() {
+    if (ShowMessage("期間分割を行いますか？", "期間分割", MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
+    NotAvailable("期間分割");
+    return 1;
+}

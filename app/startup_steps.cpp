@@ -1,0 +1,253 @@
+#include "app/startup_steps.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/classes.h"
+#include "data/code_dict.h"
+#include "data/data_file.h"
+#include "data/file_util.h"
+#include "data/meetings.h"
+#include "data/message_service.h"
+#include "data/rooms.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/teachers.h"
+#include "engine/grids.h"
+#include "platform/sjis_codec.h"
+#include "ui/layout.h"
+
+StartupLoadState g_startupLoad;
+
+namespace {
+StateResetter resetter([] { g_startupLoad = StartupLoadState{}; });
+
+bool IsUnread(int loadNumber) {
+    const auto& unread = g_startupLoad.g_unreadFiles;
+    return std::find(unread.begin(), unread.end(), loadNumber) != unread.end();
+}
+
+// The loader's number of the master table a dictionary kind refers to; 0 for the other kinds.
+int FileOfKind(char kind) {
+    switch (kind) {
+    case 'A': return 11;
+    case 'C': return 5;
+    case 'G': return 10;
+    case 'M': return 12;
+    case 'R': return 6;
+    case 'S': return 16;
+    case 'T': return 4;
+    default: return 0;
+    }
+}
+
+// True when the entry names a record of a master table that the table does not hold.
+bool IsOrphanEntry(const CodeDictRec& entry) {
+    if (std::memcmp(entry.code + 1, "9999", 4) == 0) return false;
+    const int file = FileOfKind(entry.code[0]);
+    if (file == 0 || IsUnread(file)) return false;
+    switch (entry.code[0]) {
+    case 'A': return DutyExists(entry.code) == 0;
+    case 'C': return ClassExists(entry.code) == 0;
+    case 'G': return GradeExists(entry.code) == 0;
+    case 'M': return MeetingExists(entry.code) == 0;
+    case 'R': return RoomExists(entry.code) == 0;
+    case 'S': return SubjectAreaExists(entry.code) == 0;
+    case 'T': return TeacherExists(entry.code) == 0;
+    default: return false;
+    }
+}
+
+int DictionaryEntries() {
+    const auto& d = g_store;
+    return std::clamp(d.g_codeDictCount, 0, int(d.g_codeDict.size()));
+}
+
+// The loader's number of a saver's number.
+int LoadNumberOfSaved(int saveNumber) {
+    if (saveNumber >= 2 && saveNumber <= 15) return saveNumber;
+    if (saveNumber >= 16 && saveNumber <= 19) return saveNumber + 1;
+    if (saveNumber == 20) return 16;
+    return 0;
+}
+
+std::string Text(const std::string& sjis) { return SjisToUtf8(sjis); }
+}  // namespace
+
+int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase) {
+    if (g_settings.g_updateSetting == -99) return 0;
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    std::string bytes;
+    if (ec || !ReadWholeFile(ResolveExistingPath(here, templateBase + ".DAT"), bytes)) return 0;
+    const fs::path target = ResolveExistingPath(dataFolder, targetBase + ".DAT");
+    const fs::path temp = dataFolder / (targetBase + ".$$$");
+    const fs::path backup = dataFolder / (targetBase + ".BAK");
+    TextFileWriter out;
+    if (!out.Open(temp)) return 1;
+    if (!out.WriteRaw(bytes) || !out.Close()) {
+        out.Discard();
+        return 1;
+    }
+    ReplaceDataFile(target, backup, temp);
+    return 1;
+}
+
+int* LoadedTableFlag(int loadNumber) {
+    auto& d = g_store;
+    switch (loadNumber) {
+    case 2: return &d.g_codeDictDirty;
+    case 3: return &d.g_subjectNamesDirty;
+    case 4: return &d.g_teachersDirty;
+    case 5: return &d.g_classesDirty;
+    case 6: return &d.g_roomsDirty;
+    case 7: return &d.g_lessonsDirty;
+    case 8: return &d.g_specialSubjectsDirty;
+    case 9: return &d.g_piecesDirty;
+    case 10: return &d.g_gradesDirty;
+    case 11: return &d.g_dutiesDirty;
+    case 12: return &d.g_meetingsDirty;
+    case 13: return &d.g_slotAttributesDirty;
+    case 14: return &d.g_rulesDirty;
+    case 15: return &d.g_eventsDirty;
+    case 16: return &d.g_subjectAreasDirty;
+    case 17: return &d.g_coursesDirty;
+    case 18: return &d.g_studentsDirty;
+    case 19: return &d.g_electiveClassesDirty;
+    case 20: return &d.g_electiveGroupsDirty;
+    default: return nullptr;
+    }
+}
+
+void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {
+    auto& unread = g_startupLoad.g_unreadFiles;
+    unread.clear();
+    std::string names;
+    for (const DataFileReport& r : reports) {
+        if (r.number < 2 || (r.result != 2 && r.result >= 0)) continue;
+        unread.push_back(r.number);
+        // A cut file has had its limit message already.
+        if (r.result == 2) names += "\n" + r.fileName;
+    }
+    if (!names.empty())
+        ShowMessage("次のデータファイルを読み込めませんでした。" + names +
+                        "\n読み込めなかった情報は、編集するまでファイルに書き戻しません。",
+                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+}
+
+void KeepUnreadTablesUnmodified() {
+    for (int number : g_startupLoad.g_unreadFiles)
+        if (int* flag = LoadedTableFlag(number)) *flag = 0;
+}
+
+void NoteEditedTables() {
+    auto& unread = g_startupLoad.g_unreadFiles;
+    std::erase_if(unread, [](int number) {
+        const int* flag = LoadedTableFlag(number);
+        return flag && *flag != 0;
+    });
+}
+
+bool IsUnreadUnedited(int saveNumber) {
+    const int number = LoadNumberOfSaved(saveNumber);
+    const int* flag = LoadedTableFlag(number);
+    return IsUnread(number) && flag && *flag == 0;
+}
+
+int PurgeOrphanCodes() {
+    if (IsUnread(2)) return 0;
+    auto& dict = g_store.g_codeDict;
+    bool found = false;
+    for (int i = 0; i < DictionaryEntries() && !found; ++i) found = IsOrphanEntry(dict[std::size_t(i)]);
+    if (!found) return 0;
+    if (ShowMessage("基礎情報に登録されていないコードを削除しますか。", kSystemCaption,
+                    MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL) != IDYES)
+        return 0;
+    int deleted = 0;
+    // A deletion closes the gap: the entry that moves into the freed place is tested next.
+    for (int i = 0; i < DictionaryEntries();) {
+        if (IsOrphanEntry(dict[std::size_t(i)]) && DeleteCodeDictEntry(i + 1) >= 0) {
+            ++deleted;
+            continue;
+        }
+        ++i;
+    }
+    return deleted;
+}
+
+void MarkSaturdayLinkSlots() {
+    const auto& s = g_settings;
+    if (s.g_timetableMode != TT_MODE_FIXED) return;
+    for (int p = 1; p <= std::min(s.g_periodsPerDay, g_maxPeriodsPerDay); ++p) {
+        const int link = s.g_saturdayLinks[std::size_t(p)];
+        if (link > 0) SetSchoolSlotState(link / 10, link % 10, -90);
+    }
+}
+
+void ResetCreationLayouts() {
+    auto& l = g_startupLoad;
+    const auto& s = g_settings;
+    InitGridLayoutPreset(LAYOUT_ONE_CLASS, l.g_manualLayouts[0]);
+    InitGridLayoutPreset(LAYOUT_ONE_TEACHER, l.g_manualLayouts[1]);
+    InitGridLayoutPreset(LAYOUT_ALL_CLASSES, l.g_manualLayouts[2]);
+    InitGridLayoutPreset(LAYOUT_ALL_CLASSES, l.g_swapLayouts[0]);
+    InitGridLayoutPreset(LAYOUT_ALL_TEACHERS, l.g_swapLayouts[1]);
+    InitGridLayoutPreset(LAYOUT_ALL_CLASSES, l.g_partialFixLayout);
+    InitGridLayoutPreset(LAYOUT_ALL_CLASSES, l.g_allocationLayouts[0]);
+    InitGridLayoutPreset(LAYOUT_ALL_CLASSES, l.g_allocationLayouts[1]);
+    const bool twoWeek = s.g_timetableMode == TT_MODE_FIXED || s.g_timetableMode == TT_MODE_VARIABLE;
+    const int days = twoWeek ? s.g_week1Days : s.g_cycleDays;
+    for (auto& layout : l.g_manualLayouts) {
+        layout.xx = days;
+        layout.yy = s.g_periodsPerDay;
+        layout.kei1 = 3;
+    }
+    l.g_allocationLayouts[1].kno2 = 4;
+    l.g_allocationLayouts[1].kno3 = 3;
+}
+
+void SetPrintLogFont(int logPixelsY) {
+    static constexpr int kPoints[] = {8, 9, 10, 11, 12, 14, 16};
+    const auto& s = g_settings;
+    const int size = kPoints[std::clamp(s.g_printSizeIndex, 0, 6)];
+    const std::string& face = g_texts.g_fontFaces[std::size_t(std::clamp(s.g_printFont, 0, 1))];
+    g_startupLoad.g_printLogFont = PointLogFont(face, size, logPixelsY);
+}
+
+std::string SaturdayLinkCheckText() {
+    const auto& s = g_settings;
+    if (s.g_timetableMode != TT_MODE_FIXED) return {};
+    const int periods = std::min(s.g_periodsPerDay, g_maxPeriodsPerDay);
+    auto linked = [&](int day, int period) {
+        for (int p = 1; p <= g_maxPeriodsPerDay; ++p)
+            if (s.g_saturdayLinks[std::size_t(p)] == day * 10 + period) return true;
+        return false;
+    };
+    const auto& t = g_texts;
+    std::string lines;
+    for (int p = 1; p <= periods; ++p) {
+        const int link = s.g_saturdayLinks[std::size_t(p)];
+        if (link <= 0) continue;
+        const int d = link / 10, q = link % 10;
+        if (q < 1 || q > s.g_periodsPerDay) continue;
+        // The counterpart is the same weekday and period in the other week; its name is that of
+        // the linked day's weekday in its own week.
+        int day = 0, weekday = 0;
+        const char* week = nullptr;
+        if (d > 6) {
+            day = d - 6;
+            weekday = d - 6;
+            week = "１週目";
+        } else if (d >= 1) {
+            day = d + 6;
+            weekday = d;
+            week = "２週目";
+        }
+        if (!week || day > s.g_cycleDays || weekday > 7) continue;
+        if (GetSchoolSlotState(day, q) != 0 || linked(day, q)) continue;
+        lines += std::string(week) + " " + Text(t.g_weekdayNames[std::size_t(weekday)]) + "曜日 " +
+                 Text(t.g_periodNumerals[std::size_t(q)]) + "時間\n";
+    }
+    if (lines.empty()) return {};
+    return lines + "に何かを設定してください。";
+}

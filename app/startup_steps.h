@@ -1,0 +1,72 @@
+#pragma once
+// The steps of the start-up that work on the tables alone, and the check of the fixed two-week
+// arrangement that closing the program makes. No window is involved; the questions go through the
+// message service.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/display_layout.h"
+#include "data/draw_context.h"
+#include "data/startup_load.h"
+
+namespace fs = std::filesystem;
+
+// What the start-up's load left behind, for the rest of the run.
+struct StartupLoadState {
+    // Loader numbers of the data files that could not be read (not a data file) or were cut at
+    // their table's capacity. Their tables are written back only once they have been edited.
+    std::vector<int> g_unreadFiles;
+    // The print font as the print commands use it.
+    LOGFONTA g_printLogFont{};
+    // The default layouts of the creation screens.
+    std::array<DisplayLayoutRec, 3> g_manualLayouts{};
+    std::array<DisplayLayoutRec, 2> g_swapLayouts{};
+    DisplayLayoutRec g_partialFixLayout{};
+    std::array<DisplayLayoutRec, 2> g_allocationLayouts{};
+};
+extern StartupLoadState g_startupLoad;
+
+// The caption of the start-up's messages.
+inline constexpr char kSystemCaption[] = "時間割作成システム";
+
+// Copies the shipped event template templateBase + ".DAT" of the current directory into the data
+// folder as targetBase + ".DAT", lines of any length unchanged. 1 copied (or the target could not
+// be created); 0 when writing is switched off (-99) or the template is missing.
+int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase);
+
+// Remembers which files of the load could not be read or were cut (g_unreadFiles) and tells the
+// user which files could not be read (one box naming them).
+void NoteUnreadFiles(const std::vector<DataFileReport>& reports);
+// The modified flag of the table of a loader's number (nullptr for the basic settings).
+int* LoadedTableFlag(int loadNumber);
+// Clears the modified flag of every table whose file could not be read or was cut, so that the
+// start-up's own conversions do not write it back.
+void KeepUnreadTablesUnmodified();
+// Forgets the unread mark of every table that has been edited since (its modified flag is set):
+// from then on it is saved like any other.
+void NoteEditedTables();
+// True when the table of the saver's number is marked unread and has not been edited.
+bool IsUnreadUnedited(int saveNumber);
+
+// The dictionary's codes whose record the basic data no longer hold (kinds A, C, G, M, R, S and T;
+// "9999" entries are kept): at the first one, asks "基礎情報に登録されていないコードを削除しますか。"
+// and at Yes deletes every such entry. Kinds whose file could not be read or was cut are left
+// alone, and nothing is asked when the dictionary's own file was not read whole. The number of
+// entries deleted.
+int PurgeOrphanCodes();
+// In the fixed two-week mode: every week-2 slot named by a Saturday link becomes unusable in the
+// school-wide slot grid.
+void MarkSaturdayLinkSlots();
+// The default layouts of the creation screens, shaped by the week.
+void ResetCreationLayouts();
+// The fill of g_printLogFont from the print font's face and size (8, 9, 10, 11, 12, 14, 16 points)
+// at logPixelsY pixels per inch.
+void SetPrintLogFont(int logPixelsY);
+
+// The check of the fixed two-week arrangement before the program closes: one line for each
+// Saturday link whose counterpart slot in the other week is free and not itself linked, followed
+// by "に何かを設定してください。"; empty when nothing is to be set (or outside the fixed mode). A
+// link naming the first week's Saturday has no counterpart in the cycle and is passed over.
+std::string SaturdayLinkCheckText();

@@ -1,0 +1,271 @@
+#include "app/timetable_app.h"
+
+#include <cstdio>
+#include <system_error>
+
+#include <QDir>
+#include <QEventLoop>
+#include <QLockFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include "app/app_state.h"
+#include "app/main_frame.h"
+#include "app/splash.h"
+#include "app/startup_dialog.h"
+#include "app/startup_steps.h"
+#include "app/timetable_file_dialog.h"
+#include "data/app_message.h"
+#include "data/basic_settings.h"
+#include "data/code_dict.h"
+#include "data/file_util.h"
+#include "data/message_service.h"
+#include "data/periods.h"
+#include "data/settings_file.h"
+#include "data/startup_conversions.h"
+#include "data/startup_load.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable_file.h"
+#include "engine/overview_map.h"
+#include "engine/pieces.h"
+#include "platform/qt_message_service.h"
+#include "ui/progress_dialogs.h"
+
+CTimetableApp* theApp = nullptr;
+
+namespace {
+// The name of the single-instance lock.
+constexpr char kInstanceLockName[] = "kelmor-hPrevInstance.lock";
+
+fs::path DefaultLockFile() {
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) folder = QDir::tempPath();
+    return fs::path(folder.toStdString()) / kInstanceLockName;
+}
+
+// While the start-up's progress window is up, the messages of the load are shown with the window
+// hidden, and it comes back after each.
+class ProgressHidingMessages : public IMessageService {
+public:
+    ProgressHidingMessages(IMessageService& inner, QWidget& window) : inner_(inner), window_(window) {}
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override {
+        const bool shown = window_.isVisible();
+        if (shown) window_.hide();
+        const int answer = inner_.Show(text, caption, flags);
+        if (shown) window_.show();
+        return answer;
+    }
+    void Beep() override { inner_.Beep(); }
+
+private:
+    IMessageService& inner_;
+    QWidget& window_;
+};
+
+// Installs a message service for a scope and puts the one before back.
+class ScopedMessages {
+public:
+    explicit ScopedMessages(IMessageService& service) : previous_(&Messages()) { SetMessageService(&service); }
+    ~ScopedMessages() { SetMessageService(previous_); }
+    ScopedMessages(const ScopedMessages&) = delete;
+    ScopedMessages& operator=(const ScopedMessages&) = delete;
+
+private:
+    IMessageService* previous_;
+};
+
+// The current directory for a scope: the data-setting dialog's folder browser may move it, and
+// the settings files and shipped templates are found there.
+class CurrentDirectoryGuard {
+public:
+    CurrentDirectoryGuard() { kept_ = fs::current_path(error_); }
+    ~CurrentDirectoryGuard() {
+        std::error_code ec;
+        if (!error_) fs::current_path(kept_, ec);
+    }
+    CurrentDirectoryGuard(const CurrentDirectoryGuard&) = delete;
+    CurrentDirectoryGuard& operator=(const CurrentDirectoryGuard&) = delete;
+
+private:
+    std::error_code error_;
+    fs::path kept_;
+};
+}  // namespace
+
+bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error) {
+    bool folderGiven = false;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (a == "--no-splash") {
+            options.splash = false;
+        } else if (a == "--accept-startup-dialog") {
+            options.acceptStartupDialog = true;
+        } else if (a.startsWith("--")) {
+            error = "unknown option " + a.toStdString();
+            return false;
+        } else if (folderGiven) {
+            error = "more than one folder given";
+            return false;
+        } else {
+            options.folder = a.toStdString();
+            folderGiven = true;
+        }
+    }
+    return true;
+}
+
+CTimetableApp::CTimetableApp(StartupOptions options) : options_(std::move(options)) {
+    theApp = this;
+    g_app.g_screenOpenFlags = {};
+    g_app.g_lastChildMaximized = 1;
+}
+
+CTimetableApp::~CTimetableApp() {
+    delete mainFrame_.data();
+    ExitInstance();
+    if (theApp == this) theApp = nullptr;
+}
+
+CMainFrame* CTimetableApp::MainFrame() const { return mainFrame_; }
+
+bool CTimetableApp::AcquireSingleInstance() {
+    const fs::path path = options_.lockFile.empty() ? DefaultLockFile() : options_.lockFile;
+    lock_ = std::make_unique<QLockFile>(QString::fromStdString(path.string()));
+    // A lock left by a copy that is no longer running is taken over (its process is gone).
+    lock_->setStaleLockTime(0);
+    if (lock_->tryLock(0)) return true;
+    const QLockFile::LockError error = lock_->error();
+    lock_.reset();
+    if (error == QLockFile::LockFailedError) return false;
+    // The lock cannot be made at all (no room, no rights): the program runs without it.
+    std::fprintf(stderr, "kelmor: the single-instance lock %s cannot be made\n", path.string().c_str());
+    return true;
+}
+
+int CTimetableApp::InitInstance() {
+    if (!options_.folder.empty()) {
+        std::error_code ec;
+        fs::current_path(options_.folder, ec);
+        if (ec) {
+            std::fprintf(stderr, "kelmor: no folder %s\n", options_.folder.string().c_str());
+            return 0;
+        }
+    }
+    if (!AcquireSingleInstance()) {
+        Messages().Beep();
+        ShowMessage("既に起動されています。", kSystemCaption, MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    std::error_code ec;
+    const fs::path here = fs::current_path(ec);
+    ReadIniSettings(here);
+    g_settings.g_edition = ReadIniEdition(EDITION_SENIOR_HIGH, here);
+    if (ReadSettingsFile(ResolveExistingPath(here, kSettingsFileName)) == 0) {
+        std::fprintf(stderr, "kelmor: no %s in %s\n", kSettingsFileName, here.string().c_str());
+        return 0;
+    }
+    CSplashWnd::EnableSplash(options_.splash ? 1 : 0);
+    // Orange, blue and red, each as green, blue, red.
+    g_screenColors.g_highlightColors = {{{128, 0, 255}, {0, 255, 0}, {0, 0, 255}}};
+
+    mainFrame_ = new CMainFrame(*this);
+    if (auto* qtMessages = dynamic_cast<QtMessageService*>(&Messages())) qtMessages->SetOwner(mainFrame_);
+    if (mainFrame_->Create(options_.splash) != 0) {
+        delete mainFrame_.data();
+        return 0;
+    }
+    mainFrame_->showMaximized();
+    mainFrame_->update();
+
+    if (RunStartupSequence() != 1) return 0;
+    int result = LoadPeriodAndPlanData();
+    // Every run starts with the default rectangles of the screens.
+    g_app.g_screenRectSaved = {};
+    if (!selectedTimetable.empty()) {
+        CTimetableFileDlg dialog(mainFrame_);
+        result = dialog.OpenTimetableFile(std::string(selectedTimetable));
+    }
+    ShowWizardAtStart();
+    return result;
+}
+
+int CTimetableApp::RunStartupSequence() {
+    InitConstantTexts();
+    int accepted = 0;
+    {
+        CurrentDirectoryGuard keep;
+        CDataSettingDlg dialog(mainFrame_);
+        if (options_.acceptStartupDialog) {
+            dialog.OnExecute();
+        } else {
+            dialog.exec();
+        }
+        accepted = dialog.result() == QDialog::Accepted ? 1 : 0;
+        dataSetChoice = dialog.DataSetChoice();
+        autoPieceOption = dialog.AutoPieceOption();
+        selectedTimetable = dialog.SelectedTimetable();
+    }
+    ReadBasicSettingsFile(g_settings.g_dataFolder, kBasicSettingsBaseName);
+    if (!accepted) {
+        delete mainFrame_.data();
+        return 0;
+    }
+    WriteSettingsFile(kSettingsBaseName);
+    const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
+    if (newDataSet) CopyEventTemplate(g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
+    SetPrintLogFont(mainFrame_->logicalDpiY());
+    if (newDataSet) {
+        // A new data set goes on with the school-information dialog, which is not built yet: the
+        // start-up cannot finish it.
+        ShowMessage(kFunctionNotAvailableText, "学校情報設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        delete mainFrame_.data();
+        return 0;
+    }
+    mainFrame_->update();
+    if (LoadStartupData() != 1) {
+        delete mainFrame_.data();
+        return 0;
+    }
+    return 1;
+}
+
+int CTimetableApp::LoadStartupData() {
+    const int edition = g_settings.g_edition;
+    CFileProgressDlg progress(mainFrame_);
+    progress.steps = LastStartupDataFileNumber(edition);
+    progress.mode = FILE_PROGRESS_DATA_READ;
+    progress.Create();
+    progress.show();
+    std::vector<DataFileReport> reports;
+    {
+        ProgressHidingMessages hiding(Messages(), progress);
+        ScopedMessages scope(hiding);
+        const int loaded = LoadDataFolder(g_settings.g_dataFolder, edition, [&](const DataFileReport& r) {
+            reports.push_back(r);
+            if (r.number >= 2) progress.OnProgressStep(r.number - 1);
+        });
+        if (loaded != 0) return 0;
+        NoteUnreadFiles(reports);
+    }
+    RefreshPieceKinds();
+    SyncOtherNames();
+    RecodeDutiesAsMeetings();
+    KeepUnreadTablesUnmodified();
+    {
+        ProgressHidingMessages hiding(Messages(), progress);
+        ScopedMessages scope(hiding);
+        PurgeOrphanCodes();
+    }
+    MarkSaturdayLinkSlots();
+    ResetCreationLayouts();
+    progress.close();
+    g_app.g_dataLoaded = 1;
+    return 1;
+}
+
+int CTimetableApp::ExitInstance() {
+    if (lock_) lock_->unlock();
+    lock_.reset();
+    return 0;
+}

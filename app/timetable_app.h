@@ -1,0 +1,154 @@
+#pragma once
+// The application object: makes sure that only one copy runs, reads the installation's settings
+// files, creates the main frame and runs the start-up (the data-setting dialog, the load of every
+// data file of the chosen folder with a progress window, the clean-up of the tables, the periods
+// and plan files, the timetable chosen in the dialog). It then opens the screens (OpenScreen) for
+// the commands of the menu, the toolbars and the navigation panel, and runs the other commands of
+// the application: the timetable file commands, the save of the basic data, the period list, the
+// file-group mode and the wizard.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+#include <QToolBar>
+
+#include "app/child_frame.h"
+
+class CMainFrame;
+class QLockFile;
+class QWidget;
+
+namespace fs = std::filesystem;
+
+// How the program was started.
+struct StartupOptions {
+    // The installation folder: the program works in it (its current directory), where the
+    // settings files klmdefs8.env and Kelmor.ini are read. Empty: the current directory as it is.
+    fs::path folder;
+    // Whether the splash window is shown.
+    bool splash = true;
+    // The data-setting dialog is not shown but answered with 実行 on the folder of the settings,
+    // as if the user had pressed it (for tests and pictures).
+    bool acceptStartupDialog = false;
+    // The single-instance lock; empty: "kelmor-hPrevInstance.lock" in the user's runtime folder.
+    fs::path lockFile;
+};
+
+// Reads the command line: [--no-splash] [--accept-startup-dialog] [FOLDER]. False with a message
+// for an unknown option or a second folder.
+bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error);
+
+// The views of the screens. A screen code whose view is registered opens a frame with that view;
+// any other code opens nothing and says that the screen is not available yet. The factory makes
+// the view for the frame (which takes it over).
+using ScreenViewFactory = std::function<QWidget*(CChildFrame& frame)>;
+void RegisterScreenView(int screen, ScreenViewFactory factory);
+void UnregisterScreenView(int screen);
+bool IsScreenBuilt(int screen);
+// The message of a screen that is not built yet.
+inline constexpr char kScreenNotAvailableText[] = "この画面はまだ利用できません。";
+// The message of a command whose dialog is not built yet.
+inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用できません。";
+
+class CTimetableApp : public QObject {
+    Q_OBJECT
+public:
+    explicit CTimetableApp(StartupOptions options = {});
+    ~CTimetableApp() override;
+
+    // The start: non-zero to run the event loop, 0 to end the program at once.
+    int InitInstance();
+    // The data-setting dialog and the load of the data folder: 1 loaded, 0 cancelled or failed (the
+    // main frame has then been destroyed).
+    int RunStartupSequence();
+    // Releases the single-instance lock.
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const;
+    const StartupOptions& Options() const { return options_; }
+    // The file name of the saved timetable picked in the data-setting dialog; empty when none.
+    std::string selectedTimetable;
+    // The data-setting dialog's choice: 6 an existing data set, 4 or 5 a new one.
+    int dataSetChoice = 6;
+    // The new-data dialog's option "自動コマ作成".
+    int autoPieceOption = 0;
+
+    // ---- Screens ----
+
+    // Opens the screen of the code by its row of the screen table: nothing while the main frame
+    // closes, while its open flag is set (a reusable screen is brought to the front, restored when
+    // minimised) or while a screen that refuses it is open; a screen whose view is not built yet
+    // opens nothing and says so. Otherwise a frame is made, the open flag set and the screen
+    // toolbar swapped in with its companion dialog bar.
+    void OpenScreen(int screen);
+    // 1 when any screen is open.
+    int AnyScreenOpen() const;
+    // Keeps the screen toolbar in step with the active display or plan screen.
+    void SyncScreenToolbar();
+    // Closes every open screen of the codes, after asking each screen with unsaved input; when one
+    // refuses, nothing is closed and the result is false.
+    bool CloseScreens(const std::vector<int>& screens);
+    // The same for every open screen.
+    bool CloseAllScreens();
+    // The screen toolbar shown now (nullptr when none).
+    QToolBar* ActiveScreenBar() const { return activeScreenBar_; }
+    // Open manual-creation screens.
+    int ManualScreenOpenCount() const { return int(manualScreens_.size()); }
+    // The frame made last (nullptr when it has gone).
+    CChildFrame* LastFrame() const { return lastFrame_; }
+    // The frame of an open screen (the first one for the manual-creation screens).
+    CChildFrame* FrameOf(int screen) const;
+
+    // Run by the frame when a child frame goes: the open flag, the manual-creation list and the
+    // toolbar bookkeeping.
+    void OnChildFrameDestroyed(CChildFrame& frame);
+    void AfterChildFrameDestroyed();
+
+    // ---- Commands ----
+
+    // Runs a command of the application; false when the id is not one of them.
+    bool OnCommand(int id);
+    // The state of a command of the application; false when the id is not one of them.
+    bool CommandState(int id, bool& enabled, bool& checked) const;
+
+    // 基礎データ保存: asks, then writes the data files 2 to 14 into the current period's folder
+    // with a progress window, and reports a file that could not be written. Tables whose file
+    // could not be read at start are written only once they have been edited.
+    void SaveBasicData();
+    void ShowWizard();
+    void ShowWizardAtStart();
+    int AskPeriodSplit();
+
+private:
+    bool AcquireSingleInstance();
+    void OpenScreenRow(int screen, bool forceNew, bool listMode);
+    void SwapScreenToolbar(QToolBar* bar);
+    void ShowCompanionBar(QToolBar* bar, bool show);
+    int ToolBarIdOf(QToolBar* bar) const;
+    void OpenCreationScreen();
+    void OpenFurtherManualScreen();
+    void ShowPeriods();
+    void ToggleFileGroupMode();
+    void ShowTimetableFileDialog(int mode);
+    void RedrawReusableScreens();
+    bool PrintToolCheck();
+    int LoadStartupData();
+
+    StartupOptions options_;
+    std::unique_ptr<QLockFile> lock_;
+    QPointer<CMainFrame> mainFrame_;
+    QPointer<QToolBar> activeScreenBar_;
+    QPointer<CChildFrame> lastFrame_;
+    std::vector<QPointer<CChildFrame>> manualScreens_;
+    std::vector<std::pair<int, QPointer<CChildFrame>>> reuseFrames_;
+    QPointer<QWidget> lastSyncedChild_;
+    QPointer<QWidget> lastSyncedPlanChild_;
+};
+
+// The application object while it exists.
+extern CTimetableApp* theApp;

@@ -1,0 +1,112 @@
+#pragma once
+// The one file dialog (時間割変更) through which the user deletes, saves and opens timetables, the
+// layout sets of the print-layout tool and exam timetables, assigns a timetable to a period and
+// picks the timetable to compare with. The caller sets the mode (and the comparison flag) before
+// running it; it lists the files of the current period's folder, takes a name picked or typed,
+// confirms, performs the operation, and on closing writes the period list file.
+//
+// Names are Shift-JIS bytes, as they are on disk and in the period list; every name taken from the
+// edit or from a file must be a plain file name, so that no operation reaches outside its folder.
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include <QDialog>
+
+class QTableWidget;
+class SjisLineEdit;
+
+namespace fs = std::filesystem;
+
+enum TimetableFileMode : int {
+    TFM_DELETE = 0,
+    TFM_SAVE = 1,
+    TFM_OPEN = 2,
+    TFM_PLD_DELETE = 3,
+    TFM_PLD_SAVE = 4,
+    TFM_PLD_OPEN = 5,
+    TFM_EXAM_DELETE = 6,
+    TFM_EXAM_SAVE = 7,
+    TFM_EXAM_OPEN = 8,
+    TFM_ASSIGN_WHOLE_YEAR = 9,
+    TFM_ASSIGN_PERIOD = 10,
+};
+
+// The caption of a mode (UTF-8), and its file extension without the dot.
+const char* TimetableFileModeCaption(int mode);
+const char* TimetableFileModeExtension(int mode);
+// The folder a mode lists and works in: the current period's folder, the timetable folder for the
+// exam timetables.
+fs::path TimetableFileModeFolder(int mode);
+// The timetable name of period n up to its first blank (Shift-JIS); "" for none.
+std::string PeriodTimetableName(int n);
+// Sets the timetable name of period n (zero-padded, cut to the field).
+void SetPeriodTimetableName(int n, const std::string& name);
+
+class CTimetableFileDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kList = 115;
+    static constexpr int kNameEdit = 1022;
+    static constexpr int kMarkColumn = 4;
+
+    // What the dialog needs of parts that live elsewhere: clearing the print-layout edits of a
+    // screen (before a timetable is opened, after a layout set is saved), and the exam
+    // timetable's save and load (0 done). An exam mode without them says that the function is not
+    // available yet.
+    static std::function<void(int screen)> clearPrintToolEdits;
+    static std::function<int(const fs::path& folder, const std::string& name)> saveExamTimetable;
+    static std::function<int(const fs::path& folder, const std::string& name)> loadExamTimetable;
+
+    explicit CTimetableFileDlg(QWidget* parent = nullptr);
+    ~CTimetableFileDlg() override;
+
+    // Set before the dialog runs.
+    int mode = TFM_OPEN;
+    int compareFlag = 0;
+    // The name chosen (the result read by the caller).
+    std::string chosenName;
+
+    // Sets the caption and the edit by mode and fills the list; exec() does it first.
+    void InitDialog();
+    int exec() override;
+    // Closing, OK or Cancel: writes the period list file (or, for a comparison pick, puts the
+    // period's timetable name back).
+    void done(int result) override;
+
+    // OK as its button runs it; the row click and the change of the selected row.
+    void OnOK();
+    void ClickRow(int row);
+    void SelectRow(int row);
+
+    // The operation of each mode on a name: 1 done, 0 refused (after its message).
+    int DeleteTimetable(std::string name);
+    int SaveTimetable(std::string name);
+    int OpenTimetableFile(const std::string& name);
+    int DeleteLayoutSetFile(std::string name);
+    int SaveLayoutSet(std::string name);
+    int ChooseLayoutSet(std::string name);
+    int DeleteExamTimetable(std::string name);
+    int SaveExamTimetable(std::string name);
+    int OpenExamTimetable(std::string name);
+    int AssignToPeriod();
+
+    QTableWidget* List() const { return list_; }
+    SjisLineEdit* NameEdit() const { return edit_; }
+    int MarkedRow() const { return markedRow_; }
+    // The name of a row as found (Shift-JIS, without extension).
+    std::string RowName(int row) const;
+
+private:
+    void FillList();
+    bool RowMarked(int row) const;
+    void SetMark(int row, bool on);
+
+    QTableWidget* list_ = nullptr;
+    SjisLineEdit* edit_ = nullptr;
+    int markedRow_ = -1;
+    // The period's timetable name as it was when the dialog opened (modes 9 and 10).
+    std::string rememberedName_;
+    bool initialised_ = false;
+    bool filling_ = false;
+};

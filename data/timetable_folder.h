@@ -1,0 +1,63 @@
+#pragma once
+// The saved files of a period's folder as the timetable file dialog shows and changes them: the
+// timetables (NAME.KLM with NAME.KL2), the layout sets of the print-layout tool (NAME.PLD with the
+// kind files NAME.PL1 to NAME.PL9) and the exam timetables (NAME.SKN with NAME.SKD). Listing them
+// with size and time of last change, deleting a whole pair or set, copying a layout set under a new
+// name, and the name of the current layout set.
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The layout set of the print-layout tool that is being worked on.
+struct LayoutSetState {
+    // Name of the layout set last chosen or saved (without extension); empty for none.
+    std::string g_pldSetName;
+};
+extern LayoutSetState g_layoutSets;
+
+// One file found in a folder.
+struct SavedFileEntry {
+    std::string name;        // the name as found on disk, with its extension
+    std::uintmax_t size = 0;
+    std::tm modified{};      // local time of the last change
+};
+
+// The files of folder whose extension is ext (without the dot, compared without case), ordered by
+// name without case. Sub-folders and other entries are left out; a missing folder lists nothing.
+std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext);
+// "YY/MM/DD" with the month and the day right-aligned in two characters ("24/ 4/ 1").
+std::string SavedFileDateText(const std::tm& time);
+// "HH:MM:SS".
+std::string SavedFileTimeText(const std::tm& time);
+// The name up to its last '.' (the whole name when it has none).
+std::string NameWithoutExtension(const std::string& name);
+// True when a and b are equal when ASCII letters are compared without case.
+bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// Deletes the files of the name in folder (found whatever their case): the timetable pair .KLM and
+// .KL2, the layout set .PLD and .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a
+// plain file name (IsValidTimetableName); nothing is deleted otherwise. True when no file of the
+// group is left.
+bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
+bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
+bool DeleteExamPair(const fs::path& folder, const std::string& baseName);
+
+// The timetable a layout set is based on, for the list of sets: the second line of its main file
+// up to the first blank followed by ".KLM"; "--------" when that line is blank or missing.
+std::string LayoutSetTimetableText(const fs::path& mainFile);
+
+// Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)
+// whose unsaved[k] is 1 from the working set TEMP9999 in workFolder, the other kinds from the set
+// g_pldSetName in targetFolder. A kind without a source file (or without a set name) is skipped.
+// Each file is written through its .$$$ file and replaces the old one with its .BAK.
+// 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
+// cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
+// 2 a write error (the temporary file is deleted; the kinds copied before stay copied).
+int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
+                  std::array<int, 10>& unsaved);

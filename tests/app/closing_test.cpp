@@ -1,0 +1,147 @@
+// Closing screens and the program: the screens with unsaved input ask first whichever way they are
+// closed (their close button, the toolbar's 閉じる, a pick of the navigation panel, the close of
+// the program), and stay open when the answer is No; the program asks last and stays open at No.
+#include <gtest/gtest.h>
+
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/command_ids.h"
+#include "app/screen_table.h"
+#include "app/startup_steps.h"
+#include "data/state.h"
+#include "engine/grids.h"
+#include "tests/app/started_app.h"
+
+namespace {
+
+constexpr char kQuit[] = "終了してよろしいですか。";
+
+struct Unsaved {
+    int command;
+    int screen;
+    int* flag;
+    const char* question;
+};
+
+std::vector<Unsaved> UnsavedScreens() {
+    auto& a = g_app;
+    return {
+        {CMD_EVENTS, SCREEN_EVENTS, &a.g_eventsEdited, "行事が変更されています。"},
+        {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &a.g_examDirty,
+         "試験時間割が保存されていません。 このまま終了してよろしいですか。"},
+        {CMD_TOOL_TEACHER, SCREEN_TOOL_TEACHER, &a.g_printToolUnsaved[4],
+         "変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。"},
+    };
+}
+
+enum class Way { CloseButton, CloseCommand, NavigationPick, ProgramClose };
+
+// Closes the screen the chosen way; true when the program itself closed.
+bool CloseBy(Way way, StartedApp& started, CChildFrame* child) {
+    switch (way) {
+    case Way::CloseButton: child->close(); return false;
+    case Way::CloseCommand: started.frame().DispatchCommand(CMD_CLOSE_SCREEN); return false;
+    case Way::NavigationPick: started.frame().CloseScreens({child->Screen()}); return false;
+    case Way::ProgramClose: return started.frame().close();
+    }
+    return false;
+}
+
+TEST(Closing, ScreensWithUnsavedInputAskEveryWayAndStayOpenAtNo) {
+    for (Way way : {Way::CloseButton, Way::CloseCommand, Way::NavigationPick, Way::ProgramClose}) {
+        for (std::size_t i = 0; i < UnsavedScreens().size(); ++i) {
+            SCOPED_TRACE("way " + std::to_string(int(way)) + " case " + std::to_string(i));
+            ResetAllState();
+            ScriptedMessages messages;
+            StandInScreens screens;
+            StartedApp started;
+            ASSERT_EQ(started.started(), 1);
+            const Unsaved u = UnsavedScreens()[i];
+            started.frame().DispatchCommand(u.command);
+            CChildFrame* child = started.frame().ActiveChild();
+            ASSERT_NE(child, nullptr);
+            *u.flag = 1;
+
+            messages.Answer(IDNO);
+            EXPECT_FALSE(CloseBy(way, started, child));
+            ASSERT_EQ(messages.boxes().size(), 1u);
+            EXPECT_EQ(messages.boxes()[0].text, u.question);
+            EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
+            EXPECT_EQ(ScreenOpenFlag(u.screen), 1);
+            EXPECT_TRUE(started.frame().isVisible());
+
+            messages.Answer(IDYES);
+            if (way == Way::ProgramClose) messages.Answer(IDYES);  // 終了してよろしいですか。
+            EXPECT_EQ(CloseBy(way, started, child), way == Way::ProgramClose);
+            EXPECT_TRUE(started.frame().ChildFrames().empty());
+            EXPECT_EQ(ScreenOpenFlag(u.screen), 0);
+        }
+    }
+}
+
+TEST(Closing, CreationScreenRefusesSilentlyWhileItRuns) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    started.frame().DispatchCommand(CMD_CREATE);
+    CChildFrame* create = started.frame().ActiveChild();
+    g_app.g_creationRunActive = 1;
+    create->close();
+    started.frame().DispatchCommand(CMD_CLOSE_SCREEN);
+    EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
+    EXPECT_TRUE(messages.boxes().empty());
+    g_app.g_creationRunActive = 0;
+    create->close();
+    EXPECT_TRUE(started.frame().ChildFrames().empty());
+}
+
+TEST(Closing, ProgramAsksLastAndStaysOpenAtNo) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    started.frame().DispatchCommand(CMD_TEACHERS);
+    messages.Answer(IDNO);
+    EXPECT_FALSE(started.frame().close());
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, kQuit);
+    EXPECT_EQ(messages.boxes()[0].caption, "時間割作成システム");
+    EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(started.frame().close());
+    EXPECT_TRUE(started.frame().ChildFrames().empty());
+    EXPECT_EQ(g_app.g_mainFrameClosing, 0);
+}
+
+TEST(Closing, PrintLayoutsAreAskedAboutOnceWhenTheProgramCloses) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    started.frame().DispatchCommand(CMD_TOOL_TEACHER);
+    g_gridWork.g_printToolMode = 1;
+    g_app.g_printToolUnsaved[4] = 1;
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(started.frame().close());
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[0].text, "変更データがＰＬＤファイルに保存されていません。終了してよろしいですか。");
+    EXPECT_EQ(messages.boxes()[1].text, kQuit);
+}
+
+TEST(Closing, UnsetSaturdayCounterpartKeepsTheProgramOpen) {
+    ScriptedMessages messages;
+    StartedApp started;
+    auto& s = g_settings;
+    s.g_timetableMode = TT_MODE_FIXED;
+    s.g_alternateSaturday = 1;
+    s.g_cycleDays = 11;
+    s.g_saturdayLinks[3] = 83;
+    ASSERT_FALSE(SaturdayLinkCheckText().empty());
+    messages.Answer(IDOK);
+    EXPECT_FALSE(started.frame().close());
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "１週目 火曜日 ３時間\nに何かを設定してください。");
+    EXPECT_EQ(messages.boxes()[0].flags & 0xF, unsigned(MB_OK));
+}
+
+}  // namespace

@@ -1,0 +1,148 @@
+// What the program writes: the modified tables when a screen closes (with the .BAK of the file
+// before), the changes carried into the periods for the screen that closed, a close that comes
+// while a save runs, and the save of the basic data into the current period's folder.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/app_state.h"
+#include "app/command_ids.h"
+#include "app/screen_table.h"
+#include "data/file_util.h"
+#include "data/periods.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "platform/message_pump.h"
+#include "tests/app/started_app.h"
+
+namespace {
+
+constexpr char kPeriodFolder[] = "04010930";
+
+// The demo with one period besides the whole year, its folder holding a copy of the data.
+void AddPeriod(const fs::path& folder) {
+    auto& list = g_periods.g_periodList;
+    list.push_back(MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5));
+    list.push_back(MakePeriodNode(1, "0401", "0930", TT_MODE_WEEKLY, 0, 5));
+    ASSERT_TRUE(WritePeriodListFile(folder / kPeriodListFileName));
+    fs::create_directory(folder / kPeriodFolder);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".DAT") fs::copy_file(entry.path(), folder / kPeriodFolder / entry.path().filename());
+}
+
+CChildFrame* Open(StartedApp& started, int command) {
+    started.frame().DispatchCommand(command);
+    return started.frame().ActiveChild();
+}
+
+void EditFirstTeacher() {
+    g_store.g_teachers[0].periodsPerWeek += 1;
+    g_store.g_teachersDirty = 1;
+}
+
+TEST(Saving, EditedTableIsWrittenWithItsBackupWhenTheScreenCloses) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    const std::string before = ReadBytes(started.folder() / "KLMTEAB0.DAT");
+    CChildFrame* teachers = Open(started, CMD_TEACHERS);
+    EditFirstTeacher();
+    teachers->close();
+    EXPECT_NE(ReadBytes(started.folder() / "KLMTEAB0.DAT"), before);
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.BAK"), before);
+    EXPECT_EQ(g_store.g_teachersDirty, 0);
+    EXPECT_FALSE(fs::exists(started.folder() / "KLMCLAB0.BAK")) << "an unchanged table is not written";
+}
+
+TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started(AddPeriod);
+    ASSERT_EQ(g_periods.g_periodList.size(), 2u);
+    CChildFrame* names = Open(started, CMD_SUBJECT_NAMES);
+    Open(started, CMD_TEACHERS);
+    ASSERT_EQ(g_flags.g_curScreen, SCREEN_TEACHERS);
+    const std::string renamed = Sjis("改名した科目");
+    SetField(g_store.g_subjectNames[0].name, renamed);
+    g_store.g_subjectNamesDirty = 1;
+    names->close();
+    for (const fs::path& folder : {started.folder(), started.folder() / kPeriodFolder}) {
+        SCOPED_TRACE(folder.string());
+        EXPECT_NE(ReadBytes(folder / "KLMLCOB0.DAT").find(renamed), std::string::npos);
+    }
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST(Saving, CloseDuringASaveIsCarriedOutWhenTheSaveHasEnded) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    const std::string before = ReadBytes(started.folder() / "KLMTEAB0.DAT");
+    CChildFrame* teachers = Open(started, CMD_TEACHERS);
+    {
+        LongOperationGuard save;
+        EditFirstTeacher();
+        teachers->close();
+        started.frame().DispatchCommand(CMD_CLASSES);
+        EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), before);
+        EXPECT_TRUE(started.frame().ChildFrames().empty()) << "the command waits too";
+        EXPECT_FALSE(started.frame().close()) << "the program does not close under a running save";
+    }
+    Pump();
+    EXPECT_NE(ReadBytes(started.folder() / "KLMTEAB0.DAT"), before);
+    EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
+}
+
+TEST(Saving, BasicDataGoesIntoTheCurrentPeriodsFolder) {
+    ScriptedMessages messages;
+    StartedApp started(AddPeriod);
+    const fs::path period = started.folder() / kPeriodFolder;
+    const std::string yearBefore = ReadBytes(started.folder() / "KLMTEAB0.DAT");
+    const std::string periodBefore = ReadBytes(period / "KLMTEAB0.DAT");
+    ASSERT_EQ(SwitchPeriod(1), 1);
+    const fs::path fileFolder = g_settings.g_fileFolder;
+    EditFirstTeacher();
+    messages.Answer(IDYES);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "データを保存してもよろしいですか。");
+    EXPECT_NE(ReadBytes(period / "KLMTEAB0.DAT"), periodBefore);
+    EXPECT_EQ(ReadBytes(period / "KLMTEAB0.BAK"), periodBefore);
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), yearBefore);
+    EXPECT_EQ(g_settings.g_fileFolder, fileFolder) << "the folders are put back";
+}
+
+TEST(Saving, BasicDataSaveReportsAFileThatCouldNotBeWritten) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const std::string before = ReadBytes(started.folder() / "KLMCODB0.DAT");
+    TestFileFaults().failRename = 0;
+    messages.Answer(IDYES);
+    messages.Answer(IDOK);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    TestFileFaults().Reset();
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].caption, "基礎データ保存");
+    EXPECT_EQ(messages.boxes()[1].text, "次のファイルに書き込めませんでした。\nKLMCODB0.DAT");
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMCODB0.DAT"), before);
+}
+
+TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\n";
+    StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
+    messages.Answer(IDYES);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
+    EXPECT_NE(ReadBytes(started.folder() / "KLMCLAB0.BAK"), "") << "the other files are written";
+
+    g_store.g_teachersDirty = 1;
+    messages.Answer(IDYES);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    EXPECT_NE(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.BAK"), damaged);
+}
+
+}  // namespace

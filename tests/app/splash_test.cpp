@@ -1,0 +1,92 @@
+// The splash window and the version box: shown only when enabled and only once, gone at the first
+// key or mouse press (not at a mouse move) or when its time is up, with the school's name on it.
+#include "app/splash.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "data/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+QMouseEvent Mouse(QEvent::Type type) {
+    return QMouseEvent(type, QPointF(5, 5), QPointF(5, 5), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                       type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+}
+
+// Lets the deferred deletion of a splash that was taken away happen.
+void FlushDeletes() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+TEST(Splash, DisabledShowsNothingAndLetsEveryMessageThrough) {
+    CSplashWnd::EnableSplash(0);
+    QWidget owner;
+    CSplashWnd::ShowSplash(&owner);
+    EXPECT_EQ(g_splashWnd, nullptr);
+    QMouseEvent press = Mouse(QEvent::MouseButtonPress);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(press), 1);
+}
+
+TEST(Splash, ShownOnceAndGoneAtTheFirstPress) {
+    g_settings.g_companyName = Sjis("翠環高等学校");
+    QWidget owner;
+    CSplashWnd::ShowSplash(&owner);
+    CSplashWnd* first = g_splashWnd;
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->size(), first->Picture().size());
+    CSplashWnd::ShowSplash(&owner);
+    EXPECT_EQ(g_splashWnd, first) << "a second splash is not made";
+    EXPECT_EQ(SplashSchoolLine(), "学校名 : 翠環高等学校");
+
+    QMouseEvent move = Mouse(QEvent::MouseMove);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(move), 1);
+    EXPECT_EQ(g_splashWnd, first) << "a mouse move leaves it";
+
+    // The splash watches the program's events itself: a click anywhere takes it away.
+    QMouseEvent click = Mouse(QEvent::MouseButtonPress);
+    QApplication::sendEvent(&owner, &click);
+    EXPECT_EQ(g_splashWnd, nullptr);
+    FlushDeletes();
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(key), 1) << "no splash, nothing to take away";
+
+    CSplashWnd::ShowSplash(&owner);
+    ASSERT_NE(g_splashWnd, nullptr);
+    EXPECT_EQ(CSplashWnd::PreTranslateAppMessage(key), 0) << "a key press takes it away and goes on";
+    EXPECT_EQ(g_splashWnd, nullptr);
+    FlushDeletes();
+}
+
+TEST(Splash, GoesWhenItsTimeIsUp) {
+    QWidget owner;
+    CSplashWnd::ShowSplash(&owner);
+    ASSERT_NE(g_splashWnd, nullptr);
+    QTimer* timer = g_splashWnd->Timer();
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_EQ(timer->interval(), 4000);
+    // Its time comes at once.
+    timer->start(0);
+    QElapsedTimer clock;
+    clock.start();
+    while (g_splashWnd && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(g_splashWnd, nullptr);
+    FlushDeletes();
+}
+
+TEST(AboutBox, ShowsTheVersionAndTheLink) {
+    CAboutDlg about;
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
+    EXPECT_EQ(about.VersionText(), QStringLiteral("Version : Ver 1.0.0"));
+    EXPECT_EQ(about.LinkText().toStdString(), kMakerWebPage);
+}
+
+}  // namespace

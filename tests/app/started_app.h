@@ -1,0 +1,68 @@
+#pragma once
+// The program started on a copy of the junior-high demo data in a fresh folder, with the
+// data-setting dialog answered with 実行 and no splash; and stand-in views for the screens, so
+// that the screen manager can be tested before the screens are built.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/timetable_app.h"
+#include "tests/support/test_support.h"
+
+fs::path DemoFolder();
+
+class StartedApp {
+public:
+    // Copies the demo, lets prepare change the copy, then starts the program on it.
+    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {});
+    ~StartedApp();
+    StartedApp(const StartedApp&) = delete;
+    StartedApp& operator=(const StartedApp&) = delete;
+
+    const fs::path& folder() const { return folder_; }
+    CTimetableApp& app() { return *app_; }
+    CMainFrame& frame() { return *app_->MainFrame(); }
+    int started() const { return started_; }
+    // The options of a second program on the same folder and lock.
+    StartupOptions Options() const;
+
+private:
+    TempDir dir_;
+    fs::path folder_;
+    fs::path kept_;
+    std::unique_ptr<CTimetableApp> app_;
+    int started_ = 0;
+};
+
+// A view that stands for a screen: it records the commands it was sent and may run some work when
+// its frame goes.
+class StandInView : public QWidget, public IScreenView {
+public:
+    explicit StandInView(int screen) : screen(screen) {}
+    void OnScreenDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+    int screen;
+    std::function<void()> onDestroy;
+};
+
+// Registers stand-in views for the screens (every screen of the table when none are given) for
+// the life of the object.
+class StandInScreens {
+public:
+    explicit StandInScreens(std::vector<int> screens = {});
+    ~StandInScreens();
+
+private:
+    std::vector<int> screens_;
+};
+
+// The frames open now, in creation order.
+std::vector<CChildFrame*> OpenFrames(CMainFrame& frame);
+// Lets posted events run.
+void Pump();

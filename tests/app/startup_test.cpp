@@ -1,0 +1,145 @@
+// The start of the program: on the demo data folder, a second copy refused, a lock left by a copy
+// that has ended, no settings file, the data-setting dialog cancelled, and a data file that cannot
+// be read.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <QToolBar>
+
+#include "app/app_state.h"
+#include "app/main_frame.h"
+#include "app/timetable_app.h"
+#include "data/code_dict.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "tests/app/started_app.h"
+
+namespace {
+
+TEST(Startup, StartsOnTheDemoFolderWithTheNavigationPanelAndNoScreen) {
+    ScriptedMessages messages;
+    StartedApp started;
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    EXPECT_EQ(g_app.g_dataLoaded, 1);
+    EXPECT_EQ(g_settings.g_edition, EDITION_JUNIOR_HIGH);
+    EXPECT_EQ(g_store.g_teacherCount, 25);
+    EXPECT_EQ(frame.windowTitle(), QString::fromUtf8("翠環中学校 Ver.1 通年"));
+    EXPECT_TRUE(frame.isVisible());
+    ASSERT_NE(frame.NavigationBar(), nullptr);
+    EXPECT_FALSE(frame.NavigationBar()->isHidden());
+    EXPECT_EQ(frame.dockWidgetArea(frame.NavigationBar()), Qt::LeftDockWidgetArea);
+    EXPECT_TRUE(frame.CommandState(32859).checked);
+    EXPECT_FALSE(frame.ToolBar(kMainToolBarId)->isHidden());
+    for (int id : {128, 161, 209, 129, 132, 240, 239, 238, 242, 243, 235, 234, 244, 230, 248, 229, 228, 245, 246,
+                   247, 233, 236, 237, 250, 252, 253, 254, 255, 256}) {
+        ASSERT_NE(frame.ToolBar(id), nullptr) << id;
+        EXPECT_TRUE(frame.ToolBar(id)->isHidden()) << id;
+    }
+    for (int id : kDialogBarIds) EXPECT_TRUE(frame.DialogBar(id)->isHidden()) << id;
+    EXPECT_EQ(g_flags.g_curScreen, -1);
+    EXPECT_TRUE(frame.ChildFrames().empty());
+    // The settings file is written back as it was read: the same folder, the same bytes.
+    EXPECT_EQ(ReadBytes(started.folder() / "klmdefs8.env"), ReadBytes(DemoFolder() / "klmdefs8.env"));
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
+    ScriptedMessages messages;
+    StartedApp first;
+    ASSERT_EQ(first.started(), 1);
+    messages.Answer(IDOK);
+    {
+        CTimetableApp second(first.Options());
+        EXPECT_EQ(second.InitInstance(), 0);
+        EXPECT_EQ(second.MainFrame(), nullptr);
+        second.ExitInstance();
+    }
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "既に起動されています。");
+    EXPECT_EQ(messages.boxes()[0].flags & MB_ICONINFORMATION, unsigned(MB_ICONINFORMATION));
+    EXPECT_EQ(messages.beeps, 1);
+    // The first copy goes on as it was, and still holds the lock.
+    EXPECT_TRUE(first.frame().isVisible());
+    EXPECT_EQ(g_app.g_dataLoaded, 1);
+    messages.Answer(IDOK);
+    CTimetableApp third(first.Options());
+    EXPECT_EQ(third.InitInstance(), 0);
+}
+
+TEST(Startup, LockLeftByACopyThatEndedIsTakenOver) {
+    ScriptedMessages messages;
+    // A process that has ended: its number names no running copy.
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    StartedApp started([&](const fs::path& folder) {
+        WriteBytes(folder.parent_path() / "instance.lock", std::to_string(ended) + "\n\n\n");
+    });
+    EXPECT_EQ(started.started(), 1);
+    EXPECT_FALSE(messages.Saw("既に起動されています。"));
+}
+
+TEST(Startup, MissingSettingsFileEndsWithoutAMessage) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); });
+    EXPECT_EQ(started.started(), 0);
+    EXPECT_EQ(started.app().MainFrame(), nullptr);
+    EXPECT_TRUE(messages.boxes().empty());
+    EXPECT_EQ(g_app.g_dataLoaded, 0);
+}
+
+TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
+    ScriptedMessages messages;
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    TempDir dir;
+    const fs::path folder = dir / "demo";
+    fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
+    StartupOptions options;
+    options.folder = folder;
+    options.splash = false;
+    options.lockFile = dir / "instance.lock";
+    const fs::path kept = fs::current_path();
+    QTimer::singleShot(0, [] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
+    });
+    {
+        CTimetableApp app(options);
+        EXPECT_EQ(app.InitInstance(), 0);
+        EXPECT_EQ(app.MainFrame(), nullptr);
+    }
+    fs::current_path(kept);
+    EXPECT_TRUE(messages.Saw("終了してよろしいですか。"));
+    EXPECT_EQ(g_settings.g_schoolYear, 2026) << "the basic settings of the folder shown are read all the same";
+    EXPECT_EQ(g_app.g_dataLoaded, 0);
+    EXPECT_FALSE(fs::exists(folder / "KLMTEAB0.BAK"));
+}
+
+TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\nT000000001,\r\n";
+    int dictionaryEntries = 0;
+    StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(messages.boxes().size(), 1u) << "no question about the teachers' codes";
+    EXPECT_NE(messages.boxes()[0].text.find("KLMTEAB0.DAT"), std::string::npos) << messages.boxes()[0].text;
+    EXPECT_EQ(g_store.g_teacherCount, 0);
+    char name[24];
+    EXPECT_GT(LookupCodeName("T000000001", name), 0) << "the teachers' codes stay in the dictionary";
+    dictionaryEntries = g_store.g_codeDictCount;
+
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
+    EXPECT_FALSE(fs::exists(started.folder() / "KLMTEAB0.BAK"));
+    EXPECT_GT(dictionaryEntries, 25);
+}
+
+}  // namespace

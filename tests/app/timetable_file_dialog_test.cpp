@@ -1,0 +1,286 @@
+// The timetable file dialog on a copy of the junior-high demo data: saving a timetable under a
+// name, the list of saved timetables with the period's mark, opening one, deleting a pair, the
+// refusals (TEMP9999, bad names, names that would leave the folder), the assignment to a period
+// and the period list written on closing.
+#include "app/timetable_file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+
+#include <algorithm>
+#include <cstring>
+
+#include "app/app_state.h"
+#include "data/code_dict.h"
+#include "data/file_util.h"
+#include "data/periods.h"
+#include "data/startup_load.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable_file.h"
+#include "data/timetable_folder.h"
+#include "engine/grids.h"
+#include "engine/linking.h"
+#include "engine/pieces.h"
+#include "engine/placement.h"
+#include "platform/sjis_line_edit.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+
+std::vector<int> ClassCells() {
+    std::vector<int> cells;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) cells.push_back(GetClassCellPiece(c, d, p));
+    return cells;
+}
+
+int Occupied(const std::vector<int>& cells) { return int(std::count_if(cells.begin(), cells.end(), [](int v) { return v != 0; })); }
+
+class TimetableFileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir / "demo";
+        fs::copy(DemoFolder("demo-jhs"), folder, fs::copy_options::recursive);
+        ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
+        RefreshPieceKinds();
+        SyncOtherNames();
+        RelinkAndRebuild();
+        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+        g_periods.g_curPeriod = 0;
+        g_flags.g_curScreen = -1;
+        PlaceSomePieces(3);
+    }
+
+    // Places the first pieces that fit somewhere, each where it first fits.
+    void PlaceSomePieces(int wanted) {
+        int placed = 0;
+        for (int piece = 1; piece <= g_store.g_pieceCount && placed < wanted; ++piece) {
+            bool done = false;
+            for (int d = 1; d <= g_settings.g_cycleDays && !done; ++d)
+                for (int p = 1; p <= g_settings.g_periodsPerDay && !done; ++p) {
+                    const int score = EvaluatePlacement(piece, d, p);
+                    if (score >= 0 && PlacePiece(nullptr, piece, d, p, score, 0) == 0) done = true;
+                }
+            if (done) ++placed;
+        }
+        ASSERT_EQ(placed, wanted);
+    }
+
+    // Runs the dialog's OK with a name typed into its edit, answering the boxes it shows.
+    int RunOk(int mode, const std::string& name, std::vector<int> answers = {IDYES}) {
+        CTimetableFileDlg dialog;
+        dialog.mode = mode;
+        dialog.InitDialog();
+        dialog.NameEdit()->setReadOnly(false);
+        dialog.NameEdit()->SetSjisText(name);
+        for (int a : answers) boxes.Answer(a);
+        dialog.OnOK();
+        const int result = dialog.result();
+        if (result == QDialog::Accepted) chosen = dialog.chosenName;
+        return result;
+    }
+
+    TempDir dir;
+    fs::path folder;
+    ScriptedMessages boxes;
+    std::string chosen;
+};
+
+TEST_F(TimetableFileDialogTest, SavesListsOpensAndDeletesAPair) {
+    const std::vector<int> placed = ClassCells();
+    ASSERT_GE(Occupied(placed), 3);
+    g_flags.g_timetableUnsaved = 1;
+
+    EXPECT_EQ(RunOk(TFM_SAVE, "week.klm"), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Saw("データの書込をしてもよろしいですか。"));
+    EXPECT_EQ(chosen, "week.klm");
+    EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "week.KLM")));
+    EXPECT_EQ(PeriodTimetableName(0), "week");
+    EXPECT_EQ(g_flags.g_timetableUnsaved, 0);
+    EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("01,0401,0331,week"), std::string::npos)
+        << "the period list carries the name";
+
+    EXPECT_EQ(RunOk(TFM_SAVE, "other"), QDialog::Accepted);
+    {
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_OPEN;
+        dialog.InitDialog();
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("時間割読込"));
+        EXPECT_TRUE(dialog.NameEdit()->isReadOnly());
+        ASSERT_EQ(dialog.List()->rowCount(), 2);
+        EXPECT_EQ(dialog.RowName(0), "other");
+        EXPECT_EQ(dialog.RowName(1), "week");
+        EXPECT_EQ(dialog.MarkedRow(), 0) << "the period's timetable is now other";
+        EXPECT_EQ(dialog.List()->item(0, 4)->text(), QStringLiteral("  ●  "));
+        EXPECT_EQ(dialog.List()->item(1, 4)->text(), QStringLiteral("       "));
+        dialog.List()->selectRow(1);
+        EXPECT_EQ(dialog.MarkedRow(), 1);
+        EXPECT_EQ(dialog.NameEdit()->SjisText(), "week");
+        EXPECT_EQ(dialog.List()->item(0, 4)->text(), QStringLiteral("       "));
+        boxes.Answer(IDNO);
+        dialog.OnOK();
+        EXPECT_NE(dialog.result(), QDialog::Accepted) << "No leaves the dialog open";
+    }
+
+    ClearTimetableWeek(0);
+    ASSERT_EQ(Occupied(ClassCells()), 0);
+    EXPECT_EQ(RunOk(TFM_OPEN, "week"), QDialog::Accepted);
+    EXPECT_EQ(ClassCells(), placed);
+    EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM"))) << "the working copy";
+    EXPECT_EQ(PeriodTimetableName(0), "week");
+
+    EXPECT_EQ(RunOk(TFM_DELETE, "week"), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Saw("削除してもよろしいですか。"));
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "week.KLM")));
+    EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "other.KLM")));
+    EXPECT_EQ(PeriodTimetableName(0), "other") << "the first timetable left takes the period";
+
+    EXPECT_NE(RunOk(TFM_DELETE, "TEMP9999", {IDOK}), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Saw("このファイルはシステムで使用するため削除できません。"));
+    EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM")));
+}
+
+TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
+    ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
+    ASSERT_EQ(PeriodTimetableName(0), "b");
+    EXPECT_EQ(RunOk(TFM_DELETE, "A.KLM"), QDialog::Accepted);
+    EXPECT_EQ(PeriodTimetableName(0), "b");
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "a.KLM")));
+    EXPECT_EQ(RunOk(TFM_DELETE, "b"), QDialog::Accepted);
+    EXPECT_EQ(PeriodTimetableName(0), "") << "no timetable left";
+}
+
+TEST_F(TimetableFileDialogTest, RefusesBadNamesWithTheirMessages) {
+    static const std::string kLong(300, 'a');
+    const struct {
+        int mode;
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {TFM_SAVE, "", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, " lead", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
+        {TFM_SAVE, "../escape", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, "sub/name.klm", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, kLong.c_str(), "ファイル名が長すぎます。"},
+        {TFM_PLD_SAVE, "set.txt", "拡張子は、\".pld\" をつけて下さい。"},
+        {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
+        {TFM_PLD_DELETE, "temp9999.pld", "このファイルはシステムで使用するため削除できません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = boxes.boxes().size();
+        // Name checks before the confirmation answer OK alone; later ones follow a Yes.
+        const bool early = std::string(c.name).empty() || c.name[0] == ' ' || std::string(c.name).size() > 256 ||
+                           c.mode == TFM_PLD_DELETE;
+        EXPECT_NE(RunOk(c.mode, c.name, early ? std::vector<int>{IDOK} : std::vector<int>{IDYES, IDOK}),
+                  QDialog::Accepted);
+        ASSERT_GT(boxes.boxes().size(), before);
+        EXPECT_EQ(boxes.boxes().back().text, c.message);
+    }
+    EXPECT_FALSE(fs::exists(dir / "escape.KLM"));
+    EXPECT_FALSE(fs::exists(folder / "sub"));
+}
+
+TEST_F(TimetableFileDialogTest, AFailedSaveLeavesThePeriodWithItsTimetable) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "kept"), QDialog::Accepted);
+    g_settings.g_updateSetting = -99;
+    EXPECT_NE(RunOk(TFM_SAVE, "lost", {IDYES, IDOK}), QDialog::Accepted);
+    EXPECT_TRUE(boxes.Saw("ファイルが書き込めません。"));
+    EXPECT_EQ(PeriodTimetableName(0), "kept") << "the period never names a file that was not written";
+}
+
+TEST_F(TimetableFileDialogTest, PlanScreensRefuseTheTimetableModes) {
+    ScreenOpenFlag(803) = 1;
+    EXPECT_NE(RunOk(TFM_SAVE, "x", {IDOK}), QDialog::Accepted);
+    EXPECT_EQ(boxes.boxes().back().text, "予実の実績入力画面を閉じてください。");
+    EXPECT_EQ(boxes.boxes().back().caption, "時間割ファイル");
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "x.KLM")));
+}
+
+TEST_F(TimetableFileDialogTest, ClickingTheMarkedRowInPeriodModeLeavesThePeriodWithout) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
+    ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
+    CTimetableFileDlg dialog;
+    dialog.mode = TFM_ASSIGN_PERIOD;
+    dialog.InitDialog();
+    ASSERT_EQ(dialog.MarkedRow(), 1);
+    dialog.ClickRow(1);
+    EXPECT_EQ(dialog.MarkedRow(), -1);
+    EXPECT_EQ(dialog.List()->item(1, 4)->text(), QStringLiteral("       "));
+    dialog.OnOK();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(PeriodTimetableName(0), "");
+    EXPECT_EQ(ReadBytes(folder / "klmkik00.dat"), "01,0401,0331,\r\n");
+
+    CTimetableFileDlg again;
+    again.mode = TFM_ASSIGN_PERIOD;
+    again.InitDialog();
+    again.List()->selectRow(0);
+    again.ClickRow(0);
+    again.OnOK();
+    EXPECT_EQ(PeriodTimetableName(0), "a");
+}
+
+TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPutsTheNameBack) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
+    fs::remove(folder / "klmkik00.dat");
+    {
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_OPEN;
+        dialog.InitDialog();
+        dialog.reject();
+    }
+    EXPECT_EQ(ReadBytes(folder / "klmkik00.dat"), "01,0401,0331,a\r\n");
+
+    ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
+    fs::remove(folder / "klmkik00.dat");
+    std::memcpy(g_periods.g_compareFileName, "a         ", 10);
+    CTimetableFileDlg compare;
+    compare.mode = TFM_ASSIGN_WHOLE_YEAR;
+    compare.compareFlag = 1;
+    compare.InitDialog();
+    EXPECT_EQ(compare.RowName(compare.MarkedRow()), "a") << "the comparison timetable is marked";
+    compare.List()->selectRow(1);
+    compare.ClickRow(1);
+    compare.NameEdit()->SetSjisText("b");
+    compare.OnOK();
+    EXPECT_EQ(compare.result(), QDialog::Accepted);
+    EXPECT_EQ(std::string(g_periods.g_compareFileName, 10), "b         ");
+    EXPECT_EQ(PeriodTimetableName(0), "b") << "the period keeps its own timetable";
+    EXPECT_FALSE(fs::exists(folder / "klmkik00.dat")) << "a comparison pick writes nothing";
+}
+
+TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
+    WriteBytes(folder / "TEMP9999.PLD", "main\r\nweek x\r\n");
+    WriteBytes(folder / "TEMP9999.PL2", "work2\r\n");
+    g_app.g_printToolUnsaved[2] = 1;
+    EXPECT_EQ(RunOk(TFM_PLD_SAVE, "set1"), QDialog::Accepted);
+    EXPECT_EQ(ReadBytes(ResolveExistingPath(folder, "set1.PLD")), "main\r\nweek x\r\n");
+    EXPECT_EQ(ReadBytes(ResolveExistingPath(folder, "set1.PL2")), "work2\r\n");
+    EXPECT_EQ(g_app.g_printToolUnsaved[2], 0);
+    EXPECT_EQ(g_layoutSets.g_pldSetName, "set1");
+
+    CTimetableFileDlg list;
+    list.mode = TFM_PLD_OPEN;
+    list.InitDialog();
+    ASSERT_EQ(list.List()->rowCount(), 2);
+    EXPECT_EQ(list.RowName(0), "set1");
+    EXPECT_EQ(list.List()->horizontalHeaderItem(4)->text(), QStringLiteral("基準時間割"));
+    EXPECT_EQ(list.List()->item(0, 4)->text(), QStringLiteral("week.KLM"));
+
+    g_app.g_printToolUnsaved[5] = 1;
+    EXPECT_EQ(RunOk(TFM_PLD_OPEN, "set1.pld", {IDYES}), QDialog::Accepted);
+    EXPECT_EQ(g_app.g_printToolUnsaved[5], 0);
+    EXPECT_EQ(RunOk(TFM_PLD_DELETE, "set1"), QDialog::Accepted);
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "set1.PLD")));
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "set1.PL2")));
+}
+
+}  // namespace

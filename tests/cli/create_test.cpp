@@ -1,0 +1,132 @@
+// kelmor-cli create on copies of the demo data folders: every piece placed, the counters and the
+// condition counts printed, only the timetable written, the same seed giving the same files.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+struct CliRun {
+    int status = -1;
+    std::string output;  // standard output
+};
+
+CliRun RunCli(const std::string& arguments) {
+    CliRun run;
+    const std::string command = std::string("\"") + KELMOR_CLI_PATH + "\" " + arguments + " 2>/dev/null";
+    std::FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+
+fs::path CopyDemo(const TempDir& dir, const std::string& demo, const std::string& copy) {
+    const fs::path folder = dir / copy;
+    fs::copy(DemoFolder(demo), folder, fs::copy_options::recursive);
+    return folder;
+}
+
+// The numbers of the output line that begins with label and a tab.
+std::vector<int> NumbersOf(const std::string& output, const std::string& label) {
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(label + "\t", 0) != 0) continue;
+        std::istringstream fields(line.substr(label.size() + 1));
+        std::vector<int> numbers;
+        for (std::string field; std::getline(fields, field, '\t');) numbers.push_back(std::stoi(field));
+        return numbers;
+    }
+    return {};
+}
+
+int ConditionLines(const std::string& output) {
+    int lines = 0;
+    for (std::size_t at = output.find("\n0x"); at != std::string::npos; at = output.find("\n0x", at + 1)) ++lines;
+    return lines;
+}
+
+}  // namespace
+
+TEST(CliCreateTest, PlacesEveryPieceOfTheDemosAndWritesOnlyTheTimetable) {
+    for (const std::string demo : {"demo-jhs", "demo-shs"}) {
+        TempDir dir;
+        const fs::path folder = CopyDemo(dir, demo, demo);
+        const CliRun run = RunCli("create " + Quoted(folder));
+        ASSERT_EQ(run.status, 0) << demo << "\n" << run.output;
+        // Columns 未定 確定 ○ △ × 不可: nothing unplaced, nothing given up, every piece counted.
+        for (const std::string row : {"普通", "特別"}) {
+            const std::vector<int> counters = NumbersOf(run.output, row);
+            ASSERT_EQ(counters.size(), 6u) << demo << " " << row << "\n" << run.output;
+            EXPECT_EQ(counters[0], 0) << demo << " " << row;
+            EXPECT_EQ(counters[5], 0) << demo << " " << row;
+            EXPECT_GT(counters[2] + counters[3] + counters[4], 0) << demo << " " << row;
+        }
+        EXPECT_EQ(NumbersOf(run.output, "given up during the run"), std::vector<int>{0}) << demo;
+        EXPECT_EQ(ConditionLines(run.output), 16) << demo;
+
+        ASSERT_TRUE(fs::exists(folder / "TEMP9999.KLM")) << demo;
+        auto written = FolderContents(folder);
+        std::erase_if(written, [](const auto& f) { return f.first == "TEMP9999.KLM"; });
+        EXPECT_EQ(written, FolderContents(DemoFolder(demo))) << demo;
+    }
+}
+
+TEST(CliCreateTest, TheSameSeedGivesByteIdenticalTimetableFiles) {
+    TempDir dir;
+    const fs::path first = CopyDemo(dir, "demo-jhs", "first");
+    const fs::path second = CopyDemo(dir, "demo-jhs", "second");
+    const fs::path named = CopyDemo(dir, "demo-jhs", "named");
+    const fs::path other = CopyDemo(dir, "demo-jhs", "other");
+    ASSERT_EQ(RunCli("create " + Quoted(first) + " --seed 7 --optimise repeat").status, 0);
+    ASSERT_EQ(RunCli("create --seed=7 --optimise=repeat " + Quoted(second)).status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(named) + " --seed 7 --optimise repeat --save plan.klm").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(other) + " --optimise repeat").status, 0);
+    const std::string timetable = ReadBytes(first / "TEMP9999.KLM");
+    ASSERT_FALSE(timetable.empty());
+    EXPECT_EQ(ReadBytes(second / "TEMP9999.KLM"), timetable);
+    EXPECT_EQ(ReadBytes(named / "plan.KLM"), timetable);
+    EXPECT_FALSE(fs::exists(named / "TEMP9999.KLM"));
+    // Without a seed the generator starts as at every start of the program, elsewhere than 7.
+    EXPECT_NE(ReadBytes(other / "TEMP9999.KLM"), timetable);
+}
+
+TEST(CliCreateTest, RefusesBadArgumentsAndMissingFoldersWritingNothing) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir, "demo-jhs", "demo");
+    const auto before = FolderContents(folder);
+    const struct {
+        std::string arguments;
+        int status;
+    } cases[] = {
+        {"create", 2},
+        {"create " + Quoted(folder) + " " + Quoted(folder), 2},
+        {"create " + Quoted(folder) + " --optimise sometimes", 2},
+        {"create " + Quoted(folder) + " --seed -1", 2},
+        {"create " + Quoted(folder) + " --seed", 2},
+        {"create " + Quoted(folder) + " --save ../escape", 2},
+        {"create " + Quoted(folder) + " --rounds 3", 2},
+        {"create " + Quoted(dir / "missing"), 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(RunCli(c.arguments).status, c.status) << c.arguments;
+        EXPECT_EQ(FolderContents(folder), before) << c.arguments;
+    }
+    EXPECT_FALSE(fs::exists(dir / "escape.KLM"));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}

@@ -1,0 +1,413 @@
+// The slot-attribute dialog on the demo junior-high school: stepping and clearing the slots of every
+// kind of entity, the refusals where a wider entity fixes a slot, the markers and their colours,
+// placed pieces taken out whole, the change flags, the view and pick modes, and the layout.
+#include "ui/slot_attribute_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include "data/classes.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/teachers.h"
+#include "engine/grids.h"
+#include "engine/pieces.h"
+#include "engine/placement.h"
+#include "platform/drawn_view.h"
+#include "tests/support/draw_test_support.h"
+#include "tests/support/test_support.h"
+#include "tests/ui/list_test_support.h"
+#include "ui/frame_fonts.h"
+
+namespace {
+
+class SlotAttributeTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        list_test::LoadDemo("demo-jhs");
+        ASSERT_EQ(g_settings.g_edition, EDITION_JUNIOR_HIGH);
+        g_store.g_slotAttributesDirty = 0;
+        g_flags.g_dataChangeLevel = 0;
+        // The slots the tests use start free at every level.
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) ClearSlot(d, p);
+    }
+
+    static void ClearSlot(int d, int p) {
+        SetSchoolSlotState(d, p, 0);
+        for (int g = 1; g <= g_store.g_gradeCount; ++g) SetGradeSlotState(g, d, p, 0);
+        for (int m = 1; m <= g_store.g_meetingCount; ++m) SetMeetingSlotState(m, d, p, 0);
+        for (int c = 1; c <= g_store.g_classCount; ++c) SetClassCellState(c, d, p, 0);
+        for (int t = 1; t <= g_store.g_teacherCount; ++t) SetTeacherCellState(t, d, p, 0);
+        for (int r = 1; r <= g_store.g_roomCount; ++r) SetRoomCellState(r, d, p, 0);
+    }
+
+    // The first teacher with a homeroom class and a meeting.
+    static int TeacherWithHomeroomAndMeeting() {
+        for (int t = 1; t <= g_store.g_teacherCount; ++t)
+            if (GetTeacherHomeroomClass(t) > 0 && GetTeacherMeeting(t, 1) > 0) return t;
+        return 0;
+    }
+
+    // Places the first ordinary piece that fits at (day, period); its number, 0 when none fits.
+    static int PlaceSomePiece(int day, int period) {
+        for (int piece = 1; piece <= g_store.g_pieceCount; ++piece) {
+            if (IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) continue;
+            int block = 0, units1 = 0, units2 = 0;
+            GetPieceUnits(piece, block, units1, units2);
+            if (block != 1) continue;
+            const int score = EvaluatePlacement(piece, day, period);
+            if (score >= 0 && PlacePiece(nullptr, piece, day, period, score, 0) == 0) return piece;
+        }
+        return 0;
+    }
+
+    static int ClassOf(int piece) {
+        int c = 0;
+        GetPieceClass(1, piece, c);
+        return c;
+    }
+    static int TeacherOf(int piece) {
+        int t = 0;
+        GetPieceTeacher(1, piece, t);
+        return t;
+    }
+};
+
+std::string Mark(int mode, int index, int day, int period) {
+    return Utf8(GetSlotMarker(mode, index, day, period).text);
+}
+
+TEST_F(SlotAttributeTest, EachEntityStepsThroughItsMarkersAndBackToZeroOrRound) {
+    struct Case {
+        int mode;
+        std::vector<int> states;  // after each left click
+        std::vector<std::string> marks;
+    };
+    const std::vector<Case> cases = {
+        {SLOT_MODE_SCHOOL, {-11, -22, -32, -42, -52, -62, -72, -11}, {"×", "学", "道", "CB", "集", "総", "選", "×"}},
+        {SLOT_MODE_GRADE, {-10, -21, -31, 0}, {"×", "学", "道", ""}},
+        {SLOT_MODE_ROOM, {-9, 0}, {"×", ""}},
+        {SLOT_MODE_CLASS, {-9, -20, 0}, {"×", "学", ""}},
+        {SLOT_MODE_TEACHER, {-9, -5, 0}, {"×", "△", ""}},
+        {SLOT_MODE_MEETING, {1, 0}, {"○", ""}},
+    };
+    auto state = [](int mode) {
+        switch (mode) {
+            case SLOT_MODE_SCHOOL: return GetSchoolSlotState(2, 3);
+            case SLOT_MODE_GRADE: return GetGradeSlotState(1, 2, 3);
+            case SLOT_MODE_ROOM: return GetRoomCellState(1, 2, 3);
+            case SLOT_MODE_CLASS: return GetClassCellState(1, 2, 3);
+            case SLOT_MODE_TEACHER: return GetTeacherCellState(1, 2, 3);
+            default: return GetMeetingSlotState(1, 2, 3);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        for (std::size_t k = 0; k < c.states.size(); ++k) {
+            EXPECT_EQ(SetSlotAttribute(c.mode, 1, 2, 3, SLOT_ACTION_STEP), 0);
+            EXPECT_EQ(state(c.mode), c.states[k]) << "click " << k + 1;
+            EXPECT_EQ(Mark(c.mode, 1, 2, 3), c.marks[k]) << "click " << k + 1;
+        }
+        SetSlotAttribute(c.mode, 1, 2, 3, SLOT_ACTION_STEP);
+        SetSlotAttribute(c.mode, 1, 2, 3, SLOT_ACTION_CLEAR);
+        EXPECT_EQ(state(c.mode), 0) << "a right click clears";
+    }
+    // 裁量 of the school steps on to × like any other value.
+    SetSchoolSlotState(4, 4, -77);
+    SetSlotAttribute(SLOT_MODE_SCHOOL, 1, 4, 4, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetSchoolSlotState(4, 4), -11);
+    // A duty steps 0 <-> -10 (the demo school has no duty: the table is given one).
+    g_store.g_dutyCount = 1;
+    SetSlotAttribute(SLOT_MODE_DUTY, 1, 2, 3, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetDutySlotState(1, 2, 3), -10);
+    SetSlotAttribute(SLOT_MODE_DUTY, 1, 2, 3, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetDutySlotState(1, 2, 3), 0);
+}
+
+TEST_F(SlotAttributeTest, HomeroomMarkIsHrAtTheSeniorHighLevel) {
+    SetSlotAttribute(SLOT_MODE_CLASS, 1, 1, 1, SLOT_ACTION_STEP);
+    SetSlotAttribute(SLOT_MODE_CLASS, 1, 1, 1, SLOT_ACTION_STEP);
+    EXPECT_EQ(Mark(SLOT_MODE_CLASS, 1, 1, 1), "学");
+    g_settings.g_edition = EDITION_SENIOR_HIGH;
+    EXPECT_EQ(Mark(SLOT_MODE_CLASS, 1, 1, 1), "HR");
+}
+
+TEST_F(SlotAttributeTest, ClassSlotUnderSchoolAssemblyIsRefusedAndShowsRed) {
+    SetSchoolSlotState(1, 2, -52);
+    SetSlotAttribute(SLOT_MODE_CLASS, 1, 1, 2, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetClassCellState(1, 1, 2), 0);
+    EXPECT_EQ(g_store.g_slotAttributesDirty, 0);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
+    const SlotMarker m = GetSlotMarker(SLOT_MODE_CLASS, 1, 1, 2);
+    EXPECT_EQ(Utf8(m.text), "集");
+    EXPECT_EQ(m.color, kSlotSchoolColor);
+}
+
+TEST_F(SlotAttributeTest, WiderEntitiesRefuseBothSettingAndClearing) {
+    const int teacher = TeacherWithHomeroomAndMeeting();
+    ASSERT_GT(teacher, 0);
+    const int homeroom = GetTeacherHomeroomClass(teacher);
+    const int meeting = GetTeacherMeeting(teacher, 1);
+    const int grade = GetClassGrade(1);
+    ASSERT_GT(grade, 0);
+    struct Case {
+        const char* what;
+        int mode, index;
+        void (*fix)(int teacher, int homeroom, int meeting, int grade);
+        std::string mark;
+        COLORREF color;
+    };
+    const std::vector<Case> cases = {
+        {"school ×", SLOT_MODE_ROOM, 1, [](int, int, int, int) { SetSchoolSlotState(3, 2, -11); }, "×", kSlotSchoolColor},
+        {"school 選択", SLOT_MODE_MEETING, 1, [](int, int, int, int) { SetSchoolSlotState(3, 2, -72); }, "選", kSlotSchoolColor},
+        {"school Ｈ．Ｒ. over a grade", SLOT_MODE_GRADE, 1, [](int, int, int, int) { SetSchoolSlotState(3, 2, -22); }, "学",
+         kSlotSchoolColor},
+        {"school 道徳 over a class", SLOT_MODE_CLASS, 1, [](int, int, int, int) { SetSchoolSlotState(3, 2, -32); }, "道",
+         kSlotSchoolColor},
+        {"grade 集会 over its class", SLOT_MODE_CLASS, 1, [](int, int, int, int g) { SetGradeSlotState(g, 3, 2, -51); }, "集",
+         kSlotGroupColor},
+        {"meeting over its teacher", SLOT_MODE_TEACHER, teacher,
+         [](int, int, int m, int) { SetMeetingSlotState(m, 3, 2, MEETING_HELD); }, "会", kSlotGroupColor},
+        {"homeroom Ｈ．Ｒ. over its teacher", SLOT_MODE_TEACHER, teacher,
+         [](int, int h, int, int) { SetClassCellState(h, 3, 2, SLOT_HR); }, "学", kSlotGroupColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearSlot(3, 2);
+        // The entity's own × was set before the wider entity fixed the slot.
+        SetSlotAttribute(c.mode, c.index, 3, 2, SLOT_ACTION_STEP);
+        auto own = [&] {
+            switch (c.mode) {
+                case SLOT_MODE_ROOM: return GetRoomCellState(c.index, 3, 2);
+                case SLOT_MODE_MEETING: return GetMeetingSlotState(c.index, 3, 2);
+                case SLOT_MODE_GRADE: return GetGradeSlotState(c.index, 3, 2);
+                case SLOT_MODE_CLASS: return GetClassCellState(c.index, 3, 2);
+                default: return GetTeacherCellState(c.index, 3, 2);
+            }
+        };
+        const int before = own();
+        ASSERT_NE(before, 0);
+        c.fix(teacher, homeroom, meeting, grade);
+        g_store.g_slotAttributesDirty = 0;
+        EXPECT_EQ(IsSlotFixedByWiderEntity(c.mode, c.index, 3, 2), 1);
+        SetSlotAttribute(c.mode, c.index, 3, 2, SLOT_ACTION_STEP);
+        EXPECT_EQ(own(), before) << "stepping";
+        SetSlotAttribute(c.mode, c.index, 3, 2, SLOT_ACTION_CLEAR);
+        EXPECT_EQ(own(), before) << "clearing";
+        EXPECT_EQ(g_store.g_slotAttributesDirty, 0);
+        const SlotMarker m = GetSlotMarker(c.mode, c.index, 3, 2);
+        EXPECT_EQ(Utf8(m.text), c.mark);
+        EXPECT_EQ(m.color, c.color);
+    }
+    // The school itself is never refused, and the school's 裁量 refuses nobody.
+    ClearSlot(3, 2);
+    SetSchoolSlotState(3, 2, -77);
+    EXPECT_EQ(IsSlotFixedByWiderEntity(SLOT_MODE_CLASS, 1, 3, 2), 0);
+    SetSlotAttribute(SLOT_MODE_SCHOOL, 1, 3, 2, SLOT_ACTION_CLEAR);
+    EXPECT_EQ(GetSchoolSlotState(3, 2), 0);
+}
+
+TEST_F(SlotAttributeTest, ChangeRaisesTheChangeLevelWithoutLoweringIt) {
+    SetSlotAttribute(SLOT_MODE_ROOM, 1, 1, 1, SLOT_ACTION_STEP);
+    EXPECT_EQ(g_store.g_slotAttributesDirty, 1);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 1);
+    // Records were added since the last relink: that need must not be forgotten.
+    g_flags.g_dataChangeLevel = 3;
+    SetSlotAttribute(SLOT_MODE_ROOM, 1, 1, 1, SLOT_ACTION_CLEAR);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 3);
+}
+
+TEST_F(SlotAttributeTest, ClassSlotOfPlacedPieceTakesTheWholePieceOutNotJustTheClassCell) {
+    const int piece = PlaceSomePiece(2, 2);
+    ASSERT_GT(piece, 0);
+    const int c = ClassOf(piece), t = TeacherOf(piece);
+    ASSERT_GT(c, 0);
+    ASSERT_GT(t, 0);
+    ASSERT_EQ(GetTeacherCellPiece(t, 2, 2), piece);
+    const int remaining = g_grid.g_pieceRemaining[std::size_t(piece - 1)][0];
+    g_placement.g_timetableModified = 0;
+
+    SetSlotAttribute(SLOT_MODE_CLASS, c, 2, 2, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetClassCellPiece(c, 2, 2), 0);
+    EXPECT_EQ(GetClassCellState(c, 2, 2), CELL_FORBIDDEN);
+    EXPECT_EQ(GetTeacherCellPiece(t, 2, 2), 0) << "the teacher keeps no piece the class no longer has";
+    EXPECT_EQ(g_grid.g_pieceRemaining[std::size_t(piece - 1)][0], remaining + 1) << "the unit is to place again";
+    EXPECT_EQ(g_placement.g_timetableModified, 1);
+}
+
+TEST_F(SlotAttributeTest, WeekTwoCopyOfAFixedModePlacementTakesTheWeekOnePieceOutToo) {
+    // The fixed two-week mode writes every week-1 placement again in week 2.
+    g_settings.g_timetableMode = TT_MODE_FIXED;
+    g_settings.g_cycleDays = 10;
+    g_settings.g_week1Days = 5;
+    RefreshSlotTables();
+    for (int d = 1; d <= 10; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) ClearSlot(d, p);
+    const int piece = PlaceSomePiece(2, 3);
+    ASSERT_GT(piece, 0);
+    const int c = ClassOf(piece), t = TeacherOf(piece);
+    ASSERT_EQ(GetClassCellPiece(c, 7, 3), piece);
+    const int remaining = g_grid.g_pieceRemaining[std::size_t(piece - 1)][0];
+    SetSlotAttribute(SLOT_MODE_CLASS, c, 7, 3, SLOT_ACTION_STEP);
+    EXPECT_EQ(GetClassCellPiece(c, 7, 3), 0);
+    EXPECT_EQ(GetClassCellPiece(c, 2, 3), 0) << "no week-1 placement is left without its copy";
+    EXPECT_EQ(GetTeacherCellPiece(t, 2, 3), 0);
+    EXPECT_EQ(GetTeacherCellPiece(t, 7, 3), 0);
+    EXPECT_EQ(g_grid.g_pieceRemaining[std::size_t(piece - 1)][0], remaining + 1);
+    EXPECT_EQ(GetClassCellState(c, 7, 3), CELL_FORBIDDEN);
+}
+
+TEST_F(SlotAttributeTest, ClearingATeacherSlotOfPlacedPieceTakesTheWholePieceOut) {
+    const int piece = PlaceSomePiece(3, 4);
+    ASSERT_GT(piece, 0);
+    const int c = ClassOf(piece), t = TeacherOf(piece);
+    SetTeacherCellState(t, 3, 4, CELL_UNDESIRABLE);
+    SetSlotAttribute(SLOT_MODE_TEACHER, t, 3, 4, SLOT_ACTION_CLEAR);
+    EXPECT_EQ(GetTeacherCellPiece(t, 3, 4), 0);
+    EXPECT_EQ(GetTeacherCellCount(t, 3, 4), 0);
+    EXPECT_EQ(GetTeacherCellState(t, 3, 4), 0);
+    EXPECT_EQ(GetClassCellPiece(c, 3, 4), 0) << "the class cell of the piece is emptied with it";
+    // A room slot only carries its state: the pieces in the room stay.
+    const int other = PlaceSomePiece(3, 5);
+    ASSERT_GT(other, 0);
+    int room = 0;
+    GetPieceRoom(1, other, room);
+    if (room > 0) {
+        SetSlotAttribute(SLOT_MODE_ROOM, room, 3, 5, SLOT_ACTION_STEP);
+        EXPECT_EQ(GetRoomCellState(room, 3, 5), CELL_FORBIDDEN);
+        EXPECT_EQ(GetClassCellPiece(ClassOf(other), 3, 5), other);
+    }
+}
+
+TEST_F(SlotAttributeTest, ViewAndPickModesChangeNothing) {
+    const int piece = PlaceSomePiece(1, 3);
+    ASSERT_GT(piece, 0);
+    const int t = TeacherOf(piece);
+    for (int mode : {SLOT_MODE_TEACHER_VIEW, SLOT_MODE_TEACHER_PICK})
+        for (int action : {SLOT_ACTION_STEP, SLOT_ACTION_CLEAR}) SetSlotAttribute(mode, t, 1, 3, action);
+    EXPECT_EQ(GetTeacherCellState(t, 1, 3), 0);
+    EXPECT_EQ(GetTeacherCellPiece(t, 1, 3), piece);
+    EXPECT_EQ(g_store.g_slotAttributesDirty, 0);
+    EXPECT_EQ(Mark(SLOT_MODE_TEACHER_PICK, t, 1, 3), "授");
+    EXPECT_EQ(Mark(SLOT_MODE_TEACHER_PICK, t, 1, 4), "");
+}
+
+// ---- The dialog ----
+
+class SlotAttributeDialogTest : public SlotAttributeTest {
+protected:
+    DrawPoint CellPoint(const CSlotAttributeDlg& dialog, int day, int period) {
+        const SlotGridGeometry g = dialog.Geometry();
+        return {g.ColumnX(day - 1) + 2, g.RowY(period - 1) + 2};
+    }
+};
+
+TEST_F(SlotAttributeDialogTest, ClicksStepAndClearThroughTheMouse) {
+    CSlotAttributeDlg dialog;
+    dialog.mode = SLOT_MODE_GRADE;
+    dialog.entityIndex = 2;
+    dialog.InitDialog();
+    dialog.show();
+    DrawnView* canvas = dialog.findChild<DrawnView*>();
+    ASSERT_NE(canvas, nullptr);
+    const DrawPoint p = CellPoint(dialog, 4, 5);
+    auto press = [&](Qt::MouseButton button) {
+        QMouseEvent event(QEvent::MouseButtonPress, QPointF(p.x, p.y), canvas->mapToGlobal(QPointF(p.x, p.y)), button,
+                          button, Qt::NoModifier);
+        QApplication::sendEvent(canvas, &event);
+    };
+    press(Qt::LeftButton);
+    press(Qt::LeftButton);
+    EXPECT_EQ(GetGradeSlotState(2, 4, 5), -21);
+    press(Qt::RightButton);
+    EXPECT_EQ(GetGradeSlotState(2, 4, 5), 0);
+    // Outside the grid (the header of the day) nothing happens.
+    dialog.OnMouseDown(p.x, dialog.Geometry().h + 2, Qt::LeftButton);
+    EXPECT_EQ(GetGradeSlotState(2, 4, 1), 0);
+    EXPECT_TRUE(dialog.RegisterButton()->isVisible());
+    EXPECT_FALSE(dialog.CloseButton()->isVisible());
+}
+
+TEST_F(SlotAttributeDialogTest, PickModeClosesOnATaughtSlotOnly) {
+    const int piece = PlaceSomePiece(2, 4);
+    ASSERT_GT(piece, 0);
+    CSlotAttributeDlg dialog;
+    dialog.mode = SLOT_MODE_TEACHER_PICK;
+    dialog.entityIndex = TeacherOf(piece);
+    dialog.InitDialog();
+    dialog.open();
+    EXPECT_FALSE(dialog.RegisterButton()->isVisible());
+    EXPECT_TRUE(dialog.CloseButton()->isVisible());
+    DrawPoint p = CellPoint(dialog, 2, 5);
+    dialog.OnMouseDown(p.x, p.y, Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << "no piece of the teacher there";
+    EXPECT_EQ(dialog.pickedDay, 0);
+    p = CellPoint(dialog, 2, 4);
+    dialog.OnMouseDown(p.x, p.y, Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.pickedDay, 2);
+    EXPECT_EQ(dialog.pickedPeriod, 4);
+}
+
+TEST_F(SlotAttributeDialogTest, LayoutFollowsTheWeekShape) {
+    g_frameFonts.g_charWidth = 8;
+    g_frameFonts.g_lineHeight = 16;
+    CSlotAttributeDlg dialog;
+    dialog.InitDialog();
+    const SlotGridGeometry g = dialog.Geometry();
+    const int days = g_settings.g_cycleDays, periods = g_settings.g_periodsPerDay;
+    EXPECT_EQ(dialog.width(), (days + 1) * 24 + 64);
+    EXPECT_EQ(dialog.height(), 17 * (periods + 1) + 112);
+    EXPECT_EQ(g.DayBox(0), (DrawRect{34, 16, 59, 32}));
+    EXPECT_EQ(g.DayBox(1), (DrawRect{59, 16, 84, 32}));
+    EXPECT_EQ(g.PeriodBox(0), (DrawRect{8, 33, 34, 50}));
+    int day = 0, period = 0;
+    EXPECT_EQ(g.HitTest(g.ColumnX(days), g.RowY(0), days, periods, &day, &period), 0);
+    EXPECT_EQ(g.HitTest(g.ColumnX(days) - 1, g.RowY(periods) - 1, days, periods, &day, &period), 1);
+    EXPECT_EQ(day, days);
+    EXPECT_EQ(period, periods);
+}
+
+TEST_F(SlotAttributeDialogTest, SixPlusFiveCycleHasABlueLineBeforeTheSecondWeek) {
+    g_settings.g_timetableMode = TT_MODE_FIXED;
+    g_settings.g_cycleDays = 11;
+    g_settings.g_week1Days = 6;
+    g_settings.g_morningPeriods = 4;
+    for (int d = 7; d <= 11; ++d) g_texts.g_weekdayNames[std::size_t(d)] = g_texts.g_weekdayNames[std::size_t(d - 6)];
+    CSlotAttributeDlg dialog;
+    dialog.mode = SLOT_MODE_SCHOOL;
+    dialog.InitDialog();
+    SetSchoolSlotState(1, 1, -52);
+    RecordingDrawContext dc;
+    dialog.Paint(dc);
+    const SlotGridGeometry g = dialog.Geometry();
+    auto lineColor = [&](int x1, int y1, int x2, int y2) -> std::optional<COLORREF> {
+        for (const auto& call : dc.calls)
+            if (call.op == "line" && call.rect == DrawRect{x1, y1, x2, y2}) return call.color;
+        return std::nullopt;
+    };
+    const int top = g.RowY(0), bottom = g.RowY(g_settings.g_periodsPerDay) + 1;
+    EXPECT_EQ(lineColor(g.ColumnX(6), top, g.ColumnX(6), bottom), RGB(0, 0, 255));
+    EXPECT_EQ(lineColor(g.ColumnX(5), top, g.ColumnX(5), bottom), RGB(0, 0, 0));
+    EXPECT_EQ(lineColor(g.ColumnX(0), g.RowY(4), g.ColumnX(11) + 1, g.RowY(4)), RGB(255, 0, 0)) << "below the morning";
+    EXPECT_EQ(Utf8(SlotDayLabel(7)), "月");
+    EXPECT_EQ(Utf8(SlotDayLabel(6)), "土");
+    // The school's own marker is black in its own grid.
+    bool found = false;
+    for (const auto& call : dc.calls)
+        if (call.op == "text" && Utf8(call.text) == "集") {
+            found = true;
+            EXPECT_EQ(call.color, kSlotOwnColor);
+        }
+    EXPECT_TRUE(found);
+}
+
+}  // namespace

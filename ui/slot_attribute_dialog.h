@@ -1,0 +1,136 @@
+#pragma once
+// The slot-attribute dialog (時間割属性): the day-by-period grid of one entity (the school, a grade, a
+// school duty, a room, a class, a teacher or a meeting), on which a left click steps a slot to its
+// next marker and a right click clears it. Slots that a wider entity fixes show that entity's
+// marker in colour and cannot be changed from the narrower one. Two further modes only show a
+// teacher's slots, or let the user pick a slot where the teacher teaches.
+//
+// Every change goes into the grids at once; the buttons only close the dialog.
+#include <string>
+
+#include <QDialog>
+
+#include "data/draw_context.h"
+#include "ui/drawn_controls.h"
+
+class QPushButton;
+
+enum SlotAttributeMode : int {
+    SLOT_MODE_SCHOOL = 0,
+    SLOT_MODE_GRADE = 1,
+    SLOT_MODE_DUTY = 2,
+    SLOT_MODE_ROOM = 3,
+    SLOT_MODE_CLASS = 4,
+    SLOT_MODE_TEACHER = 5,
+    SLOT_MODE_MEETING = 6,
+    SLOT_MODE_TEACHER_VIEW = 7,   // shows the teacher's slots, changes nothing
+    SLOT_MODE_TEACHER_PICK = 8,   // picks a slot where the teacher teaches
+};
+
+enum SlotAttributeAction : int {
+    SLOT_ACTION_STEP = 1,    // left click: the next marker
+    SLOT_ACTION_CLEAR = 2,   // right click: no marker
+};
+
+// Colours of the markers: the entity's own (black), the school's (red), the grade's, duties',
+// homeroom class's and meetings' (blue).
+inline constexpr COLORREF kSlotOwnColor = RGB(0, 0, 0);
+inline constexpr COLORREF kSlotSchoolColor = RGB(255, 0, 0);
+inline constexpr COLORREF kSlotGroupColor = RGB(0, 0, 255);
+
+// What a slot shows: two Shift-JIS bytes ("" for nothing) in a colour.
+struct SlotMarker {
+    std::string text;
+    COLORREF color = kSlotOwnColor;
+    bool operator==(const SlotMarker&) const = default;
+};
+
+// The marker of a slot of the entity in the mode; a wider entity's marker comes before the
+// entity's own.
+SlotMarker GetSlotMarker(int mode, int index, int day, int period);
+
+// 1 when a change of the entity's slot is refused because a wider entity fixes it (the school for
+// every entity; for a grade or a class also the school's Ｈ．Ｒ. and 道徳; for a class its grade; for
+// a teacher its duties, meetings, homeroom class and the school's Ｈ．Ｒ.), else 0. The school is
+// never refused.
+int IsSlotFixedByWiderEntity(int mode, int index, int day, int period);
+
+// Action 1 steps the slot to its next marker, action 2 clears it. Modes 7 and 8 and refused slots
+// change nothing. A class or teacher cell that holds a piece changes only once the piece is out of
+// the timetable as a whole (every class, teacher and room cell of its block); when the piece cannot
+// be taken out the slot stays as it was. A change marks the slot attributes modified and raises
+// g_dataChangeLevel to at least 1. 0.
+int SetSlotAttribute(int mode, int index, int day, int period, int action);
+
+// The day label of a day of the cycle: the weekday name, and in the two-week modes the names of
+// the second week again from 月.
+std::string SlotDayLabel(int day);
+
+// Where things lie in the dialog for characters w wide and lines h high.
+struct SlotGridGeometry {
+    int w = 8;
+    int h = 16;
+
+    // Day column i (0-based) and period row j (0-based) header boxes, corners included.
+    DrawRect DayBox(int i) const;
+    DrawRect PeriodBox(int j) const;
+    // The left grid line of day column i and the upper grid line of period row j.
+    int ColumnX(int i) const;
+    int RowY(int j) const;
+    // The day and period (1-based) under a point of the grid of days x periods; 0 when the point
+    // lies outside it.
+    int HitTest(int x, int y, int days, int periods, int* day, int* period) const;
+    // The dialog's client size for days x periods.
+    DrawSize DialogSize(int days, int periods) const;
+};
+
+class CSlotAttributeDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDayBoxes = 11;
+    static constexpr int kPeriodBoxes = 9;
+    static constexpr int kCloseId = 108;     // 終 了
+    static constexpr int kRegisterId = 415;  // 登 録
+
+    explicit CSlotAttributeDlg(QWidget* parent = nullptr);
+    ~CSlotAttributeDlg() override;
+
+    // Set by the opener before DoModal.
+    int mode = SLOT_MODE_SCHOOL;
+    int entityIndex = 1;
+    // Mode 8: the slot picked.
+    int pickedDay = 0;
+    int pickedPeriod = 0;
+
+    // Lays the dialog out for the week shape and the mode, then runs it: QDialog::Accepted after
+    // 登 録 or a pick, Rejected after 終 了.
+    int DoModal();
+    // The layout of the opening, without running the dialog.
+    void InitDialog();
+
+    // A mouse button went down at a point of the client area (Qt::LeftButton or Qt::RightButton).
+    void OnMouseDown(int x, int y, Qt::MouseButton button);
+
+    // The whole picture: the header boxes, the grid and every cell's marker.
+    void Paint(IDrawContext& dc);
+    SlotGridGeometry Geometry() const { return geometry_; }
+    // The picture as it was last drawn.
+    const QImage& Picture() const;
+    QPushButton* RegisterButton() const { return register_; }
+    QPushButton* CloseButton() const { return close_; }
+
+private:
+    class Canvas;
+    void DrawCells(IDrawContext& dc);
+    void DrawGridLines(IDrawContext& dc);
+
+    Canvas* canvas_ = nullptr;
+    QPushButton* close_ = nullptr;
+    QPushButton* register_ = nullptr;
+    SlotGridGeometry geometry_;
+    CLabelBox dayBoxes_[kDayBoxes];
+    CLabelBox periodBoxes_[kPeriodBoxes];
+    // The corner above the periods, and the box under the grid that names the entity.
+    CLabelBox cornerBox_;
+    CLabelBox nameBox_;
+};
