@@ -233,7 +233,7 @@ std::string PathEllipsis(IDrawContext& dc, const std::string& line, int width) {
     const std::vector<PlacedChar> chars = SplitSjisChars(line);
     std::size_t tailStart = 0;
     for (const PlacedChar& c : chars)
-        if (c.code == '\\') tailStart = c.offset;
+        if (c.code == '\\' || c.code == '/') tailStart = c.offset;
     std::string head = line.substr(0, tailStart);
     std::string tail = line.substr(tailStart);
     while (!head.empty()) {

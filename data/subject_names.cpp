@@ -8,6 +8,7 @@
 #include "data/block_rows.h"
 #include "data/lessons.h"
 #include "data/master_table.h"
+#include "data/propagation.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/subject_name_file.h"
@@ -218,6 +219,7 @@ int RegisterSubjectName(const std::string& text, int teacherCount, SubjectNameRe
     std::memcpy(record.abbreviation, abbreviation, sizeof abbreviation);
     record.teacherCount = teacherCount;
     record.units = 1;
+    TrackAddedCode(code);
     return REGISTER_SUBJECT_DONE;
 }
 

@@ -371,5 +371,9 @@ TEST_F(DrawTextLayout, PathEllipsisKeepsTheStartAndTheFileName) {
     dc.calls.clear();
     dc.DrawText(Sjis("C:\\data\\表データ\\KLMBAS00.DAT"), {0, 0, 6 * 10, 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS);
     EXPECT_EQ(CallsOf(dc, "text")[0].text, "...S00.DAT") << "too narrow even for the name: its end is kept";
+
+    dc.calls.clear();
+    dc.DrawText("/home/school/data/KLMBAS00.DAT", {0, 0, 6 * 24, 20}, DT_SINGLELINE | DT_PATH_ELLIPSIS);
+    EXPECT_EQ(CallsOf(dc, "text")[0].text, "/home/sc.../KLMBAS00.DAT") << "slashes separate folders here";
 }
 }  // namespace

@@ -7,6 +7,7 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/subject_name_file.h"
+#include "data/propagation.h"
 #include "data/subject_names.h"
 #include "data/tables.h"
 #include "tests/data/lesson_tables_fixture.h"
@@ -193,6 +194,8 @@ TEST_F(SubjectNamesTest, RegisterSubjectNameResults) {
     EXPECT_EQ(r.teacherCount, 2);
     EXPECT_EQ(r.units, 1);
     EXPECT_EQ(Codes(), "L000000001 L000000002 L999999999");
+    // The new code is recorded so that the periods receive it.
+    EXPECT_EQ(g_propagation.g_addedCodes, std::vector<std::string>{"L000000002"});
 
     // A name longer than 20 bytes is cut without splitting a character.
     ASSERT_EQ(RegisterSubjectName(Sjis("あいうえおかきくけこさ"), 1, r), REGISTER_SUBJECT_DONE);
