@@ -170,6 +170,11 @@ int InitScreenView(QWidget* /*view*/, int screen) {
     return 1;
 }
 
+void CloseActiveScreen() {
+    CMainFrame* main = AppMainFrame();
+    if (CChildFrame* child = main ? main->ActiveChild() : nullptr; child && child->ConfirmClose()) child->DestroyFrame();
+}
+
 void CloseScreenFrame(QWidget* view, int /*screen*/) {
     QWidget* w = view;
     while (w && !qobject_cast<CChildFrame*>(w)) w = w->parentWidget();

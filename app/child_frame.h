@@ -89,6 +89,9 @@ std::array<int, 4> GetScreenRect(int screen);
 // Called by each screen's view when it is built: g_curScreen becomes the screen and, for the
 // creation and display screens (400s and 500s), the timetable store is brought up to date. 1.
 int InitScreenView(QWidget* view, int screen);
+// The toolbar's 閉じる: closes the main frame's active screen now, after the confirmation of a
+// screen with unsaved input (a screen that refuses stays open).
+void CloseActiveScreen();
 // Closes the frame of the view later, through the close with its confirmations (the 終了 buttons
 // of the screens).
 void CloseScreenFrame(QWidget* view, int screen);

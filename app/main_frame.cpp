@@ -413,8 +413,7 @@ bool CMainFrame::OnFrameCommand(int id) {
     case CMD_PERIOD_BAR:
         return true;
     case CMD_CLOSE_SCREEN:
-        // Closes the active screen, asking first when it holds unsaved input.
-        if (CChildFrame* child = ActiveChild(); child && child->ConfirmClose()) child->DestroyFrame();
+        CloseActiveScreen();
         return true;
     case CMD_APP_EXIT:
         close();
@@ -465,13 +464,11 @@ void CMainFrame::ShowEnvironmentSettings() {
     ShowMessage(kFunctionNotAvailableText, "環境設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
-void CMainFrame::OnBarVisibility(int message, int visible, QWidget* bar) {
-    if (message == WM_NAVBAR_VISIBILITY) {
-        navigationChecked_ = visible != 0;
-        UpdateCommandUi();
-    }
+void CMainFrame::OnBarVisibility(int message, int visible, QWidget* /*bar*/) {
     // The period bar's report names a bar that the main toolbar has no button for.
-    (void)bar;
+    if (message != WM_NAVBAR_VISIBILITY) return;
+    navigationChecked_ = visible != 0;
+    UpdateCommandUi();
 }
 
 void CMainFrame::CloseScreens(const std::vector<int>& screenCodes) { app_.CloseScreens(screenCodes); }
@@ -513,8 +510,6 @@ int CMainFrame::OnScreenClosed(int screen) {
     RunCommand([screen] { SaveAfterScreenClose(screen); });
     return 1;
 }
-
-bool CMainFrame::Closing() const { return g_app.g_mainFrameClosing == 1; }
 
 bool CMainFrame::OnClose() {
     if (closed_) return true;

@@ -112,8 +112,6 @@ public:
     // layouts, the screens with unsaved input, then "終了してよろしいですか。". True when the frame
     // closed (the screens are closed and the data saved once more).
     bool OnClose();
-    // True while the base close runs (screens must not reopen their list screens then).
-    bool Closing() const;
 
 protected:
     bool event(QEvent* e) override;

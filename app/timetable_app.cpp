@@ -4,10 +4,8 @@
 #include <system_error>
 
 #include <QDir>
-#include <QEventLoop>
 #include <QLockFile>
 #include <QStandardPaths>
-#include <QTimer>
 
 #include "app/app_state.h"
 #include "app/main_frame.h"
@@ -15,7 +13,6 @@
 #include "app/startup_dialog.h"
 #include "app/startup_steps.h"
 #include "app/timetable_file_dialog.h"
-#include "data/app_message.h"
 #include "data/basic_settings.h"
 #include "data/code_dict.h"
 #include "data/file_util.h"
@@ -26,7 +23,6 @@
 #include "data/startup_load.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
 #include "engine/overview_map.h"
 #include "engine/pieces.h"
 #include "platform/qt_message_service.h"

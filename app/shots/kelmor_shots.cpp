@@ -552,6 +552,8 @@ QImage MainWindowShot() {
         return {};
     }
     const fs::path kept = fs::current_path();
+    // The start turns the splash off for itself; the splash's own picture is taken later.
+    const SplashState splash = g_splashState;
     const fs::path folder = fs::temp_directory_path() / ("kelmor-shots-main-" + std::to_string(getpid()));
     std::error_code ec;
     fs::remove_all(folder, ec);
@@ -575,6 +577,7 @@ QImage MainWindowShot() {
     }
     fs::current_path(kept, ec);
     fs::remove_all(folder, ec);
+    g_splashState = splash;
     return image;
 }
 

@@ -80,7 +80,9 @@ TEST_F(ScreenManagerTest, EveryScreenOpensThroughItsCommandWithCaptionSizeAndBar
             child->close();
             EXPECT_EQ(ScreenOpenFlag(row.code), 0);
             EXPECT_EQ(app().ActiveScreenBar(), nullptr);
-            if (row.toolBar != 0) EXPECT_TRUE(frame().ToolBar(row.toolBar)->isHidden());
+            if (row.toolBar != 0) {
+                EXPECT_TRUE(frame().ToolBar(row.toolBar)->isHidden());
+            }
             EXPECT_EQ(ShownDialogBar(frame()), 0);
         }
     }
@@ -229,6 +231,17 @@ TEST_F(ScreenManagerTest, NavigationPickOpensTheScreenThroughTheMenuCommand) {
     EXPECT_TRUE(frame().ChildFrames().empty()) << "the command is posted, not run inside the pick";
     Pump();
     EXPECT_EQ(FramesOf(frame(), SCREEN_TEACHERS).size(), 1u);
+}
+
+TEST_F(ScreenManagerTest, CreationAndDisplayViewsBringTheTimetableStoreUpToDate) {
+    g_flags.g_linkState = 0;
+    EXPECT_EQ(InitScreenView(nullptr, SCREEN_TEACHERS), 1);
+    EXPECT_EQ(g_flags.g_curScreen, SCREEN_TEACHERS);
+    EXPECT_EQ(g_flags.g_linkState, 0) << "a master screen leaves the store alone";
+    EXPECT_EQ(InitScreenView(nullptr, SCREEN_ALL_CLASSES), 1);
+    EXPECT_EQ(g_flags.g_curScreen, SCREEN_ALL_CLASSES);
+    EXPECT_EQ(g_flags.g_linkState, 1);
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
 }
 
 TEST(ScreensNotBuilt, EveryCommandSaysSoAndOpensNoWindow) {

@@ -203,6 +203,28 @@ TEST(TitleDialog, RenamesTheDataSet) {
     EXPECT_EQ(title, Sjis("新しい時間割 2024"));
 }
 
+TEST(TitleDialog, AFailedWriteKeepsTheOldTitle) {
+    TempDir dir;
+    const fs::path demo = CopyDemo(dir, "demo-jhs");
+    g_settings.g_dataFolder = demo;
+    const std::string before = ReadBytes(demo / "KLMBAS00.DAT");
+    ScriptedDataSettingDlg dialog;
+    const QString old = dialog.TitleShown();
+    g_settings.g_updateSetting = -99;
+    QTimer::singleShot(0, [] {
+        auto* title = qobject_cast<CTitleChangeDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(title, nullptr);
+        title->Edit()->setText(QStringLiteral("別の題"));
+        title->OnExecute();
+    });
+    ScriptedMessages boxes;
+    boxes.Answer(IDOK);
+    dialog.OnTitleChange();
+    EXPECT_TRUE(boxes.Saw("ファイルが書き込めません。"));
+    EXPECT_EQ(dialog.TitleShown(), old) << "the title shown is the one on disk";
+    EXPECT_EQ(ReadBytes(demo / "KLMBAS00.DAT"), before);
+}
+
 TEST(TitleDialog, TakesAtMostFortyBytes) {
     CTitleChangeDlg dialog;
     dialog.title = Sjis("題");

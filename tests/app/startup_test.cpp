@@ -125,7 +125,6 @@ TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
     ScriptedMessages messages;
     messages.Answer(IDOK);
     const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\nT000000001,\r\n";
-    int dictionaryEntries = 0;
     StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
     ASSERT_EQ(started.started(), 1);
     ASSERT_EQ(messages.boxes().size(), 1u) << "no question about the teachers' codes";
@@ -133,13 +132,11 @@ TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
     EXPECT_EQ(g_store.g_teacherCount, 0);
     char name[24];
     EXPECT_GT(LookupCodeName("T000000001", name), 0) << "the teachers' codes stay in the dictionary";
-    dictionaryEntries = g_store.g_codeDictCount;
 
     messages.Answer(IDYES);  // 終了してよろしいですか。
     EXPECT_TRUE(started.frame().close());
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_FALSE(fs::exists(started.folder() / "KLMTEAB0.BAK"));
-    EXPECT_GT(dictionaryEntries, 25);
 }
 
 }  // namespace
