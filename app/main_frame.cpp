@@ -471,7 +471,7 @@ void CMainFrame::OnBarVisibility(int message, int visible, QWidget* /*bar*/) {
     UpdateCommandUi();
 }
 
-void CMainFrame::CloseScreens(const std::vector<int>& screenCodes) { app_.CloseScreens(screenCodes); }
+bool CMainFrame::CloseScreens(const std::vector<int>& screenCodes) { return app_.CloseScreens(screenCodes); }
 bool CMainFrame::WizardOpen() { return g_app.g_wizardOpen == 1; }
 void CMainFrame::ShowImportExportDialog() {
     ShowMessage(kFunctionNotAvailableText, "分担作成", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

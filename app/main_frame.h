@@ -95,8 +95,8 @@ public:
     // ---- What the navigation panel and its period bar ask of the frame ----
 
     // Closes every open screen among the codes, after asking the screens with unsaved input; a
-    // screen that refuses stays open and nothing is closed.
-    void CloseScreens(const std::vector<int>& screenCodes) override;
+    // screen that refuses stays open, nothing is closed and the answer is false.
+    bool CloseScreens(const std::vector<int>& screenCodes) override;
     bool WizardOpen() override;
     void ShowImportExportDialog() override;
     bool AnyScreenOpen() override;

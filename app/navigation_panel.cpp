@@ -187,8 +187,8 @@ public:
     void PostCommand(int commandId) override {
         if (CMainFrame* frame = AppMainFrame()) frame->PostCommand(commandId);
     }
-    void CloseScreens(const std::vector<int>& screenCodes) override {
-        if (theApp) theApp->CloseScreens(screenCodes);
+    bool CloseScreens(const std::vector<int>& screenCodes) override {
+        return !theApp || theApp->CloseScreens(screenCodes);
     }
     bool WizardOpen() override { return g_app.g_wizardOpen == 1; }
     void ShowImportExportDialog() override { ShowMessage(kFunctionNotAvailableText, LevelCaption()); }
@@ -352,22 +352,23 @@ QTreeWidgetItem* CNavigationPanelDlg::FindItem(QTreeWidget* tree, const QString&
 
 void CNavigationPanelDlg::SetProgressText(const QString& text) { progress_->setText(text); }
 
-void CNavigationPanelDlg::ClosePreviousScreens(bool toDisplayItem) {
-    if (remember_ != 1 || previous_ == Q(kPeriodItem)) return;
+bool CNavigationPanelDlg::ClosePreviousScreens(bool toDisplayItem) {
+    if (remember_ != 1 || previous_ == Q(kPeriodItem)) return true;
     const std::string previous = previous_.toStdString();
     if (previous_ != current_) {
         const std::vector<int> screens = ScreensOfPreviousItem(previous);
-        if (!screens.empty()) host_->CloseScreens(screens);
+        if (!screens.empty() && !host_->CloseScreens(screens)) return false;
     }
     const bool keepsDisplays = InGroup(previous, "基礎") || InGroup(previous, "コマ") || InGroup(previous, "作成");
-    if (keepsDisplays || (toDisplayItem && g_gridWork.g_printToolMode != 1)) return;
+    if (keepsDisplays || (toDisplayItem && g_gridWork.g_printToolMode != 1)) return true;
     for (int i = 0; i < 8; ++i) {
         if (!displayFlags_[i]) continue;
         std::vector<int> screens = {kDisplayScreens[i]};
         if (kDisplayCompanions[i]) screens.push_back(kDisplayCompanions[i]);
-        host_->CloseScreens(screens);
+        if (!host_->CloseScreens(screens)) return false;
         displayFlags_[i] = 0;
     }
+    return true;
 }
 
 void CNavigationPanelDlg::PickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
@@ -383,8 +384,8 @@ void CNavigationPanelDlg::PickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     int display = -1;
     if (tree == tree1003_ && item->parent() && item->parent()->text(0) == Q(kDisplayGroup))
         display = item->parent()->indexOfChild(item);
-    ClosePreviousScreens(display >= 0);
-    host_->CloseScreens(kPlanScreens);
+    // A screen that keeps its unsaved input (the user answered No) stops the pick: nothing opens.
+    if (!ClosePreviousScreens(display >= 0) || !host_->CloseScreens(kPlanScreens)) return;
     host_->PostCommand(command.toInt());
     if (display >= 0 && display < 8) displayFlags_[display] = 1;
     if (remember_ == 1) previous_ = current_;

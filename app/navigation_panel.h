@@ -26,8 +26,9 @@ class INavigationHost : public IPeriodBarHost {
 public:
     // Posts a menu command to the main frame; it runs after the panel's handler has returned.
     virtual void PostCommand(int commandId) = 0;
-    // Closes, without asking, every open screen among the codes (all documents of their templates).
-    virtual void CloseScreens(const std::vector<int>& screenCodes) = 0;
+    // Closes every open screen among the codes (all documents of their templates), after asking the
+    // screens with unsaved input. False when one of them refused: then none of them was closed.
+    virtual bool CloseScreens(const std::vector<int>& screenCodes) = 0;
     // Whether the set-up wizard is shown (the panel then ignores picks).
     virtual bool WizardOpen() = 0;
     // The shared-entry import and export dialog, modal.
@@ -100,7 +101,7 @@ private:
     void Relayout();
     void OnTabChanged(int tab);
     void ClearPlacements();
-    void ClosePreviousScreens(bool toDisplayItem);
+    bool ClosePreviousScreens(bool toDisplayItem);
 
     std::unique_ptr<INavigationHost> ownHost_;
     INavigationHost* host_;

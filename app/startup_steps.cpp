@@ -5,6 +5,7 @@
 
 #include "data/classes.h"
 #include "data/code_dict.h"
+#include "data/data_store.h"
 #include "data/data_file.h"
 #include "data/file_util.h"
 #include "data/meetings.h"
@@ -63,14 +64,6 @@ int DictionaryEntries() {
     return std::clamp(d.g_codeDictCount, 0, int(d.g_codeDict.size()));
 }
 
-// The loader's number of a saver's number.
-int LoadNumberOfSaved(int saveNumber) {
-    if (saveNumber >= 2 && saveNumber <= 15) return saveNumber;
-    if (saveNumber >= 16 && saveNumber <= 19) return saveNumber + 1;
-    if (saveNumber == 20) return 16;
-    return 0;
-}
-
 std::string Text(const std::string& sjis) { return SjisToUtf8(sjis); }
 }  // namespace
 
@@ -91,32 +84,6 @@ int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBas
     }
     ReplaceDataFile(target, backup, temp);
     return 1;
-}
-
-int* LoadedTableFlag(int loadNumber) {
-    auto& d = g_store;
-    switch (loadNumber) {
-    case 2: return &d.g_codeDictDirty;
-    case 3: return &d.g_subjectNamesDirty;
-    case 4: return &d.g_teachersDirty;
-    case 5: return &d.g_classesDirty;
-    case 6: return &d.g_roomsDirty;
-    case 7: return &d.g_lessonsDirty;
-    case 8: return &d.g_specialSubjectsDirty;
-    case 9: return &d.g_piecesDirty;
-    case 10: return &d.g_gradesDirty;
-    case 11: return &d.g_dutiesDirty;
-    case 12: return &d.g_meetingsDirty;
-    case 13: return &d.g_slotAttributesDirty;
-    case 14: return &d.g_rulesDirty;
-    case 15: return &d.g_eventsDirty;
-    case 16: return &d.g_subjectAreasDirty;
-    case 17: return &d.g_coursesDirty;
-    case 18: return &d.g_studentsDirty;
-    case 19: return &d.g_electiveClassesDirty;
-    case 20: return &d.g_electiveGroupsDirty;
-    default: return nullptr;
-    }
 }
 
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {

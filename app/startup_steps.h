@@ -39,8 +39,6 @@ int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBas
 // Remembers which files of the load could not be read or were cut (g_unreadFiles) and tells the
 // user which files could not be read (one box naming them).
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports);
-// The modified flag of the table of a loader's number (nullptr for the basic settings).
-int* LoadedTableFlag(int loadNumber);
 // Clears the modified flag of every table whose file could not be read or was cut, so that the
 // start-up's own conversions do not write it back.
 void KeepUnreadTablesUnmodified();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include <QApplication>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
@@ -22,6 +23,7 @@
 #include "data/startup_conversions.h"
 #include "data/startup_load.h"
 #include "data/state.h"
+#include "data/styled_line.h"
 #include "data/tables.h"
 #include "engine/overview_map.h"
 #include "engine/pieces.h"
@@ -164,6 +166,9 @@ int CTimetableApp::InitInstance() {
     CSplashWnd::EnableSplash(options_.splash ? 1 : 0);
     // Orange, blue and red, each as green, blue, red.
     g_screenColors.g_highlightColors = {{{128, 0, 255}, {0, 255, 0}, {0, 0, 255}}};
+    // The drawn controls and the sheets fill with the platform's button face.
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    g_drawing.g_btnFaceColor = RGB(buttonFace.red(), buttonFace.green(), buttonFace.blue());
 
     mainFrame_ = new CMainFrame(*this);
     if (auto* qtMessages = dynamic_cast<QtMessageService*>(&Messages())) qtMessages->SetOwner(mainFrame_);

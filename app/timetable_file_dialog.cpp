@@ -16,6 +16,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/timetable_app.h"
+#include "data/app_message.h"
 #include "data/file_util.h"
 #include "data/message_service.h"
 #include "data/periods.h"
@@ -48,23 +49,6 @@ bool IsLayoutMode(int mode) { return mode >= TFM_PLD_DELETE && mode <= TFM_PLD_O
 bool IsExamMode(int mode) { return mode >= TFM_EXAM_DELETE && mode <= TFM_EXAM_OPEN; }
 bool IsAssignMode(int mode) { return mode >= TFM_ASSIGN_WHOLE_YEAR; }
 
-// The numbered messages of the dialog, with the school level's caption.
-void ShowNumberedMessage(int number) {
-    const char* text = "";
-    switch (number) {
-    case 2: text = "ファイルが書き込めません。"; break;
-    case 7: text = "このファイルはシステムで使用するため削除できません。"; break;
-    case 69: text = "拡張子は、\".klm\"をつけて下さい。"; break;
-    case 70: text = "ファイル名が長すぎます。"; break;
-    case 107: text = "ファイル名を入れて下さい。"; break;
-    case 116: text = "拡張子は、\".pld\" をつけて下さい。"; break;
-    case 117: text = "拡張子は、\".skn\" をつけて下さい。"; break;
-    default: break;
-    }
-    const char* caption = g_settings.g_edition == EDITION_JUNIOR_HIGH ? "翠環中学校" : "翠環高等学校";
-    ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-}
-
 bool ExtensionIs(const std::string& name, std::size_t dot, const char* ext) {
     if (name.size() != dot + 4) return false;
     for (std::size_t i = 0; i < 3; ++i)
@@ -81,7 +65,7 @@ bool CheckTailExtension(const std::string& name, const char* ext, int message, s
         return true;
     }
     if (!ExtensionIs(name, dot, ext)) {
-        ShowNumberedMessage(message);
+        ShowAppMessage(message);
         return false;
     }
     base = name.substr(0, dot);
@@ -96,7 +80,7 @@ bool CheckFirstExtension(const std::string& name, std::string& base) {
         return true;
     }
     if (!ExtensionIs(name, dot, "pld")) {
-        ShowNumberedMessage(116);
+        ShowAppMessage(116);
         return false;
     }
     base = name.substr(0, dot);
@@ -105,7 +89,7 @@ bool CheckFirstExtension(const std::string& name, std::string& base) {
 
 bool FitsFolder(const std::string& name) {
     if (int(name.size()) > kPathRoom - int(g_settings.g_timetableFolder.string().size())) {
-        ShowNumberedMessage(70);
+        ShowAppMessage(70);
         return false;
     }
     return true;
@@ -114,7 +98,7 @@ bool FitsFolder(const std::string& name) {
 // A name that could leave its folder (a separator, a drive, "..") is no name at all.
 bool PlainName(const std::string& base) {
     if (IsValidTimetableName(base)) return true;
-    ShowNumberedMessage(107);
+    ShowAppMessage(107);
     return false;
 }
 
@@ -344,12 +328,12 @@ void CTimetableFileDlg::OnOK() {
     }
     std::string name = edit_->SjisText();
     if (int(name.size()) > kNameMaxBytes) {
-        ShowNumberedMessage(70);
+        ShowAppMessage(70);
         return;
     }
     if (IsAssignMode(mode)) chosenName = name;
     if (name.empty() || name[0] == ' ') {
-        ShowNumberedMessage(107);
+        ShowAppMessage(107);
         return;
     }
     const std::size_t dot = name.find('.');
@@ -357,7 +341,7 @@ void CTimetableFileDlg::OnOK() {
     while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
     name.resize(keep);
     if ((mode == TFM_DELETE || mode == TFM_PLD_DELETE) && IsWorkName(name)) {
-        ShowNumberedMessage(7);
+        ShowAppMessage(7);
         return;
     }
     if (!IsAssignMode(mode)) {
@@ -389,11 +373,11 @@ int CTimetableFileDlg::DeleteTimetable(std::string name) {
     std::string base;
     if (!CheckTailExtension(name, "klm", 69, base)) return 0;
     if (int(name.size()) > kNameMaxBytes) {
-        ShowNumberedMessage(70);
+        ShowAppMessage(70);
         return 0;
     }
     if (IsWorkName(name)) {
-        ShowNumberedMessage(7);
+        ShowAppMessage(7);
         return 0;
     }
     if (!PlainName(base)) return 0;
@@ -412,7 +396,7 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckTailExtension(name, "klm", 69, base) || !FitsFolder(name) || !PlainName(base)) return 0;
     if (SaveTimetableFiles(TimetableFileModeFolder(mode), base) != 0) {
-        ShowNumberedMessage(2);
+        ShowAppMessage(2);
         return 0;
     }
     // The period names the timetable only once it is on disk.
@@ -430,7 +414,7 @@ int CTimetableFileDlg::DeleteLayoutSetFile(std::string name) {
     std::string base;
     if (!CheckFirstExtension(name, base) || !FitsFolder(name)) return 0;
     if (IsWorkName(name)) {
-        ShowNumberedMessage(7);
+        ShowAppMessage(7);
         return 0;
     }
     if (!PlainName(base)) return 0;
@@ -473,7 +457,7 @@ int CTimetableFileDlg::SaveExamTimetable(std::string name) {
     std::string base;
     if (!CheckTailExtension(name, "skn", 117, base) || !FitsFolder(name) || !PlainName(base)) return 0;
     if (!saveExamTimetable || saveExamTimetable(g_settings.g_timetableFolder, base) != 0) {
-        ShowNumberedMessage(2);
+        ShowAppMessage(2);
         return 0;
     }
     g_flags.g_timetableUnsaved = 0;
@@ -507,7 +491,7 @@ int CTimetableFileDlg::AssignToPeriod() {
     }
     const std::string base = chosenName.substr(0, chosenName.find('.'));
     if (!base.empty() && !IsValidTimetableName(base)) {
-        ShowNumberedMessage(107);
+        ShowAppMessage(107);
         return 0;
     }
     SetPeriodTimetableName(n, base);

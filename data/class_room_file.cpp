@@ -10,33 +10,6 @@
 #include "data/tables.h"
 
 namespace {
-// A code field of the line as a 10-byte code: 5-byte codes are widened; a double-byte character
-// that the field's end would cut becomes a blank, so that no code ends inside a character.
-void ReadCodeField(const char* field, int width, char* code10) {
-    if (width == 5) {
-        char code5[5];
-        CopySjisText(code5, field, 5);
-        WidenCode(code5, code10);
-    } else {
-        CopySjisText(code10, field, 10);
-    }
-}
-
-// Writes a 10-byte code at the width of the written layout; the number of bytes written. A field
-// that was never set (blank) is written as the none code of noneKind when one is given, so that the
-// line is read back; NUL bytes of a record that was never filled become blanks.
-int WriteCodeField(const char* code10, int width, char* field, char noneKind = '\0') {
-    char code[CODE_LEN];
-    for (int i = 0; i < CODE_LEN; ++i) code[i] = code10[i] == '\0' ? ' ' : code10[i];
-    if (noneKind != '\0' && code[0] == ' ') {
-        code[0] = noneKind;
-        std::memset(code + 1, '9', CODE_LEN - 1);
-    }
-    if (width == 5) NarrowCode(code, field);
-    else std::memcpy(field, code, CODE_LEN);
-    return width;
-}
-
 bool IsNoneCodeField(const char* field, int width) {
     return std::memcmp(field + 1, "999999999", std::size_t(width - 1)) == 0;
 }

@@ -141,11 +141,7 @@ int DeleteCourseMember(int h, int r) {
     return 0;
 }
 
-int GetCourseHeadIndex(int n) {
-    const int count = RowCount();
-    if (n < 1 || n > count) return -1;
-    return NthHeadIndex(Rows(), count, n, IsCont) + 1;
-}
+int GetCourseHeadIndex(int n) { return NthHeadNumber(Rows(), RowCount(), n, IsCont); }
 
 int FindCourse(const char* code, int n) { return FindRowByCode(Rows(), std::min(n, RowCount()), code); }
 

@@ -4,6 +4,8 @@
 #include <new>
 
 #include "data/message_service.h"
+#include "data/records.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
 
 namespace {
@@ -87,6 +89,28 @@ void NarrowCode(const char* code10, char* code5) {
         return;
     }
     std::memcpy(code5 + 1, code10 + 1, 4);
+}
+
+void ReadCodeField(const char* field, int width, char* code10) {
+    if (width == 5) {
+        char code5[5];
+        CopySjisText(code5, field, 5);
+        WidenCode(code5, code10);
+    } else {
+        CopySjisText(code10, field, 10);
+    }
+}
+
+int WriteCodeField(const char* code10, int width, char* field, char noneKind) {
+    char code[CODE_LEN];
+    for (int i = 0; i < CODE_LEN; ++i) code[i] = code10[i] == '\0' ? ' ' : code10[i];
+    if (noneKind != '\0' && code[0] == ' ') {
+        code[0] = noneKind;
+        std::memset(code + 1, '9', CODE_LEN - 1);
+    }
+    if (width == 5) NarrowCode(code, field);
+    else std::memcpy(field, code, CODE_LEN);
+    return width;
 }
 
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {

@@ -33,6 +33,14 @@ inline int CodeWidthOfType(int formatType) { return (formatType == 1 || formatTy
 void WidenCode(const char* code5, char* code10);
 // Narrows a 10-byte code to the 5-byte form written under type 4.
 void NarrowCode(const char* code10, char* code5);
+// A code field of a line, 5 or 10 bytes wide, as a 10-byte code: 5-byte codes are widened; a
+// double-byte character that the field's end would cut becomes a blank, so that no code ends
+// inside a character.
+void ReadCodeField(const char* field, int width, char* code10);
+// Writes a 10-byte code at the width (5 or 10) into field; returns the width. A code that was
+// never set (blank) is written as the none code of noneKind when one is given, so that the line
+// is read back; NUL bytes of a record that was never filled become blanks.
+int WriteCodeField(const char* code10, int width, char* field, char noneKind = '\0');
 
 // Fill g_dataFilePath, g_backupFilePath and g_tempFilePath. The main path ends ".DAT";
 // timetables ".KLM" (kind 0) or ".KL2" (kind 1); print-tool sets ".PLD", ".PL1"-".PL9", ".PLC"

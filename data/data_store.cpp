@@ -33,33 +33,6 @@ const char* const kBaseNames[] = {"KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0"
 
 bool SeniorHigh() { return g_settings.g_edition == EDITION_SENIOR_HIGH; }
 
-// The modified flag of a table in the saver's numbering.
-int* SaveFlag(int number) {
-    auto& d = g_store;
-    switch (number) {
-    case 2: return &d.g_codeDictDirty;
-    case 3: return &d.g_subjectNamesDirty;
-    case 4: return &d.g_teachersDirty;
-    case 5: return &d.g_classesDirty;
-    case 6: return &d.g_roomsDirty;
-    case 7: return &d.g_lessonsDirty;
-    case 8: return &d.g_specialSubjectsDirty;
-    case 9: return &d.g_piecesDirty;
-    case 10: return &d.g_gradesDirty;
-    case 11: return &d.g_dutiesDirty;
-    case 12: return &d.g_meetingsDirty;
-    case 13: return &d.g_slotAttributesDirty;
-    case 14: return &d.g_rulesDirty;
-    case 15: return &d.g_eventsDirty;
-    case 16: return &d.g_coursesDirty;
-    case 17: return &d.g_studentsDirty;
-    case 18: return &d.g_electiveClassesDirty;
-    case 19: return &d.g_electiveGroupsDirty;
-    case 20: return &d.g_subjectAreasDirty;
-    default: return nullptr;
-    }
-}
-
 struct SaveMessage {
     int number;
     const char* text;
@@ -95,7 +68,7 @@ const SaveMessage kElectiveSaveOrder[] = {
 // Saves a table when its modified flag is set; a write that fails shows the table's message with
 // the folder as caption. False when it failed.
 bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
-    int* flag = SaveFlag(m.number);
+    int* flag = SavedTableFlag(m.number);
     if (!flag || !*flag) return true;
     // A write error is reported like a refused write; the flag stays set for the next try.
     if (SaveDataFile(m.number) == 0) return true;
@@ -126,6 +99,48 @@ bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, 
 }
 }  // namespace
 
+int* SavedTableFlag(int number) {
+    auto& d = g_store;
+    switch (number) {
+    case 2: return &d.g_codeDictDirty;
+    case 3: return &d.g_subjectNamesDirty;
+    case 4: return &d.g_teachersDirty;
+    case 5: return &d.g_classesDirty;
+    case 6: return &d.g_roomsDirty;
+    case 7: return &d.g_lessonsDirty;
+    case 8: return &d.g_specialSubjectsDirty;
+    case 9: return &d.g_piecesDirty;
+    case 10: return &d.g_gradesDirty;
+    case 11: return &d.g_dutiesDirty;
+    case 12: return &d.g_meetingsDirty;
+    case 13: return &d.g_slotAttributesDirty;
+    case 14: return &d.g_rulesDirty;
+    case 15: return &d.g_eventsDirty;
+    case 16: return &d.g_coursesDirty;
+    case 17: return &d.g_studentsDirty;
+    case 18: return &d.g_electiveClassesDirty;
+    case 19: return &d.g_electiveGroupsDirty;
+    case 20: return &d.g_subjectAreasDirty;
+    default: return nullptr;
+    }
+}
+
+int* LoadedTableFlag(int number) { return SavedTableFlag(SaveNumberOfLoaded(number)); }
+
+int LoadNumberOfSaved(int saveNumber) {
+    if (saveNumber >= 2 && saveNumber <= 15) return saveNumber;
+    if (saveNumber >= 16 && saveNumber <= 19) return saveNumber + 1;
+    if (saveNumber == 20) return 16;
+    return 0;
+}
+
+int SaveNumberOfLoaded(int loadNumber) {
+    if (loadNumber >= 2 && loadNumber <= 15) return loadNumber;
+    if (loadNumber >= 17 && loadNumber <= 20) return loadNumber - 1;
+    if (loadNumber == 16) return 20;
+    return 0;
+}
+
 std::string LoadFileBaseName(int number) {
     if (number == 1) return kBaseNames[19];
     if (number >= 2 && number <= 20) return kBaseNames[number - 2];
@@ -133,11 +148,8 @@ std::string LoadFileBaseName(int number) {
 }
 
 std::string SaveFileBaseName(int number) {
-    // Numbers 16 to 20 of the saver: courses, students, elective classes, elective groups, subject areas.
-    if (number >= 2 && number <= 15) return kBaseNames[number - 2];
-    if (number >= 16 && number <= 19) return kBaseNames[number - 1];
-    if (number == 20) return kBaseNames[14];
-    return {};
+    const int loadNumber = LoadNumberOfSaved(number);
+    return loadNumber != 0 ? LoadFileBaseName(loadNumber) : std::string();
 }
 
 int LoadDataFile(int number) {

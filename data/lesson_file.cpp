@@ -31,37 +31,11 @@ const LessonLayout& WrittenLayout() {
     return CodeWidthOfType(WrittenFormatType(g_settings.g_fileFormatType)) == 5 ? kNarrowLayout : kWideLayout;
 }
 
-// A code field of the line as a 10-byte code: 5-byte codes are widened; a double-byte character
-// that the field's end would cut becomes a blank, so that no code ends inside a character.
-void ReadCodeField(const char* field, int width, char* code10) {
-    if (width == 5) {
-        char code5[5];
-        CopySjisText(code5, field, 5);
-        WidenCode(code5, code10);
-    } else {
-        CopySjisText(code10, field, 10);
-    }
-}
-
 // The lesson code, a letter and four digits: blank-padded to 10 bytes at any width, as the pieces
 // and special subjects that refer to it read it.
 void ReadLessonCodeField(const char* field, int width, char* code10) {
     std::memset(code10, ' ', CODE_LEN);
     CopySjisText(code10, field, width == 5 ? 5 : CODE_LEN);
-}
-
-// Writes a 10-byte code at the width of the layout. A teacher or room field that was never set
-// (blank) is written as the kind's none code, so that the head is read back; NUL bytes of a record
-// that was never filled become blanks.
-void WriteCodeField(const char* code10, int width, char* field, char noneKind = '\0') {
-    char code[CODE_LEN];
-    for (int i = 0; i < CODE_LEN; ++i) code[i] = code10[i] == '\0' ? ' ' : code10[i];
-    if (noneKind != '\0' && code[0] == ' ') {
-        code[0] = noneKind;
-        std::memset(code + 1, '9', CODE_LEN - 1);
-    }
-    if (width == 5) NarrowCode(code, field);
-    else std::memcpy(field, code, CODE_LEN);
 }
 
 bool IsContRow(const char* line) { return std::memcmp(line, CONT_MARK_LESSON, 5) == 0; }

@@ -216,12 +216,7 @@ int DeleteLesson(int i) {
     return removed;
 }
 
-int FindLesson(const char* code) {
-    const int count = RowCount();
-    for (int i = 0; i < count; ++i)
-        if (SameCodeField(Row(i).code, code)) return i + 1;
-    return -1;
-}
+int FindLesson(const char* code) { return FindRowByCode(Rows(), RowCount(), code); }
 
 int FindLessonByCode(const char* code, LessonRec& record) {
     const int row = FindLesson(code);
@@ -230,11 +225,7 @@ int FindLessonByCode(const char* code, LessonRec& record) {
     return 0;
 }
 
-int GetLessonHeadIndex(int n) {
-    const int count = RowCount();
-    if (n < 1 || n > count) return -1;
-    return NthHeadIndex(Rows(), count, n, IsCont) + 1;
-}
+int GetLessonHeadIndex(int n) { return NthHeadNumber(Rows(), RowCount(), n, IsCont); }
 
 int FindNthFlaggedLesson(int n) {
     const int count = RowCount();

@@ -1,7 +1,7 @@
 #pragma once
 // What every master table shares: the none codes, the tests that tell a head row from a
-// continuation row, the blocks of head tables, the exchange sort of the list screens and the grid
-// rows that classes, grades, meetings, teachers and rooms own.
+// continuation row, the blocks of head tables, the exchange sort of the list screens and the row
+// size of the grids that classes, grades, meetings, teachers and rooms own.
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -66,6 +66,13 @@ int NthHeadIndex(const std::vector<Rec>& rows, int count, int n, IsCont isCont) 
     return -1;
 }
 
+// The 1-based row of the n-th head: -1 when n is outside 1 to count, 0 when there are fewer heads.
+template <class Rec, class IsCont>
+int NthHeadNumber(const std::vector<Rec>& rows, int count, int n, IsCont isCont) {
+    if (n < 1 || n > count) return -1;
+    return NthHeadIndex(rows, count, n, isCont) + 1;
+}
+
 // Moves the rows [from, fromEnd) in front of the row at index to (to < from), in place.
 template <class Rec>
 void MoveBlockBefore(std::vector<Rec>& rows, int to, int from, int fromEnd) {
@@ -128,18 +135,7 @@ int ExchangeSortBlocks(std::vector<Rec>& rows, int count, int order, IsCont isCo
 
 // ---------------------------------------------------------------------------------------------
 // Grid rows owned by records. A row has g_cycleDays x g_periodsPerDay cells; row r (from 1)
-// starts at SlotIndex(r, 1, 1). Grids that are not allocated far enough are left alone.
-
-using GridList = std::vector<std::vector<int>*>;
+// starts at SlotIndex(r, 1, 1). engine/grids.h moves, exchanges and clears them.
 
 // Cells of one row for the current week shape.
 int GridRowCells();
-// The grids whose rows follow the records of a table: C classes, G grades, M meetings,
-// T teachers, R rooms; empty for any other kind.
-GridList GridsOwnedBy(char kind);
-// Clears row `row` of every grid to 0.
-void ClearGridRows(const GridList& grids, int row);
-// Exchanges rows a and b of every grid.
-void SwapGridRows(const GridList& grids, int a, int b);
-// The rows after `row` up to lastRow move up by one; lastRow is cleared.
-void MoveGridRowsUp(const GridList& grids, int row, int lastRow);

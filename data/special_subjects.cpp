@@ -107,12 +107,7 @@ int AddSpecialSubject(const SpecialSubjectRec& record) {
     return SetSpecialSubject(count + 1, record);
 }
 
-int FindSpecialSubject(const char* code) {
-    const int count = RowCount();
-    for (int i = 0; i < count; ++i)
-        if (SameCodeField(Row(i).code, code)) return i + 1;
-    return -1;
-}
+int FindSpecialSubject(const char* code) { return FindRowByCode(Rows(), RowCount(), code); }
 
 int FindSpecialSubjectByCode(const char* code, SpecialSubjectRec& record) {
     const int row = FindSpecialSubject(code);
@@ -179,11 +174,7 @@ int CountSpecialSubjectRows(int i) {
     return MembersAfter(i - 1, count);
 }
 
-int GetSpecialSubjectHeadIndex(int n) {
-    const int count = RowCount();
-    if (n < 1 || n > count) return -1;
-    return NthHeadIndex(Rows(), count, n, IsCont) + 1;
-}
+int GetSpecialSubjectHeadIndex(int n) { return NthHeadNumber(Rows(), RowCount(), n, IsCont); }
 
 int FindNthJsRow(int n) {
     const int count = RowCount();

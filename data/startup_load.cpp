@@ -68,33 +68,6 @@ TableSize LoadedTableSize(int number) {
     }
 }
 
-// The modified flag of a table in the saver's numbering.
-int* SavedTableFlag(int number) {
-    auto& d = g_store;
-    switch (number) {
-    case 2: return &d.g_codeDictDirty;
-    case 3: return &d.g_subjectNamesDirty;
-    case 4: return &d.g_teachersDirty;
-    case 5: return &d.g_classesDirty;
-    case 6: return &d.g_roomsDirty;
-    case 7: return &d.g_lessonsDirty;
-    case 8: return &d.g_specialSubjectsDirty;
-    case 9: return &d.g_piecesDirty;
-    case 10: return &d.g_gradesDirty;
-    case 11: return &d.g_dutiesDirty;
-    case 12: return &d.g_meetingsDirty;
-    case 13: return &d.g_slotAttributesDirty;
-    case 14: return &d.g_rulesDirty;
-    case 15: return &d.g_eventsDirty;
-    case 16: return &d.g_coursesDirty;
-    case 17: return &d.g_studentsDirty;
-    case 18: return &d.g_electiveClassesDirty;
-    case 19: return &d.g_electiveGroupsDirty;
-    case 20: return &d.g_subjectAreasDirty;
-    default: return nullptr;
-    }
-}
-
 std::string DatName(const std::string& baseName) { return baseName + ".DAT"; }
 
 // The file name of a number; the slot attributes name both parts when the week has two.

@@ -159,11 +159,7 @@ int StudentExists(const char* code) {
 
 int GetStudentHeadRow(int n) { return NthHeadIndex(Rows(), RowCount(), n, IsCont); }
 
-int GetStudentHeadIndex(int n) {
-    const int count = RowCount();
-    if (n < 1 || n > count) return -1;
-    return NthHeadIndex(Rows(), count, n, IsCont) + 1;
-}
+int GetStudentHeadIndex(int n) { return NthHeadNumber(Rows(), RowCount(), n, IsCont); }
 
 int AddStudentChoice(int h, int lessonRow) {
     auto& d = g_store;

@@ -360,6 +360,7 @@ void RunOptimisationStage(CreationHost& host, int week) {
     if (method != OPTIMISE_ONCE && method != OPTIMISE_REPEAT) return;
     const int w = CounterWeek(week);
     const int budget = host.RoundBudget();
+    host.EnterPhase(CreationPhase::Optimisation);
     int direction = 0;
     for (int round = 1;; ++round) {
         const int r = OptimiseRound(host, direction, week);
@@ -381,13 +382,16 @@ int RunAutoCreation(CreationHost& host, int week) {
     host.PrepareRunLabels();
     const int method = g_engine.g_placementMethod;
     if (method == PLACE_ALL || method == PLACE_SATURDAY) {
+        host.EnterPhase(CreationPhase::Placement);
         if (RunPlacementStage(host, week) == StageEnd::Stopped) {
+            host.EnterPhase(CreationPhase::None);
             host.ClearStatusLabel();
             host.DrawOverview(week);
             return 0;
         }
     }
     RunOptimisationStage(host, week);
+    host.EnterPhase(CreationPhase::None);
     host.ClearStatusLabel();
     host.DrawOverview(week);
     return 0;

@@ -33,6 +33,11 @@ inline constexpr int EXCHANGE_OPTIMISE = 2;
 // g_exchangePhase while OptimiseRound runs inside automatic creation.
 inline constexpr int EXCHANGE_PHASE_CREATION = 3;
 
+// The steps of a run, as the drivers enter them (CreationHost::EnterPhase): the placement stage,
+// the optimisation stage, and inside each of its rounds the repair pass, the exchange pass and the
+// scoring again of every placed piece; None once the run has ended.
+enum class CreationPhase { None, Placement, Optimisation, Repair, Exchange, Rescoring };
+
 class CreationHost {
 public:
     virtual ~CreationHost() = default;
@@ -64,6 +69,8 @@ public:
     // of the placement stage of a run): 0 no limit, which suits a window whose 中止 button ends
     // the loop; a host that cannot be stopped from outside gives a positive budget.
     virtual int RoundBudget() const { return 0; }
+    // Told as the run enters each step; nothing is drawn for it. The benchmark times the steps here.
+    virtual void EnterPhase(CreationPhase) {}
 };
 
 // Runs the engine with no window: draws nothing, pumps nothing, answers stop questions from a

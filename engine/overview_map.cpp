@@ -4,6 +4,7 @@
 
 #include "data/condition_file.h"
 #include "data/state.h"
+#include "data/styled_line.h"
 #include "data/tables.h"
 #include "engine/grids.h"
 #include "engine/placement.h"
@@ -46,7 +47,7 @@ COLORREF HighlightColor(int index) {
 }
 
 COLORREF OverviewCellColor(int state) {
-    if (state == kErasedState) return g_screenColors.g_btnFaceColor;
+    if (state == kErasedState) return g_drawing.g_btnFaceColor;
     if (state == CELL_FIXED) return RGB(255, 255, 255);
     if (state <= CELL_FORBIDDEN) return RGB(0, 255, 0);
     if (state >= 0 && state < g_rules.g_consideredThreshold) return HighlightColor(kHighlightBlue);

@@ -412,15 +412,45 @@ int FindSplitPartner(int piece, int period, int& partnerPeriod) {
 // ---------------------------------------------------------------------------------------------
 // Evaluation
 
+namespace {
+// Where the block of a piece starting at (day, period) lies: its length and, on a Saturday linked
+// to week 2, the linked cell of its first period.
+struct BlockPlace {
+    int block = 0;
+    bool linked = false;
+    int day2 = 0, period2 = 0;
+};
+
+// False when the piece is no head piece, the cell lies outside the week, or the block (or its
+// linked copy) runs past the last period.
+bool FitBlock(int piece, int day, int period, BlockPlace& place) {
+    if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return false;
+    place.block = BlockLength(piece);
+    if (place.block < 1 || period + place.block - 1 > Periods()) return false;
+    place.linked = GetLinkedCell(day, period, place.day2, place.period2) == 0;
+    return !place.linked || place.period2 + place.block - 1 <= Periods();
+}
+
+// The score of the cell and, on a linked Saturday, of its week-2 cell: the larger of the two, -1
+// when either refuses; the violation flags of both are kept.
+int ScoreWithLinkedCell(int piece, int day, int period, const BlockPlace& place, int mode, int allowUnusable) {
+    const int score = ComputeViolations(piece, day, period, mode, allowUnusable);
+    if (score < 0 || !place.linked) return score;
+    // The linked cells of a Saturday are unusable in the school grid by design; any other blocking
+    // state there refuses the placement.
+    const int flags = g_conditions.g_violationFlags;
+    const int linkedScore = ComputeViolations(piece, place.day2, place.period2, mode, 1);
+    g_conditions.g_violationFlags |= flags;
+    return linkedScore < 0 ? -1 : std::max(score, linkedScore);
+}
+}  // namespace
+
 int EvaluatePlacement(int piece, int day, int period) {
     g_conditions.g_violationFlags = 0;
-    if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return -1;
-    if (GetWeeklyPieceCount(piece, day) <= 0) return -1;
-    const int block = BlockLength(piece);
-    if (block < 1 || period + block - 1 > Periods()) return -1;
-    int day2 = 0, period2 = 0;
-    const bool linked = GetLinkedCell(day, period, day2, period2) == 0;
-    if (linked && period2 + block - 1 > Periods()) return -1;
+    BlockPlace place;
+    if (!FitBlock(piece, day, period, place) || GetWeeklyPieceCount(piece, day) <= 0) return -1;
+    const int block = place.block, day2 = place.day2, period2 = place.period2;
+    const bool linked = place.linked;
 
     bool free = true;
     ForEachShareClass(piece, [&](int c) {
@@ -436,25 +466,15 @@ int EvaluatePlacement(int piece, int day, int period) {
         if (GetLinkedCell(day, period + j, nextDay, nextPeriod) != 0 || nextDay != day2 || nextPeriod != period2 + j)
             return -1;
     }
-
-    const int score = ComputeViolations(piece, day, period, PLACED_MODE_NEW, 0);
-    if (score < 0 || !linked) return score;
-    // The linked cells of a Saturday are unusable in the school grid by design; any other blocking
-    // state there refuses the placement.
-    const int flags = g_conditions.g_violationFlags;
-    const int linkedScore = ComputeViolations(piece, day2, period2, PLACED_MODE_NEW, 1);
-    g_conditions.g_violationFlags |= flags;
-    return linkedScore < 0 ? -1 : std::max(score, linkedScore);
+    return ScoreWithLinkedCell(piece, day, period, place, PLACED_MODE_NEW, 0);
 }
 
 int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable) {
     g_conditions.g_violationFlags = 0;
-    if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return -1;
-    const int block = BlockLength(piece);
-    if (block < 1 || period + block - 1 > Periods()) return -1;
-    int day2 = 0, period2 = 0;
-    const bool linked = GetLinkedCell(day, period, day2, period2) == 0;
-    if (linked && period2 + block - 1 > Periods()) return -1;
+    BlockPlace place;
+    if (!FitBlock(piece, day, period, place)) return -1;
+    const int block = place.block, day2 = place.day2, period2 = place.period2;
+    const bool linked = place.linked;
 
     bool free = true;
     ForEachShareClass(piece, [&](int c) {
@@ -465,13 +485,7 @@ int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable) {
         }
     });
     if (!free) return -1;
-
-    const int score = ComputeViolations(piece, day, period, PLACED_MODE_PLACED, allowUnusable);
-    if (score < 0 || !linked) return score;
-    const int flags = g_conditions.g_violationFlags;
-    const int linkedScore = ComputeViolations(piece, day2, period2, PLACED_MODE_PLACED, 1);
-    g_conditions.g_violationFlags |= flags;
-    return linkedScore < 0 ? -1 : std::max(score, linkedScore);
+    return ScoreWithLinkedCell(piece, day, period, place, PLACED_MODE_PLACED, allowUnusable);
 }
 
 // ---------------------------------------------------------------------------------------------

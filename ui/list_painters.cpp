@@ -1,7 +1,6 @@
 #include "ui/list_painters.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -103,20 +102,6 @@ SortKeyList SortKeysOfKind(int kind) {
 
 // ---- Texts ----
 
-std::string Number(const char* format, int value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-// The dictionary name of a code (10 bytes; 20 for a subject name), blanks when it has none.
-std::string CodeName(const char* code) {
-    char name[20];
-    std::memset(name, ' ', sizeof name);
-    LookupCodeName(code, name);
-    return std::string(name, code[0] == CODE_KIND_SUBJECT ? 20 : 10);
-}
-
 // The first n bytes of a name, a character cut at the end becoming a blank.
 std::string Cut(const std::string& name, int n) {
     std::string padded = name;
@@ -187,8 +172,8 @@ bool PieceCodeHasSubject(const char* pieceCode, int t, const char* s) {
 
 // The units column of the lesson lists: the units and, in the variable mode, the second week's.
 std::string UnitsText(int hours, int week2Change) {
-    return Number("%2d", hours) +
-           (g_settings.g_timetableMode == TT_MODE_VARIABLE ? Number("(%2d)", hours + week2Change) : std::string(4, ' '));
+    return FormatNumber("%2d", hours) +
+           (g_settings.g_timetableMode == TT_MODE_VARIABLE ? FormatNumber("(%2d)", hours + week2Change) : std::string(4, ' '));
 }
 
 void SetColumns(CListTable& table, const char* header, std::initializer_list<int> widths) {
@@ -289,7 +274,7 @@ void CClassHoursTable::DrawRows(IDrawContext& dc) {
     int r = 0;
     for (int c = 1; c <= classes; ++c) {
         if (ClassTeacherHasSubject(c, teacherNumber, subjectCode) != 1) continue;
-        const std::string name = CodeName(g_store.g_classes[std::size_t(c - 1)].code);
+        const std::string name = CodeNameText(g_store.g_classes[std::size_t(c - 1)].code);
         if (r == selectedRow) {
             std::memcpy(selectedClass10, name.data(), sizeof selectedClass10);
             CopySjisText(selectedClass8, name.data(), int(sizeof selectedClass8));
@@ -373,11 +358,11 @@ void CNameListTable::DrawRows(IDrawContext& dc) {
         for (int i = 0; i < rows; ++i) {
             if (!IsRowVisible(i)) continue;
             const SubjectNameRec& s = g_store.g_subjectNames[std::size_t(i)];
-            DrawCell(dc, 0, i, Number("%11d", i + 1));
+            DrawCell(dc, 0, i, FormatNumber("%11d", i + 1));
             DrawCell(dc, 1, i, " " + std::string(s.name, sizeof s.name));
             DrawCell(dc, 2, i, " " + std::string(s.abbreviation, sizeof s.abbreviation));
-            DrawCell(dc, 3, i, Number("  %4d  ", s.teacherCount));
-            DrawCell(dc, 4, i, Number("  %4d  ", s.units));
+            DrawCell(dc, 3, i, FormatNumber("  %4d  ", s.teacherCount));
+            DrawCell(dc, 4, i, FormatNumber("  %4d  ", s.units));
         }
     } else if (listKind == NAME_LIST_SUBJECT_AREAS || listKind == NAME_LIST_FIXED_NAMES) {
         const char kind = listKind == NAME_LIST_SUBJECT_AREAS ? CODE_KIND_SUBJECT_AREA : CODE_KIND_FIXED_NAME;
@@ -387,7 +372,7 @@ void CNameListTable::DrawRows(IDrawContext& dc) {
             const CodeDictRec& e = g_store.g_codeDict[std::size_t(i)];
             if (e.code[0] != kind) continue;
             if (kind == CODE_KIND_SUBJECT_AREA && std::memcmp(e.code + 1, "999999999", 9) == 0) continue;
-            DrawCell(dc, 0, row, Number(numberFormat, row + 1));
+            DrawCell(dc, 0, row, FormatNumber(numberFormat, row + 1));
             DrawCell(dc, 1, row, " " + Cut(std::string(e.name, sizeof e.name), 8));
             DrawCell(dc, 2, row, " " + Cut(std::string(e.abbreviation, sizeof e.abbreviation), 3));
             ++row;
@@ -466,11 +451,11 @@ void CLessonListTable::DrawRows(IDrawContext& dc, int electiveOnly) {
             std::memset(teacher, ' ', sizeof teacher);
             std::memset(room, ' ', sizeof room);
             FormatLessonCellTexts(r, layout, teacher, room);
-            DrawCell(dc, 0, row, CodeName(lesson.subjectCode));
+            DrawCell(dc, 0, row, CodeNameText(lesson.subjectCode));
             DrawCell(dc, 1, row, std::string_view(teacher, sizeof teacher));
             DrawCell(dc, 2, row, std::string_view(room, sizeof room));
-            DrawCell(dc, 3, row, Number("%2d ", lesson.classCount));
-            DrawCell(dc, 4, row, Number("%2d ", lesson.blockLength));
+            DrawCell(dc, 3, row, FormatNumber("%2d ", lesson.classCount));
+            DrawCell(dc, 4, row, FormatNumber("%2d ", lesson.blockLength));
             DrawCell(dc, 5, row, UnitsText(lesson.hours, lesson.week2Change));
         });
         return;
@@ -484,14 +469,14 @@ void CLessonListTable::DrawRows(IDrawContext& dc, int electiveOnly) {
         LessonRec member{};
         if (i + 1 <= SpecialCount() && StartsWith(SpecialRow(i + 1).code, CONT_MARK_SPECIAL_SUBJECT) &&
             FindLessonByCode(SpecialRow(i + 1).lessonCode, member) == 0) {
-            teacher = CodeName(member.teacherCode);
-            room = CodeName(member.roomCode);
+            teacher = CodeNameText(member.teacherCode);
+            room = CodeNameText(member.roomCode);
         }
         DrawCell(dc, 0, row, std::string(special.name, sizeof special.name));
         DrawCell(dc, 1, row, teacher);
         DrawCell(dc, 2, row, room);
-        DrawCell(dc, 3, row, Number("%2d ", special.classCount));
-        DrawCell(dc, 4, row, Number("%2d ", special.blockLength));
+        DrawCell(dc, 3, row, FormatNumber("%2d ", special.classCount));
+        DrawCell(dc, 4, row, FormatNumber("%2d ", special.blockLength));
         DrawCell(dc, 5, row, UnitsText(special.hours, special.week2Change));
     });
 }
@@ -549,7 +534,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
             for (int k = 1; k < rows; ++k) DrawCell(dc, 0, k, " " + g_texts.g_attributeNames[std::size_t(k)]);
             break;
         case 1:
-            for (int i = 0; i < rows; ++i) DrawCell(dc, 0, i, " " + Cut(CodeName(g_store.g_grades[std::size_t(i)].code), 8));
+            for (int i = 0; i < rows; ++i) DrawCell(dc, 0, i, " " + Cut(CodeNameText(g_store.g_grades[std::size_t(i)].code), 8));
             break;
         case 2: {
             int row = 0;
@@ -561,7 +546,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
         }
         case 3:
             for (int i = 0; i < rows; ++i)
-                DrawCell(dc, 0, i, " " + Cut(CodeName(g_store.g_classes[std::size_t(i)].code), 8));
+                DrawCell(dc, 0, i, " " + Cut(CodeNameText(g_store.g_classes[std::size_t(i)].code), 8));
             break;
         default: break;
     }
@@ -574,7 +559,7 @@ void CClassNameListTable::DrawRows(IDrawContext& dc) {
     const int classes = std::min(g_store.g_classCount, int(g_store.g_classes.size()));
     for (int i = 0; i < classes; ++i) {
         if (!IsRowVisible(i)) continue;
-        DrawCell(dc, 0, i, Cut(CodeName(g_store.g_classes[std::size_t(i)].code), 8));
+        DrawCell(dc, 0, i, Cut(CodeNameText(g_store.g_classes[std::size_t(i)].code), 8));
     }
     ClearEmptyRows(dc);
 }

@@ -1,11 +1,13 @@
 #include "ui/list_table.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include <QApplication>
 #include <QStyle>
 
+#include "data/code_dict.h"
 #include "data/sjis_fit.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -29,6 +31,19 @@ bool IsSjisLead(char b) { return IsSjisLeadByte(static_cast<unsigned char>(b)); 
 int VScrollBarWidth() {
     const QStyle* style = QApplication::style();
     return style ? style->pixelMetric(QStyle::PM_ScrollBarExtent) : 16;
+}
+
+std::string FormatNumber(const char* format, int value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+std::string CodeNameText(const char* code) {
+    char name[20];
+    std::memset(name, ' ', sizeof name);
+    LookupCodeName(code, name);
+    return std::string(name, code[0] == CODE_KIND_SUBJECT ? 20 : 10);
 }
 
 CListTable::CListTable() {

@@ -15,6 +15,7 @@
 // line k (k = row - top row) has its upper grid line at top + (k + 2) x L; the table is
 // (visible rows + 2) x L high.
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "data/draw_context.h"
@@ -177,3 +178,8 @@ private:
 
 // Width of the system's vertical scroll bar, in pixels.
 int VScrollBarWidth();
+
+// Texts of the list painters' cells: a number in a printf format, and the dictionary name of a
+// code (10 bytes; 20 for a subject name), blanks when the code has none.
+std::string FormatNumber(const char* format, int value);
+std::string CodeNameText(const char* code);

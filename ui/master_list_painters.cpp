@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
+#include "data/block_rows.h"
 #include "data/code_dict.h"
 #include "data/courses.h"
 #include "data/sjis_text.h"
@@ -83,25 +83,7 @@ constexpr std::array<int, 2> kEntitySlotMarks = {SLOT_HR, CELL_FORBIDDEN};
 constexpr std::array<int, 2> kTeacherSlotMarks = {CELL_FORBIDDEN, CELL_UNDESIRABLE};
 constexpr std::array<int, 1> kMeetingSlotMarks = {MEETING_HELD};
 
-std::string Number(const char* format, int value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
-std::string CodeName(const char* code) {
-    char name[20];
-    std::memset(name, ' ', sizeof name);
-    LookupCodeName(code, name);
-    return std::string(name, code[0] == CODE_KIND_SUBJECT ? 20 : 10);
-}
-
 bool StartsWith(const char* code, const char* prefix) { return std::memcmp(code, prefix, std::strlen(prefix)) == 0; }
-
-template <class Rec>
-int TableCount(const std::vector<Rec>& table, int count) {
-    return std::clamp(count, 0, int(table.size()));
-}
 
 // True when one day-and-period slot of the week holds one of the values.
 template <class StateOf, std::size_t N>
@@ -173,24 +155,24 @@ void CMasterListTable::SetKind(int kind) {
 
 int CMasterListTable::CountRows() const {
     switch (listKind) {
-        case MASTER_LIST_DUTIES: return TableCount(g_store.g_duties, g_store.g_dutyCount);
-        case MASTER_LIST_MEETINGS: return TableCount(g_store.g_meetings, g_store.g_meetingCount);
-        case MASTER_LIST_GRADES: return TableCount(g_store.g_grades, g_store.g_gradeCount);
-        case MASTER_LIST_CLASSES: return TableCount(g_store.g_classes, g_store.g_classCount);
-        case MASTER_LIST_ROOMS: return TableCount(g_store.g_rooms, g_store.g_roomCount);
+        case MASTER_LIST_DUTIES: return TableRows(g_store.g_duties, g_store.g_dutyCount);
+        case MASTER_LIST_MEETINGS: return TableRows(g_store.g_meetings, g_store.g_meetingCount);
+        case MASTER_LIST_GRADES: return TableRows(g_store.g_grades, g_store.g_gradeCount);
+        case MASTER_LIST_CLASSES: return TableRows(g_store.g_classes, g_store.g_classCount);
+        case MASTER_LIST_ROOMS: return TableRows(g_store.g_rooms, g_store.g_roomCount);
         case MASTER_LIST_TEACHERS:
-        case MASTER_LIST_TEACHER_CONDITIONS: return TableCount(g_store.g_teachers, g_store.g_teacherCount);
-        case MASTER_LIST_LESSONS: return TableCount(g_store.g_lessons, g_store.g_lessonCount);
+        case MASTER_LIST_TEACHER_CONDITIONS: return TableRows(g_store.g_teachers, g_store.g_teacherCount);
+        case MASTER_LIST_LESSONS: return TableRows(g_store.g_lessons, g_store.g_lessonCount);
         case MASTER_LIST_COURSES: {
             // The placeholder course kept last is never shown.
             int heads = 0;
-            for (int i = 0; i < TableCount(g_store.g_courses, g_store.g_courseCount); ++i)
+            for (int i = 0; i < TableRows(g_store.g_courses, g_store.g_courseCount); ++i)
                 if (IsCourseHead(g_store.g_courses[std::size_t(i)])) ++heads;
             return std::max(heads - 1, 0);
         }
         case MASTER_LIST_STUDENTS: {
             int n = 0;
-            for (int i = 0; i < TableCount(g_store.g_students, g_store.g_studentCount); ++i) {
+            for (int i = 0; i < TableRows(g_store.g_students, g_store.g_studentCount); ++i) {
                 if (!IsStudentHeadRow(g_store.g_students[std::size_t(i)])) continue;
                 if (filterFlag == 1 && CheckStudentElectives(i) == 1) continue;
                 ++n;
@@ -225,8 +207,8 @@ void CMasterListTable::DrawRows(IDrawContext& dc) {
     if (listKind == MASTER_LIST_COURSES || listKind == MASTER_LIST_STUDENTS) {
         // Only the heads are listed, numbered in table order.
         const bool courses = listKind == MASTER_LIST_COURSES;
-        const int rows = courses ? TableCount(g_store.g_courses, g_store.g_courseCount)
-                                 : TableCount(g_store.g_students, g_store.g_studentCount);
+        const int rows = courses ? TableRows(g_store.g_courses, g_store.g_courseCount)
+                                 : TableRows(g_store.g_students, g_store.g_studentCount);
         const int limit = std::min(rowCount, courses ? INT_MAX : kStudentListRows);
         int n = 0;
         for (int i = 0; i < rows && n <= last && n < limit; ++i) {
@@ -270,7 +252,7 @@ void CMasterListTable::DrawCodedRow(IDrawContext& dc, int row, const char* code)
         CopySjisText(name.data(), entry.name, 8);
         CopySjisText(abbreviation.data(), entry.abbreviation, 3);
     }
-    DrawCell(dc, 0, row, Number("%9d", row + 1));
+    DrawCell(dc, 0, row, FormatNumber("%9d", row + 1));
     DrawCell(dc, 1, row, name);
     DrawCell(dc, 2, row, abbreviation);
 }
@@ -293,32 +275,32 @@ void CMasterListTable::DrawGrade(IDrawContext& dc, int row, int i) {
 void CMasterListTable::DrawClass(IDrawContext& dc, int row, int i) {
     const ClassRec& c = g_store.g_classes[std::size_t(i - 1)];
     DrawCodedRow(dc, row, c.code);
-    DrawCell(dc, 3, row, CodeName(c.gradeCode));
+    DrawCell(dc, 3, row, CodeNameText(c.gradeCode));
     DrawCell(dc, 4, row, Mark(AnySlotIn([i](int d, int p) { return GetClassCellState(i, d, p); }, kEntitySlotMarks)));
 }
 
 void CMasterListTable::DrawRoom(IDrawContext& dc, int row, int i) {
     const RoomRec& r = g_store.g_rooms[std::size_t(i - 1)];
     DrawCodedRow(dc, row, r.code);
-    DrawCell(dc, 3, row, Number("%4d", r.simultaneousLessons));
-    DrawCell(dc, 4, row, Number("%4d", r.simultaneousGrades));
+    DrawCell(dc, 3, row, FormatNumber("%4d", r.simultaneousLessons));
+    DrawCell(dc, 4, row, FormatNumber("%4d", r.simultaneousGrades));
     DrawCell(dc, 5, row, Mark(AnySlotIn([i](int d, int p) { return GetRoomCellState(i, d, p); }, kEntitySlotMarks)));
 }
 
 void CMasterListTable::DrawTeacher(IDrawContext& dc, int row, int i) {
     const TeacherRec& t = g_store.g_teachers[std::size_t(i - 1)];
     DrawCodedRow(dc, row, t.code);
-    DrawCell(dc, 3, row, CodeName(t.subjectArea));
-    DrawCell(dc, 4, row, CodeName(t.homeroomClass));
+    DrawCell(dc, 3, row, CodeNameText(t.subjectArea));
+    DrawCell(dc, 4, row, CodeNameText(t.homeroomClass));
     // The five columns titled 会議名: the two school duties, then the first three meetings.
-    DrawCell(dc, 5, row, CodeName(t.duties[0]));
-    DrawCell(dc, 6, row, CodeName(t.duties[1]));
-    DrawCell(dc, 7, row, CodeName(t.meetings[0]));
-    DrawCell(dc, 8, row, CodeName(t.meetings[1]));
-    DrawCell(dc, 9, row, CodeName(t.meetings[2]));
-    DrawCell(dc, 10, row, Number("%2d", t.consecutiveLimit));
-    DrawCell(dc, 11, row, Number("%2d", t.periodsPerDay));
-    DrawCell(dc, 12, row, Number("%2d", t.periodsPerWeek));
+    DrawCell(dc, 5, row, CodeNameText(t.duties[0]));
+    DrawCell(dc, 6, row, CodeNameText(t.duties[1]));
+    DrawCell(dc, 7, row, CodeNameText(t.meetings[0]));
+    DrawCell(dc, 8, row, CodeNameText(t.meetings[1]));
+    DrawCell(dc, 9, row, CodeNameText(t.meetings[2]));
+    DrawCell(dc, 10, row, FormatNumber("%2d", t.consecutiveLimit));
+    DrawCell(dc, 11, row, FormatNumber("%2d", t.periodsPerDay));
+    DrawCell(dc, 12, row, FormatNumber("%2d", t.periodsPerWeek));
     DrawCell(dc, 13, row, (t.flags & TEACHER_FLAG_PART_TIME) ? kPartTime : kFullTime);
     DrawCell(dc, 14, row, Mark(AnySlotIn([i](int d, int p) { return GetTeacherCellState(i, d, p); }, kTeacherSlotMarks)));
 }
@@ -326,15 +308,15 @@ void CMasterListTable::DrawTeacher(IDrawContext& dc, int row, int i) {
 void CMasterListTable::DrawTeacherConditions(IDrawContext& dc, int row, int i) {
     const TeacherRec& t = g_store.g_teachers[std::size_t(i - 1)];
     DrawCodedRow(dc, row, t.code);
-    DrawCell(dc, 3, row, CodeName(t.subjectArea));
-    DrawCell(dc, 4, row, CodeName(t.homeroomClass));
+    DrawCell(dc, 3, row, CodeNameText(t.subjectArea));
+    DrawCell(dc, 4, row, CodeNameText(t.homeroomClass));
     DrawCell(dc, 5, row, (t.flags & TEACHER_FLAG_PART_TIME) ? kPartTime : kFullTime);
     DrawCell(dc, 6, row, Mark(AnySlotIn([i](int d, int p) { return GetTeacherCellState(i, d, p); }, kTeacherSlotMarks)));
     bool teaches = false;
     for (int d = 1; d <= g_settings.g_cycleDays && !teaches; ++d)
         for (int p = 1; p <= g_settings.g_periodsPerDay && !teaches; ++p) teaches = GetTeacherCellPiece(i, d, p) > 0;
     DrawCell(dc, 7, row, teaches ? kHasLessons : kMarkNotSet);
-    DrawCell(dc, 8, row, Number("%2d", t.selfStudyCount));
+    DrawCell(dc, 8, row, FormatNumber("%2d", t.selfStudyCount));
 }
 
 void CMasterListTable::DrawLesson(IDrawContext& dc, int row, int i) {
@@ -344,9 +326,9 @@ void CMasterListTable::DrawLesson(IDrawContext& dc, int row, int i) {
     // Continuation rows have no subject name: only their teacher and room show.
     DrawCell(dc, 0, row, subject ? std::string(subject->name, sizeof subject->name) : std::string());
     DrawCell(dc, 1, row, subject ? std::string(subject->abbreviation, sizeof subject->abbreviation) : std::string());
-    DrawCell(dc, 2, row, subject ? CodeName(lesson.subjectAreaCode) : std::string());
-    DrawCell(dc, 3, row, CodeName(lesson.teacherCode));
-    DrawCell(dc, 4, row, CodeName(lesson.roomCode));
+    DrawCell(dc, 2, row, subject ? CodeNameText(lesson.subjectAreaCode) : std::string());
+    DrawCell(dc, 3, row, CodeNameText(lesson.teacherCode));
+    DrawCell(dc, 4, row, CodeNameText(lesson.roomCode));
     std::string attribute;
     if (subject) {
         int level = lesson.preference;
@@ -359,34 +341,34 @@ void CMasterListTable::DrawLesson(IDrawContext& dc, int row, int i) {
                 attribute += g_texts.g_attributeNames[std::size_t(level)];
         }
     }
-    DrawCell(dc, 5, row, subject ? Number("%4d", lesson.classCount) : std::string());
-    DrawCell(dc, 6, row, subject ? Number("%4d", lesson.blockLength) : std::string());
-    DrawCell(dc, 7, row, subject ? Number("%4d", lesson.hours) : std::string());
+    DrawCell(dc, 5, row, subject ? FormatNumber("%4d", lesson.classCount) : std::string());
+    DrawCell(dc, 6, row, subject ? FormatNumber("%4d", lesson.blockLength) : std::string());
+    DrawCell(dc, 7, row, subject ? FormatNumber("%4d", lesson.hours) : std::string());
     DrawCell(dc, 8, row, attribute);
     int column = 9;
     if (g_settings.g_edition != EDITION_JUNIOR_HIGH)
         DrawCell(dc, column++, row, subject && lesson.elective ? kElective : "  ");
     if (g_settings.g_timetableMode == TT_MODE_VARIABLE)
-        DrawCell(dc, column, row, subject ? Number("%4d", lesson.week2Change) : std::string());
+        DrawCell(dc, column, row, subject ? FormatNumber("%4d", lesson.week2Change) : std::string());
 }
 
 void CMasterListTable::DrawCourse(IDrawContext& dc, int row, int i) {
     const CourseRec& c = g_store.g_courses[std::size_t(i - 1)];
     DrawCell(dc, 0, row, std::string(c.name, sizeof c.name));
-    DrawCell(dc, 1, row, Number("%4d", c.rowCount));
+    DrawCell(dc, 1, row, FormatNumber("%4d", c.rowCount));
 }
 
 void CMasterListTable::DrawStudent(IDrawContext& dc, int row, int i) {
     const StudentRec& s = g_store.g_students[std::size_t(i - 1)];
     DrawCodedRow(dc, row, s.code);
     DrawCell(dc, 3, row, s.sex == 0 ? kMale : kFemale);
-    DrawCell(dc, 4, row, CodeName(s.classCode));
+    DrawCell(dc, 4, row, CodeNameText(s.classCode));
     const int course = FindCourse(s.courseCode, g_store.g_courseCount);
     DrawCell(dc, 5, row,
              course > 0 ? std::string(g_store.g_courses[std::size_t(course - 1)].name, sizeof(CourseRec::name))
                         : std::string());
-    DrawCell(dc, 6, row, Number("%4d", s.rowCount));
-    DrawCell(dc, 7, row, Number("%4d", s.unitTotal));
+    DrawCell(dc, 6, row, FormatNumber("%4d", s.rowCount));
+    DrawCell(dc, 7, row, FormatNumber("%4d", s.unitTotal));
 }
 
 // ---- CElectiveListTable ----

@@ -13,24 +13,18 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <system_error>
 #include <vector>
 
-#include "data/code_dict.h"
-#include "data/settings_file.h"
-#include "data/startup_conversions.h"
 #include "data/startup_load.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable_file.h"
-#include "engine/auto_create.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
+#include "engine/creation_run.h"
 #include "engine/grids.h"
-#include "engine/linking.h"
 #include "engine/pieces.h"
 #include "engine/placement.h"
-#include "engine/rebuild.h"
 #include "engine/store_verifier.h"
 
 namespace fs = std::filesystem;
@@ -40,9 +34,6 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
-
-// The creation screen's code; the store is brought up to date as that screen opens.
-constexpr int kCreateScreen = 405;
 
 const char kUsage[] =
     "usage: kelmor-cli create DIR [--edition 2|3] [--seed N] [--optimise none|once|repeat] [--save NAME]\n"
@@ -209,53 +200,14 @@ void Stage(CliCreationHost& host, const char* text) {
     std::fprintf(stderr, "kelmor-cli: %s\n", text);
 }
 
-// The files that a data folder may lack (as check accepts them).
-bool IsOptionalFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
-
-bool LoadFolder(const CreateArguments& args) {
-    std::error_code ec;
-    if (!fs::is_directory(args.folder, ec)) {
-        std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
-        return false;
+const char* StageText(CreationStage stage) {
+    switch (stage) {
+    case CreationStage::Loading: return "loading the data folder";
+    case CreationStage::Linking: return "linking the tables and rebuilding the timetable";
+    case CreationStage::Creating: return "automatic creation";
+    case CreationStage::Rebuilding: return "rebuilding the timetable";
     }
-    const int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
-    bool well = true;
-    const int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) {
-        if (r.result == 0 || (r.result == 1 && IsOptionalFile(r.number))) return;
-        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
-        well = false;
-    });
-    if (result != 0) {
-        std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
-        return false;
-    }
-    return well;
-}
-
-// What the start-up does after loading, then what the creation screen does when it opens on a
-// store that was never linked.
-void PrepareStore() {
-    RefreshPieceKinds();
-    SyncOtherNames();
-    RecodeDutiesAsMeetings();
-    if (g_settings.g_timetableMode == TT_MODE_FIXED) {
-        for (int p = 1; p <= g_settings.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
-            const int link = g_settings.g_saturdayLinks[std::size_t(p)];
-            if (link > 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
-        }
-    }
-    g_flags.g_curScreen = kCreateScreen;
-    if (g_flags.g_linkState == 0) {
-        RelinkAndRebuild();
-        g_flags.g_dataChangeLevel = 0;
-    }
-    g_engine.g_targetWeek = 0;
-    RebuildTimetable(nullptr);
-}
-
-// The counter week that the screen shows.
-int CounterWeekShown() {
-    return g_settings.g_timetableMode == TT_MODE_VARIABLE && g_engine.g_targetWeek == 1 ? 1 : 0;
+    return "";
 }
 
 void PrintCounters(int givenUp) {
@@ -312,11 +264,6 @@ void PrintConditionCounts() {
     }
 }
 
-int GivenUpCells(int w) {
-    const auto& counters = g_pieceState.g_creationCounters;
-    return counters[0][5][std::size_t(w)] + counters[1][5][std::size_t(w)];
-}
-
 }  // namespace
 
 int RunCreateCommand(int argc, char** argv) {
@@ -326,46 +273,37 @@ int RunCreateCommand(int argc, char** argv) {
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
 
     CliCreationHost host;
-    // Nothing but the timetable is written: not the files the loaders would restore, nor the
-    // tables that the start-up conversions and the linking change.
-    const int updateSetting = g_settings.g_updateSetting;
-    g_settings.g_updateSetting = -99;
-    Stage(host, "loading the data folder");
-    if (!LoadFolder(args)) {
+    CreationRunOptions options;
+    options.folder = args.folder;
+    options.edition = args.edition;
+    options.optimise = args.optimise;
+    options.seeded = args.seeded;
+    options.seed = args.seed;
+    options.onStage = [&](CreationStage stage) {
+        Stage(host, StageText(stage));
+        // Ctrl-C stops the run from here on, as the run dialog's 中止 does.
+        if (stage == CreationStage::Creating) std::signal(SIGINT, OnInterrupt);
+    };
+    options.onFileFailed = [](const DataFileReport& r) {
+        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+    };
+    CreationRunReport report;
+    const int result = RunCreationSequence(host, options, report);
+    std::signal(SIGINT, SIG_DFL);
+    if (result != CREATION_RUN_DONE) {
+        if (result == CREATION_RUN_NO_FOLDER)
+            std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
+        else if (result == CREATION_RUN_NO_MEMORY)
+            std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
         std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
         return kExitFailed;
     }
-    Stage(host, "linking the tables and rebuilding the timetable");
-    PrepareStore();
-    g_settings.g_updateSetting = updateSetting;
-
-    // The run dialog's defaults, with the optimisation chosen.
-    g_engine.g_placementMethod = PLACE_ALL;
-    g_engine.g_optimiseMethod = args.optimise;
-    g_engine.g_targetWeek = 0;
-    g_engine.g_stopRequest = 0;
-    g_engine.g_redLimit = 0;
-    if (args.seeded) SeedEngineRand(args.seed);
-
-    const int piecesDirty = g_store.g_piecesDirty;
-    g_store.g_piecesDirty = 0;
-    std::signal(SIGINT, OnInterrupt);
-    Stage(host, "automatic creation");
-    ReevaluateTimetable(nullptr);
-    RunAutoCreation(host, g_engine.g_targetWeek);
-    const int givenUp = GivenUpCells(CounterWeekShown());
-    Stage(host, "rebuilding the timetable");
-    RebuildTimetable(nullptr);
-    host.DrawOverview(g_engine.g_targetWeek);
-    host.DrawCreationCounters();
-    std::signal(SIGINT, SIG_DFL);
-    if (g_store.g_piecesDirty)
+    if (report.pairsSwapped)
         std::fprintf(stderr,
                      "kelmor-cli: pairs of pieces were placed in the swapped order; their kinds changed in memory, "
                      "the piece file was not written\n");
-    g_store.g_piecesDirty |= piecesDirty;
 
-    PrintCounters(givenUp);
+    PrintCounters(report.givenUp);
     PrintConditionCounts();
     std::fflush(stdout);
 

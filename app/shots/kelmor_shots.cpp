@@ -1,9 +1,13 @@
 // Renders controls offscreen into PNG files, to look at them without a display:
 //   kelmor-shots OUTDIR [names...]
-// With no names every control is rendered. Each file is OUTDIR/<name>.png.
+// With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
+// the state of a fresh program, so a picture is the same whether it was taken alone or with all
+// the others.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include <QApplication>
 #include <QImage>
+#include <QLockFile>
+#include <QPalette>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -25,6 +29,7 @@
 #include "app/timetable_app.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_file_dialog.h"
+#include "data/file_util.h"
 #include "data/school_year.h"
 #include "data/periods.h"
 #include "data/settings_file.h"
@@ -67,6 +72,29 @@ void SetUpFonts() {
     QtDrawContext dc(&probe);
     MeasureDisplayFont(dc);
     g_frameFonts.g_rowHeight = g_frameFonts.g_lineHeight + 2;
+}
+
+// The scratch folders of the shots. Their names are the same in every run, because some pictures
+// show the data folder; the lock of main() keeps two runs from sharing them at once.
+fs::path ScratchRoot() {
+    std::error_code ec;
+    return fs::temp_directory_path(ec) / "kelmor-shots";
+}
+
+// Puts the program back to its state at start, as the window program sets it up: nothing loaded,
+// no file faults, the standard fonts and the platform's button face.
+void FreshState() {
+    ResetAllState();
+    TestFileFaults().Reset();
+    SetUpFonts();
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    g_drawing.g_btnFaceColor = RGB(buttonFace.red(), buttonFace.green(), buttonFace.blue());
+}
+
+// Lets the windows of a shot that were deleted later go before the next shot.
+void Settle() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
 }
 
 bool Save(const QImage& image, const fs::path& file) {
@@ -233,7 +261,7 @@ bool LoadSample(const std::string& name) {
         return false;
     }
     std::error_code ec;
-    const fs::path copy = fs::temp_directory_path(ec) / ("kelmor-shots-" + std::to_string(getpid())) / name;
+    const fs::path copy = ScratchRoot() / "load" / name;
     fs::remove_all(copy, ec);
     fs::create_directories(copy.parent_path(), ec);
     fs::copy(source, copy, fs::copy_options::recursive, ec);
@@ -445,12 +473,25 @@ QImage BandListShot() {
 
 // ---- The start: navigation panel, data-setting dialog, timetable file dialog, splash ----
 
+// 8 April 2024, 8:30 local time: the date of the saved timetables of the scratch folders, so that
+// the file lists show the same date and time in every run.
+fs::file_time_type ShotFileTime() {
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 3;
+    when.tm_mday = 8;
+    when.tm_hour = 8;
+    when.tm_min = 30;
+    when.tm_isdst = -1;
+    return std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&when)));
+}
+
 // A scratch copy of a demo folder with saved timetables, removed when it goes.
 class ShotFolder {
 public:
     explicit ShotFolder(const std::string& sample) {
         std::error_code ec;
-        root_ = fs::temp_directory_path(ec) / ("kelmor-shots-start-" + std::to_string(getpid()));
+        root_ = ScratchRoot() / "start";
         fs::remove_all(root_, ec);
         const fs::path source = FindSample(sample);
         folder_ = root_ / sample;
@@ -461,6 +502,7 @@ public:
                 std::fputs("* KELMOR/2-DATA-FILE-TYPE=G\r\n    ,P000000001,  1,  1,  0,  C000000001\r\n", f);
                 std::fclose(f);
             }
+            fs::last_write_time(folder_ / name, ShotFileTime(), ec);
         }
     }
     ~ShotFolder() {
@@ -486,7 +528,7 @@ public:
     bool AnyScreenOpen() override { return false; }
     void EditPeriod(int) override {}
     void PostCommand(int) override {}
-    void CloseScreens(const std::vector<int>&) override {}
+    bool CloseScreens(const std::vector<int>&) override { return true; }
     bool WizardOpen() override { return false; }
     void ShowImportExportDialog() override {}
 };
@@ -552,11 +594,10 @@ QImage MainWindowShot() {
         return {};
     }
     const fs::path kept = fs::current_path();
-    // The start turns the splash off for itself; the splash's own picture is taken later.
-    const SplashState splash = g_splashState;
-    const fs::path folder = fs::temp_directory_path() / ("kelmor-shots-main-" + std::to_string(getpid()));
+    const fs::path folder = ScratchRoot() / "main";
     std::error_code ec;
     fs::remove_all(folder, ec);
+    fs::create_directories(folder.parent_path(), ec);
     fs::copy(source, folder, fs::copy_options::recursive, ec);
     QImage image;
     {
@@ -577,7 +618,6 @@ QImage MainWindowShot() {
     }
     fs::current_path(kept, ec);
     fs::remove_all(folder, ec);
-    g_splashState = splash;
     return image;
 }
 
@@ -612,10 +652,14 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SetupApplicationFont(app);
-    SetUpFonts();
-    const fs::path out = argv[1];
     std::error_code ec;
+    const fs::path out = fs::absolute(argv[1], ec);
     fs::create_directories(out, ec);
+    QLockFile scratchLock(QString::fromStdString((fs::temp_directory_path(ec) / "kelmor-shots.lock").string()));
+    if (!scratchLock.lock()) {
+        std::fprintf(stderr, "kelmor-shots: cannot lock the scratch folder %s\n", ScratchRoot().string().c_str());
+        return 1;
+    }
     std::vector<std::string> names;
     for (int k = 2; k < argc; ++k) names.emplace_back(argv[k]);
     if (names.empty())
@@ -628,7 +672,11 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        if (!Save(it->second(), out / (name + ".png"))) ++failures;
+        FreshState();
+        const QImage image = it->second();
+        Settle();
+        if (!Save(image, out / (name + ".png"))) ++failures;
     }
+    fs::remove_all(ScratchRoot(), ec);
     return failures == 0 ? 0 : 1;
 }

@@ -59,6 +59,16 @@ void AddName(const std::string& code, std::string_view name, std::string_view ab
     if (AppendCodeDictEntry(c, n, a) < 0) Fail("code dictionary full");
 }
 
+// A record of a table that holds only codes (grades, subject areas, meetings), with its dictionary
+// entry; the record's 1-based number.
+int AddCodeRow(char kind, int number, std::string_view name, std::string_view abbreviation, std::vector<CodeRec>& table,
+               int& count, const char* what) {
+    const std::string code = MasterCode(kind, number);
+    AddName(code, name, abbreviation);
+    PutCode(NextRow(table, count, what).code, code);
+    return count;
+}
+
 std::string Code(const char (&field)[CODE_LEN]) { return std::string(field, CODE_LEN); }
 
 int LessonRowOfCode(const std::string& code) {
@@ -208,11 +218,7 @@ void FinishFolder(const fs::path& folder, const FolderSettings& settings) {
 }
 
 int AddGrade(int number, std::string_view name, std::string_view abbreviation) {
-    const std::string code = MasterCode(CODE_KIND_GRADE, number);
-    AddName(code, name, abbreviation);
-    CodeRec& r = NextRow(g_store.g_grades, g_store.g_gradeCount, "grades");
-    PutCode(r.code, code);
-    return g_store.g_gradeCount;
+    return AddCodeRow(CODE_KIND_GRADE, number, name, abbreviation, g_store.g_grades, g_store.g_gradeCount, "grades");
 }
 
 int AddClass(int number, int grade, std::string_view name, std::string_view abbreviation) {
@@ -235,19 +241,22 @@ int AddRoom(int number, std::string_view name, std::string_view abbreviation, in
 }
 
 int AddSubjectArea(int number, std::string_view name, std::string_view abbreviation) {
-    const std::string code = MasterCode(CODE_KIND_SUBJECT_AREA, number);
-    AddName(code, name, abbreviation);
-    CodeRec& r = NextRow(g_store.g_subjectAreas, g_store.g_subjectAreaCount, "subject areas");
-    PutCode(r.code, code);
-    return g_store.g_subjectAreaCount;
+    return AddCodeRow(CODE_KIND_SUBJECT_AREA, number, name, abbreviation, g_store.g_subjectAreas,
+                      g_store.g_subjectAreaCount, "subject areas");
 }
 
 int AddMeeting(int number, std::string_view name, std::string_view abbreviation) {
-    const std::string code = MasterCode(CODE_KIND_MEETING, number);
-    AddName(code, name, abbreviation);
-    CodeRec& r = NextRow(g_store.g_meetings, g_store.g_meetingCount, "meetings");
-    PutCode(r.code, code);
-    return g_store.g_meetingCount;
+    return AddCodeRow(CODE_KIND_MEETING, number, name, abbreviation, g_store.g_meetings, g_store.g_meetingCount,
+                      "meetings");
+}
+
+void AddGradesAndClasses(int grades, int classesPerGrade) {
+    for (int g = 1; g <= grades; ++g) {
+        const std::string n = std::to_string(g);
+        AddGrade(g, n + "年", n + "年");
+        for (int k = 1; k <= classesPerGrade; ++k)
+            AddClass(classesPerGrade * (g - 1) + k, g, n + "年" + std::to_string(k) + "組", n + "-" + std::to_string(k));
+    }
 }
 
 int AddTeacher(int number, const TeacherSpec& spec) {

@@ -59,6 +59,9 @@ int AddClass(int number, int grade, std::string_view name, std::string_view abbr
 int AddRoom(int number, std::string_view name, std::string_view abbreviation, int lessons = 1, int grades = 1);
 int AddSubjectArea(int number, std::string_view name, std::string_view abbreviation);
 int AddMeeting(int number, std::string_view name, std::string_view abbreviation);
+// Grades 1 to grades ("1年"), each with its classes 1 to classesPerGrade ("1年1組", "1-1"); the
+// classes are numbered grade by grade.
+void AddGradesAndClasses(int grades, int classesPerGrade);
 struct TeacherSpec {
     std::string_view name;
     std::string_view abbreviation;

@@ -206,11 +206,7 @@ void MakeJuniorHighDemo(const fs::path& folder) {
     const FolderSettings settings{3, 5, 6, 4, 2026, "翠環市立第一中学校 令和8年度", "翠環市立第一中学校"};
     BeginFolder(folder, settings);
 
-    for (int g = 1; g <= 3; ++g) {
-        const std::string n = std::to_string(g);
-        AddGrade(g, n + "年", n + "年");
-        for (int k = 1; k <= 4; ++k) AddClass(Cls(g, k), g, n + "年" + std::to_string(k) + "組", n + "-" + std::to_string(k));
-    }
+    AddGradesAndClasses(3, 4);
 
     AddSubjectArea(A_KOKUGO, "国語", "国");
     AddSubjectArea(A_SHAKAI, "社会", "社");

@@ -242,11 +242,7 @@ void MakeSeniorHighDemo(const fs::path& folder) {
     const FolderSettings settings{2, 5, 7, 4, 2026, "翠環県立北高等学校 令和8年度", "翠環県立北高等学校"};
     BeginFolder(folder, settings);
 
-    for (int g = 1; g <= 2; ++g) {
-        const std::string n = std::to_string(g);
-        AddGrade(g, n + "年", n + "年");
-        for (int k = 1; k <= 3; ++k) AddClass(Cls(g, k), g, n + "年" + std::to_string(k) + "組", n + "-" + std::to_string(k));
-    }
+    AddGradesAndClasses(2, 3);
 
     AddSubjectArea(A_KOKUGO, "国語", "国");
     AddSubjectArea(A_CHIREKI, "地理歴史", "地歴");

@@ -1,12 +1,15 @@
 // Closing screens and the program: the screens with unsaved input ask first whichever way they are
 // closed (their close button, the toolbar's 閉じる, a pick of the navigation panel, the close of
-// the program), and stay open when the answer is No; the program asks last and stays open at No.
+// the program), and stay open when the answer is No, when a pick of the panel then opens nothing;
+// the program asks last and stays open at No.
 #include <gtest/gtest.h>
 
 #include <QToolBar>
+#include <QTreeWidget>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
+#include "app/navigation_panel.h"
 #include "app/screen_table.h"
 #include "app/startup_steps.h"
 #include "data/state.h"
@@ -78,6 +81,38 @@ TEST(Closing, ScreensWithUnsavedInputAskEveryWayAndStayOpenAtNo) {
             EXPECT_EQ(ScreenOpenFlag(u.screen), 0);
         }
     }
+}
+
+TEST(Closing, NavigationPickStopsWhileAScreenKeepsItsInput) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_NE(g_navigationPanel, nullptr);
+    CNavigationPanelDlg& panel = *g_navigationPanel;
+    auto pick = [&](const char* text) {
+        QTreeWidgetItem* item = panel.FindItem(panel.TimetableTree(), QString::fromUtf8(text));
+        ASSERT_NE(item, nullptr) << text;
+        panel.PickItem(panel.TimetableTree(), item);
+        Pump();
+    };
+    pick("行事情報設定");
+    ASSERT_EQ(ScreenOpenFlag(SCREEN_EVENTS), 1);
+    g_app.g_eventsEdited = 1;
+
+    messages.Answer(IDNO);
+    pick("その他名称");
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "行事が変更されています。");
+    EXPECT_EQ(ScreenOpenFlag(SCREEN_EVENTS), 1);
+    EXPECT_EQ(ScreenOpenFlag(SCREEN_OTHER_NAMES), 0) << "the pick posted its command";
+    EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
+
+    messages.Answer(IDYES);
+    pick("その他名称");
+    EXPECT_EQ(ScreenOpenFlag(SCREEN_EVENTS), 0);
+    EXPECT_EQ(ScreenOpenFlag(SCREEN_OTHER_NAMES), 1);
+    EXPECT_EQ(started.frame().ChildFrames().size(), 1u);
 }
 
 TEST(Closing, CreationScreenRefusesSilentlyWhileItRuns) {

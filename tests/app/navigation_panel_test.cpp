@@ -30,8 +30,12 @@ public:
     bool AnyScreenOpen() override { return screensOpen; }
     void EditPeriod(int index) override { edited.push_back(index); }
     void PostCommand(int commandId) override { commands.push_back(commandId); }
-    void CloseScreens(const std::vector<int>& screenCodes) override {
+    // A screen among `refusing` keeps its unsaved input: then nothing of the call is closed.
+    bool CloseScreens(const std::vector<int>& screenCodes) override {
+        for (int screen : screenCodes)
+            if (std::find(refusing.begin(), refusing.end(), screen) != refusing.end()) return false;
         closed.insert(closed.end(), screenCodes.begin(), screenCodes.end());
+        return true;
     }
     bool WizardOpen() override { return wizardOpen; }
     void ShowImportExportDialog() override { ++importExport; }
@@ -45,7 +49,7 @@ public:
 
     bool screensOpen = false;
     bool wizardOpen = false;
-    std::vector<int> edited, commands, closed;
+    std::vector<int> edited, commands, closed, refusing;
     int importExport = 0;
 };
 
@@ -173,6 +177,30 @@ TEST_F(NavigationPanelTest, APickClosesTheScreensOfThePreviousItem) {
     PickTimetable("先生別ｺﾏ設定");
     for (int screen : {201, 206, 605, 101, 301, 306, 606, 809}) EXPECT_TRUE(host.Closed(screen)) << screen;
     EXPECT_FALSE(host.Closed(806)) << "only the special-subject item closes its detail";
+}
+
+TEST_F(NavigationPanelTest, ScreenThatKeepsItsInputStopsThePick) {
+    g_settings.g_fileGroupMode = 1;
+    PickTimetable("行事情報設定");
+    host.Clear();
+    // The events screen has unsaved input and the user answers No.
+    host.refusing = {210};
+    PickTimetable("その他名称");
+    EXPECT_TRUE(host.commands.empty());
+    EXPECT_FALSE(host.Closed(210));
+    EXPECT_FALSE(host.Closed(801)) << "the plan screens are not closed either";
+    EXPECT_EQ(panel().PreviousItem(), Q("行事情報設定"));
+
+    // A refusing plan screen stops it as well.
+    host.refusing = {801};
+    PickTimetable("その他名称");
+    EXPECT_TRUE(host.commands.empty());
+    EXPECT_TRUE(host.Closed(210));
+
+    host.refusing.clear();
+    PickTimetable("その他名称");
+    EXPECT_EQ(host.commands, std::vector<int>{32769});
+    EXPECT_EQ(panel().PreviousItem(), Q("その他名称"));
 }
 
 TEST_F(NavigationPanelTest, DisplayScreensStayAmongDisplaysAndCloseAfterOtherItems) {

@@ -1,6 +1,6 @@
-// The start of the program: on the demo data folder, a second copy refused, a lock left by a copy
-// that has ended, no settings file, the data-setting dialog cancelled, and a data file that cannot
-// be read.
+// The start of the program: on the demo data folder, the button face taken from the palette, a
+// second copy refused, a lock left by a copy that has ended, no settings file, the data-setting
+// dialog cancelled, and a data file that cannot be read.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPalette>
 #include <QTimer>
 #include <QToolBar>
 
@@ -16,6 +17,7 @@
 #include "app/timetable_app.h"
 #include "data/code_dict.h"
 #include "data/state.h"
+#include "data/styled_line.h"
 #include "data/tables.h"
 #include "tests/app/started_app.h"
 
@@ -47,6 +49,20 @@ TEST(Startup, StartsOnTheDemoFolderWithTheNavigationPanelAndNoScreen) {
     // The settings file is written back as it was read: the same folder, the same bytes.
     EXPECT_EQ(ReadBytes(started.folder() / "klmdefs8.env"), ReadBytes(DemoFolder() / "klmdefs8.env"));
     EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST(Startup, ButtonFaceColourIsTakenFromThePalette) {
+    ScriptedMessages messages;
+    const QPalette kept = QApplication::palette();
+    QPalette palette = kept;
+    palette.setColor(QPalette::Button, QColor(10, 20, 30));
+    QApplication::setPalette(palette);
+    {
+        StartedApp started;
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_EQ(g_drawing.g_btnFaceColor, COLORREF(0x001E140A));
+    }
+    QApplication::setPalette(kept);
 }
 
 TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {

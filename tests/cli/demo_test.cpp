@@ -3,36 +3,14 @@
 // not load is never written.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output
-};
-
-CliRun RunCli(const std::string& arguments) {
-    CliRun run;
-    const std::string command = std::string("\"") + KELMOR_CLI_PATH + "\" " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
 
@@ -90,7 +68,7 @@ class DemoFolderTest : public ::testing::TestWithParam<Demo> {};
 TEST_P(DemoFolderTest, CheckLoadsEveryFileOfTheEdition) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, GetParam().folder);
-    CliRun run = RunCli("check " + Quoted(copy));
+    ProgramRun run = RunCli("check " + Quoted(copy));
     EXPECT_EQ(run.status, 0) << run.output;
     for (const auto& file : kJuniorHighFiles) EXPECT_EQ(ResultOf(run.output, file), 0) << file << "\n" << run.output;
     for (const auto& file : kSeniorHighFiles)
@@ -104,7 +82,7 @@ TEST_P(DemoFolderTest, CheckLoadsEveryFileOfTheEdition) {
 TEST_P(DemoFolderTest, ResaveRewritesEveryFileByteForByte) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, GetParam().folder);
-    CliRun run = RunCli("resave " + Quoted(copy));
+    ProgramRun run = RunCli("resave " + Quoted(copy));
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(WithoutBackups(copy), FolderContents(DemoFolder(GetParam().folder)));
     // Every table went through its saver: each data file but the basic settings kept its old
@@ -125,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoFolderTest,
 TEST(CliTest, EditionOptionOverridesTheFoldersSetting) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, "demo-shs");
-    CliRun run = RunCli("check --edition 3 " + Quoted(copy));
+    ProgramRun run = RunCli("check --edition 3 " + Quoted(copy));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ResultOf(run.output, "KLMSBJB0.DAT"), 0);
     for (const auto& file : kSeniorHighFiles) EXPECT_EQ(ResultOf(run.output, file), -99) << file;
@@ -136,7 +114,7 @@ TEST(CliTest, MissingEventFileIsAllowed) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, "demo-jhs");
     fs::remove(copy / "KLMEVTB0.DAT");
-    CliRun run = RunCli("check " + Quoted(copy));
+    ProgramRun run = RunCli("check " + Quoted(copy));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(ResultOf(run.output, "KLMEVTB0.DAT"), 1);
 }
@@ -145,7 +123,7 @@ TEST(CliTest, MissingRequiredFileFailsCheck) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, "demo-jhs");
     fs::remove(copy / "KLMLESB0.DAT");
-    CliRun run = RunCli("check " + Quoted(copy));
+    ProgramRun run = RunCli("check " + Quoted(copy));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(ResultOf(run.output, "KLMLESB0.DAT"), 1);
     EXPECT_NE(LineOf(run.output, "KLMLESB0.DAT").find("FAILED"), std::string::npos);
@@ -159,7 +137,7 @@ TEST(CliTest, ResaveWritesNothingWhenAFileDoesNotLoad) {
     teachers[26] = 'Z';
     WriteBytes(copy / "KLMTEAB0.DAT", teachers);
     auto before = FolderContents(copy);
-    CliRun run = RunCli("resave " + Quoted(copy));
+    ProgramRun run = RunCli("resave " + Quoted(copy));
     EXPECT_EQ(run.status, 1) << run.output;
     EXPECT_EQ(FolderContents(copy), before);
 }

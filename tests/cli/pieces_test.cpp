@@ -2,35 +2,15 @@
 // their units and totals, checked against what the demo's data files hold, read here on their own.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output
-};
-
-CliRun RunCli(const std::string& arguments) {
-    CliRun run;
-    const std::string command = std::string("\"") + KELMOR_CLI_PATH + "\" " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
 
 std::vector<std::string> Split(const std::string& text, char separator) {
     std::vector<std::string> parts;
@@ -166,7 +146,7 @@ protected:
         folder = dir / "demo";
     }
     std::string Run(const std::string& option) const {
-        CliRun run = RunCli("pieces \"" + folder.string() + "\" " + option);
+        ProgramRun run = RunCli("pieces \"" + folder.string() + "\" " + option);
         EXPECT_EQ(run.status, 0) << run.output;
         return run.output;
     }
@@ -246,7 +226,7 @@ TEST_F(PiecesCommandTest, ClassTotalIsTheSumOfTheHoursOfItsPieces) {
 }
 
 TEST_F(PiecesCommandTest, RefusesUnknownEntitiesAndWritesNothing) {
-    CliRun run = RunCli("pieces \"" + folder.string() + "\" --room R000000077");
+    ProgramRun run = RunCli("pieces \"" + folder.string() + "\" --room R000000077");
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(RunCli("pieces \"" + folder.string() + "\"").status, 2);
     EXPECT_EQ(RunCli("pieces \"" + folder.string() + "\" --teacher T000000001 --class C000000001").status, 2);

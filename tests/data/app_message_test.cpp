@@ -18,6 +18,7 @@ TEST(AppMessage, ShowsTheNumberedTextWithTheLevelsCaption) {
         {EDITION_JUNIOR_HIGH, 106, "プリンタが利用できません。", "翠環中学校"},
         {EDITION_SENIOR_HIGH, 69, "拡張子は、\".klm\"をつけて下さい。", "翠環高等学校"},
         {EDITION_SENIOR_HIGH, 222, "1から32の数字を入力してください。", "翠環高等学校"},
+        {EDITION_JUNIOR_HIGH, 117, "拡張子は、\".skn\" をつけて下さい。", "翠環中学校"},
     };
     for (const Case& c : cases) {
         ScriptedMessages messages;

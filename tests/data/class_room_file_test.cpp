@@ -9,11 +9,10 @@
 #include "data/data_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
-
 std::string Field(const char* bytes, int n) { return std::string(bytes, std::size_t(n)); }
 
 class ClassRoomFileTest : public ::testing::Test {

@@ -10,11 +10,10 @@
 #include "data/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 std::string Pad(const std::string& text, std::size_t n) { return text + std::string(n - std::min(n, text.size()), ' '); }
 
 const CodeDictRec& Entry(int i) { return g_store.g_codeDict[std::size_t(i - 1)]; }

@@ -10,11 +10,10 @@
 #include "data/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 
 struct ListKind {
     int kind;

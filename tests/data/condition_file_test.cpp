@@ -9,11 +9,10 @@
 #include "data/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string(kDataFileHeaderPrefix) + type; }
-
 const std::array<int, 20> kDefaultLevels{9, 6, 3, 2, 2, 6, 6, 6, 5, 4, 5, 2, 4, 2, 1, 1, 1, 1, 1, 1};
 
 std::string RuleCode(const InterSubjectRuleRec& r, bool second) {

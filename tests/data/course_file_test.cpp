@@ -33,11 +33,7 @@ TEST_F(CourseFileTest, EveryWrittenLayoutRoundTrips) {
         CourseHead(Code('Q', 2), Sjis("理数科"), 1, 7),   CourseRow(2, 2),
         CourseHead(kNoneCourseCode, kNoneCourseName, 0, 0),
     };
-    struct Layout {
-        int setting;
-        char header;
-    } layouts[] = {{4, '1'}, {5, '5'}, {8, '8'}, {12, 'C'}, {14, 'E'}, {15, 'F'}, {16, 'G'}, {0, 'G'}};
-    for (const auto& l : layouts) {
+    for (const auto& l : kWrittenLayouts) {
         SCOPED_TRACE(l.setting);
         g_settings.g_fileFormatType = l.setting;
         std::vector<std::string> file = {Header(l.header)};

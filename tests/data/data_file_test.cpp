@@ -6,11 +6,10 @@
 
 #include "data/data_file.h"
 #include "data/state.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
-
 // Loads a file with a parser that records the lines handed to it (trailing blanks cut).
 struct Recorded {
     int result = 0;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "data/code_dict.h"
 #include "data/data_store.h"
@@ -68,6 +69,27 @@ TEST(DataStoreTest, NumbersNameDifferentFilesForLoadAndSave) {
     for (const auto& c : cases) {
         EXPECT_EQ(LoadFileBaseName(c.number), c.load) << c.number;
         EXPECT_EQ(SaveFileBaseName(c.number), c.save) << c.number;
+    }
+}
+
+TEST(DataStoreTest, BothNumberingsNameTheSameFileAndFlag) {
+    std::set<int*> flags;
+    for (int save = 2; save <= 20; ++save) {
+        const int load = LoadNumberOfSaved(save);
+        EXPECT_EQ(SaveNumberOfLoaded(load), save);
+        EXPECT_EQ(LoadFileBaseName(load), SaveFileBaseName(save)) << save;
+        ASSERT_NE(SavedTableFlag(save), nullptr) << save;
+        EXPECT_EQ(LoadedTableFlag(load), SavedTableFlag(save)) << save;
+        flags.insert(SavedTableFlag(save));
+    }
+    EXPECT_EQ(flags.size(), 19u) << "every table has a flag of its own";
+    EXPECT_EQ(LoadedTableFlag(16), &g_store.g_subjectAreasDirty);
+    EXPECT_EQ(SavedTableFlag(16), &g_store.g_coursesDirty);
+    for (int outside : {0, 1, 21}) {
+        EXPECT_EQ(LoadNumberOfSaved(outside), 0);
+        EXPECT_EQ(SaveNumberOfLoaded(outside), 0);
+        EXPECT_EQ(SavedTableFlag(outside), nullptr);
+        EXPECT_EQ(LoadedTableFlag(outside), nullptr);
     }
 }
 

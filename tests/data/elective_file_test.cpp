@@ -39,11 +39,7 @@ TEST_F(ElectiveFileTest, EveryWrittenLayoutRoundTrips) {
         ClassLine(GroupCode(1), 2, Code('C', 2)),
         ClassLine(GroupCode(1), 2, Code('C', 1)),
     };
-    struct Layout {
-        int setting;
-        char header;
-    } layouts[] = {{4, '1'}, {5, '5'}, {8, '8'}, {12, 'C'}, {14, 'E'}, {15, 'F'}, {16, 'G'}, {0, 'G'}};
-    for (const auto& l : layouts) {
+    for (const auto& l : kWrittenLayouts) {
         SCOPED_TRACE(l.setting);
         g_settings.g_fileFormatType = l.setting;
         std::vector<std::string> groupFile = {Header(l.header)}, classFile = {Header(l.header)};

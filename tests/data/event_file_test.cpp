@@ -10,11 +10,10 @@
 #include "data/school_year.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
-
 std::string Pad(std::string text, std::size_t n) {
     text.resize(n, ' ');
     return text;
@@ -84,11 +83,7 @@ TEST_F(EventFileTest, EveryWrittenLayoutRoundTrips) {
     ASSERT_EQ(lines[2].size(), 51u);
     ASSERT_EQ(lines[3].size(), 40u + 11u * 63u);
 
-    struct Layout {
-        int setting;
-        char header;
-    } layouts[] = {{4, '1'}, {5, '5'}, {8, '8'}, {12, 'C'}, {14, 'E'}, {15, 'F'}, {16, 'G'}, {0, 'G'}};
-    for (const auto& l : layouts) {
+    for (const auto& l : kWrittenLayouts) {
         SCOPED_TRACE(l.setting);
         g_settings.g_fileFormatType = l.setting;
         std::vector<std::string> file = {Header(l.header)};

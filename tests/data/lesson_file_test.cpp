@@ -10,11 +10,10 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
-
 std::string Field(const char* bytes, int n) { return std::string(bytes, std::size_t(n)); }
 
 std::string Pad(const std::string& s, int width) {

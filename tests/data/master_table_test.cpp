@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "data/master_table.h"
-#include "data/state.h"
-#include "data/tables.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -137,50 +135,4 @@ TEST(ExchangeSort, BlocksMoveWithTheirHeads) {
     EXPECT_EQ(ExchangeSortBlocks(rows, 7, SORT_ASCENDING, IsStudentContRow,
                                  [](int, int) { return kUnknownSortKey; }), -1);
     EXPECT_EQ(rows[0].key, 3);
-}
-
-TEST(GridRows, FollowTheirRecords) {
-    ResetAllState();
-    AllocateSmallTables();
-    g_settings.g_cycleDays = 2;
-    g_settings.g_periodsPerDay = 3;
-    const int cells = GridRowCells();
-    ASSERT_EQ(cells, 6);
-    auto& grid = g_grid.g_teacherGrid;
-    auto& count = g_grid.g_teacherCellCount;
-    std::fill(grid.begin(), grid.end(), -7);
-    // Row r holds 10 r + cell in every cell; element 0 is no cell.
-    for (int r = 1; r <= 4; ++r)
-        for (int c = 1; c <= cells; ++c) grid[std::size_t((r - 1) * cells + c)] = 10 * r + c, count[std::size_t((r - 1) * cells + c)] = r;
-    auto row = [&](const std::vector<int>& g, int r) {
-        return std::vector<int>(g.begin() + (r - 1) * cells + 1, g.begin() + r * cells + 1);
-    };
-    const GridList teachers = GridsOwnedBy('T');
-    ASSERT_EQ(teachers.size(), 3u);
-
-    SwapGridRows(teachers, 1, 3);
-    EXPECT_EQ(row(grid, 1)[0], 31);
-    EXPECT_EQ(row(grid, 3)[5], 16);
-    EXPECT_EQ(row(count, 1)[0], 3);
-
-    MoveGridRowsUp(teachers, 2, 4);  // row 2 deleted, rows 3 and 4 move up, row 4 cleared
-    EXPECT_EQ(row(grid, 2)[0], 11);
-    EXPECT_EQ(row(grid, 3)[0], 41);
-    EXPECT_EQ(row(grid, 4), std::vector<int>(6, 0));
-    EXPECT_EQ(row(count, 3)[2], 4);
-
-    ClearGridRows(teachers, 1);
-    EXPECT_EQ(row(grid, 1), std::vector<int>(6, 0));
-    EXPECT_EQ(grid[0], -7) << "element 0 is no cell";
-    EXPECT_EQ(grid[std::size_t(4 * cells + 1)], -7) << "row 5 untouched";
-
-    // Rows outside the grid touch nothing.
-    const auto before = grid;
-    const int rows = int(grid.size() - 1) / cells;
-    ClearGridRows(teachers, 0);
-    ClearGridRows(teachers, rows + 1);
-    SwapGridRows(teachers, 1, rows + 1);
-    MoveGridRowsUp(teachers, 1, rows + 1);
-    EXPECT_EQ(grid, before);
-    EXPECT_TRUE(GridsOwnedBy('S').empty());
 }

@@ -8,13 +8,12 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
 const char* const kBase = "KLMPIEB0";
 
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 std::string Pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;

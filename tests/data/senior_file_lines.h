@@ -7,10 +7,9 @@
 
 #include "data/records.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 
 namespace senior_lines {
-
-inline std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 
 inline std::string Pad(std::string text, std::size_t n) {
     text.resize(n, ' ');

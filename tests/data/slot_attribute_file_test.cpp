@@ -12,11 +12,10 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "engine/grids.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-std::string Header(char type) { return std::string(kDataFileHeaderPrefix) + type; }
-
 // A 10-byte code whose last five digits are zeros, so that the 5-byte layout keeps it whole.
 std::string Code(char kind, int n) {
     std::string digits = std::to_string(n);

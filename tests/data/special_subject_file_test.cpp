@@ -11,13 +11,12 @@
 #include "data/special_subject_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
 const char* const kBase = "KLMSPEB0";
 
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 std::string Pad(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;

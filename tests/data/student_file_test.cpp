@@ -31,11 +31,7 @@ TEST_F(StudentFileTest, EveryWrittenLayoutRoundTrips) {
         StudentLine("ECONT", 0, 0, -5, 4, "", "", LessonCode(2)),
         StudentLine(Code('E', 2), 0, 0, 0, 0, "C999999999", "Q999999999", ""),
     };
-    struct Layout {
-        int setting;
-        char header;
-    } layouts[] = {{4, '1'}, {5, '5'}, {8, '8'}, {12, 'C'}, {14, 'E'}, {15, 'F'}, {16, 'G'}, {0, 'G'}};
-    for (const auto& l : layouts) {
+    for (const auto& l : kWrittenLayouts) {
         SCOPED_TRACE(l.setting);
         g_settings.g_fileFormatType = l.setting;
         std::vector<std::string> file = {Header(l.header)};

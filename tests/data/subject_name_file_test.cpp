@@ -8,11 +8,10 @@
 #include "data/state.h"
 #include "data/subject_name_file.h"
 #include "data/tables.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 
 std::string Pad(const std::string& text, std::size_t n) {
     EXPECT_LE(text.size(), n) << text;

@@ -8,11 +8,10 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/teacher_file.h"
+#include "tests/data/data_file_lines.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-std::string Header(char type) { return std::string("* KELMOR/2-DATA-FILE-TYPE=") + type; }
 std::string Bytes(const char* field, std::size_t n) { return std::string(field, n); }
 const TeacherRec& Teacher(int n) { return g_store.g_teachers[std::size_t(n - 1)]; }
 

@@ -8,6 +8,7 @@
 #include "data/sjis_text.h"
 #include "data/tables.h"
 #include "engine/pieces.h"
+#include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "tests/support/test_support.h"
 
@@ -188,5 +189,17 @@ School BuildSchool(const SchoolSpec& setup) {
     RecountRemaining();
     return school;
 }
+
+bool StoreSnapshot::operator==(const StoreSnapshot& other) const {
+    const auto& a = grids;
+    const auto& b = other.grids;
+    return a.g_classGrid == b.g_classGrid && a.g_classCellState == b.g_classCellState &&
+           a.g_classCellFlags == b.g_classCellFlags && a.g_teacherGrid == b.g_teacherGrid &&
+           a.g_teacherCellCount == b.g_teacherCellCount && a.g_roomGrid == b.g_roomGrid &&
+           a.g_roomCellCount == b.g_roomCellCount && a.g_pieceRemaining == b.g_pieceRemaining &&
+           counters == other.counters && modified == other.modified;
+}
+
+StoreSnapshot Snapshot() { return {g_grid, g_pieceState.g_creationCounters, g_placement.g_timetableModified}; }
 
 }  // namespace engine_test

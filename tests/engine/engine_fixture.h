@@ -7,6 +7,8 @@
 
 #include "data/records.h"
 #include "data/state.h"
+#include "data/tables.h"
+#include "engine/pieces.h"
 
 namespace engine_test {
 
@@ -80,5 +82,14 @@ PieceRec& PieceAt(int row);
 
 // The verifier's problems joined into one text, for assertion messages.
 std::string StoreProblems();
+
+// Everything a placement or an exchange may change, to compare before and after a refusal.
+struct StoreSnapshot {
+    GridState grids;
+    CreationCounters counters;
+    int modified;
+    bool operator==(const StoreSnapshot& other) const;
+};
+StoreSnapshot Snapshot();
 
 }  // namespace engine_test

@@ -39,23 +39,6 @@ void Fix(int piece, int day, int period) { PlaceWithState(piece, day, period, CE
 int At(int c, int day, int period) { return GetClassCellPiece(c, day, period); }
 int StateAt(int c, int day, int period) { return GetClassCellState(c, day, period); }
 
-// Everything an exchange may change, to compare before and after a refusal.
-struct StoreSnapshot {
-    GridState grids;
-    CreationCounters counters;
-    int modified;
-    bool operator==(const StoreSnapshot& other) const {
-        const auto& a = grids;
-        const auto& b = other.grids;
-        return a.g_classGrid == b.g_classGrid && a.g_classCellState == b.g_classCellState &&
-               a.g_classCellFlags == b.g_classCellFlags && a.g_teacherGrid == b.g_teacherGrid &&
-               a.g_teacherCellCount == b.g_teacherCellCount && a.g_roomGrid == b.g_roomGrid &&
-               a.g_roomCellCount == b.g_roomCellCount && a.g_pieceRemaining == b.g_pieceRemaining &&
-               counters == other.counters && modified == other.modified;
-    }
-};
-StoreSnapshot Snapshot() { return {g_grid, g_pieceState.g_creationCounters, g_placement.g_timetableModified}; }
-
 void AddInterSubjectRule(int level, int firstSubject, int secondSubject) {
     auto& d = g_store;
     InterSubjectRuleRec& rule = d.g_interSubjectRules[std::size_t(d.g_interSubjectRuleCount++)];

@@ -5,6 +5,7 @@
 #include "data/condition_file.h"
 #include "data/draw_context.h"
 #include "data/state.h"
+#include "data/styled_line.h"
 #include "data/tables.h"
 #include "engine/conditions.h"
 #include "engine/grids.h"
@@ -45,14 +46,14 @@ TEST(OverviewMapTest, ColoursOfTheCellStates) {
     } cases[] = {
         {0, blue},  {1, blue},   {2, orange},  {4, orange},  {5, red},   {98, red},
         {-1, white}, {-2, red},  {-5, red},    {-8, red},    {-9, green}, {-22, green},
-        {-90, green}, {99, g_screenColors.g_btnFaceColor},
+        {-90, green}, {99, g_drawing.g_btnFaceColor},
     };
     for (const auto& c : cases) EXPECT_EQ(OverviewCellColor(c.state), c.colour) << c.state;
     // The thresholds and the colours are the current ones.
     g_rules.g_consideredThreshold = 3;
     g_rules.g_absoluteThreshold = 4;
     g_screenColors.g_highlightColors[0] = {10, 20, 30};  // green, blue, red
-    g_screenColors.g_btnFaceColor = RGB(1, 2, 3);
+    g_drawing.g_btnFaceColor = RGB(1, 2, 3);
     EXPECT_EQ(OverviewCellColor(2), blue);
     EXPECT_EQ(OverviewCellColor(3), RGB(30, 10, 20));
     EXPECT_EQ(OverviewCellColor(4), red);

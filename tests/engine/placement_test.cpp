@@ -9,6 +9,7 @@
 #include "data/draw_context.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/styled_line.h"
 #include "data/tables.h"
 #include "engine/conditions.h"
 #include "engine/grids.h"
@@ -22,23 +23,6 @@
 using namespace engine_test;
 
 namespace {
-// Everything a placement may change, to compare before and after a refusal.
-struct StoreSnapshot {
-    GridState grids;
-    CreationCounters counters;
-    int modified;
-    bool operator==(const StoreSnapshot& other) const {
-        const auto& a = grids;
-        const auto& b = other.grids;
-        return a.g_classGrid == b.g_classGrid && a.g_classCellState == b.g_classCellState &&
-               a.g_classCellFlags == b.g_classCellFlags && a.g_teacherGrid == b.g_teacherGrid &&
-               a.g_teacherCellCount == b.g_teacherCellCount && a.g_roomGrid == b.g_roomGrid &&
-               a.g_roomCellCount == b.g_roomCellCount && a.g_pieceRemaining == b.g_pieceRemaining &&
-               counters == other.counters && modified == other.modified;
-    }
-};
-StoreSnapshot Snapshot() { return {g_grid, g_pieceState.g_creationCounters, g_placement.g_timetableModified}; }
-
 int Unplaced(int group, int week) { return g_pieceState.g_creationCounters[std::size_t(group)][0][std::size_t(week)]; }
 int Column(int group, int column, int week) {
     return g_pieceState.g_creationCounters[std::size_t(group)][std::size_t(column)][std::size_t(week)];
@@ -744,7 +728,7 @@ TEST(PlacementTest, WritersAndErasersRepaintTheirClassCells) {
     fills.clear();
     for (const auto& call : dc.calls)
         if (call.op == "fill") fills.push_back(call.color);
-    EXPECT_EQ(fills, std::vector<COLORREF>(4, g_screenColors.g_btnFaceColor));
+    EXPECT_EQ(fills, std::vector<COLORREF>(4, g_drawing.g_btnFaceColor));
     // Redraw 0 paints nothing; the view variants repaint through the view.
     dc.calls.clear();
     RecordingView view;

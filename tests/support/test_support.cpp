@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "data/state.h"
 #include "data/tables.h"
@@ -60,6 +63,18 @@ std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& 
         if (e.is_regular_file()) out.emplace_back(fs::relative(e.path(), folder).string(), ReadBytes(e.path()));
     std::sort(out.begin(), out.end());
     return out;
+}
+
+ProgramRun RunProgram(const std::string& commandLine) {
+    ProgramRun run;
+    std::FILE* pipe = popen(commandLine.c_str(), "r");
+    if (!pipe) return run;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
 }
 
 ScriptedMessages::ScriptedMessages() { SetMessageService(this); }

@@ -35,6 +35,14 @@ std::string CrLf(const std::vector<std::string>& lines);
 // Every regular file of a folder (recursively) with its bytes, keyed by relative path.
 std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder);
 
+// A program run through the shell: its exit code (-1 when it did not exit by itself) and what it
+// wrote to its standard output.
+struct ProgramRun {
+    int status = -1;
+    std::string output;
+};
+ProgramRun RunProgram(const std::string& commandLine);
+
 // Small capacities for quick tests, then the constant texts and the allocation of every table
 // (asserts that it succeeded). The edition is EDITION_SENIOR_HIGH (2) or EDITION_JUNIOR_HIGH (3).
 void AllocateSmallTables(int edition = 2);

@@ -30,13 +30,6 @@ constexpr COLORREF kYellow = RGB(255, 255, 0);
 
 using Call = RecordingDrawContext::Call;
 
-std::vector<Call> Ops(const RecordingDrawContext& dc, const std::string& op) {
-    std::vector<Call> out;
-    for (const Call& c : dc.calls)
-        if (c.op == op) out.push_back(c);
-    return out;
-}
-
 bool HasLine(const RecordingDrawContext& dc, DrawRect line, COLORREF color) {
     for (const Call& c : Ops(dc, "line"))
         if (c.rect == line && c.color == color) return true;

@@ -18,13 +18,6 @@ constexpr COLORREF kFace = RGB(212, 208, 200);
 
 using Call = RecordingDrawContext::Call;
 
-std::vector<Call> Ops(const RecordingDrawContext& dc, const std::string& op) {
-    std::vector<Call> out;
-    for (const Call& c : dc.calls)
-        if (c.op == op) out.push_back(c);
-    return out;
-}
-
 // The recording context's default font: 12-pixel lines, 6-pixel half-width characters.
 class DrawnControlsTest : public ::testing::Test {
 protected:

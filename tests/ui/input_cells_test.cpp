@@ -29,13 +29,6 @@ constexpr COLORREF kFace = RGB(212, 208, 200);
 
 using Call = RecordingDrawContext::Call;
 
-std::vector<Call> Ops(const RecordingDrawContext& dc, const std::string& op) {
-    std::vector<Call> out;
-    for (const Call& c : dc.calls)
-        if (c.op == op) out.push_back(c);
-    return out;
-}
-
 // An edit control that hands back whatever a test puts into it, with no limit of its own.
 class FakeEditor : public ICellEditor {
 public:

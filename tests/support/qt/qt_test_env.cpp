@@ -1,6 +1,6 @@
-// One QApplication for every widget test of this program, with the Japanese font the window program
-// gives itself. It is made when the tests start, after main() has chosen the offscreen platform,
-// and goes when they end.
+// One QApplication for every widget test of a test program (platform, ui, app), with the Japanese
+// font the window program gives itself. It is made when the tests start, after main() has chosen
+// the offscreen platform, and goes when they end.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,7 +19,7 @@ public:
     void TearDown() override { app_.reset(); }
 
 private:
-    static inline char name_[] = "tests_ui";
+    static inline char name_[] = "kelmor-tests";
     static inline char* argvStorage_[] = {name_, nullptr};
     static inline int argc_ = 1;
     static inline char** argv_ = argvStorage_;

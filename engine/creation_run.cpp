@@ -1,0 +1,117 @@
+#include "engine/creation_run.h"
+
+#include <system_error>
+
+#include "data/code_dict.h"
+#include "data/settings_file.h"
+#include "data/startup_conversions.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/auto_create.h"
+#include "engine/grids.h"
+#include "engine/linking.h"
+#include "engine/pieces.h"
+#include "engine/rebuild.h"
+
+namespace {
+
+// The creation screen's code; the store is brought up to date as that screen opens.
+constexpr int kCreateScreen = 405;
+
+// Counter column 不可.
+constexpr int kColumnGivenUp = 5;
+
+void Announce(const CreationRunOptions& options, CreationStage stage) {
+    if (options.onStage) options.onStage(stage);
+}
+
+int GivenUpCells(int w) {
+    const auto& counters = g_pieceState.g_creationCounters;
+    return counters[0][kColumnGivenUp][std::size_t(w)] + counters[1][kColumnGivenUp][std::size_t(w)];
+}
+
+// Writing switched off for the lifetime of the guard.
+class WritingOff {
+public:
+    WritingOff() : m_saved(g_settings.g_updateSetting) { g_settings.g_updateSetting = -99; }
+    ~WritingOff() { g_settings.g_updateSetting = m_saved; }
+    WritingOff(const WritingOff&) = delete;
+    WritingOff& operator=(const WritingOff&) = delete;
+
+private:
+    int m_saved;
+};
+
+}  // namespace
+
+bool IsOptionalDataFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
+
+int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed) {
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return CREATION_RUN_NO_FOLDER;
+    WritingOff off;
+    const int level = edition != 0 ? edition : ReadIniEdition(EDITION_SENIOR_HIGH, folder);
+    bool well = true;
+    const int result = LoadDataFolder(folder, level, [&](const DataFileReport& r) {
+        if (r.result == 0 || (r.result == 1 && IsOptionalDataFile(r.number))) return;
+        if (onFileFailed) onFileFailed(r);
+        well = false;
+    });
+    if (result != 0) return CREATION_RUN_NO_MEMORY;
+    return well ? CREATION_RUN_DONE : CREATION_RUN_NOT_LOADED;
+}
+
+void PrepareCreationStore() {
+    WritingOff off;
+    RefreshPieceKinds();
+    SyncOtherNames();
+    RecodeDutiesAsMeetings();
+    if (g_settings.g_timetableMode == TT_MODE_FIXED) {
+        for (int p = 1; p <= g_settings.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
+            const int link = g_settings.g_saturdayLinks[std::size_t(p)];
+            if (link > 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
+        }
+    }
+    g_flags.g_curScreen = kCreateScreen;
+    if (g_flags.g_linkState == 0) {
+        RelinkAndRebuild();
+        g_flags.g_dataChangeLevel = 0;
+    }
+    g_engine.g_targetWeek = 0;
+    RebuildTimetable(nullptr);
+}
+
+int CounterWeekShown() {
+    return g_settings.g_timetableMode == TT_MODE_VARIABLE && g_engine.g_targetWeek == 1 ? 1 : 0;
+}
+
+int RunCreationSequence(CreationHost& host, const CreationRunOptions& options, CreationRunReport& report) {
+    report = CreationRunReport{};
+    Announce(options, CreationStage::Loading);
+    const int loaded = LoadCreationFolder(options.folder, options.edition, options.onFileFailed);
+    if (loaded != CREATION_RUN_DONE) return loaded;
+    Announce(options, CreationStage::Linking);
+    PrepareCreationStore();
+
+    // The run dialog's defaults, with the optimisation chosen.
+    g_engine.g_placementMethod = PLACE_ALL;
+    g_engine.g_optimiseMethod = options.optimise;
+    g_engine.g_targetWeek = 0;
+    g_engine.g_stopRequest = 0;
+    g_engine.g_redLimit = 0;
+    if (options.seeded) SeedEngineRand(options.seed);
+
+    const int piecesDirty = g_store.g_piecesDirty;
+    g_store.g_piecesDirty = 0;
+    Announce(options, CreationStage::Creating);
+    ReevaluateTimetable(nullptr);
+    RunAutoCreation(host, g_engine.g_targetWeek);
+    report.givenUp = GivenUpCells(CounterWeekShown());
+    Announce(options, CreationStage::Rebuilding);
+    RebuildTimetable(nullptr);
+    host.DrawOverview(g_engine.g_targetWeek);
+    host.DrawCreationCounters();
+    report.pairsSwapped = g_store.g_piecesDirty != 0;
+    g_store.g_piecesDirty |= piecesDirty;
+    return CREATION_RUN_DONE;
+}

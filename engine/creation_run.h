@@ -1,0 +1,69 @@
+#pragma once
+// Automatic creation on a data folder without the window: the folder loaded as the program's
+// start-up loads it, the store brought up to date as the creation screen does when it opens, one
+// run as the run dialog starts it (placement of every piece, then the chosen optimisation) and the
+// grids rebuilt as the screen does after a run. The command line's create and the benchmark run
+// this same sequence; what they print, check and write afterwards is theirs.
+//
+// No data file of the folder is written: the loaders' restorations, the start-up conversions and
+// the linking run with writing switched off.
+#include <filesystem>
+#include <functional>
+
+#include "data/startup_load.h"
+#include "engine/creation_host.h"
+
+namespace fs = std::filesystem;
+
+// The steps of the sequence, each announced before it begins.
+enum class CreationStage { Loading, Linking, Creating, Rebuilding };
+
+struct CreationRunOptions {
+    fs::path folder;
+    int edition = 0;  // EDITION_SENIOR_HIGH or EDITION_JUNIOR_HIGH; 0: Kelmor.ini of the folder, else senior high
+    int optimise = OPTIMISE_ONCE;
+    // Starts the engine's generator at seed before the run; otherwise it goes on from where it is
+    // (the sequence of a fresh start in a new process).
+    bool seeded = false;
+    unsigned seed = 1;
+    std::function<void(CreationStage)> onStage;
+    // Each data file that did not load (a file that a folder may lack, missing, is not reported).
+    DataFileReporter onFileFailed;
+};
+
+// Results of LoadCreationFolder and RunCreationSequence.
+inline constexpr int CREATION_RUN_DONE = 0;
+inline constexpr int CREATION_RUN_NO_FOLDER = 1;   // the folder does not exist
+inline constexpr int CREATION_RUN_NOT_LOADED = 2;  // a data file did not load (all were tried)
+inline constexpr int CREATION_RUN_NO_MEMORY = 3;   // the tables could not be allocated
+
+struct CreationRunReport {
+    // 不可 cells of the counter week when the run ended, before the rebuild returned them.
+    int givenUp = 0;
+    // The run placed pairs of pieces in the swapped order: their kinds changed in memory and the
+    // piece table is marked modified.
+    bool pairsSwapped = false;
+};
+
+// The files that a data folder may lack: the events, the courses, the students and the elective
+// groups and classes.
+bool IsOptionalDataFile(int loadNumber);
+
+// Loads the folder at the edition (0: Kelmor.ini of the folder, else senior high) with writing
+// switched off. One of the CREATION_RUN_ results.
+int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed);
+
+// What the start-up does after loading (the piece kinds, the fixed names, the duties recoded as
+// meetings, the unused Saturday periods of the fixed two-week mode), then what the creation screen
+// does when it opens: the tables linked when they never were, week 0 targeted and the timetable
+// rebuilt. Writes nothing.
+void PrepareCreationStore();
+
+// The counter week that the creation screen shows for the target week.
+int CounterWeekShown();
+
+// The whole sequence: load, prepare, the run with the run dialog's defaults and the chosen
+// optimisation (RunAutoCreation on host), then the rebuild, the overview and the counters drawn.
+// Automatic creation never writes data files; the caller saves the timetable when it wants it.
+// One of the CREATION_RUN_ results; nothing after the load runs unless it is CREATION_RUN_DONE.
+int RunCreationSequence(CreationHost& host, const CreationRunOptions& options, CreationRunReport& report);

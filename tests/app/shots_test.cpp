@@ -1,0 +1,48 @@
+// kelmor-shots: every picture starts from the state of a fresh program, so a picture taken alone is
+// byte for byte the one taken with all the others.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+ProgramRun RunShots(const std::string& arguments) {
+    return RunProgram(Quoted(KELMOR_SHOTS_PATH) + " " + arguments + " 2>&1");
+}
+
+// The names of the pictures, from the program's usage text ("names: a b c").
+std::vector<std::string> ShotNames() {
+    const ProgramRun usage = RunShots("");
+    EXPECT_EQ(usage.status, 2);
+    const std::size_t at = usage.output.find("names:");
+    if (at == std::string::npos) return {};
+    std::istringstream in(usage.output.substr(at + 6));
+    std::vector<std::string> names;
+    for (std::string name; in >> name;) names.push_back(name);
+    return names;
+}
+
+TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
+    const std::vector<std::string> names = ShotNames();
+    ASSERT_FALSE(names.empty());
+    TempDir dir;
+    ASSERT_EQ(RunShots(Quoted(dir / "all")).status, 0);
+    const std::string pngSignature = "\x89PNG\r\n\x1a\n";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(RunShots(Quoted(dir / name) + " " + name).status, 0);
+        const std::string all = ReadBytes(dir / "all" / (name + ".png"));
+        const std::string alone = ReadBytes(dir / name / (name + ".png"));
+        EXPECT_EQ(all.substr(0, pngSignature.size()), pngSignature);
+        EXPECT_GT(all.size(), 1000u) << "a picture with something in it";
+        EXPECT_TRUE(all == alone) << "the picture differs when taken alone";
+    }
+}
+
+}  // namespace
