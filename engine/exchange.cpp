@@ -352,8 +352,11 @@ ClassCell RunChain(CreationHost& host, int type, int mode, const ClassCell& star
 
 int OptimiseRound(CreationHost& host, int direction, int week) {
     g_engine.g_exchangePhase = EXCHANGE_PHASE_CREATION;
+    host.EnterPhase(CreationPhase::Repair);
     RepairRedCells(host, week);
+    host.EnterPhase(CreationPhase::Exchange);
     const int r = ImproveByExchange(host, EXCHANGE_SWAP, direction, week);
+    host.EnterPhase(CreationPhase::Rescoring);
     ReevaluateTimetable(host.DrawContext());
     host.DrawCreationCounters();
     return r;
