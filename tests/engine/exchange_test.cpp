@@ -2,6 +2,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/condition_file.h"
@@ -629,6 +630,63 @@ TEST_F(ExchangeTest, FindBestExchangeNeverMovesAFixedPiece) {
     // A fixed piece does not move itself.
     EXPECT_EQ(FindBestExchange(host_, 1, 1, 2, next, 0, 0, 2, s1, s2, d, t, EXCHANGE_FORWARD, 0), -1);
     EXPECT_TRUE(Snapshot() == before);
+}
+
+TEST_F(ExchangeTest, APieceTwiceInADayLeavesItsDayThroughTheClassHoldingItsRoom) {
+    // Three days of three periods. Class 1: p (teacher 1, room 1, two units) at periods 1 and 2 of
+    // day 1, the second scoring absolute; period 3 of day 1 and period 2 of day 3 empty; every other
+    // cell fixed. Class 2: q (teacher 3, room 1) at period 2 of day 3, so p's only other day costs
+    // it the room. The empty cell of p's own day comes first in the scan but cannot cure a day-level
+    // violation: p goes to day 3 and the chain goes on at q, which takes the period p left.
+    auto build = [] {
+        SchoolSpec setup;
+        setup.classes = 2;
+        setup.days = 3;
+        setup.periods = 3;
+        setup.teachers = 3;
+        setup.lessons = {{{1}, {1}, 1, 2}, {{2}, {}, 1, 5}, {{3}, {1}, 1, 1}};
+        setup.pieces = {{1, 0, {1}}, {2, 0, {1}}, {3, 0, {2}}};
+        const School school = BuildSchool(setup);
+        Place(school.pieces[0], 1, 1);
+        Place(school.pieces[0], 1, 2);
+        for (const auto& [d, p] : {std::pair{2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 3}}) Fix(school.pieces[1], d, p);
+        Place(school.pieces[2], 3, 2);
+        return school;
+    };
+    {
+        const School school = build();
+        const int p = school.pieces[0], q = school.pieces[2];
+        ASSERT_GE(StateAt(1, 1, 2), g_rules.g_absoluteThreshold);
+        ASSERT_NE(GetClassCellFlags(1, 1, 2) & COND_SAME_PIECE_DAY, 0);
+        ClearCellMarks();
+        MarkCell(1, 1, 2);
+        ClassCell next;
+        int pieceScore = 0, displacedScore = 0, day = 0, period = 0;
+        EXPECT_EQ(FindBestExchange(host_, 1, 1, 2, next, 0, 0, 0, pieceScore, displacedScore, day, period,
+                                   EXCHANGE_FORWARD, 0),
+                  Level(5));
+        EXPECT_EQ(day, 3);
+        EXPECT_EQ(period, 2);
+        EXPECT_EQ(next, (ClassCell{2, 3, 2}));
+        EXPECT_EQ(At(1, 1, 3), 0);
+        EXPECT_EQ(At(1, 3, 2), p);
+        EXPECT_EQ(At(2, 3, 2), q);
+        EXPECT_EQ(StoreProblems(), "");
+    }
+    ResetAllState();
+    {
+        const School school = build();
+        const int p = school.pieces[0], q = school.pieces[2];
+        EXPECT_EQ(OptimiseRound(host_, EXCHANGE_REVERSE, 0), 1);
+        EXPECT_EQ(At(1, 1, 1), p);
+        EXPECT_EQ(At(1, 3, 2), p);
+        EXPECT_EQ(At(2, 1, 2), q);
+        for (int c = 1; c <= 2; ++c)
+            for (int d = 1; d <= 3; ++d)
+                for (int t = 1; t <= 3; ++t)
+                    EXPECT_LT(StateAt(c, d, t), g_rules.g_absoluteThreshold) << c << "/" << d << "/" << t;
+        EXPECT_EQ(StoreProblems(), "");
+    }
 }
 
 TEST_F(ExchangeTest, ApplyExchangeRefusesWithTheStoreUnchanged) {
