@@ -304,11 +304,5 @@ int ReplacePeriodTitle(const fs::path& folder, const std::string& baseName, cons
         out.Discard();
         return 2;
     }
-    if (!out.Close()) {
-        RemoveFile(tmp);
-        return 2;
-    }
-    int result = ReplaceDataFile(dat, bak, tmp);
-    if (result != 0) RemoveFile(tmp);
-    return result;
+    return CommitTempFile(out, dat, bak, tmp);
 }

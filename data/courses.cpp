@@ -36,13 +36,7 @@ int MembersAfter(int i, int limit) {
 }
 
 // The 0-based rows of the heads.
-std::vector<int> HeadRows() {
-    std::vector<int> heads;
-    const int count = RowCount();
-    for (int i = 0; i < count; ++i)
-        if (!IsCont(Row(i).code)) heads.push_back(i);
-    return heads;
-}
+std::vector<int> HeadRows() { return HeadIndexes(Rows(), RowCount(), IsCont); }
 
 // The rows that a sort or a move may touch: all of them but the placeholder's block at the end.
 int SortableRows() {

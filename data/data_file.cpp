@@ -171,6 +171,16 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     return 0;
 }
 
+int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
+    if (!out.Close()) {
+        RemoveFile(tmpPath);
+        return 2;
+    }
+    const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
+    if (result != 0) RemoveFile(tmpPath);
+    return result;
+}
+
 void TerminateLine(char* lineBuffer, int n) {
     lineBuffer[n] = '\n';
     lineBuffer[n + 1] = '\0';
@@ -257,17 +267,9 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
         out.Discard();
         return 2;
     }
-    if (!out.Close()) {
-        RemoveFile(tmp);
-        return 2;
-    }
-    int r = ReplaceDataFile(dat, bak, tmp);
-    if (r == 0) {
-        modifiedFlag = 0;
-        return 0;
-    }
-    RemoveFile(tmp);
-    return 2;
+    if (CommitTempFile(out, dat, bak, tmp) != 0) return 2;
+    modifiedFlag = 0;
+    return 0;
 }
 
 int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,

@@ -55,6 +55,10 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 // 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed, in which case
 // .DAT and .BAK are as they were before the call.
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// Closes (flushing and syncing) a .$$$ file written through out and commits it with
+// ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
+// file is removed and .DAT and .BAK are as they were.
+int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
 // Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
 // was cut between its two renames). True when the .DAT now exists.
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath);

@@ -125,14 +125,8 @@ SortKey LessonSortKey(int key, const LessonRec& l) {
     }
 }
 
-// The heads of the lesson table, 0-based.
-std::vector<int> HeadRows() {
-    std::vector<int> heads;
-    const int count = RowCount();
-    for (int i = 0; i < count; ++i)
-        if (!IsCont(Row(i).code)) heads.push_back(i);
-    return heads;
-}
+// The 0-based rows of the heads.
+std::vector<int> HeadRows() { return HeadIndexes(Rows(), RowCount(), IsCont); }
 
 }  // namespace
 

@@ -66,6 +66,15 @@ int NthHeadIndex(const std::vector<Rec>& rows, int count, int n, IsCont isCont) 
     return -1;
 }
 
+// The 0-based indexes of the heads, in table order.
+template <class Rec, class IsCont>
+std::vector<int> HeadIndexes(const std::vector<Rec>& rows, int count, IsCont isCont) {
+    std::vector<int> heads;
+    for (int i = 0; i < count; ++i)
+        if (!isCont(rows[std::size_t(i)].code)) heads.push_back(i);
+    return heads;
+}
+
 // The 1-based row of the n-th head: -1 when n is outside 1 to count, 0 when there are fewer heads.
 template <class Rec, class IsCont>
 int NthHeadNumber(const std::vector<Rec>& rows, int count, int n, IsCont isCont) {

@@ -91,14 +91,7 @@ bool CommitLines(const std::vector<std::string>& lines, const fs::path& mainPath
             return false;
         }
     }
-    if (!out.Close()) {
-        RemoveFile(tmpPath);
-        return false;
-    }
-    if (ReplaceDataFile(mainPath, bakPath, tmpPath) != 0) {
-        RemoveFile(tmpPath);
-        return false;
-    }
+    if (CommitTempFile(out, mainPath, bakPath, tmpPath) != 0) return false;
     RemoveFile(bakPath);
     return true;
 }

@@ -290,16 +290,7 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
         out.Discard();
         return 2;
     }
-    if (!out.Close()) {
-        RemoveFile(tmp);
-        return 2;
-    }
-    int committed = ReplaceDataFile(dat, bak, tmp);
-    if (committed != 0) {
-        RemoveFile(tmp);
-        return 2;
-    }
-    return 0;
+    return CommitTempFile(out, dat, bak, tmp) == 0 ? 0 : 2;
 }
 
 int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alternateSaturday, int weeklyDays) {

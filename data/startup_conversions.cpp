@@ -95,10 +95,7 @@ bool WriteThroughTemporary(const fs::path& folder, const std::string& baseName,
         out.Discard();
         return false;
     }
-    if (!out.Close() || ReplaceDataFile(dat, bak, tmp) != 0) {
-        RemoveFile(tmp);
-        return false;
-    }
+    if (CommitTempFile(out, dat, bak, tmp) != 0) return false;
     return true;
 }
 

@@ -38,13 +38,7 @@ int LessonHours(int lessonRow) {
 }
 
 // The 0-based rows of the heads.
-std::vector<int> HeadRows() {
-    std::vector<int> heads;
-    const int count = RowCount();
-    for (int i = 0; i < count; ++i)
-        if (IsStudentHead(Row(i).code)) heads.push_back(i);
-    return heads;
-}
+std::vector<int> HeadRows() { return HeadIndexes(Rows(), RowCount(), IsCont); }
 
 // Calls visit(member) for every member row of the elective groups, and startGroup() at each head.
 template <class StartGroup, class Visit>

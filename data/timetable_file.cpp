@@ -229,10 +229,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
             out.Discard();
             return 2;
         }
-        if (!out.Close() || ReplaceDataFile(dat, bak, tmp) != 0) {
-            RemoveFile(tmp);
-            return 2;
-        }
+        if (CommitTempFile(out, dat, bak, tmp) != 0) return 2;
     }
     return 0;
 }

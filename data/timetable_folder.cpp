@@ -91,10 +91,7 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
             return CopyResult::kFailed;
         }
     }
-    if (!out.Close() || ReplaceDataFile(dat, bak, tmp) != 0) {
-        RemoveFile(tmp);
-        return CopyResult::kFailed;
-    }
+    if (CommitTempFile(out, dat, bak, tmp) != 0) return CopyResult::kFailed;
     return CopyResult::kCopied;
 }
 }  // namespace

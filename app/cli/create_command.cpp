@@ -4,6 +4,8 @@
 // the counters of the screen and the condition counts, checks the store and writes the timetable.
 #include "app/cli/create_command.h"
 
+#include "app/cli/cli_common.h"
+
 #include <unistd.h>
 
 #include <cctype>
@@ -31,9 +33,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+using cli::kExitFailed;
+using cli::kExitOk;
+using cli::kExitUsage;
 
 const char kUsage[] =
     "usage: kelmor-cli create DIR [--edition 2|3] [--seed N] [--optimise none|once|repeat] [--save NAME]\n"
@@ -121,8 +123,7 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
         }
         bool good = true;
         if (option == "--edition") {
-            good = value == "2" || value == "3";
-            if (good) args.edition = value == "3" ? EDITION_JUNIOR_HIGH : EDITION_SENIOR_HIGH;
+            good = cli::ParseEdition(value, args.edition);
         } else if (option == "--seed") {
             good = ParseUnsigned(value, args.seed);
             args.seeded = true;

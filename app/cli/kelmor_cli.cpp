@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/cli/cli_common.h"
 #include "app/cli/create_command.h"
 #include "data/classes.h"
 #include "data/code_dict.h"
@@ -25,9 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kExitOk = 0;
-constexpr int kExitFailed = 1;
-constexpr int kExitUsage = 2;
+using cli::kExitFailed;
+using cli::kExitOk;
+using cli::kExitUsage;
 
 const char kUsage[] =
     "usage: kelmor-cli <command> [--edition 2|3] DIR [options]\n"
@@ -88,13 +89,6 @@ bool ParseEntityOption(const std::string& arg, EntityKind& kind) {
     return true;
 }
 
-bool ParseEdition(const std::string& text, int& edition) {
-    if (text == "2") edition = EDITION_SENIOR_HIGH;
-    else if (text == "3") edition = EDITION_JUNIOR_HIGH;
-    else return false;
-    return true;
-}
-
 // False (after a message) when the arguments do not make a command.
 bool ParseArguments(int argc, char** argv, Arguments& args) {
     std::vector<std::string> operands;
@@ -130,7 +124,7 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
             operands.push_back(arg);
             continue;
         }
-        if (!ParseEdition(value, args.edition)) {
+        if (!cli::ParseEdition(value, args.edition)) {
             std::fprintf(stderr, "kelmor-cli: --edition needs 2 or 3, not %s\n", value.c_str());
             return false;
         }

@@ -15,6 +15,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "tests/support/small_capacities.h"
 
 namespace fuzz {
 namespace {
@@ -150,24 +151,7 @@ AllocatedState& AllocatedStateOf(int edition) {
 int g_tablesEdition = 0;  // the level whose memory g_store and g_grid hold now; 0 for none
 
 void Allocate(int edition) {
-    auto& s = g_settings;
-    s.g_edition = edition;
-    s.g_teacherCapacity = 60;
-    s.g_gradeCapacity = edition == EDITION_JUNIOR_HIGH ? 3 : 12;
-    s.g_classCapacity = 30;
-    s.g_lessonCapacity = 400;
-    s.g_roomCapacity = 40;
-    s.g_codeDictCapacity = 300;
-    s.g_subjectNameCapacity = 100;
-    s.g_dutyCapacity = 20;
-    s.g_meetingCapacity = 20;
-    s.g_specialSubjectCapacity = 100;
-    s.g_interSubjectRuleCapacity = 50;
-    s.g_eventCapacity = 50;
-    s.g_courseCapacity = 50;
-    s.g_studentCapacity = 300;
-    s.g_electiveClassCapacity = 50;
-    s.g_electiveGroupCapacity = 50;
+    SetSmallCapacities(edition);
     InitConstantTexts();
     if (InitDataTables() != 0) Fail("the small tables could not be allocated");
 }

@@ -13,6 +13,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "platform/sjis_codec.h"
+#include "tests/support/small_capacities.h"
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
@@ -102,24 +103,7 @@ bool ScriptedMessages::Saw(const std::string& text) const {
 }
 
 void AllocateSmallTables(int edition) {
-    auto& s = g_settings;
-    s.g_edition = edition;
-    s.g_teacherCapacity = 60;
-    s.g_gradeCapacity = edition == 3 ? 3 : 12;
-    s.g_classCapacity = 30;
-    s.g_lessonCapacity = 400;
-    s.g_roomCapacity = 40;
-    s.g_codeDictCapacity = 300;
-    s.g_subjectNameCapacity = 100;
-    s.g_dutyCapacity = 20;
-    s.g_meetingCapacity = 20;
-    s.g_specialSubjectCapacity = 100;
-    s.g_interSubjectRuleCapacity = 50;
-    s.g_eventCapacity = 50;
-    s.g_courseCapacity = 50;
-    s.g_studentCapacity = 300;
-    s.g_electiveClassCapacity = 50;
-    s.g_electiveGroupCapacity = 50;
+    SetSmallCapacities(edition);
     InitConstantTexts();
     ASSERT_EQ(InitDataTables(), 0);
 }
