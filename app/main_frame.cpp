@@ -165,7 +165,6 @@ std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
-    NoteEditedTables();
     SaveAndPropagateOnScreenClose(screen);
 }
 

@@ -435,7 +435,8 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
         g_timetableFiles.g_openedTimetableName.clear();
         g_layoutSets.g_pldSetName.clear();
         ClearPlacements();
-        SaveAllModifiedData();
+        // A table that cannot be written is named by the save itself; the print tool goes on.
+        static_cast<void>(SaveAllModifiedData());
         tree1005_->show();
         tree1003_->hide();
         g_flags.g_dataChangeLevel = 0;

@@ -314,15 +314,14 @@ void CTimetableApp::SaveBasicData() {
         IDYES)
         return;
     LongOperationGuard operation;
-    NoteEditedTables();
     std::string failed;
     {
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
         for (int number = 2; number <= 14; ++number) {
-            // A table whose file could not be read at start is not written over it until edited.
-            if (!IsUnreadUnedited(number) && SaveDataFile(number) != 0 && g_settings.g_updateSetting != -99)
+            // A table that was not read whole is not written over its file until edited.
+            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && g_settings.g_updateSetting != -99)
                 failed += "\n" + SaveFileBaseName(number) + ".DAT";
             progress.Step(number - 1);
         }

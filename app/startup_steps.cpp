@@ -23,10 +23,7 @@ StartupLoadState g_startupLoad;
 namespace {
 StateResetter resetter([] { g_startupLoad = StartupLoadState{}; });
 
-bool IsUnread(int loadNumber) {
-    const auto& unread = g_startupLoad.g_unreadFiles;
-    return std::find(unread.begin(), unread.end(), loadNumber) != unread.end();
-}
+bool IsUnread(int loadNumber) { return !IsTableReadWhole(SaveNumberOfLoaded(loadNumber)); }
 
 // The loader's number of the master table a dictionary kind refers to; 0 for the other kinds.
 int FileOfKind(char kind) {
@@ -87,38 +84,14 @@ int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBas
 }
 
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {
-    auto& unread = g_startupLoad.g_unreadFiles;
-    unread.clear();
-    std::string names;
-    for (const DataFileReport& r : reports) {
-        if (r.number < 2 || (r.result != 2 && r.result >= 0)) continue;
-        unread.push_back(r.number);
-        // A cut file has had its limit message already.
-        if (r.result == 2) names += "\n" + r.fileName;
-    }
-    if (!names.empty())
-        ShowMessage("次のデータファイルを読み込めませんでした。" + names +
-                        "\n読み込めなかった情報は、編集するまでファイルに書き戻しません。",
-                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+    const std::string text = NotReadWholeFilesText(reports);
+    if (!text.empty()) ShowMessage(text, kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
 }
 
 void KeepUnreadTablesUnmodified() {
-    for (int number : g_startupLoad.g_unreadFiles)
-        if (int* flag = LoadedTableFlag(number)) *flag = 0;
-}
-
-void NoteEditedTables() {
-    auto& unread = g_startupLoad.g_unreadFiles;
-    std::erase_if(unread, [](int number) {
-        const int* flag = LoadedTableFlag(number);
-        return flag && *flag != 0;
-    });
-}
-
-bool IsUnreadUnedited(int saveNumber) {
-    const int number = LoadNumberOfSaved(saveNumber);
-    const int* flag = LoadedTableFlag(number);
-    return IsUnread(number) && flag && *flag == 0;
+    for (int number = 2; number <= 20; ++number)
+        if (!IsTableReadWhole(number))
+            if (int* flag = SavedTableFlag(number)) *flag = 0;
 }
 
 int PurgeOrphanCodes() {

@@ -15,9 +15,6 @@ namespace fs = std::filesystem;
 
 // What the start-up's load left behind, for the rest of the run.
 struct StartupLoadState {
-    // Loader numbers of the data files that could not be read (not a data file) or were cut at
-    // their table's capacity. Their tables are written back only once they have been edited.
-    std::vector<int> g_unreadFiles;
     // The print font as the print commands use it.
     LOGFONTA g_printLogFont{};
     // The default layouts of the creation screens.
@@ -36,23 +33,18 @@ inline constexpr char kSystemCaption[] = "時間割作成システム";
 // be created); 0 when writing is switched off (-99) or the template is missing.
 int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase);
 
-// Remembers which files of the load could not be read or were cut (g_unreadFiles) and tells the
-// user which files could not be read (one box naming them).
+// Tells the user, in one box, which files of the load could not be read or were read only partly
+// (their tables are not written back until edited: g_tableLoads).
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports);
-// Clears the modified flag of every table whose file could not be read or was cut, so that the
-// start-up's own conversions do not write it back.
+// Clears the modified flag of every table that was not read whole, so that the start-up's own
+// conversions leave it as its file has it.
 void KeepUnreadTablesUnmodified();
-// Forgets the unread mark of every table that has been edited since (its modified flag is set):
-// from then on it is saved like any other.
-void NoteEditedTables();
-// True when the table of the saver's number is marked unread and has not been edited.
-bool IsUnreadUnedited(int saveNumber);
 
 // The dictionary's codes whose record the basic data no longer hold (kinds A, C, G, M, R, S and T;
 // "9999" entries are kept): at the first one, asks "基礎情報に登録されていないコードを削除しますか。"
-// and at Yes deletes every such entry. Kinds whose file could not be read or was cut are left
-// alone, and nothing is asked when the dictionary's own file was not read whole. The number of
-// entries deleted.
+// and at Yes deletes every such entry. Kinds whose table was not read whole are left alone, and
+// nothing is asked when the dictionary's own file was not read whole. The number of entries
+// deleted.
 int PurgeOrphanCodes();
 // In the fixed two-week mode: every week-2 slot named by a Saturday link becomes unusable in the
 // school-wide slot grid.

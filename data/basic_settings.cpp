@@ -233,7 +233,7 @@ int ReadBasicSettingsFile(const fs::path& folder, const std::string& baseName) {
         char header[kDataLineWidth + 1];
         header[kDataLineWidth] = '\0';
         if (!ReadPaddedLine(header, kDataLineWidth, f.get())) return 1;
-        if (ReadDataFileHeader(header) == -1) return 2;
+        if (ReadDataFileHeader(header) <= 0) return 2;
         ReadBasicLines(f.get());
     } catch (const std::bad_alloc&) {
         return 1;

@@ -31,56 +31,76 @@ int UsableTableCapacity(int capacity, const std::vector<Rec>& table) {
 
 // Reads a file of heads and continuation rows into rows, from the first record on.
 // isHead(line, formatType) tells a head line; isRow(line) a continuation row; parse(record, line)
-// fills a record of either kind and returns 0, or -1 when the line is damaged.
+// fills a record of either kind and returns 0, or -1 when the line is damaged. isPassedOver(line,
+// formatType) tells a head that holds no record (the none student), passed over with its rows.
 //
-// After a head, the continuation rows that follow are its rows, up to its row count; a head line
-// ends them early, and the head's row count is always set to the rows it kept. Lines that are
-// neither (blank lines, lines without the kind letter, rows beyond the count or of no head) stand
-// outside every record and are passed over. A damaged line is left out and the load goes on (a
-// damaged head leaves its rows outside every record).
+// After a head, the continuation rows that follow are its rows, up to its row count; the head's row
+// count is always set to the rows it kept. A line that is neither, a row beyond its head's count or
+// of no head, and a damaged line are left out as damaged; a damaged row keeps its place among its
+// head's rows (a damaged head leaves its rows outside every record). A head whose rows stop before
+// its count is damaged too.
 //
-// Result: 0 loaded; 1 file missing or empty; 2 not a data file, or lines were left out as damaged
-// (every readable record stays); -1 the capacity stopped the load at a head or at a row (the
-// records read before stay, the last head with the rows that fitted) or no memory.
-template <class Rec, class IsHead, class IsRow, class Parse>
+// Result: the results of LoadDataFileWith (data/data_file.h); -1 the capacity stopped the load at a
+// head or at a row (the records read before stay, the last head with the rows that fitted) or no
+// memory.
+template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
 int LoadBlockFile(const fs::path& folder, const std::string& baseName, const std::string& caption,
-                  std::vector<Rec>& rows, int capacity, int& count, IsHead isHead, IsRow isRow, Parse parse) {
+                  std::vector<Rec>& rows, int capacity, int& count, IsHead isHead, IsRow isRow, Parse parse,
+                  IsPassedOver isPassedOver) {
     count = 0;
+    bool passingOver = false;  // the rows after a head that holds no record
     int head = -1;      // 0-based row of the open head, -1 when no rows are expected
     int announced = 0;  // rows its count announced
-    int taken = 0;      // lines taken as its rows so far, damaged ones included
-    bool damaged = false;
+    int taken = 0;      // rows taken so far
+    int shortHeads = 0;
     auto closeBlock = [&] {
-        if (head >= 0) rows[std::size_t(head)].rowCount = count - head - 1;
+        if (head >= 0) {
+            rows[std::size_t(head)].rowCount = count - head - 1;
+            if (taken < announced) ++shortHeads;
+        }
         head = -1;
     };
-    int result = LoadDataFileWith(folder, baseName, caption, [&](const char* line, int formatType) {
+    // A damaged row is left out but keeps its place among its head's rows.
+    auto damagedRow = [&](bool row) {
+        if (row && head >= 0 && taken < announced) ++taken;
+        return LineOutcome::Damaged;
+    };
+    int result = LoadDataFileWith(folder, baseName, caption, [&](const char* line, int formatType, int) {
+        if (passingOver && isRow(line)) return LineOutcome::Skipped;
+        passingOver = false;
+        if (isPassedOver(line, formatType)) {
+            closeBlock();
+            passingOver = true;
+            return LineOutcome::Skipped;
+        }
         if (isHead(line, formatType)) {
             closeBlock();
-            if (count >= capacity) return -1;
-            if (parse(rows[std::size_t(count)], line) != 0) {
-                damaged = true;
-                return 0;
-            }
+            if (count >= capacity) return LineOutcome::Stop;
+            if (parse(rows[std::size_t(count)], line) != 0) return LineOutcome::Damaged;
             head = count++;
             announced = rows[std::size_t(head)].rowCount;
             taken = 0;
-            return 0;
+            return LineOutcome::Taken;
         }
-        if (head < 0 || taken >= announced || !isRow(line)) return 0;
+        if (!isRow(line)) return damagedRow(false);
+        if (head < 0 || taken >= announced) return LineOutcome::Damaged;
+        if (count >= capacity) return LineOutcome::Stop;
+        if (parse(rows[std::size_t(count)], line) != 0) return damagedRow(true);
         ++taken;
-        if (count >= capacity) return -1;
-        if (parse(rows[std::size_t(count)], line) != 0) {
-            damaged = true;
-            return 0;
-        }
         ++count;
-        return 0;
+        return LineOutcome::Taken;
+    }, nullptr, [&](std::string_view raw) {
+        passingOver = false;
+        damagedRow(isRow(PaddedWindow(raw).data()));
     });
     closeBlock();
-    if (result == 0 && damaged) result = 2;
+    if (result == kLoadRead || result == kLoadReadPartly)
+        for (int i = 0; i < shortHeads; ++i) NoteDamagedRecord(result);
     return result;
 }
+
+// For the files whose every head holds a record.
+inline bool NoHeadPassedOver(const char*, int) { return false; }
 
 // The continuation rows that follow the head at index i, up to the next head of the kind; records
 // of no kind in between are not written and so are not counted.

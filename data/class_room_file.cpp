@@ -5,6 +5,7 @@
 
 #include "data/code_dict.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -12,15 +13,6 @@
 namespace {
 bool IsNoneCodeField(const char* field, int width) {
     return std::memcmp(field + 1, "999999999", std::size_t(width - 1)) == 0;
-}
-
-// The record's own code stands at byte 0 and is not its kind's none code; files of types 0, 2, 3
-// and 4 hold no records.
-bool HasOwnCode(const char* line, int formatType, char kind) {
-    if (line[0] != kind) return false;
-    if (formatType == 1) return !IsNoneCodeField(line, 5);
-    if (formatType > 4) return !IsNoneCodeField(line, 10);
-    return false;
 }
 
 bool HasDictionaryEntry(const char* code) {
@@ -32,22 +24,39 @@ bool HasDictionaryEntry(const char* code) {
 int UsableCapacity(int capacity, std::size_t allocated) {
     return std::max(0, std::min(capacity, int(allocated)));
 }
-}  // namespace
 
-bool IsClassLine(const char* line, int formatType) {
-    if (!HasOwnCode(line, formatType, CODE_KIND_CLASS)) return false;
-    // A grade code that ends inside a double-byte character is damaged: read, it would lose that
-    // byte, and the line written from it would no longer be a class line.
-    if (formatType == 1)
-        return line[6] == CODE_KIND_GRADE && line[10] != ' ' && CheckSjisBoundary(line + 6, 4) != 1;
-    return line[11] == CODE_KIND_GRADE && line[20] != ' ' && CheckSjisBoundary(line + 11, 9) != 1;
+bool IsNumber(const char* field, int n) {
+    int value = 0;
+    return ReadNumberField(field, n, value);
 }
 
-bool IsRoomLine(const char* line, int formatType) {
-    if (!HasOwnCode(line, formatType, CODE_KIND_ROOM)) return false;
-    // The last byte of a complete line is the last digit of its last number.
-    if (formatType == 1) return line[9] == ',' ? line[12] != ' ' : line[8] != ' ';
-    return line[17] != ' ';
+// Files of types 1 and 5 and above hold records; the others hold none.
+bool HoldsRecords(int formatType) { return formatType == 1 || formatType > 4; }
+
+// How the loader takes a line that passed the layout check: a none code holds no record, a code
+// without a dictionary entry (no name) is dropped.
+LineOutcome OutcomeOfCode(const char* code, int width) {
+    if (IsNoneCodeField(code, width)) return LineOutcome::Skipped;
+    char widened[CODE_LEN];
+    ReadCodeField(code, width, widened);
+    return HasDictionaryEntry(widened) ? LineOutcome::Taken : LineOutcome::Dropped;
+}
+}  // namespace
+
+bool IsClassLine(const char* line, int formatType, int length) {
+    if (!HoldsRecords(formatType)) return false;
+    const int w = CodeWidthOfType(formatType);
+    return IsCodeField(line, w, CODE_KIND_CLASS) && line[w] == ',' && IsCodeField(line + w + 1, w, CODE_KIND_GRADE) &&
+           IsWholeRecordLine(line, length, 2 * w + 1);
+}
+
+bool IsRoomLine(const char* line, int formatType, int length) {
+    if (!HoldsRecords(formatType)) return false;
+    const int w = CodeWidthOfType(formatType);
+    if (!IsCodeField(line, w, CODE_KIND_ROOM) || line[w] != ',' || !IsNumber(line + w + 1, 3)) return false;
+    // The oldest 5-byte lines end after the lessons.
+    if (formatType == 1 && IsWholeRecordLine(line, length, w + 4)) return true;
+    return line[w + 4] == ',' && IsNumber(line + w + 5, 3) && IsWholeRecordLine(line, length, w + 8);
 }
 
 int ParseClassLine(ClassRec& record, const char* line, int formatType) {
@@ -105,14 +114,14 @@ int LoadClasses(const fs::path& folder, const std::string& baseName) {
     const int capacity = UsableCapacity(g_settings.g_classCapacity, s.g_classes.size());
     int formatType = 0;
     int count = 0;
-    int result = LoadDataFileWith(folder, baseName, kClassCaption, [&](const char* line, int type) {
-        if (!IsClassLine(line, type)) return 0;
-        if (count >= capacity) return -1;
-        ClassRec& record = s.g_classes[std::size_t(count)];
-        ParseClassLine(record, line, type);
-        // A class without a name in the dictionary is not taken; the next class takes its place.
-        if (HasDictionaryEntry(record.code)) ++count;
-        return 0;
+    int result = LoadDataFileWith(folder, baseName, kClassCaption, [&](const char* line, int type, int length) {
+        if (!IsClassLine(line, type, length)) return LineOutcome::Damaged;
+        // A class without a name in the dictionary is not taken.
+        const LineOutcome outcome = OutcomeOfCode(line, CodeWidthOfType(type));
+        if (outcome != LineOutcome::Taken) return outcome;
+        if (count >= capacity) return LineOutcome::Stop;
+        ParseClassLine(s.g_classes[std::size_t(count++)], line, type);
+        return LineOutcome::Taken;
     }, &formatType);
     s.g_classCount = count;
     s.g_classesDirty = (formatType == 1) ? 1 : 0;
@@ -125,13 +134,13 @@ int LoadRooms(const fs::path& folder, const std::string& baseName) {
     const int capacity = UsableCapacity(g_settings.g_roomCapacity, s.g_rooms.size());
     int formatType = 0;
     int count = 0;
-    int result = LoadDataFileWith(folder, baseName, kRoomCaption, [&](const char* line, int type) {
-        if (!IsRoomLine(line, type)) return 0;
-        if (count >= capacity) return -1;
-        RoomRec& record = s.g_rooms[std::size_t(count)];
-        ParseRoomLine(record, line, type);
-        if (HasDictionaryEntry(record.code)) ++count;
-        return 0;
+    int result = LoadDataFileWith(folder, baseName, kRoomCaption, [&](const char* line, int type, int length) {
+        if (!IsRoomLine(line, type, length)) return LineOutcome::Damaged;
+        const LineOutcome outcome = OutcomeOfCode(line, CodeWidthOfType(type));
+        if (outcome != LineOutcome::Taken) return outcome;
+        if (count >= capacity) return LineOutcome::Stop;
+        ParseRoomLine(s.g_rooms[std::size_t(count++)], line, type);
+        return LineOutcome::Taken;
     }, &formatType);
     s.g_roomCount = count;
     s.g_roomsDirty = (formatType == 1) ? 1 : 0;

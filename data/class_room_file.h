@@ -18,8 +18,8 @@ inline constexpr char kClassCaption[] = "クラス情報";
 inline constexpr char kRoomFileBase[] = "KLMROMB0";
 inline constexpr char kRoomCaption[] = "教室情報";
 
-// Loaders: 0 loaded, 1 file missing or empty, 2 not a data file, -1 the capacity stopped the load
-// (the records read so far stay) or no memory. The modified flag is set after a type-1 file.
+// Loaders: the results of LoadDataFileWith (data/data_file.h); a damaged line is left out, and so is
+// a record whose code has no dictionary entry (3). The modified flag is set after a type-1 file.
 int LoadClasses(const fs::path& folder, const std::string& baseName);
 int LoadRooms(const fs::path& folder, const std::string& baseName);
 // Savers: 0 written, 1 not written (writing refused or the temporary file not creatable), 2 write
@@ -28,11 +28,12 @@ int LoadRooms(const fs::path& folder, const std::string& baseName);
 int SaveClasses(const fs::path& folder, const std::string& baseName);
 int SaveRooms(const fs::path& folder, const std::string& baseName);
 
-// True when a line of a file of the given format type is a complete class (room) line: kind
-// letters in place, not the none code, not cut short. Files of types 0, 2, 3 and 4 hold none.
-// line is a blank-padded window of kDataLineWidth bytes.
-bool IsClassLine(const char* line, int formatType);
-bool IsRoomLine(const char* line, int formatType);
+// True when a line of length bytes of a file of the given format type is a complete class (room)
+// line: codes of their kinds (none codes included), commas and numbers in place, nothing cut short
+// and nothing after it but blanks. Files of types 0, 2, 3 and 4 hold none. line is a blank-padded
+// window of kDataLineWidth bytes.
+bool IsClassLine(const char* line, int formatType, int length);
+bool IsRoomLine(const char* line, int formatType, int length);
 
 // Fill a record from its line (5-byte codes widened in type 1); the counters are cleared.
 // 1 when the line had the old 5-byte layout, else 0.

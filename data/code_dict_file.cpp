@@ -1,12 +1,14 @@
 #include "data/code_dict_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <system_error>
 
 #include "data/code_dict.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -56,6 +58,22 @@ bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::s
 }
 }  // namespace
 
+bool IsCodeDictLine(const char* line, int length) {
+    // Letters and digits (the kind letter, then digits, or the fixed names' codes), blank-padded
+    // to the field's width for the shorter codes.
+    auto isCode = [&](int width) {
+        if (line[width] != ',' || !std::isalnum(static_cast<unsigned char>(line[0]))) return false;
+        int i = 1;
+        while (i < width && std::isalnum(static_cast<unsigned char>(line[i]))) ++i;
+        return IsBlankField(line + i, width - i);
+    };
+    // The old form ends after the name or after the abbreviation.
+    if (line[5] == ',')
+        return isCode(5) && (IsWholeRecordLine(line, length, 16) ||
+                             (line[16] == ',' && IsWholeRecordLine(line, length, 22)));
+    return isCode(CODE_LEN) && line[21] == ',' && IsWholeRecordLine(line, length, 27);
+}
+
 int ParseCodeDictLine(CodeDictRec& entry, const char* line) {
     if (line[5] == ',') {
         WidenCode(line, entry.code);
@@ -99,16 +117,16 @@ int LoadCodeDict(const fs::path& folder, const std::string& baseName) {
     const int capacity = std::min(g_settings.g_codeDictCapacity, int(s.g_codeDict.size()));
     bool oldForm = false;
     int formatType = 0;
-    int result = LoadDataFileWith(folder, baseName, "名称コード", [&](const char* line, int) {
-        if (line[0] == ' ') return 0;
+    int result = LoadDataFileWith(folder, baseName, "名称コード", [&](const char* line, int, int length) {
+        if (!IsCodeDictLine(line, length)) return LineOutcome::Damaged;
         CodeDictRec entry{};
         int old = ParseCodeDictLine(entry, line);
-        // The first entry of a code wins; later ones are dropped.
-        if (FindCodeDictIndex(entry.code, s.g_codeDictCount) >= 0) return 0;
-        if (s.g_codeDictCount >= capacity) return -1;
+        // The first entry of a code wins; later ones name nothing that can be reached.
+        if (FindCodeDictIndex(entry.code, s.g_codeDictCount) >= 0) return LineOutcome::Skipped;
+        if (s.g_codeDictCount >= capacity) return LineOutcome::Stop;
         if (old) oldForm = true;
         s.g_codeDict[std::size_t(s.g_codeDictCount++)] = entry;
-        return 0;
+        return LineOutcome::Taken;
     }, &formatType);
 
     EnsureNoneCodeEntries();

@@ -12,6 +12,10 @@ namespace fs = std::filesystem;
 
 inline constexpr char kCodeDictBaseName[] = "KLMCODB0";
 
+// True when a line of length bytes is a whole dictionary line of either form: a code (letters and
+// digits, blank-padded), its commas in place, its text fields at their full widths and nothing after
+// them but blanks.
+bool IsCodeDictLine(const char* line, int length);
 // Fills the entry from a line (at least 27 readable bytes). The current form is the code, the
 // name and the abbreviation at bytes 0, 11 and 22; the old form, recognised by a comma at byte 5,
 // has a 5-byte code (widened) and the name at byte 6, then either the abbreviation at byte 17 or,

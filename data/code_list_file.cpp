@@ -7,6 +7,7 @@
 #include "data/code_dict.h"
 #include "data/code_dict_file.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/master_table.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -83,19 +84,18 @@ int LoadCodeTable(const fs::path& folder, const std::string& baseName, int kind)
     }
     // Every layout is the code alone: 5 bytes in type 1, else 10 bytes.
     int formatType = 0;
-    int result = LoadDataFileWith(folder, baseName, list.caption, [&](const char* line, int type) {
-        if (line[0] != list.letter) return 0;
-        const bool narrow = CodeWidthOfType(type) == 5;
-        if (narrow ? std::memcmp(line + 1, "9999", 4) == 0 : std::memcmp(line + 1, NONE_CODE_DIGITS, 9) == 0)
-            return 0;
+    int result = LoadDataFileWith(folder, baseName, list.caption, [&](const char* line, int type, int length) {
+        const int width = CodeWidthOfType(type);
+        if (!IsCodeField(line, width, list.letter) || !IsWholeRecordLine(line, length, width))
+            return LineOutcome::Damaged;
+        if (std::memcmp(line + 1, NONE_CODE_DIGITS, std::size_t(width - 1)) == 0) return LineOutcome::Skipped;
         CodeRec record{};
-        if (narrow) WidenCode(line, record.code);
-        else std::memcpy(record.code, line, CODE_LEN);
-        // A code the dictionary does not know is dropped, so it never fills the table.
-        if (!KnownToDictionary(record.code)) return 0;
-        if (*list.count >= list.capacity) return -1;
+        ReadCodeField(line, width, record.code);
+        // A code the dictionary does not know has no name: it is dropped, so it never fills the table.
+        if (!KnownToDictionary(record.code)) return LineOutcome::Dropped;
+        if (*list.count >= list.capacity) return LineOutcome::Stop;
         (*list.records)[std::size_t((*list.count)++)] = record;
-        return 0;
+        return LineOutcome::Taken;
     }, &formatType);
     *list.dirty = formatType == 1 ? 1 : 0;
     return result;

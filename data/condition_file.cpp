@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -11,22 +13,6 @@ RuleState g_rules;
 
 namespace {
 StateResetter resetter([] { g_rules = RuleState{}; });
-
-// A number field as IntToField writes it: blanks, an optional minus, digits, blanks. False for a
-// field without digits or with any other byte ("***" of a number that did not fit).
-bool ReadNumberField(const char* text, int n, int& value) {
-    int i = 0;
-    while (i < n && text[i] == ' ') ++i;
-    bool negative = i < n && text[i] == '-';
-    if (negative) ++i;
-    int digits = 0;
-    long long v = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) v = v * 10 + (text[i] - '0');
-    while (i < n && text[i] == ' ') ++i;
-    if (digits == 0 || i < n) return false;
-    value = int(negative ? -v : v);
-    return true;
-}
 
 bool IsBlank(const char* text, int n) {
     for (int i = 0; i < n; ++i)
@@ -56,6 +42,23 @@ void ParseConditionLevelLine(int lineNumber, const char* line) {
         ReadNumberField(line, 3, r.g_consideredThreshold);
         ReadNumberField(line + 4, 3, r.g_absoluteThreshold);
     }
+}
+
+bool IsConditionLevelLine(int lineNumber, const char* line, int length) {
+    int value = 0;
+    const int numbers = lineNumber == kThresholdLine ? 2 : 4;
+    if (lineNumber < 1 || lineNumber > kThresholdLine || !IsWholeRecordLine(line, length, 4 * numbers - 1)) return false;
+    for (int k = 0; k < numbers; ++k)
+        if ((k > 0 && line[4 * k - 1] != ',') || !ReadNumberField(line + 4 * k, 3, value)) return false;
+    return true;
+}
+
+bool IsInterSubjectRuleLine(const char* line, int length) {
+    const int width = line[5] == ',' ? 5 : CODE_LEN;
+    // The second subject may not be chosen yet.
+    return IsCodeField(line, width, CODE_KIND_SUBJECT) &&
+           (IsBlank(line + width + 1, width) || IsCodeField(line + width + 1, width, CODE_KIND_SUBJECT)) &&
+           IsWholeRecordLine(line, length, 2 * width + 5);
 }
 
 int ParseInterSubjectRuleLine(const char* line, InterSubjectRuleRec* rule) {
@@ -101,28 +104,30 @@ int LoadRules(const fs::path& folder, const std::string& baseName) {
     const int capacity = std::min<int>(g_settings.g_interSubjectRuleCapacity, int(d.g_interSubjectRules.size()));
     int levelLine = 0;
     bool dropped = false;
-    auto parse = [&](const char* line, int) {
+    auto parse = [&](const char* line, int, int length) {
         if (line[0] == CODE_KIND_SUBJECT) {
             InterSubjectRuleRec rule{};
-            if (ParseInterSubjectRuleLine(line, &rule) != 0) return 0;
+            if (!IsInterSubjectRuleLine(line, length) || ParseInterSubjectRuleLine(line, &rule) != 0)
+                return LineOutcome::Damaged;
             if (d.g_interSubjectRuleCount >= capacity) {
                 dropped = true;
-                return 0;
+                return LineOutcome::Skipped;
             }
             d.g_interSubjectRules[std::size_t(d.g_interSubjectRuleCount++)] = rule;
-        } else if (!IsBlank(line, kDataLineWidth)) {
-            // Rule lines may stand anywhere; the other lines are numbered in the order met.
-            ParseConditionLevelLine(++levelLine, line);
+            return LineOutcome::Taken;
         }
-        return 0;
+        // Rule lines may stand anywhere; the other lines are numbered in the order met. The fields
+        // of a damaged level line that hold numbers still set their entries.
+        ParseConditionLevelLine(++levelLine, line);
+        return IsConditionLevelLine(levelLine, line, length) ? LineOutcome::Taken : LineOutcome::Damaged;
     };
     int formatType = 0;
     int result = LoadDataFileWith(folder, baseName, "科目間条件", parse, &formatType);
-    if (result != 0) return result;
+    if (result != kLoadRead && result != kLoadReadPartly) return result;
     // Rules read in the 5-byte layout are written again in the current one; a table that could not
     // take every rule is left unmarked so that no save drops the rules beyond it.
-    d.g_rulesDirty = (formatType == 1 && !dropped) ? 1 : 0;
-    return dropped ? -1 : 0;
+    d.g_rulesDirty = (result == kLoadRead && formatType == 1 && !dropped) ? 1 : 0;
+    return dropped ? kLoadStopped : result;
 }
 
 int SaveRules(const fs::path& folder, const std::string& baseName) {

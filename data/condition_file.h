@@ -40,6 +40,12 @@ int LoadRules(const fs::path& folder, const std::string& baseName);
 int SaveRules(const fs::path& folder, const std::string& baseName);
 
 // The parsers read a line window of at least 25 bytes (the loader's 256-byte window).
+// True when a line of length bytes is whole level line n: four numbers (two on the threshold line
+// 6) with their commas and nothing after them; false for any line after 6.
+bool IsConditionLevelLine(int lineNumber, const char* line, int length);
+// True when a line of length bytes is a whole rule line of either code width: a subject-name code,
+// a second one or blanks, the level, and nothing after it.
+bool IsInterSubjectRuleLine(const char* line, int length);
 // Level line n (1 to 6) into the levels or thresholds; a field that holds no number (blanks, "***",
 // other bytes) leaves its entry as it was. Lines after 6 set nothing.
 void ParseConditionLevelLine(int lineNumber, const char* line);

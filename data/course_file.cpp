@@ -89,11 +89,11 @@ int LoadCourses(const fs::path& folder, const std::string& baseName) {
     int count = 0;
     const int result = LoadBlockFile(folder, baseName, kCourseCaption, s.g_courses,
                                      UsableTableCapacity(g_settings.g_courseCapacity, s.g_courses), count,
-                                     IsCourseHeadLine, IsCourseRowLine, ParseCourseLine);
+                                     IsCourseHeadLine, IsCourseRowLine, ParseCourseLine, NoHeadPassedOver);
     s.g_courseCount = count;
     s.g_coursesDirty = 0;
     // The placeholder belongs to every table that was read, not to a missing or foreign file.
-    if (result == 0 || result == -1 || (result == 2 && count > 0)) PlaceNoneCourseLast();
+    if (result == kLoadRead || result == kLoadStopped || result == kLoadReadPartly) PlaceNoneCourseLast();
     return result;
 }
 

@@ -1,8 +1,10 @@
 #include "data/data_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
+#include "data/line_fields.h"
 #include "data/message_service.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
@@ -136,6 +138,11 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) {
     if (FileExists(datPath)) return true;
     if (!FileExists(bakPath)) return false;
+    // Bringing it back is a write: not when writing is off, nor in a check.
+    if (!g_fileBuffers.g_restoreFromBackup || g_settings.g_updateSetting == -99) {
+        LastLoadTally().backupOnly = true;
+        return false;
+    }
     bool ok = RenameFile(bakPath, datPath);
     if (ok) SyncFolder(datPath.parent_path());
     return ok;
@@ -191,14 +198,15 @@ const char* NextBufferLine(char* line, int width, const char* text, int& positio
     std::memset(line, ' ', std::size_t(width));
     int p = position;
     int copied = 0;
-    while (p < size && text[p] != '\n') {
+    while (p < size && text[p] != '\n' && text[p] != '\r') {
         if (copied < width - 1) {
             unsigned char c = static_cast<unsigned char>(text[p]);
             line[copied++] = c < 32 ? ' ' : char(c);
         }
         ++p;
     }
-    position = (p < size) ? p + 1 : size + 2;
+    if (p >= size) position = size + 2;
+    else position = (text[p] == '\r' && p + 1 < size && text[p + 1] == '\n') ? p + 2 : p + 1;
     return line;
 }
 
@@ -207,11 +215,25 @@ char* ReadPaddedLine(char* line, int width, std::FILE* stream) {
     int c = std::fgetc(stream);
     if (c == EOF) return nullptr;
     int kept = 0;
-    while (c != EOF && c != '\n') {
+    while (c != EOF && c != '\n' && c != '\r') {
         if (kept < width - 2) line[kept++] = c < 32 ? ' ' : char(c);
         c = std::fgetc(stream);
     }
+    if (c == '\r') {
+        int next = std::fgetc(stream);
+        if (next != '\n' && next != EOF) std::ungetc(next, stream);
+    }
     return line;
+}
+
+bool NextRawLine(const char* text, std::size_t size, std::size_t& position, std::string_view& line) {
+    if (position >= size) return false;
+    std::size_t p = position;
+    while (p < size && text[p] != '\n' && text[p] != '\r') ++p;
+    line = std::string_view(text + position, p - position);
+    if (p < size && text[p] == '\r' && p + 1 < size && text[p + 1] == '\n') ++p;
+    position = p < size ? p + 1 : size;
+    return true;
 }
 
 int CFileLineReader::Load(const fs::path& path) {
@@ -231,18 +253,11 @@ int CFileLineReader::Load(const fs::path& path) {
 
 int CFileLineReader::ReadLine(std::string& line) {
     if (!loaded_ || position_ >= size_) return 0;
-    const char* start = buffer_.data() + position_;
-    const void* lf = std::memchr(start, '\n', std::size_t(size_ - position_));
-    if (!lf) {
-        line.assign(start, std::size_t(size_ - position_));
-        position_ = size_;
-        return 1;
-    }
-    int end = int(static_cast<const char*>(lf) - buffer_.data());
-    int lineEnd = end;
-    if (lineEnd > position_ && buffer_[std::size_t(lineEnd - 1)] == '\r') --lineEnd;
-    line.assign(start, std::size_t(lineEnd - position_));
-    position_ = end + 1;
+    std::size_t position = std::size_t(position_);
+    std::string_view view;
+    NextRawLine(buffer_.data(), std::size_t(size_), position, view);
+    line.assign(view);
+    position_ = int(position);
     return 1;
 }
 
@@ -272,33 +287,92 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
     return 0;
 }
 
+LoadTally& LastLoadTally() {
+    static LoadTally tally;
+    return tally;
+}
+
+void NoteDamagedRecord(int& loadResult) {
+    ++LastLoadTally().damagedLines;
+    if (loadResult == kLoadRead) loadResult = kLoadReadPartly;
+}
+
+bool IsDamagedRawLine(std::string_view line, int maxBytes) {
+    if (int(line.size()) > maxBytes) return true;
+    return !IsSjisField(line.data(), int(line.size()));
+}
+
+std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line) {
+    std::array<char, kDataLineWidth + 1> window;
+    window.fill(' ');
+    window[kDataLineWidth] = '\0';
+    std::memcpy(window.data(), line.data(), std::min(line.size(), std::size_t(kDataLineWidth - 1)));
+    return window;
+}
+
+int LoadResultOfTally(const LoadTally& tally, int takenLines) {
+    if (tally.damagedLines > 0 && takenLines == 0 && tally.droppedRecords == 0) return kLoadNotDataFile;
+    if (tally.damagedLines > 0 || tally.droppedRecords > 0) return kLoadReadPartly;
+    return kLoadRead;
+}
+
 int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
-                     const std::function<int(const char* line, int formatType)>& parseLine,
-                     int* formatTypeOut) {
+                     const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
+                     int* formatTypeOut, const std::function<void(std::string_view line)>& onDamagedLine) {
+    LoadTally& tally = LastLoadTally();
+    tally = LoadTally{};
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath;
     RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);
-    std::string bytes;
-    if (!FileExists(dat) || !ReadWholeFile(dat, bytes)) return 1;
-    std::vector<char> text;
+    std::string text;
     try {
-        text.assign(bytes.size() + 300, '\0');
+        if (!FileExists(dat) || !ReadWholeFile(dat, text)) return kLoadMissing;
     } catch (const std::bad_alloc&) {
         ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
-        return -1;
+        return kLoadStopped;
     }
-    std::memcpy(text.data(), bytes.data(), bytes.size());
-    const int size = int(bytes.size());
-    if (size == 0) return 1;
+    if (text.empty()) return kLoadMissing;
+    std::size_t position = 0;
+    std::string_view raw;
+    NextRawLine(text.data(), text.size(), position, raw);
+    // The header line: the prefix and the type character.
+    char header[kDataLineWidth + 1] = {};
+    std::memset(header, ' ', kDataLineWidth);
+    std::memcpy(header, raw.data(), std::min(raw.size(), std::size_t(kDataLineWidth)));
+    const int formatType = ReadDataFileHeader(header);
+    if (formatType <= 0) return kLoadNotDataFile;
+    if (formatTypeOut) *formatTypeOut = formatType;
+
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
-    int position = 0;
-    if (!NextBufferLine(line, kDataLineWidth, text.data(), position, size)) return 1;
-    int formatType = ReadDataFileHeader(line);
-    if (formatType == -1) return 2;
-    if (formatTypeOut) *formatTypeOut = formatType;
-    while (NextBufferLine(line, kDataLineWidth, text.data(), position, size)) {
-        if (parseLine(line, formatType) < 0) return -1;
+    int lineNumber = 1, taken = 0;
+    auto noteDamaged = [&] {
+        if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
+    };
+    while (NextRawLine(text.data(), text.size(), position, raw)) {
+        ++lineNumber;
+        // Every line is written with its line end: a last line without one was cut.
+        const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
+        if (IsBlankField(raw.data(), int(raw.size()))) {
+            if (cut) noteDamaged();
+            continue;
+        }
+        if (IsDamagedRawLine(raw, kDataLineWidth - 1)) {
+            noteDamaged();
+            if (onDamagedLine) onDamagedLine(raw);
+            continue;
+        }
+        std::memset(line, ' ', kDataLineWidth);
+        std::memcpy(line, raw.data(), raw.size());
+        const LineOutcome outcome = parseLine(line, formatType, int(raw.size()));
+        switch (outcome) {
+        case LineOutcome::Taken: ++taken; break;
+        case LineOutcome::Skipped: break;
+        case LineOutcome::Damaged: noteDamaged(); break;
+        case LineOutcome::Dropped: ++tally.droppedRecords; break;
+        case LineOutcome::Stop: return kLoadStopped;
+        }
+        if (cut && outcome != LineOutcome::Damaged) noteDamaged();
     }
-    return 0;
+    return LoadResultOfTally(tally, taken);
 }

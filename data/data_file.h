@@ -1,9 +1,11 @@
 #pragma once
 // What every data file shares: the header line and its format types, code widths, the path
 // builders, the write-then-replace protocol with its .BAK, and the three ways of reading lines.
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/file_util.h"
@@ -60,18 +62,24 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
 // file is removed and .DAT and .BAK are as they were.
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
 // Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
-// was cut between its two renames). True when the .DAT now exists.
+// was cut between its two renames). True when the .DAT now exists. With g_restoreFromBackup off, or
+// writing off (-99), nothing is renamed: the load's tally notes that only the .BAK is there.
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath);
 // Cuts the text at byte n and appends the line feed.
 void TerminateLine(char* lineBuffer, int n);
 
 // The next line of a text held in memory, blank-padded to width bytes (no terminator): the
 // line's bytes, control bytes turned into blanks, then blanks; a longer line is cut and its rest
-// skipped. Null when the position has passed the end of the text.
+// skipped. A line ends at CR LF, LF or a lone CR. Null when the position has passed the end of the
+// text.
 const char* NextBufferLine(char* line, int width, const char* text, int& position, int size);
 // The next line of a stream blank-padded to width bytes (at most width - 2 bytes of it are kept;
-// the rest of a longer line is discarded). Null at the end of the stream.
+// the rest of a longer line is discarded); CR LF, LF and a lone CR end a line. Null at the end of
+// the stream.
 char* ReadPaddedLine(char* line, int width, std::FILE* stream);
+// The bytes of the next line of a text (without its line end: CR LF, LF or a lone CR); false when
+// the position is at the end. position moves past the line end.
+bool NextRawLine(const char* text, std::size_t size, std::size_t& position, std::string_view& line);
 
 // Reads a whole text file and hands out its lines.
 class CFileLineReader {
@@ -98,10 +106,59 @@ private:
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines);
 
-// The loading steps of every whole-file loader. parseLine gets each line after the header in a
-// kDataLineWidth window with the file's format type; it returns 0 to go on and -1 to stop (table
-// full). Result: 0 loaded, 1 missing or empty, 2 not a data file, -1 stopped or no memory
-// ("メモリ不足です" with caption).
+// Results of a data-file loader. A file that was read only partly keeps every record that could be
+// read; its table is not written back over the file until the user edits it.
+inline constexpr int kLoadRead = 0;
+inline constexpr int kLoadMissing = 1;       // missing or empty: nothing to keep
+inline constexpr int kLoadNotDataFile = 2;   // no header, an unknown type, or lines of another layout
+inline constexpr int kLoadReadPartly = 3;    // lines left out as damaged, or records naming unknown codes
+inline constexpr int kLoadStopped = -1;      // the table was full before the end, or no memory
+
+// True when a loader's result leaves its table without everything the file holds.
+inline bool IsPartialLoadResult(int result) {
+    return result == kLoadNotDataFile || result == kLoadReadPartly || result == kLoadStopped;
+}
+
+// What a line parser made of one line after the header.
+enum class LineOutcome {
+    Taken,    // a record or a continuation row was taken
+    Skipped,  // a line of the layout that holds no record (a none code, an orphan row)
+    Damaged,  // not a line of the file's layout: left out
+    Dropped,  // a record of the layout that names a code the tables do not know: left out
+    Stop,     // the table is full: the load ends here
+};
+
+// The lines that the last load left out (damaged, or records that named unknown codes).
+struct LoadTally {
+    int damagedLines = 0;
+    int droppedRecords = 0;
+    int firstDamagedLine = 0;  // 1-based line number in the file, 0 when none
+    bool backupOnly = false;   // the .DAT is missing and its .BAK is there (not brought back)
+};
+// The tally of the most recent LoadDataFileWith (and of the loaders that keep their own count).
+LoadTally& LastLoadTally();
+// A record whose lines do not agree (a head announcing rows that never came) was kept as far as it
+// was read: the load counts it as damaged, and its result becomes kLoadReadPartly.
+void NoteDamagedRecord(int& loadResult);
+
+// The loading steps of every whole-file loader. The first line must be a data-file header. Every
+// further line that is not blank goes to parseLine in a kDataLineWidth window with the file's
+// format type and the line's length in bytes; a line holding control bytes, bytes that are not
+// Shift-JIS, or more bytes than the window is damaged without being parsed.
+// Result: kLoadRead; kLoadMissing (missing or empty); kLoadNotDataFile (the first line is no
+// header, or every line that is not blank was damaged: the header's type does not match the lines);
+// kLoadReadPartly (some lines damaged or dropped); kLoadStopped (table full, or no memory after
+// "メモリ不足です" with caption). The loaders of records that run over several lines give
+// onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
+// ends the open record as a line the parser finds damaged does.
 int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
-                     const std::function<int(const char* line, int formatType)>& parseLine,
-                     int* formatTypeOut = nullptr);
+                     const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
+                     int* formatTypeOut = nullptr,
+                     const std::function<void(std::string_view line)>& onDamagedLine = {});
+// A raw line in the blank-padded window that the parsers read (cut at the window's width).
+std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
+// The result of a load from its tally, for the loaders that read lines their own way.
+int LoadResultOfTally(const LoadTally& tally, int takenLines);
+// A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are
+// not Shift-JIS, or more than maxBytes bytes.
+bool IsDamagedRawLine(std::string_view line, int maxBytes);

@@ -23,7 +23,11 @@
 #include "data/teacher_file.h"
 #include "engine/linking.h"
 
+TableLoadState g_tableLoads;
+
 namespace {
+StateResetter g_tableLoadsResetter([] { g_tableLoads = TableLoadState{}; });
+
 // Base names of the data files in the order of the constant table: numbers 2 to 20 of the loader,
 // then KLMBAS00.
 const char* const kBaseNames[] = {"KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0",
@@ -65,15 +69,22 @@ const SaveMessage kElectiveSaveOrder[] = {
     {19, "選択群情報データはファイルに書き込めませんでした。"},
 };
 
-// Saves a table when its modified flag is set; a write that fails shows the table's message with
-// the folder as caption. False when it failed.
-bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
-    int* flag = SavedTableFlag(m.number);
-    if (!flag || !*flag) return true;
-    // A write error is reported like a refused write; the flag stays set for the next try.
+// Writes a table; a write that fails shows the table's message with the folder as caption and keeps
+// the flag for the next try. False when it failed. A table that was not read whole is not written:
+// it waits, modified, until the user edits it.
+bool SaveReporting(const SaveMessage& m, const std::string& caption, unsigned flags) {
+    if (!IsTableReadWhole(m.number)) return true;
+    // A write error is reported like a refused write.
     if (SaveDataFile(m.number) == 0) return true;
     ShowMessage(m.text, caption, flags);
     return false;
+}
+
+// Saves a table when its modified flag is set, as SaveReporting does.
+bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
+    int* flag = SavedTableFlag(m.number);
+    if (!flag || !*flag) return true;
+    return SaveReporting(m, caption, flags);
 }
 
 // Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
@@ -85,19 +96,30 @@ bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, 
     auto& d = g_store;
     g_flags.g_dataChangeLevel = 3;
     RemoveGeneratedElectiveData();
-    SaveDataFile(8);
-    SaveDataFile(9);
+    bool saved = true;
+    for (const auto& m : {kSaveOrder[6], kSaveOrder[7]}) saved = SaveReporting(m, caption, MB_OK) && saved;
     const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
     for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
     g_settings.g_dataFolder = keptData;
     g_settings.g_fileFolder = keptFile;
     BuildElectiveSpecialSubjects();
     g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
-    bool saved = true;
     for (const auto& m : kElectiveSaveOrder) saved = SaveIfModified(m, caption, MB_OK) && saved;
     return saved;
 }
 }  // namespace
+
+bool IsTableReadWhole(int saveNumber) {
+    if (saveNumber < 1 || saveNumber >= int(g_tableLoads.g_notReadWhole.size())) return true;
+    return g_tableLoads.g_notReadWhole[std::size_t(saveNumber)] == 0;
+}
+
+void MarkTableEdited(int saveNumber) {
+    if (saveNumber >= 1 && saveNumber < int(g_tableLoads.g_notReadWhole.size()))
+        g_tableLoads.g_notReadWhole[std::size_t(saveNumber)] = 0;
+}
+
+void ClearTableLoadMarks() { g_tableLoads = TableLoadState{}; }
 
 int* SavedTableFlag(int number) {
     auto& d = g_store;
@@ -152,7 +174,8 @@ std::string SaveFileBaseName(int number) {
     return loadNumber != 0 ? LoadFileBaseName(loadNumber) : std::string();
 }
 
-int LoadDataFile(int number) {
+namespace {
+int LoadByNumber(int number) {
     const fs::path& folder = g_settings.g_fileFolder;
     const std::string base = LoadFileBaseName(number);
     switch (number) {
@@ -179,8 +202,23 @@ int LoadDataFile(int number) {
     default: return 0;
     }
 }
+}  // namespace
+
+int LoadDataFile(int number) {
+    LastLoadTally() = LoadTally{};
+    const int result = LoadByNumber(number);
+    const int saved = number == 1 ? 1 : SaveNumberOfLoaded(number);
+    if (saved > 0) {
+        auto& t = g_tableLoads;
+        t.g_loadResults[std::size_t(saved)] = result;
+        t.g_loadTallies[std::size_t(saved)] = LastLoadTally();
+        t.g_notReadWhole[std::size_t(saved)] = IsPartialLoadResult(result) ? 1 : 0;
+    }
+    return result;
+}
 
 int SaveDataFile(int number) {
+    if (!IsTableReadWhole(number)) return 1;
     const fs::path& folder = g_settings.g_fileFolder;
     const std::string base = SaveFileBaseName(number);
     switch (number) {

@@ -73,15 +73,13 @@ int LoadElectiveClasses(const fs::path& folder, const std::string& baseName) {
     s.g_electiveClassCount = 0;
     const int capacity = UsableTableCapacity(g_settings.g_electiveClassCapacity, s.g_electiveClasses);
     int count = 0;
-    bool damaged = false;
-    int result = LoadDataFileWith(folder, baseName, kElectiveCaption, [&](const char* line, int) {
-        if (!IsBlockHeadCode(line, CODE_KIND_ELECTIVE_GROUP)) return 0;
-        if (count >= capacity) return -1;
-        if (ParseElectiveClassLine(s.g_electiveClasses[std::size_t(count)], line) != 0) damaged = true;
-        else ++count;
-        return 0;
+    int result = LoadDataFileWith(folder, baseName, kElectiveCaption, [&](const char* line, int, int) {
+        if (!IsBlockHeadCode(line, CODE_KIND_ELECTIVE_GROUP)) return LineOutcome::Damaged;
+        if (count >= capacity) return LineOutcome::Stop;
+        if (ParseElectiveClassLine(s.g_electiveClasses[std::size_t(count)], line) != 0) return LineOutcome::Damaged;
+        ++count;
+        return LineOutcome::Taken;
     });
-    if (result == 0 && damaged) result = 2;
     s.g_electiveClassCount = count;
     s.g_electiveClassesDirty = 0;
     return result;
@@ -93,7 +91,7 @@ int LoadElectiveGroups(const fs::path& folder, const std::string& baseName) {
     int count = 0;
     const int result = LoadBlockFile(folder, baseName, kElectiveCaption, s.g_electiveGroups,
                                      UsableTableCapacity(g_settings.g_electiveGroupCapacity, s.g_electiveGroups), count,
-                                     IsGroupHeadLine, IsGroupRowLine, ParseElectiveGroupLine);
+                                     IsGroupHeadLine, IsGroupRowLine, ParseElectiveGroupLine, NoHeadPassedOver);
     s.g_electiveGroupCount = count;
     s.g_electiveGroupsDirty = 0;
     return result;

@@ -43,60 +43,69 @@ bool WriteDate(int dayNumber, char* field) {
 bool IsWholeSchoolField(const char* field) { return field[0] == 'A' && IsBlankField(field + 1, CODE_LEN - 1); }
 
 // Sets the bit of a target code: a class at positions 1 to 60, else a grade at positions 1 to 16.
-void SetTargetBit(EventRec& record, const char* code) {
+// False when the code names no class or grade that the masks can hold.
+bool SetTargetBit(EventRec& record, const char* code) {
     const auto& s = g_store;
     const int classPos = FindRowByCode(s.g_classes, s.g_classCount, code);
     if (classPos > 0) {
         if (classPos <= 30) record.classMask1 |= 1 << (classPos - 1);
         else if (classPos <= kEventClassTargets) record.classMask2 |= 1 << (classPos - 31);
-        return;
+        else return false;
+        return true;
     }
     const int gradePos = FindRowByCode(s.g_grades, s.g_gradeCount, code);
-    if (gradePos > 0 && gradePos <= kEventGradeTargets) record.targets |= 1 << gradePos;
+    if (gradePos <= 0 || gradePos > kEventGradeTargets) return false;
+    record.targets |= 1 << gradePos;
+    return true;
 }
 
 // The events of one load, line by line, from a text held in memory.
 int ReadEventLines(const std::string& text) {
     auto& s = g_store;
     const int capacity = std::max(0, std::min(g_settings.g_eventCapacity, int(s.g_events.size())));
+    LoadTally& tally = LastLoadTally();
     std::size_t position = 0;
-    bool headerRead = false;
-    bool damaged = false;
-    int count = 0;
-    int result = 0;
-    std::string line;
-    while (position < text.size()) {
-        std::size_t lf = text.find('\n', position);
-        std::size_t end = lf == std::string::npos ? text.size() : lf;
-        line.assign(text, position, end - position);
-        position = lf == std::string::npos ? text.size() : lf + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        for (char& c : line)
-            if (static_cast<unsigned char>(c) < 32) c = ' ';
-        if (!headerRead) {
-            char header[kDataFileHeaderPrefixLen + 2];
-            std::memset(header, ' ', sizeof header);
-            std::memcpy(header, line.data(), std::min(line.size(), sizeof header));
-            if (ReadDataFileHeader(header) == -1) return 2;
-            headerRead = true;
+    std::string_view raw;
+    if (!NextRawLine(text.data(), text.size(), position, raw)) return kLoadMissing;
+    char header[kDataFileHeaderPrefixLen + 2];
+    std::memset(header, ' ', sizeof header);
+    std::memcpy(header, raw.data(), std::min(raw.size(), sizeof header));
+    if (ReadDataFileHeader(header) <= 0) return kLoadNotDataFile;
+    int count = 0, lineNumber = 1;
+    auto noteDamaged = [&] {
+        if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
+    };
+    while (NextRawLine(text.data(), text.size(), position, raw)) {
+        ++lineNumber;
+        // Every line is written with its line end: a last line without one was cut.
+        const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
+        if (IsBlankField(raw.data(), int(raw.size()))) {
+            if (cut) noteDamaged();
             continue;
         }
-        if (IsBlankField(line.data(), int(line.size()))) continue;
-        if (count >= capacity) {
-            result = -1;
-            break;
+        if (cut || IsDamagedRawLine(raw, kEventLineMax)) {
+            noteDamaged();
+            continue;
         }
-        if (ParseEventLine(s.g_events[std::size_t(count)], line) == 0) ++count;
-        else damaged = true;
+        if (count >= capacity) {
+            s.g_eventCount = count;
+            return kLoadStopped;
+        }
+        int lostTargets = 0;
+        if (ParseEventLine(s.g_events[std::size_t(count)], raw, &lostTargets) != 0) {
+            noteDamaged();
+            continue;
+        }
+        ++count;
+        // An event that names a class or grade the tables do not hold keeps its other targets.
+        if (lostTargets > 0) ++tally.droppedRecords;
     }
     s.g_eventCount = count;
-    if (!headerRead) return 1;
-    if (result == 0 && damaged) result = 2;
-    return result;
+    return LoadResultOfTally(tally, count);
 }
 }  // namespace
 
-int ParseEventLine(EventRec& record, std::string_view line) {
+int ParseEventLine(EventRec& record, std::string_view line, int* lostTargets) {
     if (line.size() > std::size_t(kEventLineMax)) return -1;
     // Trailing blanks carry nothing: "A" and an empty target field are padded with them.
     const std::size_t last = line.find_last_not_of(' ');
@@ -126,8 +135,8 @@ int ParseEventLine(EventRec& record, std::string_view line) {
             break;
         }
         // A code that ends before its tenth byte was cut short.
-        if (start + CODE_LEN > length) return -1;
-        SetTargetBit(r, field);
+        if (start + CODE_LEN > length || !IsAsciiField(field, CODE_LEN)) return -1;
+        if (!SetTargetBit(r, field) && lostTargets) ++*lostTargets;
     }
     std::memcpy(r.name, p, sizeof r.name);
     record = r;
@@ -171,6 +180,7 @@ int LoadEvents(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     s.g_eventCount = 0;
     s.g_eventsDirty = 0;
+    LastLoadTally() = LoadTally{};
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath;
     RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);

@@ -33,15 +33,17 @@ inline constexpr int kEventLineMax = kEventTargetColumn - 1 + kEventTargetStep *
 // damaged: longer than kEventLineMax, cut before the flag or inside a target code, a name that is
 // not whole Shift-JIS, a comma out of place, a month or day outside the calendar (29 February is a
 // date in every year: without a leap day it falls on the day of 1 March), a period byte other than
-// a blank or a digit 1-9, or a flag other than "0" and "1".
-int ParseEventLine(EventRec& record, std::string_view line);
+// a blank or a digit 1-9, or a flag other than "0" and "1". A target code that names no class or
+// grade the masks can hold is passed over and counted in lostTargets when one is given.
+int ParseEventLine(EventRec& record, std::string_view line, int* lostTargets = nullptr);
 // Composes the record's line into a buffer of at least kEventLineMax + 1 bytes (terminated); its
 // length, or -1 when a day number lies outside the school year.
 int FormatEventLine(const EventRec& record, char* line);
 
 // Reads the events into g_events; blank lines are passed over; clears g_eventsDirty. 0 loaded;
-// 1 file missing or empty; 2 not a data file, or damaged lines were left out (every readable event
-// stays); -1 the capacity stopped the load (the events read before stay) or no memory.
+// 1 file missing or empty; 2 not a data file (no header, or no line readable); 3 damaged lines were
+// left out or targets named unknown classes or grades (every readable event stays); -1 the capacity
+// stopped the load (the events read before stay) or no memory.
 int LoadEvents(const fs::path& folder, const std::string& baseName);
 // One line per event in table order. 0 written; 1 not written (writing refused or no temporary
 // file); 2 write error, or an event whose day numbers lie outside the school year (the file stays

@@ -5,6 +5,7 @@
 
 #include "data/code_lookup.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -40,11 +41,30 @@ void ReadLessonCodeField(const char* field, int width, char* code10) {
 
 bool IsContRow(const char* line) { return std::memcmp(line, CONT_MARK_LESSON, 5) == 0; }
 
-// The last byte of every complete line is the last digit of its elective number.
-bool IsCompleteLine(const char* line, const LessonLayout& layout) { return line[layout.length - 1] != ' '; }
+// A code field that may have been left blank (the subject area; the subject of an LCONT row).
+bool IsCodeOrBlank(const char* field, int width, char kind) {
+    return IsBlankField(field, width) || IsCodeField(field, width, kind);
+}
 
-bool IsBlankLine(const char* line) {
-    return std::all_of(line, line + kDataLineWidth, [](char c) { return c == ' '; });
+// Every field of a head line or an LCONT row is intact and the line is whole.
+bool IsWholeLessonLine(const char* line, int length, const LessonLayout& layout) {
+    const int w = layout.codeWidth;
+    if (IsContRow(line)) {
+        if (!IsBlankField(line + 5, w - 5) || !IsCodeOrBlank(line + layout.subjectCode, w, CODE_KIND_SUBJECT))
+            return false;
+    } else if (!IsShortCodeField(line, w, CODE_KIND_SUBJECT) || !IsCodeField(line + layout.subjectCode, w, CODE_KIND_SUBJECT)) {
+        return false;
+    }
+    int value = 0;
+    if (!IsCodeOrBlank(line + layout.subjectAreaCode, w, CODE_KIND_SUBJECT_AREA) ||
+        !ReadNumberField(line + layout.rowCount, 3, value) || !IsCodeField(line + layout.teacherCode, w, CODE_KIND_TEACHER) ||
+        !IsCodeField(line + layout.roomCode, w, CODE_KIND_ROOM))
+        return false;
+    for (int column : {layout.subjectCode, layout.subjectAreaCode, layout.rowCount, layout.teacherCode, layout.roomCode})
+        if (line[column - 1] != ',') return false;
+    for (int column : layout.numbers)
+        if (line[column - 1] != ',' || !ReadNumberField(line + column, 3, value)) return false;
+    return IsWholeRecordLine(line, length, layout.length);
 }
 
 bool HasNoneSubject(const char* line, const LessonLayout& layout) {
@@ -83,54 +103,70 @@ class LessonTableReader {
 public:
     explicit LessonTableReader(int capacity) : capacity_(capacity) {}
 
-    // 0 to go on, -1 when the table is full.
-    int Take(const char* line, int formatType) {
+    LineOutcome Take(const char* line, int formatType, int length) {
         const LessonLayout* layout = ReadLayout(formatType);
-        if (!layout || IsBlankLine(line)) return 0;
-        if (IsContRow(line)) return TakeRow(line, formatType, *layout);
+        if (!layout) return LineOutcome::Damaged;
+        const bool whole = IsWholeLessonLine(line, length, *layout);
+        if (whole && IsContRow(line)) return TakeRow(line, formatType);
         // Any other line ends the open lesson with the rows read so far.
-        head_ = -1;
-        missing_ = 0;
-        if (HasNoneSubject(line, *layout) || !HasHeadCodes(line, *layout) || !IsCompleteLine(line, *layout))
-            return 0;
-        if (count_ >= capacity_) return -1;
+        EndLesson();
+        if (!whole) return LineOutcome::Damaged;
+        if (HasNoneSubject(line, *layout)) return LineOutcome::Skipped;
+        if (count_ >= capacity_) return LineOutcome::Stop;
         LessonRec& head = g_store.g_lessons[std::size_t(count_)];
         ParseLessonLine(head, line, formatType);
         missing_ = head.rowCount - 1;
         head.rowCount = 1;
         head_ = count_++;
-        return 0;
+        return LineOutcome::Taken;
     }
 
-    // The file ended: a lesson still waiting for rows is not kept.
-    void Finish() {
-        if (head_ >= 0 && missing_ > 0) count_ = head_;
+    // A line that is not the open lesson's row ends it; rows fewer or more than its count said make
+    // it a damaged record.
+    void EndLesson() {
+        if (head_ >= 0 && (missing_ > 0 || overRows_)) ++damagedHeads_;
         head_ = -1;
+        missing_ = 0;
+        overRows_ = false;
+    }
+
+    // The file ended: a lesson still waiting for rows is not kept. False when one was dropped so.
+    bool Finish() {
+        const bool whole = !(head_ >= 0 && missing_ > 0);
+        if (!whole) count_ = head_;
+        else EndLesson();
+        head_ = -1;
+        return whole;
     }
 
     int count() const { return count_; }
+    // Lessons whose rows did not agree with their count.
+    int damagedHeads() const { return damagedHeads_; }
 
 private:
-    int TakeRow(const char* line, int formatType, const LessonLayout& layout) {
-        // Rows of no kept lesson, and rows cut short, carry nothing that can be placed.
-        if (head_ < 0 || !IsCompleteLine(line, layout)) return 0;
+    LineOutcome TakeRow(const char* line, int formatType) {
+        // A row of no kept lesson belongs to nothing that can be read.
+        if (head_ < 0) return LineOutcome::Damaged;
         if (count_ >= capacity_) {
             // A lesson is kept whole or not at all.
             if (missing_ > 0) count_ = head_;
             head_ = -1;
-            return -1;
+            return LineOutcome::Stop;
         }
         ParseLessonContLine(g_store.g_lessons[std::size_t(count_++)], line, formatType);
         if (missing_ > 0) --missing_;
+        else overRows_ = true;
         // The rows that follow a head are its rows, whatever its count said.
         g_store.g_lessons[std::size_t(head_)].rowCount = count_ - head_;
-        return 0;
+        return LineOutcome::Taken;
     }
 
     int capacity_;
     int count_ = 0;
     int head_ = -1;    // 0-based row of the lesson whose rows are being read, -1 for none
     int missing_ = 0;  // rows that its count announced and that have not come yet
+    bool overRows_ = false;  // more rows came than its count announced
+    int damagedHeads_ = 0;
 };
 
 // A line as read into the blank-padded window the parsers work on.
@@ -190,9 +226,14 @@ int LoadLessons(const fs::path& folder, const std::string& baseName) {
     const int capacity = std::max(0, std::min(g_settings.g_lessonCapacity, int(s.g_lessons.size())));
     LessonTableReader reader(capacity);
     int formatType = 0;
-    int result = LoadDataFileWith(folder, baseName, kLessonCaption,
-                                  [&](const char* line, int type) { return reader.Take(line, type); }, &formatType);
-    if (result == 0) reader.Finish();
+    int result = LoadDataFileWith(
+        folder, baseName, kLessonCaption,
+        [&](const char* line, int type, int length) { return reader.Take(line, type, length); }, &formatType,
+        [&](std::string_view) { reader.EndLesson(); });
+    if (result == kLoadRead || result == kLoadReadPartly) {
+        if (!reader.Finish()) NoteDamagedRecord(result);
+        for (int i = 0; i < reader.damagedHeads(); ++i) NoteDamagedRecord(result);
+    }
     s.g_lessonCount = reader.count();
     s.g_lessonsDirty = (formatType == 1) ? 1 : 0;
     return result;
@@ -213,10 +254,10 @@ int SaveLessons(const fs::path& folder, const std::string& baseName) {
 
 int IsLessonHeadLine(std::string_view line, int formatType) {
     const LessonLayout* layout = ReadLayout(formatType);
-    if (!layout || int(line.size()) < layout->length) return 0;
+    if (!layout || int(line.size()) > kDataLineWidth - 1) return 0;
     char window[kDataLineWidth];
     ToWindow(line, window);
-    return HasHeadCodes(window, *layout) ? 1 : 0;
+    return !IsContRow(window) && IsWholeLessonLine(window, int(line.size()), *layout) && HasHeadCodes(window, *layout) ? 1 : 0;
 }
 
 int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType) {
@@ -234,7 +275,10 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
                 if (!output.WriteLine(line)) return 2;
                 continue;
             }
-            if (!IsCompleteLine(window, *layout)) continue;
+            if (!IsWholeLessonLine(window, int(line.size()), *layout)) {
+                if (!output.WriteLine(line)) return 2;
+                continue;
+            }
             ParseLessonContLine(record, window, formatType);
         } else if (IsLessonHeadLine(line, formatType)) {
             ParseLessonLine(record, window, formatType);
@@ -242,6 +286,8 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
                                                                        : record.preference;
             if (basic > preferenceLimit) record.preference = SLOT_PREF_NONE;
         } else {
+            // A line that is not a lesson's is kept as it stands: the rewrite loses nothing.
+            if (!IsBlankField(line.data(), int(line.size())) && !output.WriteLine(line)) return 2;
             continue;
         }
         if (!WriteLessonLine(output, record)) return 2;

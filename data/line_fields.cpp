@@ -1,5 +1,6 @@
 #include "data/line_fields.h"
 
+#include <cctype>
 #include <climits>
 
 #include "data/sjis_text.h"
@@ -32,6 +33,24 @@ bool IsSjisField(const char* field, int n) {
         ++i;
     }
     return true;
+}
+
+bool IsCodeField(const char* field, int width, char kind) {
+    if (field[0] != kind) return false;
+    for (int i = 1; i < width; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(field[i]))) return false;
+    return true;
+}
+
+bool IsShortCodeField(const char* field, int width, char kind) {
+    if (width < 5 || field[0] != kind) return false;
+    int i = 1;
+    while (i < width && std::isalnum(static_cast<unsigned char>(field[i]))) ++i;
+    return i >= 5 && IsBlankField(field + i, width - i);
+}
+
+bool IsWholeRecordLine(const char* line, int length, int layoutLength) {
+    return length >= layoutLength && IsBlankField(line + layoutLength, length - layoutLength);
 }
 
 bool HasCommasAt(const char* line, std::initializer_list<int> columns) {

@@ -12,6 +12,16 @@ bool IsAsciiField(const char* field, int n);
 // double-byte characters (lead 0x81-0x9F or 0xE0-0xFC, trail 0x40-0x7E or 0x80-0xFC) whose two
 // bytes both lie in the field.
 bool IsSjisField(const char* field, int n);
+// True when the field is a code of the kind: its letter, then digits (or letters) to the field's end
+// (4 in a 5-byte field, 9 in a 10-byte field). None codes are codes too.
+bool IsCodeField(const char* field, int width, char kind);
+// True when the field is a short code of the kind (lessons, special subjects and pieces): the
+// letter, four letters or digits or more ("L0001", "JS001", the "JX" codes generated from an
+// elective group), then blanks to the field's end.
+bool IsShortCodeField(const char* field, int width, char kind);
+// True when a line of length bytes holds a whole record of layoutLength bytes: it is at least that
+// long and has nothing but blanks after it.
+bool IsWholeRecordLine(const char* line, int length, int layoutLength);
 // True when every column holds a comma.
 bool HasCommasAt(const char* line, std::initializer_list<int> columns);
 

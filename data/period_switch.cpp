@@ -1,9 +1,14 @@
 // Switching the current period: its week shape, its data files and the timetable store.
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
 
 #include "data/code_dict.h"
 #include "data/data_store.h"
+#include "data/message_service.h"
+#include "data/startup_load.h"
 #include "data/lessons.h"
 #include "data/periods.h"
 #include "data/state.h"
@@ -13,6 +18,8 @@
 #include "engine/pieces.h"
 
 namespace {
+
+constexpr char kPeriodLoadCaption[] = "実施期間";
 
 // The tables that a switch reloads lose their modified flags first; the subject areas, elective
 // classes and elective groups are not reloaded and keep theirs.
@@ -25,15 +32,31 @@ void ClearReloadedDirtyFlags() {
         *flag = 0;
 }
 
+// Loads the files of the numbers and says, in one message, which of them were not read whole.
+void LoadAndReport(std::initializer_list<int> numbers, std::vector<DataFileReport>& reports) {
+    for (int number : numbers) {
+        static_cast<void>(LoadDataFile(number));  // kept in g_tableLoads, reported below
+        reports.push_back(LastLoadReport(number));
+    }
+}
+
+void ShowNotReadWhole(const std::vector<DataFileReport>& reports) {
+    const std::string text = NotReadWholeFilesText(reports);
+    if (!text.empty()) ShowMessage(text, kPeriodLoadCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
 void LoadPeriodDataFiles() {
-    for (int number = 2; number <= 15; ++number) LoadDataFile(number);
-    if (g_settings.g_edition != EDITION_SENIOR_HIGH) return;
-    auto& s = g_store;
-    s.g_courseCount = 0;
-    s.g_studentCount = 0;
-    s.g_electiveClassCount = 0;
-    s.g_electiveGroupCount = 0;
-    for (int number = 17; number <= 20; ++number) LoadDataFile(number);
+    std::vector<DataFileReport> reports;
+    LoadAndReport({2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}, reports);
+    if (g_settings.g_edition == EDITION_SENIOR_HIGH) {
+        auto& s = g_store;
+        s.g_courseCount = 0;
+        s.g_studentCount = 0;
+        s.g_electiveClassCount = 0;
+        s.g_electiveGroupCount = 0;
+        LoadAndReport({17, 18, 19, 20}, reports);
+    }
+    ShowNotReadWhole(reports);
 }
 
 // In the fixed two-week mode a Saturday period is taught in the week-2 cell it is linked to
@@ -83,12 +106,20 @@ int SwitchPeriod(int n, int dataChangeLevel) {
 
 void ReloadPeriodFiles() {
     ScopedPeriodFolders folders(CurrentPeriodFolder(), false);
-    for (int number : {8, 7, 9, 13}) LoadDataFile(number);
+    std::vector<DataFileReport> reports;
+    LoadAndReport({8, 7, 9, 13}, reports);
+    ShowNotReadWhole(reports);
     if (g_flags.g_dataChangeLevel == 0) g_flags.g_dataChangeLevel = 1;
     if (g_settings.g_timetableMode != TT_MODE_VARIABLE) {
         ClearWeek2Shifts();
-        SaveDataFile(7);
-        SaveDataFile(8);
+        // The lessons and special subjects are written without their week-2 changes; a table that
+        // was not read whole keeps its file and its flag.
+        std::string failed;
+        for (int number : {7, 8})
+            if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed += "\n" + DataFileNameOf(number);
+        if (!failed.empty())
+            ShowMessage("次のデータファイルに書き込めませんでした。" + failed, kPeriodLoadCaption,
+                        MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     }
 }
 

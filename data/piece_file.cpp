@@ -5,6 +5,7 @@
 
 #include "data/code_lookup.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -38,10 +39,34 @@ void ReadClassCode(char* code, const char* line, int width) {
 
 int ClassIndexOf(const char* code) { return FindRowByCode(g_store.g_classes, g_store.g_classCount, code); }
 
-bool AllBlank(const char* text, int n) {
-    for (int i = 0; i < n; ++i)
-        if (text[i] != ' ') return false;
-    return true;
+bool AllBlank(const char* text, int n) { return IsBlankField(text, n); }
+
+bool IsContCode(const char* field, int width) {
+    return std::memcmp(field, CONT_MARK_PIECE, 4) == 0 && IsBlankField(field + 4, width - 4);
+}
+
+// Every field of a piece line or a CONT row is intact and the line is whole.
+bool IsWholePieceLine(const char* line, int length, const Layout& l) {
+    const int w = l.codeWidth;
+    int value = 0;
+    if (!ReadNumberField(line, l.positionWidth, value)) return false;
+    for (int comma : {l.pieceCode - 1, l.kind2 - 1, l.kind3 - 1, l.blanks1 - 1, l.lesson - 1, l.shareCount - 1,
+                      l.classCode - 1, l.blanks2 - 1})
+        if (line[comma] != ',') return false;
+    const char* code = line + l.pieceCode;
+    const bool cont = IsContCode(code, w);
+    if (!cont && !IsShortCodeField(code, w, CODE_KIND_PIECE)) return false;
+    // The kind stands in one of its two fields; the other is blank.
+    const bool kind2 = !IsBlankField(line + l.kind2, 2), kind3 = !IsBlankField(line + l.kind3, 3);
+    if (kind2 == kind3 || (kind2 && !ReadNumberField(line + l.kind2, 2, value)) ||
+        (kind3 && !ReadNumberField(line + l.kind3, 3, value)))
+        return false;
+    const char* lesson = line + l.lesson;
+    if (!IsShortCodeField(lesson, w, CODE_KIND_SUBJECT) && !IsShortCodeField(lesson, w, 'J') &&
+        !(cont && IsBlankField(lesson, w)))
+        return false;
+    return IsBlankField(line + l.blanks1, 3) && ReadNumberField(line + l.shareCount, 3, value) &&
+           IsCodeField(line + l.classCode, w, CODE_KIND_CLASS) && IsWholeRecordLine(line, length, l.length);
 }
 
 }  // namespace
@@ -101,42 +126,60 @@ int LoadPieces(const fs::path& folder, const std::string& baseName) {
     const int capacity = std::min(g_settings.g_pieceCapacity, static_cast<int>(d.g_pieces.size()));
     int count = 0;
     // The head whose CONT rows are being read (-1 none), the rows it announced and the rows read.
-    int head = -1, wanted = 0, read = 0;
+    int head = -1, wanted = 0, read = 0, shortHeads = 0;
+    // The CONT rows after a piece that was dropped are dropped with it.
+    bool dropping = false;
     // The share count is final once the rows are read; only then is the kind computed.
     auto endPiece = [&] {
         if (head < 0) return;
         PieceRec& p = d.g_pieces[std::size_t(head)];
-        if (read < wanted) p.shareCount = read + 1;
+        if (read < wanted) {
+            p.shareCount = read + 1;
+            ++shortHeads;
+        }
         if (p.kind <= PIECE_KIND_LAST_COMPUTED) p.kind = ComputePieceKind(p);
         head = -1;
     };
     int formatType = 0;
-    int result = LoadDataFileWith(folder, baseName, kPieceCaption, [&](const char* line, int type) {
-        if (!HoldsPieces(type)) return 0;
+    int result = LoadDataFileWith(folder, baseName, kPieceCaption, [&](const char* line, int type, int length) {
+        if (!HoldsPieces(type)) return LineOutcome::Damaged;
         const Layout& l = LayoutOfType(type);
-        const char* pieceCode = line + l.pieceCode;
-        if (head >= 0 && std::memcmp(pieceCode, CONT_MARK_PIECE, 4) == 0) {
-            if (count >= capacity) return -1;
+        if (!IsWholePieceLine(line, length, l)) {
+            endPiece();
+            dropping = false;
+            return LineOutcome::Damaged;
+        }
+        if (IsContCode(line + l.pieceCode, l.codeWidth)) {
+            if (dropping) return LineOutcome::Dropped;
+            // A row beyond its piece's count, or of no piece, belongs to nothing that can be read.
+            if (head < 0) return LineOutcome::Damaged;
+            if (count >= capacity) return LineOutcome::Stop;
             ParsePieceContLine(d.g_pieces[std::size_t(count++)], line, type);
             if (++read == wanted) endPiece();
-            return 0;
+            return LineOutcome::Taken;
         }
-        if (pieceCode[0] != CODE_KIND_PIECE) return 0;
         endPiece();
-        if (line[l.classCode] != CODE_KIND_CLASS) return 0;
-        if (count >= capacity) return -1;
+        dropping = false;
+        if (count >= capacity) return LineOutcome::Stop;
         PieceRec& p = d.g_pieces[std::size_t(count)];
+        // A piece of a class that the tables do not hold is dropped.
         if (ParsePieceLine(p, line, type) < 0) {
             p = PieceRec{};
-            return 0;
+            dropping = true;
+            return LineOutcome::Dropped;
         }
         head = count++;
         wanted = std::max(p.shareCount - 1, 0);
         read = 0;
         if (wanted == 0) endPiece();
-        return 0;
-    }, &formatType);
+        return LineOutcome::Taken;
+    }, &formatType, [&](std::string_view) {
+        endPiece();
+        dropping = false;
+    });
     endPiece();
+    if (result == kLoadRead || result == kLoadReadPartly)
+        for (int i = 0; i < shortHeads; ++i) NoteDamagedRecord(result);
     d.g_pieceCount = count;
     // A load cut short by the capacity must not be written back as if it were the whole file.
     d.g_piecesDirty = (result == 0 && formatType == 1) ? 1 : 0;

@@ -228,8 +228,11 @@ int SaveAndPropagateOnScreenClose(int screen) {
     CTableSnapshot snapshot;
     // Taken before the save clears the subject names' modified flag.
     snapshot.CaptureSubjectNames();
-    SaveAllModifiedData();
-    return PropagateChangesToPeriods(screen, snapshot);
+    // A table that could not be written was named by the save; the propagation then waits (it
+    // reloads the tables from disk), and the close reports the failure.
+    const bool saved = SaveAllModifiedData() != 0;
+    const int propagated = PropagateChangesToPeriods(screen, snapshot);
+    return saved ? propagated : 0;
 }
 
 int IsScreenEditable(int screen, int period) {

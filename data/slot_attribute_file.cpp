@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -45,34 +47,95 @@ int FamilyCode(char letter) {
 // The entity row whose day lines are being read.
 struct CurrentRow {
     GridFamily family = GRID_SCHOOL;
-    int row = 0;  // 0: no row; day lines are ignored
+    int row = 0;          // 0: no row; its day lines go with it
+    bool known = false;   // false until an entity line has been read
     int daysTaken = 0;
+    LineOutcome withoutRow = LineOutcome::Dropped;  // what the day lines of no row are
 };
+
+bool IsSlotLetter(char c) {
+    return c == '.' || std::find(std::begin(kLetterOrder), std::end(kLetterOrder), c) != std::end(kLetterOrder);
+}
+
+// An entity line: the school's "B0000" or a code of an entity's kind, then nothing but blanks.
+bool IsEntityLine(const char* line, int length, int width) {
+    if (IsSchoolLine(line)) return IsWholeRecordLine(line, length, 5);
+    return FamilyOfLetter(line[0]) && IsCodeField(line, width, line[0]) && IsWholeRecordLine(line, length, width);
+}
+
+// A day line: a blank, then a slot letter for each period (a file of another day length is read
+// as far as the day goes).
+bool IsDayLine(const char* line, int length) {
+    if (line[0] != ' ' || length < 2) return false;
+    for (int p = 1; p < length; ++p)
+        if (!IsSlotLetter(line[p])) return false;
+    return true;
+}
 
 int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool& oldLayout) {
     int dayOffset = 0, days = 0;
     SlotAttributePartDays(week, dayOffset, days);
     const int periods = g_settings.g_periodsPerDay;
     CurrentRow current;
-    auto parse = [&](const char* window, int formatType) {
-        char line[kDataLineWidth];
-        std::memcpy(line, window, sizeof line);
-        if (formatType == 1 && line[0] != ' ') std::memcpy(line + 5, "00000", 5);  // the 5-byte code widened
-        if (int family = FamilyOfLetter(line[0])) {
-            current = CurrentRow{GridFamily(family), FindGridRow(GridFamily(family), line), 0};
-        } else if (IsSchoolLine(line)) {
-            current = CurrentRow{GRID_SCHOOL, 1, 0};
-        } else if (line[0] == ' ' && current.row > 0 && current.daysTaken < days) {
+    // An entity with fewer days than one before it has lost lines.
+    int shortEntities = 0, mostDays = 0;
+    auto endEntity = [&] {
+        if (current.row > 0 && current.daysTaken < mostDays) ++shortEntities;
+        mostDays = std::max(mostDays, current.daysTaken);
+    };
+    auto parse = [&](const char* window, int formatType, int length) {
+        const int width = CodeWidthOfType(formatType);
+        if (window[0] == ' ') {
+            if (!current.known) return LineOutcome::Damaged;
+            // A damaged day still takes its place, so that the days after it stay where they are.
+            if (!IsDayLine(window, length)) {
+                ++current.daysTaken;
+                return LineOutcome::Damaged;
+            }
+            if (current.row == 0) return current.withoutRow;
+            // Days beyond the week's shape hold nothing the week can use.
+            if (current.daysTaken >= days) return LineOutcome::Skipped;
             int day = dayOffset + ++current.daysTaken;
             for (int p = 1; p <= periods && p < kDataLineWidth; ++p)
-                SetFamilySlotState(current.family, current.row, day, p, SlotAttributeValue(current.family, line[p]));
+                SetFamilySlotState(current.family, current.row, day, p, SlotAttributeValue(current.family, window[p]));
+            return LineOutcome::Taken;
         }
-        return 0;
+        endEntity();
+        if (!IsEntityLine(window, length, width)) {
+            // The days after a damaged entity line belong to no row that can be named.
+            current = CurrentRow{GRID_SCHOOL, 0, true, 0, LineOutcome::Damaged};
+            return LineOutcome::Damaged;
+        }
+        char line[kDataLineWidth];
+        std::memcpy(line, window, sizeof line);
+        if (width == 5 && !IsSchoolLine(line)) std::memcpy(line + 5, "00000", 5);  // the 5-byte code widened
+        if (IsSchoolLine(line)) {
+            current = CurrentRow{GRID_SCHOOL, 1, true, 0};
+            return LineOutcome::Taken;
+        }
+        const GridFamily family = GridFamily(FamilyOfLetter(line[0]));
+        current = CurrentRow{family, FindGridRow(family, line), true, 0};
+        if (current.row > 0) return LineOutcome::Taken;
+        // The slots of an entity the tables do not hold are dropped with it; a none code holds none.
+        current.withoutRow = std::memcmp(line + 1, "999999999", 9) == 0 ? LineOutcome::Skipped : LineOutcome::Dropped;
+        return current.withoutRow;
     };
     int formatType = 0;
-    int result = LoadDataFileWith(folder, SlotAttributePartName(baseName, week), "学校時間割属性", parse, &formatType);
-    if (result == 0 && formatType == 1) oldLayout = true;
-    if (result == 1 && !FileExists(g_fileBuffers.g_dataFilePath)) g_store.g_slotAttributesDirty = 1;
+    auto damaged = [&](std::string_view line) {
+        if (!line.empty() && line[0] == ' ') {
+            ++current.daysTaken;
+        } else {
+            endEntity();
+            current = CurrentRow{GRID_SCHOOL, 0, true, 0, LineOutcome::Damaged};
+        }
+    };
+    int result =
+        LoadDataFileWith(folder, SlotAttributePartName(baseName, week), "学校時間割属性", parse, &formatType, damaged);
+    endEntity();
+    if (result == kLoadRead || result == kLoadReadPartly)
+        for (int i = 0; i < shortEntities; ++i) NoteDamagedRecord(result);
+    if (result == kLoadRead && formatType == 1) oldLayout = true;
+    if (result == kLoadMissing && !FileExists(g_fileBuffers.g_dataFilePath)) g_store.g_slotAttributesDirty = 1;
     return result;
 }
 
@@ -167,13 +230,27 @@ int LoadSlotAttributes(const fs::path& folder, const std::string& baseName) {
     ClearStateGrids();
     const int parts = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 1 : 2;
     bool oldLayout = false;
+    int partly = kLoadRead;
+    LoadTally tally;
     for (int week = 0; week < parts; ++week) {
         int result = LoadPart(folder, baseName, week, oldLayout);
-        if (result != 0) return result;
+        tally.damagedLines += LastLoadTally().damagedLines;
+        tally.droppedRecords += LastLoadTally().droppedRecords;
+        if (!tally.firstDamagedLine) tally.firstDamagedLine = LastLoadTally().firstDamagedLine;
+        tally.backupOnly = tally.backupOnly || LastLoadTally().backupOnly;
+        if (result == kLoadReadPartly) {
+            partly = result;
+            continue;
+        }
+        if (result != kLoadRead) {
+            LastLoadTally() = tally;
+            return result;
+        }
     }
+    LastLoadTally() = tally;
     // Codes read from the 5-byte layout are written again in the current one.
     g_store.g_slotAttributesDirty = oldLayout ? 1 : 0;
-    return 0;
+    return partly;
 }
 
 int FormatSlotAttributeRows(GridFamily family, int row, TextFileWriter& out, int week) {

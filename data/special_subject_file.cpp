@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "data/code_lookup.h"
+#include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -19,6 +21,40 @@ constexpr Layout kNarrow = {5, 6, 17, 21, 25, 31, 35, 39, 43, 47};
 
 bool IsHeadLine(const char* line) { return line[0] == 'J' && line[1] != 'C'; }
 bool IsContLine(const char* line) { return line[0] == 'J' && line[1] == 'C'; }
+
+bool IsNumber(const char* field) {
+    int value = 0;
+    return ReadNumberField(field, 3, value);
+}
+
+// Every field of a head or a JCONT row is intact and the line is whole. A JCONT row may have the
+// 5-byte layout in any file; old type-1 heads end after the week-2 change or the preference.
+bool IsWholeSpecialSubjectLine(const char* line, int length, int formatType) {
+    const bool cont = IsContLine(line);
+    const bool narrow = cont ? line[5] == ',' : formatType == 1;
+    const Layout& l = narrow ? kNarrow : kWide;
+    const int w = l.codeWidth;
+    if (cont ? !(std::memcmp(line, CONT_MARK_SPECIAL_SUBJECT, 5) == 0 && IsBlankField(line + 5, w - 5))
+             : !IsShortCodeField(line, w, 'J'))
+        return false;
+    for (int comma : {l.codeWidth, l.count - 1, l.rowCount - 1, l.lesson - 1, l.block - 1, l.hours - 1, l.change - 1})
+        if (line[comma] != ',') return false;
+    if (!IsNumber(line + l.count) || !IsNumber(line + l.rowCount) || !IsNumber(line + l.block) ||
+        !IsNumber(line + l.hours) || !IsNumber(line + l.change))
+        return false;
+    if (!IsBlankField(line + l.lesson, w) && !IsShortCodeField(line + l.lesson, w, CODE_KIND_SUBJECT)) return false;
+    // The name is 8 bytes; the two after it are blanks.
+    if (!IsBlankField(line + l.name + 8, 2)) return false;
+    if (narrow && !cont && formatType == 1) {
+        if (IsWholeRecordLine(line, length, l.preference - 1)) return true;
+        if (line[l.preference - 1] == ',' && IsNumber(line + l.preference) &&
+            IsWholeRecordLine(line, length, l.abbreviation - 1))
+            return true;
+    }
+    const int full = narrow ? 52 : kSpecialSubjectLineMax;
+    return line[l.preference - 1] == ',' && IsNumber(line + l.preference) && line[l.abbreviation - 1] == ',' &&
+           IsWholeRecordLine(line, length, full);
+}
 
 // A code of width bytes from the line, blank-padded to CODE_LEN.
 void ReadCode(char* code, const char* line, int width) {
@@ -106,15 +142,23 @@ int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
     // The head whose rows are being read: its row, the rows it announced and the rows read.
     int head = -1, wanted = 0, read = 0;
     bool narrowRows = false;
+    int shortHeads = 0;
     auto endRows = [&] {
-        if (head >= 0 && read < wanted) d.g_specialSubjects[std::size_t(head)].rowCount = read;
+        if (head >= 0 && read < wanted) {
+            d.g_specialSubjects[std::size_t(head)].rowCount = read;
+            ++shortHeads;
+        }
         head = -1;
     };
     int formatType = 0;
-    int result = LoadDataFileWith(folder, baseName, kSpecialSubjectCaption, [&](const char* line, int type) {
+    int result = LoadDataFileWith(folder, baseName, kSpecialSubjectCaption, [&](const char* line, int type, int length) {
+        if (!IsWholeSpecialSubjectLine(line, length, type)) {
+            endRows();
+            return LineOutcome::Damaged;
+        }
         if (IsHeadLine(line)) {
             endRows();
-            if (count >= capacity) return -1;
+            if (count >= capacity) return LineOutcome::Stop;
             SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(count)];
             ParseSpecialSubjectLine(r, line, type);
             if (r.rowCount < 0) r.rowCount = 0;
@@ -124,16 +168,19 @@ int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
                 read = 0;
             }
             ++count;
-            return 0;
+            return LineOutcome::Taken;
         }
-        if (head < 0 || !IsContLine(line)) return 0;
-        if (count >= capacity) return -1;
+        // A row beyond its head's count, or of no head, belongs to nothing that can be read.
+        if (head < 0) return LineOutcome::Damaged;
+        if (count >= capacity) return LineOutcome::Stop;
         ParseSpecialSubjectContLine(d.g_specialSubjects[std::size_t(count++)], line);
         if (line[5] == ',') narrowRows = true;
         if (++read == wanted) head = -1;
-        return 0;
-    }, &formatType);
+        return LineOutcome::Taken;
+    }, &formatType, [&](std::string_view) { endRows(); });
     endRows();
+    if (result == kLoadRead || result == kLoadReadPartly)
+        for (int i = 0; i < shortHeads; ++i) NoteDamagedRecord(result);
     d.g_specialSubjectCount = count;
     // Old 5-byte lines are written again in the current layout by the next save; a load cut short
     // by the capacity must not be written back as if it were the whole file.

@@ -269,7 +269,7 @@ int BuildPieceFileFromLessons(const fs::path& folder) {
         char window[kDataLineWidth + 1];
         for (std::size_t c = 1; c < classLines.size(); ++c) {
             ToWindow(classLines[c], window);
-            if (!IsClassLine(window, classType)) continue;
+            if (!IsClassLine(window, classType, int(classLines[c].size()))) continue;
             ClassRec schoolClass{};
             ParseClassLine(schoolClass, window, classType);
             const char grade = LastWrittenCodeChar(schoolClass.gradeCode, classType);

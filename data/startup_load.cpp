@@ -77,6 +77,20 @@ std::string FileNameOf(int number, const std::string& baseName) {
     return DatName(baseName);
 }
 
+// What a damaged load left out, in words.
+std::string LeftOutText(const DataFileReport& r) {
+    std::string text;
+    if (r.damagedLines > 0) {
+        text += "読めない行 " + std::to_string(r.damagedLines);
+        if (r.firstDamagedLine > 0) text += "（" + std::to_string(r.firstDamagedLine) + "行目から）";
+    }
+    if (r.droppedRecords > 0) {
+        if (!text.empty()) text += "、";
+        text += "登録されていないコードを含むデータ " + std::to_string(r.droppedRecords);
+    }
+    return text;
+}
+
 void ClearAllModifiedFlags() {
     for (int number = 2; number <= 20; ++number) *SavedTableFlag(number) = 0;
     g_settings.g_basicSettingsDirty = 0;
@@ -118,8 +132,10 @@ int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& 
     s.g_edition = edition;
     s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
 
-    int basic = LoadDataFile(1);
-    if (report) report({1, DatName(LoadFileBaseName(1)), basic, -1, -1});
+    ClearTableLoadMarks();
+    // Its result stays in g_tableLoads, where the report reads it.
+    static_cast<void>(LoadDataFile(1));
+    if (report) report(LastLoadReport(1));
     InitConstantTexts();
     DeriveWeekShape();
     SetSchoolYearCalendar(s.g_schoolYear);
@@ -128,15 +144,62 @@ int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& 
 
     const int last = LastStartupDataFileNumber(edition);
     for (int number = 2; number <= last; ++number) {
-        int result = LoadDataFile(number);
+        const int result = LoadDataFile(number);
         if (result < 0 && LimitMessage(number))
             ShowMessage(LimitMessage(number), kStartupCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-        if (report) {
-            TableSize size = LoadedTableSize(number);
-            report({number, FileNameOf(number, LoadFileBaseName(number)), result, size.records, size.capacity});
-        }
+        if (report) report(LastLoadReport(number));
     }
     return 0;
+}
+
+std::string DataFileNameOf(int loadNumber) { return FileNameOf(loadNumber, LoadFileBaseName(loadNumber)); }
+
+DataFileReport LastLoadReport(int loadNumber) {
+    const int saved = loadNumber == 1 ? 1 : SaveNumberOfLoaded(loadNumber);
+    DataFileReport r;
+    r.number = loadNumber;
+    r.fileName = DataFileNameOf(loadNumber);
+    if (saved <= 0) return r;
+    const auto& t = g_tableLoads;
+    r.result = t.g_loadResults[std::size_t(saved)];
+    const LoadTally& tally = t.g_loadTallies[std::size_t(saved)];
+    r.damagedLines = tally.damagedLines;
+    r.droppedRecords = tally.droppedRecords;
+    r.firstDamagedLine = tally.firstDamagedLine;
+    r.backupOnly = tally.backupOnly;
+    const TableSize size = LoadedTableSize(loadNumber);
+    r.records = size.records;
+    r.capacity = size.capacity;
+    return r;
+}
+
+std::string NotReadWholeLine(const DataFileReport& r) {
+    std::string why;
+    switch (r.result) {
+    case kLoadNotDataFile:
+        why = r.damagedLines > 0 ? "データの形式が合いません" : "データファイルではありません";
+        break;
+    case kLoadStopped:
+        why = "登録数の制限を越えました";
+        break;
+    default:
+        why = LeftOutText(r);
+        break;
+    }
+    return r.fileName + (why.empty() ? "" : "（" + why + "）");
+}
+
+std::string NotReadWholeFilesText(const std::vector<DataFileReport>& reports) {
+    std::string unread, partly;
+    for (const DataFileReport& r : reports) {
+        if (r.number < 1 || r.number > 20 || !IsPartialLoadResult(r.result)) continue;
+        (r.result == kLoadNotDataFile ? unread : partly) += "\n" + NotReadWholeLine(r);
+    }
+    if (unread.empty() && partly.empty()) return {};
+    std::string text;
+    if (!unread.empty()) text += "次のデータファイルを読み込めませんでした。" + unread + "\n";
+    if (!partly.empty()) text += "次のデータファイルは一部しか読み込めませんでした。" + partly + "\n";
+    return text + "読み込めなかった情報は、編集するまでファイルに書き戻しません。";
 }
 
 std::vector<int> SavedDataFileNumbers(int edition) {

@@ -19,6 +19,10 @@ struct DataFileReport {
     int result = 0;        // the loader's or the saver's result
     int records = -1;      // rows of the table after the load; -1 for a file without a table of rows
     int capacity = -1;     // the table's capacity; -1 likewise
+    int damagedLines = 0;  // lines the load left out as damaged
+    int droppedRecords = 0;  // records the load left out because they named unknown codes
+    int firstDamagedLine = 0;
+    bool backupOnly = false;  // the file is missing and its .BAK is there
 };
 using DataFileReporter = std::function<void(const DataFileReport&)>;
 
@@ -34,6 +38,18 @@ int LastStartupDataFileNumber(int edition);
 // file, number 1 included, is reported after it was read. 0, or -1 when the tables could not be
 // allocated (after "メモリ不足です"; nothing is loaded then).
 int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report);
+
+// The file name of a loader's number in the current week shape (both slot-attribute parts when the
+// week has two).
+std::string DataFileNameOf(int loadNumber);
+// One line for a file that was not read whole: its name and why (in Japanese).
+std::string NotReadWholeLine(const DataFileReport& report);
+// The message that names the files of a load that were not read whole (results 2, 3 and -1 of the
+// loaders 1 to 20), with why, and says that their tables are not written back until edited; empty
+// when every file was read whole (or was missing).
+std::string NotReadWholeFilesText(const std::vector<DataFileReport>& reports);
+// The report of the last load of a loader's number, from g_tableLoads.
+DataFileReport LastLoadReport(int loadNumber);
 
 // The saver's numbers of the tables of the edition, in the order in which the save of all modified
 // tables writes them: 2 to 15 and 20, then 16 to 19 at the senior-high level.

@@ -99,6 +99,9 @@ struct FileBufferState {
     fs::path g_dataFilePath;
     fs::path g_backupFilePath;
     fs::path g_tempFilePath;
+    // A load brings a missing file back from its .BAK (the program's start-up); a check that must
+    // write nothing turns this off and reports such a file instead.
+    bool g_restoreFromBackup = true;
 };
 
 // How far the tables have changed since the derived tables and the timetable store were last

@@ -10,6 +10,10 @@ namespace {
 bool IsStudentRowLine(const char* line) { return IsBlockRowCode(line, CODE_KIND_STUDENT); }
 }  // namespace
 
+bool IsNoneStudentLine(const char* line, int formatType) {
+    return IsBlockHeadCode(line, CODE_KIND_STUDENT) && !IsStudentHeadLine(line, formatType);
+}
+
 bool IsStudentHeadLine(const char* line, int formatType) {
     if (!IsBlockHeadCode(line, CODE_KIND_STUDENT)) return false;
     // A type-1 file names the none student with four 9s.
@@ -54,7 +58,7 @@ int LoadStudents(const fs::path& folder, const std::string& baseName) {
     int count = 0;
     const int result = LoadBlockFile(folder, baseName, kStudentCaption, s.g_students,
                                      UsableTableCapacity(g_settings.g_studentCapacity, s.g_students), count,
-                                     IsStudentHeadLine, IsStudentRowLine, ParseStudentLine);
+                                     IsStudentHeadLine, IsStudentRowLine, ParseStudentLine, IsNoneStudentLine);
     s.g_studentCount = count;
     s.g_studentsDirty = 0;
     return result;

@@ -17,6 +17,8 @@ inline constexpr char kStudentCaption[] = "生徒情報設定";
 inline constexpr int kStudentLineLength = 57;
 
 // True when the line starts a student: "E", a second byte other than "C", and not the none student.
+// True for the none student's line, which holds no student: it is passed over with its rows.
+bool IsNoneStudentLine(const char* line, int formatType);
 bool IsStudentHeadLine(const char* line, int formatType);
 // Fills a record (head or ECONT row alike) from a line (a blank-padded window of kDataLineWidth
 // bytes). 0, or -1 when the line is damaged: a comma out of place, a code that is not ASCII, a
@@ -28,7 +30,7 @@ int FormatStudentLine(const StudentRec& record, char* line);
 
 // Reads the students with their ECONT rows into g_students (g_studentCount counts heads and rows);
 // clears g_studentsDirty. Results as LoadCourses (course_file.h): 0, 1 (also when the table
-// is not allocated), 2 (not a data file, or damaged lines left out), -1 (capacity or memory).
+// is not allocated), 2 (not a data file), 3 (damaged lines left out), -1 (capacity or memory).
 int LoadStudents(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins "E", rows included; results as SaveCourses.
 int SaveStudents(const fs::path& folder, const std::string& baseName);

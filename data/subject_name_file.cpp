@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -81,6 +82,18 @@ int SearchableSubjectNameCount() {
 
 }  // namespace
 
+bool IsSubjectNameLine(const char* line, int formatType, int length) {
+    const SubjectNameLayout& layout = LayoutOfType(formatType);
+    int value = 0;
+    if (!IsCodeField(line, layout.codeWidth, CODE_KIND_SUBJECT) || line[layout.name - 1] != ',' ||
+        line[layout.teacherCount - 1] != ',' || !ReadNumberField(line + layout.teacherCount, 3, value) ||
+        line[layout.units - 1] != ',' || !ReadNumberField(line + layout.units, 3, value))
+        return false;
+    // A type-1 line may end after the units.
+    if (formatType == 1 && IsWholeRecordLine(line, length, layout.abbreviation - 1)) return true;
+    return line[layout.abbreviation - 1] == ',' && IsWholeRecordLine(line, length, layout.length);
+}
+
 SubjectNameRec NoneSubjectNameRec() {
     SubjectNameRec r{};
     std::memcpy(r.code, kNoneSubjectNameCode, CODE_LEN);
@@ -151,18 +164,19 @@ int LoadSubjectNames(const fs::path& folder, const std::string& baseName) {
     int formatType = 0;
     int result = LoadDataFileWith(
         folder, baseName, kSubjectNameCaption,
-        [&](const char* line, int type) {
-            if (line[0] != 'L') return 0;
+        [&](const char* line, int type, int length) {
+            if (!IsSubjectNameLine(line, type, length)) return LineOutcome::Damaged;
             SubjectNameRec record;
             ParseSubjectNameLine(record, line, type);
-            if (FindCodeIn(store.g_subjectNames.data(), count, record.code) >= 0) return 0;
-            if (count >= capacity) return -1;
+            // The first line of a code wins.
+            if (FindCodeIn(store.g_subjectNames.data(), count, record.code) >= 0) return LineOutcome::Skipped;
+            if (count >= capacity) return LineOutcome::Stop;
             store.g_subjectNames[std::size_t(count++)] = record;
-            return 0;
+            return LineOutcome::Taken;
         },
         &formatType);
     store.g_subjectNameCount = count;
-    if (result == 1 || result == 2) {
+    if (result == kLoadMissing || result == kLoadNotDataFile) {
         // Nothing of the file is in the table: a save must not replace it.
         store.g_subjectNamesDirty = 0;
         return result;
@@ -208,20 +222,21 @@ int LoadSubjectNameList(const fs::path& folder, const std::string& baseName) {
     std::vector<std::array<char, CODE_LEN>> codes;
     int result;
     try {
-        result = LoadDataFileWith(folder, baseName, kSubjectNameCaption, [&](const char* line, int type) {
-            if (line[0] != 'L') return 0;
+        result = LoadDataFileWith(folder, baseName, kSubjectNameCaption, [&](const char* line, int type, int length) {
+            if (!IsSubjectNameLine(line, type, length)) return LineOutcome::Damaged;
             SubjectNameRec record;
             ParseSubjectNameLine(record, line, type);
             std::array<char, CODE_LEN> code;
             std::memcpy(code.data(), record.code, CODE_LEN);
             if (std::find(codes.begin(), codes.end(), code) == codes.end()) codes.push_back(code);
-            return 0;
+            return LineOutcome::Taken;
         });
     } catch (const std::bad_alloc&) {
         return -1;
     }
     switch (result) {
-    case 0:
+    case kLoadRead:
+    case kLoadReadPartly:
         return int(codes.size());
     case 2:
         return -3;

@@ -36,8 +36,9 @@ int FormatSubjectNameLine(const SubjectNameRec& record, char* line);
 
 // Reads the file into g_subjectNames: the first line of each code wins, the placeholder is added
 // when the file lacks it, and the table is sorted by code with the placeholder last.
-// 0 loaded; 1 file missing or empty; 2 not a data file; -1 the capacity stopped the load (the
-// records read so far stay; the placeholder is added only when there is room) or no memory.
+// The results of LoadDataFileWith (data/data_file.h): damaged lines are left out (3); -1 the
+// capacity stopped the load (the records read so far stay; the placeholder is added only when there
+// is room) or no memory.
 int LoadSubjectNames(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins with "L", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.

@@ -6,6 +6,7 @@
 
 #include "data/code_dict.h"
 #include "data/data_file.h"
+#include "data/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -77,18 +78,33 @@ int UsableTeacherCapacity() {
 
 }  // namespace
 
-bool IsTeacherLine(const char* line, int formatType) {
+bool IsTeacherLine(const char* line, int formatType, int length) {
     const TeacherLayout* layout = LayoutOfType(formatType);
     if (!layout) return false;
     const int width = layout->codeWidth;
-    if (std::memcmp(line, "T999999999", std::size_t(width)) == 0) return false;
-    if (line[0] != CODE_KIND_TEACHER) return false;
+    auto code = [&](int pos, char kind) { return pos == kAbsent || (IsCodeField(line + pos, width, kind) && (pos == 0 || line[pos - 1] == ',')); };
+    auto number = [&](int pos, int n) {
+        int value = 0;
+        return pos == kAbsent || (line[pos - 1] == ',' && ReadNumberField(line + pos, n, value));
+    };
+    if (!code(0, CODE_KIND_TEACHER) || !code(layout->subjectArea, CODE_KIND_SUBJECT_AREA) ||
+        !code(layout->homeroom, CODE_KIND_CLASS))
+        return false;
     for (int pos : layout->duties)
-        if (pos != kAbsent && line[pos] != CODE_KIND_DUTY) return false;
-    if (line[layout->subjectArea] != CODE_KIND_SUBJECT_AREA) return false;
+        if (!code(pos, CODE_KIND_DUTY)) return false;
     for (int pos : layout->meetings)
-        if (pos != kAbsent && line[pos] != CODE_KIND_MEETING) return false;
-    return line[layout->homeroom] == CODE_KIND_CLASS;
+        if (!code(pos, CODE_KIND_MEETING)) return false;
+    if (!number(layout->consecutive, 3) || !number(layout->perDay, 3) || !number(layout->perWeek, 3)) return false;
+    // Type-1 lines grew: they may end after the weekly limit or after the part-time text.
+    if (formatType == 1) {
+        if (IsWholeRecordLine(line, length, layout->partTime - 1)) return true;
+        if (IsWholeRecordLine(line, length, layout->counts[0] - 1)) return line[layout->partTime - 1] == ',';
+    }
+    if (line[layout->partTime - 1] != ',') return false;
+    for (int pos : layout->counts)
+        if (!number(pos, 3)) return false;
+    if (!number(layout->displayOrder, 5)) return false;
+    return IsWholeRecordLine(line, length, layout->length);
 }
 
 int ParseTeacherLine(TeacherRec& record, const char* line, int formatType) {
@@ -167,16 +183,17 @@ int LoadTeachers(const fs::path& folder, const std::string& baseName) {
     int formatType = 0;
     const int result = LoadDataFileWith(
         folder, baseName, kTeacherCaption,
-        [&](const char* line, int type) {
-            if (!IsTeacherLine(line, type)) return 0;
+        [&](const char* line, int type, int length) {
+            if (!IsTeacherLine(line, type, length)) return LineOutcome::Damaged;
             TeacherRec record;
             ParseTeacherLine(record, line, type);
+            if (std::memcmp(record.code, "T999999999", CODE_LEN) == 0) return LineOutcome::Skipped;
             // A teacher without a dictionary entry has no name and is dropped.
             char name[sizeof(SubjectNameRec::name)];
-            if (LookupCodeName(record.code, name) < 0) return 0;
-            if (count >= capacity) return -1;
+            if (LookupCodeName(record.code, name) < 0) return LineOutcome::Dropped;
+            if (count >= capacity) return LineOutcome::Stop;
             store.g_teachers[std::size_t(count++)] = record;
-            return 0;
+            return LineOutcome::Taken;
         },
         &formatType);
     store.g_teacherCount = count;

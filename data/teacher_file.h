@@ -30,9 +30,11 @@ inline constexpr int kTeacherLineMax = 120;
 inline constexpr char kTeacherPartTimeText[] = "\x94\xF1";
 inline constexpr char kTeacherFullTimeText[] = "\x8F\xED";
 
-// True when the line is a teacher of the format type's layout: not the none teacher, and every
-// code field of the layout begins with its kind letter. Files of other types hold no teachers.
-bool IsTeacherLine(const char* line, int formatType);
+// True when a line of length bytes is a whole teacher line of the format type's layout: every code
+// field a code of its kind, every number a number, commas in place, nothing cut short and nothing
+// after it but blanks (type-1 lines may end after the weekly limit or the part-time text). Files of
+// other types hold no teachers.
+bool IsTeacherLine(const char* line, int formatType, int length);
 // Fills the record from a line (read in a window of at least 120 bytes) by the format type's
 // layout. Code fields the layout lacks are blank, except that meetings the layout lacks are
 // "M999999999", and so is the second duty "A999999999" in types 1, 5 and 8, so that the teacher
@@ -44,8 +46,9 @@ int ParseTeacherLine(TeacherRec& record, const char* line, int formatType);
 int FormatTeacherLine(const TeacherRec& record, char* line);
 
 // Reads the file into g_teachers, keeping the teachers whose code has a code-dictionary entry.
-// 0 loaded; 1 file missing or empty; 2 not a data file; -1 a teacher found the table full (the
-// records read so far stay) or no memory.
+// The results of LoadDataFileWith (data/data_file.h): damaged lines and teachers without a
+// dictionary entry are left out (3); -1 a teacher found the table full (the records read so far
+// stay) or no memory.
 int LoadTeachers(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins with "T", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.

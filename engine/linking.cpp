@@ -16,6 +16,7 @@
 #include "data/rooms.h"
 #include "data/sjis_text.h"
 #include "data/special_subjects.h"
+#include "data/startup_load.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/teachers.h"
@@ -311,7 +312,11 @@ void SaveElectiveTables() {
     const fs::path folder = CurrentPeriodFolder();
     if (folder.empty()) return;
     ScopedPeriodFolders redirect(folder, true);
-    for (int number : {8, 9, 18, 19}) SaveDataFile(number);
+    std::string failed;
+    for (int number : {8, 9, 18, 19})
+        if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed += "\n" + DataFileNameOf(LoadNumberOfSaved(number));
+    if (!failed.empty())
+        ShowMessage("次のデータファイルに書き込めませんでした。" + failed, kEditionCaption, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace

@@ -56,11 +56,15 @@ const char kUsage[] =
     "  --edition 2|3  school level: 2 senior high (files 2 to 20), 3 junior high (files 2 to\n"
     "                 16); default: the key Edition of section [Kelmor] of DIR/Kelmor.ini, else 2\n"
     "\n"
-    "Load results: 0 loaded, 1 file missing, 2 not a data file, -1 table full or out of memory.\n"
+    "Load results: 0 loaded, 1 file missing, 2 not a data file (no header, or lines of another\n"
+    "layout), 3 read only partly (damaged lines, or records naming codes the tables do not hold;\n"
+    "the line says how many and the first damaged line), -1 table full or out of memory.\n"
     "Save results: 0 written, 1 not written, 2 write error.\n"
     "A data folder passes check when every file loads with 0; only the event file (KLMEVTB0)\n"
     "and the senior-high files of courses, students and elective groups (KLMCRSB0, KLMSTDB0,\n"
-    "KLMSLCB0, KLMSLLB0) may be missing (1).\n"
+    "KLMSLCB0, KLMSLLB0) may be missing (1). The commands write nothing into DIR but what resave\n"
+    "and create write: a file missing beside its .BAK is reported, not brought back (the program's\n"
+    "start-up does that).\n"
     "Messages of the loaders and savers go to standard error.\n"
     "Exit status: 0 success, 1 a file failed to load or save (or pieces found no such teacher,\n"
     "class or room), 2 usage error.\n";
@@ -147,19 +151,46 @@ const char* EditionName(int edition) { return edition == EDITION_JUNIOR_HIGH ? "
 // without courses, students or elective groups never wrote.
 bool IsOptionalFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
 
-bool LoadedWell(const DataFileReport& r) { return r.result == 0 || (r.result == 1 && IsOptionalFile(r.number)); }
+bool LoadedWell(const DataFileReport& r) {
+    return !r.backupOnly && (r.result == 0 || (r.result == 1 && IsOptionalFile(r.number)));
+}
 
 std::string Count(int n) { return n < 0 ? "-" : std::to_string(n); }
 
+// Why a file failed, in a few words.
+std::string FailureText(const DataFileReport& r) {
+    if (r.backupOnly) return "missing; only its .BAK is there";
+    std::string text;
+    if (r.damagedLines > 0) {
+        text = std::to_string(r.damagedLines) + " damaged line" + (r.damagedLines == 1 ? "" : "s");
+        if (r.firstDamagedLine > 0) text += " (first: line " + std::to_string(r.firstDamagedLine) + ")";
+    }
+    if (r.droppedRecords > 0) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(r.droppedRecords) + " record" + (r.droppedRecords == 1 ? "" : "s") +
+                " naming unknown codes";
+    }
+    if (text.empty() && r.result == 2) text = "not a data file";
+    if (text.empty() && r.result == -1) text = "table full";
+    return text;
+}
+
 void PrintLoad(const DataFileReport& r) {
+    std::string mark;
+    if (!LoadedWell(r)) {
+        const std::string why = FailureText(r);
+        mark = "  FAILED" + (why.empty() ? "" : ": " + why);
+    }
     std::printf("%-26s %3d %7s %7s%s\n", r.fileName.c_str(), r.result, Count(r.records).c_str(),
-                Count(r.capacity).c_str(), LoadedWell(r) ? "" : "  FAILED");
+                Count(r.capacity).c_str(), mark.c_str());
 }
 
 // Loads the folder, listing every file when list is set; true when every file loaded well.
 bool LoadFolder(const Arguments& args, bool list) {
     std::vector<DataFileReport> reports;
     int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
+    // Nothing is written by a load: a file that only its .BAK holds is reported, not brought back.
+    g_fileBuffers.g_restoreFromBackup = false;
     int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) { reports.push_back(r); });
     if (list) {
         std::printf("folder:  %s\n", args.folder.string().c_str());
@@ -176,7 +207,9 @@ bool LoadFolder(const Arguments& args, bool list) {
     for (const auto& r : reports) {
         if (LoadedWell(r)) continue;
         well = false;
-        if (!list) std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+        if (!list)
+            std::fprintf(stderr, "kelmor-cli: %s did not load (%d%s)\n", r.fileName.c_str(), r.result,
+                         FailureText(r).empty() ? "" : (": " + FailureText(r)).c_str());
     }
     return well;
 }
@@ -199,6 +232,7 @@ int Resave(const Arguments& args) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;
     }
+    g_fileBuffers.g_restoreFromBackup = true;
     MarkAllTablesModified();
     int result = SaveAllDataFiles([](const DataFileReport& r) {
         std::printf("%-26s %3d%s\n", r.fileName.c_str(), r.result, r.result == 0 ? "" : "  FAILED");

@@ -8,6 +8,7 @@
 #include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/screen_table.h"
+#include "data/data_store.h"
 #include "data/file_util.h"
 #include "data/periods.h"
 #include "data/sjis_text.h"
@@ -138,6 +139,8 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_NE(ReadBytes(started.folder() / "KLMCLAB0.BAK"), "") << "the other files are written";
 
+    // Edited on a screen, the table is saved like any other.
+    MarkTableEdited(4);
     g_store.g_teachersDirty = 1;
     messages.Answer(IDYES);
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);

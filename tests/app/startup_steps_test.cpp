@@ -7,6 +7,7 @@
 
 #include "data/classes.h"
 #include "data/code_dict.h"
+#include "data/data_store.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -79,11 +80,12 @@ TEST_F(OrphanCodes, NoKeepsThemAll) {
 TEST_F(OrphanCodes, KindsWhoseFileWasNotReadWholeAreLeftAlone) {
     ScriptedMessages messages;
     messages.Answer(IDYES);
-    g_startupLoad.g_unreadFiles = {4};  // the teachers
+    g_tableLoads.g_notReadWhole[4] = 1;  // the teachers
     EXPECT_EQ(PurgeOrphanCodes(), 2);
     EXPECT_NE(Codes().find("T000000007"), std::string::npos);
 
-    g_startupLoad.g_unreadFiles = {2};  // the dictionary itself: nothing is asked
+    g_tableLoads.g_notReadWhole[4] = 0;
+    g_tableLoads.g_notReadWhole[2] = 1;  // the dictionary itself: nothing is asked
     Entry("C000000009");
     SortCodeDict();
     EXPECT_EQ(PurgeOrphanCodes(), 0);

@@ -106,28 +106,29 @@ protected:
 
 // After a head the rows that follow are its rows, up to its count: a head or the end of the file
 // ends them early, rows beyond the count or of no head stand outside every record, and blank lines
-// or lines of another kind are passed over. The head keeps the count of the rows it kept, and what
-// is saved reads back the same.
+// are passed over. The head keeps the count of the rows it kept, and what is saved reads back the
+// same. Every line left out, and a head whose rows stop early, makes the load a partial one.
 TEST_F(BlockFileTest, ContinuationRowsStayWithTheirHeads) {
     struct Case {
         const char* plan;
         const char* layout;
+        int result;
     } cases[] = {
-        {"H2 R", "H1 R"},
-        {"H2 R H1 R", "H1 R H1 R"},
-        {"H1 R R H0", "H1 R H0"},
-        {"R H1 R", "H1 R"},
-        {"H2 R B R", "H2 R R"},
-        {"H2 R Z R", "H2 R R"},
-        {"H0 R R", "H0"},
-        {"H3 R R R H0 H1 R", "H3 R R R H0 H1 R"},
+        {"H2 R", "H1 R", kLoadReadPartly},
+        {"H2 R H1 R", "H1 R H1 R", kLoadReadPartly},
+        {"H1 R R H0", "H1 R H0", kLoadReadPartly},
+        {"R H1 R", "H1 R", kLoadReadPartly},
+        {"H2 R B R", "H2 R R", kLoadRead},
+        {"H2 R Z R", "H2 R R", kLoadReadPartly},
+        {"H0 R R", "H0", kLoadReadPartly},
+        {"H3 R R R H0 H1 R", "H3 R R R H0 H1 R", kLoadRead},
     };
     for (const auto& k : BlockKinds()) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(k.name) + ": " + c.plan);
             WriteBytes(File(k), Lines(k, c.plan));
             k.dirty() = 1;
-            ASSERT_EQ(k.load(dir.path(), k.base), 0);
+            ASSERT_EQ(k.load(dir.path(), k.base), c.result);
             EXPECT_EQ(k.dirty(), 0);
             EXPECT_EQ(Layout(k), WithPlaceholder(k, c.layout));
             ASSERT_EQ(k.save(dir.path(), k.base), 0);
@@ -235,7 +236,7 @@ TEST_F(BlockFileTest, DamagedLinesAreLeftOutForEveryLoader) {
             const std::string file = CrLf({Header('G'), f.good(1), line, f.good(2)});
             const fs::path path = folder / (std::string(f.base) + ".DAT");
             WriteBytes(path, file);
-            EXPECT_EQ(f.load(folder.path(), f.base), 2);
+            EXPECT_EQ(f.load(folder.path(), f.base), kLoadReadPartly);
             EXPECT_EQ(f.count(), f.kept);
             EXPECT_EQ(ReadBytes(path), file);
             EXPECT_EQ(FolderContents(folder.path()).size(), 1u);
@@ -248,7 +249,7 @@ TEST_F(BlockFileTest, DamagedRowIsLeftOutOfItsBlock) {
     for (const auto& k : BlockKinds()) {
         SCOPED_TRACE(k.name);
         WriteBytes(File(k), CrLf({Header('G'), k.head(1, 3), k.row(1), k.row(2) + "x", k.row(3), k.head(2, 0)}));
-        EXPECT_EQ(k.load(dir.path(), k.base), 2);
+        EXPECT_EQ(k.load(dir.path(), k.base), kLoadReadPartly);
         EXPECT_EQ(Layout(k), WithPlaceholder(k, "H2 R R H0"));
     }
 }

@@ -103,34 +103,42 @@ TEST_F(ClassRoomFileTest, OldLayoutIsWidenedMarkedModifiedAndSavedInTheCurrentLa
     EXPECT_EQ(g_store.g_roomsDirty, 0);
 }
 
-TEST_F(ClassRoomFileTest, LinesThatAreNotRecordsAreSkipped) {
+// Lines that hold no record of the layout are damaged; a class or room whose code has no name in
+// the dictionary is dropped. Either makes the load a partial one; the none codes hold no record.
+TEST_F(ClassRoomFileTest, LinesThatAreNotRecordsAreLeftOut) {
     Write(kClassFileBase, CrLf({Header('G'),
                                 "C999999999,G999999999",  // the none class
-                                "C000000009,G000000001",  // no dictionary entry: the next class takes its place
+                                "C000000009,G000000001",  // no dictionary entry: dropped
                                 "C000000001,G999999999",  // a none grade still stands in place
                                 "C000000002,X000000001",  // no grade code
                                 "C000000003,          ",  // blank grade
                                 "R000000001,  1,  1",     // another kind
                                 "",
                                 "C000000004,G000000002"}));
-    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
+    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 3);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 1);
     ASSERT_EQ(g_store.g_classCount, 2);
     EXPECT_EQ(Field(g_store.g_classes[0].code, 10), "C000000001");
     EXPECT_EQ(Field(g_store.g_classes[1].code, 10), "C000000004");
     EXPECT_EQ(Field(g_store.g_classes[1].gradeCode, 10), "G000000002");
 
     Write(kRoomFileBase, CrLf({Header('G'), "R999999999,  1,  1", "R000000009,  5,  5", "R000000002,  6,  1"}));
-    ASSERT_EQ(LoadRooms(dir.path(), kRoomFileBase), 0);
+    ASSERT_EQ(LoadRooms(dir.path(), kRoomFileBase), kLoadReadPartly);
     ASSERT_EQ(g_store.g_roomCount, 1);
     EXPECT_EQ(Field(g_store.g_rooms[0].code, 10), "R000000002");
     EXPECT_EQ(g_store.g_rooms[0].simultaneousLessons, 6);
 
-    // The old none code is "C9999"; files of the types with no class layout yield nothing.
+    // The old none code is "C9999".
     Write(kClassFileBase, CrLf({Header('1'), "C9999,G0001", "C0001,G0001"}));
     ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
     EXPECT_EQ(g_store.g_classCount, 1);
+    // Without a header the file is not a data file, and the type-1 layout does not fit new lines.
     Write(kClassFileBase, CrLf({"C000000001,G000000001", "C000000002,G000000001"}));
-    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
+    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), kLoadNotDataFile);
+    EXPECT_EQ(g_store.g_classCount, 0);
+    Write(kClassFileBase, CrLf({Header('1'), "C000000001,G000000001", "C000000002,G000000001"}));
+    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), kLoadNotDataFile);
     EXPECT_EQ(g_store.g_classCount, 0);
     Write(kClassFileBase, CrLf({Header('H'), "C000000001,G000000001"}));
     ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
@@ -162,11 +170,14 @@ TEST_F(ClassRoomFileTest, DamagedClassAndRoomLines) {
     const std::string longTail(260, 'X');
     const Case cases[] = {
         {"truncated", {"C000000003,G0000"}, {"R000000003,  1,", "R0001,  1,  "}, 2, 2},
-        // Whatever lies beyond the window of a long line is never taken as a line of its own.
+        // A line longer than the window is damaged whole, and nothing after the window is taken
+        // for a line of its own.
         {"over-long",
          {"C000000003,G000000001" + longTail + "C000000004,G000000001"},
          {"R000000003,  1,  2" + longTail + "R000000001,  1,  1"},
-         3, 3},
+         2, 2},
+        {"NUL in a code", {std::string("C0000\0") + "0003,G000000001"}, {std::string("R00\0") + "000003,  1,  1"}, 2, 2},
+        {"more after the record", {"C000000003,G000000001,x"}, {"R000000003,  1,  1  9"}, 2, 2},
         {"cut double-byte character", {"C00000000\x82,G000000001"}, {"R00000000\x82,  1,  1"}, 2, 2},
         {"invalid Shift-JIS", {"C\xFF\x80\xA0\xFD" "00000,G000000001"}, {"R\x80\xFF" "0000000,  1,  1"}, 2, 2},
     };
@@ -182,8 +193,8 @@ TEST_F(ClassRoomFileTest, DamagedClassAndRoomLines) {
         Write(kRoomFileBase, CrLf(roomLines));
         const auto before = FolderContents(dir.path());
 
-        EXPECT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
-        EXPECT_EQ(LoadRooms(dir.path(), kRoomFileBase), 0);
+        EXPECT_EQ(LoadClasses(dir.path(), kClassFileBase), kLoadReadPartly);
+        EXPECT_EQ(LoadRooms(dir.path(), kRoomFileBase), kLoadReadPartly);
         ASSERT_EQ(g_store.g_classCount, c.classes);
         ASSERT_EQ(g_store.g_roomCount, c.rooms);
         EXPECT_EQ(Field(g_store.g_classes[0].code, 10), "C000000001");
@@ -193,40 +204,33 @@ TEST_F(ClassRoomFileTest, DamagedClassAndRoomLines) {
     }
 }
 
-TEST_F(ClassRoomFileTest, GradeCodeEndingInsideACharacterIsNotAClass) {
-    // Read, the code lost its cut byte and was written back with a blank where the line must end
-    // in a code byte: the class was gone at the next load.
+TEST_F(ClassRoomFileTest, CodeHoldingACharacterIsDamaged) {
+    // Read, a code that ends inside a character would lose its cut byte and be written back with a
+    // blank where the line must end in a code byte; a code holds its kind letter and digits only.
     const struct {
         char header;
         const char* line;
-    } cases[] = {{'G', "C000000003,G00000000\x82"}, {'1', "C0001,G000\x82"}};
+    } cases[] = {{'G', "C000000003,G00000000\x82"}, {'1', "C0001,G000\x82"}, {'G', "C000000003,G0000000\x82\x40"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
         Write(kClassFileBase, CrLf({Header(c.header), "C000000001,G000000001", c.line}));
-        ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
+        ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), c.header == '1' ? kLoadNotDataFile : kLoadReadPartly);
         EXPECT_EQ(g_store.g_classCount, c.header == '1' ? 0 : 1);
     }
-    // A whole character at the field's end is part of the code.
-    Write(kClassFileBase, CrLf({Header('G'), "C000000003,G0000000\x82\x40"}));
-    ASSERT_EQ(LoadClasses(dir.path(), kClassFileBase), 0);
-    ASSERT_EQ(g_store.g_classCount, 1);
-    EXPECT_EQ(Field(g_store.g_classes[0].gradeCode, 10), "G0000000\x82\x40");
 }
 
-TEST_F(ClassRoomFileTest, NumbersWithStarsReadAsZero) {
-    Write(kRoomFileBase, CrLf({Header('G'), "R000000001,***,  2", "R000000002,  4,***"}));
-    ASSERT_EQ(LoadRooms(dir.path(), kRoomFileBase), 0);
-    ASSERT_EQ(g_store.g_roomCount, 2);
-    EXPECT_EQ(g_store.g_rooms[0].simultaneousLessons, 0);
-    EXPECT_EQ(g_store.g_rooms[0].simultaneousGrades, 2);
-    EXPECT_EQ(g_store.g_rooms[1].simultaneousGrades, 0);
+TEST_F(ClassRoomFileTest, NumbersWithStarsAreDamaged) {
+    Write(kRoomFileBase, CrLf({Header('G'), "R000000001,***,  2", "R000000002,  4,***", "R000000003,  4,  1"}));
+    ASSERT_EQ(LoadRooms(dir.path(), kRoomFileBase), kLoadReadPartly);
+    ASSERT_EQ(g_store.g_roomCount, 1);
+    EXPECT_EQ(g_store.g_rooms[0].simultaneousLessons, 4);
     // A number too wide for its field is written as stars.
     g_store.g_rooms[0].simultaneousLessons = 1000;
     g_store.g_rooms[0].simultaneousGrades = -100;
     char line[kDataLineWidth];
     g_settings.g_fileFormatType = 16;
     ASSERT_EQ(FormatRoomLine(g_store.g_rooms[0], line), 18);
-    EXPECT_STREQ(line, "R000000001,***,***");
+    EXPECT_STREQ(line, "R000000003,***,***");
 }
 
 TEST_F(ClassRoomFileTest, FullTableStopsTheLoadKeepingTheRecordsRead) {

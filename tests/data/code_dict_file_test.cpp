@@ -127,10 +127,10 @@ TEST_F(CodeDictFileTest, LoadAddsNoneEntriesSortsAndKeepsTheFirstOfACode) {
                 Line("T000000001", "again", "a"),
                 Line("K000000001", "kind K", "k"),   // kinds the system does not name are kept
                 Line("1234567890", "digits", "d"),
-                " T000000003,blank lead,b    ",       // a line beginning with a blank is no entry
+                " T000000003,blank lead,b    ",       // a line beginning with a blank is damaged
                 ""});
     const std::string before = ReadBytes(File());
-    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(), kLoadReadPartly);
     EXPECT_EQ(Codes(), (std::vector<std::string>{"1234567890", "A999999999", "C999999999", "E999999999",
                                                  "G999999999", "K000000001", "M999999999", "R999999999",
                                                  "S999999999", "T000000001", "T000000002", "T999999999"}));
@@ -178,28 +178,27 @@ TEST_F(CodeDictFileTest, UnknownHeaderGivesTwoWithNoneEntriesOnly) {
     EXPECT_EQ(ReadBytes(File()), before);
 }
 
-TEST_F(CodeDictFileTest, DamagedLinesGiveFixedWidthFields) {
+TEST_F(CodeDictFileTest, DamagedLinesAreLeftOut) {
     const std::string longName = "x" + Sjis("あいうえお");  // its last character is cut by the field's end
-    Write('G', {"T000000001,AB",                                        // cut short
-                "T000000002," + longName,
-                "T000000003,name      ,abcde" + std::string(400, 'z'),  // over-long
-                "T000000004,\xFF\xFE\x80name   ,abcd\x82"});            // bytes that are no Shift-JIS
-    ASSERT_EQ(Load(), 0);
-    char name[21];
-    ASSERT_GT(LookupCodeName("T000000001", name), 0);
-    EXPECT_EQ(std::string(name, 10), Pad("AB", 10));
-    char abbreviation[6];
-    LookupCodeAbbrev("T000000001", abbreviation);
-    EXPECT_EQ(std::string(abbreviation, 5), "     ");
-    ASSERT_GT(LookupCodeName("T000000002", name), 0);
-    EXPECT_EQ(std::string(name, 10), longName.substr(0, 9) + " ");
-    LookupCodeAbbrev("T000000003", abbreviation);
-    EXPECT_EQ(std::string(abbreviation, 5), "abcde");
-    ASSERT_GT(LookupCodeName("T000000004", name), 0);
-    EXPECT_EQ(std::string(name, 10), "\xFF\xFE\x80name   ") << "other bytes are kept as they are";
-    LookupCodeAbbrev("T000000004", abbreviation);
-    EXPECT_EQ(std::string(abbreviation, 5), "abcd ") << "a lone lead byte at the field's end";
-    EXPECT_EQ(g_store.g_codeDictCount, 12);
+    const std::vector<std::string> damaged{
+        "T000000001,AB",                                        // cut short
+        "T000000002," + longName,                               // the name runs over its field
+        "T000000003,name      ,abcde" + std::string(400, 'z'),  // over-long
+        "T000000004,\xFF\xFE\x80name   ,abcd\x82",             // bytes that are no Shift-JIS
+        "T0000\x82\x40" "003,name      ,abcde",                    // a character in the code
+    };
+    for (const auto& line : damaged) {
+        SCOPED_TRACE(line);
+        Write('G', {Line("T000000009", "good", "g"), line});
+        const std::string before = ReadBytes(File());
+        ASSERT_EQ(Load(), kLoadReadPartly);
+        EXPECT_EQ(g_store.g_codeDictCount, 9) << "the good entry and the none entries";
+        EXPECT_EQ(ReadBytes(File()), before);
+    }
+    // A file whose every line is damaged is not a dictionary of this layout.
+    Write('G', damaged);
+    EXPECT_EQ(Load(), kLoadNotDataFile);
+    EXPECT_EQ(g_store.g_codeDictCount, 8);
 }
 
 TEST_F(CodeDictFileTest, FullDictionaryStopsWithMinusOneKeepingTheFirstEntries) {

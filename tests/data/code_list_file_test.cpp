@@ -7,6 +7,7 @@
 #include "data/code_dict.h"
 #include "data/code_dict_file.h"
 #include "data/code_list_file.h"
+#include "data/data_file.h"
 #include "data/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -101,12 +102,16 @@ TEST_F(CodeListFileTest, TypeOneGradeIsWidenedAndMarksTheGradesModified) {
     EXPECT_EQ(g_store.g_gradesDirty, 1);
 }
 
-TEST_F(CodeListFileTest, NoneCodesOtherKindsAndCodesWithoutEntryAreDropped) {
+// The none code holds no record; lines of other kinds are damaged and codes without a dictionary
+// entry dropped, which makes the load a partial one.
+TEST_F(CodeListFileTest, NoneCodesOtherKindsAndCodesWithoutEntryAreLeftOut) {
     Dictionary({"M000000001", "M000000002", "G000000001"});
     Write("KLMMEEB0", 'G', {"M999999999", "M000000001", "G000000001", " M000000002", "M000000077", "M000000002",
                             "m000000002", ""});
     const std::string before = ReadBytes(File("KLMMEEB0"));
-    ASSERT_EQ(LoadMeetings(dir_.path(), "KLMMEEB0"), 0);
+    ASSERT_EQ(LoadMeetings(dir_.path(), "KLMMEEB0"), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 3);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 1);
     EXPECT_EQ(Codes(Kinds()[2]), (std::vector<std::string>{"M000000001", "M000000002"}));
     EXPECT_EQ(g_store.g_meetingsDirty, 0);
     EXPECT_EQ(ReadBytes(File("KLMMEEB0")), before);
@@ -144,7 +149,9 @@ TEST_F(CodeListFileTest, FullTableStopsWithMinusOneKeepingTheFirstCodes) {
     EXPECT_EQ(Codes(Kinds()[1]), (std::vector<std::string>{"A000000001", "A000000002"}));
     EXPECT_EQ(FolderContents(dir_.path()), before);
 
-    Write("KLMAFFB0", 'G', {"A000000001", "A000000099", "A000000002"});
+    Write("KLMAFFB0", 'G', {"A000000001", "A000000003", "A000000002"});
+    EXPECT_EQ(LoadDuties(dir_.path(), "KLMAFFB0"), -1);
+    Write("KLMAFFB0", 'G', {"A000000001", "A000000002"});
     EXPECT_EQ(LoadDuties(dir_.path(), "KLMAFFB0"), 0) << "a full table is no overflow";
 }
 

@@ -107,7 +107,9 @@ TEST_F(ConditionFileTest, RuleLinesMayStandAnywhere) {
     WriteBytes(File(), CrLf({Header('G'), "L000100000,L000200000,  1", "  1,  1,  1,  1", "L000300000,L000400000,  2",
                              "  2,  2,  2,  2", "  3,  3,  3,  3", "  4,  4,  4,  4", "  5,  5,  5,  5", "  3,  4",
                              "  7,  7,  7,  7", "L000500000,L000600000,  1"}));
-    ASSERT_EQ(Load(), 0);
+    // A level line after the thresholds holds nothing that is read: it is damaged.
+    ASSERT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 1);
     EXPECT_EQ(g_store.g_interSubjectRuleCount, 3);
     for (int i = 0; i < 20; ++i) EXPECT_EQ(g_rules.g_conditionLevels[std::size_t(i)], i / 4 + 1) << i;
     EXPECT_EQ(g_rules.g_consideredThreshold, 3);
@@ -137,8 +139,11 @@ TEST_F(ConditionFileTest, DamagedFieldsAndLinesKeepWhatWasThere) {
                      "L000500000,L000600000,***",  // stars for a level
                      "L0007,L0008,x",              // a 5-byte rule without a level
                      "L\x82\xA0" "0000000,L\x82",   // a cut double-byte character
-                     "L00090000\x82,L000900000,  1"}));
-    ASSERT_EQ(Load(), 0);
+                     "L00090000\x82,L000900000,  1",
+                     "L001000000,          ,  1"}));  // the second subject not chosen yet
+    // Every damaged line is left out as a whole, but for the numbers of the level lines.
+    ASSERT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 9);
     EXPECT_EQ(g_rules.g_conditionLevels[0], 9);
     EXPECT_EQ(g_rules.g_conditionLevels[1], 4);
     EXPECT_EQ(g_rules.g_conditionLevels[2], 3);
@@ -148,9 +153,8 @@ TEST_F(ConditionFileTest, DamagedFieldsAndLinesKeepWhatWasThere) {
     EXPECT_EQ(g_rules.g_conditionLevels[8], 5);
     EXPECT_EQ(g_rules.g_conditionLevels[9], 8);
     EXPECT_EQ(g_rules.g_conditionLevels[10], 5);
-    ASSERT_EQ(g_store.g_interSubjectRuleCount, 2);
-    EXPECT_EQ(RuleCode(g_store.g_interSubjectRules[0], true), "L000200000");
-    EXPECT_EQ(RuleCode(g_store.g_interSubjectRules[1], false), "L00090000\x82");
+    ASSERT_EQ(g_store.g_interSubjectRuleCount, 1);
+    EXPECT_EQ(RuleCode(g_store.g_interSubjectRules[0], false), "L001000000");
     EXPECT_EQ(g_store.g_rulesDirty, 0);
 }
 

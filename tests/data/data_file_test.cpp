@@ -18,12 +18,12 @@ struct Recorded {
 };
 Recorded LoadRecorded(const fs::path& folder, const std::string& base, int stopAfter = -1) {
     Recorded r;
-    r.result = LoadDataFileWith(folder, base, "テスト", [&](const char* line, int) {
-        if (stopAfter >= 0 && int(r.lines.size()) == stopAfter) return -1;
+    r.result = LoadDataFileWith(folder, base, "テスト", [&](const char* line, int, int) {
+        if (stopAfter >= 0 && int(r.lines.size()) == stopAfter) return LineOutcome::Stop;
         std::string s(line, kDataLineWidth);
         s.erase(s.find_last_not_of(' ') + 1);
         r.lines.push_back(s);
-        return 0;
+        return LineOutcome::Taken;
     }, &r.formatType);
     return r;
 }
@@ -202,8 +202,7 @@ TEST(LoadDataFileTest, LinesAfterTheHeaderReachTheParser) {
     Recorded r = LoadRecorded(dir.path(), "KLMGRAB0");
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.formatType, 16);
-    // A text that ends with a line feed yields one more, blank line.
-    EXPECT_EQ(r.lines, (std::vector<std::string>{"G000000001", "G000000002", ""}));
+    EXPECT_EQ(r.lines, (std::vector<std::string>{"G000000001", "G000000002"}));
 }
 
 TEST(LoadDataFileTest, HeaderAndBadInput) {
@@ -214,11 +213,18 @@ TEST(LoadDataFileTest, HeaderAndBadInput) {
         std::vector<std::string> lines;
     } cases[] = {
         {"unknown type", CrLf({Header('X'), "G000000001"}), 2, {}},
-        {"no header", CrLf({"G000000001", "G000000002"}), 0, {"G000000002", ""}},
+        // Without its header a file is not a data file: its first record is not taken for one.
+        {"no header", CrLf({"G000000001", "G000000002"}), 2, {}},
+        {"header cut", "* KELMOR/2-DATA", 2, {}},
         {"empty", "", 1, {}},
-        {"last line without line feed", Header('G') + "\r\nG000000001\r\nG0000", 0, {"G000000001", "G0000"}},
-        {"lone line feeds", Header('G') + "\nG000000001\nG000000002", 0, {"G000000001", "G000000002"}},
-        {"control bytes", Header('G') + "\r\nG00\t0000001\r\n", 0, {"G00 0000001", ""}},
+        // Every line is written with its line end: a last line without one was cut.
+        {"last line without line feed", Header('G') + "\r\nG000000001\r\nG0000", 3, {"G000000001", "G0000"}},
+        {"lone line feeds", Header('G') + "\nG000000001\nG000000002\n", 0, {"G000000001", "G000000002"}},
+        {"lone carriage returns", Header('G') + "\rG000000001\rG000000002\r", 0, {"G000000001", "G000000002"}},
+        {"blank lines", CrLf({Header('G'), "", "G000000001", "   ", "G000000002"}), 0, {"G000000001", "G000000002"}},
+        {"control bytes", Header('G') + "\r\nG00\t0000001\r\nG000000002\r\n", 3, {"G000000002"}},
+        {"NUL byte", Header('G') + "\r\nG00" + std::string(1, '\0') + "0000001\r\n", 2, {}},
+        {"not Shift-JIS", CrLf({Header('G'), "G000000001", "\x81\x20\xFF"}), 3, {"G000000001"}},
     };
     for (const auto& c : cases) {
         TempDir dir;
@@ -230,14 +236,15 @@ TEST(LoadDataFileTest, HeaderAndBadInput) {
     }
 }
 
-TEST(LoadDataFileTest, OverLongLineIsCutAndItsRestSkipped) {
+TEST(LoadDataFileTest, LineLongerThanTheWindowIsDamaged) {
     TempDir dir;
     std::string longLine = "G" + std::string(400, '7');
     WriteBytes(dir / "KLMGRAB0.DAT", CrLf({Header('G'), longLine, "G000000002"}));
     Recorded r = LoadRecorded(dir.path(), "KLMGRAB0");
-    ASSERT_EQ(r.lines.size(), 3u);
-    EXPECT_EQ(r.lines[0], longLine.substr(0, kDataLineWidth - 1));
-    EXPECT_EQ(r.lines[1], "G000000002");
+    EXPECT_EQ(r.result, kLoadReadPartly);
+    EXPECT_EQ(r.lines, std::vector<std::string>{"G000000002"});
+    EXPECT_EQ(LastLoadTally().damagedLines, 1);
+    EXPECT_EQ(LastLoadTally().firstDamagedLine, 2);
 }
 
 TEST(LoadDataFileTest, ShortLinesArePaddedWithBlanksNotTheNextLine) {

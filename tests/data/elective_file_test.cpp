@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/data_file.h"
 #include "data/elective_file.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -90,7 +91,7 @@ TEST_F(ElectiveFileTest, PeriodBitsOfElevenBytes) {
         SCOPED_TRACE(bits);
         WriteBytes(GroupFile(), CrLf({Header('G'), GroupLine(GroupCode(1), 1, 3, "          1", "g", "", 0),
                                       GroupLine("XCONT", 0, 3, bits, "", LessonCode(1), 0)}));
-        EXPECT_EQ(LoadGroups(), 2);
+        EXPECT_EQ(LoadGroups(), kLoadReadPartly);
         ASSERT_EQ(g_store.g_electiveGroupCount, 1);
         EXPECT_EQ(Group(1).rowCount, 0);
     }
@@ -108,13 +109,14 @@ TEST_F(ElectiveFileTest, GenerationMarkIsReadOnHeadsOnly) {
                                             GroupLine("XCONT", 0, 1, Num(1, 11), "", LessonCode(1), 0)}));
 }
 
-// Class entries are the lines that begin "X" with a second byte other than "C"; the writer writes
-// only entries that the reader takes back.
-TEST_F(ElectiveFileTest, ClassEntriesSkipOtherLines) {
+// Class entries are the lines that begin "X" with a second byte other than "C"; other lines are
+// damaged. The writer writes only entries that the reader takes back.
+TEST_F(ElectiveFileTest, ClassEntriesLeaveOtherLinesOut) {
     WriteBytes(ClassFile(), CrLf({Header('G'), ClassLine(GroupCode(1), 1, Code('C', 1)), "",
                                   ClassLine("XCONT", 1, Code('C', 2)), ClassLine(Code('C', 1), 1, Code('C', 3)),
                                   ClassLine(GroupCode(2), 1, Code('C', 4))}));
-    ASSERT_EQ(LoadClasses(), 0);
+    ASSERT_EQ(LoadClasses(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 2);
     ASSERT_EQ(g_store.g_electiveClassCount, 2);
     EXPECT_EQ(std::string(Entry(2).classCode, 10), Code('C', 4));
     std::memcpy(g_store.g_electiveClasses[0].groupCode, "XC00000100", 10);

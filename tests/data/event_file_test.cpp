@@ -195,7 +195,7 @@ TEST_F(EventFileTest, MonthsAndDaysOutsideTheCalendarAreRejected) {
                                        EventHead("bad", " 5 1", date) + Pad("A", 10),
                                        EventHead("after", " 6 1", " 6 2") + Pad("A", 10)});
         WriteBytes(File(), file);
-        EXPECT_EQ(Load(), 2);
+        EXPECT_EQ(Load(), kLoadReadPartly);
         ASSERT_EQ(g_store.g_eventCount, 2);
         EXPECT_EQ(std::string(Event(1).name, 6), "before");
         EXPECT_EQ(std::string(Event(2).name, 5), "after");
@@ -204,13 +204,14 @@ TEST_F(EventFileTest, MonthsAndDaysOutsideTheCalendarAreRejected) {
     }
 }
 
-// Codes that name no class at positions 1 to 60 and no grade are dropped without a word: class 61
-// is neither kept on loading nor written.
+// Codes that name no class at positions 1 to 60 and no grade are dropped, and the load says so:
+// class 61 is neither kept on loading nor written.
 TEST_F(EventFileTest, TargetsOutsideTheTablesAreDropped) {
     WriteBytes(File(), CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") +
                                               Targets({Code('C', 61), Code('C', 2), Code('C', 99), Code('T', 1),
                                                        Code('G', 3)})}));
-    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 1);
     EXPECT_EQ(Event(1).classMask1, 0b10);
     EXPECT_EQ(Event(1).classMask2, 0);
     EXPECT_EQ(Event(1).targets, 1 << 3);
@@ -246,7 +247,7 @@ TEST_F(EventFileTest, DamagedLinesAreLeftOutAndReported) {
         SCOPED_TRACE(c.what);
         const std::string file = CrLf({Header('G'), good + Pad("A", 10), c.line, good + Code('C', 5)});
         WriteBytes(File(), file);
-        EXPECT_EQ(Load(), 2);
+        EXPECT_EQ(Load(), kLoadReadPartly);
         ASSERT_EQ(g_store.g_eventCount, 2);
         EXPECT_EQ(Event(1).targets, EVENT_TARGET_WHOLE_SCHOOL);
         EXPECT_EQ(Event(2).classMask1, 1 << 4);
@@ -263,11 +264,19 @@ TEST_F(EventFileTest, FileStates) {
     WriteBytes(File(), CrLf({Header('X'), line}));
     EXPECT_EQ(Load(), 2);
     EXPECT_EQ(g_store.g_eventCount, 0);
-    // A first line without the header prefix is taken as the header; blank lines are passed over;
-    // lines may end in LF alone, the last one without any.
-    WriteBytes(File(), line + "\n\n   \r\n" + line + "\n" + line);
+    // Without the header prefix the file is not an event file: its first event is not taken for a
+    // header and lost at the next save.
+    WriteBytes(File(), CrLf({line, line}));
+    EXPECT_EQ(Load(), 2);
+    EXPECT_EQ(g_store.g_eventCount, 0);
+    // Blank lines are passed over; lines may end in LF or CR alone.
+    WriteBytes(File(), Header('G') + "\n" + line + "\n\n   \r\n" + line + "\r" + line + "\n");
     EXPECT_EQ(Load(), 0);
-    EXPECT_EQ(g_store.g_eventCount, 2);
+    EXPECT_EQ(g_store.g_eventCount, 3);
+    // A last line without its line end was cut.
+    WriteBytes(File(), Header('G') + "\n" + line + "\n" + line);
+    EXPECT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(g_store.g_eventCount, 1);
 }
 
 TEST_F(EventFileTest, CapacityStopsTheLoadKeepingTheEventsRead) {

@@ -201,68 +201,77 @@ TEST_F(LessonFileTest, FieldsOfHeadsAndRows) {
     EXPECT_EQ(c.classCount, 2);
     EXPECT_EQ(c.hours, 3);
 
-    // Preferences 1 to 30 are kept; numbers with stars read as 0; a head counts itself at least.
-    const std::string stars = "L0002     ,L000000001,S000000001,***,T000000001,R000000001,***,  1,***, 30,***,***";
-    Write(CrLf({Header('G'), stars, Head("L0003", 1, 1)}));
-    ASSERT_EQ(Load(), 0);
+    // Preferences 1 to 30 are kept; a head counts itself at least; numbers with stars are damage.
+    const std::string zeros = "L0002     ,L000000001,S000000001,  0,T000000001,R000000001,  0,  1,  0, 30,  0,  0";
+    const std::string stars = "L0004     ,L000000001,S000000001,***,T000000001,R000000001,***,  1,***, 30,***,***";
+    Write(CrLf({Header('G'), zeros, Head("L0003", 1, 1), stars}));
+    ASSERT_EQ(Load(), kLoadReadPartly);
     ASSERT_EQ(g_store.g_lessonCount, 2);
     EXPECT_EQ(g_store.g_lessons[0].rowCount, 1);
     EXPECT_EQ(g_store.g_lessons[0].classCount, 0);
-    EXPECT_EQ(g_store.g_lessons[0].hours, 0);
     EXPECT_EQ(g_store.g_lessons[0].preference, 30);
-    EXPECT_EQ(g_store.g_lessons[0].elective, 0);
     EXPECT_EQ(g_store.g_lessons[1].preference, 1);
 }
 
-// LCONT rows stay with their head; a head's row count is set to the rows that follow it.
+// LCONT rows stay with their head; a head's row count is set to the rows that follow it. Rows that
+// disagree with their head's count, rows of no head and lines that are not lessons make the load a
+// partial one.
 TEST_F(LessonFileTest, ContRowsStayWithTheirHead) {
     struct Case {
         const char* what;
         std::vector<std::string> lines;
         std::vector<std::string> rows;
+        int result;
     } cases[] = {
         {"fewer rows than the count, then a head",
          {Head("L0001", 3), Cont(), Head("L0002", 1)},
-         {"L0001 2", "LCONT 0", "L0002 1"}},
+         {"L0001 2", "LCONT 0", "L0002 1"}, kLoadReadPartly},
         {"the file ends before the rows of the count",
          {Head("L0001", 2), Cont(), Head("L0002", 3), Cont()},
-         {"L0001 2", "LCONT 0"}},
-        {"rows before the first head", {Cont(), Cont(), Head("L0001", 1)}, {"L0001 1"}},
+         {"L0001 2", "LCONT 0"}, kLoadReadPartly},
+        {"rows before the first head", {Cont(), Cont(), Head("L0001", 1)}, {"L0001 1"}, kLoadReadPartly},
         {"rows of a head with the none subject name",
          {Line({"L0001", "L999999999", "S000000001", 2, "T000000001", "R000000001"}), Cont(), Head("L0002", 1)},
-         {"L0002 1"}},
+         {"L0002 1"}, kLoadReadPartly},
         {"rows of a line that is not a head",
          {Head("L0001", 1), Line({"L0002", "L000000001", "S000000001", 2, "          ", "R000000001"}), Cont()},
-         {"L0001 1"}},
+         {"L0001 1"}, kLoadReadPartly},
         {"more rows than the count", {Head("L0001", 1), Cont(), Cont(), Head("L0002", 2), Cont()},
-         {"L0001 3", "LCONT 0", "LCONT 0", "L0002 2", "LCONT 0"}},
-        {"a row count of stars", {Head("L0001", 1).replace(33, 3, "***"), Cont()}, {"L0001 2", "LCONT 0"}},
-        {"a blank line inside the rows", {Head("L0001", 3), Cont(), "", Cont()}, {"L0001 3", "LCONT 0", "LCONT 0"}},
-        {"a line of another kind ends the rows", {Head("L0001", 3), Cont(), "X", Cont()}, {"L0001 2", "LCONT 0"}},
+         {"L0001 3", "LCONT 0", "LCONT 0", "L0002 2", "LCONT 0"}, kLoadReadPartly},
+        {"a row count of stars", {Head("L0001", 1).replace(33, 3, "***"), Cont()}, {}, kLoadNotDataFile},
+        {"a blank line inside the rows", {Head("L0001", 3), Cont(), "", Cont()}, {"L0001 3", "LCONT 0", "LCONT 0"},
+         kLoadRead},
+        {"a line of another kind ends the rows", {Head("L0001", 3), Cont(), "X", Cont()}, {"L0001 2", "LCONT 0"},
+         kLoadReadPartly},
+        {"rows as many as the count", {Head("L0001", 3), Cont(), Cont(), Head("L0002", 1)},
+         {"L0001 3", "LCONT 0", "LCONT 0", "L0002 1"}, kLoadRead},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::string> lines{Header('G')};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         Write(CrLf(lines));
-        EXPECT_EQ(Load(), 0);
+        EXPECT_EQ(Load(), c.result);
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(g_store.g_lessonsDirty, 0);
     }
     // Without a line end after the last row the short lesson is dropped all the same.
     std::string bytes = CrLf({Header('G'), Head("L0001", 1), Head("L0002", 3), Cont()});
     Write(bytes.substr(0, bytes.size() - 2));
-    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(Load(), kLoadReadPartly);
     EXPECT_EQ(Rows(), (std::vector<std::string>{"L0001 1"}));
 }
 
-TEST_F(LessonFileTest, FilesOfOtherTypesHoldNoLessons) {
+TEST_F(LessonFileTest, FilesWithoutAHeaderOrOfAnotherTypeHoldNoLessons) {
     Write(CrLf({Head("L0001", 1), Head("L0002", 1)}));
-    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(Load(), kLoadNotDataFile);
     EXPECT_EQ(g_store.g_lessonCount, 0);
     Write(CrLf({Header('H'), Head("L0001", 1)}));
     EXPECT_EQ(Load(), 0);
     EXPECT_EQ(g_store.g_lessonCount, 1);
+    Write(CrLf({Header('1'), Head("L0001", 1)}));
+    EXPECT_EQ(Load(), kLoadNotDataFile) << "lines of the newest layout under a type-1 header";
+    EXPECT_EQ(g_store.g_lessonCount, 0);
     Write(CrLf({Header('Z'), Head("L0001", 1)}));
     EXPECT_EQ(Load(), 2);
     EXPECT_EQ(g_store.g_lessonCount, 0);
@@ -298,7 +307,8 @@ TEST_F(LessonFileTest, FullTableKeepsWholeLessonsOnly) {
     }
 }
 
-// Damaged lines: a definite result, every good lesson kept, nothing written.
+// Damaged lines: a partial load, every good lesson kept, nothing written. A damaged line ends the
+// lesson it interrupts.
 TEST_F(LessonFileTest, DamagedLines) {
     const std::string head = Head("L0002", 2);
     struct Case {
@@ -308,12 +318,10 @@ TEST_F(LessonFileTest, DamagedLines) {
     } cases[] = {
         {"truncated head with its row", {head.substr(0, 60), Cont()}, {"L0001 1", "L0003 1"}},
         {"truncated row", {head, Cont().substr(0, 81)}, {"L0001 1", "L0002 1", "L0003 1"}},
-        {"over-long head", {head + std::string(300, 'X') + Head("L0009", 1), Cont()},
-         {"L0001 1", "L0002 2", "LCONT 0", "L0003 1"}},
-        {"cut double-byte character", {head.substr(0, 31) + "\x82" + head.substr(32), Cont()},
-         {"L0001 1", "L0002 2", "LCONT 0", "L0003 1"}},
-        {"invalid Shift-JIS", {head.substr(0, 38) + "\x80\xFF\xFD" + head.substr(41), Cont()},
-         {"L0001 1", "L0002 2", "LCONT 0", "L0003 1"}},
+        {"over-long head", {head + std::string(300, 'X') + Head("L0009", 1), Cont()}, {"L0001 1", "L0003 1"}},
+        {"cut double-byte character", {head.substr(0, 31) + "\x82" + head.substr(32), Cont()}, {"L0001 1", "L0003 1"}},
+        {"invalid Shift-JIS", {head.substr(0, 38) + "\x80\xFF\xFD" + head.substr(41), Cont()}, {"L0001 1", "L0003 1"}},
+        {"NUL in a code", {head.substr(0, 40) + std::string(1, '\0') + head.substr(41), Cont()}, {"L0001 1", "L0003 1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -322,19 +330,10 @@ TEST_F(LessonFileTest, DamagedLines) {
         lines.push_back(Head("L0003", 1));
         Write(CrLf(lines));
         const auto before = FolderContents(dir.path());
-        EXPECT_EQ(Load(), 0);
+        EXPECT_EQ(Load(), kLoadReadPartly);
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_EQ(FolderContents(dir.path()), before);
     }
-    // A double-byte character cut by the end of a code field does not stay in the record; other
-    // bytes are kept as they are, and an unknown teacher is marked.
-    Write(CrLf({Header('G'), head.substr(0, 31) + "\x82" + head.substr(32), Cont()}));
-    ASSERT_EQ(Load(), 0);
-    EXPECT_EQ(Field(g_store.g_lessons[0].subjectAreaCode, 10), "S00000000 ");
-    Write(CrLf({Header('G'), head.substr(0, 38) + "\x80\xFF\xFD" + head.substr(41), Cont()}));
-    ASSERT_EQ(Load(), 0);
-    EXPECT_EQ(Field(g_store.g_lessons[0].teacherCode, 10), "T\x80\xFF\xFD" "000001");
-    EXPECT_EQ(g_store.g_lessons[0].teacherIndex, INDEX_UNKNOWN);
 }
 
 TEST_F(LessonFileTest, SaveWritesLessonRowsOnly) {
@@ -406,8 +405,10 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     period.timetableMode = TT_MODE_CYCLE;
     period.alternateSaturday = 0;
     ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period), 0);
+    // Lines that are no lessons are kept as they stand: the rewrite loses nothing.
     EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2), Cont(), Head("L0002", 1), Head("L0003", 1),
-                            Head("L0004", 1, 8), Head("L0005", 1, 28)}));
+                            Head("L0004", 1, 8), Head("L0005", 1, 28), "a line that is no lesson",
+                            Head("L0006", 1, 30).substr(0, 81)}));
     EXPECT_EQ(ReadBytes(dir / "KLMLESB0.BAK"), old);
 
     // Weekly periods and cycles with alternate Saturdays keep them.

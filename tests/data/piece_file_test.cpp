@@ -131,17 +131,19 @@ TEST_F(PieceFileTest, RoundTripIsByteIdenticalInEveryWrittenLayout) {
 }
 
 TEST_F(PieceFileTest, KindIsTakenFromTheThreeDigitFieldAndComputedUpToTen) {
-    // L0002 alone in one class computes kind 2.
+    // L0002 alone in one class computes kind 2. The kind stands in one of its two fields.
     struct Case {
         const char *kind2, *kind3;
-        int kind;
-    } cases[] = {{"**", "   ", 2}, {" 1", "   ", 2}, {"10", "   ", 2}, {"  ", "   ", 2}, {"11", "   ", 11},
-                 {"51", "   ", 51}, {" 1", " 52", 52}, {"  ", "120", 120}, {"99", "***", 2}};
+        int kind;  // 0: the line is damaged
+    } cases[] = {{" 1", "   ", 2}, {"10", "   ", 2}, {"11", "   ", 11}, {"51", "   ", 51}, {"  ", "120", 120},
+                 {"**", "   ", 0}, {"  ", "   ", 0}, {" 1", " 52", 0}, {"99", "***", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind2) + "|" + c.kind3);
         WriteBytes(Dat(), CrLf({Header('G'), Wide(0, "P0001", c.kind2, c.kind3, "L0002", "  1", "C000100000")}));
-        ASSERT_EQ(LoadPieces(dir.path(), kBase), 0);
-        EXPECT_EQ(Rec(0).kind, c.kind);
+        ASSERT_EQ(LoadPieces(dir.path(), kBase), c.kind ? kLoadRead : kLoadNotDataFile);
+        if (c.kind) {
+            EXPECT_EQ(Rec(0).kind, c.kind);
+        }
     }
 }
 
@@ -161,17 +163,21 @@ TEST_F(PieceFileTest, ContRowsFollowTheirHeadUpToItsShareCount) {
          {Wide(0, "P0009", " 6", "   ", "L0002", "  2", "C000900000"), cont3, p2}, "P0002:1:2"},
         {"a P line without a class ends the rows and is skipped",
          {p1of3, Wide(0, "P0007", " 2", "   ", "L0002", "  1", "X000100000"), cont3, p2}, "P0001:1:2 P0002:1:2"},
-        {"rows beyond the share count are skipped", {p2, cont2, p2}, "P0002:1:2 P0002:1:2"},
-        {"rows before any head are skipped", {cont2, "garbage", p2}, "P0002:1:2"},
+        {"rows beyond the share count are left out", {p2, cont2, p2}, "P0002:1:2 P0002:1:2"},
+        {"rows before any head are left out", {cont2, "garbage", p2}, "P0002:1:2"},
     };
+    // Each of these files holds lines that could not be read whole.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> lines = {Header('G')};
         lines.insert(lines.end(), c.lines.begin(), c.lines.end());
         WriteBytes(Dat(), CrLf(lines));
-        EXPECT_EQ(LoadPieces(dir.path(), kBase), 0);
+        EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadReadPartly);
         EXPECT_EQ(Shape(), c.shape);
     }
+    WriteBytes(Dat(), CrLf({Header('G'), p1of3, cont2, cont3, p2}));
+    EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadRead);
+    EXPECT_EQ(Shape(), "P0001:3:6 CONT:3:0 CONT:3:0 P0002:1:2");
 }
 
 TEST_F(PieceFileTest, TypeOneFileIsWidenedAndOtherTypesHoldNoPieces) {
@@ -189,42 +195,40 @@ TEST_F(PieceFileTest, TypeOneFileIsWidenedAndOtherTypesHoldNoPieces) {
     EXPECT_EQ(ReadBytes(Dat()), CrLf({Header('G'), Wide(0, "P0001", " 6", "   ", "L0002", "  2", "C000200000"),
                                       Wide(1, "CONT", " 0", "   ", "", "  2", "C000300000")}));
 
-    // A file without a header is read like the newest layouts, and those lines hold no pieces.
+    // A file without a header is no data file: its pieces are not read.
     WriteBytes(Dat(), CrLf({Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000"),
                             Wide(1, "P0002", " 2", "   ", "L0002", "  1", "C000100000")}));
     g_store.g_piecesDirty = 1;
-    EXPECT_EQ(LoadPieces(dir.path(), kBase), 0);
+    EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadNotDataFile);
     EXPECT_EQ(g_store.g_pieceCount, 0);
     EXPECT_EQ(g_store.g_piecesDirty, 0);
 }
 
-TEST_F(PieceFileTest, DamagedLinesLoadWithDefinedFields) {
+TEST_F(PieceFileTest, DamagedLinesAreLeftOut) {
     const std::string cont = Wide(0, "CONT", " 0", "   ", "", "  2", "C000200000");
     const std::string overLong = Wide(0, "P0003", " 2", "   ", "L0002", "  2", "C000100000") + std::string(400, '9');
-    WriteBytes(Dat(), CrLf({
-        Header('G'),
-        // cut before its class code: no head
+    const std::vector<std::string> damaged{
+        // cut before its class code
         Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000").substr(0, 47),
-        // share count of stars: no rows, a kind of one class
+        // share count of stars
         Wide(0, "P0002", " 5", "   ", "L0002", "***", "C000100000"),
         overLong,
-        // a row cut inside its class code names no class
+        // a row cut inside its class code
         cont.substr(0, 52),
-        // a lesson code of Shift-JIS bytes (one of them invalid) names no lesson and stays as it is
+        // a lesson code of Shift-JIS bytes, one of them invalid
         Wide(0, "P0004", " 1", "   ", "\x8A\x77\xFF", "  1", "C000300000"),
         // the class code ends in a character that runs into the comma after it
         Wide(0, "P0005", " 1", "   ", "L0002", "  1", "C00010000").substr(0, 57) + "\x90" + "\x41" + "   ",
-    }));
-    const auto before = FolderContents(dir.path());
-    ASSERT_EQ(LoadPieces(dir.path(), kBase), 0);
-    EXPECT_EQ(FolderContents(dir.path()), before);
-    EXPECT_EQ(g_store.g_piecesDirty, 0);
-    ASSERT_EQ(Shape(), "P0002:0:2 P0003:2:6 CONT:2:0 P0004:1:1");
-    EXPECT_EQ(std::string(Rec(2).classCode, 10), "C000      ");
-    EXPECT_EQ(Rec(2).classIndex, INDEX_UNKNOWN);
-    EXPECT_EQ(Rec(3).lessonIndex, INDEX_UNKNOWN);
-    EXPECT_EQ(Rec(3).staffRowCount, 0);
-    EXPECT_EQ(std::string(Rec(3).lessonCode, 10), Pad("\x8A\x77\xFF", 10));
+    };
+    for (const auto& line : damaged) {
+        SCOPED_TRACE(line);
+        WriteBytes(Dat(), CrLf({Header('G'), Wide(0, "P0009", " 2", "   ", "L0002", "  1", "C000100000"), line}));
+        const auto before = FolderContents(dir.path());
+        ASSERT_EQ(LoadPieces(dir.path(), kBase), kLoadReadPartly);
+        EXPECT_EQ(FolderContents(dir.path()), before);
+        EXPECT_EQ(g_store.g_piecesDirty, 0);
+        EXPECT_EQ(Shape(), "P0009:1:2");
+    }
 }
 
 TEST_F(PieceFileTest, CapacityStopsTheLoadKeepingWhatWasReadAndWritingNothing) {

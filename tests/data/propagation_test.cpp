@@ -49,7 +49,7 @@ std::set<std::string> ChangedFiles(const Files& before, const Files& after) {
 void Name(const char* code, const char* name) {
     char n[10], a[5];
     SetField(n, Sjis(name));
-    SetField(a, Sjis(name).substr(0, 2));
+    SetField(a, Sjis(name));
     ASSERT_GT(AppendCodeDictEntry(code, n, a), 0);
 }
 

@@ -162,7 +162,8 @@ TEST_F(SlotAttributeFileTest, WeekTwoFillsTheDaysAfterWeekOne) {
                                             " ......", " ......", " ......", " XXXXXX"}));
     WriteBytes(dir_ / "KLMATRB2.DAT", CrLf({Header('G'), Code('C', 2), " .X....", " ......", " ......", " ......",
                                             " .....D", "B0000", " ....XX"}));
-    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+    // The school's block of week 2 holds one day where the class before it held five: days were lost.
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadReadPartly);
     EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 1, 1), -9);
     EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 6, 6), -20);
     EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 7, 2), -9);
@@ -226,20 +227,17 @@ TEST_F(SlotAttributeFileTest, BadHeaderOrEmptyFileLoadsNothingFurtherAndChangesN
     EXPECT_EQ(g_store.g_slotAttributesDirty, 0);  // the file is there; nothing was lost
 }
 
-TEST_F(SlotAttributeFileTest, UnknownEntitiesAreSkippedAndDroppedAtTheNextSave) {
+TEST_F(SlotAttributeFileTest, UnknownEntitiesAreDroppedAndMakeTheLoadAPartialOne) {
     Shape(TT_MODE_WEEKLY, 0, 1, 3);
     WriteBytes(dir_ / "KLMATRB0.DAT", CrLf({Header('G'), Code('C', 9), " XXX", Code('C', 2), Code('L', 1), " .X.",
                                             " AAA", "R999999999", " XXX"}));
-    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 2) << "the unknown class and its day";
+    // A line of another kind ends the block before it: the days after it belong to no row.
+    EXPECT_EQ(LastLoadTally().damagedLines, 3);
     EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 1, 1, 1), 0);
-    // A line of another kind does not end the block before it.
-    EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 1, 2), -9);
-    EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 1, 1), 0);
+    EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 2, 1, 2), 0);
     EXPECT_EQ(GetFamilySlotState(GRID_ROOM, 1, 1, 1), 0);
-    ASSERT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 0);
-    const std::string written = ReadBytes(dir_ / "KLMATRB0.DAT");
-    EXPECT_EQ(written.find(Code('C', 9)), std::string::npos);
-    EXPECT_NE(written.find(Code('C', 2) + "\r\n .X.\r\n"), std::string::npos);
 }
 
 TEST_F(SlotAttributeFileTest, DamagedLinesNeverReachOutsideTheirRow) {
@@ -251,14 +249,15 @@ TEST_F(SlotAttributeFileTest, DamagedLinesNeverReachOutsideTheirRow) {
                      "T0002\x82\xA0" "000", " XXXX",                          // a code with a double-byte character
                      Code('C', 1), " \xFF\xFEX\x81",                           // invalid bytes, a cut lead byte
                      Code('C', 2) + "\x82", " \x82\xA0X."}));
-    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
-    const int t1[2][4] = {{-9, -9, -9, -9}, {-9, 0, 0, 0}};
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadReadPartly);
+    // A damaged day line sets nothing but keeps its day, so the next line lands on the next day.
+    const int t1[2][4] = {{0, 0, 0, 0}, {-9, 0, 0, 0}};
     for (int d = 1; d <= 2; ++d)
         for (int p = 1; p <= 4; ++p) EXPECT_EQ(GetFamilySlotState(GRID_TEACHER, 1, d, p), t1[d - 1][p - 1]) << d << p;
     // Neither teacher 1's surplus day lines nor the unknown code's fill anything of teacher 2.
     for (int d = 1; d <= 2; ++d)
         for (int p = 1; p <= 4; ++p) EXPECT_EQ(GetFamilySlotState(GRID_TEACHER, 2, d, p), 0) << d << p;
-    const int c[2][4] = {{0, 0, -9, 0}, {0, 0, -9, 0}};
+    const int c[2][4] = {{0, 0, 0, 0}, {0, 0, 0, 0}};
     for (int k = 1; k <= 2; ++k)
         for (int p = 1; p <= 4; ++p) EXPECT_EQ(GetFamilySlotState(GRID_CLASS, k, 1, p), c[k - 1][p - 1]) << k << p;
 

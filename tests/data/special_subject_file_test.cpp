@@ -154,15 +154,20 @@ TEST_F(SpecialSubjectFileTest, RowsTravelWithTheirHeadAndStopAtTheNextHead) {
         std::vector<std::string> lines;
         bool endWithLineFeed;
         const char* shape;
+        int result;
     } cases[] = {
-        {"a head ends the rows early", {j1, row, j2, row}, true, "J0001:1 JCONT:0 J0002:1 JCONT:0"},
-        {"the end of the file ends the rows", {j1of3, row}, true, "J0001:1 JCONT:0"},
-        {"the last line needs no line feed", {j1of3, row, row}, false, "J0001:2 JCONT:0 JCONT:0"},
+        {"a head ends the rows early", {j1, row, j2, row}, true, "J0001:1 JCONT:0 J0002:1 JCONT:0", kLoadReadPartly},
+        {"the end of the file ends the rows", {j1of3, row}, true, "J0001:1 JCONT:0", kLoadReadPartly},
+        {"rows as many as the count", {j1of3, row, row, row}, true, "J0001:3 JCONT:0 JCONT:0 JCONT:0", kLoadRead},
+        // Every line is written with its line end: the last one without it was cut.
+        {"a last line without its line feed", {j1of3, row, row}, false, "J0001:2 JCONT:0 JCONT:0", kLoadReadPartly},
         {"a JS head ends the rows of the head before it", {j1, row, js, row}, true,
-         "J0001:1 JCONT:0 JS001:1 JCONT:0"},
-        {"rows beyond the row count are skipped", {j2, row, row, j2}, true, "J0002:1 JCONT:0 J0002:0"},
-        {"lines before the first head and foreign lines are skipped",
-         {row, "X0001,whatever", j1, "", "LCONT     ,", row, row}, true, "J0001:2 JCONT:0 JCONT:0"},
+         "J0001:1 JCONT:0 JS001:1 JCONT:0", kLoadReadPartly},
+        {"rows beyond the row count are left out", {j2, row, row, j2}, true, "J0002:1 JCONT:0 J0002:0",
+         kLoadReadPartly},
+        {"lines before the first head and foreign lines are left out",
+         {row, "X0001,whatever", j1, "", row, row}, true, "J0001:2 JCONT:0 JCONT:0", kLoadReadPartly},
+        {"a foreign line ends the rows", {j1, "LCONT     ,", row, row}, true, "J0001:0", kLoadReadPartly},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,7 +176,7 @@ TEST_F(SpecialSubjectFileTest, RowsTravelWithTheirHeadAndStopAtTheNextHead) {
         std::string bytes = CrLf(lines);
         if (!c.endWithLineFeed) bytes.resize(bytes.size() - 2);
         WriteBytes(Dat(), bytes);
-        EXPECT_EQ(LoadSpecialSubjects(dir.path(), kBase), 0);
+        EXPECT_EQ(LoadSpecialSubjects(dir.path(), kBase), c.result);
         EXPECT_EQ(Shape(), c.shape);
     }
 }
@@ -186,7 +191,6 @@ TEST_F(SpecialSubjectFileTest, WeekTwoChangeAndPreferenceAreKeptWithinTheirRange
         {TT_MODE_VARIABLE, "150", " 30", 99, 30},  {TT_MODE_VARIABLE, "-99", " 45", -99, 0},
         {TT_MODE_VARIABLE, "  7", "  0", 7, 0},    {TT_MODE_WEEKLY, "150", " 31", 0, 0},
         {TT_MODE_FIXED, " -5", "  1", 0, 1},       {TT_MODE_CYCLE, "  3", " -9", 0, 0},
-        {TT_MODE_VARIABLE, "***", "***", 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.change) + "/" + c.preference);
@@ -216,36 +220,27 @@ TEST_F(SpecialSubjectFileTest, OldFileWeekTwoChangeAboveNinetyNineReadsBackUncha
     EXPECT_EQ(ReadBytes(Dat()), saved);
 }
 
-TEST_F(SpecialSubjectFileTest, DamagedLinesLoadWithDefinedFields) {
+TEST_F(SpecialSubjectFileTest, DamagedLinesAreLeftOut) {
     const std::string lead = "\x90";  // first byte of a double-byte character
-    std::string overLong = WideHead("J0003", "LONG", "  1,  1,          ,  1,  2,  0,  0", "") + std::string(300, 'Z');
-    WriteBytes(Dat(), CrLf({Header('G'),
-                            // cut after its name: the numbers read as 0
-                            "J0001     ,SHORT",
-                            // the name ends in the first byte of a character that the field cuts
-                            "J0002     ,ABCDEFG" + lead + "\x41 ,  1,  0,          ,  1,  2,  0,  0," + Pad("X", 5),
-                            overLong,
-                            WideRow("L0002"),
-                            // bytes that are no Shift-JIS at all stay as they are
-                            WideHead("J0004", "\xFF\x80\xFD", "  1,  1,          ,  1,  2,  0,  0", "\xA0"),
-                            // a row cut inside its lesson code names no lesson
-                            "JCONT     ,          ,  0,  0,L00"}));
-    const auto before = FolderContents(dir.path());
-    ASSERT_EQ(LoadSpecialSubjects(dir.path(), kBase), 0);
-    EXPECT_EQ(FolderContents(dir.path()), before);
-    EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
-    ASSERT_EQ(Shape(), "J0001:0 J0002:0 J0003:1 JCONT:0 J0004:1 JCONT:0");
-    EXPECT_EQ(std::string(Rec(0).name, 8), "SHORT   ");
-    EXPECT_EQ(Rec(0).hours, 0);
-    EXPECT_EQ(std::string(Rec(1).name, 8), "ABCDEFG ");
-    EXPECT_EQ(Rec(1).hours, 2);
-    EXPECT_EQ(std::string(Rec(1).abbreviation, 5), "X    ");
-    EXPECT_EQ(Rec(2).hours, 2);
-    EXPECT_EQ(Rec(3).lessonIndex, 2);
-    EXPECT_EQ(std::string(Rec(4).name, 8), Pad("\xFF\x80\xFD", 8));
-    EXPECT_EQ(std::string(Rec(4).abbreviation, 5), Pad("\xA0", 5));
-    EXPECT_EQ(std::string(Rec(5).lessonCode, 10), "L00       ");
-    EXPECT_EQ(Rec(5).lessonIndex, INDEX_UNKNOWN);
+    const std::string good = WideHead("J0009", "GOOD", "  1,  0,          ,  1,  2,  0,  0", "");
+    const std::vector<std::string> damaged{
+        "J0001     ,SHORT",  // cut after its name
+        // the name runs into the two blanks after its 8 bytes
+        "J0002     ,ABCDEFG" + lead + "\x41 ,  1,  0,          ,  1,  2,  0,  0," + Pad("X", 5),
+        WideHead("J0003", "LONG", "  1,  1,          ,  1,  2,  0,  0", "") + std::string(300, 'Z'),
+        WideHead("J0004", "\xFF\x80\xFD", "  1,  0,          ,  1,  2,  0,  0", "\xA0"),  // no Shift-JIS
+        WideHead("J0005", "A", "  1,  0,          ,  1,  3,***,***", ""),                 // stars
+        "JCONT     ,          ,  0,  0,L00",  // a row cut inside its lesson code
+    };
+    for (const auto& line : damaged) {
+        SCOPED_TRACE(line);
+        WriteBytes(Dat(), CrLf({Header('G'), good, line}));
+        const auto before = FolderContents(dir.path());
+        ASSERT_EQ(LoadSpecialSubjects(dir.path(), kBase), kLoadReadPartly);
+        EXPECT_EQ(FolderContents(dir.path()), before);
+        EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
+        EXPECT_EQ(Shape(), "J0009:0");
+    }
 }
 
 TEST_F(SpecialSubjectFileTest, CapacityStopsTheLoadKeepingWhatWasReadAndWritingNothing) {

@@ -158,7 +158,9 @@ TEST_F(SubjectNameFileTest, LoadRules) {
                 " L000200000,indented",                         // the kind letter is not at byte 0
                 WideLine("L000200000", "B", "  2,  1", "b")});
     g_store.g_subjectNamesDirty = 1;
-    ASSERT_EQ(Load(), 0);
+    // The two lines that are no subject names are left out: the load is a partial one.
+    ASSERT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 2);
     ASSERT_EQ(g_store.g_subjectNameCount, 4);
     EXPECT_EQ(Bytes(Subject(1).code, 10), "L000100000");
     EXPECT_EQ(Subject(1).teacherCount, 1);
@@ -251,44 +253,28 @@ TEST_F(SubjectNameFileTest, CapacityCutType1TableNotMarkedModified) {
     EXPECT_EQ(g_store.g_subjectNamesDirty, 0);
 }
 
-TEST_F(SubjectNameFileTest, BadInputGivesDefinedRecords) {
+TEST_F(SubjectNameFileTest, DamagedLinesAreLeftOut) {
     const std::string overLong = WideLine("L000200000", "Long", "  1,  3", "lg") + std::string(250, 'x');
     const std::string cutAtFieldEnd = "L000300000," + std::string(19, 'N') + "\x8A" + ",  1,  2,abc  ";
     const std::string invalid = WideLine("L000500000", "\x80\xFD\xFF", "  1,  1", "\xFD");
-    Write('G', {
-                   "L000100000," + Sjis("国語"),  // truncated after the name
-                   overLong,
-                   cutAtFieldEnd,                 // the name's last byte starts a character
-                   "L000400000,A" + Sjis("数").substr(0, 1),  // the line ends inside a character
-                   invalid,                       // bytes that are no Shift-JIS text
-                   WideLine("L000600000", "Stars", "***,***", ""),
-                   "L0007",                       // truncated inside the code
-                   WideLine("L999999999", PlaceholderName(), "  1,  0", ""),
-               });
-    const auto before = FolderContents(dir_.path());
-    ASSERT_EQ(Load(), 0);
-    ASSERT_EQ(g_store.g_subjectNameCount, 8);
-    EXPECT_EQ(Bytes(Subject(1).name, 20), Pad(Sjis("国語"), 20));
-    EXPECT_EQ(Subject(1).teacherCount, 1);
-    EXPECT_EQ(Subject(1).units, 0);
-    EXPECT_EQ(Bytes(Subject(1).abbreviation, 5), "     ");
-    EXPECT_EQ(Bytes(Subject(2).name, 20), Pad("Long", 20));
-    EXPECT_EQ(Subject(2).units, 3);
-    EXPECT_EQ(Bytes(Subject(2).abbreviation, 5), "lg   ");
-    EXPECT_EQ(Bytes(Subject(3).name, 20), std::string(19, 'N') + " ");
-    EXPECT_EQ(Subject(3).units, 2);
-    EXPECT_EQ(Bytes(Subject(4).name, 20), Pad("A", 20));
-    EXPECT_EQ(Bytes(Subject(5).name, 20), Pad("\x80\xFD\xFF", 20));
-    EXPECT_EQ(Bytes(Subject(5).abbreviation, 5), "\xFD    ");
-    EXPECT_EQ(Subject(6).teacherCount, 1);
-    EXPECT_EQ(Subject(6).units, 0);
-    EXPECT_EQ(Bytes(Subject(7).code, 10), "L0007     ");
-    EXPECT_EQ(g_store.g_subjectNamesDirty, 0);
-    EXPECT_EQ(FolderContents(dir_.path()), before);
-
-    // Bytes that are no text go back to the file as they came.
-    ASSERT_EQ(Save(), 0);
-    EXPECT_NE(ReadBytes(File()).find(invalid + "\r\n"), std::string::npos);
+    for (const std::string& line : {
+             "L000100000," + Sjis("国語"),              // truncated after the name
+             overLong,
+             cutAtFieldEnd,                             // the name's last byte starts a character
+             "L000400000,A" + Sjis("数").substr(0, 1),  // the line ends inside a character
+             invalid,                                   // bytes that are no Shift-JIS text
+             WideLine("L000600000", "Stars", "***,***", ""),
+             std::string("L0007"),                      // truncated inside the code
+         }) {
+        SCOPED_TRACE(line);
+        Write('G', {WideLine("L000900000", "Good", "  1,  1", ""), line});
+        const auto before = FolderContents(dir_.path());
+        ASSERT_EQ(Load(), kLoadReadPartly);
+        ASSERT_EQ(g_store.g_subjectNameCount, 2) << "the good name and the placeholder";
+        EXPECT_EQ(Bytes(Subject(1).code, 10), "L000900000");
+        EXPECT_EQ(g_store.g_subjectNamesDirty, 0);
+        EXPECT_EQ(FolderContents(dir_.path()), before);
+    }
 }
 
 TEST_F(SubjectNameFileTest, SaveWritesSubjectNamesInTableOrder) {

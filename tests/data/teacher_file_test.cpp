@@ -221,7 +221,10 @@ TEST_F(TeacherFileTest, SkipRules) {
                    "",
                    "; a remark",
                });
-    ASSERT_EQ(Load(), 0);
+    // The none teacher holds no record; the others are left out and make the load a partial one.
+    ASSERT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 4);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 1);
     ASSERT_EQ(g_store.g_teacherCount, 2);
     EXPECT_EQ(Bytes(Teacher(1).code, 10), "T000100000");
     EXPECT_EQ(Bytes(Teacher(2).code, 10), "T000200000");
@@ -229,11 +232,11 @@ TEST_F(TeacherFileTest, SkipRules) {
     // The kind letters are looked for where the file's type puts them: a type-14 line in a type-12
     // file is not a teacher, nor is any line of a file without a header.
     Write('C', {Type14Line(1), Type12Line(2)});
-    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(), kLoadReadPartly);
     ASSERT_EQ(g_store.g_teacherCount, 1);
     EXPECT_EQ(Bytes(Teacher(1).code, 10), "T000200000");
     WriteBytes(File(), CrLf({Type16Line(1), Type16Line(2)}));
-    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(Load(), kLoadNotDataFile);
     EXPECT_EQ(g_store.g_teacherCount, 0);
 }
 
@@ -241,7 +244,7 @@ TEST_F(TeacherFileTest, PartTimeText) {
     struct Case {
         std::string text;
         int flags;
-    } cases[] = {{kHi, TEACHER_FLAG_PART_TIME}, {kJo, 0}, {"  ", 0}, {kHi.substr(0, 1) + " ", 0}, {"\xFF\xFF", 0}};
+    } cases[] = {{kHi, TEACHER_FLAG_PART_TIME}, {kJo, 0}, {"  ", 0}};
     for (const auto& c : cases) {
         Write('G', {Type14Line(1).substr(0, 88) + Tail(c.text) + ",    1"});
         ASSERT_EQ(Load(), 0);
@@ -251,6 +254,12 @@ TEST_F(TeacherFileTest, PartTimeText) {
         g_settings.g_fileFormatType = 16;
         ASSERT_EQ(Save(), 0);
         EXPECT_EQ(ReadBytes(File()).substr(29 + 100, 2), c.flags ? kHi : kJo);
+    }
+    // Bytes that are no Shift-JIS text are damage.
+    for (const std::string& text : {kHi.substr(0, 1) + " ", std::string("\xFF\xFF")}) {
+        Write('G', {Type14Line(1).substr(0, 88) + Tail(text) + ",    1"});
+        EXPECT_EQ(Load(), kLoadNotDataFile);
+        EXPECT_EQ(g_store.g_teacherCount, 0);
     }
 }
 
@@ -298,7 +307,7 @@ TEST_F(TeacherFileTest, CapacityStopsTheLoadAndKeepsWhatWasRead) {
 
     // A teacher without a dictionary entry would not be kept and so does not stop the load.
     Write('1', {Type1Line(1), Type1Line(2), Type1Line(6)});
-    EXPECT_EQ(Load(), 0);
+    EXPECT_EQ(Load(), kLoadReadPartly);
     EXPECT_EQ(g_store.g_teacherCount, 2);
 }
 
@@ -317,37 +326,30 @@ TEST_F(TeacherFileTest, MissingAndForeignFilesLoadNothing) {
     EXPECT_EQ(FolderContents(dir_.path()), before);
 }
 
-TEST_F(TeacherFileTest, BadInputGivesDefinedRecords) {
+TEST_F(TeacherFileTest, DamagedLinesAreLeftOut) {
     std::string stars = Type16Line(3);
     stars.replace(88, 3, "***");
     stars.replace(115, 5, "*****");
     std::string cutPartTime = Type16Line(4);
     cutPartTime.replace(100, 2, kHi.substr(0, 1) + ",");  // a lead byte before the comma
     const std::string invalid = Type14Line(5).substr(0, 88) + Tail("\x80\xFD") + ",    1";
-    Write('G', {
-                   Type16Line(1).substr(0, 77),        // truncated before the homeroom: not a teacher
-                   Type16Line(1).substr(0, 91),        // truncated after the consecutive limit
-                   Type16Line(2) + std::string(300, 'x'),  // over-long
-                   stars,
-                   cutPartTime,
-                   invalid,
-               });
-    const auto before = FolderContents(dir_.path());
-    ASSERT_EQ(Load(), 0);
-    ASSERT_EQ(g_store.g_teacherCount, 5);
-    EXPECT_EQ(Bytes(Teacher(1).code, 10), "T000100000");
-    EXPECT_EQ(Teacher(1).consecutiveLimit, 4);
-    EXPECT_EQ(Teacher(1).periodsPerDay, 0);
-    EXPECT_EQ(Teacher(1).flags, 0);
-    EXPECT_EQ(Teacher(2).displayOrder, 12);
-    EXPECT_EQ(Teacher(2).annualExamCount, 2);
-    EXPECT_EQ(Teacher(3).consecutiveLimit, 0);
-    EXPECT_EQ(Teacher(3).displayOrder, 0);
-    EXPECT_EQ(Teacher(4).flags, 0);
-    EXPECT_EQ(Teacher(5).flags, 0);
-    EXPECT_EQ(Teacher(5).selfStudyCount, 3);
-    EXPECT_EQ(g_store.g_teachersDirty, 0);
-    EXPECT_EQ(FolderContents(dir_.path()), before);
+    std::string nul = Type16Line(3);
+    nul[5] = '\0';
+    for (const std::string& line : {
+             Type16Line(1).substr(0, 77),            // truncated before the homeroom
+             Type16Line(1).substr(0, 91),            // truncated after the consecutive limit
+             Type16Line(1).substr(0, 119),           // truncated inside the display order
+             Type16Line(2) + std::string(300, 'x'),  // over-long
+             stars, cutPartTime, invalid, nul}) {
+        SCOPED_TRACE(line);
+        Write('G', {Type16Line(5), line});
+        const auto before = FolderContents(dir_.path());
+        ASSERT_EQ(Load(), kLoadReadPartly);
+        ASSERT_EQ(g_store.g_teacherCount, 1);
+        EXPECT_EQ(Bytes(Teacher(1).code, 10), "T000500000");
+        EXPECT_EQ(g_store.g_teachersDirty, 0);
+        EXPECT_EQ(FolderContents(dir_.path()), before);
+    }
 }
 
 TEST_F(TeacherFileTest, SaveWritesOnlyTeachersAndHonoursWriteRefusal) {

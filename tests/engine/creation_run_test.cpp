@@ -91,7 +91,9 @@ TEST(CreationRunTest, StopsAfterTheLoadOfAFolderThatDidNotLoad) {
         EXPECT_EQ(stages, std::vector<CreationStage>{CreationStage::Loading});
         EXPECT_TRUE(host.phases.empty());
         EXPECT_EQ(g_settings.g_updateSetting, 1);
-        if (c.result == CREATION_RUN_NOT_LOADED) EXPECT_EQ(failed, std::vector<std::string>{"KLMTEAB0.DAT"});
+        // The slot attributes of the missing teachers are dropped with them.
+        if (c.result == CREATION_RUN_NOT_LOADED)
+            EXPECT_EQ(failed, (std::vector<std::string>{"KLMTEAB0.DAT", "KLMATRB0.DAT"}));
         else EXPECT_TRUE(failed.empty());
     }
     EXPECT_EQ(FolderContents(folder), before);
