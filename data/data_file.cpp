@@ -310,9 +310,13 @@ std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line) {
     return window;
 }
 
+bool EndedByLoneCr(const std::string& text, std::size_t position) {
+    return position > 0 && position <= text.size() && text[position - 1] == '\r';
+}
+
 int LoadResultOfTally(const LoadTally& tally, int takenLines) {
     if (tally.damagedLines > 0 && takenLines == 0 && tally.droppedRecords == 0) return kLoadNotDataFile;
-    if (tally.damagedLines > 0 || tally.droppedRecords > 0) return kLoadReadPartly;
+    if (tally.damagedLines > 0 || tally.droppedRecords > 0 || tally.loneCrLines > 0) return kLoadReadPartly;
     return kLoadRead;
 }
 
@@ -349,8 +353,10 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
     auto noteDamaged = [&] {
         if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
     };
+    if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
     while (NextRawLine(text.data(), text.size(), position, raw)) {
         ++lineNumber;
+        if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
         // Every line is written with its line end: a last line without one was cut.
         const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
         if (IsBlankField(raw.data(), int(raw.size()))) {

@@ -134,6 +134,9 @@ struct LoadTally {
     int droppedRecords = 0;
     int firstDamagedLine = 0;  // 1-based line number in the file, 0 when none
     bool backupOnly = false;   // the .DAT is missing and its .BAK is there (not brought back)
+    // Lines ended by a carriage return alone (an old editor's): read, but a save would change every
+    // line end, so the file is not written back until its table is edited.
+    int loneCrLines = 0;
 };
 // The tally of the most recent LoadDataFileWith (and of the loaders that keep their own count).
 LoadTally& LastLoadTally();
@@ -147,7 +150,7 @@ void NoteDamagedRecord(int& loadResult);
 // Shift-JIS, or more bytes than the window is damaged without being parsed.
 // Result: kLoadRead; kLoadMissing (missing or empty); kLoadNotDataFile (the first line is no
 // header, or every line that is not blank was damaged: the header's type does not match the lines);
-// kLoadReadPartly (some lines damaged or dropped); kLoadStopped (table full, or no memory after
+// kLoadReadPartly (some lines damaged or dropped, or lines ended by a lone CR); kLoadStopped (table full, or no memory after
 // "メモリ不足です" with caption). The loaders of records that run over several lines give
 // onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
 // ends the open record as a line the parser finds damaged does.
@@ -157,6 +160,8 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
                      const std::function<void(std::string_view line)>& onDamagedLine = {});
 // A raw line in the blank-padded window that the parsers read (cut at the window's width).
 std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
+// True when the line that NextRawLine just returned ended with a carriage return alone.
+bool EndedByLoneCr(const std::string& text, std::size_t position);
 // The result of a load from its tally, for the loaders that read lines their own way.
 int LoadResultOfTally(const LoadTally& tally, int takenLines);
 // A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are

@@ -71,12 +71,14 @@ int ReadEventLines(const std::string& text) {
     std::memset(header, ' ', sizeof header);
     std::memcpy(header, raw.data(), std::min(raw.size(), sizeof header));
     if (ReadDataFileHeader(header) <= 0) return kLoadNotDataFile;
+    if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
     int count = 0, lineNumber = 1;
     auto noteDamaged = [&] {
         if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
     };
     while (NextRawLine(text.data(), text.size(), position, raw)) {
         ++lineNumber;
+        if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
         // Every line is written with its line end: a last line without one was cut.
         const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
         if (IsBlankField(raw.data(), int(raw.size()))) {

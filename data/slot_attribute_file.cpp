@@ -238,6 +238,7 @@ int LoadSlotAttributes(const fs::path& folder, const std::string& baseName) {
         tally.droppedRecords += LastLoadTally().droppedRecords;
         if (!tally.firstDamagedLine) tally.firstDamagedLine = LastLoadTally().firstDamagedLine;
         tally.backupOnly = tally.backupOnly || LastLoadTally().backupOnly;
+        tally.loneCrLines += LastLoadTally().loneCrLines;
         if (result == kLoadReadPartly) {
             partly = result;
             continue;

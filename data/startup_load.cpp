@@ -88,6 +88,10 @@ std::string LeftOutText(const DataFileReport& r) {
         if (!text.empty()) text += "、";
         text += "登録されていないコードを含むデータ " + std::to_string(r.droppedRecords);
     }
+    if (r.loneCrLines > 0) {
+        if (!text.empty()) text += "、";
+        text += "改行がCRだけの行 " + std::to_string(r.loneCrLines);
+    }
     return text;
 }
 
@@ -167,6 +171,7 @@ DataFileReport LastLoadReport(int loadNumber) {
     r.droppedRecords = tally.droppedRecords;
     r.firstDamagedLine = tally.firstDamagedLine;
     r.backupOnly = tally.backupOnly;
+    r.loneCrLines = tally.loneCrLines;
     const TableSize size = LoadedTableSize(loadNumber);
     r.records = size.records;
     r.capacity = size.capacity;

@@ -23,6 +23,7 @@ struct DataFileReport {
     int droppedRecords = 0;  // records the load left out because they named unknown codes
     int firstDamagedLine = 0;
     bool backupOnly = false;  // the file is missing and its .BAK is there
+    int loneCrLines = 0;      // lines ended by a carriage return alone
 };
 using DataFileReporter = std::function<void(const DataFileReport&)>;
 

@@ -57,8 +57,9 @@ const char kUsage[] =
     "                 16); default: the key Edition of section [Kelmor] of DIR/Kelmor.ini, else 2\n"
     "\n"
     "Load results: 0 loaded, 1 file missing, 2 not a data file (no header, or lines of another\n"
-    "layout), 3 read only partly (damaged lines, or records naming codes the tables do not hold;\n"
-    "the line says how many and the first damaged line), -1 table full or out of memory.\n"
+    "layout), 3 not read as written (damaged lines, records naming codes the tables do not hold,\n"
+    "or lines ended by a carriage return alone; the line says which and how many), -1 table full\n"
+    "or out of memory.\n"
     "Save results: 0 written, 1 not written, 2 write error.\n"
     "A data folder passes check when every file loads with 0; only the event file (KLMEVTB0)\n"
     "and the senior-high files of courses, students and elective groups (KLMCRSB0, KLMSTDB0,\n"
@@ -169,6 +170,11 @@ std::string FailureText(const DataFileReport& r) {
         if (!text.empty()) text += ", ";
         text += std::to_string(r.droppedRecords) + " record" + (r.droppedRecords == 1 ? "" : "s") +
                 " naming unknown codes";
+    }
+    if (r.loneCrLines > 0) {
+        if (!text.empty()) text += ", ";
+        text += std::to_string(r.loneCrLines) + " line" + (r.loneCrLines == 1 ? "" : "s") +
+                " ended by a carriage return alone (read; resave would change the line ends)";
     }
     if (text.empty() && r.result == 2) text = "not a data file";
     if (text.empty() && r.result == -1) text = "table full";

@@ -220,7 +220,8 @@ TEST(LoadDataFileTest, HeaderAndBadInput) {
         // Every line is written with its line end: a last line without one was cut.
         {"last line without line feed", Header('G') + "\r\nG000000001\r\nG0000", 3, {"G000000001", "G0000"}},
         {"lone line feeds", Header('G') + "\nG000000001\nG000000002\n", 0, {"G000000001", "G000000002"}},
-        {"lone carriage returns", Header('G') + "\rG000000001\rG000000002\r", 0, {"G000000001", "G000000002"}},
+        // Read whole, but not as this system writes: a save would change every line end.
+        {"lone carriage returns", Header('G') + "\rG000000001\rG000000002\r", 3, {"G000000001", "G000000002"}},
         {"blank lines", CrLf({Header('G'), "", "G000000001", "   ", "G000000002"}), 0, {"G000000001", "G000000002"}},
         {"control bytes", Header('G') + "\r\nG00\t0000001\r\nG000000002\r\n", 3, {"G000000002"}},
         {"NUL byte", Header('G') + "\r\nG00" + std::string(1, '\0') + "0000001\r\n", 2, {}},

@@ -269,10 +269,14 @@ TEST_F(EventFileTest, FileStates) {
     WriteBytes(File(), CrLf({line, line}));
     EXPECT_EQ(Load(), 2);
     EXPECT_EQ(g_store.g_eventCount, 0);
-    // Blank lines are passed over; lines may end in LF or CR alone.
-    WriteBytes(File(), Header('G') + "\n" + line + "\n\n   \r\n" + line + "\r" + line + "\n");
+    // Blank lines are passed over; lines may end in LF alone, and in CR alone (then the file is
+    // not written back until edited: a save would change its line ends).
+    WriteBytes(File(), Header('G') + "\n" + line + "\n\n   \r\n" + line + "\n");
     EXPECT_EQ(Load(), 0);
-    EXPECT_EQ(g_store.g_eventCount, 3);
+    EXPECT_EQ(g_store.g_eventCount, 2);
+    WriteBytes(File(), Header('G') + "\r" + line + "\r" + line + "\r");
+    EXPECT_EQ(Load(), kLoadReadPartly);
+    EXPECT_EQ(g_store.g_eventCount, 2);
     // A last line without its line end was cut.
     WriteBytes(File(), Header('G') + "\n" + line + "\n" + line);
     EXPECT_EQ(Load(), kLoadReadPartly);
