@@ -21,6 +21,7 @@
 #include "data/state.h"
 #include "engine/grids.h"
 #include "platform/message_pump.h"
+#include "platform/modal_dialog.h"
 
 namespace {
 constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
@@ -253,7 +254,7 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_REDO: NotAvailable("印刷"); return true;
     case CMD_APP_ABOUT: {
         CAboutDlg about(mainFrame_);
-        about.exec();
+        RunModalDialog(about);
         return true;
     }
     case CMD_FILE_NEW:
