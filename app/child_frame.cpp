@@ -98,6 +98,12 @@ std::array<int, 4> GetScreenRect(int screen) {
 }
 
 bool CChildFrame::ConfirmClose(bool printEditsAsked) {
+    if (!ConfirmScreenClose(printEditsAsked)) return false;
+    auto* view = dynamic_cast<IScreenView*>(View());
+    return !view || view->QueryCloseScreen();
+}
+
+bool CChildFrame::ConfirmScreenClose(bool printEditsAsked) const {
     const auto& a = g_app;
     switch (screen_) {
     case SCREEN_EVENTS:
@@ -112,6 +118,18 @@ bool CChildFrame::ConfirmClose(bool printEditsAsked) {
     default:
         return true;
     }
+}
+
+QToolBar* CChildFrame::ToolBar() const {
+    const ScreenInfo* row = FindScreen(screen_);
+    return row && row->toolBar != 0 ? mainFrame_.ToolBar(row->toolBar) : nullptr;
+}
+
+QToolBar* CChildFrame::DialogBar() const {
+    const ScreenInfo* row = FindScreen(screen_);
+    if (!row) return nullptr;
+    const int id = CompanionDialogBar(row->toolBar, screen_, TT_MODE_CYCLE);
+    return id != 0 ? mainFrame_.DialogBar(id) : nullptr;
 }
 
 void CChildFrame::DestroyFrame() {

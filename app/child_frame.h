@@ -12,6 +12,7 @@
 #include <QRect>
 
 class CMainFrame;
+class QToolBar;
 class QWidget;
 
 // The document of a screen. All screens work on the global tables; the document holds only its
@@ -28,17 +29,28 @@ private:
     bool modified_ = false;
 };
 
-// What a screen's view may implement for the frame: commands of the toolbars and menus that the
-// screen handles (they reach it before the frame and the application), their state, and the last
-// work of the screen before its close is reported.
+// What a screen's view may implement for the frame: its first filling, commands of the toolbars
+// and menus that the screen handles (they reach it before the frame and the application), their
+// state, the question before it closes, and the last work of the screen before its close is
+// reported.
 class IScreenView {
 public:
     virtual ~IScreenView() = default;
+    // Called once the frame holds the view and InitScreenView has run for it (g_curScreen is the
+    // screen, the timetable store is up to date), before the frame is shown: the view fills its
+    // lists and the controls of its dialog bar here.
+    virtual void OnInitialUpdate() {}
     // True when the screen handled the command.
     virtual bool OnScreenCommand(int /*id*/) { return false; }
     // True when the screen decides the command's state (enabled, checked).
     virtual bool ScreenCommandState(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
-    // Called once when the frame goes, before the main frame is told that the screen closed.
+    // Asked when the frame is closed (its close box, CloseScreenFrame, the list of screens a
+    // command closes, the close of the program), after the frame's own confirmations: false keeps
+    // the screen open. A screen with input not yet taken asks the user here.
+    virtual bool QueryCloseScreen() { return true; }
+    // Called once when the frame goes, before the main frame is told that the screen closed: the
+    // view writes what it still holds into the tables (and sets their modified flags), so that the
+    // save that follows the close takes it.
     virtual void OnScreenDestroy() {}
 };
 
@@ -52,12 +64,19 @@ public:
     int Screen() const { return screen_; }
     CTimetableDoc& Document() { return document_; }
     QWidget* View() const { return widget(); }
+    CMainFrame& MainFrame() const { return mainFrame_; }
+    // The screen's toolbar in the main frame (nullptr for a screen that keeps the toolbar shown),
+    // and the companion dialog bar that comes with it (nullptr when none; the display toolbars'
+    // bar 303 is given whatever the timetable mode, though it is shown only outside the weekly
+    // mode). The view puts the controls of its dialog bar in.
+    QToolBar* ToolBar() const;
+    QToolBar* DialogBar() const;
 
     // The confirmation of the screen before it closes: the events screen with changed events,
     // the teacher print-tool screen with unsaved edits of its kind (not asked again when the
     // program's close has already asked about print layouts), the exam timetable when unsaved;
-    // the creation screen refuses without a message while its automatic run is active. True when
-    // the screen may close.
+    // the creation screen refuses without a message while its automatic run is active; then the
+    // view's own question (IScreenView::QueryCloseScreen). True when the screen may close.
     bool ConfirmClose(bool printEditsAsked = false);
     // Closes the screen now without asking: its rectangle is kept, the open flag cleared, the
     // toolbars put in step and the close reported to the main frame. The frame is deleted later.
@@ -73,6 +92,8 @@ protected:
 
 private:
     void TrackRestoredRect();
+    // The confirmations the frame asks for by screen code.
+    bool ConfirmScreenClose(bool printEditsAsked) const;
 
     CMainFrame& mainFrame_;
     CTimetableDoc document_;

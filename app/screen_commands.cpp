@@ -1,6 +1,5 @@
 // The screen manager and the commands of the application object.
 #include <algorithm>
-#include <map>
 
 #include <QMdiArea>
 #include <QToolBar>
@@ -22,18 +21,9 @@
 #include "data/state.h"
 #include "engine/grids.h"
 #include "platform/message_pump.h"
+#include "platform/modal_dialog.h"
 
 namespace {
-std::map<int, ScreenViewFactory>& ScreenViews() {
-    static std::map<int, ScreenViewFactory> views;
-    return views;
-}
-
-ScreenViewFactory FindScreenView(int screen) {
-    auto it = ScreenViews().find(screen);
-    return it == ScreenViews().end() ? ScreenViewFactory{} : it->second;
-}
-
 constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 
 void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
@@ -64,10 +54,6 @@ bool AnyOpen(bool (*member)(int)) {
 // ---------------------------------------------------------------------------------------------
 // Screens
 
-void RegisterScreenView(int screen, ScreenViewFactory factory) { ScreenViews()[screen] = std::move(factory); }
-void UnregisterScreenView(int screen) { ScreenViews().erase(screen); }
-bool IsScreenBuilt(int screen) { return ScreenViews().count(screen) != 0; }
-
 void CTimetableApp::OpenScreen(int screen) { OpenScreenRow(screen, false, false); }
 
 void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
@@ -89,7 +75,7 @@ void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
         for (int blocker : row->blockers)
             if (blocker != 0 && ScreenOpenFlag(blocker) == 1) return;
     }
-    const ScreenViewFactory factory = FindScreenView(screen);
+    const ScreenViewFactory factory = RegisteredScreenView(screen);
     if (!factory) {
         ShowMessage(kScreenNotAvailableText, ScreenCaption(screen, false), kInformation);
         return;
@@ -105,7 +91,11 @@ void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
         std::erase_if(reuseFrames_, [screen](const auto& entry) { return entry.first == screen; });
         reuseFrames_.emplace_back(screen, frame);
     }
-    if (QWidget* view = factory(*frame)) frame->setWidget(view);
+    if (QWidget* view = factory(*frame)) {
+        frame->setWidget(view);
+        InitScreenView(view, screen);
+        if (auto* screenView = dynamic_cast<IScreenView*>(view)) screenView->OnInitialUpdate();
+    }
     mainFrame_->MdiArea()->addSubWindow(frame);
     // The MDI area places a window it is given; the screen goes where it was last closed instead.
     const std::array<int, 4> rect = GetScreenRect(screen);
@@ -264,7 +254,7 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_REDO: NotAvailable("印刷"); return true;
     case CMD_APP_ABOUT: {
         CAboutDlg about(mainFrame_);
-        about.exec();
+        RunModalDialog(about);
         return true;
     }
     case CMD_FILE_NEW:

@@ -196,7 +196,7 @@ bool CSplashWnd::eventFilter(QObject*, QEvent* event) {
 // ---- About box ----
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    SetDlgCtrlID(this, 100);
+    SetDlgCtrlID(this, kDialogId);
     setWindowTitle(Q("バージョン情報"));
     picture_ = AboutPicture(g_settings.g_edition);
     const int w = picture_.width(), h = picture_.height();

@@ -71,6 +71,7 @@ private:
 class CAboutDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 100;
     static constexpr int kLinkLabel = 1089;
     static constexpr int kVersionLabel = 110;
 

@@ -24,6 +24,7 @@
 #include "data/timetable_folder.h"
 #include "engine/grids.h"
 #include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
 #include "ui/frame_fonts.h"
@@ -127,7 +128,7 @@ private:
 // ---- Title dialog ----
 
 CTitleChangeDlg::CTitleChangeDlg(QWidget* parent) : QDialog(parent) {
-    SetDlgCtrlID(this, 161);
+    SetDlgCtrlID(this, kDialogId);
     setWindowTitle(Q("タイトル変更"));
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     setFixedSize(50 * c, 5 * l + 40);
@@ -162,7 +163,7 @@ void CTitleChangeDlg::OnExecute() {
 // ---- Data-setting dialog ----
 
 CDataSettingDlg::CDataSettingDlg(QWidget* parent) : QDialog(parent) {
-    SetDlgCtrlID(this, 123);
+    SetDlgCtrlID(this, kDialogId);
     setWindowTitle(Q(kDialogCaption));
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     const int width = 64 * c, height = 24 * l;
@@ -359,7 +360,7 @@ void CDataSettingDlg::OnTitleChange() {
     char field[CTitleChangeDlg::kTitleMaxBytes];
     SetField(field, title);
     dialog.title = FieldText(field);
-    if (dialog.exec() != QDialog::Accepted) return;
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
     if (ReplacePeriodTitle(folderShown_, kBasicSettingsBaseName, dialog.title) != 0) {
         // The title on disk stays as it was, and so does the one shown.
         Information("ファイルが書き込めません。");

@@ -21,6 +21,7 @@ namespace fs = std::filesystem;
 class CTitleChangeDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 161;
     static constexpr int kTitleEdit = 562;
     static constexpr int kExecuteButton = 240;
     static constexpr int kCancelButton = 216;
@@ -44,6 +45,7 @@ private:
 class CDataSettingDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 123;
     static constexpr int kTitleStatic = 239;
     static constexpr int kFolderLabel = 238;
     static constexpr int kTimetableList = 1125;

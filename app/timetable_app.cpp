@@ -27,6 +27,7 @@
 #include "data/tables.h"
 #include "engine/overview_map.h"
 #include "engine/pieces.h"
+#include "platform/modal_dialog.h"
 #include "platform/qt_message_service.h"
 #include "ui/progress_dialogs.h"
 
@@ -200,7 +201,7 @@ int CTimetableApp::RunStartupSequence() {
         if (options_.acceptStartupDialog) {
             dialog.OnExecute();
         } else {
-            dialog.exec();
+            RunModalDialog(dialog);
         }
         accepted = dialog.result() == QDialog::Accepted ? 1 : 0;
         dataSetChoice = dialog.DataSetChoice();

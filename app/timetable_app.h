@@ -18,6 +18,7 @@
 #include <QToolBar>
 
 #include "app/child_frame.h"
+#include "app/screen_views.h"
 
 class CMainFrame;
 class QLockFile;
@@ -43,15 +44,6 @@ struct StartupOptions {
 // for an unknown option or a second folder.
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error);
 
-// The views of the screens. A screen code whose view is registered opens a frame with that view;
-// any other code opens nothing and says that the screen is not available yet. The factory makes
-// the view for the frame (which takes it over).
-using ScreenViewFactory = std::function<QWidget*(CChildFrame& frame)>;
-void RegisterScreenView(int screen, ScreenViewFactory factory);
-void UnregisterScreenView(int screen);
-bool IsScreenBuilt(int screen);
-// The message of a screen that is not built yet.
-inline constexpr char kScreenNotAvailableText[] = "この画面はまだ利用できません。";
 // The message of a command whose dialog is not built yet.
 inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用できません。";
 

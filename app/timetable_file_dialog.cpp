@@ -24,6 +24,7 @@
 #include "data/timetable_file.h"
 #include "data/timetable_folder.h"
 #include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
 #include "ui/frame_fonts.h"
@@ -166,7 +167,7 @@ void SetPeriodTimetableName(int n, const std::string& name) {
 // ---- The dialog ----
 
 CTimetableFileDlg::CTimetableFileDlg(QWidget* parent) : QDialog(parent) {
-    SetDlgCtrlID(this, 297);
+    SetDlgCtrlID(this, kDialogId);
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     const int width = std::max(48 * c, 360), height = 20 * l + 40;
     setFixedSize(width, height);
@@ -215,7 +216,7 @@ CTimetableFileDlg::~CTimetableFileDlg() = default;
 int CTimetableFileDlg::exec() {
     InitDialog();
     CenterWindowHigh(this);
-    return QDialog::exec();
+    return RunModalDialog(*this);
 }
 
 void CTimetableFileDlg::InitDialog() {

@@ -46,6 +46,7 @@ void SetPeriodTimetableName(int n, const std::string& name);
 class CTimetableFileDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 297;
     static constexpr int kList = 115;
     static constexpr int kNameEdit = 1022;
     static constexpr int kMarkColumn = 4;
@@ -69,6 +70,7 @@ public:
 
     // Sets the caption and the edit by mode and fills the list; exec() does it first.
     void InitDialog();
+    // Runs the dialog (RunModalDialog) after InitDialog.
     int exec() override;
     // Closing, OK or Cancel: writes the period list file (or, for a comparison pick, puts the
     // period's timetable name back).

@@ -316,9 +316,9 @@ StageEnd RunPlacementStage(CreationHost& host, int week) {
             for (int j = 1; j <= n; ++j) {
                 host.ShowProgress(j, n);
                 host.PumpMessages();
-                if (g_engine.g_stopRequest == 1) {
+                if (host.StopRequested()) {
                     if (host.ConfirmStop(kCreationStopText, kCreationStopCaption)) return StageEnd::Stopped;
-                    g_engine.g_stopRequest = 0;
+                    host.WithdrawStopRequest();
                 }
                 const int piece = j <= ordered ? g_grid.g_pieceOrder[std::size_t(j - 1)] : 0;
                 if (!ValidPiece(piece) || (Piece(piece).flags & PIECE_FLAG_LOCKED)) continue;

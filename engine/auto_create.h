@@ -4,7 +4,7 @@
 // screen calls it between ReevaluateTimetable and RebuildTimetable (engine/rebuild.h); everything
 // it needs of the screen goes through the CreationHost it is given (engine/creation_host.h), and
 // its options are those of g_engine (g_placementMethod, g_optimiseMethod, g_redLimit,
-// g_stopRequest, g_nextStartPeriod).
+// g_nextStartPeriod); a stop request comes from the host (CreationHost::StopRequested).
 //
 // The target week: relative days 1 to D of the week, turned into grid days by a day offset. The
 // weekly and cycle modes take the whole cycle, the fixed two-week mode its first week (the

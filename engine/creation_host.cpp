@@ -10,6 +10,17 @@ namespace {
 StateResetter resetter([] { g_engine = EngineState{}; });
 }
 
+bool CreationHost::StopRequested() { return g_engine.g_stopRequest == 1; }
+
+void CreationHost::WithdrawStopRequest() { g_engine.g_stopRequest = 0; }
+
+bool HeadlessCreationHost::StopRequested() { return m_stopRequested || CreationHost::StopRequested(); }
+
+void HeadlessCreationHost::WithdrawStopRequest() {
+    m_stopRequested = false;
+    CreationHost::WithdrawStopRequest();
+}
+
 void HeadlessCreationHost::ShowProgress(int position, int count) {
     char text[32];
     std::snprintf(text, sizeof text, "(%4d /%4d)", position, count);

@@ -52,6 +52,14 @@ public:
     // Asks the user text (UTF-8) with caption (UTF-8), Yes and No, question icon, task-modal; true
     // on Yes.
     virtual bool ConfirmStop(const std::string& text, const std::string& caption) = 0;
+    // Whether the user has asked the run to stop; the engine asks after each PumpMessages and, when
+    // it is so, asks ConfirmStop. By default the request is g_stopRequest, which the 中止 buttons
+    // of the run dialogs set; a host that learns of a stop otherwise (the command line's Ctrl-C)
+    // answers from its own request and leaves the engine's state alone.
+    virtual bool StopRequested();
+    // The stop was declined (ConfirmStop said No): the request is withdrawn and the run goes on. A
+    // stop confirmed leaves the request standing until the next run.
+    virtual void WithdrawStopRequest();
     // Writes the twelve counters of the run's counter week into the screen's counter cells.
     virtual void DrawCreationCounters() = 0;
     // Repaints the overview map of the target week (engine/overview_map.h).
@@ -98,6 +106,11 @@ public:
     IDrawContext* DrawContext() override { return nullptr; }
     int RoundBudget() const override { return m_roundBudget; }
 
+    // A stop request of the host's own (the user pressing 中止); the one of g_stopRequest counts too.
+    void RequestStop() { m_stopRequested = true; }
+    bool StopRequested() override;
+    void WithdrawStopRequest() override;
+
     void SetStopPolicy(StopPolicy policy) { m_policy = policy; }
     // Answers for StopPolicy::Script, used in order; once they run out the answer is No.
     void SetStopAnswers(std::vector<bool> answers) { m_answers = std::move(answers); m_nextAnswer = 0; }
@@ -126,6 +139,7 @@ public:
 
 private:
     StopPolicy m_policy = StopPolicy::AlwaysYes;
+    bool m_stopRequested = false;
     int m_roundBudget = kDefaultRoundBudget;
     std::vector<bool> m_answers;
     std::size_t m_nextAnswer = 0;

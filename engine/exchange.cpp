@@ -368,9 +368,9 @@ int RunOptimisation(CreationHost& host, int week) {
     int r = 0;
     for (int round = 1; budget <= 0 || round <= budget; ++round) {
         host.PumpMessages();
-        if (g_engine.g_stopRequest == 1) {
+        if (host.StopRequested()) {
             if (host.ConfirmStop(StopText(EXCHANGE_OPTIMISE), StopCaption(EXCHANGE_OPTIMISE))) break;
-            g_engine.g_stopRequest = 0;
+            host.WithdrawStopRequest();
         }
         g_engine.g_exchangePhase = 0;
         r = ImproveByExchange(host, EXCHANGE_OPTIMISE, direction, week);
@@ -546,9 +546,9 @@ int ImproveByExchange(CreationHost& host, int type, int direction, int week) {
             for (int pi = 0; pi < periods; ++pi) {
                 const int p = forward ? pi + 1 : periods - pi;
                 host.PumpMessages();
-                if (g_engine.g_stopRequest == 1) {
+                if (host.StopRequested()) {
                     if (host.ConfirmStop(StopText(type), StopCaption(type))) return -1;
-                    g_engine.g_stopRequest = 0;
+                    host.WithdrawStopRequest();
                 }
                 const int state = GetClassCellState(c, d, p);
                 if (state < Considered() || (type == EXCHANGE_SWAP && state < Absolute())) continue;

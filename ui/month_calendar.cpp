@@ -13,7 +13,9 @@
 #include "data/school_calendar.h"
 #include "data/state.h"
 #include "data/styled_line.h"
+#include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
+#include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 
 namespace {
@@ -123,6 +125,7 @@ CCalendarPopupDlg::CCalendarPopupDlg(int x, int y, int month_, int day_, QWidget
       posX(x),
       openingDay(day_),
       openingMonth(month_) {
+    SetDlgCtrlID(this, kDialogId);
     view_ = new View(this);
 }
 
@@ -136,7 +139,7 @@ const QImage& CCalendarPopupDlg::Picture() const { return view_->BackingImage();
 
 int CCalendarPopupDlg::DoModal() {
     OnInitDialog();
-    return exec() == IDOK ? IDOK : IDCANCEL;
+    return RunModalDialog(*this) == IDOK ? IDOK : IDCANCEL;
 }
 
 void CCalendarPopupDlg::OnInitDialog() {

@@ -14,6 +14,8 @@ class QMouseEvent;
 class CCalendarPopupDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 221;
+
     // x, y: the screen position of the popup's top-left corner; month and day: the date it opens on
     // (the caller corrects them into the school year first).
     CCalendarPopupDlg(int x, int y, int month, int day, QWidget* parent = nullptr);

@@ -14,6 +14,7 @@
 #include "data/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/logical_font.h"
+#include "platform/modal_dialog.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -70,6 +71,7 @@ DrawPoint NumberInputPosition(int x, int y, DrawSize dialog, DrawSize screen, in
 }
 
 CNumberInputDlg::CNumberInputDlg(QWidget* parent) : QDialog(parent) {
+    SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QStringLiteral("数値入力"));
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
     const int c = g_frameFonts.g_charWidth;
@@ -148,7 +150,7 @@ QPushButton* CNumberInputDlg::AddButton(const QString& text, int id) {
 
 int CNumberInputDlg::DoModal() {
     OnInitDialog();
-    return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+    return RunModalDialog(*this) == QDialog::Accepted ? IDOK : IDCANCEL;
 }
 
 void CNumberInputDlg::OnInitDialog() {

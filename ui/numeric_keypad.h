@@ -47,6 +47,8 @@ DrawPoint NumberInputPosition(int x, int y, DrawSize dialog, DrawSize screen, in
 class CNumberInputDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 105;
+
     explicit CNumberInputDlg(QWidget* parent = nullptr);
 
     // Set by the caller before DoModal.

@@ -19,6 +19,7 @@
 #include "data/week_shape.h"
 #include "engine/grids.h"
 #include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/drawn_view.h"
 #include "platform/table_scroll_bar.h"
 #include "ui/frame_fonts.h"
@@ -134,6 +135,7 @@ private:
 
 CSelectionListDlg::CSelectionListDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("選択一覧"));
+    SetDlgCtrlID(this, kDialogId);
     canvas_ = new Canvas(this);
     mainBar_ = new TableScrollBar(Qt::Vertical, this);
     groupBar_ = new TableScrollBar(Qt::Vertical, this);
@@ -160,7 +162,7 @@ CSelectionListDlg::~CSelectionListDlg() = default;
 
 int CSelectionListDlg::DoModal() {
     InitDialog();
-    return exec();
+    return RunModalDialog(*this);
 }
 
 int CSelectionListDlg::MainListType() const {

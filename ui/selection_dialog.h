@@ -57,7 +57,8 @@ int PrintToolReloadCode(int screen);
 class CSelectionListDlg : public QDialog {
     Q_OBJECT
 public:
-    // Control ids of dialog 207.
+    static constexpr int kDialogId = 207;
+    // Control ids of its items.
     static constexpr int kMainBarId = 456;
     static constexpr int kGroupBarId = 526;
     static constexpr int kClearAllId = 528;

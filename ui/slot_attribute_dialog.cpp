@@ -19,6 +19,7 @@
 #include "engine/pieces.h"
 #include "engine/placement.h"
 #include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/drawn_view.h"
 #include "platform/sjis_codec.h"
 #include "ui/frame_fonts.h"
@@ -347,6 +348,7 @@ private:
 
 CSlotAttributeDlg::CSlotAttributeDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("時間割属性"));
+    SetDlgCtrlID(this, kDialogId);
     canvas_ = new Canvas(this);
     close_ = new QPushButton(QStringLiteral("終 了"), this);
     register_ = new QPushButton(QStringLiteral("登 録"), this);
@@ -361,7 +363,7 @@ CSlotAttributeDlg::~CSlotAttributeDlg() = default;
 
 int CSlotAttributeDlg::DoModal() {
     InitDialog();
-    return exec();
+    return RunModalDialog(*this);
 }
 
 namespace {

@@ -87,6 +87,7 @@ struct SlotGridGeometry {
 class CSlotAttributeDlg : public QDialog {
     Q_OBJECT
 public:
+    static constexpr int kDialogId = 107;
     static constexpr int kDayBoxes = 11;
     static constexpr int kPeriodBoxes = 9;
     static constexpr int kCloseId = 108;     // 終 了

@@ -175,7 +175,7 @@ public:
         HeadlessCreationHost::PumpMessages();
         if (g_interrupted) {
             g_interrupted = 0;
-            g_engine.g_stopRequest = 1;
+            RequestStop();
         }
     }
     bool ConfirmStop(const std::string& text, const std::string& caption) override {

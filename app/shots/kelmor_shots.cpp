@@ -16,6 +16,7 @@
 #include <vector>
 
 #include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLockFile>
 #include <QPalette>
@@ -41,6 +42,7 @@
 #include "engine/grids.h"
 #include "engine/linking.h"
 #include "platform/application_font.h"
+#include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
@@ -559,6 +561,37 @@ QImage StartupDialogShot() {
     return Grab(dialog);
 }
 
+// Takes the picture of the modal dialog that a command opens, in the user's place, and closes it
+// as Escape closes it: the command runs on without waiting for anyone. Another dialog is closed
+// unseen.
+class DialogPicture : public IDialogResponder {
+public:
+    explicit DialogPicture(int dialogId) : id_(dialogId) { before_ = SetDialogResponder(this); }
+    ~DialogPicture() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == id_ && image_.isNull())
+            image_ = Grab(dialog);
+        else
+            std::fprintf(stderr, "kelmor-shots: dialog %d closed unseen\n", dialogId);
+    }
+    const QImage& Image() const { return image_; }
+
+private:
+    int id_;
+    IDialogResponder* before_ = nullptr;
+    QImage image_;
+};
+
+// The title dialog as タイトル変更 of the data-setting dialog opens it, on the title of the demo.
+QImage TitleDialogShot() {
+    ShotFolder scratch("demo-shs");
+    g_settings.g_dataFolder = scratch.Folder();
+    CDataSettingDlg owner;
+    DialogPicture picture(CTitleChangeDlg::kDialogId);
+    owner.OnTitleChange();
+    return picture.Image();
+}
+
 QImage TimetableFileDialogShot() {
     ShotFolder scratch("demo-jhs");
     g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
@@ -626,6 +659,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"main-window", MainWindowShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
+        {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
         {"splash", SplashShot},
         {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},

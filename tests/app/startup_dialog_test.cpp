@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QTimer>
 
 #include "data/basic_settings.h"
 #include "data/state.h"
+#include "platform/dialog_items.h"
 #include "platform/sjis_line_edit.h"
+#include "tests/support/qt/scripted_dialogs.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -180,12 +180,11 @@ TEST(TitleDialog, RenamesTheDataSet) {
     ASSERT_EQ(dialog.HasTitle(), 1);
     const QString old = dialog.TitleShown();
     QString seen;
-    QTimer::singleShot(0, [&] {
-        auto* title = qobject_cast<CTitleChangeDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(title, nullptr);
-        seen = title->Edit()->text();
-        title->Edit()->setText(QStringLiteral("新しい時間割 2024"));
-        title->OnExecute();
+    ScriptedDialogs dialogs;
+    dialogs.Answer(CTitleChangeDlg::kDialogId, [&](QDialog& title) {
+        seen = GetDlgItemText(&title, CTitleChangeDlg::kTitleEdit);
+        SetDlgItemText(&title, CTitleChangeDlg::kTitleEdit, QStringLiteral("新しい時間割 2024"));
+        ClickDlgButton(&title, CTitleChangeDlg::kExecuteButton);
     });
     dialog.OnTitleChange();
     EXPECT_EQ(seen, old) << "the dialog showed the old title";
@@ -194,9 +193,10 @@ TEST(TitleDialog, RenamesTheDataSet) {
     ASSERT_EQ(ReadPeriodTitle(demo, "KLMBAS00", title), 0);
     EXPECT_EQ(title, Sjis("新しい時間割 2024"));
 
-    // Cancel leaves the title alone.
-    QTimer::singleShot(0, [] {
-        if (auto* title = qobject_cast<CTitleChangeDlg*>(QApplication::activeModalWidget())) title->reject();
+    // 取消 leaves the title alone, whatever was typed.
+    dialogs.Answer(CTitleChangeDlg::kDialogId, [](QDialog& title) {
+        SetDlgItemText(&title, CTitleChangeDlg::kTitleEdit, QStringLiteral("取り消す題"));
+        ClickDlgButton(&title, CTitleChangeDlg::kCancelButton);
     });
     dialog.OnTitleChange();
     ASSERT_EQ(ReadPeriodTitle(demo, "KLMBAS00", title), 0);
@@ -211,11 +211,10 @@ TEST(TitleDialog, AFailedWriteKeepsTheOldTitle) {
     ScriptedDataSettingDlg dialog;
     const QString old = dialog.TitleShown();
     g_settings.g_updateSetting = -99;
-    QTimer::singleShot(0, [] {
-        auto* title = qobject_cast<CTitleChangeDlg*>(QApplication::activeModalWidget());
-        ASSERT_NE(title, nullptr);
-        title->Edit()->setText(QStringLiteral("別の題"));
-        title->OnExecute();
+    ScriptedDialogs dialogs;
+    dialogs.Answer(CTitleChangeDlg::kDialogId, [](QDialog& title) {
+        SetDlgItemText(&title, CTitleChangeDlg::kTitleEdit, QStringLiteral("別の題"));
+        ClickDlgButton(&title, CTitleChangeDlg::kExecuteButton);
     });
     ScriptedMessages boxes;
     boxes.Answer(IDOK);

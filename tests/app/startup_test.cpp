@@ -7,19 +7,19 @@
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QPalette>
-#include <QTimer>
 #include <QToolBar>
 
 #include "app/app_state.h"
 #include "app/main_frame.h"
+#include "app/startup_dialog.h"
 #include "app/timetable_app.h"
 #include "data/code_dict.h"
 #include "data/state.h"
 #include "data/styled_line.h"
 #include "data/tables.h"
 #include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
 
@@ -122,9 +122,8 @@ TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
     options.splash = false;
     options.lockFile = dir / "instance.lock";
     const fs::path kept = fs::current_path();
-    QTimer::singleShot(0, [] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->reject();
-    });
+    ScriptedDialogs dialogs;
+    dialogs.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kExitButton);
     {
         CTimetableApp app(options);
         EXPECT_EQ(app.InitInstance(), 0);

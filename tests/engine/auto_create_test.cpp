@@ -582,6 +582,60 @@ TEST(AutoCreateTest, TheScreensSequenceLeavesAConsistentStoreAndRepeatsWithTheSa
     }
 }
 
+TEST(AutoCreateTest, AStopTheHostRequestsEndsTheRunConsistentlyAndADeclinedOneChangesNothing) {
+    // The host stands for the user pressing 中止 at a pump (0: never) and answering the question.
+    struct Run {
+        std::vector<int> classGrid;
+        int pumps = 0;
+        std::size_t questions = 0;
+        std::string question;
+        int unplaced = 0;
+        bool requestLeft = false;
+    };
+    auto run = [](int stopAt, bool yes) {
+        ResetAllState();
+        BuildMixedSchool();
+        SetMethods(PLACE_ALL, OPTIMISE_ONCE);
+        SeedEngineRand(5);
+        ReevaluateTimetable(nullptr);
+        RecordingHost host(HeadlessCreationHost::StopPolicy::Script);
+        host.SetStopAnswers({yes});
+        host.SetOnPump([&host, stopAt](int pump) {
+            if (pump == stopAt) host.RequestStop();
+        });
+        RunAutoCreation(host, 0);
+        EXPECT_EQ(ProblemsAfterRun(), "") << "stop at " << stopAt;
+        EXPECT_EQ(g_engine.g_stopRequest, 0) << "the engine's own request is left alone";
+        return Run{g_grid.g_classGrid, host.PumpCount(), host.Questions().size(),
+                   host.Questions().empty() ? "" : host.Questions()[0].text, Counter(COUNTER_GROUP_NORMAL, 0, 0) + Counter(COUNTER_GROUP_SPECIAL, 0, 0), host.StopRequested()};
+    };
+    const Run whole = run(0, true);
+    ASSERT_EQ(whole.questions, 0u);
+    ASSERT_EQ(whole.unplaced, 0);
+    // Pump 10 comes while pieces are placed, the last pumps in the exchange pass.
+    const struct {
+        int stopAt;
+        const char* question;
+    } cases[] = {{10, "自動作成を中止しますか。"}, {whole.pumps - 3, "差替を中止しますか。"}};
+    for (const auto& [stopAt, question] : cases) {
+        SCOPED_TRACE(stopAt);
+        const Run stopped = run(stopAt, true);
+        EXPECT_EQ(stopped.questions, 1u);
+        EXPECT_EQ(stopped.question, question);
+        EXPECT_EQ(stopped.pumps, stopAt) << "nothing runs after the stop";
+        EXPECT_TRUE(stopped.requestLeft);
+        if (stopAt == 10) {
+            EXPECT_GT(stopped.unplaced, 0) << "pieces are left unplaced";
+        }
+
+        const Run declined = run(stopAt, false);
+        EXPECT_EQ(declined.questions, 1u);
+        EXPECT_FALSE(declined.requestLeft);
+        EXPECT_EQ(declined.pumps, whole.pumps);
+        EXPECT_EQ(declined.classGrid, whole.classGrid) << "a declined stop changes nothing of the run";
+    }
+}
+
 TEST(AutoCreateTest, ARunAllocatesNothing) {
     BuildMixedSchool();
     SetMethods(PLACE_ALL, OPTIMISE_NONE);

@@ -22,7 +22,9 @@
 #include "data/tables.h"
 #include "data/week_shape.h"
 #include "engine/grids.h"
+#include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
+#include "tests/support/qt/scripted_dialogs.h"
 #include "tests/support/test_support.h"
 #include "tests/ui/list_test_support.h"
 
@@ -124,6 +126,22 @@ TEST_F(SelectionDialogTest, MonthSelectionTicksByClickAndByTheButtons) {
     dialog.OnLButtonDown(kMainX, RowY(14));
     for (int m = 0; m < 12; ++m) EXPECT_EQ(g_store.g_workAreas[12][std::size_t(m)], 0);
     EXPECT_TRUE(services.calls.empty());
+}
+
+TEST_F(SelectionDialogTest, DoModalShowsTheFilledListUntilTheCloseButton) {
+    dialog.listType = PICK_LIST_CLASSES;
+    dialog.workArea = 5;
+    dialog.checkMode = 1;
+    ClearSelectionArray(5);
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CSelectionListDlg>(CSelectionListDlg::kDialogId, [](CSelectionListDlg& shown) {
+        EXPECT_EQ(shown.MainList().rowCount, g_store.g_classCount) << "filled before it is shown";
+        EXPECT_TRUE(ClickDlgButton(&shown, CSelectionListDlg::kSelectAllId));
+        EXPECT_TRUE(ClickDlgButton(&shown, CSelectionListDlg::kCloseId));
+    });
+    dialog.DoModal();
+    EXPECT_FALSE(dialog.isVisible());
+    for (int c = 0; c < g_store.g_classCount; ++c) EXPECT_EQ(g_store.g_workAreas[5][std::size_t(c)], 1) << c;
 }
 
 TEST_F(SelectionDialogTest, ButtonsOfTheSelectionListAndOfTheOrderList) {
