@@ -315,8 +315,8 @@ QImage SlotAttributeDialogShot() {
     SetSchoolSlotState(5, 5, -72);
     SetGradeSlotState(1, 1, 6, -21);
     SetGradeSlotState(1, 2, 6, -31);
-    SetClassCellState(2, 4, 1, CELL_FORBIDDEN);
-    SetClassCellState(2, 4, 2, SLOT_HR);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 1, CELL_FORBIDDEN);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 2, SLOT_HR);
     CSlotAttributeDlg dialog;
     dialog.mode = SLOT_MODE_CLASS;
     dialog.entityIndex = 2;
