@@ -149,11 +149,7 @@ fs::path TimetableFileModeFolder(int mode) {
 std::string PeriodTimetableName(int n) {
     const auto& list = g_periods.g_periodList;
     if (n < 0 || n >= int(list.size())) return {};
-    const PeriodRec& node = list[std::size_t(n)];
-    const char* field = node.timetableFile;
-    std::size_t length = 0;
-    while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
-    return std::string(field, length);
+    return PeriodTimetableFileName(list[std::size_t(n)]);
 }
 
 void SetPeriodTimetableName(int n, const std::string& name) {

@@ -102,6 +102,9 @@ private:
 // Malformed, duplicate and surplus lines are skipped and listed in problems (see PeriodLineFault).
 // 0 read; 1 file missing or without any line (list left empty); -1 no memory.
 int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
+// The timetable file name a node of the period list carries, up to its first blank or zero byte
+// (Shift-JIS); "" when it names none.
+std::string PeriodTimetableFileName(const PeriodRec& node);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
 // up to its first blank (the node keeps only that first word), separated by ",". True when written,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
