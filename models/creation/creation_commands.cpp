@@ -13,7 +13,11 @@
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 
+CreationScreenState g_creationScreen;
+
 namespace {
+
+StateResetter resetter([] { g_creationScreen = CreationScreenState{}; });
 
 // The engine's counter column of each column the screen shows.
 constexpr int kEngineColumn[kCounterColumnsShown] = {0, 4, 1, 2, 3, 5};

@@ -9,6 +9,13 @@
 class CreationHost;
 class IDrawContext;
 
+// What the creation screen leaves for the screens it opens.
+struct CreationScreenState {
+    // The week chosen in the fix dialog (0, 1, or 2 for both weeks); the partial-fix view reads it.
+    int g_fixWeek = 0;
+};
+extern CreationScreenState g_creationScreen;
+
 // The counter table of the screen: two rows (普通 the pieces of kind 1, 特別 all others) by six
 // columns in the order the screen shows them.
 inline constexpr int kCounterRowsShown = 2;

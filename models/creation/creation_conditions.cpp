@@ -4,6 +4,7 @@
 
 #include "data/condition_file.h"
 #include "data/data_store.h"
+#include "data/record_table.h"
 #include "data/state.h"
 #include "data/tables.h"
 
@@ -23,7 +24,7 @@ constexpr int kScoresChanged = 1;
 void MarkConditionFileEdited(int changeLevel) {
     g_store.g_rulesDirty = 1;
     MarkTableEdited(kConditionsFile);
-    g_flags.g_dataChangeLevel = std::max(g_flags.g_dataChangeLevel, changeLevel);
+    RaiseDataChangeLevel(changeLevel);
 }
 
 int ConditionFieldValue(int field) {

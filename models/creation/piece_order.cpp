@@ -204,6 +204,8 @@ int SelectPiecesBy(int key, int entry, int mode) {
 
 int NextOrderPosition() { return g_pieceState.g_orderMoved + 1; }
 
+void RestartOrderGroups() { g_pieceState.g_orderMoved = 0; }
+
 int PieceAtPosition(int position) {
     if (position < 1 || position > OrderedCount()) return 0;
     return g_grid.g_pieceOrder[std::size_t(position - 1)];

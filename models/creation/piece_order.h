@@ -55,6 +55,8 @@ int SelectPiecesBy(int key, int entry, int mode);
 
 // The position (1-based) in the order where the next group goes.
 int NextOrderPosition();
+// 先頭へ戻る: the next group goes to the front again.
+void RestartOrderGroups();
 // The piece at a position of the order (1-based); 0 outside it.
 int PieceAtPosition(int position);
 bool IsPieceExcluded(int piece);

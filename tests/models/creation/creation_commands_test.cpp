@@ -16,6 +16,7 @@
 #include "engine/rebuild.h"
 #include "models/creation/creation_commands.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/models/creation/counter_recount.h"
 #include "tests/support/test_support.h"
 
 using namespace engine_test;
@@ -45,34 +46,6 @@ protected:
         const int score = EvaluatePlacement(piece, day, period);
         ASSERT_GE(score, 0) << piece << " " << day << " " << period;
         ASSERT_EQ(PlacePiece(nullptr, piece, day, period, score, 0), 0);
-    }
-
-    // The counters recounted from the class cells and the units still to place, in the screen's
-    // order, for counter week w.
-    static ShownCounters Recount(int w) {
-        ShownCounters counts{};
-        for (int c = 1; c <= g_store.g_classCount; ++c)
-            for (int day = 1; day <= g_settings.g_cycleDays; ++day)
-                for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-                    const int piece = GetClassCellPiece(c, day, p);
-                    if (piece <= 0 || CounterWeekOfDay(day) != w) continue;
-                    const int state = GetClassCellState(c, day, p);
-                    const int column = state == CELL_FIXED ? SHOWN_FIXED
-                                       : state < 0                             ? SHOWN_ABSOLUTE
-                                       : state < g_rules.g_consideredThreshold ? SHOWN_CLEAN
-                                       : state < g_rules.g_absoluteThreshold   ? SHOWN_CONSIDERED
-                                                                               : SHOWN_ABSOLUTE;
-                    ++counts[std::size_t(CounterGroupOfPiece(piece))][std::size_t(column)];
-                }
-        for (int piece = 1; piece <= g_store.g_pieceCount; ++piece) {
-            if (IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) continue;
-            int block = 0, units1 = 0, units2 = 0;
-            GetPieceUnits(piece, block, units1, units2);
-            counts[std::size_t(CounterGroupOfPiece(piece))][SHOWN_UNPLACED] +=
-                g_grid.g_pieceRemaining[std::size_t(piece - 1)][std::size_t(w)] * block *
-                g_store.g_pieces[std::size_t(piece - 1)].shareCount;
-        }
-        return counts;
     }
 };
 
@@ -110,7 +83,7 @@ TEST_F(CreationCommandsTest, FixAllMarksTheTimetableChangedAndTheCountersFollowT
     EXPECT_EQ(g_placement.g_timetableModified, 1);
     EXPECT_EQ(GetClassCellState(1, 1, 1), CELL_FIXED);
     EXPECT_EQ(GetClassCellState(2, 1, 2), CELL_FIXED);
-    EXPECT_EQ(CountersShown(), Recount(0));
+    EXPECT_EQ(CountersShown(), RecountCounters(0));
     EXPECT_EQ(CountersShown()[0][SHOWN_FIXED], 3);
     EXPECT_EQ(CountersShown()[0][SHOWN_CLEAN], 0);
     EXPECT_EQ(StoreProblems(), "");
@@ -125,7 +98,7 @@ TEST_F(CreationCommandsTest, FixAllMarksTheTimetableChangedAndTheCountersFollowT
     EXPECT_EQ(GetClassCellState(1, 1, 1), CELL_FIXED);
     EXPECT_EQ(ReleaseAllFixedPieces(nullptr, WEEK_CHOICE_FIRST), 3);
     EXPECT_GE(GetClassCellState(1, 1, 1), 0);
-    EXPECT_EQ(CountersShown(), Recount(0));
+    EXPECT_EQ(CountersShown(), RecountCounters(0));
     EXPECT_EQ(StoreProblems(), "");
 }
 
@@ -138,7 +111,7 @@ TEST_F(CreationCommandsTest, FixAndInitialiseActOnTheChosenWeekOfTheVariableMode
     EXPECT_EQ(FixAllPieces(WEEK_CHOICE_SECOND), 2);
     EXPECT_GE(GetClassCellState(1, 1, 1), 0) << "week 1 is left alone";
     EXPECT_EQ(GetClassCellState(1, 7, 1), CELL_FIXED);
-    EXPECT_EQ(CountersShown(), Recount(1));
+    EXPECT_EQ(CountersShown(), RecountCounters(1));
 
     // 確定コマ以外初期化 of both weeks keeps the fixed cells of week 2 and empties the rest.
     g_placement.g_timetableModified = 0;
@@ -154,7 +127,7 @@ TEST_F(CreationCommandsTest, FixAndInitialiseActOnTheChosenWeekOfTheVariableMode
     EXPECT_EQ(InitialisePieces(nullptr, WEEK_CHOICE_SECOND, INITIALISE_ALL), 2);
     EXPECT_EQ(GetClassCellPiece(1, 7, 1), 0);
     EXPECT_EQ(g_placement.g_timetableModified, 1) << "an emptied week must be written at the close";
-    EXPECT_EQ(CountersShown(), Recount(1));
+    EXPECT_EQ(CountersShown(), RecountCounters(1));
     EXPECT_EQ(CountersShown()[0][SHOWN_FIXED] + CountersShown()[1][SHOWN_FIXED], 0);
     EXPECT_EQ(StoreProblems(), "");
 }
@@ -171,12 +144,12 @@ TEST_F(CreationCommandsTest, InitialiseKeepsSlotCodesAndFixedCells) {
     EXPECT_EQ(GetClassCellState(1, 2, 1), CELL_FIXED);
     EXPECT_EQ(GetClassCellState(1, 4, 4), SLOT_HR);
     EXPECT_EQ(GetClassCellPiece(2, 3, 1), 0);
-    EXPECT_EQ(CountersShown(), Recount(0));
+    EXPECT_EQ(CountersShown(), RecountCounters(0));
 
     EXPECT_EQ(InitialisePieces(nullptr, WEEK_CHOICE_FIRST, INITIALISE_ALL), 1);
     EXPECT_EQ(GetClassCellPiece(1, 2, 1), 0);
     EXPECT_EQ(GetClassCellState(1, 4, 4), SLOT_HR) << "slot codes stay";
-    EXPECT_EQ(CountersShown(), Recount(0));
+    EXPECT_EQ(CountersShown(), RecountCounters(0));
     EXPECT_EQ(StoreProblems(), "");
 }
 
