@@ -13,6 +13,7 @@
 #include "data/message_service.h"
 #include "platform/application_font.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_translations.h"
 #include "ui/progress_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
         return kStartUsage;
     }
     SetupApplicationFont(qapp);
+    InstallQtTranslations(qapp);
     QtMessageService messages;
     SetMessageService(&messages);
     FileProgressWindowHost fileProgress;

@@ -42,6 +42,7 @@
 #include "engine/linking.h"
 #include "platform/application_font.h"
 #include "platform/qt_draw_context.h"
+#include "platform/qt_translations.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "ui/band_list.h"
@@ -655,6 +656,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SetupApplicationFont(app);
+    InstallQtTranslations(app);
     std::error_code ec;
     const fs::path out = fs::absolute(argv[1], ec);
     fs::create_directories(out, ec);
