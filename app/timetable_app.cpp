@@ -92,6 +92,16 @@ private:
 };
 }  // namespace
 
+std::string FolderNotFoundText(const fs::path& folder) {
+    return "フォルダ「" + folder.string() + "」が開けません。\n時間割作成システムを終了します。";
+}
+
+std::string SettingsFileMissingText(const fs::path& folder, bool present) {
+    return std::string("設定ファイル「") + kSettingsFileName + "」" +
+           (present ? "が読み込めません。" : "がありません。") + "\nフォルダ: " + folder.string() +
+           "\n時間割作成システムを終了します。";
+}
+
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error) {
     bool folderGiven = false;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -143,11 +153,14 @@ bool CTimetableApp::AcquireSingleInstance() {
 }
 
 int CTimetableApp::InitInstance() {
+    // Every way out before the event loop is a failure, unless the user ended the start.
+    exitStatus_ = kStartFailed;
     if (!options_.folder.empty()) {
         std::error_code ec;
         fs::current_path(options_.folder, ec);
         if (ec) {
             std::fprintf(stderr, "kelmor: no folder %s\n", options_.folder.string().c_str());
+            ShowMessage(FolderNotFoundText(options_.folder), kSystemCaption, MB_OK | MB_ICONERROR);
             return 0;
         }
     }
@@ -160,8 +173,11 @@ int CTimetableApp::InitInstance() {
     const fs::path here = fs::current_path(ec);
     ReadIniSettings(here);
     g_settings.g_edition = ReadIniEdition(EDITION_SENIOR_HIGH, here);
-    if (ReadSettingsFile(ResolveExistingPath(here, kSettingsFileName)) == 0) {
+    const fs::path settingsFile = ResolveExistingPath(here, kSettingsFileName);
+    if (ReadSettingsFile(settingsFile) == 0) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kSettingsFileName, here.string().c_str());
+        const bool present = fs::exists(settingsFile, ec);
+        ShowMessage(SettingsFileMissingText(here, present), kSystemCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     CSplashWnd::EnableSplash(options_.splash ? 1 : 0);
@@ -189,6 +205,7 @@ int CTimetableApp::InitInstance() {
         result = dialog.OpenTimetableFile(std::string(selectedTimetable));
     }
     ShowWizardAtStart();
+    if (result != 0) exitStatus_ = kStartEnded;
     return result;
 }
 
@@ -210,6 +227,8 @@ int CTimetableApp::RunStartupSequence() {
     }
     ReadBasicSettingsFile(g_settings.g_dataFolder, kBasicSettingsBaseName);
     if (!accepted) {
+        // The user ended the program: no failure.
+        exitStatus_ = kStartEnded;
         delete mainFrame_.data();
         return 0;
     }
