@@ -45,10 +45,10 @@ inline constexpr int kStartEnded = 0;
 inline constexpr int kStartFailed = 1;
 inline constexpr int kStartUsage = 2;
 
-// Why the program cannot start (UTF-8): the installation folder cannot be entered; the settings
-// file is not in the folder (present: it is there but cannot be read).
+// Why the program cannot start (UTF-8): the installation folder cannot be entered; a settings file
+// (klmdefs8.env or Kelmor.ini) is not in the folder (present: it is there but cannot be read).
 std::string FolderNotFoundText(const fs::path& folder);
-std::string SettingsFileMissingText(const fs::path& folder, bool present);
+std::string SettingsFileMissingText(const char* fileName, const fs::path& folder, bool present);
 
 // Reads the command line: [--no-splash] [--accept-startup-dialog] [FOLDER]. False with a message
 // for an unknown option or a second folder.

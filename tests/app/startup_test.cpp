@@ -112,16 +112,20 @@ TEST(Startup, MissingOrUnreadableSettingsFileIsNamedAndTheStartFails) {
     const struct {
         const char* name;
         std::function<void(const fs::path&)> damage;
+        const char* file;
         const char* says;
     } cases[] = {
-        {"missing", [](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); }, "がありません。"},
+        {"missing", [](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); }, "klmdefs8.env", "がありません。"},
         // A folder in the file's place: there, but it cannot be read.
         {"unreadable",
          [](const fs::path& folder) {
              fs::remove(folder / "klmdefs8.env");
              fs::create_directory(folder / "klmdefs8.env");
          },
-         "が読み込めません。"},
+         "klmdefs8.env", "が読み込めません。"},
+        // Without Kelmor.ini the school level is unknown.
+        {"no Kelmor.ini", [](const fs::path& folder) { fs::remove(folder / "Kelmor.ini"); }, "Kelmor.ini",
+         "がありません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -133,7 +137,7 @@ TEST(Startup, MissingOrUnreadableSettingsFileIsNamedAndTheStartFails) {
         EXPECT_EQ(started.app().MainFrame(), nullptr);
         ASSERT_EQ(messages.boxes().size(), 1u);
         const std::string& text = messages.boxes()[0].text;
-        EXPECT_NE(text.find("設定ファイル「klmdefs8.env」"), std::string::npos) << text;
+        EXPECT_NE(text.find(std::string("設定ファイル「") + c.file + "」"), std::string::npos) << text;
         EXPECT_NE(text.find(c.says), std::string::npos) << text;
         EXPECT_NE(text.find(started.folder().string()), std::string::npos) << "names the folder: " << text;
         EXPECT_EQ(messages.boxes()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));
