@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -205,6 +206,35 @@ TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
     EXPECT_TRUE(started.frame().close());
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_FALSE(fs::exists(started.folder() / "KLMTEAB0.BAK"));
+}
+
+// Files read only partly (cut, damaged, naming unknown codes) are named in the one box of the
+// start, with the files that lost records through them; the codes of their kinds are not offered
+// for deletion; and the program's close writes nothing over them.
+TEST(Startup, PartlyReadFilesAreNamedInOneBoxAndNeverWrittenBack) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    StartedApp started([](const fs::path& folder) {
+        fs::resize_file(folder / "KLMTEAB0.DAT", 1000);  // 17 teachers lost
+        std::string events = ReadBytes(folder / "KLMEVTB0.DAT");
+        WriteBytes(folder / "KLMEVTB0.DAT", events.substr(events.find('\n') + 1));  // no header
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(messages.boxes().size(), 1u) << "one box, and no question about the teachers' codes";
+    const std::string& text = messages.boxes()[0].text;
+    for (const char* file : {"KLMTEAB0.DAT", "KLMATRB0.DAT", "KLMEVTB0.DAT"})
+        EXPECT_NE(text.find(file), std::string::npos) << file << "\n" << text;
+    EXPECT_EQ(text.find("KLMCLAB0.DAT"), std::string::npos) << text;
+    std::map<std::string, std::string> before;
+    for (const char* file : {"KLMTEAB0", "KLMATRB0", "KLMEVTB0", "KLMCODB0"})
+        before[file] = ReadBytes(started.folder() / (std::string(file) + ".DAT"));
+
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    for (const auto& [file, bytes] : before) {
+        EXPECT_EQ(ReadBytes(started.folder() / (file + ".DAT")), bytes) << file;
+        EXPECT_FALSE(fs::exists(started.folder() / (file + ".BAK"))) << file;
+    }
 }
 
 }  // namespace
