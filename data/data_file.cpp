@@ -75,6 +75,11 @@ void WriteDataFileHeader(char* lineBuffer) {
 }
 
 void WidenCode(const char* code5, char* code10) {
+    // A field that was never set stays blank.
+    if (IsBlankField(code5, 5)) {
+        std::memset(code10, ' ', CODE_LEN);
+        return;
+    }
     code10[0] = code5[0];
     if (std::memcmp(code5 + 1, "9999", 4) == 0) {
         std::memset(code10 + 1, '9', 9);

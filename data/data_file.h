@@ -31,7 +31,8 @@ std::string DataFileHeaderLine(int formatType);
 // 5 for the old layout family (read type 1, written type 4), else 10.
 inline int CodeWidthOfType(int formatType) { return (formatType == 1 || formatType == 4) ? 5 : 10; }
 // Widens a 5-byte code (kind letter and four digits) to 10 bytes: the kind letter, the same four
-// digits and five zeros; a 5-byte none code ("X9999") becomes the 10-byte none code.
+// digits and five zeros; a 5-byte none code ("X9999") becomes the 10-byte none code, and a blank
+// field stays blank.
 void WidenCode(const char* code5, char* code10);
 // Narrows a 10-byte code to the 5-byte form written under type 4.
 void NarrowCode(const char* code10, char* code5);
@@ -103,7 +104,7 @@ private:
 // record lines written (else 2), closed and synced (else 2), committed (2 when a rename failed).
 // The modified flag is cleared only when the file was committed. writeLines returns false on a
 // write error.
-int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
+[[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines);
 
 // Results of a data-file loader. A file that was read only partly keeps every record that could be
@@ -154,7 +155,7 @@ void NoteDamagedRecord(int& loadResult);
 // "メモリ不足です" with caption). The loaders of records that run over several lines give
 // onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
 // ends the open record as a line the parser finds damaged does.
-int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
+[[nodiscard]] int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
                      const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
                      int* formatTypeOut = nullptr,
                      const std::function<void(std::string_view line)>& onDamagedLine = {});
