@@ -10,10 +10,12 @@
 #include "app/command_ids.h"
 #include "app/screen_table.h"
 #include "engine/creation_host.h"
+#include "engine/grids.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "platform/dialog_items.h"
 #include "screens/creation/creation_view.h"
+#include "screens/creation/violation_list_dialog.h"
 #include "tests/app/started_app.h"
 #include "tests/models/creation/counter_recount.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -126,6 +128,48 @@ TEST_F(CreationDialogsTest, TheOptimisationDialogsCloseBoxStopsTheLoopWhichEndsB
     EXPECT_EQ(view_->DialogModeNow(), CScr3c0v::MODE_REST);
     EXPECT_EQ(view_->CountersDrawn(), RecountCounters(0));
     EXPECT_TRUE(VerifyStore().empty());
+}
+
+TEST_F(CreationDialogsTest, TheViolationListShowsTheRowsOfTheChosenKind) {
+    {
+        ScriptedDialogs dialogs;
+        // Placement only: conditions are left broken.
+        dialogs.Answer(CAutoCreateDlg::kDialogId, [](QDialog& d) {
+            EXPECT_TRUE(CheckDlgButton(&d, CAutoCreateDlg::kOptimiseNo, true));
+            EXPECT_TRUE(ClickDlgButton(&d, CAutoCreateDlg::kExecuteButton));
+        });
+        frame().DispatchCommand(CMD_CREATE_AUTO);
+    }
+    const std::vector<ViolationRow> considered = CollectViolationRows(g_rules.g_consideredThreshold);
+    const std::vector<ViolationRow> absolute = CollectViolationRows(g_rules.g_absoluteThreshold);
+    ASSERT_GT(considered.size(), absolute.size());
+    ASSERT_FALSE(absolute.empty());
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CAbnormalPieceListDlg>(CAbnormalPieceListDlg::kDialogId, [&](CAbnormalPieceListDlg& d) {
+            EXPECT_EQ(d.Kind(), CAbnormalPieceListDlg::KIND_CONSIDERED);
+            ASSERT_EQ(d.ShownCells().size(), considered.size());
+            EXPECT_EQ(d.ShownCells().front(), ViolationRowColumns(considered.front().line));
+            EXPECT_TRUE(CheckDlgButton(&d, CAbnormalPieceListDlg::kRedOnly, true));
+            ASSERT_EQ(d.ShownCells().size(), absolute.size());
+            for (const ViolationRow& row : d.Rows()) EXPECT_GE(row.level, g_rules.g_absoluteThreshold);
+            // The printed list is not there yet: the command says so.
+            EXPECT_TRUE(ClickDlgButton(&d, CAbnormalPieceListDlg::kPrintButton));
+            EXPECT_TRUE(ClickDlgButton(&d, CAbnormalPieceListDlg::kCloseButton));
+        });
+        messages_.Answer(IDOK);
+        frame().DispatchCommand(CMD_CREATE_VIOLATIONS);
+    }
+    EXPECT_EQ(messages_.boxes().back().text, "この機能はまだ利用できません。");
+    EXPECT_EQ(view_->DialogModeNow(), CScr3c0v::MODE_REST);
+
+    // With nothing broken at all the list says so and shows nothing.
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) SetClassCellFlags(c, day, p, 0);
+    messages_.Answer(IDOK);
+    frame().DispatchCommand(CMD_CREATE_VIOLATIONS);
+    EXPECT_EQ(messages_.boxes().back().text, "異常コマはありません。");
 }
 
 }  // namespace

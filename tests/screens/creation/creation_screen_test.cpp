@@ -47,15 +47,22 @@ std::string Problems() {
     return text;
 }
 
-// The demo in the variable two-week mode.
-void TwoWeekMode(const fs::path& folder) {
+// Line n (from 1) of the demo's basic settings set to a number.
+void SetBasicLine(const fs::path& folder, int n, int value) {
     std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
-    // Line 20 holds the mode.
     std::size_t at = 0;
-    for (int line = 1; line < 20; ++line) at = basic.find('\n', at) + 1;
-    ASSERT_EQ(basic.substr(at, 4), "   0");
-    basic.replace(at, 4, "   3");
+    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
+    char field[8];
+    std::snprintf(field, sizeof field, "%4d", value);
+    basic.replace(at, 4, field);
     WriteBytes(folder / "KLMBAS00.DAT", basic);
+}
+
+// The demo in the variable two-week mode (line 20 holds the mode), with the slot attributes of the
+// second week.
+void TwoWeekMode(const fs::path& folder) {
+    SetBasicLine(folder, 20, TT_MODE_VARIABLE);
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
 class CreationScreenTest : public ::testing::Test {
@@ -132,6 +139,24 @@ TEST_F(CreationScreenTest, ARunShowsTheCountersOfTheGridsAndTheCloseWritesTheWor
     EXPECT_EQ(g_grid.g_classGrid, grid);
     EXPECT_EQ(g_grid.g_classCellState, states);
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(CreationScreenTest, ASwitchToAnotherScreenClosesThisOneAfterWritingTheWorkingTimetable) {
+    ASSERT_NE(Open(), nullptr);
+    {
+        ScriptedDialogs dialogs;
+        AnswerRun(dialogs);
+        frame().DispatchCommand(CMD_CREATE_AUTO);
+    }
+    // The manual screen is not built yet: it says so once the creation screen has gone.
+    messages_.Answer(IDOK);
+    frame().DispatchCommand(CMD_CREATE_MANUAL);
+    Pump();
+    EXPECT_TRUE(frame().ChildFrames().empty());
+    EXPECT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, kScreenNotAvailableText);
+    EXPECT_EQ(ScreenOpenFlag(SCREEN_CREATE), 0);
 }
 
 TEST_F(CreationScreenTest, AStopAnsweredYesEndsTheRunEarlyAndNoLetsItGoOn) {
@@ -274,5 +299,69 @@ TEST(TwoWeekCreationScreen, TheSecondWeekIsCreatedShownAndWrittenWithItsOwnFile)
     EXPECT_EQ(g_grid.g_classGrid, grid);
     EXPECT_EQ(FixedCells(), week2);
 }
+
+}  // namespace
+
+namespace {
+
+// Other week shapes: the counters the screen shows after a run on the week targeted are those of
+// the timetable it writes.
+struct WeekShape {
+    const char* name;
+    int mode;
+    int days;  // line 8 of the basic settings (the weekly mode's days)
+    int week;  // the week targeted
+};
+
+class CreationWeekShapeTest : public ::testing::TestWithParam<WeekShape> {};
+
+TEST_P(CreationWeekShapeTest, TheCountersShownAreThoseOfTheTimetableWritten) {
+    const WeekShape shape = GetParam();
+    ScriptedMessages messages;
+    StartedApp started([&](const fs::path& folder) {
+        SetBasicLine(folder, 20, shape.mode);
+        SetBasicLine(folder, 8, shape.days);
+        if (shape.mode != TT_MODE_WEEKLY) fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(g_settings.g_timetableMode, shape.mode);
+    started.frame().DispatchCommand(CMD_CREATE);
+    auto* view = dynamic_cast<CScr3c0v*>(started.frame().ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CAutoCreateDlg::kDialogId, [&](QDialog& d) {
+            if (shape.week == 1) {
+                EXPECT_TRUE(CheckDlgButton(&d, CAutoCreateDlg::kWeek2, true));
+            }
+            EXPECT_TRUE(ClickDlgButton(&d, CAutoCreateDlg::kExecuteButton));
+        });
+        started.frame().DispatchCommand(CMD_CREATE_AUTO);
+    }
+    EXPECT_EQ(Problems(), "");
+    const ShownCounters shown = view->CountersDrawn();
+    started.frame().ActiveChild()->close();
+    Pump();
+    ASSERT_TRUE(fs::exists(started.folder() / "TEMP9999.KLM"));
+    EXPECT_EQ(fs::exists(started.folder() / "TEMP9999.KL2"), shape.mode != TT_MODE_WEEKLY);
+
+    // The timetable written, read into an empty store, counted again.
+    ClearTimetableWeek(2);
+    ASSERT_EQ(LoadTimetableFiles(started.folder(), kWorkTimetableName, 0), 0);
+    RebuildTimetable(nullptr);
+    g_engine.g_targetWeek = shape.week;
+    const int w = shape.mode == TT_MODE_VARIABLE && shape.week == 1 ? 1 : 0;
+    const ShownCounters counted = RecountCounters(w);
+    EXPECT_EQ(shown, counted);
+    EXPECT_EQ(counted[0][SHOWN_UNPLACED] + counted[1][SHOWN_UNPLACED], 0) << shape.name;
+    EXPECT_GT(counted[0][SHOWN_CLEAN] + counted[1][SHOWN_CLEAN], 0) << shape.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CreationWeekShapeTest,
+                         ::testing::Values(WeekShape{"SixDays", TT_MODE_WEEKLY, 6, 0},
+                                           WeekShape{"Cycle", TT_MODE_CYCLE, 5, 0},
+                                           WeekShape{"FixedTwoWeeks", TT_MODE_FIXED, 5, 0},
+                                           WeekShape{"VariableWeek2", TT_MODE_VARIABLE, 5, 1}),
+                         [](const ::testing::TestParamInfo<WeekShape>& info) { return info.param.name; });
 
 }  // namespace
