@@ -108,7 +108,6 @@ CScr3c0v::~CScr3c0v() = default;
 void CScr3c0v::OnInitialUpdate() {
     m_controlsBound = 1;
     m_runActive = 0;
-    m_buttonLayout = 0;
     // The screen always opens on the first week, with the grids built again from the store.
     g_engine.g_targetWeek = 0;
     for (int c = 0; c < kCounterColumnsShown; ++c) {
@@ -219,13 +218,11 @@ void CScr3c0v::OnScreenDestroy() {
 void CScr3c0v::RunOnScreen(const std::function<void(CreationHost& host)>& run) {
     {
         RunScope scope(m_runActive);
-        m_buttonLayout = 2;
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
         host_->dc = dc.get();
         run(*host_);
         host_->dc = nullptr;
     }
-    m_buttonLayout = 0;
     // The state reached is shown, a stopped run's too.
     LayOut();
 }
@@ -268,11 +265,9 @@ bool CScr3c0v::OnScreenCommand(int id) {
 }
 
 void CScr3c0v::OnAutoCreate() {
-    m_buttonLayout = 1;
     CAutoCreateDlg dialog(*this, this);
     dialog.weekIndex = g_engine.g_targetWeek;
     dialog.DoModal();
-    m_buttonLayout = 0;
     // The week the dialog leaves targeted is the one shown.
     LayOut();
 }

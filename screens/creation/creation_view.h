@@ -110,6 +110,5 @@ private:
 
     int m_dialogMode = MODE_OPENING;
     int m_runActive = 0;
-    int m_buttonLayout = 0;
     int m_controlsBound = 0;
 };

@@ -21,8 +21,6 @@ constexpr char kCaption[] = "科目間条件設定";
 // The dialog's size in characters and lines.
 constexpr int kPairDialogChars = 32;
 constexpr int kPairDialogLines = 22;
-// Where a click lands in a cell: a little inside its top-left corner.
-constexpr int kInside = 3;
 }  // namespace
 
 // ---- 科目一覧 ----
@@ -114,22 +112,13 @@ void CSubjectPairDlg::Pick(int row) {
     canvas_->setFocus();
 }
 
-DrawPoint CSubjectPairDlg::RowPoint(int row) {
-    const int topRow = list_.GetProp(7);
-    if (row < topRow || row >= topRow + list_.visibleRows) {
-        list_.SetProp(7, std::max(0, std::min(row, list_.rowCount - list_.visibleRows)));
-        list_.UpdateScrollRange(bar_);
-    }
-    return {list_.ColumnX(0) + kInside, list_.RowY(row) + kInside};
-}
-
 void CSubjectPairDlg::ClickRow(int row) {
-    const DrawPoint p = RowPoint(row);
+    const DrawPoint p = ListCellPoint(list_, bar_, row);
     OnLButtonDown(p.x, p.y);
 }
 
 void CSubjectPairDlg::DoubleClickRow(int row) {
-    const DrawPoint p = RowPoint(row);
+    const DrawPoint p = ListCellPoint(list_, bar_, row);
     OnLButtonDown(p.x, p.y);
     OnLButtonDblClk(p.x, p.y);
 }
@@ -181,9 +170,7 @@ std::vector<std::vector<std::string>> CScr3A0v::ShownRows() const {
     return rows;
 }
 
-DrawPoint CScr3A0v::CellPoint(int row, int column) const {
-    return {list_.ColumnX(column) + kInside, list_.RowY(row) + kInside};
-}
+DrawPoint CScr3A0v::CellPoint(int row, int column) { return ListCellPoint(list_, bar_, row, column); }
 
 bool CScr3A0v::OnScreenCommand(int id) {
     switch (id) {

@@ -53,7 +53,6 @@ public:
 private:
     void Pick(int row);
     void Paint(IDrawContext& dc);
-    DrawPoint RowPoint(int row);
 
     CScreenCanvas* canvas_ = nullptr;
     TableScrollBar* bar_ = nullptr;
@@ -77,7 +76,7 @@ public:
     void OnLButtonDown(int x, int y);
     void OnLButtonDblClk(int x, int y);
     // The point of a cell of the list, for a click.
-    DrawPoint CellPoint(int row, int column) const;
+    DrawPoint CellPoint(int row, int column);
     // The rows the list shows (Shift-JIS cells).
     std::vector<std::vector<std::string>> ShownRows() const;
     int SelectedRow() const { return selected_; }

@@ -23,8 +23,6 @@ namespace {
 
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kBlack = RGB(0, 0, 0);
-// Where a click lands in a row: a little inside its top-left corner.
-constexpr int kInside = 3;
 // The dialog's size in characters and lines.
 constexpr int kOrderDialogChars = 36;
 constexpr int kOrderDialogLines = 22;
@@ -199,21 +197,13 @@ void CPieceOrderDlg::OnBackToTop() {
     if (onChanged) onChanged();
 }
 
-DrawPoint CPieceOrderDlg::RowPoint(CListTable& list, int row) {
-    if (!list.IsRowVisible(row)) {
-        list.SetProp(7, std::max(0, std::min(row, list.rowCount - list.visibleRows)));
-        list.UpdateScrollRange(bar_);
-    }
-    return {list.ColumnX(0) + kInside, list.RowY(row) + kInside};
-}
-
 void CPieceOrderDlg::ClickRow(int row) {
-    const DrawPoint p = RowPoint(entriesShown_ ? static_cast<CListTable&>(entries_) : keyList_, row);
+    const DrawPoint p = ListCellPoint(entriesShown_ ? static_cast<CListTable&>(entries_) : keyList_, bar_, row);
     OnLButtonDown(p.x, p.y);
 }
 
 void CPieceOrderDlg::DoubleClickRow(int row) {
-    const DrawPoint p = RowPoint(entriesShown_ ? static_cast<CListTable&>(entries_) : keyList_, row);
+    const DrawPoint p = ListCellPoint(entriesShown_ ? static_cast<CListTable&>(entries_) : keyList_, bar_, row);
     OnLButtonDown(p.x, p.y);
     OnLButtonDblClk(p.x, p.y);
 }
@@ -317,12 +307,8 @@ void CScr3g0v::OnLButtonDown(int x, int y) {
 }
 
 void CScr3g0v::ClickPosition(int position) {
-    const int row = position - 1;
-    if (!list_.IsRowVisible(row)) {
-        list_.SetProp(7, std::max(0, std::min(row, list_.rowCount - list_.visibleRows)));
-        list_.UpdateScrollRange(bar_);
-    }
-    OnLButtonDown(list_.ColumnX(0) + kInside, list_.RowY(row) + kInside);
+    const DrawPoint p = ListCellPoint(list_, bar_, position - 1);
+    OnLButtonDown(p.x, p.y);
 }
 
 namespace {

@@ -60,7 +60,6 @@ private:
     void LayOutKeys();
     void ShowEntries(int key);
     void RunKey(int key, int entry);
-    DrawPoint RowPoint(CListTable& list, int row);
 
     int mode_;
     std::vector<int> keys_;

@@ -1,5 +1,6 @@
 #include "screens/creation/screen_canvas.h"
 
+#include <algorithm>
 #include <memory>
 
 #include <QMouseEvent>
@@ -54,6 +55,16 @@ void LayOutListTable(CListTable& list, DrawnView& surface, TableScrollBar* bar, 
     list.SetProp(2, rect.left);
     std::unique_ptr<IDrawContext> dc = GetDisplayDC(surface);
     list.Layout(*dc, rect, bar);
+}
+
+DrawPoint ListCellPoint(CListTable& list, TableScrollBar* bar, int row, int column) {
+    // Where a click lands in a cell: a little inside its top-left corner.
+    constexpr int kInside = 3;
+    if (!list.IsRowVisible(row)) {
+        list.SetProp(7, std::max(0, std::min(row, list.rowCount - list.visibleRows)));
+        list.UpdateScrollRange(bar);
+    }
+    return {list.ColumnX(column) + kInside, list.RowY(row) + kInside};
 }
 
 void DrawListCells(CListTable& list, IDrawContext& dc, const std::vector<std::vector<std::string>>& rows,

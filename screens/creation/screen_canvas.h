@@ -50,6 +50,9 @@ protected:
 // out in rect of the surface with its scroll bar.
 void LayOutListTable(CListTable& list, DrawnView& surface, TableScrollBar* bar, const std::vector<int>& widths,
                      const std::string& header, int rows, const DrawRect& rect);
+// A point a little inside a cell of a list table (the point a click on the cell lands on); the row
+// is first scrolled into view.
+DrawPoint ListCellPoint(CListTable& list, TableScrollBar* bar, int row, int column = 0);
 // The cells of the rows on the visible lines, then the empty lines below the last row; rowColour,
 // when given, sets the text colour of each row before it is drawn.
 void DrawListCells(CListTable& list, IDrawContext& dc, const std::vector<std::vector<std::string>>& rows,
