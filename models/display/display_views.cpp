@@ -13,7 +13,11 @@
 #include "data/teachers.h"
 #include "engine/grids.h"
 
+DisplayViewState g_displayViews;
+
 namespace {
+[[maybe_unused]] StateResetter resetDisplayViews([] { g_displayViews = DisplayViewState{}; });
+
 constexpr int kComboNameBytes = 8;
 constexpr int kPrintSizes[] = {8, 9, 10, 11, 12, 14, 16};
 
