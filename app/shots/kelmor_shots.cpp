@@ -26,6 +26,7 @@
 
 #include "app/main_frame.h"
 #include "app/navigation_panel.h"
+#include "app/shots/display_shots.h"
 #include "app/splash.h"
 #include "app/timetable_app.h"
 #include "app/startup_dialog.h"
@@ -655,7 +656,8 @@ QImage MainWindowShot() {
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
-    static const std::map<std::string, std::function<QImage()>> shots{
+    static const std::map<std::string, std::function<QImage()>> shots = [] {
+      std::map<std::string, std::function<QImage()>> all{
         {"main-window", MainWindowShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
@@ -671,7 +673,10 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"numeric-keypad", NumericKeypadShot},
         {"month-calendar", MonthCalendarShot},
         {"band-list", BandListShot},
-    };
+      };
+      AddDisplayShots(all, FindSample, ScratchRoot());
+      return all;
+    }();
     return shots;
 }
 }  // namespace
