@@ -4,6 +4,9 @@
 // and the colours of the cells on the Qt drawing context.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <sstream>
+
 #include <QComboBox>
 #include <QImage>
 
@@ -12,6 +15,7 @@
 #include "app/screen_table.h"
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
+#include "data/code_dict.h"
 #include "data/condition_file.h"
 #include "data/periods.h"
 #include "data/settings_file.h"
@@ -221,6 +225,81 @@ TEST_F(DisplayScreensTest, PrintAndExportSayTheyAreNotAvailableYetAndAComparison
     messages_.Answer(IDOK);
     frame().DispatchCommand(32940);
     EXPECT_TRUE(messages_.Saw("比較時間割は書き出せません。"));
+}
+
+// The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.
+void CreateCycleTimetable(const fs::path& folder) {
+    std::string settings = ReadBytes(folder / "KLMBAS00.DAT");
+    std::size_t line = 0;
+    for (int n = 1; n < 20; ++n) line = settings.find("\r\n", line) + 2;
+    settings.replace(line, 4, "   1");
+    WriteBytes(folder / "KLMBAS00.DAT", settings);
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+    CreateTimetable(folder);
+}
+
+// Every cell of a class's second week, as the screen shows it, against the lines of the timetable
+// file that holds that week.
+TEST(DisplayCycle, SecondWeekOfATenDayCycleShowsEveryCellOfItsFile) {
+    ScriptedMessages messages;
+    StartedApp started(CreateCycleTimetable);
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    ASSERT_EQ(g_settings.g_cycleDays, 10);
+    ASSERT_EQ(OpenTimetableByName(started.folder(), kWorkTimetableName, nullptr), 1);
+    // The pieces of 1年1組 in the second week, from the file: day (within the week) and period.
+    const std::string classCode(g_store.g_classes[0].code, 10);
+    std::map<std::pair<int, int>, std::string> expected;
+    std::istringstream lines(ReadBytes(started.folder() / "TEMP9999.KL2"));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.size() < 40 || line.compare(30, 10, classCode) != 0) continue;
+        const int piece = FindPieceByCode(line.substr(5, 10).c_str());
+        ASSERT_GT(piece, 0) << line;
+        const PieceRec& p = g_store.g_pieces[std::size_t(piece - 1)];
+        char name[24] = {};
+        if (p.lessonCode[0] == 'J') {
+            expected[{std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))}] =
+                SjisToUtf8(TrimmedText(std::string_view(g_store.g_specialSubjects[std::size_t(p.lessonIndex - 1)].name, 8)));
+        } else {
+            LookupCodeName(g_store.g_lessons[std::size_t(p.lessonIndex - 1)].subjectCode, name);
+            expected[{std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))}] =
+                SjisToUtf8(TrimmedText(FitText(std::string_view(name, 20), 8)));
+        }
+    }
+    ASSERT_GT(expected.size(), 10u);
+
+    started.frame().DispatchCommand(FindScreen(SCREEN_CLASS_TIMETABLE)->command);
+    Pump();
+    auto* view = dynamic_cast<CEntityTimetableView*>(started.app().FrameOf(SCREEN_CLASS_TIMETABLE)->View());
+    ASSERT_NE(view, nullptr);
+    view->EntityCombo()->setCurrentIndex(0);
+    started.frame().DispatchCommand(1006);
+    ASSERT_EQ(view->Week(), 1);
+    view->Canvas()->resize(1200, 900);
+    RecordingDrawContext dc;
+    view->Canvas()->draw(dc);
+    const DisplayLayoutRec& layout = view->Layout();
+    ASSERT_EQ(layout.xx, 5);
+    const float cw = g_frameFonts.g_charWidthF, p = g_frameFonts.g_lineHeightF + 1;
+    const int left = int(2 * cw), top = int(4 * g_frameFonts.g_lineHeightF);
+    auto textAt = [&dc](int x, int y) {
+        for (const auto& call : dc.calls)
+            if (call.op == "text" && call.rect.left == x && call.rect.top == y) return SjisToUtf8(call.text);
+        return std::string();
+    };
+    for (int day = 1; day <= 5; ++day) {
+        EXPECT_EQ(textAt(left + int(((day - 1) * (layout.mm + layout.ml) + (layout.mm - 2) / 2 + 2 * layout.ml + 4) * cw), top),
+                  SjisToUtf8(DayName(day + 5)));
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
+            const int x = left + int(((day - 1) * (layout.mm + layout.ml) + 2 * layout.ml + 4) * cw);
+            const int y = top + int(p * ((period - 1) * layout.ksu + 1));
+            const auto it = expected.find({day, period});
+            if (it != expected.end())
+                EXPECT_EQ(textAt(x, y), it->second) << "day " << day + 5 << " period " << period;
+            else
+                EXPECT_EQ(GetClassCellPiece(1, day + 5, period), 0) << "day " << day + 5 << " period " << period;
+        }
+    }
 }
 
 // The colours of the violation levels on the Qt context: every text of a class cell is blue below
