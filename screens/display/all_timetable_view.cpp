@@ -27,6 +27,7 @@ public:
         CDisplayView::OnInitialUpdate();
         layout_.sx = layout_.sy = 0;
         InitSelectionArray(AllEntityWorkArea(info_->kind), 0);
+        RedrawView();
     }
 
 protected:

@@ -41,6 +41,7 @@ void CEntityTimetableView::OnInitialUpdate() {
     layout_.xx = DaysShown(week_);
     InitSelectionArray(OneEntityWorkArea(info_->kind), 0);
     PlaceCombo();
+    RedrawView();
 }
 
 void CEntityTimetableView::FillEntityCombo() {

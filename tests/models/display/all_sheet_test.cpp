@@ -72,6 +72,15 @@ TEST_F(AllSheetTest, ClassSheetShowsNamesLabelsAndCellsAtTheirRowsAndColumns) {
     EXPECT_EQ(TextAt(dc_, ColumnX(Column(5, 1)), 50), "Ｈ．Ｒ．");
     EXPECT_EQ(TextAt(dc_, ColumnX(Column(3, 3)), 50), "体育");
     EXPECT_EQ(TextAt(dc_, ColumnX(Column(3, 3)), 101), "体育");
+
+    // With abbreviations the rows take the classes' short names and the cells the teachers'.
+    RecordingDrawContext abbreviated;
+    env.dc = &abbreviated;
+    layout.flgc = 1;
+    layout.flgt = 1;
+    DrawAllTable(env, layout, kTop, kLeft, SHEET_CLASSES, 0);
+    EXPECT_EQ(TextAt(abbreviated, 32, 50), "1-1");
+    EXPECT_EQ(TextAt(abbreviated, ColumnX(0), 66), "佐");
 }
 
 TEST_F(AllSheetTest, UnselectedEntitiesAreLeftOutAndTheNextMovesUp) {
@@ -224,6 +233,43 @@ TEST_F(AllSheetTest, ComparisonSheetDrawsExactlyTheCellsThatDiffer) {
         if (call.op == "text" && call.rect.left >= 112 && call.rect.top >= 50) cells.push_back(Utf8(call.text));
     EXPECT_EQ(cells, (std::vector<std::string>{"   ↓", "国語", "数学", "   ↓", "理科"}));
     EXPECT_EQ(TextAt(dc_, ColumnX(Column(2, 4)), 50 + 32), "国語");
+}
+
+TEST_F(AllSheetTest, StudentRowsShowTheirClassesTimetableUnderTheirOwnNames) {
+    BuildDisplaySchool();
+    // Two students of １－２ (the second with a choice row) and one of a class that is gone.
+    auto& students = g_store.g_students;
+    students.resize(6);
+    const char* rows[][2] = {{"E000000001", "C000000002"}, {"E000000002", "C000000002"}, {"ECONT     ", ""},
+                             {"E000000003", "C000000077"}};
+    for (int r = 0; r < 4; ++r) {
+        students[std::size_t(r)] = StudentRec{};
+        SetField(students[std::size_t(r)].code, rows[r][0]);
+        SetField(students[std::size_t(r)].classCode, rows[r][1]);
+    }
+    students[1].rowCount = 1;
+    g_store.g_studentCount = 4;
+    const char* names[] = {"青木", "井上", "上田"};
+    for (int s = 0; s < 3; ++s) {
+        char name[10], abbreviation[5];
+        SetField(name, Sjis(names[s]));
+        SetField(abbreviation, "E");
+        ASSERT_GE(AppendCodeDictEntry(rows[s == 2 ? 3 : s][0], name, abbreviation), 0);
+    }
+    SortCodeDict();
+    EXPECT_EQ(EntityCount(SHEET_STUDENTS), 3);
+    EXPECT_EQ(StudentHeadRow(3), 4);
+    EXPECT_EQ(StudentClassRow(2), 2);
+    EXPECT_EQ(StudentClassRow(3), 0);
+    SelectAll(SHEET_STUDENTS);
+    DisplayEnv env = Env(&dc_);
+    DisplayLayoutRec layout = Layout(560, 20, 3);
+    DrawAllTable(env, layout, kTop, kLeft, SHEET_STUDENTS, 0);
+    EXPECT_EQ(TextAt(dc_, 32, 50), "青木");
+    EXPECT_EQ(TextAt(dc_, 32, 101), "井上");
+    EXPECT_EQ(TextAt(dc_, 32, 152), "上田");
+    EXPECT_EQ(TextAt(dc_, ColumnX(0), 101), "数学") << "the timetable of the student's class";
+    EXPECT_EQ(TextAt(dc_, ColumnX(0), 152), "") << "a student whose class is gone shows no lessons";
 }
 
 class CollectingWriter : public ISheetTextWriter {
