@@ -12,6 +12,7 @@
 #include "app/timetable_app.h"
 #include "data/display_layout.h"
 #include "data/periods.h"
+#include "data/settings_file.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable_file.h"
@@ -191,6 +192,7 @@ QImage LineStyleDialogShot() {
 QImage DisplayFontDialogShot() {
     g_settings.g_dispFontMode = 1;
     g_settings.g_changedFontSize = 12;
+    SetFontName(g_settings.g_changedFontName, Utf8ToSjis("ＭＳ ゴシック"));
     CDisplayFontDlg dialog;
     DialogShot shot(CDisplayFontDlg::kDialogId);
     RunModalDialog(dialog);
