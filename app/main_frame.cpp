@@ -165,7 +165,9 @@ std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
-    SaveAndPropagateOnScreenClose(screen);
+    // A table that could not be written, and a propagation that could not run, are said by the
+    // save itself.
+    static_cast<void>(SaveAndPropagateOnScreenClose(screen));
 }
 
 }  // namespace

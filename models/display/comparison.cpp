@@ -88,6 +88,11 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         ShowAppMessage(kInvalidNameMessage);
         return COMPARE_OPEN_FAILED;
     }
+    // A compared timetable that cannot be read is refused before anything changes.
+    if (CheckTimetableFiles(folder, base) != 0) {
+        ShowUnreadableTimetable(base);
+        return COMPARE_OPEN_FAILED;
+    }
     const fs::path kept = g_settings.g_dataFolder / kPeriodTimetableFileName;
     RemoveFile(kept);
     if (WriteTimetableFile(kept, 0) != 0) {
@@ -95,22 +100,26 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         return COMPARE_SAVE_FAILED;
     }
     const KeptState state;
+    const GridState current = g_grid;
     RefreshDerivedTables();
     const bool read = LoadTimetableFiles(folder, base, 0) == 0;
     RebuildTimetable(dc);
-    if (read) {
-        g_grid.g_classGridCompare = g_grid.g_classGrid;
-        g_grid.g_teacherGridCompare = g_grid.g_teacherGrid;
-        g_grid.g_roomGridCompare = g_grid.g_roomGrid;
-    }
+    const GridState compared = g_grid;
     RefreshDerivedTables();
-    LoadTimetableFromPath(kept, 0);
-    RebuildTimetable(dc);
+    if (LoadTimetableFromPath(kept, 0) == 0) {
+        RebuildTimetable(dc);
+    } else {
+        // The file just written could not be read back: the grids as they were before.
+        g_grid = current;
+    }
     state.Restore();
     if (!read) {
         ShowMessage(kCompareOpenFailedText, kCompareCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return COMPARE_OPEN_FAILED;
     }
+    g_grid.g_classGridCompare = compared.g_classGrid;
+    g_grid.g_teacherGridCompare = compared.g_teacherGrid;
+    g_grid.g_roomGridCompare = compared.g_roomGrid;
     g_periods.g_compareLoaded = 1;
     return COMPARE_LOADED;
 }

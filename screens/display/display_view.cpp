@@ -42,6 +42,12 @@ constexpr int kLaterCommands[] = {57607, 57609, 32989, 490, 489, 491};
 constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
 constexpr char kDisplayCaption[] = "時間割表示";
 
+// Writes the display font into klmdefs8.env, telling when it could not.
+void WriteDisplaySettings() {
+    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
+        ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
 int WeekOfCommand(int id) {
     switch (id) {
     case kWeek1Command: return 0;
@@ -312,7 +318,7 @@ void CDisplayView::OnLineStyles() {
 void CDisplayView::OnDisplayFont() {
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
-    static_cast<void>(WriteSettingsFile(kSettingsBaseName));
+    WriteDisplaySettings();
     QImage probe(1, 1, QImage::Format_RGB32);
     QtDrawContext dc(&probe);
     MeasureDisplayFont(dc);
@@ -335,7 +341,7 @@ void CDisplayView::ZoomFont(bool larger) {
     UseZoomableDisplayFont(this);
     RedrawDisplayViews();
     // Written after the change, so that the settings hold the size now shown.
-    static_cast<void>(WriteSettingsFile(kSettingsBaseName));
+    WriteDisplaySettings();
 }
 
 void CDisplayView::OnSort() {

@@ -118,7 +118,8 @@ TEST_F(ComparisonTest, AMissingComparedTimetableIsReportedAndChangesNothing) {
     const Store before = Current();
     messages_.Answer(IDOK);
     EXPECT_EQ(LoadComparisonTimetable(dir_.path(), "NOSUCH", nullptr), COMPARE_OPEN_FAILED);
-    EXPECT_TRUE(messages_.Saw(kCompareOpenFailedText));
+    EXPECT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_FALSE(fs::exists(dir_ / "ST_TEMP.$$$")) << "refused before anything is written";
     ExpectCurrentUnchanged(before);
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
 }

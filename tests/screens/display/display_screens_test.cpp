@@ -198,7 +198,8 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     ASSERT_EQ(SaveTimetableFiles(started_.folder(), "DRAFT"), 0);
     const std::vector<int> current = g_grid.g_classGrid;
     ASSERT_NE(Open(SCREEN_CMP_CLASS), nullptr);
-    g_settings.g_dataFolder = started_.folder() / "gone";
+    // Writing switched off: ST_TEMP.$$$ cannot be written.
+    g_settings.g_updateSetting = -99;
     ScriptedDialogs dialogs;
     dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
         SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("DRAFT"));
@@ -209,7 +210,7 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     EXPECT_TRUE(messages_.Saw(kCompareSaveFailedText));
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
     EXPECT_EQ(g_grid.g_classGrid, current);
-    g_settings.g_dataFolder = started_.folder();
+    g_settings.g_updateSetting = 1;
 }
 
 TEST_F(DisplayScreensTest, PrintAndExportSayTheyAreNotAvailableYetAndAComparisonIsNeverExported) {
