@@ -101,6 +101,20 @@ TEST_F(DisplayViewsTest, ComboItemsMapToTheirEntitiesAndAnItemOfNoEntityToNone) 
     EXPECT_EQ(EntityIndexOfComboItem(SHEET_ROOMS, 1, true), 2);
 }
 
+TEST_F(DisplayViewsTest, DaysAreNamedAsTheWeekShapeHasThem) {
+    g_settings.g_cycleDays = 6;
+    EXPECT_EQ(Utf8(DayName(6)), "土") << "a six-day week of the weekly mode";
+    g_settings.g_timetableMode = TT_MODE_CYCLE;
+    g_settings.g_cycleDays = 10;
+    EXPECT_EQ(Utf8(DayName(5)), "金");
+    EXPECT_EQ(Utf8(DayName(6)), "月") << "the second week of a 5 + 5 cycle starts on Monday";
+    g_settings.g_cycleDays = 11;
+    g_settings.g_alternateSaturday = 1;
+    g_settings.g_week1Days = 6;
+    EXPECT_EQ(Utf8(DayName(6)), "土");
+    EXPECT_EQ(Utf8(DayName(11)), "金");
+}
+
 TEST(DisplayScrolling, PositionsStayWithinTheBar) {
     struct Case {
         int position, code, thumb, page, maximum;

@@ -146,6 +146,23 @@ TEST_F(EntityGridTest, ComparisonDrawsOnlyTheCellsThatDiffer) {
     EXPECT_EQ(TextAt(dc_, 64, 116 + 32), "国語") << "Monday 2 shows the compared piece on its third line";
 }
 
+TEST_F(EntityGridTest, AComparedTeacherCellIsMarkedDoubleOnlyWhenTheComparedTimetableBooksItTwice) {
+    g_grid.g_classGridCompare = g_grid.g_classGrid;
+    g_grid.g_teacherGridCompare = g_grid.g_teacherGrid;
+    g_grid.g_classGridCompare[std::size_t(SlotIndex(2, 4, 4))] = 0;  // only 音楽 there in the draft
+    g_grid.g_teacherGridCompare[std::size_t(SlotIndex(1, 4, 4))] = 7;
+    g_grid.g_teacherGrid[std::size_t(SlotIndex(1, 4, 4))] = 6;
+    g_periods.g_compareLoaded = 1;
+    char subject[CELL_TEXT_BYTES], classText[CELL_TEXT_BYTES], third[CELL_TEXT_BYTES];
+    const DisplayLayoutRec layout = Layout(554);
+    FormatTeacherRoomCellTextCompared(1, 4, 4, layout, GRID_TYPE_TEACHER, subject, classText, third, -1, 1);
+    EXPECT_EQ(Utf8(TrimmedText(std::string_view(classText, CELL_TEXT_BYTES))), "１－１");
+    EXPECT_EQ(TrimmedText(std::string_view(third, CELL_TEXT_BYTES)), Sjis("音楽室"));
+    FormatTeacherRoomCellText(1, 4, 4, layout, GRID_TYPE_TEACHER, subject, classText, third, -1, 1);
+    EXPECT_EQ(TrimmedText(std::string_view(third, CELL_TEXT_BYTES)), std::string(kDoubleBookingMark).substr(0, 9))
+        << "the current timetable books him twice";
+}
+
 TEST_F(EntityGridTest, PrintedRoomPeriodsTakeOneLinePerLesson) {
     g_drawing.g_pageOutput = 1;
     DisplayEnv env = Env(&dc_);
