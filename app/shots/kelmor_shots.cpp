@@ -28,6 +28,7 @@
 #include "app/main_frame.h"
 #include "app/screen_table.h"
 #include "app/navigation_panel.h"
+#include "app/shots/display_shots.h"
 #include "app/splash.h"
 #include "app/timetable_app.h"
 #include "app/startup_dialog.h"
@@ -846,7 +847,8 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
-    static const std::map<std::string, std::function<QImage()>> shots{
+    static const std::map<std::string, std::function<QImage()>> shots = [] {
+      std::map<std::string, std::function<QImage()>> all{
         {"main-window", MainWindowShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
@@ -889,7 +891,10 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
-    };
+      };
+      AddDisplayShots(all, FindSample, ScratchRoot());
+      return all;
+    }();
     return shots;
 }
 }  // namespace
