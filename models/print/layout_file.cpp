@@ -1,5 +1,6 @@
 #include "models/print/layout_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "engine/grids.h"
+#include "models/display/display_views.h"
 
 namespace {
 constexpr std::size_t kKeyLength = 5;
@@ -152,6 +154,9 @@ int ParseLayoutLine(DisplayLayoutRec& layout, PrintFormatRec& format, std::strin
     for (const auto& k : kFormatKeys)
         if (key == k.key) {
             format.*k.field = NumberAt(value);
+            // Lines and columns divide the page: a page of none is a page of one.
+            if (k.field == &PrintFormatRec::lin || k.field == &PrintFormatRec::col)
+                format.*k.field = std::max(format.*k.field, 1);
             return 0;
         }
     if (key == "ctl  ") {
@@ -213,6 +218,341 @@ int SelectedTemplateKind(int screen, bool printToolMode) {
 }
 
 std::string DefaultTemplateFileName(int kind) { return "KLMPRN" + std::to_string(kind) + "-000.DAT"; }
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+std::string Number3(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%3d", value);
+    return text;
+}
+
+bool InRange(long long value) { return value >= kLayoutValueMin && value <= kLayoutValueMax; }
+int Clamped(int value) { return std::clamp(value, kLayoutValueMin, kLayoutValueMax); }
+
+// Calls f(value) for every number that a layout file holds.
+template <class F>
+void ForEachNumber(const DisplayLayoutRec& layout, const PrintFormatRec& format, F f) {
+    for (const auto& k : kLayoutKeys) f(layout.*k.field);
+    for (const auto& k : kStyleKeys) f(int(layout.*k.field));
+    for (const auto& k : kFormatKeys) f(format.*k.field);
+    f(format.font.lfHeight);
+    for (const auto& k : kFontIntKeys) f(format.font.*k.field);
+    for (const auto& k : kFontByteKeys) f(int(format.font.*k.field));
+}
+
+// The seventy keyword lines of both records.
+std::vector<std::string> LayoutLines(const DisplayLayoutRec& layout, const PrintFormatRec& format) {
+    std::vector<std::string> lines;
+    for (const auto& k : kLayoutKeys) lines.push_back(k.key + Number3(layout.*k.field));
+    for (const auto& k : kStyleKeys) lines.push_back(k.key + Number3(layout.*k.field));
+    for (const auto& k : kFormatKeys)
+        if (k.field != &PrintFormatRec::type) lines.push_back(k.key + Number3(format.*k.field));
+    lines.push_back(std::string("ctl  ") + std::string(format.ctl, strnlen(format.ctl, sizeof format.ctl)));
+    lines.push_back("FonN " + FaceName(format.font));
+    lines.push_back("FonS " + Number3(format.font.lfHeight));
+    for (const auto& k : kFontIntKeys) lines.push_back(k.key + Number3(format.font.*k.field));
+    for (const auto& k : kFontByteKeys) lines.push_back(k.key + Number3(format.font.*k.field));
+    lines.push_back("title " + format.title);
+    lines.push_back("type " + std::to_string(std::clamp(format.type, 0, 9)));
+    return lines;
+}
+
+int WriteKeywordFile(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& lines) {
+    int unused = 1;
+    const int result = SaveDataFileWith(folder, baseName, unused, [&](TextFileWriter& out) {
+        for (const std::string& line : lines)
+            if (!out.WriteLine(line)) return false;
+        return true;
+    });
+    return result;
+}
+}  // namespace
+
+bool LayoutValuesInRange(const DisplayLayoutRec& layout, const PrintFormatRec& format) {
+    bool fits = true;
+    ForEachNumber(layout, format, [&](long long v) { fits = fits && InRange(v); });
+    return fits;
+}
+
+void ClampLayoutValues(DisplayLayoutRec& layout, PrintFormatRec& format) {
+    for (const auto& k : kLayoutKeys) layout.*k.field = Clamped(layout.*k.field);
+    for (const auto& k : kStyleKeys) layout.*k.field = std::int8_t(std::max<int>(layout.*k.field, kLayoutValueMin));
+    for (const auto& k : kFormatKeys) format.*k.field = Clamped(format.*k.field);
+    format.font.lfHeight = Clamped(format.font.lfHeight);
+    for (const auto& k : kFontIntKeys) format.font.*k.field = Clamped(format.font.*k.field);
+}
+
+int WriteLayoutFile(const fs::path& folder, const std::string& baseName, const DisplayLayoutRec& layout,
+                    const PrintFormatRec& format) {
+    if (g_settings.g_updateSetting == -99) return LAYOUT_FILE_NOT_WRITTEN;
+    if (!LayoutValuesInRange(layout, format)) return LAYOUT_FILE_WRITE_ERROR;
+    return WriteKeywordFile(folder, baseName, LayoutLines(layout, format));
+}
+
+int WriteTemplateFile(const fs::path& folder, const std::string& baseName, const DisplayLayoutRec& layout,
+                      const PrintFormatRec& format) {
+    if (format.type == TEMPLATE_AUTO) return 1;
+    return WriteLayoutFile(folder, baseName, layout, format) == LAYOUT_FILE_WRITTEN ? 0 : 2;
+}
+
+int WriteSelectedTemplateName(const std::string& name, int screen) {
+    constexpr std::size_t kNameMax = 512;
+    const int kind = SelectedTemplateKind(screen, g_gridWork.g_printToolMode == 1);
+    if (name.empty() || name.size() > kNameMax) return SELECTED_TEMPLATE_BAD_NAME;
+    if (kind == 0) return screen == kScreenWithoutSelectionFile ? SELECTED_TEMPLATE_NOT_CREATED : SELECTED_TEMPLATE_BAD_NAME;
+    if (g_settings.g_updateSetting == -99) return SELECTED_TEMPLATE_WRITING_OFF;
+    const std::string fileName = "KLMPRN-SEL-" + std::to_string(kind) + ".DAT";
+    const fs::path path = ResolveExistingPath(g_settings.g_dataFolder, fileName);
+    fs::path temp = path;
+    temp.replace_extension(".$$$");
+    RemoveFile(temp);
+    TextFileWriter out;
+    if (!out.Open(temp)) return SELECTED_TEMPLATE_NOT_CREATED;
+    if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType))) {
+        out.Discard();
+        return SELECTED_TEMPLATE_HEADER_FAILED;
+    }
+    // The name has no line end after it.
+    if (!out.WriteRaw(name) || !out.Close()) {
+        out.Discard();
+        return SELECTED_TEMPLATE_CLOSE_FAILED;
+    }
+    if (!RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return SELECTED_TEMPLATE_CLOSE_FAILED;
+    }
+    return SELECTED_TEMPLATE_WRITTEN;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Event calendar print formats
+
+namespace {
+struct EventKey {
+    const char* key;
+    std::int32_t EventPrintFormatRec::* field;
+};
+constexpr EventKey kEventKeys[] = {
+    {"siz", &EventPrintFormatRec::siz}, {"ang", &EventPrintFormatRec::ang}, {"yln", &EventPrintFormatRec::yln},
+    {"xln", &EventPrintFormatRec::xln}, {"lin", &EventPrintFormatRec::lin}, {"col", &EventPrintFormatRec::col},
+    {"uma", &EventPrintFormatRec::uma}, {"dma", &EventPrintFormatRec::dma}, {"lma", &EventPrintFormatRec::lma},
+    {"rma", &EventPrintFormatRec::rma}, {"evd", &EventPrintFormatRec::evd}, {"lni", &EventPrintFormatRec::lni},
+    {"mtd", &EventPrintFormatRec::mtd}, {"dyd", &EventPrintFormatRec::dyd}, {"fno", &EventPrintFormatRec::fno},
+    {"fsz", &EventPrintFormatRec::fsz}, {"til", &EventPrintFormatRec::til},
+};
+constexpr std::size_t kEventValueColumn = 5;
+
+void ParseEventLine(EventPrintFormatRec& format, std::string_view line) {
+    line = WithoutLineEnd(line);
+    const std::string_view value = line.size() > kEventValueColumn ? line.substr(kEventValueColumn) : std::string_view();
+    if (StartsWith(line, "FonN ")) return SetFaceName(format.font, value.substr(0, kFaceBytes));
+    if (StartsWith(line, "FoN2 ")) return SetFaceName(format.headFont, value.substr(0, kFaceBytes));
+    if (StartsWith(line, "FonS ")) {
+        format.font.lfHeight = NumberAt(value);
+        return;
+    }
+    if (StartsWith(line, "FoS2 ")) {
+        format.headFont.lfHeight = NumberAt(value);
+        return;
+    }
+    if (StartsWith(line, "ctl")) {
+        std::memset(format.ctl, 0, sizeof format.ctl);
+        const std::string text(value.substr(0, kTitleTextBytes));
+        CopySjisText(format.ctl, text.c_str(), int(text.size()));
+        return;
+    }
+    for (const auto& k : kEventKeys)
+        if (StartsWith(line, k.key)) {
+            format.*k.field = NumberAt(value);
+            return;
+        }
+}
+
+// Opens a keyword file for reading and checks its first line; the open file, or nothing with
+// the result in result.
+FileHandle OpenKeywordFile(const fs::path& folder, const std::string& baseName, int& result) {
+    const fs::path path = ResolveExistingPath(folder, baseName + ".DAT");
+    std::error_code ec;
+    result = LAYOUT_FILE_MISSING;
+    if (!fs::is_regular_file(path, ec)) return nullptr;
+    FileHandle in(std::fopen(path.c_str(), "rb"));
+    if (!in) return nullptr;
+    const std::optional<std::string> first = ReadLinePiece(in.get());
+    if (!first) {
+        result = LAYOUT_FILE_EMPTY;
+        return nullptr;
+    }
+    std::string header = *first;
+    header.resize(std::max(header.size(), kHeaderWidth), ' ');
+    if (ReadDataFileHeader(header.c_str()) < 0) {
+        result = LAYOUT_FILE_BAD_HEADER;
+        return nullptr;
+    }
+    result = LAYOUT_FILE_READ;
+    return in;
+}
+}  // namespace
+
+int ReadEventPrintFormatFile(const fs::path& folder, const std::string& baseName, EventPrintFormatRec& format) {
+    int result = LAYOUT_FILE_MISSING;
+    FileHandle in = OpenKeywordFile(folder, baseName, result);
+    if (!in) return result;
+    while (const std::optional<std::string> line = ReadLinePiece(in.get())) ParseEventLine(format, *line);
+    return LAYOUT_FILE_READ;
+}
+
+int WriteEventPrintFormatFile(const fs::path& folder, const std::string& baseName, const EventPrintFormatRec& format,
+                              bool headingFont) {
+    if (g_settings.g_updateSetting == -99) return LAYOUT_FILE_NOT_WRITTEN;
+    std::vector<std::string> lines;
+    bool fits = InRange(format.font.lfHeight) && InRange(format.headFont.lfHeight);
+    for (const auto& k : kEventKeys) {
+        fits = fits && InRange(format.*k.field);
+        lines.push_back(std::string(k.key) + "  " + Number3(format.*k.field));
+    }
+    if (!fits) return LAYOUT_FILE_WRITE_ERROR;
+    lines.push_back(std::string("ctl  ") + std::string(format.ctl, strnlen(format.ctl, sizeof format.ctl)));
+    lines.push_back("FonN " + FaceName(format.font));
+    lines.push_back("FonS " + Number3(format.font.lfHeight));
+    lines.push_back("FoN2 " + (headingFont ? FaceName(format.headFont) : std::string()));
+    lines.push_back("FoS2 " + (headingFont ? Number3(format.headFont.lfHeight) : std::string()));
+    return WriteKeywordFile(folder, baseName, lines);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Templates of a data folder
+
+namespace {
+constexpr int kPrintKinds = 17;
+constexpr const char* kDisplaySettingsFiles[kPrintKinds + 1] = {
+    "",             "KLMPRN1C.DAT", "KLMPRN2C.DAT", "KLMPRN1T.DAT", "KLMPRN2T.DAT", "KLMPRN1R.DAT",
+    "KLMPRN2R.DAT", "KLMPRN1S.DAT", "KLMPRN2S.DAT", "KLMPRN1C.DAT", "KLMPRN1C.DAT", "KLMPRN2C.DAT",
+    "KLMPRN1T.DAT", "KLMPRN1T.DAT", "KLMPRN2T.DAT", "KLMPRN1R.DAT", "KLMPRN1R.DAT", "KLMPRN2R.DAT",
+};
+constexpr int kScreenOfKind[kPrintKinds + 1] = {0,   501, 502, 503, 504, 505, 506, 560, 557,
+                                                510, 511, 516, 512, 513, 517, 514, 515, 518};
+// "title デフォルトテンプレート"
+constexpr char kDefaultTitleLine[] =
+    "title \x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67";
+
+bool CopyFileNew(const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    if (!ReadWholeFile(from, bytes)) return false;
+    fs::path temp = to;
+    temp.replace_extension(".$$$");
+    TextFileWriter out;
+    if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close()) {
+        out.Discard();
+        RemoveFile(temp);
+        return false;
+    }
+    if (!RenameFile(temp, to)) {
+        RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+bool EndsWithNoCase(const std::string& name, const std::string& tail) {
+    if (name.size() < tail.size()) return false;
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[name.size() - tail.size() + i])) != tail[i]) return false;
+    return true;
+}
+
+// "KLMPRN<k>-<nnn>.DAT.ORG" (letters of any case).
+bool IsShippedTemplateName(const std::string& name) {
+    std::string upper;
+    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper.rfind("KLMPRN", 0) != 0 || !EndsWithNoCase(upper, ".DAT.ORG")) return false;
+    return upper.find('-') != std::string::npos;
+}
+}  // namespace
+
+std::string DisplaySettingsFileName(int kind) { return kind >= 1 && kind <= kPrintKinds ? kDisplaySettingsFiles[kind] : ""; }
+
+int ScreenOfPrintKind(int kind) { return kind >= 1 && kind <= kPrintKinds ? kScreenOfKind[kind] : 0; }
+
+int PrintedWeekDays(int week) {
+    const auto& s = g_settings;
+    if (week == 2 || s.g_timetableMode <= TT_MODE_WEEKLY) return s.g_cycleDays;
+    return week == 1 ? 5 : s.g_week1Days;
+}
+
+void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& format) {
+    const int screen = ScreenOfPrintKind(kind);
+    InitDisplayDefaults(screen, layout, format);
+    const DisplayScreenInfo* info = FindDisplayScreen(screen);
+    if (info && !info->allEntities) layout.xx = PrintedWeekDays(0);
+    // The vertical print-layout kinds lay their tables down the page.
+    layout.ty = kind == 10 || kind == 13 || kind == 16 ? 2 : 1;
+    format.font = SettingsPrintFont();
+    format.type = TEMPLATE_USER;
+    format.title.clear();
+}
+
+int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
+    if (g_settings.g_updateSetting == -99) return 0;
+    const fs::path& data = g_settings.g_dataFolder;
+    int made = 0;
+    for (int kind = 1; kind <= kPrintKinds; ++kind) {
+        const std::string base = DefaultTemplateFileName(kind).substr(0, DefaultTemplateFileName(kind).size() - 4);
+        if (FileExists(ResolveExistingPath(data, base + ".DAT"))) continue;
+        const fs::path settings = ResolveExistingPath(data, DisplaySettingsFileName(kind));
+        const fs::path target = data / (base + ".DAT");
+        if (FileExists(settings)) {
+            // The view's last settings become the default template, marked as such by the two lines
+            // after them (the later key wins when read).
+            std::string bytes;
+            if (!ReadWholeFile(settings, bytes)) continue;
+            if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
+            bytes += std::string(kDefaultTitleLine) + "\r\n" + "type 0\r\n";
+            fs::path temp = target;
+            temp.replace_extension(".$$$");
+            TextFileWriter out;
+            if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close() || !RenameFile(temp, target)) {
+                out.Discard();
+                RemoveFile(temp);
+                continue;
+            }
+            ++made;
+            continue;
+        }
+        DisplayLayoutRec layout;
+        PrintFormatRec format;
+        InitTemplateDefaults(kind, layout, format);
+        format.title = std::string(kDefaultTitleLine).substr(6);
+        format.type = TEMPLATE_DEFAULT;
+        ClampLayoutValues(layout, format);
+        if (WriteLayoutFile(data, base, layout, format) == LAYOUT_FILE_WRITTEN) ++made;
+        // A first template has no earlier version to keep.
+        RemoveFile(ResolveExistingPath(data, base + ".BAK"));
+    }
+    // The views' display settings last for one run of the program.
+    for (int kind = 1; kind <= kPrintKinds; ++kind) {
+        const std::string name = DisplaySettingsFileName(kind);
+        RemoveFile(ResolveExistingPath(data, name));
+        RemoveFile(ResolveExistingPath(data, name.substr(0, name.size() - 4) + ".BAK"));
+    }
+    std::error_code ec;
+    if (!programFolder.empty() && fs::is_directory(programFolder, ec)) {
+        std::vector<std::string> shipped;
+        for (const auto& entry : fs::directory_iterator(programFolder, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file(ec) && IsShippedTemplateName(name)) shipped.push_back(name);
+        }
+        std::sort(shipped.begin(), shipped.end());
+        for (const std::string& name : shipped) {
+            const std::string target = name.substr(0, name.size() - 4);
+            if (FileExists(ResolveExistingPath(data, target))) continue;
+            if (CopyFileNew(programFolder / name, data / target)) ++made;
+        }
+    }
+    return made;
+}
 
 int ReadSelectedTemplateName(std::string& name, int screen) {
     const int kind = SelectedTemplateKind(screen, g_gridWork.g_printToolMode == 1);

@@ -79,3 +79,85 @@ inline constexpr int SELECTED_TEMPLATE_CLOSE_ERROR = 4;
 [[nodiscard]] int ReadSelectedTemplateName(std::string& name, int screen);
 // The default template of a print kind: "KLMPRN<k>-000.DAT".
 std::string DefaultTemplateFileName(int kind);
+
+// ---- Writing ----
+
+// The results of WriteLayoutFile.
+inline constexpr int LAYOUT_FILE_WRITTEN = 0;
+inline constexpr int LAYOUT_FILE_NOT_WRITTEN = 1;  // writing off ([UPDATE] -99) or no temporary file
+inline constexpr int LAYOUT_FILE_WRITE_ERROR = 2;  // the old file stays as it was
+// The numbers a layout file holds: three characters each.
+inline constexpr int kLayoutValueMin = -99;
+inline constexpr int kLayoutValueMax = 999;
+
+// Writes both records into folder/baseName.DAT: the header line, then the seventy keyword lines in
+// their fixed order (every key once), through the .$$$ file, the old file kept as .BAK. A number
+// outside -99..999 does not fit its three characters: the file is then not written at all (2), so
+// that no value is stored cut short. 1 at [UPDATE] -99 or when the temporary file cannot be
+// made; 2 on a write, close or rename error; 0 written.
+[[nodiscard]] int WriteLayoutFile(const fs::path& folder, const std::string& baseName, const DisplayLayoutRec& layout,
+                                  const PrintFormatRec& format);
+// True when every number of both records fits a layout file.
+bool LayoutValuesInRange(const DisplayLayoutRec& layout, const PrintFormatRec& format);
+// Brings every number of both records into -99..999 (edits clamp so, the writer refuses).
+void ClampLayoutValues(DisplayLayoutRec& layout, PrintFormatRec& format);
+// A template file: 1 refused for an auto-calculating template (type 1: nothing written); 2 when
+// WriteLayoutFile did not write it; 0 written.
+[[nodiscard]] int WriteTemplateFile(const fs::path& folder, const std::string& baseName, const DisplayLayoutRec& layout,
+                                    const PrintFormatRec& format);
+
+// The results of WriteSelectedTemplateName.
+inline constexpr int SELECTED_TEMPLATE_WRITTEN = 0;
+inline constexpr int SELECTED_TEMPLATE_BAD_NAME = 1;       // empty, over 512 characters, or an unknown screen
+inline constexpr int SELECTED_TEMPLATE_NOT_CREATED = 2;    // the file cannot be made (558 has none)
+inline constexpr int SELECTED_TEMPLATE_HEADER_FAILED = 3;
+inline constexpr int SELECTED_TEMPLATE_CLOSE_FAILED = 4;
+inline constexpr int SELECTED_TEMPLATE_WRITING_OFF = 5;    // [UPDATE] -99: nothing written, not a failure
+// Writes KLMPRN-SEL-<k>.DAT of the screen's print kind into the data folder: the header line and
+// the name, without a line end, replacing the old file whole.
+[[nodiscard]] int WriteSelectedTemplateName(const std::string& name, int screen);
+
+// ---- Event calendar print formats ----
+
+// The print format of the yearly (KLMPRNEY.DAT) or monthly (KLMPRNEM.DAT) event calendar.
+struct EventPrintFormatRec {
+    std::int32_t siz = 0, ang = 0, yln = 0, xln = 0, lin = 0, col = 0;
+    std::int32_t uma = 0, dma = 0, lma = 0, rma = 0;
+    std::int32_t evd = 0, lni = 0, mtd = 0, dyd = 0;  // the calendar's own layout values
+    std::int32_t fno = 0, fsz = 0, til = 0;
+    std::int32_t extra[4] = {};  // not in the file (end month, continuous printing, title output)
+    char ctl[51] = {};
+    LOGFONTA font;
+    LOGFONTA headFont;  // the heading font (the yearly file only)
+    bool operator==(const EventPrintFormatRec&) const = default;
+};
+// Read like ReadLayoutFile (same results): each integer under its three-letter key, the value from
+// the sixth character; "ctl  " the title; "FonN "/"FonS " the font's face and height, "FoN2 "/"FoS2 "
+// the heading font's.
+[[nodiscard]] int ReadEventPrintFormatFile(const fs::path& folder, const std::string& baseName, EventPrintFormatRec& format);
+// Written like WriteLayoutFile (same results); the monthly file (headingFont false) carries the
+// heading keys with empty values.
+[[nodiscard]] int WriteEventPrintFormatFile(const fs::path& folder, const std::string& baseName,
+                                            const EventPrintFormatRec& format, bool headingFont);
+
+// ---- Templates of a data folder ----
+
+// The display settings file of a print kind (1 to 17) as g_layoutFileNames names it
+// ("KLMPRN1C.DAT" ...); "" outside.
+std::string DisplaySettingsFileName(int kind);
+// The screen code that prints a kind (1 501, 2 502, ... 17 518); 0 outside 1..17.
+int ScreenOfPrintKind(int kind);
+// The days of the printed week: the whole cycle for week 2 or in the weekly mode, the first week's
+// days for week 0, 5 for week 1.
+int PrintedWeekDays(int week);
+// The layout and format a template of the kind starts from, before its file is read: the
+// defaults of the kind for week 0, with the print font of the settings.
+void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& format);
+// At start, once the data folder is set: every kind's default template KLMPRN<k>-000.DAT is made
+// where it is missing, from the kind's display settings file when that exists (followed by the
+// lines "title デフォルトテンプレート" and "type 0"), else from the kind's defaults; the display
+// settings files of the all-entity and one-entity views (and their .BAK) are then removed; and
+// every shipped template KLMPRN*-*.DAT.ORG of programFolder is copied into the data folder without
+// ".ORG" where it is not there yet. Nothing is ever written over a template that exists, and
+// nothing at all at [UPDATE] -99. The number of templates made.
+int CreateDefaultLayoutTemplates(const fs::path& programFolder);
