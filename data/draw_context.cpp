@@ -736,6 +736,8 @@ std::vector<PlacedChar> GdiDrawContext::Layout(std::string_view sjis, int device
 
 RecordingDrawContext::RecordingDrawContext() : GdiDrawContext(ScreenCaps(1024, 768)) {}
 
+RecordingDrawContext::RecordingDrawContext(const DeviceCaps& caps) : GdiDrawContext(caps) {}
+
 RecordingDrawContext::RecordingDrawContext(int width, int height, COLORREF background)
     : GdiDrawContext(ScreenCaps(width, height)),
       width_(std::max(width, 1)),

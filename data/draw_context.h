@@ -375,6 +375,8 @@ public:
 
     RecordingDrawContext();
     RecordingDrawContext(int width, int height, COLORREF background = RGB(255, 255, 255));
+    // A surface that reports these caps (a printer's page, for instance), without a picture.
+    explicit RecordingDrawContext(const DeviceCaps& caps);
 
     PenSpec SelectPen(const PenSpec& pen) override;
     BrushSpec SelectBrush(const BrushSpec& brush) override;

@@ -1,0 +1,113 @@
+#pragma once
+// A printer for the print tests: pages of a paper at a fixed resolution with fixed unprintable
+// margins, every page's drawing recorded; installed as the application's printer for the life of
+// the object.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "data/draw_context.h"
+#include "models/print/printer.h"
+
+namespace print_test {
+
+struct PrinterLog {
+    std::vector<DevModeRec> modes;                                // one per device context made
+    std::vector<std::vector<RecordingDrawContext::Call>> pages;   // the drawing of each page ended
+    std::vector<std::string> documents;                            // names of the documents begun
+    int ended = 0;
+    int aborted = 0;
+};
+
+class RecordingPrinterDC : public IPrinterDC {
+public:
+    RecordingPrinterDC(const DeviceCaps& caps, PrinterLog& log) : dc_(caps), log_(log) {}
+    IDrawContext& DC() override { return dc_; }
+    bool StartDoc(const std::string& name) override {
+        log_.documents.push_back(name);
+        return true;
+    }
+    bool StartPage() override {
+        dc_.calls.clear();
+        return true;
+    }
+    bool EndPage() override {
+        log_.pages.push_back(dc_.calls);
+        dc_.calls.clear();
+        return true;
+    }
+    bool EndDoc() override {
+        ++log_.ended;
+        return true;
+    }
+    void AbortDoc() override {
+        ++log_.aborted;
+        log_.pages.clear();
+    }
+    RecordingDrawContext& Recording() { return dc_; }
+
+private:
+    RecordingDrawContext dc_;
+    PrinterLog& log_;
+};
+
+class RecordingPrinter : public IPrinterProvider {
+public:
+    explicit RecordingPrinter(int dpi = 300, int offsetMm = 5) : dpi_(dpi), offsetMm_(offsetMm) {
+        before_ = SetPrinterProvider(this);
+    }
+    ~RecordingPrinter() override { SetPrinterProvider(before_); }
+    bool HasPrinter() override { return true; }
+    std::string PrinterName() override { return "recording"; }
+    std::unique_ptr<IPrinterDC> CreateDC(const DevModeRec& mode) override {
+        log.modes.push_back(mode);
+        return std::make_unique<RecordingPrinterDC>(Caps(mode), log);
+    }
+    DeviceCaps Caps(const DevModeRec& mode) const {
+        int widthMm = 0, lengthMm = 0;
+        DevModePaperMm(mode, widthMm, lengthMm);
+        DeviceCaps caps;
+        caps.logPixelsX = caps.logPixelsY = dpi_;
+        caps.physicalWidth = int(widthMm * dpi_ / 25.4);
+        caps.physicalHeight = int(lengthMm * dpi_ / 25.4);
+        caps.physicalOffsetX = caps.physicalOffsetY = int(offsetMm_ * dpi_ / 25.4);
+        caps.horzRes = caps.physicalWidth - 2 * caps.physicalOffsetX;
+        caps.vertRes = caps.physicalHeight - 2 * caps.physicalOffsetY;
+        caps.horzSizeMm = widthMm - 2 * offsetMm_;
+        caps.vertSizeMm = lengthMm - 2 * offsetMm_;
+        return caps;
+    }
+
+    PrinterLog log;
+
+private:
+    int dpi_;
+    int offsetMm_;
+    IPrinterProvider* before_ = nullptr;
+};
+
+// A job host that asks to stop once it has been pumped a number of times.
+class StoppingHost : public IPrintJobHost {
+public:
+    explicit StoppingHost(int pumpsBeforeStop) : left_(pumpsBeforeStop) {}
+    void BeginJob() override { ++begun; }
+    void EndJob() override { ++ended; }
+    void Pump() override {
+        if (left_ > 0) --left_;
+    }
+    bool StopRequested() override { return left_ == 0; }
+    int begun = 0, ended = 0;
+
+private:
+    int left_;
+};
+
+// The texts drawn on a page (Shift-JIS), in order.
+inline std::vector<std::string> PageTexts(const std::vector<RecordingDrawContext::Call>& calls) {
+    std::vector<std::string> texts;
+    for (const auto& call : calls)
+        if (call.op == "text") texts.push_back(call.text);
+    return texts;
+}
+
+}  // namespace print_test
