@@ -1,0 +1,59 @@
+#include "models/print/print_jobs.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "data/app_message.h"
+#include "data/message_service.h"
+#include "models/print/timetable_pages.h"
+
+namespace {
+constexpr int kNoPrinterMessage = 106;
+constexpr int kStoppedMessage = 109;
+constexpr char kNoDriverText[] = "プリンタドライバが見つかりませんでした。";
+
+int Fail(IPrinterDC& printer, IPrintJobHost& host) {
+    printer.AbortDoc();
+    host.EndJob();
+    ShowAppMessage(kNoPrinterMessage);
+    return PRINT_FAILED;
+}
+}  // namespace
+
+int PrintTimetablePages(const TimetablePrintRequest& r, IPrintJobHost& host) {
+    const int count = CountTimetablePages(r.layout, r.format, r.screen, r.week, g_printer.g_screenDpiY);
+    const int first = std::max(r.firstPage, 1);
+    const int last = r.lastPage <= 0 ? count : std::min(r.lastPage, count);
+    if (first > last) return PRINT_NO_PAGES;
+    std::unique_ptr<IPrinterDC> printer =
+        Printers().CreateDC(FormatDevMode(r.format.siz, r.format.ang, r.format.yln, r.format.xln));
+    if (!printer) {
+        ShowMessage(kNoDriverText, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return PRINT_NO_PRINTER;
+    }
+    host.BeginJob();
+    if (!printer->StartDoc(r.documentName)) return Fail(*printer, host);
+    for (int page = first; page <= last; ++page) {
+        host.Pump();
+        if (host.StopRequested()) {
+            printer->AbortDoc();
+            host.EndJob();
+            ShowAppMessage(kStoppedMessage);
+            return PRINT_STOPPED;
+        }
+        if (!printer->StartPage()) return Fail(*printer, host);
+        DrawTemplatePage(r.layout, r.format, r.week, page, r.screen, printer->DC(), g_printer.g_screenDpiX,
+                         g_printer.g_screenDpiY);
+        if (!printer->EndPage()) return Fail(*printer, host);
+    }
+    host.Pump();
+    if (host.StopRequested()) {
+        printer->AbortDoc();
+        host.EndJob();
+        ShowAppMessage(kStoppedMessage);
+        return PRINT_STOPPED;
+    }
+    if (!printer->EndDoc()) return Fail(*printer, host);
+    host.EndJob();
+    return PRINT_DONE;
+}
