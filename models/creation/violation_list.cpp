@@ -135,15 +135,10 @@ std::vector<std::string> OtherClassesOfTeacher(int teacher, int piece, int day, 
     return classes;
 }
 
-struct Offender {
-    int index;
-    int condition;  // the condition the row names (the grade test for a room full of grades)
-};
-
 // The teachers or rooms of the piece at fault for condition i at the cell, in the order found
 // (at most five).
-std::vector<Offender> FindOffenders(int i, int piece, int classRow, int day, int period) {
-    std::vector<Offender> found;
+std::vector<ViolationOffender> FindOffenders(int i, int piece, int classRow, int day, int period) {
+    std::vector<ViolationOffender> found;
     auto add = [&](int index, int condition) {
         if (int(found.size()) < kMaxOffenders) found.push_back({index, condition});
     };
@@ -201,6 +196,15 @@ bool IsRecheckedCondition(int i) { return i <= kRoomForbidden || i == kPartTime;
 
 }  // namespace
 
+std::vector<ViolationOffender> FindViolationOffenders(int condition, int piece, int classRow, int day, int period) {
+    return IsRecheckedCondition(condition) ? FindOffenders(condition, piece, classRow, day, period)
+                                           : std::vector<ViolationOffender>{};
+}
+
+int ViolationRemarkOf(int condition) { return RemarkOf(condition); }
+
+bool IsOffenderCondition(int condition) { return IsRecheckedCondition(condition); }
+
 const char* ViolationShortName(int condition) {
     return condition >= 0 && condition < kViolationConditionCount ? kShortNames[condition] : "";
 }
@@ -245,7 +249,7 @@ std::vector<ViolationRow> CollectViolationRows(int threshold) {
                     row.level = level;
                     row.condition = i;
                     if (IsRecheckedCondition(i)) {
-                        const std::vector<Offender> offenders = FindOffenders(i, piece, c, day, period);
+                        const std::vector<ViolationOffender> offenders = FindOffenders(i, piece, c, day, period);
                         if (offenders.empty()) continue;
                         row.condition = offenders.front().condition;
                         row.offender = offenders.front().index;

@@ -53,6 +53,20 @@ struct ViolationRow {
 // condition gives a row only when a teacher or room at fault is found, and one row, for the first.
 std::vector<ViolationRow> CollectViolationRows(int threshold);
 
+// A teacher or room at fault for a condition of a cell, with the condition its row names (the
+// grade test of a room counts as its own condition).
+struct ViolationOffender {
+    int index;
+    int condition;
+};
+// The teachers or rooms of the cell's piece at fault for condition 0 to 6 or 12, in the order
+// found, at most five (five stands for five or more).
+std::vector<ViolationOffender> FindViolationOffenders(int condition, int piece, int classRow, int day, int period);
+// What a row of the condition names after it (REMARK_...).
+int ViolationRemarkOf(int condition);
+// The conditions whose rows name a teacher or a room found again in the grids: 0 to 6 and 12.
+bool IsOffenderCondition(int condition);
+
 // The text line of a row: 78 bytes, 83 in the variable two-week mode (the week "１" or "２" at
 // 3-4 and every other item five bytes further right). On the first row of a cell the day (3-4),
 // the period (8-9), the class (13-20), "*" at 22 for a piece that is not ordinary and its lesson
