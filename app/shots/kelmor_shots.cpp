@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/navigation_panel.h"
 #include "app/splash.h"
@@ -618,9 +619,9 @@ QImage SplashShot() {
     return image;
 }
 
-// The main window started on a copy of the junior-high demo data, with the navigation panel and
-// the period bar, as the program shows it after its start.
-QImage MainWindowShot() {
+// The main window started on a copy of the junior-high demo data, as the program shows it after its
+// start; `work` runs on it before the picture is taken (opens a screen, say).
+QImage StartedProgramShot(const std::function<void(CMainFrame&)>& work) {
     const fs::path source = FindSample("demo-jhs");
     if (source.empty()) {
         std::fprintf(stderr, "kelmor-shots: no samples/demo-jhs found\n");
@@ -645,6 +646,8 @@ QImage MainWindowShot() {
             frame->showNormal();
             frame->resize(1024, 720);
             QApplication::processEvents();
+            if (work) work(*frame);
+            QApplication::processEvents();
             image = frame->grab().toImage();
         }
         app.ExitInstance();
@@ -652,6 +655,22 @@ QImage MainWindowShot() {
     fs::current_path(kept, ec);
     fs::remove_all(folder, ec);
     return image;
+}
+
+// The main window with the navigation panel and the period bar.
+QImage MainWindowShot() { return StartedProgramShot({}); }
+
+// A screen of the started program, opened by its command and filling the window.
+std::function<QImage()> ScreenShot(int command, std::function<void(CMainFrame&)> then = {}) {
+    return [command, then] {
+        return StartedProgramShot([command, then](CMainFrame& frame) {
+            frame.DispatchCommand(command);
+            QApplication::processEvents();
+            if (CChildFrame* child = frame.ActiveChild()) child->showMaximized();
+            QApplication::processEvents();
+            if (then) then(frame);
+        });
+    };
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
@@ -671,6 +690,15 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"numeric-keypad", NumericKeypadShot},
         {"month-calendar", MonthCalendarShot},
         {"band-list", BandListShot},
+        {"screen-101-subject-names", ScreenShot(32768)},
+        {"screen-202-subject-areas", ScreenShot(32802)},
+        {"screen-203-school-duties", ScreenShot(32804)},
+        {"screen-204-meetings", ScreenShot(32773)},
+        {"screen-205-grades", ScreenShot(32774)},
+        {"screen-206-classes", ScreenShot(32806)},
+        {"screen-207-rooms", ScreenShot(32776)},
+        {"screen-208-teachers", ScreenShot(32777)},
+        {"screen-209-lessons", ScreenShot(32778)},
     };
     return shots;
 }

@@ -4,10 +4,6 @@
 
 #include "data/state.h"
 
-namespace {
-constexpr int kScreensRelaidOut[] = {101, 209, 305, 306, 308, 309, 310, 402, 404, 808};
-}
-
 std::vector<std::string> PrintFontEntries() {
     return {"\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"};  // ＭＳ ゴシック, ＭＳ 明朝
 }
@@ -40,8 +36,4 @@ int StoreEnvSettings(const EnvSettingsValues& v) {
     s.g_subjectNameLen = v.subjectNameLen;
     s.g_defaultSex = v.sex;
     return 1;
-}
-
-bool RelaysOutAfterEnvSettings(int screen) {
-    return std::find(std::begin(kScreensRelaidOut), std::end(kScreensRelaidOut), screen) != std::end(kScreensRelaidOut);
 }

@@ -27,6 +27,3 @@ int StepSubjectNameLength(int length, bool up);
 // Stores the five values into the settings; 0 (nothing stored) when the length is outside 8 to 20
 // or a choice outside its entries.
 int StoreEnvSettings(const EnvSettingsValues& values);
-// True for the screens that lay themselves out again after a change of the settings: 101, 209, 305,
-// 306, 308, 309, 310, 402, 404 and 808.
-bool RelaysOutAfterEnvSettings(int screen);

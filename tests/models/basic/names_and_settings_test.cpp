@@ -85,8 +85,6 @@ TEST(EnvSettings, StoresTheFiveValuesWithinTheirRanges) {
     EXPECT_EQ(s.g_printColor, 1);
     EXPECT_EQ(s.g_subjectNameLen, 20);
     EXPECT_EQ(PrintSizeEntries()[6], "16");
-    EXPECT_TRUE(RelaysOutAfterEnvSettings(209));
-    EXPECT_FALSE(RelaysOutAfterEnvSettings(208));
 }
 
 }  // namespace
