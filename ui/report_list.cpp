@@ -148,7 +148,12 @@ CReportListCtrl::CReportListCtrl(QWidget* parent) : QTableWidget(parent) {
     editor_ = new CInPlaceEdit(*this);
 }
 
-CReportListCtrl::~CReportListCtrl() = default;
+CReportListCtrl::~CReportListCtrl() {
+    // The editors lose the focus as the list goes: nothing is reported any more.
+    blockSignals(true);
+    editor_->keyEnded = true;
+    if (choice_) static_cast<CInPlaceCombo*>(choice_.data())->keyEnded = true;
+}
 
 void CReportListCtrl::SetColumns(const std::vector<Column>& columns) {
     CloseEditors();

@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include "app/child_frame.h"
+#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/navigation_panel.h"
 #include "app/splash.h"
@@ -47,6 +48,13 @@
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/basic/env_settings_dialog.h"
+#include "screens/basic/name_dialogs.h"
+#include "screens/basic/school_info_dialog.h"
+#include "screens/basic/sort_key_dialog.h"
+#include "screens/basic/subject_dialogs.h"
+#include "data/code_dict.h"
+#include "models/basic/cell_text.h"
 #include "ui/band_list.h"
 #include "ui/cell_grid.h"
 #include "ui/drawn_controls.h"
@@ -621,7 +629,8 @@ QImage SplashShot() {
 
 // The main window started on a copy of the junior-high demo data, as the program shows it after its
 // start; `work` runs on it before the picture is taken (opens a screen, say).
-QImage StartedProgramShot(const std::function<void(CMainFrame&)>& work) {
+QImage StartedProgramShot(const std::function<void(CMainFrame&)>& work,
+                          const std::function<void(const fs::path&)>& prepare = {}) {
     const fs::path source = FindSample("demo-jhs");
     if (source.empty()) {
         std::fprintf(stderr, "kelmor-shots: no samples/demo-jhs found\n");
@@ -633,6 +642,7 @@ QImage StartedProgramShot(const std::function<void(CMainFrame&)>& work) {
     fs::remove_all(folder, ec);
     fs::create_directories(folder.parent_path(), ec);
     fs::copy(source, folder, fs::copy_options::recursive, ec);
+    if (prepare) prepare(folder);
     QImage image;
     {
         StartupOptions options;
@@ -661,16 +671,127 @@ QImage StartedProgramShot(const std::function<void(CMainFrame&)>& work) {
 QImage MainWindowShot() { return StartedProgramShot({}); }
 
 // A screen of the started program, opened by its command and filling the window.
-std::function<QImage()> ScreenShot(int command, std::function<void(CMainFrame&)> then = {}) {
-    return [command, then] {
-        return StartedProgramShot([command, then](CMainFrame& frame) {
-            frame.DispatchCommand(command);
-            QApplication::processEvents();
-            if (CChildFrame* child = frame.ActiveChild()) child->showMaximized();
-            QApplication::processEvents();
-            if (then) then(frame);
-        });
+std::function<QImage()> ScreenShot(int command, std::function<void(CMainFrame&)> then = {},
+                                   std::function<void(const fs::path&)> prepare = {}) {
+    return [command, then, prepare] {
+        return StartedProgramShot(
+            [command, then](CMainFrame& frame) {
+                frame.DispatchCommand(command);
+                QApplication::processEvents();
+                if (CChildFrame* child = frame.ActiveChild()) child->showMaximized();
+                QApplication::processEvents();
+                if (then) then(frame);
+            },
+            prepare);
     };
+}
+
+// The picture of the dialog `dialogId` that `open` opens in the started program.
+std::function<QImage()> ProgramDialogShot(int dialogId, std::function<void(CMainFrame&)> open) {
+    return [dialogId, open] {
+        QImage picture;
+        StartedProgramShot([&](CMainFrame& frame) {
+            DialogPicture dialog(dialogId);
+            open(frame);
+            picture = dialog.Image();
+        });
+        return picture;
+    };
+}
+
+// The demo's week made the fixed two-week arrangement (6 + 5 days) with two Saturday links.
+void FixedTwoWeekDemo(const fs::path& folder) {
+    const fs::path file = folder / "KLMBAS00.DAT";
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    if (!in) return;
+    std::string text;
+    for (int c = std::fgetc(in); c != EOF; c = std::fgetc(in)) text += char(c);
+    std::fclose(in);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find("\r\n", start);
+        lines.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 2;
+    }
+    if (lines.size() < 27) return;
+    lines[7] = "   6";
+    lines[19] = "   2  83  94   0   0   0   0";
+    lines[26] = "   1";
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+}
+
+// The school-information dialog as 学校情報設定 of the data-setting dialog opens it on the demo.
+QImage SchoolInfoDialogShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = scratch.Folder();
+    g_settings.g_updateSetting = -99;
+    CDataSettingDlg owner;
+    DialogPicture picture(CSchoolInfoDlg::kDialogId);
+    owner.OnSchoolInfo();
+    return picture.Image();
+}
+
+// The subject picker of a special subject on the junior-high demo.
+QImage SubjectPickerShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectPickerDlg picker(nullptr, kPickerSpecialSubject, 1);
+    picker.InitDialog();
+    picker.OnLButtonDown(2 * g_frameFonts.g_charWidth, 4 * g_frameFonts.g_lineHeight);
+    return Grab(picker);
+}
+
+// The subject attribute dialog as the lesson list opens it for a lesson of 午前中がよい.
+QImage SubjectAttributeShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectAttributeDlg dialog;
+    dialog.entryValue = 1;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The sort-key dialog of the teacher lists.
+QImage SortKeyShot() {
+    CSortKeyDlg dialog;
+    dialog.listKind = 208;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The code and name entry on the first teacher of the demo.
+QImage CodeNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CCodeNameDlg dialog;
+    dialog.kind = 208;
+    const CodeDictRec* entry = nullptr;
+    for (int i = 0; i < g_store.g_codeDictCount; ++i)
+        if (g_store.g_codeDict[std::size_t(i)].code[0] == 'T') {
+            entry = &g_store.g_codeDict[std::size_t(i)];
+            dialog.entryIndex = i;
+            break;
+        }
+    if (entry) {
+        dialog.name = FieldHead(entry->name, 10, 8);
+        dialog.abbreviation = FieldHead(entry->abbreviation, 5, 3);
+    }
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The other-name dialog of the first period's name.
+QImage OtherNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    SyncOtherNames();
+    COtherNameDlg dialog;
+    dialog.entry = 1;
+    dialog.name = S("月");
+    dialog.abbreviation = S("月");
+    dialog.InitDialog();
+    return Grab(dialog);
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
@@ -699,6 +820,17 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-207-rooms", ScreenShot(32776)},
         {"screen-208-teachers", ScreenShot(32777)},
         {"screen-209-lessons", ScreenShot(32778)},
+        {"screen-102-other-names", ScreenShot(32769)},
+        {"screen-201-school-info", ScreenShot(32770)},
+        {"screen-201-school-info-fixed", ScreenShot(32770, {}, FixedTwoWeekDemo)},
+        {"school-info-dialog", SchoolInfoDialogShot},
+        {"env-settings-dialog", ProgramDialogShot(CEnvSettingsDlg::kDialogId,
+                                                  [](CMainFrame& frame) { frame.DispatchCommand(CMD_ENV_SETTINGS); })},
+        {"subject-picker-dialog", SubjectPickerShot},
+        {"subject-attribute-dialog", SubjectAttributeShot},
+        {"sort-key-dialog", SortKeyShot},
+        {"code-name-dialog", CodeNameShot},
+        {"other-name-dialog", OtherNameShot},
     };
     return shots;
 }

@@ -53,6 +53,11 @@ CMasterListView::CMasterListView(CChildFrame& frame) : CScreenView(frame), scree
     };
 }
 
+CMasterListView::~CMasterListView() {
+    // What the list reports while it goes is no longer the screen's.
+    disconnect(list_, nullptr, this, nullptr);
+}
+
 void CMasterListView::SetUpColumns() {
     std::vector<CReportListCtrl::Column> columns;
     if (screen_ == kSchoolDutiesScreen) {

@@ -12,6 +12,7 @@ class CMasterListView : public CScreenView {
     Q_OBJECT
 public:
     explicit CMasterListView(CChildFrame& frame);
+    ~CMasterListView() override;
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;

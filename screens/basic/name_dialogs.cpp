@@ -32,6 +32,11 @@ CNameEntryDlg::CNameEntryDlg(QWidget* parent, int dialogId) : QDialog(parent) {
     connect(form_, &InputCellForm::cellCommitted, this, [this](int index) { OnCellEnded(index, form_->EndingByTab()); });
 }
 
+CNameEntryDlg::~CNameEntryDlg() {
+    // The edit field loses the focus as the window goes: its end is no longer this dialog's.
+    disconnect(form_, nullptr, this, nullptr);
+}
+
 void CNameEntryDlg::Build(const char* nameLabel, int nameChars, int nameLimit, int abbreviationChars,
                           int abbreviationLimit, const std::string& name, const std::string& abbreviation) {
     const int c = g_frameFonts.g_charWidth;

@@ -31,6 +31,7 @@ public:
 
 protected:
     CNameEntryDlg(QWidget* parent, int dialogId);
+    ~CNameEntryDlg() override;
     // Lays the dialog out: two labels and the name and abbreviation cells beside them (widths in
     // characters, limits in bytes), labels at lines 1 and 4, cells at character 10.
     void Build(const char* nameLabel, int nameChars, int nameLimit, int abbreviationChars, int abbreviationLimit,

@@ -76,7 +76,10 @@ CSchoolInfoDlg::CSchoolInfoDlg(QWidget* parent) : QDialog(parent) {
     connect(form_, &InputCellForm::cellCommitted, this, [this](int index) { TakeCell(index, form_->EndingByTab()); });
 }
 
-CSchoolInfoDlg::~CSchoolInfoDlg() = default;
+CSchoolInfoDlg::~CSchoolInfoDlg() {
+    // The edit field loses the focus as the window goes: its end is no longer this dialog's.
+    disconnect(form_, nullptr, this, nullptr);
+}
 
 int CSchoolInfoDlg::DoModal() {
     InitDialog();

@@ -22,7 +22,8 @@ constexpr COLORREF kWhite = RGB(255, 255, 255);
 constexpr COLORREF kWeekLine = RGB(0, 0, 255);
 constexpr COLORREF kMorningLine = RGB(255, 0, 0);
 constexpr int kLinkColumns = 3;
-constexpr int kLinkColumnChars = 5;
+// Wide enough for "２週目" in the display font.
+constexpr int kLinkColumnChars = 7;
 
 int C() { return g_frameFonts.g_charWidth; }
 int L() { return g_frameFonts.g_lineHeight; }

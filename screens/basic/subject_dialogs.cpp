@@ -169,15 +169,15 @@ void CSubjectAttributeDlg::InitDialog() {
     returnValue = entryValue;
     const int rows = SubjectAttributeRowCount();
     // One column of 16 characters with its header and every row, the level and 登録 below.
-    const int width = 24 * c;
-    const int height = (rows + 8) * l;
+    const int width = 28 * c;
+    const int height = (rows + 9) * l;
     setFixedSize(width, height);
     canvas_->setGeometry(0, 0, width, height);
     {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
         list_.SetProp(1, l);
         list_.SetProp(2, c);
-        list_.Setup(*dc, {0, 0, width, height - 4 * l}, bar_);
+        list_.Setup(*dc, {0, 0, width, height - 5 * l}, bar_);
         const int row = SubjectAttributeRowOf(entryValue);
         list_.SetSelectedRow(row);
         list_.SetProp(7, row);
