@@ -239,8 +239,10 @@ void CReportListCtrl::SelectItem(int row) {
 }
 
 void CReportListCtrl::EnsureVisible(int row) {
-    if (row >= 0 && row < rowCount() && columnCount() > 0) scrollToItem(item(row, 0) ? item(row, 0) : nullptr);
-    if (row >= 0 && row < rowCount()) scrollTo(model()->index(row, 0));
+    if (row < 0 || row >= rowCount()) return;
+    executeDelayedItemsLayout();
+    updateGeometries();
+    scrollTo(model()->index(row, 0));
 }
 
 int CReportListCtrl::GetTopIndex() const {
@@ -251,6 +253,9 @@ int CReportListCtrl::GetTopIndex() const {
 void CReportListCtrl::ScrollToTopIndex(int row) {
     if (rowCount() == 0) return;
     row = std::clamp(row, 0, rowCount() - 1);
+    // The rows just filled are laid out first, so that the scroll range holds them.
+    executeDelayedItemsLayout();
+    updateGeometries();
     scrollTo(model()->index(row, 0), QAbstractItemView::PositionAtTop);
 }
 

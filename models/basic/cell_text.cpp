@@ -82,6 +82,19 @@ std::string FieldHead(const char* field, int fieldBytes, int maxBytes) {
     return head;
 }
 
+std::string TrimFullWidthBlanks(std::string_view sjis) {
+    std::size_t keep = 0;
+    for (std::size_t i = 0; i < sjis.size();) {
+        const bool lead = IsSjisLeadByte(static_cast<unsigned char>(sjis[i])) && i + 1 < sjis.size();
+        const std::size_t width = lead ? 2 : 1;
+        const bool blank = lead && static_cast<unsigned char>(sjis[i]) == kFullWidthBlank0 &&
+                           static_cast<unsigned char>(sjis[i + 1]) == kFullWidthBlank1;
+        i += width;
+        if (!blank) keep = i;
+    }
+    return std::string(sjis.substr(0, keep));
+}
+
 std::string FormatCellNumber(const char* format, int value) {
     char text[32];
     std::snprintf(text, sizeof text, format, value);

@@ -43,5 +43,8 @@ int ParseCellNumber(std::string_view text);
 // The first bytes of a fixed field without its trailing blanks, cut without splitting a character.
 std::string FieldHead(const char* field, int fieldBytes, int maxBytes);
 
+// The text without the full-width blanks at its end.
+std::string TrimFullWidthBlanks(std::string_view sjis);
+
 // printf-style text of one number ("%2d", "%4d" ...).
 std::string FormatCellNumber(const char* format, int value);

@@ -79,7 +79,7 @@ std::string PreferenceText(int value) {
     const auto& names = g_texts.g_attributeNames;
     auto name = [&](int i) {
         if (i < 1 || i >= int(names.size())) return std::string();
-        return FieldHead(names[std::size_t(i)].data(), int(names[std::size_t(i)].size()), 14);
+        return TrimFullWidthBlanks(FieldHead(names[std::size_t(i)].data(), int(names[std::size_t(i)].size()), 14));
     };
     if (value == 0) return kPreferenceNone;
     if (value > 19) return kPreferenceAbsolute + name(value - SLOT_PREF_ABSOLUTE);

@@ -57,6 +57,7 @@ public:
     // 登録: adds the selected row's lesson. 1 added.
     int OnRegister();
     int SelectedRow() const { return list_.selectedRow; }
+    CLessonListTable& Table() { return list_; }
     const QImage& Picture() const;
 
 private:
@@ -93,6 +94,7 @@ public:
     void OnLButtonDown(int px, int py);
     int SelectedRow() const { return list_.selectedRow; }
     int Level() const { return level_; }
+    CChoiceListTable& Table() { return list_; }
     const QImage& Picture() const;
 
 private:

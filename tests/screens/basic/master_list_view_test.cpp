@@ -11,6 +11,9 @@
 #include "data/sjis_text.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
+#include "screens/basic/subject_dialogs.h"
+#include "platform/dialog_items.h"
+#include "ui/slot_attribute_dialog.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 
 namespace {
@@ -192,6 +195,72 @@ TEST_F(MasterListScreen, OutsideTheWholeYearNamesRefuseAndLimitsEdit) {
     view->List().EndEdit();
     g_periods.g_curPeriod = 0;
     g_periods.g_periodList.pop_back();
+}
+
+TEST_F(MasterListScreen, NewLessonFromTheSubjectChoiceAndItsAttribute) {
+    auto* view = Open<CMasterListView>(CMD_SUBJECTS);
+    ASSERT_NE(view, nullptr);
+    CEditableListCtrl& list = view->List();
+    const int rows = g_store.g_lessonCount;
+    view->OnNew();
+    ASSERT_TRUE(list.IsChoosing()) << "a new lesson starts from the subject-name choice";
+    QComboBox* choice = list.Choice();
+    ASSERT_NE(choice, nullptr);
+    EXPECT_EQ(choice->currentIndex(), 0);
+    choice->setCurrentIndex(1);
+    const std::string subject = choice->currentText().toStdString();
+    PressKey(choice, Qt::Key_Return);
+    EXPECT_FALSE(list.IsChoosing());
+    ASSERT_GT(g_store.g_lessonCount, rows);
+    EXPECT_EQ(CellText(list, rows, 0), subject);
+
+    // 科目属性: the subject attribute dialog on the new lesson.
+    dialogs_.Answer<CSubjectAttributeDlg>(CSubjectAttributeDlg::kDialogId, [](CSubjectAttributeDlg& d) {
+        d.OnLButtonDown(d.Table().left + 10, d.Table().RowY(2) + 4);
+        ClickDlgButton(&d, CSubjectAttributeDlg::kRegisterId);
+    });
+    view->OnCellClick(rows, 8);
+    EXPECT_EQ(g_store.g_lessons[std::size_t(rows)].preference, 22);
+    EXPECT_EQ(CellText(list, rows, 8), "(絶)午後がよい");
+
+    // The teacher choice: Escape leaves the lesson as it was.
+    const std::string teacher(g_store.g_lessons[std::size_t(rows)].teacherCode, 10);
+    view->OnCellClick(rows, 3);
+    ASSERT_TRUE(list.IsChoosing());
+    list.Choice()->setCurrentIndex(0);
+    PressKey(list.Choice(), Qt::Key_Escape);
+    EXPECT_EQ(std::string(g_store.g_lessons[std::size_t(rows)].teacherCode, 10), teacher);
+    // ... and the choice left for another cell takes its entry, once.
+    view->OnCellClick(rows, 3);
+    list.Choice()->setCurrentIndex(0);
+    QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+    QApplication::sendEvent(list.Choice(), &out);
+    EXPECT_NE(std::string(g_store.g_lessons[std::size_t(rows)].teacherCode, 10), teacher);
+    EXPECT_FALSE(list.IsChoosing());
+
+    // Deleting the lesson asks first.
+    list.SelectItem(rows);
+    messages_.Answer(IDYES);
+    frame().DispatchCommand(CMD_DELETE_RECORD);
+    EXPECT_EQ(messages_.boxes().back().text, "削除してよろしいですか。");
+    EXPECT_EQ(g_store.g_lessonCount, rows);
+}
+
+TEST_F(MasterListScreen, TeacherSlotAttributesAndPartTimeFromTheirColumns) {
+    auto* view = Open<CMasterListView>(CMD_TEACHERS);
+    ASSERT_NE(view, nullptr);
+    g_store.g_slotAttributesDirty = 0;
+    dialogs_.Answer<CSlotAttributeDlg>(CSlotAttributeDlg::kDialogId, [](CSlotAttributeDlg& d) {
+        EXPECT_EQ(d.mode, SLOT_MODE_TEACHER);
+        EXPECT_EQ(d.entityIndex, 2);
+        ClickDlgButton(&d, CSlotAttributeDlg::kCloseId);
+    });
+    view->OnCellClick(1, 14);
+    EXPECT_EQ(g_store.g_slotAttributesDirty, 1);
+    const int flags = g_store.g_teachers[1].flags;
+    view->OnCellClick(1, 13);
+    EXPECT_NE(g_store.g_teachers[1].flags & TEACHER_FLAG_PART_TIME, flags & TEACHER_FLAG_PART_TIME);
+    EXPECT_EQ(CellText(view->List(), 1, 13), (flags & TEACHER_FLAG_PART_TIME) ? "　" : "○");
 }
 
 }  // namespace
