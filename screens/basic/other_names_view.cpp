@@ -19,17 +19,10 @@
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
-COtherNamesView::COtherNamesView(CChildFrame& frame) : CScreenView(frame) {
-    canvas_ = new DrawnCanvas(this);
-    canvas_->SetBackground(g_drawing.g_btnFaceColor);
-    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
-    canvas_->onLeftPress = [this](int x, int y) { OnLButtonDown(x, y); };
-    canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (table_.OnVScroll(code, position, bar_, bar_) == 1) Redraw();
-    };
+COtherNamesView::COtherNamesView(CChildFrame& frame)
+    : CScreenView(frame), pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
+    pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+    pane_.onDoubleClick = [this](int row) { Rename(row); };
     table_.SetListKind(NAME_LIST_FIXED_NAMES);
 }
 
@@ -43,38 +36,23 @@ void COtherNamesView::resizeEvent(QResizeEvent* event) {
 void COtherNamesView::LayOut() {
     const int c = g_frameFonts.g_charWidth;
     const int l = g_frameFonts.g_lineHeight;
-    canvas_->setGeometry(0, 0, width(), height());
+    pane_.Canvas()->setGeometry(0, 0, width(), height());
     {
-        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         table_.SetProp(1, l);
         table_.SetProp(2, 2 * c);
-        table_.Setup(*dc, {0, 0, width(), height() - l}, bar_);
+        table_.Setup(*dc, {0, 0, width(), height() - l}, pane_.Bar());
     }
-    Redraw();
+    pane_.Redraw();
 }
 
-void COtherNamesView::Paint(IDrawContext& dc) {
-    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
-    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
-    dc.SetBkMode(TRANSPARENT);
-    table_.DrawFrame(dc);
-    table_.DrawRows(dc);
-    table_.ClearEmptyRows(dc);
-    dc.SelectFont(previous);
-}
+const QImage& COtherNamesView::Picture() const { return pane_.Picture(); }
 
-void COtherNamesView::Redraw() { canvas_->Redraw(); }
+void COtherNamesView::OnLButtonDown(int x, int y) { pane_.Click(x, y); }
 
-const QImage& COtherNamesView::Picture() const { return canvas_->BackingImage(); }
+void COtherNamesView::OnLButtonDblClk(int x, int y) { pane_.DoubleClick(x, y); }
 
-void COtherNamesView::OnLButtonDown(int x, int y) {
-    if (table_.HitTest(x, y) >= 0) Redraw();
-}
-
-void COtherNamesView::OnLButtonDblClk(int x, int y) {
-    const int row = table_.HitTest(x, y);
-    if (row < 0) return;
-    Redraw();
+void COtherNamesView::Rename(int row) {
     const int k = row + 1;
     const int entry = OtherNameEntry(k);
     if (entry < 0) return;
@@ -89,11 +67,11 @@ void COtherNamesView::OnLButtonDblClk(int x, int y) {
     dialog.abbreviation = FieldHead(e.abbreviation, 5, 3);
     dialog.onRenamed = [this](int) {
         table_.SetProp(5, table_.CountRows());
-        table_.UpdateScrollRange(bar_);
-        Redraw();
+        table_.UpdateScrollRange(pane_.Bar());
+        pane_.Redraw();
     };
     dialog.DoModal();
-    Redraw();
+    pane_.Redraw();
 }
 
 namespace {

@@ -5,8 +5,7 @@
 #include "screens/screen_view.h"
 #include "ui/list_painters.h"
 
-class DrawnCanvas;
-class TableScrollBar;
+#include "screens/basic/table_pane.h"
 
 class COtherNamesView : public CScreenView {
     Q_OBJECT
@@ -27,10 +26,8 @@ protected:
 
 private:
     void LayOut();
-    void Paint(IDrawContext& dc);
-    void Redraw();
+    void Rename(int row);
 
-    DrawnCanvas* canvas_;
-    TableScrollBar* bar_;
     CNameListTable table_;
+    TablePane pane_;
 };

@@ -19,19 +19,12 @@ constexpr int kClientHeight = 216;
 constexpr int kButtonRowHeight = 48;
 }  // namespace
 
-CSortKeyDlg::CSortKeyDlg(QWidget* parent) : QDialog(parent) {
+CSortKeyDlg::CSortKeyDlg(QWidget* parent)
+    : QDialog(parent), pane_(this, table_, kScrollBarId, g_frameFonts.g_smallFont, true) {
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8("ソート項目"));
-    canvas_ = new DrawnCanvas(this);
-    canvas_->SetBackground(g_drawing.g_btnFaceColor);
-    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
-    canvas_->onLeftPress = [this](int x, int y) { OnLButtonDown(x, y); };
-    canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (table_.OnVScroll(code, position, bar_, bar_) == 1) Redraw();
-    };
+    pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+    pane_.onDoubleClick = [this](int row) { Confirm(row); };
     execute_ = new QPushButton(QString::fromUtf8("実 行(&G)"), this);
     cancel_ = new QPushButton(QString::fromUtf8("取 消(&C)"), this);
     for (QPushButton* b : {execute_, cancel_}) b->setAutoDefault(false);
@@ -53,44 +46,26 @@ int CSortKeyDlg::DoModal() {
 
 void CSortKeyDlg::InitDialog() {
     setFixedSize(kClientWidth, kClientHeight);
-    canvas_->setGeometry(0, 0, kClientWidth, kClientHeight);
+    pane_.Canvas()->setGeometry(0, 0, kClientWidth, kClientHeight);
     result = -1;
     table_.SetListKind(SortKeyTableKind(listKind));
     {
-        std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*canvas_);
+        std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*pane_.Canvas());
         table_.SetProp(1, 12);
         table_.SetProp(2, 6);
-        table_.Setup(*dc, {0, 0, kClientWidth, kClientHeight - kButtonRowHeight}, bar_);
+        table_.Setup(*dc, {0, 0, kClientWidth, kClientHeight - kButtonRowHeight}, pane_.Bar());
     }
     PlaceBottomButtonFixed(this, cancel_, 0, 2, 0);
     PlaceBottomButtonFixed(this, execute_, 1, 2, 0);
     CenterWindowHigh(this);
-    Redraw();
+    pane_.Redraw();
 }
 
-void CSortKeyDlg::Paint(IDrawContext& dc) {
-    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
-    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_smallFont);
-    dc.SetBkMode(TRANSPARENT);
-    table_.DrawFrameFixed(dc);
-    table_.DrawRows(dc);
-    dc.SelectFont(previous);
-}
+const QImage& CSortKeyDlg::Picture() const { return pane_.Picture(); }
 
-void CSortKeyDlg::Redraw() { canvas_->Redraw(); }
+void CSortKeyDlg::OnLButtonDown(int x, int y) { pane_.Click(x, y); }
 
-const QImage& CSortKeyDlg::Picture() const { return canvas_->BackingImage(); }
-
-void CSortKeyDlg::OnLButtonDown(int x, int y) {
-    if (table_.HitTest(x, y) >= 0) Redraw();
-}
-
-void CSortKeyDlg::OnLButtonDblClk(int x, int y) {
-    const int row = table_.HitTest(x, y);
-    if (row < 0) return;
-    Redraw();
-    Confirm(row);
-}
+void CSortKeyDlg::OnLButtonDblClk(int x, int y) { pane_.DoubleClick(x, y); }
 
 void CSortKeyDlg::OnExecute() {
     if (table_.rowCount <= 0) return;

@@ -4,11 +4,10 @@
 // ですか。" and hands the chosen key back (-1 when the answer is No or the dialog is cancelled).
 #include <QDialog>
 
+#include "screens/basic/table_pane.h"
 #include "ui/list_painters.h"
 
-class DrawnCanvas;
 class QPushButton;
-class TableScrollBar;
 
 class CSortKeyDlg : public QDialog {
     Q_OBJECT
@@ -36,14 +35,11 @@ public:
     const QImage& Picture() const;
 
 private:
-    void Paint(IDrawContext& dc);
-    void Redraw();
     // Asks before the key of the row is taken; the dialog ends either way.
     void Confirm(int row);
 
-    DrawnCanvas* canvas_;
-    TableScrollBar* bar_;
+    CSortKeyListTable table_;
+    TablePane pane_;
     QPushButton* execute_;
     QPushButton* cancel_;
-    CSortKeyListTable table_;
 };

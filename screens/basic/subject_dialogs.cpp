@@ -30,28 +30,17 @@ QPushButton* MakeButton(QDialog* dialog, const char* text, int id) {
     return b;
 }
 
-DrawnCanvas* MakeCanvas(QDialog* dialog) {
-    auto* canvas = new DrawnCanvas(dialog);
-    canvas->SetBackground(g_drawing.g_btnFaceColor);
-    return canvas;
-}
 }  // namespace
 
 // ---- The subject picker ----
 
 CSubjectPickerDlg::CSubjectPickerDlg(QWidget* owner, int ownerCode, int target)
-    : QDialog(owner), ownerCode_(ownerCode), target_(target) {
+    : QDialog(owner), ownerCode_(ownerCode), target_(target),
+      pane_(this, list_, kScrollBarId, g_frameFonts.g_displayFont) {
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8("追加（科目）"));
-    canvas_ = MakeCanvas(this);
-    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
-    canvas_->onLeftPress = [this](int px, int py) { OnLButtonDown(px, py); };
-    canvas_->onDoubleClick = [this](int px, int py) { OnLButtonDblClk(px, py); };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) Redraw();
-    };
+    pane_.drawRows = [this](IDrawContext& dc) { list_.DrawRows(dc, ownerCode_ == kPickerElectiveGroup ? 1 : 0); };
+    pane_.onDoubleClick = [this](int) { OnRegister(); };
     close_ = MakeButton(this, "終 了(&X)", kCloseId);
     register_ = MakeButton(this, "登 録(&E)", kRegisterId);
     connect(close_, &QPushButton::clicked, this, [this] { accept(); });
@@ -74,13 +63,13 @@ void CSubjectPickerDlg::InitDialog() {
     const int width = 60 * c;
     const int height = 22 * l;
     setFixedSize(width, height);
-    canvas_->setGeometry(0, 0, width, height);
+    pane_.Canvas()->setGeometry(0, 0, width, height);
     const int electiveOnly = ownerCode_ == kPickerElectiveGroup ? 1 : 0;
     {
-        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         list_.SetProp(1, l);
         list_.SetProp(2, c);
-        list_.SetupForEntity(*dc, {0, 0, width, height - l}, bar_, electiveOnly);
+        list_.SetupForEntity(*dc, {0, 0, width, height - l}, pane_.Bar(), electiveOnly);
     }
     register_->setEnabled(list_.rowCount > 0);
     PlaceBottomButton(this, close_, 0, 2, 0);
@@ -94,33 +83,15 @@ void CSubjectPickerDlg::InitDialog() {
     if (x > 0) at.setX(std::min(x + c, area.width() - kScreenMargin - width));
     if (y > 0) at.setY(std::min(y, area.height() - kScreenMargin - height));
     move(at.x() + kPickerShift, at.y());
-    Redraw();
+    pane_.Redraw();
     if (CountPickerLessons(kPickerSpecialSubject) == 0) ShowAppMessage(kNoLessonMessage);
 }
 
-void CSubjectPickerDlg::Paint(IDrawContext& dc) {
-    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
-    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
-    dc.SetBkMode(TRANSPARENT);
-    list_.DrawFrame(dc);
-    list_.DrawRows(dc, ownerCode_ == kPickerElectiveGroup ? 1 : 0);
-    list_.ClearEmptyRows(dc);
-    dc.SelectFont(previous);
-}
+const QImage& CSubjectPickerDlg::Picture() const { return pane_.Picture(); }
 
-void CSubjectPickerDlg::Redraw() { canvas_->Redraw(); }
+void CSubjectPickerDlg::OnLButtonDown(int px, int py) { pane_.Click(px, py); }
 
-const QImage& CSubjectPickerDlg::Picture() const { return canvas_->BackingImage(); }
-
-void CSubjectPickerDlg::OnLButtonDown(int px, int py) {
-    if (list_.HitTest(px, py) >= 0) Redraw();
-}
-
-void CSubjectPickerDlg::OnLButtonDblClk(int px, int py) {
-    if (list_.HitTest(px, py) < 0) return;
-    Redraw();
-    OnRegister();
-}
+void CSubjectPickerDlg::OnLButtonDblClk(int px, int py) { pane_.DoubleClick(px, py); }
 
 int CSubjectPickerDlg::OnRegister() {
     if (list_.rowCount <= 0) return 0;
@@ -134,17 +105,11 @@ int CSubjectPickerDlg::OnRegister() {
 
 // ---- The subject attribute dialog ----
 
-CSubjectAttributeDlg::CSubjectAttributeDlg(QWidget* parent) : QDialog(parent) {
+CSubjectAttributeDlg::CSubjectAttributeDlg(QWidget* parent)
+    : QDialog(parent), pane_(this, list_, kScrollBarId, g_frameFonts.g_displayFont) {
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8("科目属性"));
-    canvas_ = MakeCanvas(this);
-    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
-    canvas_->onLeftPress = [this](int px, int py) { OnLButtonDown(px, py); };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) Redraw();
-    };
+    pane_.drawRows = [this](IDrawContext& dc) { list_.DrawRows(dc); };
     register_ = MakeButton(this, "登 録(&E)", kRegisterId);
     absolute_ = new QRadioButton(QString::fromUtf8("絶対"), this);
     considered_ = new QRadioButton(QString::fromUtf8("考慮"), this);
@@ -172,16 +137,16 @@ void CSubjectAttributeDlg::InitDialog() {
     const int width = 28 * c;
     const int height = (rows + 9) * l;
     setFixedSize(width, height);
-    canvas_->setGeometry(0, 0, width, height);
+    pane_.Canvas()->setGeometry(0, 0, width, height);
     {
-        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         list_.SetProp(1, l);
         list_.SetProp(2, c);
-        list_.Setup(*dc, {0, 0, width, height - 5 * l}, bar_);
+        list_.Setup(*dc, {0, 0, width, height - 5 * l}, pane_.Bar());
         const int row = SubjectAttributeRowOf(entryValue);
         list_.SetSelectedRow(row);
         list_.SetProp(7, row);
-        list_.UpdateScrollRange(bar_);
+        list_.UpdateScrollRange(pane_.Bar());
     }
     SetDisplayFont(this, kAbsoluteId);
     SetDisplayFont(this, kConsideredId);
@@ -193,25 +158,12 @@ void CSubjectAttributeDlg::InitDialog() {
     considered_->setChecked(level_ == kAttributeConsidered);
     PlaceBottomButton(this, register_, 0, 1, 0);
     CenterWindowHigh(this);
-    Redraw();
+    pane_.Redraw();
 }
 
-void CSubjectAttributeDlg::Paint(IDrawContext& dc) {
-    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
-    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
-    dc.SetBkMode(TRANSPARENT);
-    list_.DrawFrame(dc);
-    list_.DrawRows(dc);
-    dc.SelectFont(previous);
-}
+const QImage& CSubjectAttributeDlg::Picture() const { return pane_.Picture(); }
 
-void CSubjectAttributeDlg::Redraw() { canvas_->Redraw(); }
-
-const QImage& CSubjectAttributeDlg::Picture() const { return canvas_->BackingImage(); }
-
-void CSubjectAttributeDlg::OnLButtonDown(int px, int py) {
-    if (list_.HitTest(px, py) >= 0) Redraw();
-}
+void CSubjectAttributeDlg::OnLButtonDown(int px, int py) { pane_.Click(px, py); }
 
 void CSubjectAttributeDlg::OnRegister() {
     returnValue = SubjectAttributeValue(list_.selectedRow, level_);

@@ -18,12 +18,11 @@
 #include <QDialog>
 
 #include "models/basic/subject_picker.h"
+#include "screens/basic/table_pane.h"
 #include "ui/list_painters.h"
 
-class DrawnCanvas;
 class QPushButton;
 class QRadioButton;
-class TableScrollBar;
 
 // The owner's notifications: a lesson joined a special subject or a course, or an elective group.
 inline constexpr int WM_MEMBER_ADDED = 0x403;
@@ -61,16 +60,12 @@ public:
     const QImage& Picture() const;
 
 private:
-    void Paint(IDrawContext& dc);
-    void Redraw();
-
     int ownerCode_;
     int target_;
-    DrawnCanvas* canvas_;
-    TableScrollBar* bar_;
+    CLessonListTable list_;
+    TablePane pane_;
     QPushButton* close_;
     QPushButton* register_;
-    CLessonListTable list_;
 };
 
 class CSubjectAttributeDlg : public QDialog {
@@ -98,15 +93,12 @@ public:
     const QImage& Picture() const;
 
 private:
-    void Paint(IDrawContext& dc);
-    void Redraw();
     void OnRegister();
 
-    DrawnCanvas* canvas_;
-    TableScrollBar* bar_;
+    CChoiceListTable list_;
+    TablePane pane_;
     QPushButton* register_;
     QRadioButton* absolute_;
     QRadioButton* considered_;
-    CChoiceListTable list_;
     int level_ = kAttributeAbsolute;
 };
