@@ -65,8 +65,10 @@ TEST_F(MasterListScreen, NewTeacherTypedIsCutAndSavedWithItsDictionaryEntry) {
 
     // The close writes the teachers and the dictionary; read again they are what was in memory.
     const std::string teachersBefore = ReadBytes(started_.folder() / "KLMTEAB0.DAT");
+    const std::string dictionaryBefore = ReadBytes(started_.folder() / "KLMCODB0.DAT");
     CloseActive();
     EXPECT_NE(ReadBytes(started_.folder() / "KLMTEAB0.DAT"), teachersBefore);
+    EXPECT_NE(ReadBytes(started_.folder() / "KLMCODB0.DAT"), dictionaryBefore);
     const auto teachersSaved = Teachers();
     const auto dictionarySaved = Dictionary();
     ASSERT_EQ(LoadDataFile(4), 0);
@@ -261,6 +263,59 @@ TEST_F(MasterListScreen, TeacherSlotAttributesAndPartTimeFromTheirColumns) {
     view->OnCellClick(1, 13);
     EXPECT_NE(g_store.g_teachers[1].flags & TEACHER_FLAG_PART_TIME, flags & TEACHER_FLAG_PART_TIME);
     EXPECT_EQ(CellText(view->List(), 1, 13), (flags & TEACHER_FLAG_PART_TIME) ? "　" : "○");
+}
+
+TEST_F(MasterListScreen, ACellStillEditedWhenTheScreenClosesIsTaken) {
+    auto* view = Open<CMasterListView>(CMD_ROOMS);
+    ASSERT_NE(view, nullptr);
+    view->OnCellClick(0, 3);
+    Type(view->List(), "2");
+    CloseActive();
+    EXPECT_EQ(g_store.g_rooms[0].simultaneousGrades, 2);
+    ASSERT_EQ(LoadDataFile(6), 0);
+    EXPECT_EQ(g_store.g_rooms[0].simultaneousGrades, 2) << "and saved with the close";
+}
+
+// A room file with a damaged line: its table is written back only once the user edits it.
+struct AllowingMessages : ScriptedMessages {
+    AllowingMessages() { AllowUnexpected(); }
+};
+
+class DamagedRoomFile : public ::testing::Test {
+protected:
+    static void Damage(const fs::path& folder) {
+        const fs::path file = folder / "KLMROMB0.DAT";
+        WriteBytes(file, ReadBytes(file) + "R00000X,,\r\n");
+    }
+    AllowingMessages messages_;
+    StartedApp started_{Damage};
+};
+
+TEST_F(DamagedRoomFile, IsWrittenOnlyAfterTheUserEditsIt) {
+    ASSERT_EQ(started_.started(), 1);
+    ASSERT_FALSE(IsTableReadWhole(6));
+    const fs::path file = started_.folder() / "KLMROMB0.DAT";
+    const std::string damaged = ReadBytes(file);
+    CMainFrame& frame = started_.frame();
+    frame.DispatchCommand(CMD_ROOMS);
+    auto* view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    g_store.g_roomsDirty = 1;  // a change the program made on its own
+    frame.ActiveChild()->close();
+    Pump();
+    EXPECT_EQ(ReadBytes(file), damaged) << "not written over before the user edits the rooms";
+
+    frame.DispatchCommand(CMD_ROOMS);
+    view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    view->OnCellClick(0, 2);
+    Type(view->List(), "2");
+    PressKey(view->List().Editor(), Qt::Key_Return);
+    EXPECT_TRUE(IsTableReadWhole(6));
+    frame.ActiveChild()->close();
+    Pump();
+    EXPECT_NE(ReadBytes(file), damaged);
+    EXPECT_EQ(ReadBytes(file).find("R00000X"), std::string::npos);
 }
 
 }  // namespace
