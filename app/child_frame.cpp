@@ -54,7 +54,9 @@ void UpdateTimetableStore(int screen) {
         RelinkAndRebuild();
         f.g_dataChangeLevel = 0;
         if (f.g_workTimetableValid == 1) {
-            LoadTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName, 0);
+            // A missing working copy is an empty timetable; one that is no timetable file is said.
+            if (LoadTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName, 0) == 2)
+                ShowUnreadableTimetable(kWorkTimetableName);
             RebuildTimetable(nullptr);
         }
         break;

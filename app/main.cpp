@@ -1,6 +1,8 @@
 // The window program: kelmor [--no-splash] [--accept-startup-dialog] [FOLDER]
 // FOLDER is the installation folder holding klmdefs8.env and Kelmor.ini (the current directory
-// when none is given); the program works in it.
+// when none is given); the program works in it. The exit status is 0 after a normal end (or a
+// start the user cancelled), 1 when the program could not start (it said why in a box), 2 for a
+// wrong command line.
 #include <cstdio>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "data/message_service.h"
 #include "platform/application_font.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_translations.h"
 #include "ui/progress_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -20,9 +23,10 @@ int main(int argc, char** argv) {
     if (!ParseStartupOptions(qapp.arguments(), options, error)) {
         std::fprintf(stderr, "kelmor: %s\nusage: kelmor [--no-splash] [--accept-startup-dialog] [FOLDER]\n",
                      error.c_str());
-        return 2;
+        return kStartUsage;
     }
     SetupApplicationFont(qapp);
+    InstallQtTranslations(qapp);
     QtMessageService messages;
     SetMessageService(&messages);
     FileProgressWindowHost fileProgress;
@@ -34,6 +38,8 @@ int main(int argc, char** argv) {
             result = qapp.exec();
             // Saves that were waiting for the event loop run before the data go.
             QCoreApplication::sendPostedEvents();
+        } else {
+            result = app.ExitStatus();
         }
         app.ExitInstance();
     }

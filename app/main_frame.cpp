@@ -167,7 +167,9 @@ std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
-    SaveAndPropagateOnScreenClose(screen);
+    // A table that could not be written, and a propagation that could not run, are said by the
+    // save itself.
+    static_cast<void>(SaveAndPropagateOnScreenClose(screen));
 }
 
 // The display font and the layout unit measured from it.

@@ -333,7 +333,11 @@ void CTimetableApp::ShowPeriods() {
 void CTimetableApp::ToggleFileGroupMode() {
     auto& s = g_settings;
     s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
-    WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode));
+    if (WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode)) != 0 && g_settings.g_updateSetting != -99) {
+        s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
+        ShowMessage("Kelmor.iniに書き込めませんでした。", "モード変更", kInformation);
+        return;
+    }
     ShowMessage("この設定は次回の起動から有効です。", "モード変更", kInformation);
 }
 

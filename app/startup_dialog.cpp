@@ -378,7 +378,10 @@ void CDataSettingDlg::OnSchoolInfo() {
         Information(kNoDataText);
         return;
     }
-    ReadBasicSettingsFile(folder, kBasicSettingsBaseName);
+    if (ReadBasicSettingsFile(folder, kBasicSettingsBaseName) == 2) {
+        Information("基礎設定ファイル（KLMBAS00.DAT）を読み込めませんでした。");
+        return;
+    }
     if (!SchoolInfoDialog()) {
         Information(kFunctionNotAvailableText);
         return;

@@ -16,6 +16,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/basic_settings.h"
 #include "data/code_dict.h"
+#include "data/data_file.h"
 #include "data/file_util.h"
 #include "data/message_service.h"
 #include "data/periods.h"
@@ -92,6 +93,16 @@ private:
 };
 }  // namespace
 
+std::string FolderNotFoundText(const fs::path& folder) {
+    return "フォルダ「" + folder.string() + "」が開けません。\n時間割作成システムを終了します。";
+}
+
+std::string SettingsFileMissingText(const char* fileName, const fs::path& folder, bool present) {
+    return std::string("設定ファイル「") + fileName + "」" +
+           (present ? "が読み込めません。" : "がありません。") + "\nフォルダ: " + folder.string() +
+           "\n時間割作成システムを終了します。";
+}
+
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error) {
     bool folderGiven = false;
     for (int i = 1; i < arguments.size(); ++i) {
@@ -143,11 +154,14 @@ bool CTimetableApp::AcquireSingleInstance() {
 }
 
 int CTimetableApp::InitInstance() {
+    // Every way out before the event loop is a failure, unless the user ended the start.
+    exitStatus_ = kStartFailed;
     if (!options_.folder.empty()) {
         std::error_code ec;
         fs::current_path(options_.folder, ec);
         if (ec) {
             std::fprintf(stderr, "kelmor: no folder %s\n", options_.folder.string().c_str());
+            ShowMessage(FolderNotFoundText(options_.folder), kSystemCaption, MB_OK | MB_ICONERROR);
             return 0;
         }
     }
@@ -158,10 +172,23 @@ int CTimetableApp::InitInstance() {
     }
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
+    // Kelmor.ini names the school level: without it a junior-high installation would start as a
+    // senior-high one.
+    const fs::path iniFile = ResolveExistingPath(here, kIniFileName);
+    const fs::path iniBackup = ResolveExistingPath(here, fs::path(kIniFileName).stem().string() + ".BAK");
+    if (!RestoreMissingFromBackup(iniFile, iniBackup) || !fs::is_regular_file(iniFile, ec)) {
+        std::fprintf(stderr, "kelmor: no %s in %s\n", kIniFileName, here.string().c_str());
+        ShowMessage(SettingsFileMissingText(kIniFileName, here, fs::exists(iniFile, ec)), kSystemCaption,
+                    MB_OK | MB_ICONERROR);
+        return 0;
+    }
     ReadIniSettings(here);
     g_settings.g_edition = ReadIniEdition(EDITION_SENIOR_HIGH, here);
-    if (ReadSettingsFile(ResolveExistingPath(here, kSettingsFileName)) == 0) {
+    const fs::path settingsFile = ResolveExistingPath(here, kSettingsFileName);
+    if (ReadSettingsFile(settingsFile) == 0) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kSettingsFileName, here.string().c_str());
+        const bool present = fs::exists(settingsFile, ec);
+        ShowMessage(SettingsFileMissingText(kSettingsFileName, here, present), kSystemCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
     CSplashWnd::EnableSplash(options_.splash ? 1 : 0);
@@ -189,6 +216,7 @@ int CTimetableApp::InitInstance() {
         result = dialog.OpenTimetableFile(std::string(selectedTimetable));
     }
     ShowWizardAtStart();
+    if (result != 0) exitStatus_ = kStartEnded;
     return result;
 }
 
@@ -208,12 +236,16 @@ int CTimetableApp::RunStartupSequence() {
         autoPieceOption = dialog.AutoPieceOption();
         selectedTimetable = dialog.SelectedTimetable();
     }
-    ReadBasicSettingsFile(g_settings.g_dataFolder, kBasicSettingsBaseName);
+    // A file that cannot be read is named by the load of the data folder, which reads it again.
+    static_cast<void>(ReadBasicSettingsFile(g_settings.g_dataFolder, kBasicSettingsBaseName));
     if (!accepted) {
+        // The user ended the program: no failure.
+        exitStatus_ = kStartEnded;
         delete mainFrame_.data();
         return 0;
     }
-    WriteSettingsFile(kSettingsBaseName);
+    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
+        ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
     const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
     if (newDataSet) CopyEventTemplate(g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
     SetPrintLogFont(mainFrame_->logicalDpiY());

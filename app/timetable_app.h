@@ -40,6 +40,16 @@ struct StartupOptions {
     fs::path lockFile;
 };
 
+// Exit statuses of the window program.
+inline constexpr int kStartEnded = 0;
+inline constexpr int kStartFailed = 1;
+inline constexpr int kStartUsage = 2;
+
+// Why the program cannot start (UTF-8): the installation folder cannot be entered; a settings file
+// (klmdefs8.env or Kelmor.ini) is not in the folder (present: it is there but cannot be read).
+std::string FolderNotFoundText(const fs::path& folder);
+std::string SettingsFileMissingText(const char* fileName, const fs::path& folder, bool present);
+
 // Reads the command line: [--no-splash] [--accept-startup-dialog] [FOLDER]. False with a message
 // for an unknown option or a second folder.
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error);
@@ -53,8 +63,14 @@ public:
     explicit CTimetableApp(StartupOptions options = {});
     ~CTimetableApp() override;
 
-    // The start: non-zero to run the event loop, 0 to end the program at once.
+    // The start: non-zero to run the event loop, 0 to end the program at once (ExitStatus then
+    // says whether the start failed).
     int InitInstance();
+    // The program's exit status when InitInstance ended it: kStartEnded when the user ended the
+    // start (the data-setting dialog cancelled), kStartFailed when the program could not start
+    // (a second copy, no folder or settings file, data that could not be loaded), after a box
+    // that says why.
+    int ExitStatus() const { return exitStatus_; }
     // The data-setting dialog and the load of the data folder: 1 loaded, 0 cancelled or failed (the
     // main frame has then been destroyed).
     int RunStartupSequence();
@@ -132,6 +148,7 @@ private:
     int LoadStartupData();
 
     StartupOptions options_;
+    int exitStatus_ = kStartEnded;
     std::unique_ptr<QLockFile> lock_;
     QPointer<CMainFrame> mainFrame_;
     QPointer<QToolBar> activeScreenBar_;

@@ -107,6 +107,32 @@ bool IsWorkName(const std::string& name) {
     return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
 }
 
+// The name checks of the file modes (0 to 8), in their order, each refusal with its message; base
+// is the name without its extension. OK runs them before it asks, and every operation again.
+bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
+    if (IsLayoutMode(mode)) {
+        if (!CheckFirstExtension(name, base)) return false;
+    } else if (IsExamMode(mode)) {
+        if (!CheckTailExtension(name, "skn", 117, base)) return false;
+    } else if (!CheckTailExtension(name, "klm", 69, base)) {
+        return false;
+    }
+    if (mode == TFM_DELETE) {
+        // A timetable to delete only has to fit the edit.
+        if (int(name.size()) > kNameMaxBytes) {
+            ShowAppMessage(70);
+            return false;
+        }
+    } else if (!FitsFolder(mode == TFM_OPEN ? base : name)) {
+        return false;
+    }
+    if ((mode == TFM_DELETE || mode == TFM_PLD_DELETE) && IsWorkName(name)) {
+        ShowAppMessage(7);
+        return false;
+    }
+    return PlainName(base);
+}
+
 void ClearPrintToolEditsOfAllScreens() {
     if (!CTimetableFileDlg::clearPrintToolEdits) return;
     for (int screen = kFirstPrintToolScreen; screen <= kLastPrintToolScreen; ++screen)
@@ -346,6 +372,9 @@ void CTimetableFileDlg::OnOK() {
         return;
     }
     if (!IsAssignMode(mode)) {
+        // A name that cannot be taken is refused before the user is asked to go on with it.
+        std::string base;
+        if (!CheckedBaseName(mode, name, base)) return;
         static const char* const kConfirm[] = {"削除してもよろしいですか。", "データの書込をしてもよろしいですか。",
                                                "データの読込をしてもよろしいですか。"};
         static const char* const kExamCaptions[] = {"試験ファイル削除", "試験ファイル保存", "試験ファイル読込"};
@@ -372,16 +401,7 @@ void CTimetableFileDlg::OnOK() {
 
 int CTimetableFileDlg::DeleteTimetable(std::string name) {
     std::string base;
-    if (!CheckTailExtension(name, "klm", 69, base)) return 0;
-    if (int(name.size()) > kNameMaxBytes) {
-        ShowAppMessage(70);
-        return 0;
-    }
-    if (IsWorkName(name)) {
-        ShowAppMessage(7);
-        return 0;
-    }
-    if (!PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_DELETE, name, base)) return 0;
     const fs::path folder = TimetableFileModeFolder(mode);
     DeleteTimetablePair(folder, base);
     const int n = g_periods.g_curPeriod;
@@ -395,7 +415,7 @@ int CTimetableFileDlg::DeleteTimetable(std::string name) {
 
 int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
-    if (!CheckTailExtension(name, "klm", 69, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
     if (SaveTimetableFiles(TimetableFileModeFolder(mode), base) != 0) {
         ShowAppMessage(2);
         return 0;
@@ -413,19 +433,14 @@ int CTimetableFileDlg::OpenTimetableFile(const std::string& name) {
 
 int CTimetableFileDlg::DeleteLayoutSetFile(std::string name) {
     std::string base;
-    if (!CheckFirstExtension(name, base) || !FitsFolder(name)) return 0;
-    if (IsWorkName(name)) {
-        ShowAppMessage(7);
-        return 0;
-    }
-    if (!PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_PLD_DELETE, name, base)) return 0;
     DeleteLayoutSet(TimetableFileModeFolder(mode), base);
     return 1;
 }
 
 int CTimetableFileDlg::SaveLayoutSet(std::string name) {
     std::string base;
-    if (!CheckFirstExtension(name, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_PLD_SAVE, name, base)) return 0;
     // The working set is kept in the timetable folder, where the print-layout tool writes it.
     if (CopyLayoutSet(g_settings.g_timetableFolder, TimetableFileModeFolder(mode), base, g_app.g_printToolUnsaved) != 0) {
         ShowMessage("ＰＬＤファイルが保存できませんでした。", "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
@@ -441,7 +456,7 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
 
 int CTimetableFileDlg::ChooseLayoutSet(std::string name) {
     std::string base;
-    if (!CheckFirstExtension(name, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_PLD_OPEN, name, base)) return 0;
     for (int kind = 1; kind <= 9; ++kind) g_app.g_printToolUnsaved[std::size_t(kind)] = 0;
     g_layoutSets.g_pldSetName = base;
     return 1;
@@ -449,14 +464,14 @@ int CTimetableFileDlg::ChooseLayoutSet(std::string name) {
 
 int CTimetableFileDlg::DeleteExamTimetable(std::string name) {
     std::string base;
-    if (!CheckTailExtension(name, "skn", 117, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_EXAM_DELETE, name, base)) return 0;
     DeleteExamPair(g_settings.g_timetableFolder, base);
     return 1;
 }
 
 int CTimetableFileDlg::SaveExamTimetable(std::string name) {
     std::string base;
-    if (!CheckTailExtension(name, "skn", 117, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_EXAM_SAVE, name, base)) return 0;
     if (!saveExamTimetable || saveExamTimetable(g_settings.g_timetableFolder, base) != 0) {
         ShowAppMessage(2);
         return 0;
@@ -467,7 +482,7 @@ int CTimetableFileDlg::SaveExamTimetable(std::string name) {
 
 int CTimetableFileDlg::OpenExamTimetable(std::string name) {
     std::string base;
-    if (!CheckTailExtension(name, "skn", 117, base) || !FitsFolder(name) || !PlainName(base)) return 0;
+    if (!CheckedBaseName(TFM_EXAM_OPEN, name, base)) return 0;
     if (!loadExamTimetable) {
         ShowMessage(kFunctionNotAvailableText, TimetableFileModeCaption(mode));
         return 0;

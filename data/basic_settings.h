@@ -22,15 +22,15 @@ int SetCapacityLimit(int kind, int value);
 // title and alternate-Saturday flag from folder/baseName.DAT (the capacity lines are not read
 // back). 0 read (a short file keeps the defaults of its missing lines); 1 file missing or empty;
 // 2 not a data file.
-int ReadBasicSettingsFile(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int ReadBasicSettingsFile(const fs::path& folder, const std::string& baseName);
 
 // Writes folder/baseName.DAT from the globals through .$$$ and .BAK. 0 written; 1 writing refused
 // or .$$$ not creatable; 2 write error or failed commit (the old file stays).
-int WriteBasicSettingsFile(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int WriteBasicSettingsFile(const fs::path& folder, const std::string& baseName);
 
 // The title line (line 23) of another folder's file, without its line end. 1 when the file cannot
 // be opened, else 0; the title stays as it was when the file has fewer lines.
-int ReadPeriodTitle(const fs::path& folder, const std::string& baseName, std::string& title);
+[[nodiscard]] int ReadPeriodTitle(const fs::path& folder, const std::string& baseName, std::string& title);
 
 // Rewrites another folder's file with line 23 replaced by the title (lines 1-22 and 24-27 copied,
 // an empty line for each missing one). 1 when not written (writing refused, file or .$$$ not

@@ -44,7 +44,7 @@ int UsableTableCapacity(int capacity, const std::vector<Rec>& table) {
 // head or at a row (the records read before stay, the last head with the rows that fitted) or no
 // memory.
 template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
-int LoadBlockFile(const fs::path& folder, const std::string& baseName, const std::string& caption,
+[[nodiscard]] int LoadBlockFile(const fs::path& folder, const std::string& baseName, const std::string& caption,
                   std::vector<Rec>& rows, int capacity, int& count, IsHead isHead, IsRow isRow, Parse parse,
                   IsPassedOver isPassedOver) {
     count = 0;
@@ -117,7 +117,7 @@ int RowsOfBlock(const std::vector<Rec>& rows, int count, int i, char kind) {
 // back to its head. format(record, line) composes a line and returns its length, or -1 when a
 // field cannot be written (the save then fails with 2 and the file stays as it was).
 template <class Rec, class Format>
-int SaveBlockFile(const fs::path& folder, const std::string& baseName, const std::vector<Rec>& rows,
+[[nodiscard]] int SaveBlockFile(const fs::path& folder, const std::string& baseName, const std::vector<Rec>& rows,
                   int count, int& modifiedFlag, char kind, Format format) {
     const int n = std::min(count, int(rows.size()));
     return SaveDataFileWith(folder, baseName, modifiedFlag, [&](TextFileWriter& out) {

@@ -20,13 +20,13 @@ inline constexpr char kRoomCaption[] = "教室情報";
 
 // Loaders: the results of LoadDataFileWith (data/data_file.h); a damaged line is left out, and so is
 // a record whose code has no dictionary entry (3). The modified flag is set after a type-1 file.
-int LoadClasses(const fs::path& folder, const std::string& baseName);
-int LoadRooms(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadClasses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadRooms(const fs::path& folder, const std::string& baseName);
 // Savers: 0 written, 1 not written (writing refused or the temporary file not creatable), 2 write
 // error. Every record whose code begins "C" (or "R") in table order, in the layout that
 // g_fileFormatType chooses.
-int SaveClasses(const fs::path& folder, const std::string& baseName);
-int SaveRooms(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveClasses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveRooms(const fs::path& folder, const std::string& baseName);
 
 // True when a line of length bytes of a file of the given format type is a complete class (room)
 // line: codes of their kinds (none codes included), commas and numbers in place, nothing cut short

@@ -219,7 +219,7 @@ int CountClassSlotsAndHours() {
         int usable = 0;
         for (int day = 1; day <= s.g_cycleDays; ++day) {
             for (int period = 1; period <= s.g_periodsPerDay; ++period) {
-                int state = GetClassCellState(c, day, period);
+                int state = GetFamilySlotState(GRID_CLASS, c, day, period);
                 if (state >= CELL_BLOCKING_LIMIT && grade > 0) state = GetGradeSlotState(grade, day, period);
                 if (state == 0) state = GetSchoolSlotState(day, period);
                 if (state >= CELL_BLOCKING_LIMIT) usable += UsableSlotWeight(day);

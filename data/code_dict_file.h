@@ -30,11 +30,11 @@ std::string FormatCodeDictLine(const CodeDictRec& entry);
 // dictionary stays empty, nothing else happens); 2 not a data file; -1 the capacity stopped the
 // load (the entries read so far stay) or no memory. The dictionary is marked modified when the file
 // was of type 1 or had a line of the old form.
-int LoadCodeDict(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadCodeDict(const fs::path& folder, const std::string& baseName);
 // Writes every entry but the exam slot names (kind D) in dictionary order, then copies the file
 // into the other periods' folders. 0 written; 1 writing refused or .$$$ not creatable; 2 write
 // error (the old file stays, the dictionary stays modified).
-int SaveCodeDict(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveCodeDict(const fs::path& folder, const std::string& baseName);
 
 // Copies a written data file, under baseName.DAT, into each of the period folders, replacing the
 // copy there. The folder that was written is never a target. A failed copy is not reported;

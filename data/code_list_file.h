@@ -24,17 +24,17 @@ inline constexpr char kSubjectAreaBaseName[] = "KLMSBJB0";
 // subject areas are the dictionary's S codes and are marked modified. 0 read; 1 no file (grades,
 // duties, meetings) or an empty file, or an unknown kind; 2 not a data file; -1 the capacity
 // stopped the load (the codes read so far stay) or no memory. A type-1 file marks the list modified.
-int LoadCodeTable(const fs::path& folder, const std::string& baseName, int kind);
+[[nodiscard]] int LoadCodeTable(const fs::path& folder, const std::string& baseName, int kind);
 // Writes the list of a kind in table order, then copies the file into the other periods' folders.
 // 0 written; 1 writing refused, .$$$ not creatable or unknown kind; 2 write error (the old file
 // stays, the list stays modified).
-int SaveCodeTable(const fs::path& folder, const std::string& baseName, int kind);
+[[nodiscard]] int SaveCodeTable(const fs::path& folder, const std::string& baseName, int kind);
 
-int LoadGrades(const fs::path& folder, const std::string& baseName);
-int SaveGrades(const fs::path& folder, const std::string& baseName);
-int LoadDuties(const fs::path& folder, const std::string& baseName);
-int SaveDuties(const fs::path& folder, const std::string& baseName);
-int LoadMeetings(const fs::path& folder, const std::string& baseName);
-int SaveMeetings(const fs::path& folder, const std::string& baseName);
-int LoadSubjectAreas(const fs::path& folder, const std::string& baseName);
-int SaveSubjectAreas(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadGrades(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveGrades(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadDuties(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveDuties(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadMeetings(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveMeetings(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadSubjectAreas(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveSubjectAreas(const fs::path& folder, const std::string& baseName);

@@ -35,9 +35,9 @@ inline constexpr int kThresholdLine = 6;
 
 // 0 loaded; 1 file missing or empty (levels and thresholds keep their values); 2 not a data file;
 // -1 more rules than the table holds (the rules beyond it are not loaded, everything else is).
-int LoadRules(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadRules(const fs::path& folder, const std::string& baseName);
 // 0 written; 1 refused or not creatable; 2 write error.
-int SaveRules(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveRules(const fs::path& folder, const std::string& baseName);
 
 // The parsers read a line window of at least 25 bytes (the loader's 256-byte window).
 // True when a line of length bytes is whole level line n: four numbers (two on the threshold line

@@ -33,8 +33,8 @@ int FormatCourseLine(const CourseRec& record, char* line);
 // moves it (with any rows) to the end. Clears g_coursesDirty. 0 loaded; 1 file missing or empty
 // (the table stays empty), or the table is not allocated (junior-high level: nothing is touched);
 // 2 not a data file; 3 damaged lines were left out; -1 the capacity stopped the load, or no memory.
-int LoadCourses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadCourses(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins "Q", rows included, in table order; clears g_coursesDirty
 // when the file was committed. 0 written; 1 not written (writing refused, no temporary file, or the
 // table is not allocated); 2 write error or a number that does not fit (the file stays as it was).
-int SaveCourses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveCourses(const fs::path& folder, const std::string& baseName);

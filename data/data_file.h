@@ -31,7 +31,8 @@ std::string DataFileHeaderLine(int formatType);
 // 5 for the old layout family (read type 1, written type 4), else 10.
 inline int CodeWidthOfType(int formatType) { return (formatType == 1 || formatType == 4) ? 5 : 10; }
 // Widens a 5-byte code (kind letter and four digits) to 10 bytes: the kind letter, the same four
-// digits and five zeros; a 5-byte none code ("X9999") becomes the 10-byte none code.
+// digits and five zeros; a 5-byte none code ("X9999") becomes the 10-byte none code, and a blank
+// field stays blank.
 void WidenCode(const char* code5, char* code10);
 // Narrows a 10-byte code to the 5-byte form written under type 4.
 void NarrowCode(const char* code10, char* code5);
@@ -103,7 +104,7 @@ private:
 // record lines written (else 2), closed and synced (else 2), committed (2 when a rename failed).
 // The modified flag is cleared only when the file was committed. writeLines returns false on a
 // write error.
-int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
+[[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines);
 
 // Results of a data-file loader. A file that was read only partly keeps every record that could be
@@ -154,14 +155,37 @@ void NoteDamagedRecord(int& loadResult);
 // "メモリ不足です" with caption). The loaders of records that run over several lines give
 // onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
 // ends the open record as a line the parser finds damaged does.
-int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
+[[nodiscard]] int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
                      const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
                      int* formatTypeOut = nullptr,
                      const std::function<void(std::string_view line)>& onDamagedLine = {});
 // A raw line in the blank-padded window that the parsers read (cut at the window's width).
 std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
-// True when the line that NextRawLine just returned ended with a carriage return alone.
-bool EndedByLoneCr(const std::string& text, std::size_t position);
+// The lines of a data file held in memory, as the loaders read them: the header first, then every
+// line that is not blank, each counted in the tally as it is judged (lone-CR line ends, lines
+// damaged before any parsing, and a last line without its line end, which was cut).
+class DataLineReader {
+public:
+    DataLineReader(const std::string& text, LoadTally& tally) : text_(text), tally_(tally) {}
+    // The format type of the first line: above 0 for a data-file header, else 0 or -1.
+    int ReadHeader();
+    // The next line that is not blank; false at the end. damaged is set (and counted) for a line
+    // with control bytes, bytes that are not Shift-JIS, or more than maxBytes bytes.
+    bool Next(std::string_view& line, int maxBytes, bool& damaged);
+    // The line just returned is the last and has no line end: it was cut.
+    bool Cut() const { return cut_; }
+    // Counts the line just returned as damaged.
+    void NoteDamaged();
+
+private:
+    bool NextRaw(std::string_view& line);
+
+    const std::string& text_;
+    LoadTally& tally_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+    bool cut_ = false;
+};
 // The result of a load from its tally, for the loaders that read lines their own way.
 int LoadResultOfTally(const LoadTally& tally, int takenLines);
 // A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are

@@ -34,11 +34,11 @@ int FormatElectiveGroupLine(const ElectiveGroupRec& record, char* line);
 
 // Every line that begins "X" with a second byte other than "C" is one class entry. Clears
 // g_electiveClassesDirty. Results as LoadCourses (course_file.h).
-int LoadElectiveClasses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadElectiveClasses(const fs::path& folder, const std::string& baseName);
 // The groups with their XCONT rows into g_electiveGroups (the count covers heads and rows); clears
 // g_electiveGroupsDirty. Results as LoadCourses.
-int LoadElectiveGroups(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadElectiveGroups(const fs::path& folder, const std::string& baseName);
 // Every record whose code begins "X" in table order (class entries only with a group code, not an
 // "XC" marker, as the reader takes them back); results as SaveCourses.
-int SaveElectiveClasses(const fs::path& folder, const std::string& baseName);
-int SaveElectiveGroups(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveElectiveClasses(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveElectiveGroups(const fs::path& folder, const std::string& baseName);

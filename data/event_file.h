@@ -44,8 +44,8 @@ int FormatEventLine(const EventRec& record, char* line);
 // 1 file missing or empty; 2 not a data file (no header, or no line readable); 3 damaged lines were
 // left out or targets named unknown classes or grades (every readable event stays); -1 the capacity
 // stopped the load (the events read before stay) or no memory.
-int LoadEvents(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadEvents(const fs::path& folder, const std::string& baseName);
 // One line per event in table order. 0 written; 1 not written (writing refused or no temporary
 // file); 2 write error, or an event whose day numbers lie outside the school year (the file stays
 // as it was and g_eventsDirty stays set).
-int SaveEvents(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveEvents(const fs::path& folder, const std::string& baseName);

@@ -30,10 +30,10 @@ class TextFileWriter;
 // that actually follow it; a lesson whose file ends before the rows its count announces is
 // dropped; LCONT rows that follow no kept head (before the first head, after a head that was
 // skipped) are dropped. Lines cut short are not taken.
-int LoadLessons(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadLessons(const fs::path& folder, const std::string& baseName);
 // Every record whose code begins "L" (heads and LCONT rows) in table order, in the layout that
 // g_fileFormatType chooses. 0 written, 1 not written, 2 write error.
-int SaveLessons(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveLessons(const fs::path& folder, const std::string& baseName);
 
 // Fill a head from its line (a window of at least 82 bytes): codes (widened in type 1), the teacher
 // and room indexes looked up, the row count at least 1, a preference outside 1 to 30 read as 0,

@@ -386,7 +386,8 @@ std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems
 
 int LoadPeriodAndPlanData() {
     const fs::path folder = g_settings.g_dataFolder;
-    ReadTermDatesFile(folder);
+    // Damaged term dates give the defaults; the user is told below.
+    const bool termDatesDamaged = ReadTermDatesFile(folder) == 2;
 
     auto& p = g_periods;
     std::vector<PeriodRec> list;
@@ -410,8 +411,11 @@ int LoadPeriodAndPlanData() {
         ShowNoMemory(kPeriodCaption);
         return 0;
     }
+    // A period whose klmbas00.dat is damaged gets the default week shape; the user is told below.
+    std::string damagedShapes;
     for (int i = 1; i < int(p.g_periodList.size()); ++i)
-        ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]);
+        if (ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]) == 2)
+            damagedShapes += "\n" + GetPeriodFolder(i).filename().string();
     p.g_curPeriod = 0;
     RedrawPeriodBar();
 
@@ -433,6 +437,13 @@ int LoadPeriodAndPlanData() {
     if (!p.g_periodListProblems.empty())
         ShowMessage(PeriodListProblemText(p.g_periodListProblems), kPeriodCaption,
                     MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    if (termDatesDamaged)
+        ShowMessage("学期の日付ファイル（gakibo.dat）が正しくありません。既定の日付を使います。", kPeriodCaption,
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    if (!damagedShapes.empty())
+        ShowMessage("次の期間の基礎設定ファイル（klmbas00.dat）が正しくありません。既定の週の形を使います。" +
+                        damagedShapes,
+                    kPeriodCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     return 1;
 }
 

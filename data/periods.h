@@ -101,7 +101,7 @@ private:
 // Reads klmkik00.dat into list (replacing it): the whole year first, then every sound period line.
 // Malformed, duplicate and surplus lines are skipped and listed in problems (see PeriodLineFault).
 // 0 read; 1 file missing or without any line (list left empty); -1 no memory.
-int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
+[[nodiscard]] int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
 // up to its first blank (the node keeps only that first word), separated by ",". True when written,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
@@ -110,7 +110,7 @@ bool WritePeriodListFile(const fs::path& path);
 // The week shape of a period from klmbas00.dat in its folder (lines 8, 20 and 27). A missing file,
 // or one whose days, mode or flag is out of range, gives mode 0, alternate Saturday 1, 5 days.
 // 0 read; 1 missing; 2 out of range or too short.
-int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node);
+[[nodiscard]] int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node);
 // The text of the period-list problems for a message box (UTF-8), one line per problem.
 std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems);
 
@@ -119,7 +119,7 @@ std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems
 // taken as they stood are kept in g_periodListProblems and shown in one message box (caption
 // "実施期間情報"); the file itself is left as it is. 1 done, 0 after a memory failure (with its
 // message).
-int LoadPeriodAndPlanData();
+[[nodiscard]] int LoadPeriodAndPlanData();
 
 // ---------------------------------------------------------------------------------------------
 // Switching

@@ -41,7 +41,7 @@ int FormatPieceLine(const PieceRec& record, char* line, int position);
 // count becomes the number of rows read. Kinds up to 10 are computed again. 0 loaded; 1 file
 // missing or empty; 2 not a data file; -1 the capacity stopped the load (the records read so far
 // stay) or no memory. The modified flag is set after a complete type-1 load, else cleared.
-int LoadPieces(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadPieces(const fs::path& folder, const std::string& baseName);
 // Writes every row of the table in order. 0 written; 1 not written (writing refused or no
 // temporary file); 2 write error.
-int SavePieces(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SavePieces(const fs::path& folder, const std::string& baseName);

@@ -26,13 +26,13 @@ ActualHoursRec PlaceholderActualHours();
 // Reads the six term dates into the term block. A missing file, one shorter than 24 bytes or one
 // whose dates are not four-digit MMDD of real dates gives the defaults. 0 read, 1 missing,
 // 2 damaged.
-int ReadTermDatesFile(const fs::path& folder);
+[[nodiscard]] int ReadTermDatesFile(const fs::path& folder);
 // Reads tangen.dat by column into g_periods.g_teachingUnits (replacing the list); empty lines are
 // passed over. A missing file or one without a unit gives the placeholder alone. 0 read, 1 missing
 // or empty, -1 no memory (the units read so far stay).
-int ReadTeachingUnitFile(const fs::path& folder);
+[[nodiscard]] int ReadTeachingUnitFile(const fs::path& folder);
 // The same for jiseki.dat into g_periods.g_actualHoursList.
-int ReadActualHoursFile(const fs::path& folder);
+[[nodiscard]] int ReadActualHoursFile(const fs::path& folder);
 // Older files name a special subject by its short name in place of its code: a code that is not
 // "L" or "J" followed by a digit becomes the code of the first special subject whose 8-byte short
 // name equals its first 8 bytes. True when the code was replaced.

@@ -141,7 +141,7 @@ int PropagateChangesToPeriods(int screen, const CTableSnapshot& snapshot);
 int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot);
 // What the main frame does when the screen of that code has closed: snapshot of the subject names,
 // save of every modified table, propagation with that code. The propagation's result.
-int SaveAndPropagateOnScreenClose(int screen);
+[[nodiscard]] int SaveAndPropagateOnScreenClose(int screen);
 
 // 1 for the screens 209, 301, 604 and 606 in any period; any other screen only in the whole year
 // (period 0).

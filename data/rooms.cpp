@@ -186,7 +186,7 @@ int CountRoomUsage() {
         int usable = 0;
         for (int day = 1; day <= g_settings.g_cycleDays; ++day) {
             for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
-                int state = GetRoomCellState(r, day, period);
+                int state = GetFamilySlotState(GRID_ROOM, r, day, period);
                 if (state == 0) state = GetSchoolSlotState(day, period);
                 if (state >= CELL_BLOCKING_LIMIT) usable += UsableSlotWeight(day);
             }

@@ -24,15 +24,15 @@ inline constexpr int kFontNameSize = 30;
 // Reads the settings file (found whatever the case of its name) and sets the globals of the keys
 // that it holds; every other global keeps its value. 1 read, 0 when the file cannot be opened (a
 // file lost by a write cut between its two renames is first brought back from its .BAK).
-int ReadSettingsFile(const fs::path& path);
+[[nodiscard]] int ReadSettingsFile(const fs::path& path);
 
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the
 // file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the
 // .BAK step, and the .BAK is then deleted. 1 written; 0 when writing is refused (-99), the file is
 // missing, there is no current directory, or a write or rename failed (the file is then as it was).
-int WriteSettingsFile(const std::string& baseName);
-int WriteSettingsFile(const std::string& baseName, const fs::path& folder);
+[[nodiscard]] int WriteSettingsFile(const std::string& baseName);
+[[nodiscard]] int WriteSettingsFile(const std::string& baseName, const fs::path& folder);
 
 // A value of section "Kelmor" of Kelmor.ini. 0 read; 1 empty key; 2 no current directory; 3 file,
 // section or key missing, or the value empty. out is "" unless the result is 0.
@@ -44,8 +44,8 @@ int ReadIniSetting(const std::string& key, std::string& out, const fs::path& fol
 // value that cannot stand on one line of the file (a line break, or "=" in the key); 2 no current
 // directory; 3 not written (writing refused by -99, or a write or rename failed; the file is then
 // as it was).
-int WriteIniSetting(const std::string& key, const std::string& value);
-int WriteIniSetting(const std::string& key, const std::string& value, const fs::path& folder);
+[[nodiscard]] int WriteIniSetting(const std::string& key, const std::string& value);
+[[nodiscard]] int WriteIniSetting(const std::string& key, const std::string& value, const fs::path& folder);
 
 // The start-up keys of Kelmor.ini: "Company" into g_companyName ("" when absent) and "Mode" into
 // g_fileGroupMode (1 when it reads as 1, else 0).

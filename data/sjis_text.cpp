@@ -1,5 +1,6 @@
 #include "data/sjis_text.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "data/clock.h"
@@ -121,8 +122,10 @@ int ParseIntN(const char* text, int n) {
         negative = text[i] == '-';
         ++i;
     }
+    // Digits beyond what an int holds only keep the value at its limit: the sum never overflows.
     long long value = 0;
-    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
+    for (; i < n && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min(value * 10 + (text[i] - '0'), 2147483648LL);
     if (negative) value = -value;
     if (value > 2147483647LL) return 2147483647;
     if (value < -2147483648LL) return -2147483647 - 1;

@@ -141,8 +141,9 @@ int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool
 
 void ClearStateGrids() {
     auto& g = g_grid;
-    for (auto* v : {&g.g_teacherCellState, &g.g_classCellState, &g.g_roomCellState, &g.g_gradeSlotState,
-                    &g.g_dutySlotState, &g.g_meetingSlotState, &g.g_schoolSlotState})
+    for (auto* v : {&g.g_teacherCellState, &g.g_classCellState, &g.g_roomCellState, &g.g_teacherSlotAttributes,
+                    &g.g_classSlotAttributes, &g.g_roomSlotAttributes, &g.g_gradeSlotState, &g.g_dutySlotState,
+                    &g.g_meetingSlotState, &g.g_schoolSlotState})
         std::fill(v->begin(), v->end(), 0);
 }
 

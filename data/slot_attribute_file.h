@@ -26,11 +26,11 @@ char SlotAttributeLetter(GridFamily family, int value);
 
 // 0 loaded; 1 a part missing (the slot attributes are then marked modified) or empty; 2 not a data
 // file. The state grids are cleared first; the parts read before a failing part stay.
-int LoadSlotAttributes(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadSlotAttributes(const fs::path& folder, const std::string& baseName);
 // Writes each part of the current week shape (only week 2 with week2Only). 0 written; 1 writing
 // refused or a file not creatable; 2 write error. The modified flag is cleared only when every
 // part was committed.
-int SaveSlotAttributes(const fs::path& folder, const std::string& baseName, int week2Only);
+[[nodiscard]] int SaveSlotAttributes(const fs::path& folder, const std::string& baseName, int week2Only);
 // The blocks of one part after its header; 0, or 2 on a write error.
 int FormatSlotAttributeFile(TextFileWriter& out, int week);
 // The day lines of one entity row of a family for a part; 0, or 2 on a write error.

@@ -42,10 +42,10 @@ int FormatSpecialSubjectLine(const SpecialSubjectRec& record, char* line);
 // count becomes the number of rows read. 0 loaded; 1 file missing or empty; 2 not a data file;
 // -1 the capacity stopped the load (the records read so far stay) or no memory. The modified flag
 // is set after a complete type-1 load (its codes were widened), else cleared.
-int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins with "J", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.
-int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName);
 
 // Rewrites the special-subject file of a period's folder so that it holds no preference the
 // period's week cannot honour: the limit is 8 (no Saturday preferences) when the timetable mode is

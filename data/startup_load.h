@@ -38,7 +38,7 @@ int LastStartupDataFileNumber(int edition);
 // cleared first. A file that overflows its table shows its limit message; loading goes on. Each
 // file, number 1 included, is reported after it was read. 0, or -1 when the tables could not be
 // allocated (after "メモリ不足です"; nothing is loaded then).
-int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report);
+[[nodiscard]] int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report);
 
 // The file name of a loader's number in the current week shape (both slot-attribute parts when the
 // week has two).
@@ -60,4 +60,4 @@ void MarkAllTablesModified();
 // Writes every table of the edition into g_fileFolder through SaveDataFile, in the order of
 // SavedDataFileNumbers, reporting each file. The elective special subjects are not rebuilt.
 // 0 when every file was written, else the first failing saver's result.
-int SaveAllDataFiles(const DataFileReporter& report);
+[[nodiscard]] int SaveAllDataFiles(const DataFileReporter& report);

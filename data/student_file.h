@@ -31,6 +31,6 @@ int FormatStudentLine(const StudentRec& record, char* line);
 // Reads the students with their ECONT rows into g_students (g_studentCount counts heads and rows);
 // clears g_studentsDirty. Results as LoadCourses (course_file.h): 0, 1 (also when the table
 // is not allocated), 2 (not a data file), 3 (damaged lines left out), -1 (capacity or memory).
-int LoadStudents(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadStudents(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins "E", rows included; results as SaveCourses.
-int SaveStudents(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveStudents(const fs::path& folder, const std::string& baseName);

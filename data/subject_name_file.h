@@ -39,13 +39,13 @@ int FormatSubjectNameLine(const SubjectNameRec& record, char* line);
 // The results of LoadDataFileWith (data/data_file.h): damaged lines are left out (3); -1 the
 // capacity stopped the load (the records read so far stay; the placeholder is added only when there
 // is room) or no memory.
-int LoadSubjectNames(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadSubjectNames(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins with "L", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.
-int SaveSubjectNames(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveSubjectNames(const fs::path& folder, const std::string& baseName);
 // The number of distinct subject-name codes in the file, without touching the table; 1 when the
 // file cannot be opened, -1 no memory, -2 empty file, -3 not a data file.
-int LoadSubjectNameList(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadSubjectNameList(const fs::path& folder, const std::string& baseName);
 
 // Linear search of g_subjectNames: the 1-based record number and the 20-byte name, or -1 and 20
 // blanks.

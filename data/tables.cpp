@@ -281,16 +281,20 @@ int AllocateDataTables() {
     if (!Allocate(24, g.g_classGridCompare, cells(s.g_classCapacity), classCaption)) return -1;
     if (!Allocate(25, g.g_classCellFlags, cells(s.g_studentCapacity), classCaption)) return -1;
     if (!Allocate(26, g.g_classCellState, cells(s.g_studentCapacity), classCaption)) return -1;
+    // The stored slot attributes of a row come with its cell states, under the same block.
+    if (!Allocate(26, g.g_classSlotAttributes, cells(s.g_studentCapacity), classCaption)) return -1;
     const char* teacherCaption = "先生時間割テーブル";
     if (!Allocate(27, g.g_teacherGrid, cells(s.g_teacherCapacity), teacherCaption)) return -1;
     if (!Allocate(28, g.g_teacherGridCompare, cells(s.g_teacherCapacity), teacherCaption)) return -1;
     if (!Allocate(29, g.g_teacherCellCount, cells(s.g_teacherCapacity), teacherCaption)) return -1;
     if (!Allocate(30, g.g_teacherCellState, cells(s.g_teacherCapacity), teacherCaption)) return -1;
+    if (!Allocate(30, g.g_teacherSlotAttributes, cells(s.g_teacherCapacity), teacherCaption)) return -1;
     const char* roomCaption = "教室時間割テーブル";
     if (!Allocate(31, g.g_roomGrid, cells(s.g_roomCapacity), roomCaption)) return -1;
     if (!Allocate(32, g.g_roomGridCompare, cells(s.g_roomCapacity), roomCaption)) return -1;
     if (!Allocate(33, g.g_roomCellCount, cells(s.g_roomCapacity), roomCaption)) return -1;
     if (!Allocate(34, g.g_roomCellState, cells(s.g_roomCapacity), roomCaption)) return -1;
+    if (!Allocate(34, g.g_roomSlotAttributes, cells(s.g_roomCapacity), roomCaption)) return -1;
     if (!Allocate(35, g.g_schoolSlotState, cells(1), "学校時間割属性")) return -1;
     if (!Allocate(36, g.g_gradeSlotState, cells(s.g_gradeCapacity), "学年時間割属性")) return -1;
     if (!Allocate(37, g.g_dutySlotState, cells(s.g_dutyCapacity), "校務時間割属性")) return -1;
@@ -330,8 +334,8 @@ void InitTableIndexes() {
                                                                   std::size_t(g_settings.g_classCapacity)), 0);
     auto& g = g_grid;
     for (auto* v : {&g.g_schoolSlotState, &g.g_classGrid, &g.g_classCellFlags, &g.g_classCellState,
-                    &g.g_teacherGrid, &g.g_teacherCellCount, &g.g_roomCellCount, &g.g_dutySlotState,
-                    &g.g_gradeSlotState, &d.g_printToolSlotCell, &d.g_printToolSlotLines})
+                    &g.g_classSlotAttributes, &g.g_teacherGrid, &g.g_teacherCellCount, &g.g_roomCellCount,
+                    &g.g_dutySlotState, &g.g_gradeSlotState, &d.g_printToolSlotCell, &d.g_printToolSlotLines})
         clear(*v);
 }
 

@@ -106,6 +106,13 @@ struct GridState {
     std::vector<int> g_gradeSlotState;
     std::vector<int> g_dutySlotState;
     std::vector<int> g_meetingSlotState;
+    // The slot attributes of each class, teacher and room as the slot-attribute file holds them and
+    // the basic-data screens edit them. The cell states above are derived from these and the wider
+    // entities' slot grids by the rebuild, which merges school, duty, homeroom and meeting codes in;
+    // kept apart so that the merged codes never reach the saved file.
+    std::vector<int> g_classSlotAttributes;
+    std::vector<int> g_teacherSlotAttributes;
+    std::vector<int> g_roomSlotAttributes;
 };
 
 // Texts that never change, filled once at start (Shift-JIS bytes, fixed widths, blank-padded).

@@ -49,7 +49,7 @@ int FormatTeacherLine(const TeacherRec& record, char* line);
 // The results of LoadDataFileWith (data/data_file.h): damaged lines and teachers without a
 // dictionary entry are left out (3); -1 a teacher found the table full (the records read so far
 // stay) or no memory.
-int LoadTeachers(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int LoadTeachers(const fs::path& folder, const std::string& baseName);
 // Writes every record whose code begins with "T", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.
-int SaveTeachers(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] int SaveTeachers(const fs::path& folder, const std::string& baseName);

@@ -80,7 +80,7 @@ void CountTeacherSlots(int lastDay, bool onlyEmptyCells) {
         for (int day = 1; day <= lastDay; ++day) {
             for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
                 if (onlyEmptyCells && GetTeacherCellPiece(t, day, period) != 0) continue;
-                const int own = GetTeacherCellState(t, day, period);
+                const int own = GetFamilySlotState(GRID_TEACHER, t, day, period);
                 if (TeacherSlotState(own, duty1, day, period) >= CELL_BLOCKING_LIMIT ||
                     TeacherSlotState(own, duty2, day, period) >= CELL_BLOCKING_LIMIT)
                     ++usable;

@@ -268,6 +268,20 @@ int ParseTimetableLine(const char* line, int fileIndex) {
     return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0);
 }
 
+namespace {
+// Opens file fileIndex of the pair and reads its header. 0 open at its first cell line; 1 missing
+// or empty; 2 no valid header.
+int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileIndex, FileHandle& in) {
+    BuildTimetableFilePaths(folder, name, fileIndex);
+    in.reset(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
+    if (!in) return 1;
+    char header[kDataLineWidth + 1];
+    header[kDataLineWidth] = '\0';
+    if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
+    return ReadDataFileHeader(header) <= 0 ? 2 : 0;
+}
+}  // namespace
+
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
     g_timetableFiles.g_skippedTimetableLines = 0;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
@@ -276,17 +290,26 @@ int LoadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
     int linesRead = 0;
     for (int file = 0; file < files; ++file) {
-        BuildTimetableFilePaths(folder, name, file);
-        FileHandle in(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
-        if (!in) return 1;
-        char header[kDataLineWidth + 1];
-        header[kDataLineWidth] = '\0';
-        if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
-        if (ReadDataFileHeader(header) <= 0) return 2;
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
         const auto& s = g_settings;
         PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead);
     }
     return 0;
+}
+
+int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    for (int file = 0; file < FilesOfMode(); ++file) {
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
+    }
+    return 0;
+}
+
+void ShowUnreadableTimetable(const std::string& name) {
+    ShowMessage("時間割ファイル「" + name + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 int LoadTimetableFromPath(const fs::path& path, int progress) {
@@ -322,10 +345,16 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
         ShowAppMessage(107);
         return 0;
     }
+    // A file that is no timetable file is not opened: its name would become the one a save writes.
+    if (CheckTimetableFiles(folder, base) == 2) {
+        ShowUnreadableTimetable(base);
+        return 0;
+    }
     g_texts.g_timetableName = base;
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
-    LoadTimetableFiles(folder, base, 0);
+    // A file missing from the pair leaves its days empty, as a new timetable.
+    if (LoadTimetableFiles(folder, base, 0) == 2) ShowUnreadableTimetable(base);
     RebuildTimetable(dc);
     auto& f = g_flags;
     f.g_linkState = 2;
@@ -353,9 +382,14 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
         ShowAppMessage(107);
         return 0;
     }
+    if (CheckTimetableFiles(CurrentPeriodFolder(), base) == 2) {
+        ShowUnreadableTimetable(base);
+        return 0;
+    }
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
-    LoadTimetableFiles(CurrentPeriodFolder(), base, 1);
+    // A file missing from the pair leaves its days empty, as a new timetable.
+    if (LoadTimetableFiles(CurrentPeriodFolder(), base, 1) == 2) ShowUnreadableTimetable(base);
     auto& list = g_periods.g_periodList;
     if (const int n = g_periods.g_curPeriod; n >= 0 && n < int(list.size())) {
         char* field = list[std::size_t(n)].timetableFile;

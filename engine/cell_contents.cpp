@@ -548,7 +548,7 @@ int DrawTimetableCell(const TimetableCellRec& cell) {
         tip = kLabelSubject + parts.subject + kLabelTeacher + parts.teacher + kLabelRoom + parts.room;
         if (ShowsClassItem(layout)) tip += kLabelClass + parts.classText;
         tip += kLabelPieceInfo;
-        if (cell.piece > 0) BuildViolationReasons(g_flags.g_curScreen, cell.piece, cell.classRow, cell.day, cell.period, tip);
+        if (cell.piece > 0) BuildViolationReasons(cell.reasonLayout, cell.piece, cell.classRow, cell.day, cell.period, tip);
     }
     return 0;
 }

@@ -15,6 +15,7 @@
 
 #include "data/display_layout.h"
 #include "data/draw_context.h"
+#include "engine/conditions.h"
 
 inline constexpr int CELL_TEXT_BYTES = 22;
 // A reference that does not resolve (a code without a name, a missing lesson): 12 bytes.
@@ -112,13 +113,14 @@ struct TimetableCellRec {
     const std::array<std::string, 3>* editedLines = nullptr;
     CellTextOutput* output = nullptr;  // export under way: the lines receive the texts
     std::string* tooltip = nullptr;    // receives the tooltip text of an on-screen cell
+    ReasonLayout reasonLayout = REASONS_PLAIN;  // how the tooltip lists the violation reasons
 };
 
 // Draws the ksu text lines of a class cell in the colour of its category: line u shows item
 // kno(u+1), 1 the subject, 3 the teacher, 4 the room, any other a blank line, each cut to mm bytes.
 // The tooltip (on screen, for a piece or a special slot) is "科目名\t：" + subject, "\r\n先生名\t："
 // + teachers, "\r\n教室名\t：" + rooms, "\r\nクラス名\t：" + class (layouts that show the class item),
-// "\r\nコマ情報：" + the violation reasons of the piece. Always 0.
+// "\r\nコマ情報：" + the violation reasons of the piece in the cell's reason layout. Always 0.
 int DrawTimetableCell(const TimetableCellRec& cell);
 
 // A cell of the comparison views: the current piece (piece, state) against the piece of the

@@ -650,11 +650,6 @@ constexpr const char* kPeriodNames[] = {
 };
 constexpr int kNamedPeriods = 10;
 
-// Display screens show the reasons under a heading.
-bool IsDisplayScreen(int screenCode) {
-    return (screenCode >= 501 && screenCode <= 506) || screenCode == 557 || screenCode == 560;
-}
-
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
     for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -721,7 +716,7 @@ std::string SameLessonPeriods(int c, int day, int piece, LessonCodeField field) 
 }
 }  // namespace
 
-int BuildViolationReasons(int screenCode, int piece, int classRow, int day, int period, std::string& text) {
+int BuildViolationReasons(ReasonLayout layout, int piece, int classRow, int day, int period, std::string& text) {
     if (piece < 1 || classRow < 1 || day < 1 || period < 1) return -1;
     int c = 0;
     for (int k = 1; k <= g_store.g_classCount && c == 0; ++k)
@@ -790,7 +785,7 @@ int BuildViolationReasons(int screenCode, int piece, int classRow, int day, int 
         ++count;
     }
     if (count == 0) return 0;
-    if (IsDisplayScreen(screenCode)) {
+    if (layout == REASONS_UNDER_HEADING) {
         ReplaceAll(reasons, "\r\n", "\r\n\t");
         text += kReasonHeading;
     }

@@ -105,9 +105,16 @@ int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, in
 int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
                     int& conflictDay, int& conflictPeriod);
 
+// How the violation reasons of a cell are laid out: plain lines, or under a "違反理由：" heading with
+// each line indented by a tab (the class, teacher, room and student timetables show them so).
+enum ReasonLayout : int {
+    REASONS_PLAIN = 0,
+    REASONS_UNDER_HEADING = 1,
+};
+
 // Appends the reasons why the piece's cell at (day, period) is in violation, one line per broken
-// condition, to text. The text is Shift-JIS bytes like the names it quotes from the code dictionary;
-// the window converts it when it shows it. On the display screens (501 to 506, 557, 560) the lines
-// follow a "違反理由：" heading, each indented by a tab. The number of lines; 0 when the cell's mask is
-// clean; -1 when an argument is below 1 or no class holds the piece at the slot (text unchanged).
-int BuildViolationReasons(int screenCode, int piece, int classRow, int day, int period, std::string& text);
+// condition, to text, in the layout asked for. The text is Shift-JIS bytes like the names it quotes
+// from the code dictionary; the window converts it when it shows it. The number of lines; 0 when
+// the cell's mask is clean; -1 when an argument is below 1 or no class holds the piece at the slot
+// (text unchanged).
+int BuildViolationReasons(ReasonLayout layout, int piece, int classRow, int day, int period, std::string& text);

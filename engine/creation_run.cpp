@@ -15,9 +15,6 @@
 
 namespace {
 
-// The creation screen's code; the store is brought up to date as that screen opens.
-constexpr int kCreateScreen = 405;
-
 // Counter column 不可.
 constexpr int kColumnGivenUp = 5;
 
@@ -72,7 +69,6 @@ void PrepareCreationStore() {
             if (link > 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
         }
     }
-    g_flags.g_curScreen = kCreateScreen;
     if (g_flags.g_linkState == 0) {
         RelinkAndRebuild();
         g_flags.g_dataChangeLevel = 0;

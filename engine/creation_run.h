@@ -51,7 +51,7 @@ bool IsOptionalDataFile(int loadNumber);
 
 // Loads the folder at the edition (0: Kelmor.ini of the folder, else senior high) with writing
 // switched off. One of the CREATION_RUN_ results.
-int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed);
+[[nodiscard]] int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed);
 
 // What the start-up does after loading (the piece kinds, the fixed names, the duties recoded as
 // meetings, the unused Saturday periods of the fixed two-week mode), then what the creation screen

@@ -124,9 +124,10 @@ bool StateIn(int state, std::initializer_list<int> codes) {
 std::vector<std::vector<int>*> FamilyGrids(GridFamily family) {
     auto& g = g_grid;
     switch (family) {
-    case GRID_TEACHER: return {&g.g_teacherGrid, &g.g_teacherCellCount, &g.g_teacherCellState};
-    case GRID_CLASS: return {&g.g_classGrid, &g.g_classCellState, &g.g_classCellFlags};
-    case GRID_ROOM: return {&g.g_roomGrid, &g.g_roomCellCount, &g.g_roomCellState};
+    case GRID_TEACHER:
+        return {&g.g_teacherGrid, &g.g_teacherCellCount, &g.g_teacherCellState, &g.g_teacherSlotAttributes};
+    case GRID_CLASS: return {&g.g_classGrid, &g.g_classCellState, &g.g_classCellFlags, &g.g_classSlotAttributes};
+    case GRID_ROOM: return {&g.g_roomGrid, &g.g_roomCellCount, &g.g_roomCellState, &g.g_roomSlotAttributes};
     case GRID_GRADE: return {&g.g_gradeSlotState};
     case GRID_DUTY: return {&g.g_dutySlotState};
     case GRID_MEETING: return {&g.g_meetingSlotState};
@@ -395,12 +396,14 @@ int SetMeetingSlotState(int meeting, int day, int period, int value) {
 }
 
 namespace {
-std::vector<int>* FamilyStateGrid(GridFamily family) {
+// The grid that holds a family's slot attributes: the stored attributes of teachers, classes and
+// rooms, the slot grid itself for the others.
+std::vector<int>* FamilyAttributeGrid(GridFamily family) {
     auto& g = g_grid;
     switch (family) {
-    case GRID_TEACHER: return &g.g_teacherCellState;
-    case GRID_CLASS: return &g.g_classCellState;
-    case GRID_ROOM: return &g.g_roomCellState;
+    case GRID_TEACHER: return &g.g_teacherSlotAttributes;
+    case GRID_CLASS: return &g.g_classSlotAttributes;
+    case GRID_ROOM: return &g.g_roomSlotAttributes;
     case GRID_GRADE: return &g.g_gradeSlotState;
     case GRID_DUTY: return &g.g_dutySlotState;
     case GRID_MEETING: return &g.g_meetingSlotState;
@@ -411,12 +414,12 @@ std::vector<int>* FamilyStateGrid(GridFamily family) {
 }  // namespace
 
 int GetFamilySlotState(GridFamily family, int row, int day, int period) {
-    const std::vector<int>* grid = FamilyStateGrid(family);
+    const std::vector<int>* grid = FamilyAttributeGrid(family);
     return grid ? Read(*grid, row, day, period) : 0;
 }
 
 int SetFamilySlotState(GridFamily family, int row, int day, int period, int state) {
-    std::vector<int>* grid = FamilyStateGrid(family);
+    std::vector<int>* grid = FamilyAttributeGrid(family);
     std::size_t cell = grid ? CellAt(*grid, row, day, period) : 0;
     if (!cell) return -1;
     (*grid)[cell] = state;
@@ -507,6 +510,29 @@ void ClearCellMarks() {
 // ---------------------------------------------------------------------------------------------
 // Derived slot codes
 
+namespace {
+// A class's own slot code as its cells carry it: ×, or a special-slot family, from the class's
+// stored attributes; 0 for any other attribute (△ and free).
+int ClassOwnSlotCode(int c, int day, int period) {
+    const int own = Read(g_grid.g_classSlotAttributes, c, day, period);
+    return StateIn(own, {CELL_FORBIDDEN, SLOT_HR, SLOT_MORAL, SLOT_CLUB, SLOT_ASSEMBLY, SLOT_INTEGRATED, SLOT_ELECTIVE,
+                         SLOT_DISCRETIONARY})
+               ? own
+               : 0;
+}
+
+// The code that the school or the class's grade lays over a class cell; 0 none.
+int WiderClassSlotCode(int grade, int day, int period) {
+    const int school = GetSchoolSlotState(day, period);
+    if (StateIn(school, {-11, -22, -32, -42, -52, -62, -72, -77, CELL_UNUSABLE})) return school;
+    if (grade > 0) {
+        const int gradeState = GetGradeSlotState(grade, day, period);
+        if (gradeState < CELL_BLOCKING_LIMIT) return gradeState;
+    }
+    return 0;
+}
+}  // namespace
+
 void RebuildDerivedSlotTables() {
     const auto& s = g_settings;
     const auto& d = g_store;
@@ -518,18 +544,15 @@ void RebuildDerivedSlotTables() {
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
                 int piece = GetClassCellPiece(c, day, p);
                 g_conditions.g_violationFlags = GetClassCellFlags(c, day, p);
-                int state = GetClassCellState(c, day, p);
-                // The class's own codes and fixed pieces stay.
-                if (!StateIn(state, {CELL_FORBIDDEN, CELL_FIXED, SLOT_HR, SLOT_MORAL, SLOT_CLUB, SLOT_ASSEMBLY,
-                                     SLOT_INTEGRATED, SLOT_ELECTIVE, SLOT_DISCRETIONARY}))
+                const int state = GetClassCellState(c, day, p);
+                // The class's own codes come from its stored attributes; a fixed piece stays where
+                // the class has none.
+                if (const int own = ClassOwnSlotCode(c, day, p)) {
+                    if (state != own) SetClassCell(c, day, p, piece, own, -1);
+                } else if (state != CELL_FIXED) {
                     SetClassCell(c, day, p, piece, 0, -1);
-                int school = GetSchoolSlotState(day, p);
-                if (StateIn(school, {-11, -22, -32, -42, -52, -62, -72, -77, CELL_UNUSABLE})) {
-                    SetClassCell(c, day, p, piece, school, -1);
-                } else if (grade > 0) {
-                    int gradeState = GetGradeSlotState(grade, day, p);
-                    if (gradeState < CELL_BLOCKING_LIMIT) SetClassCell(c, day, p, piece, gradeState, -1);
                 }
+                if (const int wider = WiderClassSlotCode(grade, day, p)) SetClassCell(c, day, p, piece, wider, -1);
             }
         }
     }
@@ -544,7 +567,9 @@ void RebuildDerivedSlotTables() {
         for (int k = 0; k < 5; ++k) meetings[std::size_t(k)] = FindGridRow(GRID_MEETING, rec.meetings[k]);
         for (int day = 1; day <= s.g_cycleDays; ++day) {
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
-                int state = GetTeacherCellState(t, day, p);
+                // The teacher's own × and △, then what the school, the duties, the homeroom class
+                // and the meetings fix in the slot.
+                int state = Read(g.g_teacherSlotAttributes, t, day, p);
                 if (state != CELL_FORBIDDEN && state != CELL_UNDESIRABLE) state = 0;
                 int school = GetSchoolSlotState(day, p);
                 int duty1State = duty1 > 0 ? GetDutySlotState(duty1, day, p) : 0;
@@ -573,7 +598,7 @@ void RebuildDerivedSlotTables() {
     for (int r = 1; r <= d.g_roomCount; ++r) {
         for (int day = 1; day <= s.g_cycleDays; ++day) {
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
-                int state = Read(g.g_roomCellState, r, day, p);
+                int state = Read(g.g_roomSlotAttributes, r, day, p);
                 if (state != CELL_FORBIDDEN) state = 0;
                 int school = GetSchoolSlotState(day, p);
                 if (StateIn(school, schoolCodesForStaff)) state = school;

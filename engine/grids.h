@@ -43,9 +43,9 @@ inline constexpr int SLOT_FAMILY_NOT_APPLICABLE = 999;
 
 // The families of grid rows, numbered as the kinds of the slot-attribute file.
 enum GridFamily : int {
-    GRID_TEACHER = 1,  // g_teacherGrid, g_teacherCellCount, g_teacherCellState
-    GRID_CLASS = 2,    // g_classGrid, g_classCellState, g_classCellFlags
-    GRID_ROOM = 3,     // g_roomGrid, g_roomCellCount, g_roomCellState
+    GRID_TEACHER = 1,  // g_teacherGrid, g_teacherCellCount, g_teacherCellState, g_teacherSlotAttributes
+    GRID_CLASS = 2,    // g_classGrid, g_classCellState, g_classCellFlags, g_classSlotAttributes
+    GRID_ROOM = 3,     // g_roomGrid, g_roomCellCount, g_roomCellState, g_roomSlotAttributes
     GRID_GRADE = 4,    // g_gradeSlotState
     GRID_DUTY = 5,     // g_dutySlotState
     GRID_MEETING = 6,  // g_meetingSlotState
@@ -120,9 +120,11 @@ int SetDutySlotState(int duty, int day, int period, int state);
 int GetMeetingSlotState(int meeting, int day, int period);
 int SetMeetingSlotState(int meeting, int day, int period, int value);
 
-// The slot state of any family's row: the cell-state grid of a teacher, class or room row, or
-// the slot grid of a grade, duty, meeting or the school (row 1). The getter gives 0 and the
-// setter -1 (writing nothing) for a cell outside the family's grid or outside its row.
+// The slot attribute of any family's row as the slot-attribute file holds it: the stored attributes
+// of a teacher, class or room row (never the cell states the rebuild derives from them), or the
+// slot grid of a grade, duty, meeting or the school (row 1). The getter gives 0 and the setter -1
+// (writing nothing) for a cell outside the family's grid or outside its row. A changed attribute
+// reaches the cell states with the next RebuildDerivedSlotTables.
 int GetFamilySlotState(GridFamily family, int row, int day, int period);
 int SetFamilySlotState(GridFamily family, int row, int day, int period, int state);
 
@@ -142,8 +144,9 @@ int IsCellMarked(int classRow, int day, int period);
 void MarkCell(int classRow, int day, int period);
 void ClearCellMarks();
 
-// Derives the slot codes of class, teacher and room cells from the school, grade, duty and meeting
-// grids and the homeroom classes.
+// Derives the slot codes of class, teacher and room cells from their stored slot attributes, the
+// school, grade, duty and meeting grids and the homeroom classes. The stored attributes are only
+// read: the merged codes live in the cell states alone.
 void RebuildDerivedSlotTables();
 
 // Rows owned by master records. A row holds g_cycleDays x g_periodsPerDay cells (GridRowCells of

@@ -23,8 +23,6 @@ StateResetter resetter([] { g_placement = PlacementState{}; });
 
 TakenPieceStartFunction g_takenPieceStart = nullptr;
 
-// The manual-creation screen, which remembers where the piece it takes out starts.
-constexpr int kManualScreen = 410;
 constexpr int kErasedState = 99;
 
 constexpr int kColumnConsidered = 2;
@@ -107,7 +105,7 @@ void Repaint(IDrawContext* dc, IClassCellView* view, int redraw, int c, int day,
 }
 
 void ReportTakenStart(IDrawContext* dc, int period) {
-    if (g_flags.g_curScreen == kManualScreen && g_takenPieceStart) g_takenPieceStart(dc, period);
+    if (g_takenPieceStart) g_takenPieceStart(dc, period);
 }
 
 // Empties a class cell: piece 0, state 0 (-90 where the school does not use the slot), mask 0.
@@ -184,7 +182,7 @@ int WriteCells(IDrawContext* dc, int piece, int day, int period, int state, int 
     return 0;
 }
 
-int EraseCells(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view, bool informManual) {
+int EraseCells(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view, bool reportTakenStart) {
     if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return -1;
     const int block = std::max(1, BlockLength(piece));
     const int week = CounterWeekOfDay(day);
@@ -209,11 +207,11 @@ int EraseCells(IDrawContext* dc, int piece, int day, int period, int redraw, ICl
         return old;
     }
 
-    if (informManual) ReportTakenStart(dc, period);
+    if (reportTakenStart) ReportTakenStart(dc, period);
     int start = period;
     if (period != 1 && block > 1 && ValidClass(first) && GetClassCellPiece(first, day, period - 1) == piece) {
         start = FindPieceBlockStart(first, day, period, piece, block);
-        if (informManual) ReportTakenStart(dc, start);
+        if (reportTakenStart) ReportTakenStart(dc, start);
     }
     const int cells = std::min(block, Periods() - start + 1);
 
@@ -299,16 +297,16 @@ int Place(IDrawContext* dc, int piece, int day, int period, int state, int redra
     return 0;
 }
 
-int Remove(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view, bool informManual) {
+int Remove(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view, bool reportTakenStart) {
     if (!ValidHeadPiece(piece)) return -1;
-    if (Piece(piece).kind <= PIECE_KIND_PAIR_BASE) return EraseCells(dc, piece, day, period, redraw, view, informManual);
+    if (Piece(piece).kind <= PIECE_KIND_PAIR_BASE) return EraseCells(dc, piece, day, period, redraw, view, reportTakenStart);
     const int first = FirstShareClass(piece);
     const int start = ValidClass(first) ? FindPieceBlockStart(first, day, period, piece, BlockLength(piece)) : period;
-    int result = EraseCells(dc, piece, day, start, redraw, view, informManual);
+    int result = EraseCells(dc, piece, day, start, redraw, view, reportTakenStart);
     if (result < 0) return result;
     int partnerPeriod = 0;
     const int partner = FindSplitPartner(piece, start, partnerPeriod);
-    if (partner > 0) result = EraseCells(dc, partner, day, partnerPeriod, redraw, view, informManual);
+    if (partner > 0) result = EraseCells(dc, partner, day, partnerPeriod, redraw, view, reportTakenStart);
     return result;
 }
 

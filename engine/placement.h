@@ -29,9 +29,9 @@ struct PlacementState {
 };
 extern PlacementState g_placement;
 
-// The manual-creation screen remembers where the block of the piece it takes out starts: while it
-// is the current screen, the erasers report the block start to it with the drawing context they
-// were given. The screen registers itself while it is open (nullptr unregisters).
+// Where the block of a piece taken out starts: the erasers (all but RemovePieceInView) report it,
+// with the drawing context they were given, to the function registered here (nullptr unregisters).
+// The manual-creation screen registers one and heeds the reports while it is the current screen.
 using TakenPieceStartFunction = void (*)(IDrawContext* dc, int period);
 void SetTakenPieceStartFunction(TakenPieceStartFunction report);
 

@@ -96,6 +96,12 @@ bool AnySlotIn(StateOf stateOf, const std::array<int, N>& values) {
 
 const char* Mark(bool set) { return set ? kMarkSet : kMarkNotSet; }
 
+// The mark of a teacher, class or room row whose own stored slot attributes hold one of the values.
+template <std::size_t N>
+const char* OwnSlotMark(GridFamily family, int row, const std::array<int, N>& values) {
+    return Mark(AnySlotIn([family, row](int d, int p) { return GetFamilySlotState(family, row, d, p); }, values));
+}
+
 bool IsCourseHead(const CourseRec& c) { return !StartsWith(c.code, CONT_MARK_COURSE); }
 bool IsStudentHeadRow(const StudentRec& s) { return !StartsWith(s.code, CONT_MARK_STUDENT); }
 }  // namespace
@@ -276,7 +282,7 @@ void CMasterListTable::DrawClass(IDrawContext& dc, int row, int i) {
     const ClassRec& c = g_store.g_classes[std::size_t(i - 1)];
     DrawCodedRow(dc, row, c.code);
     DrawCell(dc, 3, row, CodeNameText(c.gradeCode));
-    DrawCell(dc, 4, row, Mark(AnySlotIn([i](int d, int p) { return GetClassCellState(i, d, p); }, kEntitySlotMarks)));
+    DrawCell(dc, 4, row, OwnSlotMark(GRID_CLASS, i, kEntitySlotMarks));
 }
 
 void CMasterListTable::DrawRoom(IDrawContext& dc, int row, int i) {
@@ -284,7 +290,7 @@ void CMasterListTable::DrawRoom(IDrawContext& dc, int row, int i) {
     DrawCodedRow(dc, row, r.code);
     DrawCell(dc, 3, row, FormatNumber("%4d", r.simultaneousLessons));
     DrawCell(dc, 4, row, FormatNumber("%4d", r.simultaneousGrades));
-    DrawCell(dc, 5, row, Mark(AnySlotIn([i](int d, int p) { return GetRoomCellState(i, d, p); }, kEntitySlotMarks)));
+    DrawCell(dc, 5, row, OwnSlotMark(GRID_ROOM, i, kEntitySlotMarks));
 }
 
 void CMasterListTable::DrawTeacher(IDrawContext& dc, int row, int i) {
@@ -302,7 +308,7 @@ void CMasterListTable::DrawTeacher(IDrawContext& dc, int row, int i) {
     DrawCell(dc, 11, row, FormatNumber("%2d", t.periodsPerDay));
     DrawCell(dc, 12, row, FormatNumber("%2d", t.periodsPerWeek));
     DrawCell(dc, 13, row, (t.flags & TEACHER_FLAG_PART_TIME) ? kPartTime : kFullTime);
-    DrawCell(dc, 14, row, Mark(AnySlotIn([i](int d, int p) { return GetTeacherCellState(i, d, p); }, kTeacherSlotMarks)));
+    DrawCell(dc, 14, row, OwnSlotMark(GRID_TEACHER, i, kTeacherSlotMarks));
 }
 
 void CMasterListTable::DrawTeacherConditions(IDrawContext& dc, int row, int i) {
@@ -311,7 +317,7 @@ void CMasterListTable::DrawTeacherConditions(IDrawContext& dc, int row, int i) {
     DrawCell(dc, 3, row, CodeNameText(t.subjectArea));
     DrawCell(dc, 4, row, CodeNameText(t.homeroomClass));
     DrawCell(dc, 5, row, (t.flags & TEACHER_FLAG_PART_TIME) ? kPartTime : kFullTime);
-    DrawCell(dc, 6, row, Mark(AnySlotIn([i](int d, int p) { return GetTeacherCellState(i, d, p); }, kTeacherSlotMarks)));
+    DrawCell(dc, 6, row, OwnSlotMark(GRID_TEACHER, i, kTeacherSlotMarks));
     bool teaches = false;
     for (int d = 1; d <= g_settings.g_cycleDays && !teaches; ++d)
         for (int p = 1; p <= g_settings.g_periodsPerDay && !teaches; ++p) teaches = GetTeacherCellPiece(i, d, p) > 0;

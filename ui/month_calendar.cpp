@@ -50,6 +50,18 @@ std::string DayText(int d) {
     return text;
 }
 
+// The width of the widest day text in the font selected.
+int WidestDayWidth(IDrawContext& dc) {
+    int widest = 0;
+    for (int d = 1; d <= 31; ++d) widest = std::max(widest, dc.GetTextExtent(DayText(d)).cx);
+    return widest;
+}
+
+// Text centred across a cell.
+void TextCentred(IDrawContext& dc, const DrawRect& cell, int y, const std::string& text) {
+    dc.TextOut(cell.left + (cell.Width() - dc.GetTextExtent(text).cx) / 2, y, text);
+}
+
 // A triangle filled and outlined in black, row by row.
 void FillTriangle(IDrawContext& dc, const DrawPoint (&p)[3]) {
     const int yMin = std::min({p[0].y, p[1].y, p[2].y});
@@ -148,8 +160,13 @@ void CCalendarPopupDlg::OnInitDialog() {
         std::unique_ptr<IDrawContext> dc = view_->BeginDraw();
         const LOGFONTA previous = dc->SelectFont(font);
         const TEXTMETRICA tm = dc->GetTextMetrics();
+        const int widestDay = WidestDayWidth(*dc);
         dc->SelectFont(previous);
-        charWidth = tm.tmAveCharWidth;
+        // The popup is laid out in units of the average character width, a day's cell three units
+        // wide. Where the figures are wide for the font's size (the IPA P Gothic that draws the
+        // popup's face), the unit grows, so that every day keeps a character's width of room
+        // from the next one.
+        charWidth = std::max<int>(tm.tmAveCharWidth, (widestDay + tm.tmAveCharWidth + 2) / 3);
         lineHeight = tm.tmHeight + tm.tmExternalLeading;
     }
     const int c = charWidth;
@@ -247,24 +264,30 @@ void CCalendarPopupDlg::DrawMonth(IDrawContext& dc, int arrows) {
     dc.SetTextColor(kBlack);
     dc.TextOut(7 * c, 1, std::string(yearText) + Utf8ToSjis("年") + DayText(month) + Utf8ToSjis("月"));
 
+    // Weekday names over the middle of their columns, the days right-aligned with the widest of
+    // them in the middle of its cell: columns that line up, apart from each other.
     for (int k = 0; k < 7; ++k) {
         dc.SetTextColor(k == kSunday ? kRed : kBlack);
-        dc.TextOut(2 * c + 3 * c * k, l + 4, WeekdayName(k));
+        TextCentred(dc, CellRect(0, k), l + 4, WeekdayName(k));
     }
     DrawPenLine(dc, kBlack, c, 2 * l + 7, 23 * c, 2 * l + 7);
     DrawPenLine(dc, kWhite, c, 2 * l + 8, 23 * c, 2 * l + 8);
 
+    const int widestDay = WidestDayWidth(dc);
+    const auto drawDay = [&](const DrawRect& cell, int d) {
+        const std::string text = DayText(d);
+        const int right = cell.right - (cell.Width() - widestDay) / 2;
+        dc.TextOut(right - dc.GetTextExtent(text).cx, cell.top, text);
+    };
     const MonthShape shape = ShapeOf(month);
     const int previousDays = SchoolCalendarMonthDays(month == 1 ? 12 : month - 1);
     dc.SetTextColor(kGreyDay);
     for (int k = 0; k < shape.first; ++k) {
-        const DrawRect cell = CellRect(0, k);
-        dc.TextOut(cell.left, cell.top, DayText(previousDays - shape.first + 1 + k));
+        drawDay(CellRect(0, k), previousDays - shape.first + 1 + k);
     }
     const int lastRow = shape.lastRow();
     for (int k = (shape.first + shape.days - 1) % 7 + 1, next = 1; k < 7; ++k, ++next) {
-        const DrawRect cell = CellRect(lastRow, k);
-        dc.TextOut(cell.left, cell.top, DayText(next));
+        drawDay(CellRect(lastRow, k), next);
     }
 
     const int selectedIndex = selectedWeekRow * 7 + selectedWeekday - shape.first;
@@ -280,7 +303,7 @@ void CCalendarPopupDlg::DrawMonth(IDrawContext& dc, int arrows) {
         } else {
             dc.SetTextColor(position % 7 == kSunday ? kRed : kBlue);
         }
-        dc.TextOut(cell.left, cell.top, DayText(d));
+        drawDay(cell, d);
     }
 }
 

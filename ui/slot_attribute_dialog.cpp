@@ -99,9 +99,8 @@ std::string OwnMark(int mode, int index, int day, int period) {
         case SLOT_MODE_CLASS:
         case SLOT_MODE_TEACHER:
         case SLOT_MODE_TEACHER_VIEW: {
-            const int s = mode == SLOT_MODE_ROOM    ? GetRoomCellState(index, day, period)
-                          : mode == SLOT_MODE_CLASS ? GetClassCellState(index, day, period)
-                                                    : GetTeacherCellState(index, day, period);
+            const GridFamily family = mode == SLOT_MODE_ROOM ? GRID_ROOM : mode == SLOT_MODE_CLASS ? GRID_CLASS : GRID_TEACHER;
+            const int s = GetFamilySlotState(family, index, day, period);
             if (s == CELL_FORBIDDEN) return S("×");
             if (s == SLOT_HR) return HomeroomMark();
             if (s == CELL_UNDESIRABLE && (mode == SLOT_MODE_TEACHER || mode == SLOT_MODE_TEACHER_VIEW)) return S("△");
@@ -121,7 +120,7 @@ std::string TeacherGroupMark(int teacher, int day, int period) {
         if (duty > 0 && Between(GetDutySlotState(duty, day, period), -11, -9)) return S("×");
     const int homeroom = GetTeacherHomeroomClass(teacher);
     if (homeroom > 0) {
-        const int state = GetClassCellState(homeroom, day, period);
+        const int state = GetFamilySlotState(GRID_CLASS, homeroom, day, period);
         const int grade = GetClassGrade(homeroom);
         const int gradeState = grade > 0 ? GetGradeSlotState(grade, day, period) : 0;
         if (Between(state, -22, -20) || gradeState == -21) return HomeroomMark();
@@ -235,7 +234,7 @@ int IsSlotFixedByWiderEntity(int mode, int index, int day, int period) {
         }
         const int homeroom = GetTeacherHomeroomClass(index);
         if (homeroom > 0) {
-            if (GetClassCellState(homeroom, day, period) == SLOT_HR) return 1;
+            if (GetFamilySlotState(GRID_CLASS, homeroom, day, period) == SLOT_HR) return 1;
             const int grade = GetClassGrade(homeroom);
             if (grade > 0 && GetGradeSlotState(grade, day, period) == -21) return 1;
         }
@@ -262,20 +261,27 @@ int SetSlotAttribute(int mode, int index, int day, int period, int action) {
         case SLOT_MODE_DUTY:
             SetDutySlotState(index, day, period, clear ? 0 : NextInCycle(GetDutySlotState(index, day, period), {-10}, false));
             break;
-        case SLOT_MODE_ROOM:
-            SetRoomCellState(index, day, period, clear ? 0 : NextInCycle(GetRoomCellState(index, day, period), {-9}, false));
+        // A room's, class's or teacher's own attribute is stored for the file and this screen, and
+        // its cell takes it at once until the next rebuild merges the wider entities in again.
+        case SLOT_MODE_ROOM: {
+            const int state = clear ? 0 : NextInCycle(GetFamilySlotState(GRID_ROOM, index, day, period), {-9}, false);
+            SetFamilySlotState(GRID_ROOM, index, day, period, state);
+            SetRoomCellState(index, day, period, state);
             break;
+        }
         case SLOT_MODE_CLASS: {
-            const int state = clear ? 0 : NextInCycle(GetClassCellState(index, day, period), {-9, -20}, false);
+            const int state = clear ? 0 : NextInCycle(GetFamilySlotState(GRID_CLASS, index, day, period), {-9, -20}, false);
             // A slot of a placed piece is freed of the whole piece, never of this class's cell alone.
             if (TakeOutClassCellPiece(index, day, period) != 0) return 0;
+            SetFamilySlotState(GRID_CLASS, index, day, period, state);
             SetClassCell(index, day, period, 0, state, 0);
             SetClassCellFlags(index, day, period, 0);
             break;
         }
         case SLOT_MODE_TEACHER: {
-            const int state = clear ? 0 : NextInCycle(GetTeacherCellState(index, day, period), {-9, -5}, false);
+            const int state = clear ? 0 : NextInCycle(GetFamilySlotState(GRID_TEACHER, index, day, period), {-9, -5}, false);
             if (TakeOutTeacherCellPieces(index, day, period) != 0) return 0;
+            SetFamilySlotState(GRID_TEACHER, index, day, period, state);
             SetTeacherCell(index, day, period, 0, 0);
             SetTeacherCellState(index, day, period, state);
             break;

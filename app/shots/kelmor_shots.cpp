@@ -46,6 +46,7 @@
 #include "platform/application_font.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
+#include "platform/qt_translations.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/env_settings_dialog.h"
@@ -252,11 +253,14 @@ QImage DrawnControlsShot() {
     return view.grab().toImage();
 }
 
-// A demo data folder of samples/, looked for above the program and the working folder.
+// A demo data folder of samples/: in the samples folder named when the program was built, else
+// looked for above the program and the working folder (a program moved elsewhere).
 fs::path FindSample(const std::string& name) {
+    std::error_code ec;
+    const fs::path configured = fs::path(KELMOR_SAMPLES_DIR) / name;
+    if (fs::is_directory(configured, ec)) return configured;
     for (fs::path start : {fs::path(QApplication::applicationDirPath().toStdString()), fs::current_path()}) {
         for (fs::path dir = start; !dir.empty(); dir = dir.parent_path()) {
-            std::error_code ec;
             if (fs::is_directory(dir / "samples" / name, ec)) return dir / "samples" / name;
             if (dir == dir.parent_path()) break;
         }
@@ -324,8 +328,8 @@ QImage SlotAttributeDialogShot() {
     SetSchoolSlotState(5, 5, -72);
     SetGradeSlotState(1, 1, 6, -21);
     SetGradeSlotState(1, 2, 6, -31);
-    SetClassCellState(2, 4, 1, CELL_FORBIDDEN);
-    SetClassCellState(2, 4, 2, SLOT_HR);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 1, CELL_FORBIDDEN);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 2, SLOT_HR);
     CSlotAttributeDlg dialog;
     dialog.mode = SLOT_MODE_CLASS;
     dialog.entityIndex = 2;
@@ -846,6 +850,7 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     SetupApplicationFont(app);
+    InstallQtTranslations(app);
     std::error_code ec;
     const fs::path out = fs::absolute(argv[1], ec);
     fs::create_directories(out, ec);

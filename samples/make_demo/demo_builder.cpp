@@ -180,7 +180,7 @@ void BeginFolder(const fs::path& folder, const FolderSettings& settings) {
     s.g_edition = settings.edition;
     s.g_updateSetting = 1;
     s.g_fileFormatType = 16;
-    ReadBasicSettingsFile(folder, kBasicSettingsBaseName);  // no file yet: the defaults
+    static_cast<void>(ReadBasicSettingsFile(folder, kBasicSettingsBaseName));  // no file yet: the defaults
     SetCapacityLimit(7, settings.days);
     SetCapacityLimit(8, settings.periods);
     SetCapacityLimit(9, settings.morningPeriods);

@@ -45,4 +45,17 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
     }
 }
 
+// The pictures of the demo data find it wherever the program lies and whatever folder it runs in:
+// here a copy of it, run in a folder outside the source tree.
+TEST(Shots, DemoDataIsFoundOutsideTheSourceTree) {
+    TempDir dir;
+    const fs::path program = dir / "kelmor-shots";
+    fs::copy_file(KELMOR_SHOTS_PATH, program);
+    const ProgramRun run = RunProgram("cd " + Quoted(dir.path()) + " && " + Quoted(program) +
+                                      " out list-table startup-dialog main-window 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    for (const char* name : {"list-table", "startup-dialog", "main-window"})
+        EXPECT_GT(ReadBytes(dir / "out" / (std::string(name) + ".png")).size(), 1000u) << name;
+}
+
 }  // namespace

@@ -32,17 +32,17 @@ StartupOptions StartedApp::Options() const {
     return options;
 }
 
-StandInScreens::StandInScreens(std::vector<int> screens) : screens_(std::move(screens)) {
-    if (screens_.empty())
-        for (const ScreenInfo& s : ScreenTable()) screens_.push_back(s.code);
-    for (int screen : screens_) RegisterScreenView(screen, [](CChildFrame& frame) -> QWidget* {
-        return new StandInView(frame.Screen());
-    });
+namespace {
+std::vector<int> EveryScreenWhenNone(std::vector<int> screens) {
+    if (screens.empty())
+        for (const ScreenInfo& s : ScreenTable()) screens.push_back(s.code);
+    return screens;
 }
+}  // namespace
 
-StandInScreens::~StandInScreens() {
-    for (int screen : screens_) UnregisterScreenView(screen);
-}
+StandInScreens::StandInScreens(std::vector<int> screens)
+    : views_(EveryScreenWhenNone(std::move(screens)),
+             [](CChildFrame& frame) -> QWidget* { return new StandInView(frame.Screen()); }) {}
 
 std::vector<CChildFrame*> OpenFrames(CMainFrame& frame) { return frame.ChildFrames(); }
 

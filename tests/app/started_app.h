@@ -52,14 +52,13 @@ public:
 };
 
 // Registers stand-in views for the screens (every screen of the table when none are given) for
-// the life of the object.
+// the life of the object, in place of the views registered before.
 class StandInScreens {
 public:
     explicit StandInScreens(std::vector<int> screens = {});
-    ~StandInScreens();
 
 private:
-    std::vector<int> screens_;
+    ScopedScreenView views_;
 };
 
 // The frames open now, in creation order.

@@ -1,7 +1,11 @@
 // The start of the program: on the demo data folder, the button face taken from the palette, a
-// second copy refused, a lock left by a copy that has ended, no settings file, the data-setting
-// dialog cancelled, and a data file that cannot be read.
+// second copy refused, a lock left by a copy that has ended, no settings file or no folder (each
+// said in a box, with a failure status), the data-setting dialog cancelled, and a data file that
+// cannot be read.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,6 +77,7 @@ TEST(Startup, SecondCopyIsRefusedWhileTheFirstRuns) {
     {
         CTimetableApp second(first.Options());
         EXPECT_EQ(second.InitInstance(), 0);
+        EXPECT_EQ(second.ExitStatus(), kStartFailed);
         EXPECT_EQ(second.MainFrame(), nullptr);
         second.ExitInstance();
     }
@@ -102,13 +107,61 @@ TEST(Startup, LockLeftByACopyThatEndedIsTakenOver) {
     EXPECT_FALSE(messages.Saw("既に起動されています。"));
 }
 
-TEST(Startup, MissingSettingsFileEndsWithoutAMessage) {
+// A program started from a desktop has no terminal: a start that fails says why in a box and
+// ends with a failure status.
+TEST(Startup, MissingOrUnreadableSettingsFileIsNamedAndTheStartFails) {
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"missing", [](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); }, "klmdefs8.env", "がありません。"},
+        // A folder in the file's place: there, but it cannot be read.
+        {"unreadable",
+         [](const fs::path& folder) {
+             fs::remove(folder / "klmdefs8.env");
+             fs::create_directory(folder / "klmdefs8.env");
+         },
+         "klmdefs8.env", "が読み込めません。"},
+        // Without Kelmor.ini the school level is unknown.
+        {"no Kelmor.ini", [](const fs::path& folder) { fs::remove(folder / "Kelmor.ini"); }, "Kelmor.ini",
+         "がありません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        StartedApp started(c.damage);
+        EXPECT_EQ(started.started(), 0);
+        EXPECT_EQ(started.app().ExitStatus(), kStartFailed);
+        EXPECT_EQ(started.app().MainFrame(), nullptr);
+        ASSERT_EQ(messages.boxes().size(), 1u);
+        const std::string& text = messages.boxes()[0].text;
+        EXPECT_NE(text.find(std::string("設定ファイル「") + c.file + "」"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_NE(text.find(started.folder().string()), std::string::npos) << "names the folder: " << text;
+        EXPECT_EQ(messages.boxes()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR));
+        EXPECT_EQ(g_app.g_dataLoaded, 0);
+    }
+}
+
+TEST(Startup, MissingFolderIsNamedAndTheStartFails) {
     ScriptedMessages messages;
-    StartedApp started([](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); });
-    EXPECT_EQ(started.started(), 0);
-    EXPECT_EQ(started.app().MainFrame(), nullptr);
-    EXPECT_TRUE(messages.boxes().empty());
-    EXPECT_EQ(g_app.g_dataLoaded, 0);
+    messages.Answer(IDOK);
+    TempDir dir;
+    StartupOptions options;
+    options.folder = dir / "no-such-folder";
+    options.splash = false;
+    options.lockFile = dir / "instance.lock";
+    const fs::path kept = fs::current_path();
+    CTimetableApp app(options);
+    EXPECT_EQ(app.InitInstance(), 0);
+    EXPECT_EQ(app.ExitStatus(), kStartFailed);
+    EXPECT_EQ(fs::current_path(), kept);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_NE(messages.boxes()[0].text.find("フォルダ「" + options.folder.string() + "」"), std::string::npos)
+        << messages.boxes()[0].text;
 }
 
 TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
@@ -127,6 +180,7 @@ TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
     {
         CTimetableApp app(options);
         EXPECT_EQ(app.InitInstance(), 0);
+        EXPECT_EQ(app.ExitStatus(), kStartEnded) << "the user ended it: no failure";
         EXPECT_EQ(app.MainFrame(), nullptr);
     }
     fs::current_path(kept);
@@ -152,6 +206,35 @@ TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
     EXPECT_TRUE(started.frame().close());
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_FALSE(fs::exists(started.folder() / "KLMTEAB0.BAK"));
+}
+
+// Files read only partly (cut, damaged, naming unknown codes) are named in the one box of the
+// start, with the files that lost records through them; the codes of their kinds are not offered
+// for deletion; and the program's close writes nothing over them.
+TEST(Startup, PartlyReadFilesAreNamedInOneBoxAndNeverWrittenBack) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    StartedApp started([](const fs::path& folder) {
+        fs::resize_file(folder / "KLMTEAB0.DAT", 1000);  // 17 teachers lost
+        std::string events = ReadBytes(folder / "KLMEVTB0.DAT");
+        WriteBytes(folder / "KLMEVTB0.DAT", events.substr(events.find('\n') + 1));  // no header
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(messages.boxes().size(), 1u) << "one box, and no question about the teachers' codes";
+    const std::string& text = messages.boxes()[0].text;
+    for (const char* file : {"KLMTEAB0.DAT", "KLMATRB0.DAT", "KLMEVTB0.DAT"})
+        EXPECT_NE(text.find(file), std::string::npos) << file << "\n" << text;
+    EXPECT_EQ(text.find("KLMCLAB0.DAT"), std::string::npos) << text;
+    std::map<std::string, std::string> before;
+    for (const char* file : {"KLMTEAB0", "KLMATRB0", "KLMEVTB0", "KLMCODB0"})
+        before[file] = ReadBytes(started.folder() / (std::string(file) + ".DAT"));
+
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    for (const auto& [file, bytes] : before) {
+        EXPECT_EQ(ReadBytes(started.folder() / (file + ".DAT")), bytes) << file;
+        EXPECT_FALSE(fs::exists(started.folder() / (file + ".BAK"))) << file;
+    }
 }
 
 }  // namespace

@@ -156,35 +156,45 @@ TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
     EXPECT_EQ(PeriodTimetableName(0), "") << "no timetable left";
 }
 
-TEST_F(TimetableFileDialogTest, RefusesBadNamesWithTheirMessages) {
+// A name that cannot be taken is refused with its message alone: the user is not first asked
+// whether to write, read or delete under it.
+TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
     static const std::string kLong(300, 'a');
+    static const std::string kTooLongForTheFolder(250, 'b');
     const struct {
         int mode;
-        const char* name;
+        std::string name;
         const char* message;
     } cases[] = {
         {TFM_SAVE, "", "ファイル名を入れて下さい。"},
         {TFM_SAVE, " lead", "ファイル名を入れて下さい。"},
         {TFM_SAVE, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
+        {TFM_SAVE, "../X", "拡張子は、\".klm\"をつけて下さい。"},
         {TFM_SAVE, "../escape", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, "../escape.klm", "ファイル名を入れて下さい。"},
         {TFM_SAVE, "sub/name.klm", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, kLong.c_str(), "ファイル名が長すぎます。"},
+        {TFM_SAVE, kLong, "ファイル名が長すぎます。"},
+        {TFM_SAVE, kTooLongForTheFolder, "ファイル名が長すぎます。"},
+        {TFM_OPEN, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_OPEN, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
+        {TFM_DELETE, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_DELETE, "temp9999.klm", "このファイルはシステムで使用するため削除できません。"},
         {TFM_PLD_SAVE, "set.txt", "拡張子は、\".pld\" をつけて下さい。"},
-        {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
+        {TFM_PLD_SAVE, "sub/set.pld", "ファイル名を入れて下さい。"},
         {TFM_PLD_DELETE, "temp9999.pld", "このファイルはシステムで使用するため削除できません。"},
+        {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
+        {TFM_EXAM_OPEN, "../exam.skn", "ファイル名を入れて下さい。"},
     };
+    g_settings.g_timetableFolder = folder;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t before = boxes.boxes().size();
-        // Name checks before the confirmation answer OK alone; later ones follow a Yes.
-        const bool early = std::string(c.name).empty() || c.name[0] == ' ' || std::string(c.name).size() > 256 ||
-                           c.mode == TFM_PLD_DELETE;
-        EXPECT_NE(RunOk(c.mode, c.name, early ? std::vector<int>{IDOK} : std::vector<int>{IDYES, IDOK}),
-                  QDialog::Accepted);
-        ASSERT_GT(boxes.boxes().size(), before);
+        EXPECT_NE(RunOk(c.mode, c.name, {IDOK}), QDialog::Accepted);
+        ASSERT_EQ(boxes.boxes().size(), before + 1) << "one box, no question first";
         EXPECT_EQ(boxes.boxes().back().text, c.message);
     }
     EXPECT_FALSE(fs::exists(dir / "escape.KLM"));
+    EXPECT_FALSE(fs::exists(dir / "X"));
     EXPECT_FALSE(fs::exists(folder / "sub"));
 }
 

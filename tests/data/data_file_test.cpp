@@ -63,7 +63,8 @@ TEST(DataFileHeaderTest, CodeWidening) {
     struct Case {
         const char* narrow;
         const char* wide;
-    } cases[] = {{"T0012", "T001200000"}, {"G9999", "G999999999"}, {"C0001", "C000100000"}};
+    } cases[] = {{"T0012", "T001200000"}, {"G9999", "G999999999"}, {"C0001", "C000100000"},
+                 {"     ", "          "}};  // a field never set stays blank
     for (const auto& c : cases) {
         char wide[10];
         WidenCode(c.narrow, wide);

@@ -173,6 +173,12 @@ TEST_F(LessonFileTest, OldLayoutContRowKeepsItsSubjectArea) {
     ASSERT_EQ(Load(), 0);
     ASSERT_EQ(g_store.g_lessonCount, 2);
     EXPECT_EQ(Field(g_store.g_lessons[1].subjectAreaCode, 10), "S000400000");
+
+    // A blank subject area stays blank: widened, it once became "     00000".
+    Write(CrLf({Header('1'), Line({"L0001", "L0007", "S0003", 2, "T0001", "R0001"}, 5),
+                Line({"LCONT", "", "", 0, "T0002", "R0001"}, 5)}));
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(Field(g_store.g_lessons[1].subjectAreaCode, 10), "          ");
 }
 
 TEST_F(LessonFileTest, FieldsOfHeadsAndRows) {

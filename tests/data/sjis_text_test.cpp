@@ -80,7 +80,10 @@ TEST(SjisTextTest, ParseIntNReadsLikeAtoiWithinN) {
     struct Case {
         const char* text;
         int n, expected;
-    } cases[] = {{"  7", 3, 7}, {"   ", 3, 0}, {" -3", 3, -3}, {"12345", 3, 123}, {"1a2", 3, 1}, {"+8", 2, 8}, {"**9", 3, 0}};
+    } cases[] = {{"  7", 3, 7}, {"   ", 3, 0}, {" -3", 3, -3}, {"12345", 3, 123}, {"1a2", 3, 1}, {"+8", 2, 8}, {"**9", 3, 0},
+                 // Long runs of digits stop at the limits of an int (they once overflowed the sum).
+                 {"99999999999999999999", 20, 2147483647}, {"-9999999999999999999", 20, -2147483647 - 1},
+                 {"2147483648", 10, 2147483647}};
     for (const auto& c : cases) EXPECT_EQ(ParseIntN(c.text, c.n), c.expected) << c.text;
 }
 

@@ -17,7 +17,7 @@ namespace {
 void WriteBasicSettings(const fs::path& folder, int days, int periods, int mode, int alternateSaturday,
                         int schoolYear = 2026) {
     auto& s = g_settings;
-    ReadBasicSettingsFile(folder, kBasicSettingsBaseName);
+    ASSERT_NE(ReadBasicSettingsFile(folder, kBasicSettingsBaseName), 2);
     SetCapacityLimit(7, days);
     SetCapacityLimit(8, periods);
     SetCapacityLimit(20, schoolYear);

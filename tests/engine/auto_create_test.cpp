@@ -182,7 +182,7 @@ TEST(AutoCreateTest, ASlotBelowTheConsideredThresholdIsTakenAtOnceWithAScoreOfZe
         g_rules.g_conditionLevels[2] = c.level;
         ASSERT_EQ(g_rules.g_consideredThreshold, 2);
         for (int d = 1; d <= 5; ++d)
-            for (int p = 1; p <= 6; ++p) SetTeacherCellState(1, d, p, CELL_UNDESIRABLE);
+            for (int p = 1; p <= 6; ++p) SetOwnSlotAttribute(GRID_TEACHER, 1, d, p, CELL_UNDESIRABLE);
         SetOrder({school.pieces[0]});
         SetMethods(PLACE_ALL, OPTIMISE_NONE);
         RecordingHost host;
@@ -239,7 +239,7 @@ TEST(AutoCreateTest, APairThatMayComeInEitherOrderGoesInTheCheaperOrderAndSwapsI
         const int odd = school.pieces[0], even = school.pieces[1];
         ZeroLevels();
         g_rules.g_conditionLevels[2] = 3;
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
 
         int first = 0;
         EXPECT_EQ(EvaluateSlot(odd, 1, 1, first), c.swapped ? 0 : 3) << c.oddKind;
@@ -270,7 +270,7 @@ TEST(AutoCreateTest, AHalfWithoutItsPartnerCostsAndPlacesAlone) {
     School school = BuildSchool(setup);
     ZeroLevels();
     g_rules.g_conditionLevels[2] = 3;
-    SetTeacherCellState(1, 1, 2, CELL_UNDESIRABLE);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 2, CELL_UNDESIRABLE);
     const int piece = school.pieces[0];
     int first = 0;
     EXPECT_EQ(EvaluateSlot(piece, 1, 1, first), 0);
@@ -423,7 +423,7 @@ TEST(AutoCreateTest, APieceWithoutASlotGivesUpOneUnitOfCellsButAnOrdinaryPieceDo
     setup.lessons = {{{1, 2}, {}}, {{1}, {}}};
     setup.pieces = {{1, 0, {1}}, {2, 0, {1}}};
     School school = BuildSchool(setup);
-    SetClassCellState(1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_CLASS, 1, 1, 1, CELL_FORBIDDEN);
     SetOrder({school.pieces[0], school.pieces[1]});
     SetMethods(PLACE_ALL, OPTIMISE_NONE);
     for (int run = 1; run <= 2; ++run) {
@@ -665,8 +665,8 @@ TEST(AutoCreateTest, RepeatedOptimisationEndsOnTheHostsBudgetWhenEveryRoundImpro
         ZeroLevels();
         g_rules.g_conditionLevels[1] = 6;
         g_rules.g_conditionLevels[2] = 6;
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
-        for (int p : {1, 2}) SetTeacherCellState(2, 1, p, CELL_FORBIDDEN);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
+        for (int p : {1, 2}) SetOwnSlotAttribute(GRID_TEACHER, 2, 1, p, CELL_FORBIDDEN);
         ASSERT_EQ(PlaceEvaluated(a, 1, 1), 0);
         ASSERT_EQ(PlaceEvaluated(b, 1, 1), 0);
         SetMethods(PLACE_NONE, OPTIMISE_REPEAT);

@@ -442,8 +442,14 @@ TEST_F(CellContentsTest, TooltipListsTheNamesAndTheViolationReasons) {
     cell.tooltip = &tooltip;
     DrawTimetableCell(cell);
     std::string reasons;
-    ASSERT_GT(BuildViolationReasons(g_flags.g_curScreen, Piece(2), 1, 1, 2, reasons), 0);
-    EXPECT_EQ(tooltip, Sjis("科目名\t：S102\r\n先生名\t：Abe/Ito\r\n教室名\t：Lab\r\nコマ情報：") + reasons);
+    ASSERT_EQ(BuildViolationReasons(REASONS_PLAIN, Piece(2), 1, 1, 2, reasons), 1);
+    const std::string names = Sjis("科目名\t：S102\r\n先生名\t：Abe/Ito\r\n教室名\t：Lab\r\nコマ情報：");
+    EXPECT_EQ(tooltip, names + reasons);
+    // The timetable screens ask for the reasons under their heading.
+    cell.reasonLayout = REASONS_UNDER_HEADING;
+    DrawTimetableCell(cell);
+    EXPECT_EQ(tooltip, names + "\r\n" + Sjis("違反理由：") + "\r\n\t" + reasons);
+    cell.reasonLayout = REASONS_PLAIN;
     // A layout that shows the class item lists the class too.
     layout.kno2 = 2;
     DrawTimetableCell(cell);

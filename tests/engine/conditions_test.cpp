@@ -452,17 +452,17 @@ TEST(ConditionsTest, InterSubjectRulesOfLevelZeroAreSkippedByCheckAndReasonsAlik
     EXPECT_EQ(GetClassCellState(1, 1, 3), g_rules.g_absoluteThreshold);
 
     std::string text;
-    EXPECT_EQ(BuildViolationReasons(405, school.pieces[1], 1, 1, 3, text), 1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, school.pieces[1], 1, 1, 3, text), 1);
     EXPECT_EQ(text, Sjis("科目間条件（S11の後にS12を設定しない）の絶対条件に違反しています。"));
     d.g_interSubjectRules[1].level = 1;
     text.clear();
-    BuildViolationReasons(405, school.pieces[1], 1, 1, 3, text);
+    BuildViolationReasons(REASONS_PLAIN, school.pieces[1], 1, 1, 3, text);
     EXPECT_EQ(text, Sjis("科目間条件（S11の後にS12を設定しない）の考慮条件に違反しています。"));
     // With only the switched-off rule left nothing matches.
     d.g_interSubjectRules[1].level = 0;
     EXPECT_EQ(CheckInterSubjectRule(school.pieces[1], 1, 3), 0);
     text.clear();
-    EXPECT_EQ(BuildViolationReasons(405, school.pieces[1], 1, 1, 3, text), 0);
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, school.pieces[1], 1, 1, 3, text), 0);
     EXPECT_EQ(text, "");
 }
 
@@ -661,27 +661,19 @@ protected:
 };
 }  // namespace
 
-TEST_F(ReasonsTest, DisplayScreensHeadTheReasonsAndIndentEachLine) {
+TEST_F(ReasonsTest, TheHeadedLayoutHeadsTheReasonsAndIndentsEachLine) {
     const int first = school.pieces[0], second = school.pieces[1];
     Put(first, 1, 1, 1, 0);
     Put(second, 2, 1, 1, COND_TEACHER_DOUBLE | COND_TEACHER_CONSECUTIVE);
     const std::string lines =
         Sjis("同曜日、同時間に先生が重複しています。（1-1/1-2）") + "\r\n\t" + Sjis("先生情報で設定した１日の連続数を超えています。");
     std::string text = "head";
-    EXPECT_EQ(BuildViolationReasons(501, second, 1, 1, 1, text), 2);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, second, 1, 1, 1, text), 2);
     EXPECT_EQ(text, "head\r\n" + Sjis("違反理由：") + "\r\n\t" + lines);
-    for (int screen : {502, 506, 557, 560}) {
-        text.clear();
-        EXPECT_EQ(BuildViolationReasons(screen, second, 1, 1, 1, text), 2);
-        EXPECT_EQ(text, "\r\n" + Sjis("違反理由：") + "\r\n\t" + lines) << screen;
-    }
-    for (int screen : {405, 500, 507, 410}) {
-        text.clear();
-        EXPECT_EQ(BuildViolationReasons(screen, second, 1, 1, 1, text), 2);
-        EXPECT_EQ(text, Sjis("同曜日、同時間に先生が重複しています。（1-1/1-2）") + "\r\n" +
-                            Sjis("先生情報で設定した１日の連続数を超えています。"))
-            << screen;
-    }
+    text.clear();
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, second, 1, 1, 1, text), 2);
+    EXPECT_EQ(text, Sjis("同曜日、同時間に先生が重複しています。（1-1/1-2）") + "\r\n" +
+                        Sjis("先生情報で設定した１日の連続数を超えています。"));
 }
 
 TEST_F(ReasonsTest, EachConditionHasItsText) {
@@ -706,7 +698,7 @@ TEST_F(ReasonsTest, EachConditionHasItsText) {
     };
     for (const auto& c : cases) {
         std::string text;
-        BuildViolationReasons(405, c.piece, 1, c.day, c.period, text);
+        BuildViolationReasons(REASONS_PLAIN, c.piece, 1, c.day, c.period, text);
         EXPECT_EQ(text, c.text) << Utf8(text);
     }
     // The simple texts, one bit at a time.
@@ -726,7 +718,7 @@ TEST_F(ReasonsTest, EachConditionHasItsText) {
     for (const auto& s : simple) {
         Put(first, 1, 5, 1, s.bit);
         std::string text;
-        EXPECT_EQ(BuildViolationReasons(405, first, 1, 5, 1, text), 1);
+        EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, first, 1, 5, 1, text), 1);
         EXPECT_EQ(text, Sjis(s.text));
     }
 }
@@ -736,17 +728,17 @@ TEST_F(ReasonsTest, ConditionsBelowTheConsideredThresholdAndEmptyTextsAreLeftOut
     Level(3) = 1;
     Put(first, 1, 1, 2, COND_TEACHER_CONSECUTIVE);
     std::string text = "kept";
-    EXPECT_EQ(BuildViolationReasons(501, first, 1, 1, 2, text), 0);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 1, 1, 2, text), 0);
     EXPECT_EQ(text, "kept");
     // The preference holds at period 2: nothing to say for its bit.
     Put(second, 2, 1, 2, COND_SUBJECT_ATTRIBUTE | COND_TEACHER_DAILY);
-    EXPECT_EQ(BuildViolationReasons(405, second, 1, 1, 2, text), 1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, second, 1, 1, 2, text), 1);
     EXPECT_EQ(text, "kept" + Sjis("先生情報で設定した１日の時間数を超えています。"));
     // A double booking of no real teacher names no class: its line is left out.
     SetField(TeacherAt(2).code, "T999900002");
     Put(school.pieces[2], 1, 1, 5, COND_TEACHER_DOUBLE | COND_TEACHER_DAILY);
     text.clear();
-    EXPECT_EQ(BuildViolationReasons(405, school.pieces[2], 1, 1, 5, text), 1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, school.pieces[2], 1, 1, 5, text), 1);
     EXPECT_EQ(text, Sjis("先生情報で設定した１日の時間数を超えています。"));
 }
 
@@ -754,16 +746,16 @@ TEST_F(ReasonsTest, BadArgumentsAndCleanCells) {
     const int first = school.pieces[0];
     Put(first, 1, 1, 3, 0);
     std::string text;
-    EXPECT_EQ(BuildViolationReasons(501, first, 1, 1, 3, text), 0);
-    EXPECT_EQ(BuildViolationReasons(501, 0, 1, 1, 3, text), -1);
-    EXPECT_EQ(BuildViolationReasons(501, first, 0, 1, 3, text), -1);
-    EXPECT_EQ(BuildViolationReasons(501, first, 1, 0, 3, text), -1);
-    EXPECT_EQ(BuildViolationReasons(501, first, 1, 1, 0, text), -1);
-    EXPECT_EQ(BuildViolationReasons(501, first, 1, 1, 4, text), -1);  // no class holds it there
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 1, 1, 3, text), 0);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, 0, 1, 1, 3, text), -1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 0, 1, 3, text), -1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 1, 0, 3, text), -1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 1, 1, 0, text), -1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_UNDER_HEADING, first, 1, 1, 4, text), -1);  // no class holds it there
     EXPECT_EQ(text, "");
     // The class argument need not be the piece's class: the first class holding it is used.
     Put(first, 1, 2, 3, COND_ROOM_FORBIDDEN);
-    EXPECT_EQ(BuildViolationReasons(405, first, 2, 2, 3, text), 1);
+    EXPECT_EQ(BuildViolationReasons(REASONS_PLAIN, first, 2, 2, 3, text), 1);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -49,6 +49,16 @@ void RecountRemaining() {
     if (g_settings.g_timetableMode == TT_MODE_VARIABLE) ComputePieceWeeklyCounts(1);
 }
 
+void SetOwnSlotAttribute(GridFamily family, int row, int day, int period, int state) {
+    ASSERT_EQ(SetFamilySlotState(family, row, day, period, state), 0);
+    switch (family) {
+    case GRID_TEACHER: SetTeacherCellState(row, day, period, state); break;
+    case GRID_CLASS: SetClassCellState(row, day, period, state); break;
+    case GRID_ROOM: SetRoomCellState(row, day, period, state); break;
+    default: FAIL() << "no own slot attribute in family " << family;
+    }
+}
+
 std::string StoreProblems() {
     std::string text;
     for (const std::string& problem : VerifyStore()) text += problem + "\n";

@@ -8,6 +8,7 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "engine/grids.h"
 #include "engine/pieces.h"
 
 namespace engine_test {
@@ -71,6 +72,11 @@ School BuildSchool(const SchoolSpec& setup);
 
 // The blocks still to place and the unplaced counters of every week the mode keeps.
 void RecountRemaining();
+
+// A teacher's, class's or room's own slot attribute as the slot-attribute screen sets it: stored
+// (so that every rebuild derives it again) and taken by the entity's cell at once, which keeps its
+// piece.
+void SetOwnSlotAttribute(GridFamily family, int row, int day, int period, int state);
 
 // A master code: kind letter and nine digits.
 std::string Code(char kind, int n);

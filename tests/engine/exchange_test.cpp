@@ -125,15 +125,15 @@ TEST_F(ExchangeTest, RepairSlotCostOfTeachersRoomsAndBlocks) {
         int measured, period, cost;
     } cases[] = {
         {"clean slot", [](const School&) {}, kSingle, 1, 0},
-        {"teacher ×", [](const School&) { SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN); }, kSingle, 1, 999},
+        {"teacher ×", [](const School&) { SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN); }, kSingle, 1, 999},
         {"teacher × below the absolute threshold",
          [](const School&) {
-             SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+             SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
              Level(1) = 4;
          },
          kSingle, 1, 0},
         {"teacher's meeting", [](const School&) { SetTeacherCellState(1, 1, 1, 2); }, kSingle, 1, 999},
-        {"teacher △ costs nothing", [](const School&) { SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE); }, kSingle, 1, 0},
+        {"teacher △ costs nothing", [](const School&) { SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE); }, kSingle, 1, 0},
         {"teacher busy", [](const School& s) { Place(s.pieces[2], 1, 1); }, kSingle, 1, 9},
         {"teacher busy in both periods",
          [](const School& s) {
@@ -150,10 +150,10 @@ TEST_F(ExchangeTest, RepairSlotCostOfTeachersRoomsAndBlocks) {
          kDouble, 1, 1008},
         {"room full", [](const School& s) { Place(s.pieces[4], 1, 1); }, kSingle, 1, 6},
         {"room full with a fixed piece", [](const School& s) { Fix(s.pieces[4], 1, 1); }, kSingle, 1, 999},
-        {"room ×", [](const School&) { SetRoomCellState(1, 1, 1, CELL_FORBIDDEN); }, kSingle, 1, 999},
+        {"room ×", [](const School&) { SetOwnSlotAttribute(GRID_ROOM, 1, 1, 1, CELL_FORBIDDEN); }, kSingle, 1, 999},
         {"room × below the absolute threshold",
          [](const School&) {
-             SetRoomCellState(1, 1, 1, CELL_FORBIDDEN);
+             SetOwnSlotAttribute(GRID_ROOM, 1, 1, 1, CELL_FORBIDDEN);
              Level(6) = 4;
          },
          kSingle, 1, 0},
@@ -220,7 +220,7 @@ TEST_F(ExchangeTest, FindRepairSlotTakesTheCheapestSlotOrACleanOneAtOnceAndLeave
 TEST_F(ExchangeTest, RepairMovesAPieceOffATeachersForbiddenSlotTradingPlacesWithTheOccupant) {
     const School school = BuildSchool(OneDaySchool(2, 2));
     const int a = school.pieces[0], b = school.pieces[1];
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
     Place(a, 1, 1);
     Place(b, 1, 2);
     ASSERT_EQ(StateAt(1, 1, 1), 6);
@@ -260,7 +260,7 @@ TEST_F(ExchangeTest, RepairLeavesCellsWhoseHardViolationIsNotAbsolute) {
         setup.pieces = {{1, 0, {1}}, {2, 0, {1}}};
         const School school = BuildSchool(setup);
         c.setUp();
-        SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
         Place(school.pieces[1], 1, 3);
         Place(school.pieces[0], 1, 1);
         ASSERT_GE(StateAt(1, 1, 1), 5) << c.name;
@@ -274,8 +274,8 @@ TEST_F(ExchangeTest, RepairLeavesCellsWhoseHardViolationIsNotAbsolute) {
 TEST_F(ExchangeTest, RepairWithoutAUsableSlotPutsThePieceBack) {
     const School school = BuildSchool(OneDaySchool(2, 2));
     const int a = school.pieces[0], b = school.pieces[1];
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
-    SetTeacherCellState(1, 1, 2, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 2, CELL_FORBIDDEN);
     Place(a, 1, 1);
     Place(b, 1, 2);
     const StoreSnapshot before = Snapshot();
@@ -293,7 +293,7 @@ TEST_F(ExchangeTest, RepairNeverMovesAFixedPieceFromTheSecondCellOfATarget) {
     setup.lessons[0].hours = 2;
     const School school = BuildSchool(setup);
     const int a = school.pieces[0], fixed = school.pieces[1];
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
     Place(a, 1, 1);
     Fix(fixed, 1, 4);
     RepairRedCells(host_, 0);
@@ -309,7 +309,7 @@ TEST_F(ExchangeTest, RepairPassesOverSpecialSubjectPieces) {
     setup.specials = {{{1}}};
     setup.pieces = {{0, 1, {1}}};
     const School school = BuildSchool(setup);
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
     Place(school.pieces[0], 1, 1);
     ASSERT_GE(StateAt(1, 1, 1), 5);
     RepairRedCells(host_, 0);
@@ -336,7 +336,7 @@ TEST_F(ExchangeTest, ThresholdsOfTheCellsThatStartAChain) {
         HeadlessCreationHost host;
         const School school = BuildSchool(OneDaySchool(2, 1));
         Level(2) = c.level;
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
         Place(school.pieces[0], 1, 1);
         ASSERT_EQ(StateAt(1, 1, 1), c.level);
         EXPECT_EQ(ImproveByExchange(host, c.type, EXCHANGE_FORWARD, 0), c.moved ? 1 : 0) << c.type << "/" << c.level;
@@ -363,7 +363,7 @@ TEST_F(ExchangeTest, ReverseScansDoNotExchangeTwoPeriodPiecesAndPassOverTheirSec
         setup.lessons[0].block = c.block;
         setup.lessons[0].hours = c.block;
         const School school = BuildSchool(setup);
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
         Place(school.pieces[0], 1, 1);
         ImproveByExchange(host, EXCHANGE_OPTIMISE, c.direction, 0);
         EXPECT_EQ(At(1, 1, 1) != school.pieces[0], c.moved) << c.block << "/" << c.direction;
@@ -391,7 +391,7 @@ TEST_F(ExchangeTest, TheSecondWeekOfTheVariableModeIsScannedInBothDirections) {
             const School school = BuildSchool(setup);
             const int days[] = {6, 7, 11}, periods[] = {1, 2, 1};
             for (int n = 0; n < 3; ++n) {
-                SetTeacherCellState(n + 1, days[n], periods[n], CELL_UNDESIRABLE);
+                SetOwnSlotAttribute(GRID_TEACHER, n + 1, days[n], periods[n], CELL_UNDESIRABLE);
                 Place(school.pieces[std::size_t(n)], days[n], periods[n]);
             }
             if (stopAfterFirstDay)
@@ -435,7 +435,7 @@ TEST_F(ExchangeTest, AStopRequestIsAskedAboutBeforeTheFirstCell) {
         HeadlessCreationHost host(c.answer ? HeadlessCreationHost::StopPolicy::AlwaysYes
                                            : HeadlessCreationHost::StopPolicy::AlwaysNo);
         const School school = BuildSchool(OneDaySchool(2, 1));
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
         Place(school.pieces[0], 1, 1);
         const StoreSnapshot before = Snapshot();
         g_engine.g_stopRequest = 1;
@@ -465,8 +465,8 @@ TEST_F(ExchangeTest, TheExchangePassReadsAndClearsTheCreationPhase) {
             if (pumps == 2) g_engine.g_stopRequest = 1;
         });
         const School school = BuildSchool(OneDaySchool(2, 1));
-        SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
-        SetTeacherCellState(1, 1, 2, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
+        SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 2, CELL_UNDESIRABLE);
         Place(school.pieces[0], 1, 1);
         g_engine.g_exchangePhase = phase;
         EXPECT_EQ(ImproveByExchange(host, EXCHANGE_OPTIMISE, EXCHANGE_FORWARD, 0), -1);
@@ -617,8 +617,8 @@ TEST_F(ExchangeTest, FindBestExchangeRefusesEqualSidesTheWayBackAndAbsoluteSides
 TEST_F(ExchangeTest, FindBestExchangeNeverMovesAFixedPiece) {
     const School school = BuildSchool(OneDaySchool(3, 2));
     const int p = school.pieces[0], fixed = school.pieces[1];
-    SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
-    SetTeacherCellState(1, 1, 3, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 3, CELL_FORBIDDEN);
     Place(p, 1, 1);
     Fix(fixed, 1, 2);
     const StoreSnapshot before = Snapshot();
@@ -726,7 +726,7 @@ TEST_F(ExchangeTest, ApplyExchangeRefusesWithTheStoreUnchanged) {
         {"a slot code at the target",
          [](const School& s) {
              Place(s.pieces[A], 1, 1);
-             SetClassCellState(1, 1, 2, SLOT_HR);
+             SetOwnSlotAttribute(GRID_CLASS, 1, 1, 2, SLOT_HR);
          },
          A, 1, 2, -1},
         {"an occupant met in the second period of its block",
@@ -873,8 +873,8 @@ TEST_F(ExchangeTest, OptimiseRoundRepairsThenExchangesThenScoresAgain) {
     const School school = BuildSchool(OneDaySchool(4, 2));
     const int a = school.pieces[0], b = school.pieces[1];
     Level(2) = 5;
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
-    SetTeacherCellState(2, 1, 3, CELL_UNDESIRABLE);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 2, 1, 3, CELL_UNDESIRABLE);
     Place(a, 1, 1);
     Place(b, 1, 3);
     EXPECT_EQ(OptimiseRound(host_, EXCHANGE_FORWARD, 0), 1);
@@ -933,10 +933,10 @@ GeneratedSchool GenerateSchool(unsigned seed) {
 
     GeneratedSchool generated;
     generated.school = BuildSchool(setup);
-    for (int k = 0; k < 6; ++k) SetTeacherCellState(pick(1, setup.teachers), pick(1, 5), pick(1, 6), CELL_FORBIDDEN);
-    for (int k = 0; k < 6; ++k) SetTeacherCellState(pick(1, setup.teachers), pick(1, 5), pick(1, 6), CELL_UNDESIRABLE);
-    SetRoomCellState(1, pick(1, 5), pick(1, 6), CELL_FORBIDDEN);
-    for (int k = 0; k < 3; ++k) SetClassCellState(pick(1, setup.classes), pick(1, 5), pick(1, 6), SLOT_HR);
+    for (int k = 0; k < 6; ++k) SetOwnSlotAttribute(GRID_TEACHER, pick(1, setup.teachers), pick(1, 5), pick(1, 6), CELL_FORBIDDEN);
+    for (int k = 0; k < 6; ++k) SetOwnSlotAttribute(GRID_TEACHER, pick(1, setup.teachers), pick(1, 5), pick(1, 6), CELL_UNDESIRABLE);
+    SetOwnSlotAttribute(GRID_ROOM, 1, pick(1, 5), pick(1, 6), CELL_FORBIDDEN);
+    for (int k = 0; k < 3; ++k) SetOwnSlotAttribute(GRID_CLASS, pick(1, setup.classes), pick(1, 5), pick(1, 6), SLOT_HR);
     for (int piece : generated.school.pieces) {
         int left = g_grid.g_pieceRemaining[std::size_t(piece - 1)][0];
         for (int attempt = 0; attempt < 40 && left > 0; ++attempt) {

@@ -379,13 +379,13 @@ TEST_F(GridTest, RebuildDerivesSlotCodesFromSchoolGradeDutyHomeroomAndMeetings) 
     SetMeetingSlotState(m1, 4, 1, 1);
     SetMeetingSlotState(m1, 4, 2, 1);
     SetMeetingSlotState(m2, 4, 2, 1);
-    SetClassCell(c, 5, 1, 3, SLOT_MORAL, -1);  // the class's own code
+    SetFamilySlotState(GRID_CLASS, c, 5, 1, SLOT_MORAL);  // the class's own code
     g_conditions.g_violationFlags = 0x20;
     SetClassCell(c, 5, 2, 3, 6, -1);  // a score
     SetClassCell(c, 5, 3, 3, CELL_FIXED, -1);
     SetTeacherCellState(t, 5, 4, 2);  // a meeting index of an earlier rebuild
-    SetTeacherCellState(t, 5, 5, CELL_UNDESIRABLE);
-    SetRoomCellState(r, 5, 6, -42);
+    SetFamilySlotState(GRID_TEACHER, t, 5, 5, CELL_UNDESIRABLE);
+    SetRoomCellState(r, 5, 6, -42);  // a school code of an earlier rebuild
 
     RebuildDerivedSlotTables();
 
@@ -414,6 +414,56 @@ TEST_F(GridTest, RebuildDerivesSlotCodesFromSchoolGradeDutyHomeroomAndMeetings) 
     EXPECT_EQ(GetRoomCellState(r, 1, 1), 0);
     EXPECT_EQ(GetRoomCellState(r, 1, 2), -42);
     EXPECT_EQ(GetRoomCellState(r, 5, 6), 0);
+}
+
+TEST_F(GridTest, RebuildReadsTheStoredSlotAttributesAndNeverWritesThem) {
+    auto& d = g_store;
+    int meeting = AddCodeRec(d.g_meetings, d.g_meetingCount, 'M');
+    int homeroom = AddClass();
+    int t = AddTeacher();
+    SetField(d.g_teachers[std::size_t(t - 1)].homeroomClass, Code('C', homeroom));
+    SetField(d.g_teachers[std::size_t(t - 1)].meetings[0], Code('M', meeting));
+    int r = AddRoom();
+
+    SetSchoolSlotState(1, 1, -42);
+    SetSchoolSlotState(1, 2, -22);
+    SetMeetingSlotState(meeting, 2, 1, MEETING_HELD);
+    SetFamilySlotState(GRID_TEACHER, t, 1, 1, CELL_FORBIDDEN);    // under the school's 全参ｸﾗﾌﾞ
+    SetFamilySlotState(GRID_TEACHER, t, 2, 1, CELL_UNDESIRABLE);  // in a slot of the teacher's meeting
+    SetFamilySlotState(GRID_TEACHER, t, 2, 2, CELL_FORBIDDEN);    // under the homeroom class's Ｈ．Ｒ．
+    SetFamilySlotState(GRID_CLASS, homeroom, 2, 2, SLOT_HR);
+    SetFamilySlotState(GRID_CLASS, homeroom, 1, 2, SLOT_HR);  // under the school's Ｈ．Ｒ．
+    SetFamilySlotState(GRID_CLASS, homeroom, 3, 1, CELL_UNDESIRABLE);
+    SetFamilySlotState(GRID_CLASS, homeroom, 3, 2, CELL_FORBIDDEN);
+    SetFamilySlotState(GRID_ROOM, r, 1, 1, CELL_FORBIDDEN);
+    SetFamilySlotState(GRID_ROOM, r, 3, 1, CELL_UNDESIRABLE);
+    const auto& g = g_grid;
+    const std::vector<int> teachers = g.g_teacherSlotAttributes, classes = g.g_classSlotAttributes,
+                           rooms = g.g_roomSlotAttributes;
+
+    RebuildDerivedSlotTables();
+
+    // The creation sees the merged codes...
+    EXPECT_EQ(GetTeacherCellState(t, 1, 1), -42);
+    EXPECT_EQ(GetTeacherCellState(t, 2, 1), meeting);
+    EXPECT_EQ(GetTeacherCellState(t, 2, 2), SLOT_HR);
+    EXPECT_EQ(GetClassCellState(homeroom, 1, 2), -22);
+    EXPECT_EQ(GetClassCellState(homeroom, 3, 1), 0);
+    EXPECT_EQ(GetClassCellState(homeroom, 3, 2), CELL_FORBIDDEN);
+    EXPECT_EQ(GetRoomCellState(r, 1, 1), -42);
+    EXPECT_EQ(GetRoomCellState(r, 3, 1), 0);
+    // ...while the stored attributes stay as the file and the basic-data screens have them.
+    EXPECT_EQ(g.g_teacherSlotAttributes, teachers);
+    EXPECT_EQ(g.g_classSlotAttributes, classes);
+    EXPECT_EQ(g.g_roomSlotAttributes, rooms);
+
+    // A wider code taken away gives the own attribute back; a cleared attribute leaves its cell.
+    SetSchoolSlotState(1, 1, 0);
+    SetFamilySlotState(GRID_CLASS, homeroom, 3, 2, 0);
+    RebuildDerivedSlotTables();
+    EXPECT_EQ(GetTeacherCellState(t, 1, 1), CELL_FORBIDDEN);
+    EXPECT_EQ(GetRoomCellState(r, 1, 1), CELL_FORBIDDEN);
+    EXPECT_EQ(GetClassCellState(homeroom, 3, 2), 0);
 }
 
 TEST_F(GridTest, PartTimeTeacherGapMarksAndRescoresTheDay) {

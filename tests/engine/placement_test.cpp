@@ -741,26 +741,34 @@ TEST(PlacementTest, WritersAndErasersRepaintTheirClassCells) {
     EXPECT_TRUE(dc.calls.empty());
 }
 
-TEST(PlacementTest, TheManualScreenLearnsWhereTheTakenPieceStarts) {
+TEST(PlacementTest, TheRegisteredFunctionLearnsWhereTheTakenPieceStarts) {
     SchoolSpec setup;
     setup.lessons = {{{1}, {}, 3, 6}};
     setup.pieces = {{1, 0, {1}}};
     School school = BuildSchool(setup);
     const int piece = school.pieces[0];
-    SetTakenPieceStartFunction(RememberTakenStart);
     g_takenStarts.clear();
     ASSERT_EQ(PlaceEvaluated(piece, 1, 2), 0);
     ASSERT_EQ(RemovePiece(nullptr, piece, 1, 3, 0), 0);
-    EXPECT_TRUE(g_takenStarts.empty());  // another screen is current
-    g_flags.g_curScreen = 410;
-    ASSERT_EQ(PlaceEvaluated(piece, 1, 2), 0);
-    ASSERT_EQ(RemovePiece(nullptr, piece, 1, 3, 0), 0);
-    EXPECT_EQ(g_takenStarts, (std::vector<int>{3, 2}));
+    EXPECT_TRUE(g_takenStarts.empty());  // nobody registered
+    // The erasers report to whoever registered, whichever screen is current: the registrant
+    // decides when the reports matter to it.
+    SetTakenPieceStartFunction(RememberTakenStart);
+    for (int screen : {-1, 405, 410}) {
+        g_flags.g_curScreen = screen;
+        g_takenStarts.clear();
+        ASSERT_EQ(PlaceEvaluated(piece, 1, 2), 0);
+        ASSERT_EQ(RemovePiece(nullptr, piece, 1, 3, 0), 0);
+        EXPECT_EQ(g_takenStarts, (std::vector<int>{3, 2})) << screen;
+    }
     g_takenStarts.clear();
     ASSERT_EQ(PlaceEvaluated(piece, 1, 2), 0);
     ASSERT_EQ(RemovePieceInView(nullptr, piece, 1, 3, 0, nullptr), 0);
-    EXPECT_TRUE(g_takenStarts.empty());
+    EXPECT_TRUE(g_takenStarts.empty()) << "a removal through a view reports nothing";
     SetTakenPieceStartFunction(nullptr);
+    ASSERT_EQ(PlaceEvaluated(piece, 1, 2), 0);
+    ASSERT_EQ(RemovePiece(nullptr, piece, 1, 3, 0), 0);
+    EXPECT_TRUE(g_takenStarts.empty()) << "unregistered";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -100,7 +100,7 @@ protected:
 TEST_F(RebuildTest, BothOperationsKeepATimetableThatStillFitsAndRecountIt) {
     Build({{1, 1, 3}, {2, 2, 2}, {1, 1, 2}}, {{1}, {1}, {2, 3}});
     const int p1 = P(1), p2 = P(2), p3 = P(3);
-    SetTeacherCellState(1, 2, 2, CELL_UNDESIRABLE);  // p1 is a considered violation on day 2
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 2, 2, CELL_UNDESIRABLE);  // p1 is a considered violation on day 2
     Place(p1, 1, 1);
     Place(p1, 2, 2);
     Place(p2, 3, 1);
@@ -142,8 +142,8 @@ TEST_F(RebuildTest, ReevaluationScoresEveryPieceAgainWhereItStands) {
     const int p1 = P(1), p2 = P(2);
     Place(p1, 1, 1);
     Place(p2, 1, 5);
-    SetTeacherCellState(1, 1, 1, CELL_UNDESIRABLE);
-    SetTeacherCellState(2, 1, 6, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_UNDESIRABLE);
+    SetOwnSlotAttribute(GRID_TEACHER, 2, 1, 6, CELL_FORBIDDEN);
     const auto teachers = g_grid.g_teacherGrid;
     EXPECT_EQ(ReevaluateTimetable(nullptr), 0);
     EXPECT_EQ(At(1, 1, 1), (Cell{p1, 3}));
@@ -161,7 +161,7 @@ TEST_F(RebuildTest, ReevaluationScoresEveryPieceAgainWhereItStands) {
 TEST_F(RebuildTest, AFixedPieceKeepsItsCellWhereItsScoreWouldBeHigh) {
     Build({{1, 1, 3}}, {{1}});
     const int p1 = P(1);
-    SetTeacherCellState(1, 1, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_TEACHER, 1, 1, 1, CELL_FORBIDDEN);
     Fix(p1, 1, 1);
     for (auto run : {&RebuildTimetable, &ReevaluateTimetable}) {
         run(nullptr);
@@ -178,7 +178,7 @@ TEST_F(RebuildTest, AFixedBlockWhoseCellIsNowForbiddenDropsOutAndTheSlotCodeStay
     const int p2 = P(1);
     Fix(p2, 2, 1);
     // The slot attributes now forbid the block's second period to the class.
-    SetClassCellState(1, 2, 2, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_CLASS, 1, 2, 2, CELL_FORBIDDEN);
     EXPECT_EQ(RebuildTimetable(nullptr), 0);
     EXPECT_EQ(At(1, 2, 1), (Cell{0, 0})) << "no fixed mark without its piece";
     EXPECT_EQ(At(1, 2, 2), (Cell{0, CELL_FORBIDDEN}));
@@ -193,7 +193,7 @@ TEST_F(RebuildTest, ABlockThatCannotStartWhereItStoodDropsOutInsteadOfSlidingOnt
     const int p2 = P(1), p4 = P(2);
     Place(p2, 2, 1);
     Place(p4, 2, 3);
-    SetClassCellState(1, 2, 1, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_CLASS, 1, 2, 1, CELL_FORBIDDEN);
     EXPECT_EQ(RebuildTimetable(nullptr), 0);
     EXPECT_EQ(At(1, 2, 2), (Cell{0, 0}));
     EXPECT_EQ(GetClassCellPiece(1, 2, 3), p4);
@@ -238,7 +238,7 @@ TEST_F(RebuildTest, AReevaluatedPieceThatIsRefusedWhereItStandsStaysAsAnAbsolute
     const int shared = P(1);
     Place(shared, 3, 5);
     // Class 2's cell has become a forbidden slot under the piece.
-    SetClassCellState(2, 3, 5, CELL_FORBIDDEN);
+    SetOwnSlotAttribute(GRID_CLASS, 2, 3, 5, CELL_FORBIDDEN);
     const auto teachers = g_grid.g_teacherGrid;
     EXPECT_EQ(ReevaluateTimetable(nullptr), 0);
     EXPECT_EQ(At(1, 3, 5), (Cell{shared, g_rules.g_absoluteThreshold}));

@@ -65,6 +65,10 @@ TEST_F(MasterListJhsTest, TeacherList) {
     EXPECT_EQ(CellText(dc_, t, 0, 25), "<none>");
 }
 
+int SetStoredClassAttribute(int c, int d, int p, int s) { return SetFamilySlotState(GRID_CLASS, c, d, p, s); }
+int SetStoredRoomAttribute(int r, int d, int p, int s) { return SetFamilySlotState(GRID_ROOM, r, d, p, s); }
+int SetStoredTeacherAttribute(int t, int d, int p, int s) { return SetFamilySlotState(GRID_TEACHER, t, d, p, s); }
+
 TEST_F(MasterListJhsTest, MarksFollowTheDayAndPeriodAttributes) {
     struct Case {
         int kind;
@@ -78,10 +82,10 @@ TEST_F(MasterListJhsTest, MarksFollowTheDayAndPeriodAttributes) {
         {MASTER_LIST_DUTIES, 3, 1, {-9, -20, 5}, {-10, -21, -31, -41, -51, -61, -71, -76}, SetDutySlotState},
         {MASTER_LIST_MEETINGS, 3, 1, {0, 2}, {1}, SetMeetingSlotState},
         {MASTER_LIST_GRADES, 3, 1, {-9, -20}, {-10, -76}, SetGradeSlotState},
-        {MASTER_LIST_CLASSES, 4, 1, {-21, -5}, {-20, -9}, SetClassCellState},
-        {MASTER_LIST_ROOMS, 5, 1, {-10, -5}, {-20, -9}, SetRoomCellState},
-        {MASTER_LIST_TEACHERS, 14, 1, {-20, -10}, {-9, -5}, SetTeacherCellState},
-        {MASTER_LIST_TEACHER_CONDITIONS, 6, 1, {-20}, {-9, -5}, SetTeacherCellState},
+        {MASTER_LIST_CLASSES, 4, 1, {-21, -5}, {-20, -9}, SetStoredClassAttribute},
+        {MASTER_LIST_ROOMS, 5, 1, {-10, -5}, {-20, -9}, SetStoredRoomAttribute},
+        {MASTER_LIST_TEACHERS, 14, 1, {-20, -10}, {-9, -5}, SetStoredTeacherAttribute},
+        {MASTER_LIST_TEACHER_CONDITIONS, 6, 1, {-20}, {-9, -5}, SetStoredTeacherAttribute},
     };
     // Duties exist only in old files: the demo has none, so one is added for the test.
     g_store.g_duties[0] = CodeRec{{'A', '0', '0', '0', '0', '0', '0', '0', '0', '1'}};
@@ -101,6 +105,33 @@ TEST_F(MasterListJhsTest, MarksFollowTheDayAndPeriodAttributes) {
         };
         for (int state : c.unmarking) EXPECT_EQ(markOf(state), "・") << c.kind << " " << state;
         for (int state : c.marking) EXPECT_EQ(markOf(state), "＊") << c.kind << " " << state;
+    }
+
+    // The codes that the rebuild merges into the cell states are not the entity's own attributes:
+    // with its stored row free, a × or Ｈ．Ｒ． in every cell leaves the mark off.
+    struct Derived {
+        int kind, column, state;
+        GridFamily family;
+        int (*setCell)(int, int, int, int);
+    };
+    const Derived derived[] = {
+        {MASTER_LIST_CLASSES, 4, SLOT_HR, GRID_CLASS, SetClassCellState},
+        {MASTER_LIST_ROOMS, 5, CELL_FORBIDDEN, GRID_ROOM, SetRoomCellState},
+        {MASTER_LIST_TEACHERS, 14, CELL_FORBIDDEN, GRID_TEACHER, SetTeacherCellState},
+    };
+    for (const Derived& c : derived) {
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d) {
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
+                SetFamilySlotState(c.family, 1, d, p, 0);
+                c.setCell(1, d, p, c.state);
+            }
+        }
+        CMasterListTable t;
+        RecordingDrawContext dc;
+        t.SetKind(c.kind);
+        t.Setup(dc, kTall, nullptr);
+        t.DrawRows(dc);
+        EXPECT_EQ(CellText(dc, t, c.column, 0), "・") << c.kind;
     }
 }
 

@@ -137,6 +137,36 @@ TEST_F(MonthCalendarTest, AprilGridWithNeighbourDaysInGrey) {
     EXPECT_EQ(popup.Picture().pixel(cell.right - 2 + f, cell.top + 1 + f) & 0xFFFFFF, 0u);
 }
 
+// With the fonts the program ships, two-digit days must not run together ("1213141516"): in the
+// popup's picture, no day's ink comes within two pixels of the edge it shares with its neighbour.
+TEST_F(MonthCalendarTest, EveryDayStandsApartFromItsNeighbours) {
+    SetSchoolYear(2023);
+    CCalendarPopupDlg popup(0, 0, 2, 29);
+    Open(popup);
+    const QImage& picture = popup.Picture();
+    const int f = CCalendarPopupDlg::FrameWidth();
+    const QRgb background = picture.pixel(f + 1, picture.height() - f - 2);
+    const auto ink = [&](int x, int top, int bottom) {
+        for (int y = top; y < bottom; ++y)
+            if (picture.pixel(x + f, y + f) != background) return true;
+        return false;
+    };
+    // February 2024 starts on a Thursday: week rows 1 to 3 hold the 4th to the 24th, all in blue
+    // and red on the background.
+    for (int row = 1; row <= 3; ++row) {
+        for (int k = 0; k < 7; ++k) {
+            const DrawRect cell = popup.CellRect(row, k);
+            bool drawn = false;
+            for (int x = cell.left; x < cell.right; ++x) drawn = drawn || ink(x, cell.top, cell.bottom);
+            EXPECT_TRUE(drawn) << "row " << row << " weekday " << k;
+            if (k == 6) continue;
+            for (int x = cell.right - 2; x < cell.right + 2; ++x)
+                EXPECT_FALSE(ink(x, cell.top, cell.bottom)) << "row " << row << ", between weekdays " << k << " and "
+                                                            << k + 1 << ", x " << x;
+        }
+    }
+}
+
 TEST_F(MonthCalendarTest, NextMonthKeepsTheCellAndShowsThe18thWhenItHoldsNoDay) {
     SetSchoolYear(2024);
     CCalendarPopupDlg popup(0, 0, 4, 1);

@@ -44,9 +44,18 @@ protected:
         SetSchoolSlotState(d, p, 0);
         for (int g = 1; g <= g_store.g_gradeCount; ++g) SetGradeSlotState(g, d, p, 0);
         for (int m = 1; m <= g_store.g_meetingCount; ++m) SetMeetingSlotState(m, d, p, 0);
-        for (int c = 1; c <= g_store.g_classCount; ++c) SetClassCellState(c, d, p, 0);
-        for (int t = 1; t <= g_store.g_teacherCount; ++t) SetTeacherCellState(t, d, p, 0);
-        for (int r = 1; r <= g_store.g_roomCount; ++r) SetRoomCellState(r, d, p, 0);
+        for (int c = 1; c <= g_store.g_classCount; ++c) {
+            SetFamilySlotState(GRID_CLASS, c, d, p, 0);
+            SetClassCellState(c, d, p, 0);
+        }
+        for (int t = 1; t <= g_store.g_teacherCount; ++t) {
+            SetFamilySlotState(GRID_TEACHER, t, d, p, 0);
+            SetTeacherCellState(t, d, p, 0);
+        }
+        for (int r = 1; r <= g_store.g_roomCount; ++r) {
+            SetFamilySlotState(GRID_ROOM, r, d, p, 0);
+            SetRoomCellState(r, d, p, 0);
+        }
     }
 
     // The first teacher with a homeroom class and a meeting.
@@ -103,10 +112,19 @@ TEST_F(SlotAttributeTest, EachEntityStepsThroughItsMarkersAndBackToZeroOrRound) 
         switch (mode) {
             case SLOT_MODE_SCHOOL: return GetSchoolSlotState(2, 3);
             case SLOT_MODE_GRADE: return GetGradeSlotState(1, 2, 3);
+            case SLOT_MODE_ROOM: return GetFamilySlotState(GRID_ROOM, 1, 2, 3);
+            case SLOT_MODE_CLASS: return GetFamilySlotState(GRID_CLASS, 1, 2, 3);
+            case SLOT_MODE_TEACHER: return GetFamilySlotState(GRID_TEACHER, 1, 2, 3);
+            default: return GetMeetingSlotState(1, 2, 3);
+        }
+    };
+    // The cell of a room, class or teacher takes its attribute at once, before any rebuild.
+    auto cell = [&](int mode) {
+        switch (mode) {
             case SLOT_MODE_ROOM: return GetRoomCellState(1, 2, 3);
             case SLOT_MODE_CLASS: return GetClassCellState(1, 2, 3);
             case SLOT_MODE_TEACHER: return GetTeacherCellState(1, 2, 3);
-            default: return GetMeetingSlotState(1, 2, 3);
+            default: return state(mode);
         }
     };
     for (const Case& c : cases) {
@@ -114,6 +132,7 @@ TEST_F(SlotAttributeTest, EachEntityStepsThroughItsMarkersAndBackToZeroOrRound) 
         for (std::size_t k = 0; k < c.states.size(); ++k) {
             EXPECT_EQ(SetSlotAttribute(c.mode, 1, 2, 3, SLOT_ACTION_STEP), 0);
             EXPECT_EQ(state(c.mode), c.states[k]) << "click " << k + 1;
+            EXPECT_EQ(cell(c.mode), c.states[k]) << "click " << k + 1;
             EXPECT_EQ(Mark(c.mode, 1, 2, 3), c.marks[k]) << "click " << k + 1;
         }
         SetSlotAttribute(c.mode, 1, 2, 3, SLOT_ACTION_STEP);
@@ -177,7 +196,7 @@ TEST_F(SlotAttributeTest, WiderEntitiesRefuseBothSettingAndClearing) {
         {"meeting over its teacher", SLOT_MODE_TEACHER, teacher,
          [](int, int, int m, int) { SetMeetingSlotState(m, 3, 2, MEETING_HELD); }, "会", kSlotGroupColor},
         {"homeroom Ｈ．Ｒ. over its teacher", SLOT_MODE_TEACHER, teacher,
-         [](int, int h, int, int) { SetClassCellState(h, 3, 2, SLOT_HR); }, "学", kSlotGroupColor},
+         [](int, int h, int, int) { SetFamilySlotState(GRID_CLASS, h, 3, 2, SLOT_HR); }, "学", kSlotGroupColor},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,11 +205,11 @@ TEST_F(SlotAttributeTest, WiderEntitiesRefuseBothSettingAndClearing) {
         SetSlotAttribute(c.mode, c.index, 3, 2, SLOT_ACTION_STEP);
         auto own = [&] {
             switch (c.mode) {
-                case SLOT_MODE_ROOM: return GetRoomCellState(c.index, 3, 2);
+                case SLOT_MODE_ROOM: return GetFamilySlotState(GRID_ROOM, c.index, 3, 2);
                 case SLOT_MODE_MEETING: return GetMeetingSlotState(c.index, 3, 2);
                 case SLOT_MODE_GRADE: return GetGradeSlotState(c.index, 3, 2);
-                case SLOT_MODE_CLASS: return GetClassCellState(c.index, 3, 2);
-                default: return GetTeacherCellState(c.index, 3, 2);
+                case SLOT_MODE_CLASS: return GetFamilySlotState(GRID_CLASS, c.index, 3, 2);
+                default: return GetFamilySlotState(GRID_TEACHER, c.index, 3, 2);
             }
         };
         const int before = own();
@@ -238,6 +257,7 @@ TEST_F(SlotAttributeTest, ClassSlotOfPlacedPieceTakesTheWholePieceOutNotJustTheC
     SetSlotAttribute(SLOT_MODE_CLASS, c, 2, 2, SLOT_ACTION_STEP);
     EXPECT_EQ(GetClassCellPiece(c, 2, 2), 0);
     EXPECT_EQ(GetClassCellState(c, 2, 2), CELL_FORBIDDEN);
+    EXPECT_EQ(GetFamilySlotState(GRID_CLASS, c, 2, 2), CELL_FORBIDDEN);
     EXPECT_EQ(GetTeacherCellPiece(t, 2, 2), 0) << "the teacher keeps no piece the class no longer has";
     EXPECT_EQ(g_grid.g_pieceRemaining[std::size_t(piece - 1)][0], remaining + 1) << "the unit is to place again";
     EXPECT_EQ(g_placement.g_timetableModified, 1);
@@ -269,8 +289,10 @@ TEST_F(SlotAttributeTest, ClearingATeacherSlotOfPlacedPieceTakesTheWholePieceOut
     const int piece = PlaceSomePiece(3, 4);
     ASSERT_GT(piece, 0);
     const int c = ClassOf(piece), t = TeacherOf(piece);
+    SetFamilySlotState(GRID_TEACHER, t, 3, 4, CELL_UNDESIRABLE);
     SetTeacherCellState(t, 3, 4, CELL_UNDESIRABLE);
     SetSlotAttribute(SLOT_MODE_TEACHER, t, 3, 4, SLOT_ACTION_CLEAR);
+    EXPECT_EQ(GetFamilySlotState(GRID_TEACHER, t, 3, 4), 0);
     EXPECT_EQ(GetTeacherCellPiece(t, 3, 4), 0);
     EXPECT_EQ(GetTeacherCellCount(t, 3, 4), 0);
     EXPECT_EQ(GetTeacherCellState(t, 3, 4), 0);
