@@ -219,7 +219,8 @@ void CReportListCtrl::FitColumnsToTexts() {
         if (const auto* header = horizontalHeaderItem(c))
             width = std::max(width, headerMetrics.horizontalAdvance(header->text()) + 2 * kTextPadding);
         for (int r = 0; r < rowCount(); ++r)
-            if (const auto* cell = item(r, c)) width = std::max(width, cellMetrics.horizontalAdvance(cell->text()) + kTextPadding);
+            if (const auto* cell = item(r, c))
+                width = std::max(width, cellMetrics.horizontalAdvance(cell->text()) + kTextPadding);
         setColumnWidth(c, width);
     }
 }
@@ -303,8 +304,10 @@ void CReportListCtrl::OpenChoice(int row, int column, const std::vector<std::str
     for (const std::string& entry : entries) combo->addItem(FromSjis(entry));
     combo->setCurrentIndex(std::clamp(selected, 0, std::max(0, int(entries.size()) - 1)));
     const QRect cell = EditorRect(row, column);
-    combo->setGeometry(cell.left(), cell.top(), std::max(cell.width(), combo->sizeHint().width()), combo->sizeHint().height());
-    combo->setMaxVisibleItems(std::max(1, (cell.height() + kChoiceExtraHeight) / std::max(1, combo->fontMetrics().height())));
+    const QSize hint = combo->sizeHint();
+    combo->setGeometry(cell.left(), cell.top(), std::max(cell.width(), hint.width()), hint.height());
+    const int entryHeight = std::max(1, combo->fontMetrics().height());
+    combo->setMaxVisibleItems(std::max(1, (cell.height() + kChoiceExtraHeight) / entryHeight));
     combo->show();
     combo->setFocus(Qt::OtherFocusReason);
     choice_ = combo;

@@ -562,7 +562,8 @@ int NewSpecialSubjectRecord(const CellCommit& c) {
     }
     const int capacity = g_settings.g_specialSubjectCapacity;
     SpecialSubjectRec r{};
-    const bool coded = NewFourDigitCode(CODE_KIND_SPECIAL_SUBJECT, d.g_specialSubjectCount, capacity, FindSpecialSubject, r.code);
+    const bool coded =
+        NewFourDigitCode(CODE_KIND_SPECIAL_SUBJECT, d.g_specialSubjectCount, capacity, FindSpecialSubject, r.code);
     std::memcpy(r.lessonCode, r.code, CODE_LEN);
     std::memcpy(r.name, name, sizeof r.name);
     MakeAbbreviation(std::string_view(name, 10), 5, r.abbreviation);

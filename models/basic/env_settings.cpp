@@ -5,7 +5,8 @@
 #include "data/state.h"
 
 std::vector<std::string> PrintFontEntries() {
-    return {"\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"};  // ＭＳ ゴシック, ＭＳ 明朝
+    // ＭＳ ゴシック, ＭＳ 明朝
+    return {"\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", "\x82\x6c\x82\x72 \x96\xbe\x92\xa9"};
 }
 
 std::vector<std::string> PrintSizeEntries() { return {"8", "9", "10", "11", "12", "14", "16"}; }

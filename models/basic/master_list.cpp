@@ -7,6 +7,7 @@
 #include "data/classes.h"
 #include "data/code_dict.h"
 #include "data/courses.h"
+#include "data/data_store.h"
 #include "data/lessons.h"
 #include "data/master_table.h"
 #include "data/meetings.h"
@@ -17,7 +18,6 @@
 #include "data/students.h"
 #include "data/subject_name_file.h"
 #include "data/subject_names.h"
-#include "data/data_store.h"
 #include "data/tables.h"
 #include "data/teachers.h"
 #include "engine/grids.h"
@@ -420,7 +420,8 @@ std::vector<MasterListColumn> MasterListColumns(int screen) {
     case SCREEN_CLASSES: return {{"クラス名", 80}, {"略号", 45}, {"学年名", 80}, {"属性", 45}};
     case SCREEN_ROOMS: return {{"教室名", 80}, {"略号", 45}, {"同時数", 80}, {"同時学年数", 120}, {"属性", 45}};
     case SCREEN_TEACHERS: {
-        std::vector<MasterListColumn> c = {{"ユーザ設定表示順", 100}, {"先生名", 80}, {"略号", 45}, {"教科名", 80}, {"クラス名", 80}};
+        std::vector<MasterListColumn> c = {
+            {"ユーザ設定表示順", 100}, {"先生名", 80}, {"略号", 45}, {"教科名", 80}, {"クラス名", 80}};
         for (int k = 0; k < 5; ++k) c.push_back({"会議名", 80});
         c.insert(c.end(), {{"連続", 45}, {"1日", 45}, {"持ち", 45}, {"非常", 45}, {"属性", 45}});
         return c;
@@ -435,7 +436,8 @@ std::vector<MasterListColumn> MasterListColumns(int screen) {
     }
     case SCREEN_COURSES: return {{"コース名", 160}, {"科目数", 60}};
     case kStudentListScreen:
-        return {{"生徒名", 80}, {"略号", 45}, {"性別", 45}, {"クラス名", 80}, {"コース名", 160}, {"科目数", 60}, {"合計単位数", 100}};
+        return {{"生徒名", 80},    {"略号", 45},   {"性別", 45},         {"クラス名", 80},
+                {"コース名", 160}, {"科目数", 60}, {"合計単位数", 100}};
     default: return {};
     }
 }

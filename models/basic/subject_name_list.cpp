@@ -23,7 +23,8 @@ std::vector<MasterListRow> FillSubjectNameList() {
     for (int i = 0; i < d.g_subjectNameCount && int(rows.size()) < kMasterListMaxRows; ++i) {
         const SubjectNameRec& s = d.g_subjectNames[std::size_t(i)];
         if (s.code[0] != CODE_KIND_SUBJECT || IsNoneCode(s.code)) continue;
-        rows.push_back({i, {FieldHead(s.name, 20, 20), FieldHead(s.abbreviation, 5, 5), FormatCellNumber("%4d", s.teacherCount)}});
+        rows.push_back(
+            {i, {FieldHead(s.name, 20, 20), FieldHead(s.abbreviation, 5, 5), FormatCellNumber("%4d", s.teacherCount)}});
     }
     return rows;
 }

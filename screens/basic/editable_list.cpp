@@ -87,7 +87,7 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
         return;
     }
     const int record = RecordOf(row);
-    int changed = 0;
+    // Every action but the editor may have changed a table: the host fills the list again.
     switch (CellActionOf(screen_, column)) {
     case CellAction::SlotAttributes: {
         CSlotAttributeDlg dialog(window());
@@ -95,12 +95,11 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
         dialog.entityIndex = record + 1;
         dialog.DoModal();
         MarkSlotAttributesEdited(screen_);
-        changed = 1;
         break;
     }
-    case CellAction::TogglePartTime: changed = TogglePartTime(record); break;
-    case CellAction::ToggleElective: changed = ToggleLessonElective(record); break;
-    case CellAction::ToggleSex: changed = ToggleStudentSex(record); break;
+    case CellAction::TogglePartTime: TogglePartTime(record); break;
+    case CellAction::ToggleElective: ToggleLessonElective(record); break;
+    case CellAction::ToggleSex: ToggleStudentSex(record); break;
     case CellAction::LessonAttribute:
     case CellAction::SpecialSubjectAttribute: {
         const auto& d = g_store;
@@ -109,9 +108,11 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
         CSubjectAttributeDlg dialog(window());
         dialog.entryValue = lesson ? d.g_lessons[std::size_t(record)].preference
                                    : d.g_specialSubjects[std::size_t(record)].preference;
-        if (dialog.DoModal() == QDialog::Accepted)
-            changed = lesson ? StoreLessonPreference(record, dialog.returnValue)
-                             : StoreSpecialSubjectPreference(record, dialog.returnValue);
+        if (dialog.DoModal() != QDialog::Accepted) break;
+        if (lesson)
+            StoreLessonPreference(record, dialog.returnValue);
+        else
+            StoreSpecialSubjectPreference(record, dialog.returnValue);
         break;
     }
     case CellAction::Nothing: break;
@@ -120,7 +121,6 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
         if (result) *result = kEditorStarted;
         return;
     }
-    (void)changed;
     if (result) *result = kTableChanged;
 }
 

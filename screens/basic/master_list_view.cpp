@@ -5,12 +5,12 @@
 #include "app/screen_views.h"
 #include "data/code_dict.h"
 #include "data/meetings.h"
+#include "data/message_service.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"
 #include "models/basic/name_file.h"
 #include "models/basic/subject_name_list.h"
-#include "data/message_service.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/name_file_commands.h"
 
@@ -79,7 +79,8 @@ void CMasterListView::OnInitialUpdate() {
 void CMasterListView::Refill() {
     const int top = list_->GetTopIndex();
     const int selected = list_->GetSelectedItem();
-    const int selectedRecord = selected >= 0 && selected < int(list_->records.size()) ? list_->records[std::size_t(selected)] : -1;
+    const bool listed = selected >= 0 && selected < int(list_->records.size());
+    const int selectedRecord = listed ? list_->records[std::size_t(selected)] : -1;
     list_->DeleteAllItems();
     list_->records.clear();
     const std::vector<MasterListRow> rows = screen_ == kSchoolDutiesScreen     ? DutyRows()
@@ -224,7 +225,7 @@ void CMasterListView::OnScreenDestroy() {
 
 namespace {
 const ScreenViewRegistration kMasterLists{
-    {SCREEN_SUBJECT_NAMES, SCREEN_SUBJECT_AREAS, kSchoolDutiesScreen, SCREEN_MEETINGS, SCREEN_GRADES, SCREEN_CLASSES, SCREEN_ROOMS,
-     SCREEN_TEACHERS, SCREEN_SUBJECTS},
+    {SCREEN_SUBJECT_NAMES, SCREEN_SUBJECT_AREAS, kSchoolDutiesScreen, SCREEN_MEETINGS, SCREEN_GRADES, SCREEN_CLASSES,
+     SCREEN_ROOMS, SCREEN_TEACHERS, SCREEN_SUBJECTS},
     [](CChildFrame& frame) -> QWidget* { return new CMasterListView(frame); }};
 }  // namespace

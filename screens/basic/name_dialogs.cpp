@@ -143,10 +143,9 @@ void CCodeNameDlg::InitDialog() {
     Build(CodeNameLabel(kind), 8, 8, 3, 3, name, abbreviation);
 }
 
-void CCodeNameDlg::OnCellEnded(int index, bool byTab) {
+void CCodeNameDlg::OnCellEnded(int /*index*/, bool byTab) {
     // Tab moves from the name to the abbreviation and stays on the abbreviation.
     if (byTab) EditCell(kAbbreviationCell);
-    (void)index;
 }
 
 void CCodeNameDlg::OnRegister() {

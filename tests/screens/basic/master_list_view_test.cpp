@@ -9,12 +9,12 @@
 #include "data/data_store.h"
 #include "data/periods.h"
 #include "data/sjis_text.h"
+#include "platform/dialog_items.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/subject_dialogs.h"
-#include "platform/dialog_items.h"
-#include "ui/slot_attribute_dialog.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
+#include "ui/slot_attribute_dialog.h"
 
 namespace {
 using namespace basic_screen_test;
