@@ -14,17 +14,6 @@
 namespace {
 using namespace basic_screen_test;
 
-constexpr char kPeriodFolder[] = "04010930";
-
-void AddPeriod(const fs::path& folder) {
-    auto& list = g_periods.g_periodList;
-    list.push_back(MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5));
-    list.push_back(MakePeriodNode(1, "0401", "0930", TT_MODE_WEEKLY, 0, 5));
-    ASSERT_TRUE(WritePeriodListFile(folder / kPeriodListFileName));
-    fs::create_directory(folder / kPeriodFolder);
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".DAT") fs::copy_file(entry.path(), folder / kPeriodFolder / entry.path().filename());
-}
 
 class PeriodSplit : public ::testing::Test {
 protected:
@@ -40,11 +29,11 @@ protected:
         started_.frame().ActiveChild()->close();
         Pump();
     }
-    fs::path Period() const { return started_.folder() / kPeriodFolder; }
+    fs::path Period() const { return started_.folder() / kDemoPeriodFolder; }
 
     ScriptedMessages messages_;
     ScriptedDialogs dialogs_;
-    StartedApp started_{AddPeriod};
+    StartedApp started_{AddDemoPeriod};
 };
 
 TEST_F(PeriodSplit, TeachersAddedAndClassesDeletedInTheYearReachThePeriod) {
