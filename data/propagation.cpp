@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "data/classes.h"
+#include "data/code_dict_file.h"
 #include "data/data_store.h"
 #include "data/master_table.h"
 #include "data/meetings.h"
@@ -225,6 +226,8 @@ int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot) {
 }
 
 int SaveAndPropagateOnScreenClose(int screen) {
+    // The periods take the changes with the dictionary they had; the new one follows them.
+    ScopedDeferredCodeDictCopy deferCopy;
     CTableSnapshot snapshot;
     // Taken before the save clears the subject names' modified flag.
     snapshot.CaptureSubjectNames();
