@@ -28,8 +28,10 @@
 #include "data/tables.h"
 #include "engine/overview_map.h"
 #include "engine/pieces.h"
+#include "models/print/layout_file.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_message_service.h"
+#include "platform/qt_printer.h"
 #include "ui/progress_dialogs.h"
 
 CTimetableApp* theApp = nullptr;
@@ -249,6 +251,9 @@ int CTimetableApp::RunStartupSequence() {
     const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
     if (newDataSet) CopyEventTemplate(g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
     SetPrintLogFont(mainFrame_->logicalDpiY());
+    // Every print kind has its default template from the first start on (the user's never replaced).
+    static_cast<void>(CreateDefaultLayoutTemplates(fs::path(QCoreApplication::applicationDirPath().toStdString())));
+    UseSystemPrinterUnlessInstalled();
     if (newDataSet) {
         // A new data set goes on with the school-information dialog, which is not built yet: the
         // start-up cannot finish it.

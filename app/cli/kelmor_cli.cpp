@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_common.h"
 #include "app/cli/create_command.h"
+#include "app/cli/print_command.h"
 #include "data/classes.h"
 #include "data/code_dict.h"
 #include "data/rooms.h"
@@ -51,6 +52,8 @@ const char kUsage[] =
     "               room; last a line \"total\" with the number of pieces and the units of the\n"
     "               ordinary (kind 1) pieces and of the others (and of week 2); nothing is written\n"
     "  create DIR   run automatic creation on DIR and write the timetable (kelmor-cli create --help)\n"
+    "  print DIR    print a timetable view to a PDF file (see below)\n"
+    "  export DIR   file a timetable view as text, CSV or XML (see below)\n"
     "\n"
     "options:\n"
     "  --edition 2|3  school level: 2 senior high (files 2 to 20), 3 junior high (files 2 to\n"
@@ -72,6 +75,7 @@ const char kUsage[] =
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
+    std::fputs(kViewCommandsUsage, out);
     return status;
 }
 
@@ -333,6 +337,14 @@ int main(int argc, char** argv) {
     args.command = argv[1];
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
+    if (args.command == "print") {
+#ifdef KELMOR_CLI_PDF
+        return RunPrintCommand(argc - 2, argv + 2);
+#else
+        std::fprintf(stderr, "kelmor-cli: print needs the build with Qt (PDF output)\n");
+        return kExitUsage;
+#endif
+    }
     if (args.command != "check" && args.command != "resave" && args.command != "pieces") {
         std::fprintf(stderr, "kelmor-cli: unknown command %s\n", args.command.c_str());
         return Usage(stderr, kExitUsage);

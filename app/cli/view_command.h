@@ -1,0 +1,31 @@
+#pragma once
+// What kelmor-cli print and export share: the arguments that name a timetable view (the data
+// folder, the screen code, the timetable, the template, one entity, the week) and the store loaded
+// and prepared as the view would find it in the program.
+#include <string>
+
+#include "data/file_util.h"
+
+namespace cli {
+
+struct ViewArguments {
+    fs::path folder;
+    int edition = 0;  // 0: from Kelmor.ini
+    int screen = 0;
+    std::string timetable;     // "" none: an empty timetable
+    std::string templateName;  // "" the default template of the screen's kind
+    std::string entity;        // "" every entity of the kind
+    int week = 0;
+    std::string output;        // --pdf FILE or --out FILE
+    std::string format;        // export: text, csv or xml
+};
+
+// Parses the arguments after the command name (argv[0] is the first of them). outputOption is
+// "--pdf" or "--out"; withFormat accepts --format. False after a message on standard error.
+bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
+                        ViewArguments& args);
+// Loads the folder (writing off), prepares the store, opens the timetable and marks the entity
+// alone in the view's selections. False after a message on standard error.
+bool LoadView(const ViewArguments& args);
+
+}  // namespace cli

@@ -1,0 +1,80 @@
+#include "models/print/view_print.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "models/display/display_env.h"
+#include "models/display/display_views.h"
+#include "models/print/page_bounds.h"
+#include "models/print/print_templates.h"
+#include "models/print/timetable_pages.h"
+
+namespace {
+constexpr std::size_t kCodeBytes = 10;
+
+// The layout and format of a view that has no templates (the comparisons): its own.
+bool ViewOwnLayout(int screen, TimetablePrintRequest& request) {
+    if (!FindDisplayScreen(screen)) return false;
+    LoadDisplayLayout(screen, request.layout, request.format);
+    return true;
+}
+}  // namespace
+
+int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& request, int* pages) {
+    request.screen = options.screen;
+    request.week = options.week;
+    request.firstPage = options.firstPage;
+    request.lastPage = options.lastPage;
+    CPrintTemplateModel model;
+    if (model.SetPrintKind(options.screen, options.printToolMode) != 0) {
+        if (!ViewOwnLayout(options.screen, request)) return PRINT_NOT_PRINTABLE;
+    } else {
+        request.screen = model.PrintKind();
+        model.SetMode(1);
+        model.SetCurrentName(options.templateName);
+        (void)model.SetWeek(options.week);
+        model.MeasurePrinterMargins();
+        model.LoadTemplateList();
+        model.SelectTemplateByName();
+        PrintTemplateRec record;
+        if (const PrintTemplateRec* chosen = model.GetTemplate(model.GetSelectedIndex())) {
+            record = *chosen;
+        } else {
+            // A folder the program never started in has no templates yet: the kind's defaults.
+            InitTemplateDefaults(model.KindNumber(), record.layout, record.format);
+        }
+        const int fit = model.FitTemplateFont(record);
+        if (fit == FIT_NO_PRINTER) return PRINT_NO_PRINTER;
+        if (fit == FIT_TOO_SMALL && model.ComputeAutoLayout(record) == 0 && !Printers().HasPrinter())
+            return PRINT_NO_PRINTER;
+        if (model.ValidateTemplate(record, true) != 0) return PRINT_REFUSED;
+        request.layout = record.layout;
+        request.format = record.format;
+    }
+    if (!IsAllEntityPrintKind(request.screen) && !IsOneEntityPrintKind(request.screen)) return PRINT_NOT_PRINTABLE;
+    const int count = CountTimetablePages(request.layout, request.format, request.screen, request.week,
+                                          g_printer.g_screenDpiY);
+    if (pages) *pages = count;
+    return count > 0 ? PRINT_DONE : PRINT_NO_PAGES;
+}
+
+int PrintTimetableView(const ViewPrintOptions& options, IPrintJobHost& host) {
+    TimetablePrintRequest request;
+    const int prepared = PrepareViewPrint(options, request);
+    if (prepared != PRINT_DONE) return prepared;
+    return PrintTimetablePages(request, host);
+}
+
+bool SelectOnlyEntity(int kind, const std::string& code, bool allEntities) {
+    const int count = EntityCount(kind);
+    int found = 0;
+    for (int n = 1; n <= count && found == 0; ++n) {
+        const char* c = EntityCode(kind, n);
+        if (c && TrimmedText(std::string_view(c, strnlen(c, kCodeBytes))) == TrimmedText(code)) found = n;
+    }
+    if (found == 0) return false;
+    std::vector<int>& selection = allEntities ? AllEntitySelection(kind) : OneEntitySelection(kind);
+    if (int(selection.size()) < count) selection.resize(std::size_t(count), 0);
+    for (int n = 1; n <= count; ++n) selection[std::size_t(n - 1)] = n == found ? 1 : 0;
+    return true;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The print of a timetable view as its 印刷 runs it: the template of the view's print kind chosen
+// by name (the default template when none is named or none matches), an auto-calculating template
+// fitted to the paper, the checks before a print, and the pages sent to the application's printer.
+// The comparison views, which have no templates, print with their own layout and format.
+#include <string>
+
+#include "models/print/print_jobs.h"
+
+struct ViewPrintOptions {
+    int screen = 501;
+    int week = 0;               // 0 the first week, 1 the second, 2 both
+    std::string templateName;   // part of a template's file name; "" the default template
+    bool printToolMode = false;  // 502, 504, 506 print as 516, 517, 518
+    int firstPage = 1;
+    int lastPage = 0;  // 0: the last page
+};
+
+// Results besides those of PrintTimetablePages.
+inline constexpr int PRINT_NOT_PRINTABLE = 5;  // the screen prints no timetable
+inline constexpr int PRINT_REFUSED = 6;        // the template fails its checks (told)
+
+// The request of the view's print: 0 ready (with the page count in *pages), else a PRINT_ result
+// (its message shown).
+[[nodiscard]] int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& request,
+                                   int* pages = nullptr);
+// Prepares and prints: a PRINT_ result.
+[[nodiscard]] int PrintTimetableView(const ViewPrintOptions& options, IPrintJobHost& host = HeadlessPrintJobHost());
+
+// Marks only the entity of the code (trailing blanks ignored) in the selection of a one-entity
+// (allEntities false) or all-entity print of the kind; false, nothing changed, for a code that
+// names no entity of the kind.
+bool SelectOnlyEntity(int kind, const std::string& code, bool allEntities);

@@ -1,0 +1,134 @@
+#include "platform/qt_printer.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "platform/qt_draw_context.h"
+
+namespace {
+
+QPageSize PageSizeOf(const DevModeRec& mode) {
+    switch (mode.dmPaperSize) {
+    case DMPAPER_A3: return QPageSize(QPageSize::A3);
+    case DMPAPER_B4: return QPageSize(QPageSize::JisB4);
+    case DMPAPER_B5: return QPageSize(QPageSize::JisB5);
+    case DMPAPER_USER:
+        if (mode.dmPaperWidth > 0 && mode.dmPaperLength > 0)
+            return QPageSize(QSizeF(mode.dmPaperWidth / 10.0, mode.dmPaperLength / 10.0), QPageSize::Millimeter,
+                             QString(), QPageSize::ExactMatch);
+        return QPageSize(QPageSize::A4);
+    default: return QPageSize(QPageSize::A4);
+    }
+}
+
+// The pages of one document on a QPrinter. The painter is begun at once (the context measures
+// fonts and resolution before the document starts); a document that never ends is aborted.
+class QtPrinterDC : public IPrinterDC {
+public:
+    // finalName: the file a PDF document becomes at its end ("" for a real printer).
+    QtPrinterDC(std::unique_ptr<QPrinter> printer, QString finalName)
+        : printer_(std::move(printer)), finalName_(std::move(finalName)) {
+        partName_ = printer_->outputFileName();
+        dc_ = std::make_unique<QtDrawContext>(printer_.get());
+    }
+    ~QtPrinterDC() override {
+        if (!ended_) AbortDoc();
+    }
+    IDrawContext& DC() override { return *dc_; }
+    bool StartDoc(const std::string&) override { return !ended_ && dc_->Painter().isActive(); }
+    bool StartPage() override {
+        if (ended_ || !dc_->Painter().isActive()) return false;
+        return pages_++ == 0 || printer_->newPage();
+    }
+    bool EndPage() override { return !ended_ && dc_->Painter().isActive(); }
+    bool EndDoc() override {
+        if (ended_) return false;
+        ended_ = true;
+        bool ok = dc_->Painter().end();
+        if (!finalName_.isEmpty()) {
+            if (ok) {
+                QFile::remove(finalName_);
+                ok = QFile::rename(partName_, finalName_);
+            }
+            if (!ok) QFile::remove(partName_);
+        }
+        return ok;
+    }
+    void AbortDoc() override {
+        if (ended_) return;
+        ended_ = true;
+        printer_->abort();
+        if (dc_->Painter().isActive()) dc_->Painter().end();
+        if (!finalName_.isEmpty()) QFile::remove(partName_);
+    }
+
+private:
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<QtDrawContext> dc_;
+    QString finalName_;
+    QString partName_;
+    int pages_ = 0;
+    bool ended_ = false;
+};
+
+QPrinterInfo ApplicationPrinter() {
+    if (!g_printer.g_selectedPrinter.empty()) {
+        const QPrinterInfo chosen = QPrinterInfo::printerInfo(QString::fromStdString(g_printer.g_selectedPrinter));
+        if (!chosen.isNull()) return chosen;
+    }
+    return QPrinterInfo::defaultPrinter();
+}
+
+}  // namespace
+
+QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm) {
+    const auto orientation =
+        mode.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait;
+    return QPageLayout(PageSizeOf(mode), orientation, QMarginsF(marginMm, marginMm, marginMm, marginMm),
+                       QPageLayout::Millimeter);
+}
+
+bool QtSystemPrinterProvider::HasPrinter() { return !ApplicationPrinter().isNull(); }
+
+std::string QtSystemPrinterProvider::PrinterName() {
+    const QPrinterInfo info = ApplicationPrinter();
+    return info.isNull() ? std::string() : info.printerName().toStdString();
+}
+
+std::unique_ptr<IPrinterDC> QtSystemPrinterProvider::CreateDC(const DevModeRec& mode) {
+    const QPrinterInfo info = ApplicationPrinter();
+    if (info.isNull()) return nullptr;
+    auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    QPageLayout layout = PageLayoutOfDevMode(mode);
+    layout.setMinimumMargins(printer->pageLayout().minimumMargins());
+    layout.setMargins(printer->pageLayout().minimumMargins());
+    printer->setPageLayout(layout);
+    printer->setCopyCount(std::max(1, mode.dmCopies));
+    if (!printer->isValid()) return nullptr;
+    return std::make_unique<QtPrinterDC>(std::move(printer), QString());
+}
+
+QtPdfPrinterProvider::QtPdfPrinterProvider(const QString& fileName, int dpi, double marginMm)
+    : fileName_(QFileInfo(fileName).absoluteFilePath()), dpi_(dpi), marginMm_(marginMm) {}
+
+std::unique_ptr<IPrinterDC> QtPdfPrinterProvider::CreateDC(const DevModeRec& mode) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(dpi_);
+    printer->setFullPage(false);
+    printer->setPageLayout(PageLayoutOfDevMode(mode, marginMm_));
+    const QFileInfo out(fileName_);
+    printer->setOutputFileName(out.dir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".part")));
+    return std::make_unique<QtPrinterDC>(std::move(printer), fileName_);
+}
+
+void UseSystemPrinterUnlessInstalled() {
+    static QtSystemPrinterProvider system;
+    IPrinterProvider* before = SetPrinterProvider(&system);
+    if (before) SetPrinterProvider(before);
+}

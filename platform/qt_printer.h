@@ -1,0 +1,56 @@
+#pragma once
+// The printers of the print model on Qt: the device mode mapped onto a page layout (JIS B4 and B5
+// for the B papers), a device context on a QPrinter whose pages are painted through the core's
+// drawing context, the system's default printer, and a PDF printer of fixed resolution and
+// unprintable margins (kelmor-cli print --pdf, the tests).
+//
+// A PDF document is written into a part file beside its output file and renamed to it only when
+// the document ends, so that a stopped or failed print leaves no file at all.
+#include <QPageLayout>
+#include <QString>
+#include <memory>
+
+#include "models/print/printer.h"
+
+// The page layout of a device mode with the unprintable margins (millimetres) on every side.
+QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm = 0);
+
+// The default printer of the system (the application's printer without a selection).
+class QtSystemPrinterProvider : public IPrinterProvider {
+public:
+    bool HasPrinter() override;
+    std::string PrinterName() override;
+    std::unique_ptr<IPrinterDC> CreateDC(const DevModeRec& mode) override;
+};
+
+// Writes every document to one PDF file (the last document wins), at a fixed resolution with the
+// same unprintable margin on every side.
+class QtPdfPrinterProvider : public IPrinterProvider {
+public:
+    QtPdfPrinterProvider(const QString& fileName, int dpi = 300, double marginMm = 5.0);
+    bool HasPrinter() override { return true; }
+    std::string PrinterName() override { return "PDF"; }
+    std::unique_ptr<IPrinterDC> CreateDC(const DevModeRec& mode) override;
+    const QString& FileName() const { return fileName_; }
+
+private:
+    QString fileName_;
+    int dpi_;
+    double marginMm_;
+};
+
+// Installs a provider as the application's printer for the life of the object.
+class ScopedPrinterProvider {
+public:
+    explicit ScopedPrinterProvider(IPrinterProvider& provider) : before_(SetPrinterProvider(&provider)) {}
+    ~ScopedPrinterProvider() { SetPrinterProvider(before_); }
+    ScopedPrinterProvider(const ScopedPrinterProvider&) = delete;
+    ScopedPrinterProvider& operator=(const ScopedPrinterProvider&) = delete;
+
+private:
+    IPrinterProvider* before_;
+};
+
+// Makes the system's printers the application's printer unless a provider is installed already
+// (a test's PDF printer, for instance).
+void UseSystemPrinterUnlessInstalled();

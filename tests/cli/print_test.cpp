@@ -1,0 +1,136 @@
+// kelmor-cli print on copies of the demo junior high: the pages of a template's arithmetic, each
+// page's text (pdftotext) holding exactly its classes and days, the title, the JIS B4 paper, the
+// one-entity grids, and a stopped job that leaves no file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+const std::vector<std::string> kClasses = {"1年1組", "1年2組", "1年3組", "1年4組", "2年1組", "2年2組",
+                                           "2年3組", "2年4組", "3年1組", "3年2組", "3年3組", "3年4組"};
+const std::vector<std::string> kDays = {"月", "火", "水", "木", "金"};
+
+class CliPrintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (RunProgram("command -v pdftotext pdfinfo >/dev/null && echo yes").output.empty())
+            GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed: scripts/setup installs them";
+        if (RunProgram(Quoted(KELMOR_CLI_PATH) + " print 2>&1").output.find("needs the build with Qt") != std::string::npos)
+            GTEST_SKIP() << "kelmor-cli was built without Qt: no PDF printing";
+        folder_ = dir_ / "demo-jhs";
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+    }
+    // A template of the kind k: the key lines given, CR LF, in Shift-JIS.
+    void WriteTemplate(int kind, const std::string& number, const std::vector<std::string>& lines) {
+        std::ofstream out(folder_ / ("KLMPRN" + std::to_string(kind) + "-" + number + ".DAT"), std::ios::binary);
+        out << "KELMOR PRINT TEMPLATE\r\n";
+        for (const std::string& line : lines) out << Sjis(line) << "\r\n";
+    }
+    ProgramRun Print(const std::string& options, const fs::path& pdf) {
+        return RunCli("print " + Quoted(folder_) + " " + options + " --pdf " + Quoted(pdf));
+    }
+    static int Pages(const fs::path& pdf) {
+        const std::string info = RunProgram("pdfinfo " + Quoted(pdf)).output;
+        std::smatch m;
+        return std::regex_search(info, m, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(m[1]) : -1;
+    }
+    static std::string PageSize(const fs::path& pdf) {
+        const std::string info = RunProgram("pdfinfo " + Quoted(pdf)).output;
+        std::smatch m;
+        return std::regex_search(info, m, std::regex("Page size:\\s+([0-9.]+ x [0-9.]+) pts")) ? std::string(m[1]) : "";
+    }
+    static std::string PageText(const fs::path& pdf, int page) {
+        const std::string p = std::to_string(page);
+        return RunProgram("pdftotext -layout -f " + p + " -l " + p + " " + Quoted(pdf) + " -").output;
+    }
+    static std::set<std::string> Found(const std::string& text, const std::vector<std::string>& names) {
+        std::set<std::string> found;
+        for (const std::string& n : names)
+            if (text.find(n) != std::string::npos) found.insert(n);
+        return found;
+    }
+    static std::set<std::string> Range(const std::vector<std::string>& names, std::size_t first, std::size_t count) {
+        std::set<std::string> range;
+        for (std::size_t i = first; i < names.size() && i < first + count; ++i) range.insert(names[i]);
+        return range;
+    }
+
+    TempDir dir_;
+    fs::path folder_;
+};
+
+TEST_F(CliPrintTest, AllClassesPagesFollowTheTemplateArithmetic) {
+    // Two days and five classes a page on JIS B4 landscape, the title on every page.
+    WriteTemplate(1, "001", {"xsu  002", "ysu  005", "til  000", "type 002", "siz  002", "ang  001", "ctl  週の時間割"});
+    const fs::path pdf = dir_ / "all.pdf";
+    ASSERT_EQ(Print("--screen 501 --template 001", pdf).status, 0);
+    // Days in groups of two (3 groups), classes in bands of five (3 bands): 9 pages, days first.
+    ASSERT_EQ(Pages(pdf), 9);
+    EXPECT_EQ(PageSize(pdf), "1032 x 729");
+    for (int page = 1; page <= 9; ++page) {
+        SCOPED_TRACE(page);
+        const std::string text = PageText(pdf, page);
+        const int group = (page - 1) / 3, band = (page - 1) % 3;
+        EXPECT_EQ(Found(text, kClasses), Range(kClasses, std::size_t(band) * 5, 5));
+        // The day names stand above the first class (a teacher's name may hold a day's character).
+        EXPECT_EQ(Found(text.substr(0, text.find(kClasses[std::size_t(band) * 5])), kDays),
+                  Range(kDays, std::size_t(group) * 2, 2));
+        EXPECT_NE(text.find("週の時間割"), std::string::npos);
+    }
+}
+
+TEST_F(CliPrintTest, TheTitleOnTheFirstPageOnlyOrNowhere) {
+    WriteTemplate(1, "001", {"xsu  005", "ysu  006", "til  001", "type 002", "ctl  表題は最初だけ"});
+    WriteTemplate(1, "002", {"xsu  005", "ysu  006", "til  002", "type 002", "ctl  表題なし"});
+    const fs::path first = dir_ / "first.pdf", none = dir_ / "none.pdf";
+    ASSERT_EQ(Print("--screen 501 --template 001", first).status, 0);
+    ASSERT_EQ(Print("--screen 501 --template 002", none).status, 0);
+    ASSERT_EQ(Pages(first), 2);
+    EXPECT_NE(PageText(first, 1).find("表題は最初だけ"), std::string::npos);
+    EXPECT_EQ(PageText(first, 2).find("表題は最初だけ"), std::string::npos);
+    EXPECT_EQ(PageText(none, 1).find("表題なし"), std::string::npos);
+    EXPECT_EQ(PageSize(first), "595 x 842");  // the template's default paper: A4 portrait
+}
+
+TEST_F(CliPrintTest, OneClassGridsOneAcrossTwoDown) {
+    WriteTemplate(2, "001", {"xsu  001", "ysu  002", "til  002", "type 002"});
+    const fs::path all = dir_ / "grids.pdf", one = dir_ / "one.pdf";
+    ASSERT_EQ(Print("--screen 502 --template 001", all).status, 0);
+    ASSERT_EQ(Pages(all), 6);
+    for (int page = 1; page <= 6; ++page) {
+        SCOPED_TRACE(page);
+        EXPECT_EQ(Found(PageText(all, page), kClasses), Range(kClasses, std::size_t(page - 1) * 2, 2));
+    }
+    ASSERT_EQ(Print("--screen 502 --template 001 --entity C000000010", one).status, 0) << "the code of 3年2組";
+    ASSERT_EQ(Pages(one), 1);
+    EXPECT_EQ(Found(PageText(one, 1), kClasses), std::set<std::string>{"3年2組"});
+}
+
+TEST_F(CliPrintTest, AStoppedJobLeavesNoFileAndSaysSoOnce) {
+    const fs::path pdf = dir_ / "stopped.pdf";
+    const ProgramRun run = RunProgram("KELMOR_CLI_STOP_AFTER_PAGES=2 " + Quoted(KELMOR_CLI_PATH) + " print " +
+                                      Quoted(folder_) + " --screen 501 --pdf " + Quoted(pdf) + " 2>&1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(fs::exists(pdf));
+    for (const auto& entry : fs::directory_iterator(dir_.path())) EXPECT_EQ(entry.path().extension(), "") << entry.path();
+    std::size_t told = 0;
+    const std::string stopped = "ユーザによって印字を中止させました。";
+    for (std::size_t at = run.output.find(stopped); at != std::string::npos; at = run.output.find(stopped, at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << run.output;
+}
+
+TEST_F(CliPrintTest, RefusesWhatItCannotPrint) {
+    EXPECT_EQ(Print("--screen 999", dir_ / "x.pdf").status, 2);
+    EXPECT_EQ(Print("--screen 502 --entity NOSUCH", dir_ / "x.pdf").status, 1);
+    EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
+}
+
+}  // namespace
