@@ -266,7 +266,7 @@ void ExportLines(CellTextOutput& out, const DisplayLayoutRec& layout, int column
         std::string& line = out.lines[std::size_t(u)];
         const std::string& text = lines[std::size_t(u)];
         if (out.kind == CELL_EXPORT_XML) {
-            line += OpenTag(items[std::size_t(u)]) + Trimmed(text) + CloseTag(items[std::size_t(u)]);
+            line += OpenTag(items[std::size_t(u)]) + XmlEscaped(Trimmed(text)) + CloseTag(items[std::size_t(u)]);
             continue;
         }
         const std::string field = (out.commaSeparated && layout.ml != 0 ? "," : "") + text;
@@ -583,4 +583,19 @@ int DrawComparisonCell(const ComparisonCellRec& cell) {
     }
     OutputLines(cell, lines, items, count, BlackPages() ? kBlack : HighlightColor(kHighlightBlue));
     return 0;
+}
+
+std::string XmlEscaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': escaped += "&amp;"; break;
+        case '<': escaped += "&lt;"; break;
+        case '>': escaped += "&gt;"; break;
+        case '"': escaped += "&quot;"; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
 }

@@ -12,6 +12,7 @@
 // (gour) and classes (gouc).
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "data/display_layout.h"
 #include "data/draw_context.h"
@@ -88,6 +89,10 @@ enum CellExportKind : int {
     CELL_EXPORT_TEXT = 1,  // text or CSV lines: each cell line at the cell's column of its line
     CELL_EXPORT_XML = 2,   // each cell line appended as an element "<subject>", "<teacher>" ...
 };
+// Text as the content of an XML element: "&", "<", ">" and '"' as entities. These bytes are never
+// the second byte of a Shift-JIS character, so the text is scanned byte by byte.
+std::string XmlEscaped(std::string_view text);
+
 struct CellTextOutput {
     int kind = CELL_EXPORT_NONE;
     bool commaSeparated = true;  // text export: a cell's field starts with "," (when ml is not 0)

@@ -8,6 +8,7 @@
 
 #include "app/cli/cli_common.h"
 #include "app/cli/create_command.h"
+#include "app/cli/export_command.h"
 #include "app/cli/print_command.h"
 #include "data/classes.h"
 #include "data/code_dict.h"
@@ -337,6 +338,7 @@ int main(int argc, char** argv) {
     args.command = argv[1];
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
+    if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
     if (args.command == "print") {
 #ifdef KELMOR_CLI_PDF
         return RunPrintCommand(argc - 2, argv + 2);

@@ -111,9 +111,9 @@ void WriteXml(const DisplayEnv& env, const std::string& line) {
 // The cells of one entity at one slot as an XML "<piece>" element.
 void WriteXmlPiece(const DisplayEnv& env, const std::string& title, int day, int period) {
     WriteXml(env, "<piece>");
-    WriteXml(env, "<title>" + TrimmedText(title) + "</title>");
-    WriteXml(env, "<day>" + TrimmedText(DayName(day)) + "</day>");
-    WriteXml(env, "<period>" + TrimmedText(PeriodName(period)) + "</period>");
+    WriteXml(env, "<title>" + XmlEscaped(TrimmedText(title)) + "</title>");
+    WriteXml(env, "<day>" + XmlEscaped(TrimmedText(DayName(day))) + "</day>");
+    WriteXml(env, "<period>" + XmlEscaped(TrimmedText(PeriodName(period))) + "</period>");
     for (std::string& line : env.output->lines) {
         if (!line.empty()) WriteXml(env, line);
         line.clear();

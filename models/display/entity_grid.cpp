@@ -179,7 +179,7 @@ void OutputCellLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int 
             std::string& line = out.lines[std::size_t(u)];
             const int item = LineItem(layout, u);
             if (out.kind == CELL_EXPORT_XML) {
-                line += std::string(OpenTag(item)) + TrimmedText(lines[std::size_t(u)]) + CloseTag(item);
+                line += std::string(OpenTag(item)) + XmlEscaped(TrimmedText(lines[std::size_t(u)])) + CloseTag(item);
                 continue;
             }
             const std::string field =

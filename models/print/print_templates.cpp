@@ -48,13 +48,6 @@ void FileTimeTexts(const fs::path& path, std::string& date, std::string& time) {
     time = text;
 }
 
-std::vector<int> Selected(int kind, bool allEntities) {
-    const std::vector<int>& selection = allEntities ? AllEntitySelection(kind) : OneEntitySelection(kind);
-    std::vector<int> chosen;
-    for (int e = 1; e <= EntityCount(kind); ++e)
-        if (std::size_t(e - 1) < selection.size() && selection[std::size_t(e - 1)] == 1) chosen.push_back(e);
-    return chosen;
-}
 
 // The width of the teacher items on a one-entity grid's name line, for the auto-calculation.
 int GridItemWidth(int mcf) {
@@ -284,14 +277,14 @@ void CPrintTemplateModel::ContentSize(PrintTemplateRec& record) const {
         l.xx = days;
         l.yy = Ppd();
         int rows = Ppd();
-        if (kind == SHEET_ROOMS) rows = std::max(rows, TallestRoom(week_, Selected(SHEET_ROOMS, false)));
+        if (kind == SHEET_ROOMS) rows = std::max(rows, TallestRoom(week_, SelectedPrintEntities(SHEET_ROOMS, false)));
         f.col = l.mch + l.ml + (l.ml + l.mm) * l.xx + 1;
         f.lin = l.ksu * rows + (f.til == 2 ? 2 : 6);
         if (l.mc + GridItemWidth(l.mcf) + l.ml + 1 >= f.col - 1) ++f.lin;
         l.xsu = l.ysu = 1;
         return;
     }
-    const int n = int(Selected(kind, true).size());
+    const int n = int(SelectedPrintEntities(kind, true).size());
     const int offset = week_ == 1 ? g_settings.g_week1Days : 0;
     int usable = 0;
     for (int d = 1; d <= days; ++d)
@@ -313,7 +306,7 @@ void CPrintTemplateModel::ContentSize(PrintTemplateRec& record) const {
     int rows = usable;
     if (kind == SHEET_ROOMS) {
         rows = 0;
-        const std::vector<int> rooms = Selected(SHEET_ROOMS, true);
+        const std::vector<int> rooms = SelectedPrintEntities(SHEET_ROOMS, true);
         for (int d = 1; d <= days; ++d)
             for (int p = 1; p <= Ppd(); ++p) {
                 if (!Usable(l, d + offset, p)) continue;

@@ -13,6 +13,15 @@
 #include "models/print/page_bounds.h"
 #include "models/print/printer.h"
 
+std::vector<int> SelectedPrintEntities(int kind, bool allEntities) {
+    const std::vector<int>& selection = allEntities ? AllEntitySelection(kind) : OneEntitySelection(kind);
+    std::vector<int> chosen;
+    const int n = EntityCount(kind);
+    for (int e = 1; e <= n; ++e)
+        if (std::size_t(e - 1) < selection.size() && selection[std::size_t(e - 1)] == 1) chosen.push_back(e);
+    return chosen;
+}
+
 namespace {
 constexpr int kFreeMm = 10;
 constexpr int kUnusableSchoolSlot = -11;
@@ -44,14 +53,6 @@ PageGeometry Geometry(const PrintFormatRec& f, int refDpiX, int refDpiY) {
 bool TitleDue(const PrintFormatRec& f, int page) { return f.til == 0 || (f.til == 1 && page == 1); }
 
 // The selected entities of a print, in table order (students: the n-th student).
-std::vector<int> SelectedEntities(int kind, bool allEntities) {
-    const std::vector<int>& selection = allEntities ? AllEntitySelection(kind) : OneEntitySelection(kind);
-    std::vector<int> chosen;
-    const int n = EntityCount(kind);
-    for (int e = 1; e <= n; ++e)
-        if (std::size_t(e - 1) < selection.size() && selection[std::size_t(e - 1)] == 1) chosen.push_back(e);
-    return chosen;
-}
 
 // A slot column left out of printed sheets (prn bit 0: the periods the school does not use).
 bool LeftOut(const DisplayLayoutRec& l, int week, int slot) {
@@ -116,14 +117,14 @@ DisplayLayoutRec PageLayout(const DisplayLayoutRec& layout, int screen) {
 std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& l, int screen, int week) {
     std::vector<AllEntityPage> pages;
     const int kind = EntityKindOfScreen(screen);
-    const int selected = int(SelectedEntities(kind, true).size());
+    const int selected = int(SelectedPrintEntities(kind, true).size());
     const int days = PrintedWeekDays(week);
     const bool horizontal = l.ty != 2;
     const int daysPerPage = std::max(horizontal ? l.xsu : l.ysu, 1);
     const int perPage = std::max(horizontal ? l.ysu : l.xsu, 1);
     const int start = std::max(l.sx, 0);
     const int groups = std::max(days - 1 - start, 0) / daysPerPage + 1;
-    const std::vector<int> entities = SelectedEntities(kind, true);
+    const std::vector<int> entities = SelectedPrintEntities(kind, true);
     for (int group = 0; group < groups; ++group) {
         const int firstSlot = (group * daysPerPage + start) * Ppd();
         const int slots = std::max(0, std::min(daysPerPage * Ppd(), days * Ppd() - firstSlot));
@@ -155,7 +156,7 @@ std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRe
                                                            int screen, int week, int refDpiY) {
     std::vector<std::vector<GridPlacement>> pages;
     const int kind = EntityKindOfScreen(screen);
-    const std::vector<int> entities = SelectedEntities(kind, false);
+    const std::vector<int> entities = SelectedPrintEntities(kind, false);
     const int across = std::max(l.xsu, 1), down = std::max(l.ysu, 1);
     if (screen != 506 && screen != 518) {
         const PageGeometry g = Geometry(format, 96, refDpiY);

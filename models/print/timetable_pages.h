@@ -15,6 +15,10 @@
 #include "data/draw_context.h"
 #include "models/print/layout_file.h"
 
+// The entities a print takes, in table order: those marked 1 in the selection of the all-entity
+// sheets or of the one-entity prints.
+std::vector<int> SelectedPrintEntities(int kind, bool allEntities);
+
 // The print kinds of timetable pages: the all-entity tables and the grids of one entity.
 bool IsAllEntityPrintKind(int screen);
 bool IsOneEntityPrintKind(int screen);

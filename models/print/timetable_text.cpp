@@ -1,0 +1,336 @@
+#include "models/print/timetable_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "data/message_service.h"
+#include "data/state.h"
+#include "data/styled_line.h"
+#include "engine/cell_contents.h"
+#include "engine/grids.h"
+#include "models/display/all_sheet.h"
+#include "models/display/entity_grid.h"
+#include "models/print/page_bounds.h"
+#include "models/print/report_writer.h"
+#include "models/print/timetable_pages.h"
+
+namespace {
+constexpr char kCaption[] = "書式設定";
+constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
+constexpr char kFinished[] = "ファイリングが終了しました。";
+constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n";
+
+void Tell(const char* text, unsigned icon = MB_ICONINFORMATION) { ShowMessage(text, kCaption, MB_OK | icon | MB_TASKMODAL); }
+
+int Ppd() { return std::max(g_settings.g_periodsPerDay, 1); }
+
+bool TitleDue(const PrintFormatRec& f, int page) { return f.til == 0 || (f.til == 1 && page == 1); }
+
+// The flags of a run, set for it and given back whatever happens.
+class ExportRun {
+public:
+    ExportRun(int exportKind, int filingKind)
+        : kind_(g_report.g_exportKind), filing_(g_report.g_filingKind), page_(g_drawing.g_pageOutput) {
+        g_report.g_exportKind = exportKind;
+        g_report.g_filingKind = filingKind;
+        g_drawing.g_pageOutput = 1;
+    }
+    ~ExportRun() {
+        g_report.g_exportKind = kind_;
+        g_report.g_filingKind = filing_;
+        g_drawing.g_pageOutput = page_;
+    }
+
+private:
+    int kind_, filing_, page_;
+};
+
+// The heading of a one-entity grid: the name in mc bytes; a teacher's with the bracketed items.
+std::string GridHeading(const DisplayLayoutRec& l, int kind, int entity, bool comma) {
+    std::string name = TrimmedText(FitText(EntityName(kind, entity, false), l.mc));
+    if (kind == SHEET_TEACHERS) name += TeacherHeaderItems(entity, l, comma);
+    return name;
+}
+
+int ClassRowOf(int kind, int entity, int& studentRow) {
+    studentRow = -1;
+    if (kind != SHEET_STUDENTS) return entity;
+    studentRow = StudentHeadRow(entity);
+    return StudentClassRow(entity);
+}
+
+// One cell of a grid into the export lines at the column.
+void WriteGridCell(const DisplayEnv& env, const DisplayLayoutRec& l, int kind, int entity, int day, int period,
+                   int column) {
+    if (kind == SHEET_CLASSES || kind == SHEET_STUDENTS) {
+        int studentRow = -1;
+        const int classRow = ClassRowOf(kind, entity, studentRow);
+        if (classRow <= 0) return;
+        TimetableCellRec cell = ClassCellRec(env, l, classRow, day, period, 0, 0);
+        cell.studentRow = studentRow;
+        cell.textColumn = column;
+        DrawTimetableCell(cell);
+        return;
+    }
+    DrawTeacherRoomCell(env, entity, day, period, 0, 0, kind == SHEET_TEACHERS ? GRID_TYPE_TEACHER : GRID_TYPE_ROOM, l,
+                        1, 0, column);
+}
+
+// The grids of the one-entity kinds, xsu across and ysu down a page.
+void WriteGrids(const DisplayEnv& env, DisplayLayoutRec& l, const PrintFormatRec& f, int kind, int week,
+                ISheetTextWriter& out) {
+    const std::vector<int> entities = SelectedPrintEntities(kind, false);
+    const int days = PrintedWeekDays(week), offset = week == 1 ? g_settings.g_week1Days : 0;
+    l.xx = days;
+    l.yy = Ppd();
+    l.sx = l.sy = 0;
+    const int across = std::max(l.xsu, 1), perPage = across * std::max(l.ysu, 1);
+    const int width = (l.mm + l.ml) * days + l.ml + 4;
+    const int ksu = std::clamp(l.ksu, 1, 3);
+    const bool xml = env.XmlExport(), comma = env.output->commaSeparated;
+    for (std::size_t first = 0; first < entities.size(); first += std::size_t(across)) {
+        const std::size_t last = std::min(entities.size(), first + std::size_t(across));
+        const int page = int(first) / perPage + 1;
+        if (int(first) % perPage == 0 && TitleDue(f, page) && !xml) WriteTimetablePageHeader(page, f, out);
+        // Headings: the names (a teacher's items on a second line when a narrow grid cannot hold
+        // them beside the name, in the blank-separated form), then the day names.
+        std::string names, items, dayLine;
+        for (std::size_t i = first; i < last; ++i) {
+            const int x = int(i - first) * (width + 2) + 2;
+            const int e = entities[i];
+            const std::string name = TrimmedText(FitText(EntityName(kind, e, false), l.mc));
+            if (kind == SHEET_TEACHERS) {
+                const std::string bracket = TeacherHeaderItems(e, l, comma);
+                if (!comma && width <= l.mc + l.ml + 1 + int(bracket.size())) {
+                    PutAtColumn(names, x, name);
+                    PutAtColumn(items, x, bracket);
+                } else {
+                    PutAtColumn(names, x, name + bracket);
+                }
+            } else {
+                PutAtColumn(names, std::max(x + width / 2 - l.mc / 2, 0), name);
+            }
+            if (comma && l.ml != 0) PutAtColumn(names, x + width, ",");
+            FormatTextDayHeader(l, x, week, dayLine, comma);
+        }
+        if (!xml) {
+            out.WriteLine(names);
+            if (!items.empty()) out.WriteLine(items);
+            out.WriteLine(dayLine);
+        }
+        for (int p = 1; p <= Ppd(); ++p) {
+            env.output->lines = {};
+            if (xml) out.WriteLine("<rowdata>");
+            for (std::size_t i = first; i < last; ++i) {
+                const int x = int(i - first) * (width + 2) + 2;
+                const int e = entities[i];
+                if (!xml) PutAtColumn(env.output->lines[0], x, PeriodName(p));
+                for (int d = 1; d <= days; ++d) {
+                    WriteGridCell(env, l, kind, e, d + offset, p, x + (l.mm + l.ml) * (d - 1) + 2 * l.ml + 4);
+                    if (!xml) continue;
+                    out.WriteLine("<piece>");
+                    out.WriteLine("<title>" + XmlEscaped(GridHeading(l, kind, e, true)) + "</title>");
+                    out.WriteLine("<day>" + XmlEscaped(TrimmedText(DayName(d + offset))) + "</day>");
+                    out.WriteLine("<period>" + XmlEscaped(TrimmedText(PeriodName(p))) + "</period>");
+                    for (std::string& line : env.output->lines) {
+                        if (!line.empty()) out.WriteLine(line);
+                        line.clear();
+                    }
+                    out.WriteLine("</piece>");
+                }
+            }
+            if (xml) {
+                out.WriteLine("</rowdata>");
+                continue;
+            }
+            for (int u = 0; u < ksu; ++u) out.WriteLine(env.output->lines[std::size_t(u)]);
+        }
+    }
+}
+
+bool CopyStyleFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+}  // namespace
+
+ReportFileWriter::~ReportFileWriter() {
+    if (out_.is_open()) out_.close();
+    std::error_code ec;
+    if (!temp_.empty()) fs::remove(temp_, ec);
+}
+
+bool ReportFileWriter::Open(const fs::path& path) {
+    target_ = path;
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    const bool special = fs::exists(status) && !fs::is_regular_file(status);
+    temp_.clear();
+    if (!special) {
+        temp_ = path;
+        temp_ += ".$$$";
+    }
+    out_.open(special ? path : temp_, std::ios::binary | std::ios::trunc);
+    good_ = out_.is_open();
+    if (!good_) temp_.clear();
+    return good_;
+}
+
+bool ReportFileWriter::WriteLine(const std::string& line) {
+    const std::size_t end = line.find_last_not_of(' ');
+    return WriteRaw((end == std::string::npos ? std::string() : line.substr(0, end + 1)) + "\r\n");
+}
+
+bool ReportFileWriter::WriteRaw(const std::string& text) {
+    if (!good_) return false;
+    out_.write(text.data(), std::streamsize(text.size()));
+    good_ = bool(out_);
+    return good_;
+}
+
+bool ReportFileWriter::Close() {
+    if (!out_.is_open()) return false;
+    out_.flush();
+    good_ = good_ && bool(out_);
+    out_.close();
+    good_ = good_ && !out_.fail();
+    if (temp_.empty()) return good_;
+    std::error_code ec;
+    if (good_) {
+        fs::rename(temp_, target_, ec);
+        good_ = !ec;
+    }
+    fs::remove(temp_, ec);
+    temp_.clear();
+    return good_;
+}
+
+void WriteTimetablePageHeader(int page, const PrintFormatRec& format, ISheetTextWriter& out) {
+    if (!TitleDue(format, page)) return;
+    std::string line;
+    PutColumn(line, 0, kPageHeaderLeft);
+    PutColumn(line, 30, kPageHeaderRight);
+    PutColumn(line, 30, ReportDateText());
+    PutColumn(line, 46, ReportTimeText());
+    std::string number = std::to_string(page);
+    if (number.size() < 4) number.insert(0, 4 - number.size(), ' ');
+    PutColumn(line, 60, number, 4);
+    out.WriteLine(line);
+    std::string school;
+    PutColumn(school, 0, g_settings.g_companyName, 32);
+    out.WriteLine(school);
+    std::string title = "  ";
+    PutColumn(title, 2, std::string_view(format.ctl, strnlen(format.ctl, sizeof format.ctl)), 50);
+    out.WriteLine(title);
+}
+
+int BuildTimetableText(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
+                       bool notComparison, int exportKind, bool commaSeparated, ISheetTextWriter& out) {
+    DisplayLayoutRec l = layout;
+    l.pat = l.pat % 100 + 100;
+    l.mch = RowHeaderWidth(l);
+    CellTextOutput cells;
+    cells.kind = exportKind == TIMETABLE_EXPORT_XML ? CELL_EXPORT_XML : CELL_EXPORT_TEXT;
+    cells.commaSeparated = commaSeparated;
+    DisplayEnv env;
+    env.printDrawing = true;
+    env.output = &cells;
+    env.writer = &out;
+    const int kind = EntityKindOfScreen(screen);
+    if (LayoutFamilyOf(screen) == FAMILY_GRID) {
+        WriteGrids(env, l, format, kind, week, out);
+        return 1;
+    }
+    const int days = PrintedWeekDays(week);
+    const int selected = int(SelectedPrintEntities(kind, true).size());
+    l.sx = l.dx * Ppd();
+    l.sy = l.dy;
+    l.xx = days * Ppd();
+    l.yy = selected;
+    if (l.ty == 2) l.xsu = selected;
+    else l.ysu = selected;
+    if (cells.kind == CELL_EXPORT_TEXT) WriteTimetablePageHeader(1, format, out);
+    if (l.ty == 2) WriteAllTableText(env, l, 0, 0, kind, week);
+    else if (notComparison) DrawAllTable(env, l, 0, 0, kind, week);
+    else DrawAllCompareTable(env, l, 0, 0, kind, week);
+    return 1;
+}
+
+fs::path StyleSheetPathOf(const fs::path& path) {
+    fs::path sheet = path;
+    sheet.replace_extension(".xsl");
+    return sheet;
+}
+
+int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
+                  const fs::path& path) {
+    if (g_settings.g_updateSetting == -99) return FILING_OFF;
+    if (LayoutFamilyOf(screen) == FAMILY_GRID && layout.xsu > 1) {
+        Tell("ファイリングでは横の表数は１を指定してください。");
+        return FILING_REFUSED;
+    }
+    ReportFileWriter file;
+    if (!file.Open(path)) {
+        Tell(kCreateFailed);
+        return FILING_CREATE_FAILED;
+    }
+    DisplayLayoutRec l = layout;
+    l.ml = 1;
+    {
+        const ExportRun run(EXPORT_TEXT, filingKind == 1 ? 1 : 0);
+        BuildTimetableText(l, format, screen, week, !IsComparisonScreen(screen), TIMETABLE_EXPORT_CSV, filingKind != 1,
+                           file);
+    }
+    if (!file.Close()) {
+        Tell(kWriteFailed, MB_ICONWARNING);
+        return FILING_WRITE_FAILED;
+    }
+    Tell(kFinished);
+    return FILING_DONE;
+}
+
+int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
+                        int exportKind, const fs::path& path, const fs::path& programFolder) {
+    DisplayLayoutRec l = layout;
+    PrintFormatRec f = format;
+    f.til = 2;
+    l.xsu = l.ysu = 1;
+    const bool xml = exportKind == TIMETABLE_EXPORT_XML;
+    l.ml = xml ? 5 : 1;
+    ReportFileWriter file;
+    if (!file.Open(path)) {
+        Tell(kCreateFailed);
+        return FILING_CREATE_FAILED;
+    }
+    const fs::path sheetPath = StyleSheetPathOf(path);
+    const char* shipped = "format.xsl";
+    if (LayoutFamilyOf(screen) != FAMILY_GRID) shipped = l.ty == 2 ? "format_h.xsl" : "format_v.xsl";
+    if (xml) {
+        file.WriteRaw(kXmlDeclaration);
+        file.WriteRaw("<?xml-stylesheet type=\"text/xsl\" href=\"" + XmlEscaped(sheetPath.filename().string()) +
+                      "\"?>\r\n");
+        file.WriteLine("<table>");
+    }
+    {
+        const ExportRun run(xml ? EXPORT_XML : EXPORT_TEXT, 0);
+        BuildTimetableText(l, f, screen, week, !IsComparisonScreen(screen), exportKind, true, file);
+    }
+    if (xml) file.WriteLine("</table>");
+    if (!file.Close()) {
+        Tell(kWriteFailed, MB_ICONWARNING);
+        return FILING_WRITE_FAILED;
+    }
+    if (xml) {
+        const bool sheet = CopyStyleFile(programFolder / shipped, sheetPath);
+        const bool css = CopyStyleFile(programFolder / "style.css", path.parent_path() / "style.css");
+        if (!sheet || !css) {
+            Tell("時間割は書き出しましたが、スタイルシートを書き出せませんでした。", MB_ICONWARNING);
+            return FILING_STYLE_FAILED;
+        }
+    }
+    Tell(kFinished);
+    return FILING_DONE;
+}

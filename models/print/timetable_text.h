@@ -1,0 +1,74 @@
+#pragma once
+// A timetable view written to a file instead of paper: filing (ファイリング: text separated by
+// blanks or commas, with the page header lines of the format) and export (時間割の書き出し: CSV,
+// or XML with its XSL style sheet and style.css copied beside it from the program folder). Both
+// go through BuildTimetableText, which walks the selected entities, days and periods as the
+// printed page does and lets the sheet and grid drawers write their texts instead of drawing.
+//
+// Files are Shift-JIS with CR LF line ends. A write that fails is told and the file removed,
+// never reported as finished.
+#include <fstream>
+#include <string>
+
+#include "data/display_layout.h"
+#include "data/file_util.h"
+#include "models/display/display_env.h"
+#include "models/print/layout_file.h"
+
+// The output file of a filing or export: every line ended by CR LF (trailing blanks dropped);
+// remembers whether every write reached the file. A file is written as name.$$$ beside it and
+// takes the name only when all of it was written, so a failed write leaves the file that was
+// there (a device such as a pipe is written directly and never removed).
+class ReportFileWriter : public ISheetTextWriter {
+public:
+    ~ReportFileWriter() override;
+    [[nodiscard]] bool Open(const fs::path& path);
+    bool WriteLine(const std::string& line) override;
+    // Writes the text as it is (the XML head).
+    bool WriteRaw(const std::string& text);
+    // Closes the file and gives it its name; false (the partial file removed) when any write, the
+    // close or the renaming failed.
+    [[nodiscard]] bool Close();
+    bool Good() const { return good_; }
+
+private:
+    std::ofstream out_;
+    fs::path target_, temp_;
+    bool good_ = false;
+};
+
+// Export kinds of ExportTimetableFile (g_exportKind while it runs).
+inline constexpr int TIMETABLE_EXPORT_CSV = 1;
+inline constexpr int TIMETABLE_EXPORT_XML = 2;
+
+// The three page header lines (only when til is 0, or til is 1 and the page is 1): the mark, date,
+// time and page number; the school's name in 32 bytes; two blanks and the title.
+void WriteTimetablePageHeader(int page, const PrintFormatRec& format, ISheetTextWriter& out);
+
+// Writes the text of the view's timetable: exportKind 1 text lines (commaSeparated: the fields
+// start with commas), 2 XML elements. notComparison is false for the comparison kinds (551 to
+// 556, 559, 563), which write the differing cells. 1.
+int BuildTimetableText(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
+                       bool notComparison, int exportKind, bool commaSeparated, ISheetTextWriter& out);
+
+// Results of FileTimetable and ExportTimetableFile.
+inline constexpr int FILING_DONE = 0;
+inline constexpr int FILING_REFUSED = 1;        // the format does not suit a filing (told)
+inline constexpr int FILING_CREATE_FAILED = 2;  // "ファイルの作成に失敗しました。"
+inline constexpr int FILING_WRITE_FAILED = 3;   // the file could not be written whole (told; removed)
+inline constexpr int FILING_STYLE_FAILED = 4;   // written, but a style sheet could not be copied (told)
+inline constexpr int FILING_OFF = 5;            // writing is off ([UPDATE] -99): nothing happens
+
+// Filing (the ﾌｧｲﾘﾝｸﾞ of the print format dialog) into path: filingKind 0 comma-separated, 1
+// space-separated; the one-entity kinds take one grid across; ml is 1 for the run.
+int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
+                  const fs::path& path);
+// The export of a view (CSV or XML) into path: no header lines, one table across and down; for XML
+// the head names the style sheet path with the extension "xsl", which is copied from programFolder
+// ("format.xsl" for the one-entity grids, "format_v.xsl" or "format_h.xsl" for the tables by ty)
+// with "style.css" beside it.
+int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
+                        int exportKind, const fs::path& path, const fs::path& programFolder);
+// The style sheet's path of an export: the extension of path replaced by (or, without one, given)
+// "xsl".
+fs::path StyleSheetPathOf(const fs::path& path);

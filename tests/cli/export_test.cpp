@@ -1,0 +1,178 @@
+// kelmor-cli export on a copy of the demo junior high with a class renamed "A&B<2>": the CSV holds
+// the cells of the view in Shift-JIS, one row per class in table order, each cell under its day
+// and period; the XML is well-formed, escapes the name, names its own style sheet, and the style
+// sheet written beside it lists every class through xsltproc; a write that fails is told and
+// never reported as finished.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+const std::vector<std::string> kClasses = {"1年1組", "1年2組", "1年3組", "1年4組", "2年1組", "2年2組",
+                                           "2年3組", "2年4組", "3年1組", "A&B<2>", "3年3組", "3年4組"};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::string field;
+    std::istringstream in(line);
+    while (std::getline(in, field, ',')) {
+        const std::size_t end = field.find_last_not_of(' ');
+        fields.push_back(end == std::string::npos ? std::string() : field.substr(0, end + 1));
+    }
+    return fields;
+}
+
+class CliExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (RunProgram("command -v xmllint xsltproc iconv >/dev/null && echo yes").output.empty())
+            GTEST_SKIP() << "libxml2-utils and xsltproc are not installed: scripts/setup installs them";
+        folder_ = dir_ / "demo-jhs";
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+        // The names dictionary: 3年2組 becomes a name that XML must escape.
+        const fs::path dict = folder_ / "KLMCODB0.DAT";
+        std::string bytes = ReadFile(dict);
+        const std::string old = Sjis("3年2組    ");
+        const std::size_t at = bytes.find(old);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, old.size(), "A&B<2>    ");
+        std::ofstream(dict, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    ProgramRun Export(const std::string& options, const fs::path& out) {
+        return RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(folder_) + " " + options + " --out " +
+                          Quoted(out) + " 2>&1");
+    }
+
+    TempDir dir_;
+    fs::path folder_;
+};
+
+TEST_F(CliExportTest, TheCsvHoldsTheCellsOfTheViewUnderTheirDaysAndPeriods) {
+    const fs::path csv = dir_ / "all.csv", xml = dir_ / "one.xml";
+    ASSERT_EQ(Export("--screen 501 --format csv", csv).status, 0);
+    ASSERT_EQ(RunProgram("iconv -f CP932 -t UTF-8 " + Quoted(csv) + " >/dev/null && echo ok").output, "ok\n");
+    const std::vector<std::string> lines = Lines(Utf8(ReadFile(csv)));
+    ASSERT_GT(lines.size(), 2u);
+    // Line 2 names the period of every column; a period 1 starts the next day.
+    std::vector<std::string> periods;
+    std::istringstream heading(lines[1]);
+    for (std::string token; heading >> token;) periods.push_back(token);
+    std::vector<std::pair<int, std::string>> slots;  // (day 0.., period)
+    int day = -1;
+    for (const std::string& p : periods) {
+        if (p == "１") ++day;
+        slots.push_back({day, p});
+    }
+    ASSERT_EQ(day, 4) << "five days";
+    // One row per class, in table order, every row with a field per slot after the name.
+    std::vector<std::vector<std::string>> rows;
+    for (const std::string& line : lines)
+        for (const std::string& name : kClasses)
+            if (line.rfind(name, 0) == 0) rows.push_back(Fields(line));
+    ASSERT_EQ(rows.size(), kClasses.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i][0], kClasses[i]);
+        EXPECT_EQ(rows[i].size(), slots.size() + 1) << kClasses[i];
+    }
+    // The class's subjects stand where the one-class XML export puts them.
+    ASSERT_EQ(Export("--screen 502 --entity C000000001 --format xml", xml).status, 0);
+    const std::string text = Utf8(ReadFile(xml));
+    const std::vector<std::string> days = {"月", "火", "水", "木", "金"};
+    const std::regex piece("<day>([^<]*)</day>\\s*<period>([^<]*)</period>\\s*<subject>([^<]+)</subject>");
+    int matched = 0;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), piece); it != std::sregex_iterator(); ++it) {
+        const std::string d = (*it)[1], p = (*it)[2], subject = (*it)[3];
+        // A slot the school does not use is marked in the grid and left out of the sheet.
+        if (subject.find("×") != std::string::npos) continue;
+        const int dayIndex = int(std::find(days.begin(), days.end(), d) - days.begin());
+        const auto slot = std::find(slots.begin(), slots.end(), std::make_pair(dayIndex, p));
+        ASSERT_NE(slot, slots.end()) << d << p;
+        EXPECT_EQ(rows[0][std::size_t(slot - slots.begin()) + 1], subject) << d << p;
+        ++matched;
+    }
+    EXPECT_GT(matched, 0) << "the demo's fixed lessons of 1年1組";
+}
+
+TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
+    for (const char* screen : {"501", "502"}) {
+        SCOPED_TRACE(screen);
+        const fs::path xml = dir_ / (std::string("classes") + screen + ".xml");
+        ASSERT_EQ(Export(std::string("--screen ") + screen + " --format xml", xml).status, 0);
+        const std::string bytes = ReadFile(xml);
+        EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n", 0), 0u);
+        EXPECT_NE(bytes.find("href=\"classes" + std::string(screen) + ".xsl\""), std::string::npos);
+        EXPECT_NE(bytes.find("<title>A&amp;B&lt;2&gt;</title>"), std::string::npos);
+        EXPECT_EQ(RunProgram("xmllint --noout " + Quoted(xml) + " 2>&1 && echo ok").output, "ok\n");
+        ASSERT_TRUE(fs::exists(dir_ / (std::string("classes") + screen + ".xsl")));
+        EXPECT_TRUE(fs::exists(dir_ / "style.css"));
+        const std::string html =
+            RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output;
+        for (std::string name : kClasses) {
+            if (name == "A&B<2>") name = "A&amp;B&lt;2&gt;";
+            EXPECT_NE(html.find(name), std::string::npos) << name;
+        }
+    }
+}
+
+TEST_F(CliExportTest, TheStyleSheetNameAppendsOrReplacesTheExtension) {
+    const fs::path bare = dir_ / "weekly";
+    ASSERT_EQ(Export("--screen 502 --format xml", bare).status, 0);
+    EXPECT_NE(ReadFile(bare).find("href=\"weekly.xsl\""), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir_ / "weekly.xsl"));
+    const fs::path longer = dir_ / "week.html.xml";
+    ASSERT_EQ(Export("--screen 502 --format xml", longer).status, 0);
+    EXPECT_TRUE(fs::exists(dir_ / "week.html.xsl"));
+}
+
+TEST_F(CliExportTest, TextFilingHasItsPageHeaderAndBlankSeparatedGrids) {
+    const fs::path txt = dir_ / "grids.txt";
+    const ProgramRun run = Export("--screen 502 --format text", txt);
+    ASSERT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("ファイリングが終了しました。"), std::string::npos);
+    const std::vector<std::string> lines = Lines(Utf8(ReadFile(txt)));
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(lines[0].rfind("☆", 0), 0u);
+    EXPECT_NE(lines[0].find("頁    1"), std::string::npos);
+    EXPECT_EQ(Utf8(ReadFile(txt)).find(','), std::string::npos);
+    for (const std::string& name : kClasses) EXPECT_NE(Utf8(ReadFile(txt)).find(name), std::string::npos) << name;
+}
+
+TEST_F(CliExportTest, AFailedWriteIsToldAndNeverReportedFinished) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // A device is written directly: the failure is told and the device stays.
+    const ProgramRun run = Export("--screen 501 --format csv", "/dev/full");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("ファイルの書き込みに失敗しました。"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("ファイリングが終了しました。"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists("/dev/full"));
+    const ProgramRun missing = Export("--screen 501 --format csv", dir_ / "no such folder" / "x.csv");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.output.find("ファイルの作成に失敗しました。"), std::string::npos) << missing.output;
+}
+
+}  // namespace
