@@ -22,6 +22,7 @@
 #include "engine/grids.h"
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
+#include "platform/qt_printer.h"
 
 namespace {
 constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
@@ -261,7 +262,7 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_FILE_OPEN:
         // No screen is made from a file type: these open nothing.
         return true;
-    case CMD_PRINT_SETUP: NotAvailable("プリンタの設定"); return true;
+    case CMD_PRINT_SETUP: RunPrintSetup(mainFrame_); return true;
     default: break;
     }
     if (const ScreenInfo* row = FindScreenByCommand(id)) {

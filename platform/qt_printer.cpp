@@ -6,8 +6,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QPrintDialog>
 #include <QPrinterInfo>
+#include <algorithm>
 
+#include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 
 namespace {
@@ -76,6 +80,29 @@ private:
     bool ended_ = false;
 };
 
+// The device mode of a printer's page layout.
+DevModeRec DevModeOfPrinter(const QPrinter& printer) {
+    DevModeRec mode;
+    mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES;
+    const QPageLayout layout = printer.pageLayout();
+    mode.dmOrientation = layout.orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    switch (layout.pageSize().id()) {
+    case QPageSize::A3: mode.dmPaperSize = DMPAPER_A3; break;
+    case QPageSize::A4: mode.dmPaperSize = DMPAPER_A4; break;
+    case QPageSize::JisB4: mode.dmPaperSize = DMPAPER_B4; break;
+    case QPageSize::JisB5: mode.dmPaperSize = DMPAPER_B5; break;
+    default: {
+        const QSizeF mm = layout.pageSize().size(QPageSize::Millimeter);
+        mode.dmPaperSize = DMPAPER_USER;
+        mode.dmFields |= DM_PAPERLENGTH | DM_PAPERWIDTH;
+        mode.dmPaperWidth = int(mm.width() * 10 + 0.5);
+        mode.dmPaperLength = int(mm.height() * 10 + 0.5);
+    }
+    }
+    mode.dmCopies = std::max(1, printer.copyCount());
+    return mode;
+}
+
 QPrinterInfo ApplicationPrinter() {
     if (!g_printer.g_selectedPrinter.empty()) {
         const QPrinterInfo chosen = QPrinterInfo::printerInfo(QString::fromStdString(g_printer.g_selectedPrinter));
@@ -131,4 +158,18 @@ void UseSystemPrinterUnlessInstalled() {
     static QtSystemPrinterProvider system;
     IPrinterProvider* before = SetPrinterProvider(&system);
     if (before) SetPrinterProvider(before);
+}
+
+void RunPrintSetup(QWidget* owner) {
+    if (!CheckDefaultPrinter(true)) return;
+    const QPrinterInfo chosen = g_printer.g_selectedPrinter.empty()
+                                    ? QPrinterInfo::defaultPrinter()
+                                    : QPrinterInfo::printerInfo(QString::fromStdString(g_printer.g_selectedPrinter));
+    QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen);
+    if (g_printer.g_hasSelection) printer.setPageLayout(PageLayoutOfDevMode(g_printer.g_selectedDevMode));
+    QPrintDialog dialog(&printer, owner);
+    SetDlgCtrlID(&dialog, kPrintSetupDialogId);
+    dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    ApplyPrinterSelection(printer.printerName().toStdString(), DevModeOfPrinter(printer));
 }

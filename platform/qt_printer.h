@@ -54,3 +54,10 @@ private:
 // Makes the system's printers the application's printer unless a provider is installed already
 // (a test's PDF printer, for instance).
 void UseSystemPrinterUnlessInstalled();
+
+class QWidget;
+// プリンタの設定 (command 57606): the system's print dialog for the application's printer; its
+// choice becomes the application's printer selection (ApplyPrinterSelection), which the prints
+// then use without asking. Without a printer, the box "プリンタドライバが見つかりませんでした。".
+void RunPrintSetup(QWidget* owner);
+inline constexpr int kPrintSetupDialogId = 57606;

@@ -230,7 +230,7 @@ void DrawAllEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
     }
     DisplayLayoutRec l = base;
     l.sx = p.firstSlot;
-    l.xx = p.slots;
+    l.xx = p.slotCount;
     l.sy = p.firstEntity;
     l.yy = std::max(p.entities, 0);
     const int kind = EntityKindOfScreen(screen);

@@ -27,7 +27,7 @@ bool IsOneEntityPrintKind(int screen);
 // columns, and its entities as positions among the selected ones (from 0) and their number.
 struct AllEntityPage {
     int firstSlot = 0;
-    int slots = 0;
+    int slotCount = 0;
     int firstEntity = 0;
     int entities = 0;
 };

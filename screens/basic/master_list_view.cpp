@@ -13,6 +13,8 @@
 #include "models/basic/subject_name_list.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/name_file_commands.h"
+#include "models/print/master_lists.h"
+#include "screens/print/screen_printing.h"
 
 namespace {
 // The school duties are shown as they are: they are recoded as meetings at start-up, and the list
@@ -192,7 +194,15 @@ bool CMasterListView::OnScreenCommand(int id) {
     case CMD_WRITE_NAMES:
         if (HasNameFile(screen_)) ExportNameFile(this, screen_);
         break;
-    default: SayListPrintNotAvailable(Title()); break;
+    case CMD_PRINT:
+        if (IsPrintedMasterList(screen_)) PrintMasterList(this, screen_);
+        else SayListPrintNotAvailable(Title());
+        break;
+    case CMD_PRINT_PREVIEW:
+        if (IsPrintedMasterList(screen_)) PreviewMasterList(this, screen_);
+        else SayListPrintNotAvailable(Title());
+        break;
+    default: break;
     }
     return true;
 }

@@ -21,10 +21,13 @@
 #include "data/styled_line.h"
 #include "engine/grids.h"
 #include "models/display/comparison.h"
+#include "models/print/timetable_pages.h"
+#include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
 #include "screens/display/display_dialogs.h"
+#include "screens/print/screen_printing.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 #include "ui/selection_dialog.h"
@@ -37,8 +40,9 @@ constexpr int kFontCommand = 32908, kZoomIn = 32977, kZoomOut = 32978;
 constexpr int kSortCommand = 32881;
 constexpr int kExportCommand = 32940;
 constexpr int kCompareCommand = 1017;
-// The commands of printing and output: print, preview, templates, the format dialogs, export.
-constexpr int kLaterCommands[] = {57607, 57609, 32989, 490, 489, 491};
+// The commands of the template manager and the format dialogs.
+constexpr int kLaterCommands[] = {32989, 490, 489, 491};
+constexpr int kPrintCommand = 57607, kPreviewCommand = 57609;
 constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
 constexpr char kDisplayCaption[] = "時間割表示";
 
@@ -67,6 +71,39 @@ int ScrollCodeOf(int action) {
     case QAbstractSlider::SliderMove: return SCROLL_THUMB_TRACK;
     default: return SCROLL_END;
     }
+}
+
+// The print of a view: the template it shows, its week, the print-layout mode.
+ViewPrintOptions PrintOptionsOf(int screen, int week, const std::string& templateName) {
+    ViewPrintOptions options;
+    options.screen = screen;
+    options.week = week;
+    options.templateName = templateName;
+    options.printToolMode = g_gridWork.g_printToolMode == 1;
+    return options;
+}
+
+void PrintView(QWidget* owner, const ViewPrintOptions& options) {
+    if (!ScreenOnPreparePrinting()) return;
+    QtPrintJobHost host(owner);
+    static_cast<void>(PrintTimetableView(options, host));
+}
+
+void PreviewView(QWidget* owner, const ViewPrintOptions& options) {
+    TimetablePrintRequest request;
+    if (PrepareViewPrint(options, request) != PRINT_DONE) return;
+    ScreenPrintSource source;
+    source.mode = ScreenOnPrepareDC(FormatDevMode(request.format.siz, request.format.ang, request.format.yln,
+                                                  request.format.xln));
+    source.begin = [request](IDrawContext&) {
+        return CountTimetablePages(request.layout, request.format, request.screen, request.week, g_printer.g_screenDpiY);
+    };
+    source.drawPage = [request](IDrawContext& dc, int page) {
+        DrawTemplatePage(request.layout, request.format, request.week, page, request.screen, dc,
+                         g_printer.g_screenDpiX, g_printer.g_screenDpiY);
+    };
+    source.print = [owner, options] { PrintView(owner, options); };
+    ScreenOnFilePrintPreview(owner, source);
 }
 
 // A tooltip text as the window shows it: UTF-8, lines ended by line feeds.
@@ -261,6 +298,12 @@ bool CDisplayView::OnScreenCommand(int id) {
         return true;
     case kSortCommand:
         if (g_gridWork.g_printToolMode == 1) OnSort();
+        return true;
+    case kPrintCommand:
+        PrintView(this, PrintOptionsOf(Screen(), week_, templateName_));
+        return true;
+    case kPreviewCommand:
+        PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
         return true;
     case kExportCommand:
         if (info_->comparison)

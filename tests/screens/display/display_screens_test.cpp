@@ -28,6 +28,7 @@
 #include "engine/placement.h"
 #include "models/display/comparison.h"
 #include "models/display/entity_grid.h"
+#include "models/print/printer.h"
 #include "platform/dialog_items.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
@@ -213,14 +214,17 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     g_settings.g_updateSetting = 1;
 }
 
-TEST_F(DisplayScreensTest, PrintAndExportSayTheyAreNotAvailableYetAndAComparisonIsNeverExported) {
+TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportIsNotAvailableYetAndAComparisonIsNeverExported) {
     ASSERT_NE(Open(SCREEN_ALL_TEACHERS), nullptr);
+    NoPrinterProvider none;
+    const IPrinterProvider* before = SetPrinterProvider(&none);
     messages_.Answer(IDOK);
     messages_.Answer(IDOK);
     frame().DispatchCommand(57607);
     frame().DispatchCommand(32940);
+    SetPrinterProvider(const_cast<IPrinterProvider*>(before));
     ASSERT_EQ(messages_.boxes().size(), 2u);
-    EXPECT_EQ(messages_.boxes()[0].text, kFunctionNotAvailableText);
+    EXPECT_EQ(messages_.boxes()[0].text, "プリンタドライバが見つかりませんでした。");
     EXPECT_EQ(messages_.boxes()[1].text, kFunctionNotAvailableText);
     ASSERT_NE(Open(SCREEN_CMP_ALL_TEACHERS), nullptr);
     messages_.Answer(IDOK);

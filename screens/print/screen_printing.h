@@ -1,0 +1,90 @@
+#pragma once
+// What the printing screens share: the print preview of a screen's pages (印刷ﾌﾟﾚﾋﾞｭｰ), the
+// preparation of a print (with the printer chosen in プリンタの設定 the print goes there without
+// a dialog), the device-mode fields a print sets, the progress box of a running job with its
+// 中 止 button, and the print set-up command.
+#include <QDialog>
+#include <QImage>
+#include <functional>
+#include <string>
+
+#include "models/print/printer.h"
+
+class QLabel;
+class QPushButton;
+
+// The pages of a screen's print, for the preview and the printer.
+struct ScreenPrintSource {
+    DevModeRec mode;  // paper and orientation of the pages
+    // Made ready on the page's drawing context (fonts, rows a page): the page count.
+    std::function<int(IDrawContext& dc)> begin;
+    // Draws page n (from 1).
+    std::function<void(IDrawContext& dc, int page)> drawPage;
+    // Prints every page on the application's printer (印刷 of the preview).
+    std::function<void()> print;
+};
+
+// The preview window: one page at a time on the paper of the print, with 次頁, 前頁, 印刷 and
+// 閉じる.
+class CPrintPreviewDlg : public QDialog {
+public:
+    static constexpr int kDialogId = 57609;
+    static constexpr int kNextButton = 1001;
+    static constexpr int kPreviousButton = 1002;
+    static constexpr int kPrintButton = 1003;
+    static constexpr int kCloseButton = 1004;
+    static constexpr int kPageLabel = 1005;
+
+    CPrintPreviewDlg(QWidget* owner, ScreenPrintSource source);
+    int PageCount() const { return pages_; }
+    int Page() const { return page_; }
+    void ShowPage(int page);
+    // Page n as the preview shows it, at dpi pixels per inch of the paper.
+    QImage RenderPage(int page, int dpi = 96);
+
+private:
+    ScreenPrintSource source_;
+    QLabel* picture_ = nullptr;
+    QLabel* pageText_ = nullptr;
+    QPushButton* next_ = nullptr;
+    QPushButton* previous_ = nullptr;
+    int pages_ = 0;
+    int page_ = 1;
+};
+
+// 印刷ﾌﾟﾚﾋﾞｭｰ of a screen: the preview of its pages (nothing without pages).
+void ScreenOnFilePrintPreview(QWidget* owner, const ScreenPrintSource& source);
+// Before a print: true when the application's printer can print (the printer chosen in
+// プリンタの設定 without asking again); without a printer the box
+// "プリンタドライバが見つかりませんでした。" and false.
+bool ScreenOnPreparePrinting();
+// The device mode a page is printed with: orientation, paper size and copies marked set (0x103).
+DevModeRec ScreenOnPrepareDC(DevModeRec mode);
+
+// The progress box of a running print: 印刷中. . . with 中 止; events pass while it prints.
+class QtPrintJobHost : public IPrintJobHost {
+public:
+    explicit QtPrintJobHost(QWidget* owner);
+    ~QtPrintJobHost() override;
+    void BeginJob() override;
+    void EndJob() override;
+    void Pump() override;
+    bool StopRequested() override { return stop_; }
+    // The 中 止 button, as the user presses it.
+    void PressStop() { stop_ = true; }
+    QDialog* Box() const { return box_; }
+
+private:
+    QWidget* owner_;
+    QDialog* box_ = nullptr;
+    bool stop_ = false;
+};
+
+struct ListPrintJob;
+// A list screen's 印刷 and 印刷ﾌﾟﾚﾋﾞｭｰ: its pages on the printer (with the progress box) or in the
+// preview.
+void PrintListJob(QWidget* owner, const ListPrintJob& job);
+void PreviewListJob(QWidget* owner, const ListPrintJob& job);
+// The master lists by their screen code.
+void PrintMasterList(QWidget* owner, int screen);
+void PreviewMasterList(QWidget* owner, int screen);

@@ -1,0 +1,159 @@
+// Printing in the started program on the junior-high demo with a timetable made by kelmor-cli
+// create: the default templates made at the first start, the views' 印刷 to a PDF printer and
+// without a printer, their 印刷ﾌﾟﾚﾋﾞｭｰ page by page and its 印刷, a master list's print and
+// preview, and プリンタの設定 without a printer.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <QImage>
+
+#include "app/child_frame.h"
+#include "app/command_ids.h"
+#include "app/screen_table.h"
+#include "app/timetable_app.h"
+#include "data/state.h"
+#include "data/timetable_file.h"
+#include "models/print/layout_file.h"
+#include "models/print/timetable_pages.h"
+#include "models/print/view_print.h"
+#include "platform/dialog_items.h"
+#include "platform/qt_printer.h"
+#include "screens/print/screen_printing.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+constexpr int kPrint = 57607, kPreview = 57609, kPrintSetup = 57606;
+constexpr char kNoDriver[] = "プリンタドライバが見つかりませんでした。";
+constexpr char kUserTemplate[] = "USER EDITED\r\nxsu  003\r\n";
+
+void Prepare(const fs::path& folder) {
+    const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + folder.string() + "' --seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+    // A default template the user changed before: never written over.
+    std::ofstream(folder / "KLMPRN3-000.DAT", std::ios::binary) << kUserTemplate;
+}
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+int PdfPages(const fs::path& pdf) {
+    const std::string info = RunProgram("pdfinfo '" + pdf.string() + "' 2>/dev/null").output;
+    const std::size_t at = info.find("Pages:");
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
+}
+
+class ScreenPrintingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(started_.started(), 1);
+        ASSERT_EQ(OpenTimetableByName(started_.folder(), kWorkTimetableName, nullptr), 1);
+    }
+    CMainFrame& frame() { return started_.frame(); }
+    void Open(int screen) {
+        frame().DispatchCommand(FindScreen(screen)->command);
+        Pump();
+        ASSERT_NE(started_.app().FrameOf(screen), nullptr);
+    }
+    void Command(int screen, int id) {
+        ASSERT_NE(started_.app().FrameOf(screen), nullptr);
+        frame().DispatchCommand(id);
+        Pump();
+    }
+
+    ScriptedMessages messages_;
+    ScriptedDialogs dialogs_;
+    StartedApp started_{Prepare};
+    TempDir out_;
+};
+
+TEST_F(ScreenPrintingTest, TheFirstStartMakesEveryDefaultTemplateButKeepsTheUsers) {
+    for (int kind = 1; kind <= 17; ++kind)
+        EXPECT_TRUE(fs::exists(started_.folder() / DefaultTemplateFileName(kind))) << kind;
+    EXPECT_EQ(ReadBytes(started_.folder() / "KLMPRN3-000.DAT"), kUserTemplate);
+}
+
+TEST_F(ScreenPrintingTest, AViewPrintsItsPagesOrSaysThereIsNoPrinter) {
+    Open(SCREEN_ALL_CLASSES);
+    {
+        NoPrinterProvider none;
+        ScopedPrinterProvider use(none);
+        messages_.Answer(IDOK);
+        Command(SCREEN_ALL_CLASSES, kPrint);
+        EXPECT_TRUE(messages_.Saw(kNoDriver));
+    }
+    const fs::path pdf = out_ / "classes.pdf";
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    Command(SCREEN_ALL_CLASSES, kPrint);
+    ASSERT_TRUE(fs::exists(pdf));
+    TimetablePrintRequest request;
+    int pages = 0;
+    ViewPrintOptions options;
+    ASSERT_EQ(PrepareViewPrint(options, request, &pages), PRINT_DONE);
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(PdfPages(pdf), pages);
+}
+
+TEST_F(ScreenPrintingTest, ThePreviewShowsEveryPageAndPrintsThem) {
+    Open(SCREEN_ALL_CLASSES);
+    const fs::path pdf = out_ / "preview.pdf";
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    int pages = 0, shown = 0;
+    bool inked = false;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        pages = preview.PageCount();
+        ClickDlgButton(&preview, CPrintPreviewDlg::kNextButton);
+        shown = preview.Page();
+        const QImage page = preview.RenderPage(2);
+        for (int y = 0; y < page.height() && !inked; y += 2)
+            for (int x = 0; x < page.width() && !inked; x += 2) inked = page.pixel(x, y) != qRgb(255, 255, 255);
+        ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
+    });
+    Command(SCREEN_ALL_CLASSES, kPreview);
+    ASSERT_GT(pages, 1);
+    EXPECT_EQ(shown, 2);
+    EXPECT_TRUE(inked) << "page 2 shows its table";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), pages);
+}
+
+TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
+    const int screen = 206;  // クラス情報一覧
+    Open(screen);
+    int pages = 0;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        pages = preview.PageCount();
+        ClickDlgButton(&preview, CPrintPreviewDlg::kCloseButton);
+    });
+    Command(screen, kPreview);
+    EXPECT_GE(pages, 1);
+    const fs::path pdf = out_ / "list.pdf";
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    Command(screen, kPrint);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
+    EXPECT_NE(text.find("1年1組"), std::string::npos) << text;
+}
+
+TEST_F(ScreenPrintingTest, PrintSetupWithoutAPrinterSaysSo) {
+    NoPrinterProvider none;
+    ScopedPrinterProvider use(none);
+    messages_.Answer(IDOK);
+    frame().DispatchCommand(kPrintSetup);
+    Pump();
+    EXPECT_TRUE(messages_.Saw(kNoDriver));
+    EXPECT_FALSE(g_printer.g_hasSelection);
+}
+
+}  // namespace
