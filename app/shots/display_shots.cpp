@@ -10,6 +10,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/timetable_app.h"
+#include "data/clock.h"
 #include "data/display_layout.h"
 #include "data/periods.h"
 #include "data/settings_file.h"
@@ -28,6 +29,8 @@
 #include "screens/display/display_dialogs.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
+#include "screens/print/screen_printing.h"
+#include "screens/screen_view.h"
 
 namespace {
 // The saved draft the comparison pictures compare with.
@@ -116,6 +119,15 @@ public:
         QApplication::processEvents();
         return dynamic_cast<CDisplayView*>(frame->View());
     }
+    // Opens any screen as its command does; its view.
+    CScreenView* OpenView(int screen) {
+        app_->OpenScreen(screen);
+        CChildFrame* frame = app_->FrameOf(screen);
+        if (!frame) return nullptr;
+        frame->showMaximized();
+        QApplication::processEvents();
+        return dynamic_cast<CScreenView*>(frame->View());
+    }
     QImage GrabScreen(CDisplayView* view) {
         if (!view) return {};
         view->RedrawView();
@@ -169,6 +181,41 @@ private:
     int id_;
     IDialogResponder* before_ = nullptr;
 };
+
+// The print preview of a screen (its 印刷ﾌﾟﾚﾋﾞｭｰ) at a page.
+class PreviewShot : public IDialogResponder {
+public:
+    explicit PreviewShot(int page) : page_(page) { before_ = SetDialogResponder(this); }
+    ~PreviewShot() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        auto* preview = dynamic_cast<CPrintPreviewDlg*>(&dialog);
+        if (dialogId != CPrintPreviewDlg::kDialogId || !preview || !image_.isNull()) return;
+        preview->ShowPage(page_);
+        image_ = Grab(dialog);
+    }
+    QImage image_;
+
+private:
+    int page_;
+    IDialogResponder* before_ = nullptr;
+};
+
+QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                        int screen, int page) {
+    // The page headers show the date and time: one fixed moment gives the same picture every run.
+    const FixedClock clock(LocalDateTime{2026, 4, 6, 8, 30, 0});
+    SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { SetClock(nullptr); }
+    } back;
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CScreenView* view = app.OpenView(screen);
+    if (!view) return {};
+    PreviewShot shot(page);
+    view->OnScreenCommand(CPrintPreviewDlg::kDialogId);
+    return shot.image_;
+}
 
 QImage DisplayModeDialogShot() {
     DisplayLayoutRec layout;
@@ -228,6 +275,8 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
             return ScreenShot(findSample, scratch, screen, entity, compare);
         };
     }
+    shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
+    shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
     shots["display-mode-dialog"] = DisplayModeDialogShot;
     shots["line-style-dialog"] = LineStyleDialogShot;
     shots["display-font-dialog"] = DisplayFontDialogShot;

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,6 +20,8 @@
 
 namespace {
 constexpr int kPreviewDpi = 96;
+// The unprintable edge of the paper as the preview shows it (a common printer's).
+constexpr double kPreviewMarginMm = 5.0;
 }  // namespace
 
 CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, ScreenPrintSource source)
@@ -55,28 +58,46 @@ CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, ScreenPrintSource source)
         accept();
         if (source_.print) source_.print();
     });
-    QImage probe(1, 1, QImage::Format_RGB32);
-    probe.setDotsPerMeterX(int(kPreviewDpi / 0.0254 + 0.5));
-    probe.setDotsPerMeterY(int(kPreviewDpi / 0.0254 + 0.5));
+    // The pages are counted on the printable area of a page, as a printer counts them.
+    QImage page = PrintableArea(kPreviewDpi);
     {
-        QtDrawContext dc(&probe);
+        QtDrawContext dc(&page);
         pages_ = source_.begin ? source_.begin(dc) : 0;
     }
     ShowPage(1);
 }
 
-QImage CPrintPreviewDlg::RenderPage(int page, int dpi) {
+QSize CPrintPreviewDlg::PaperPixels(int dpi) const {
     int widthMm = 0, lengthMm = 0;
     DevModePaperMm(source_.mode, widthMm, lengthMm);
     if (widthMm <= 0 || lengthMm <= 0) widthMm = 210, lengthMm = 297;
-    QImage image(int(widthMm * dpi / 25.4 + 0.5), int(lengthMm * dpi / 25.4 + 0.5), QImage::Format_RGB32);
+    return QSize(int(widthMm * dpi / 25.4 + 0.5), int(lengthMm * dpi / 25.4 + 0.5));
+}
+
+QImage CPrintPreviewDlg::PrintableArea(int dpi) const {
+    const int margin = int(kPreviewMarginMm * dpi / 25.4 + 0.5);
+    const QSize paper = PaperPixels(dpi);
+    QImage image(std::max(paper.width() - 2 * margin, 1), std::max(paper.height() - 2 * margin, 1),
+                 QImage::Format_RGB32);
     image.setDotsPerMeterX(int(dpi / 0.0254 + 0.5));
     image.setDotsPerMeterY(int(dpi / 0.0254 + 0.5));
     image.fill(Qt::white);
-    QtDrawContext dc(&image);
-    if (source_.begin) source_.begin(dc);
-    if (source_.drawPage) source_.drawPage(dc, page);
     return image;
+}
+
+QImage CPrintPreviewDlg::RenderPage(int page, int dpi) {
+    QImage printable = PrintableArea(dpi);
+    {
+        QtDrawContext dc(&printable);
+        if (source_.begin) source_.begin(dc);
+        if (source_.drawPage) source_.drawPage(dc, page);
+    }
+    QImage paper(PaperPixels(dpi), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    const int margin = int(kPreviewMarginMm * dpi / 25.4 + 0.5);
+    QPainter painter(&paper);
+    painter.drawImage(margin, margin, printable);
+    return paper;
 }
 
 void CPrintPreviewDlg::ShowPage(int page) {

@@ -43,6 +43,9 @@ public:
     QImage RenderPage(int page, int dpi = 96);
 
 private:
+    QSize PaperPixels(int dpi) const;
+    QImage PrintableArea(int dpi) const;
+
     ScreenPrintSource source_;
     QLabel* picture_ = nullptr;
     QLabel* pageText_ = nullptr;

@@ -136,7 +136,7 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
         ClickDlgButton(&preview, CPrintPreviewDlg::kCloseButton);
     });
     Command(screen, kPreview);
-    EXPECT_GE(pages, 1);
+    EXPECT_EQ(pages, 1) << "the twelve classes on one page of the printable area";
     const fs::path pdf = out_ / "list.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
