@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <new>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "data/week_shape.h"
 

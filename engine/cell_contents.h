@@ -13,8 +13,8 @@
 #include <array>
 #include <string>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 #include "engine/conditions.h"
 
 inline constexpr int CELL_TEXT_BYTES = 22;

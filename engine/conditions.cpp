@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 
 ConditionState g_conditions;

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "data/startup_load.h"
+#include "data/store/startup_load.h"
 #include "engine/creation_host.h"
 
 namespace fs = std::filesystem;

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 

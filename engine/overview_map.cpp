@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/placement.h"
 
 ScreenColorState g_screenColors;

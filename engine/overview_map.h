@@ -4,7 +4,7 @@
 // The placement primitives repaint the squares they touch while the engine works.
 #include <array>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 // Colours the screens share: the three highlight colours of the count cells. The button face is
 // g_drawing.g_btnFaceColor (data/styled_line.h).

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/condition_file.h"
-#include "data/message_service.h"
+#include "data/files/condition_file.h"
+#include "data/host/message_service.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
 #include "engine/rebuild.h"
 
 PlacementState g_placement;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/code_dict.h"
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"

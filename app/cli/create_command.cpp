@@ -17,15 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "data/startup_load.h"
+#include "data/files/timetable_file.h"
 #include "data/state.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/creation_run.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 

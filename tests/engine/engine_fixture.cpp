@@ -7,7 +7,7 @@
 
 #include "data/sjis_text.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "tests/support/test_support.h"

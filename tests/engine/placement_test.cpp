@@ -5,16 +5,16 @@
 #include <tuple>
 #include <vector>
 
-#include "data/condition_file.h"
-#include "data/draw_context.h"
+#include "data/files/condition_file.h"
+#include "data/host/draw_context.h"
+#include "data/host/styled_line.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "tests/engine/engine_fixture.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/basic_settings.h"
-#include "data/data_store.h"
-#include "data/slot_attribute_file.h"
+#include "data/files/basic_settings.h"
+#include "data/files/slot_attribute_file.h"
+#include "data/files/timetable_file.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
 #include "data/week_shape.h"
 #include "engine/creation_run.h"
 #include "tests/support/test_support.h"
