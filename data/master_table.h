@@ -144,7 +144,7 @@ int ExchangeSortBlocks(std::vector<Rec>& rows, int count, int order, IsCont isCo
 
 // ---------------------------------------------------------------------------------------------
 // Grid rows owned by records. A row has g_cycleDays x g_periodsPerDay cells; row r (from 1)
-// starts at SlotIndex(r, 1, 1). engine/grids.h moves, exchanges and clears them.
+// starts at SlotIndex(r, 1, 1). data/timetable/grids.h moves, exchanges and clears them.
 
 // Cells of one row for the current week shape.
 int GridRowCells();

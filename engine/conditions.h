@@ -1,7 +1,7 @@
 #pragma once
 // The creation conditions: every placement of a piece is judged against sixteen conditions, each
 // broken condition sets one bit of the condition mask (ConditionCode) and raises the placement's
-// score to the level of that condition (g_rules.g_conditionLevels, data/condition_file.h). A score
+// score to the level of that condition (g_rules.g_conditionLevels, data/files/condition_file.h). A score
 // below g_consideredThreshold is clean (○), from it a considered violation (△), from
 // g_absoluteThreshold an absolute violation (×); -1 means the block cannot go there at all.
 //

@@ -40,7 +40,7 @@ int UsableTableCapacity(int capacity, const std::vector<Rec>& table) {
 // head's rows (a damaged head leaves its rows outside every record). A head whose rows stop before
 // its count is damaged too.
 //
-// Result: the results of LoadDataFileWith (data/data_file.h); -1 the capacity stopped the load at a
+// Result: the results of LoadDataFileWith (data/files/data_file.h); -1 the capacity stopped the load at a
 // head or at a row (the records read before stay, the last head with the rows that fitted) or no
 // memory.
 template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>

@@ -18,7 +18,7 @@ inline constexpr char kClassCaption[] = "クラス情報";
 inline constexpr char kRoomFileBase[] = "KLMROMB0";
 inline constexpr char kRoomCaption[] = "教室情報";
 
-// Loaders: the results of LoadDataFileWith (data/data_file.h); a damaged line is left out, and so is
+// Loaders: the results of LoadDataFileWith (data/files/data_file.h); a damaged line is left out, and so is
 // a record whose code has no dictionary entry (3). The modified flag is set after a type-1 file.
 [[nodiscard]] int LoadClasses(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] int LoadRooms(const fs::path& folder, const std::string& baseName);

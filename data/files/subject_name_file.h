@@ -36,7 +36,7 @@ int FormatSubjectNameLine(const SubjectNameRec& record, char* line);
 
 // Reads the file into g_subjectNames: the first line of each code wins, the placeholder is added
 // when the file lacks it, and the table is sorted by code with the placeholder last.
-// The results of LoadDataFileWith (data/data_file.h): damaged lines are left out (3); -1 the
+// The results of LoadDataFileWith (data/files/data_file.h): damaged lines are left out (3); -1 the
 // capacity stopped the load (the records read so far stay; the placeholder is added only when there
 // is room) or no memory.
 [[nodiscard]] int LoadSubjectNames(const fs::path& folder, const std::string& baseName);

@@ -46,7 +46,7 @@ int ParseTeacherLine(TeacherRec& record, const char* line, int formatType);
 int FormatTeacherLine(const TeacherRec& record, char* line);
 
 // Reads the file into g_teachers, keeping the teachers whose code has a code-dictionary entry.
-// The results of LoadDataFileWith (data/data_file.h): damaged lines and teachers without a
+// The results of LoadDataFileWith (data/files/data_file.h): damaged lines and teachers without a
 // dictionary entry are left out (3); -1 a teacher found the table full (the records read so far
 // stay) or no memory.
 [[nodiscard]] int LoadTeachers(const fs::path& folder, const std::string& baseName);

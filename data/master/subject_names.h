@@ -2,7 +2,7 @@
 // Operations on the subject-name table g_store.g_subjectNames (科目名称): the names,
 // abbreviations, teacher counts and units behind the L codes of the lessons. The table ends with
 // the placeholder "L999999999"; every add keeps it last and the sort never moves it. The look-ups
-// by code are in data/subject_name_file.h. Records are 1-based unless said.
+// by code are in data/files/subject_name_file.h. Records are 1-based unless said.
 #include <string>
 
 #include "data/records.h"

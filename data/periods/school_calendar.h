@@ -1,7 +1,7 @@
 #pragma once
 // The school-year calendar as the date pickers, the plan-and-actual screens and the hour counts see
 // it: the weekday of a date and the length of a month, read from the day numbering of
-// data/school_year.h as it stands (February has 29 days once the start-up set March's start day
+// data/periods/school_year.h as it stands (February has 29 days once the start-up set March's start day
 // for a leap year).
 
 // Weekdays, Sunday first.
