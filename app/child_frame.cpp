@@ -21,6 +21,7 @@
 #include "data/store/linking.h"
 #include "data/timetable/pieces.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "ui/frame_fonts.h"
 
 namespace {

@@ -23,6 +23,7 @@
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "engine/timetable_load.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"

@@ -81,6 +81,56 @@ int StaffRowCount(int piece) {
     return rows;
 }
 
+bool IsPartTime(int teacher) {
+    return (g_store.g_teachers[std::size_t(teacher - 1)].flags & TEACHER_FLAG_PART_TIME) != 0;
+}
+
+// Part-time teachers must have their lessons of a day in one run: after a piece whose block covers
+// period..last was written, the cells of the teacher's pieces that day get the gap bit set or
+// cleared and are scored again.
+void RescorePartTimeDay(int teacher, int day, int period, int last) {
+    auto& g = g_grid;
+    const int periods = g_settings.g_periodsPerDay;
+    auto inWindow = [&](int i) { return i >= period && i <= last; };
+
+    bool gap = false;
+    bool busyBefore = false, freeAfterBusy = false;
+    for (int i = 1; i <= periods; ++i) {
+        bool busy = GetTeacherCellCount(teacher, day, i) > 0 || inWindow(i);
+        if (busy) {
+            if (freeAfterBusy) gap = true;
+            busyBefore = true;
+        } else if (busyBefore) {
+            freeAfterBusy = true;
+        }
+    }
+
+    for (int i = 1; i <= periods; ++i) {
+        int shown = GetTeacherCellPiece(teacher, day, i);
+        if (shown <= 0) continue;
+        int count = inWindow(i) ? 2 : GetTeacherCellCount(teacher, day, i);
+        int c = 0;
+        for (int n = 1;; ++n) {
+            int r = GetPieceClass(n, shown, c);
+            if (r < 0) break;
+            std::size_t cell = ValidClass(c) ? GridCellIndex(g.g_classCellState, c, day, i) : 0;
+            if (cell && cell < g.g_classCellFlags.size() && cell < g.g_classGrid.size()) {
+                int state = g.g_classCellState[cell];
+                if (state != CELL_FIXED && state != CELL_UNUSABLE) {
+                    int cellPiece = g.g_classGrid[cell];
+                    int& mask = g.g_classCellFlags[cell];
+                    if (count > 0 && cellPiece >= 0)
+                        mask = gap ? (mask | COND_PARTTIME_GAP) : (mask & ~COND_PARTTIME_GAP);
+                    const int score = ScoreCellFlags(mask, cellPiece, day, i);
+                    if (cellPiece > 0) MoveCellCounter(cellPiece, day, state, score);
+                    g.g_classCellState[cell] = score;
+                }
+            }
+            if (r == 0) break;
+        }
+    }
+}
+
 // The linked week-2 cell of period j (from 0) of a block, taken from the link of its first period,
 // so that the writers, the erasers and the evaluation agree on one set of cells.
 bool LinkedBlockCell(int day, int period, int j, int& day2, int& period2) {
@@ -488,6 +538,27 @@ int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable) {
 
 // ---------------------------------------------------------------------------------------------
 // Writers and erasers
+
+int SetClassCell(int c, int day, int period, int piece, int state, int maskMode) {
+    auto& g = g_grid;
+    if (!ValidClass(c)) return -1;
+    std::size_t cell = GridCellIndex(g.g_classGrid, c, day, period);
+    if (!cell || cell >= g.g_classCellState.size() || cell >= g.g_classCellFlags.size()) return -1;
+    g.g_classGrid[cell] = piece;
+    if (g.g_classCellState[cell] != CELL_UNUSABLE) g.g_classCellState[cell] = state;
+    int& mask = g.g_classCellFlags[cell];
+    if (maskMode == -1 || maskMode == 0 || maskMode == 1) mask = g_conditions.g_violationFlags;
+    else mask |= g_conditions.g_violationFlags;
+
+    int block = 0, units1 = 0, units2 = 0;
+    GetPieceUnits(piece, block, units1, units2);
+    // The busy window is the whole block of the written piece, wherever in it this cell lies.
+    const int start = FindPieceBlockStart(c, day, period, piece, block);
+    int teacher = 0;
+    for (int n = 1; GetPieceTeacher(n, piece, teacher) >= 0; ++n)
+        if (ValidTeacher(teacher) && IsPartTime(teacher)) RescorePartTimeDay(teacher, day, start, start + block - 1);
+    return 0;
+}
 
 int PlacePiece(IDrawContext* dc, int piece, int day, int period, int state, int redraw) {
     return Place(dc, piece, day, period, state, redraw, nullptr);

@@ -71,6 +71,13 @@ int EvaluatePlacement(int piece, int day, int period);
 // the remaining count is not tested.
 int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable);
 
+// Writes piece and state into a class cell (a -90 cell keeps its state) and the mask from
+// g_violationFlags (engine/conditions.h; maskMode -1, 0 and 1 replace the mask, any other value ORs
+// into it), then re-scores the part-time teachers' day: the cells of their other pieces that day
+// get the part-time gap bit set or cleared and their score again (ScoreCellFlags), their creation
+// counters following the new score. -1 for a bad class, else 0.
+int SetClassCell(int classRow, int day, int period, int piece, int state, int maskMode);
+
 // Places the piece with state (a score of 0 or more, or -1 to fix it) and, for a half of a split
 // pair, its partner, each half then written with its own evaluation (or -1): both halves or
 // neither. 0, or -1 when refused.

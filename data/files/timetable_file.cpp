@@ -1,7 +1,6 @@
 #include "data/files/timetable_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -10,19 +9,15 @@
 #include <string_view>
 
 #include "data/files/data_file.h"
-#include "data/host/app_message.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
-#include "engine/placement.h"
-#include "engine/rebuild.h"
 
 TimetableFileState g_timetableFiles;
 
@@ -152,7 +147,7 @@ bool HasCellLineShape(const char* line) {
 
 // Places the piece of a cell line; dayOffset is added to the day the line shows. Lines that
 // cannot name a cell of the grid are skipped, so that a damaged file never writes outside it.
-int PlaceCellLine(const char* line, int dayOffset) {
+int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     const auto& s = g_settings;
     if (!HasCellLineShape(line)) return -1;
     const int piece = FindPieceByCode(line + kPieceColumn);
@@ -163,28 +158,23 @@ int PlaceCellLine(const char* line, int dayOffset) {
     // The later periods of a block, and in the fixed mode the second file's repeat of the first
     // week, find the piece already in place.
     if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
-    if (PutPieceCells(piece, day, period, FieldToInt(line + kStateColumn, 3)) < 0) return -1;
+    if (write(piece, day, period, FieldToInt(line + kStateColumn, 3)) < 0) return -1;
     g_flags.g_dataChangeLevel = 1;
     return 0;
 }
 
 // Reads the cell lines of an open file after its header, counting the lines that placed nothing.
-void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>& progress, int& linesRead) {
+void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>& progress, int& linesRead,
+                    TimetableCellWriter write) {
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
-        if (PlaceCellLine(line, dayOffset) < 0 && !IsBlankLine(line)) ++g_timetableFiles.g_skippedTimetableLines;
+        if (PlaceCellLine(line, dayOffset, write) < 0 && !IsBlankLine(line)) ++g_timetableFiles.g_skippedTimetableLines;
         ++linesRead;
         if (progress) progress->Step(linesRead / 10);
     }
 }
 
-bool IsKlmExtension(const std::string& name, std::size_t dot) {
-    if (name.size() < dot + 4) return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != "klm"[i]) return false;
-    return true;
-}
 }  // namespace
 
 bool IsValidTimetableName(const std::string& name) {
@@ -263,12 +253,12 @@ int WriteTimetableFile(const fs::path& path, int progress) {
     return 0;
 }
 
-int ParseTimetableLine(const char* line, int fileIndex) {
+int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write) {
     const auto& s = g_settings;
-    return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0);
+    return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0, write);
 }
 
-int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
+int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress, TimetableCellWriter write) {
     g_timetableFiles.g_skippedTimetableLines = 0;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     const int files = FilesOfMode();
@@ -284,7 +274,8 @@ int LoadTimetableFiles(const fs::path& folder, const std::string& name, int prog
         if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
         if (ReadDataFileHeader(header) <= 0) return 2;
         const auto& s = g_settings;
-        PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead);
+        PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead,
+                       write);
     }
     return 0;
 }
@@ -308,7 +299,7 @@ void ShowUnreadableTimetable(const std::string& name) {
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
-int LoadTimetableFromPath(const fs::path& path, int progress) {
+int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {
     g_timetableFiles.g_skippedTimetableLines = 0;
     FileHandle in(std::fopen(ResolveExistingPath(path).c_str(), "rb"));
     if (!in) return 1;
@@ -319,92 +310,7 @@ int LoadTimetableFromPath(const fs::path& path, int progress) {
     for (int skip = 0; skip < 2; ++skip)
         if (!ReadPaddedLine(line, kDataLineWidth, in.get())) break;
     int linesRead = 0;
-    PlaceFileLines(in.get(), 0, window, linesRead);
+    PlaceFileLines(in.get(), 0, window, linesRead, write);
     g_flags.g_dataChangeLevel = 1;
     return 0;
-}
-
-int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawContext* dc) {
-    std::string base = name;
-    if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
-        if (!IsKlmExtension(name, dot)) {
-            ShowAppMessage(69);
-            return 0;
-        }
-        base = name.substr(0, dot);
-    }
-    if (base.size() > 253) {
-        ShowAppMessage(70);
-        return 0;
-    }
-    if (!IsValidTimetableName(base)) {
-        ShowAppMessage(107);
-        return 0;
-    }
-    // A file that is no timetable file is not opened: its name would become the one a save writes.
-    if (CheckTimetableFiles(folder, base) == 2) {
-        ShowUnreadableTimetable(base);
-        return 0;
-    }
-    g_texts.g_timetableName = base;
-    g_timetableFiles.g_openedTimetableName = base;
-    RefreshSlotTables();
-    // A file missing from the pair leaves its days empty, as a new timetable.
-    if (LoadTimetableFiles(folder, base, 0) == 2) ShowUnreadableTimetable(base);
-    RebuildTimetable(dc);
-    auto& f = g_flags;
-    f.g_linkState = 2;
-    f.g_dataChangeLevel = 0;
-    f.g_timetableUnsaved = 0;
-    f.g_workTimetableValid = 1;
-    return 1;
-}
-
-int OpenTimetable(const std::string& name, IDrawContext* dc) {
-    std::string base = name;
-    const std::size_t tail = name.size() > 4 ? name.size() - 4 : 0;
-    if (const std::size_t dot = name.find('.', tail); dot != std::string::npos) {
-        if (!IsKlmExtension(name, dot)) {
-            ShowAppMessage(69);
-            return 0;
-        }
-        base = name.substr(0, dot);
-    }
-    if (int(base.size()) > 252 - int(g_settings.g_timetableFolder.string().size())) {
-        ShowAppMessage(70);
-        return 0;
-    }
-    if (!IsValidTimetableName(base)) {
-        ShowAppMessage(107);
-        return 0;
-    }
-    if (CheckTimetableFiles(CurrentPeriodFolder(), base) == 2) {
-        ShowUnreadableTimetable(base);
-        return 0;
-    }
-    g_timetableFiles.g_openedTimetableName = base;
-    RefreshSlotTables();
-    // A file missing from the pair leaves its days empty, as a new timetable.
-    if (LoadTimetableFiles(CurrentPeriodFolder(), base, 1) == 2) ShowUnreadableTimetable(base);
-    auto& list = g_periods.g_periodList;
-    if (const int n = g_periods.g_curPeriod; n >= 0 && n < int(list.size())) {
-        char* field = list[std::size_t(n)].timetableFile;
-        std::memset(field, 0, sizeof list[std::size_t(n)].timetableFile);
-        std::memcpy(field, base.data(), base.size());
-    }
-    RebuildTimetable(dc);
-    ReevaluateTimetable(dc);
-    auto& f = g_flags;
-    f.g_linkState = 2;
-    f.g_dataChangeLevel = 0;
-    f.g_timetableUnsaved = 0;
-    if (g_gridWork.g_printToolMode != 1) {
-        g_texts.g_timetableName = kWorkTimetableName;
-        if (SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName) != 0) {
-            ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-            return 0;
-        }
-    }
-    f.g_workTimetableValid = 1;
-    return 1;
 }

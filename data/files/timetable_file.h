@@ -19,8 +19,6 @@
 
 namespace fs = std::filesystem;
 
-class IDrawContext;
-
 // The working timetable.
 inline constexpr char kWorkTimetableName[] = "TEMP9999";
 // The period timetable file the screens write before an hour count or a comparison.
@@ -51,18 +49,25 @@ bool IsValidTimetableName(const std::string& name);
 // 1 not written (writing switched off, an invalid name, a file that cannot be created); 2 a write
 // error (the temporary file is deleted and the old file stays as it was).
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name);
-// Reads the pair into the class cells (the caller rebuilds the teacher and room grids). 0 read;
-// 1 a file missing or empty, or an invalid name; 2 a file without a valid header. Lines of a
-// file read before a later file failed stay placed. progress 1 shows the file progress window.
-[[nodiscard]] int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress);
+// What puts the piece of a cell line into the class cells, the block starting at (day, period),
+// with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
+// of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
+using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
+
+// Reads the pair into the class cells through write (the caller rebuilds the teacher and room
+// grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header.
+// Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
+// window.
+[[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
+                                     TimetableCellWriter write);
 // Checks the pair before a load: 0 every file of the mode is there with a valid header; 1 a file
 // missing or empty, or an invalid name; 2 a file without a valid header.
 [[nodiscard]] int CheckTimetableFiles(const fs::path& folder, const std::string& name);
 // Tells the user that the timetable name could not be read (its files are no timetable files).
 void ShowUnreadableTimetable(const std::string& name);
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
-// the first week). line must hold at least 40 readable bytes. 0 placed, -1 skipped.
-int ParseTimetableLine(const char* line, int fileIndex);
+// the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
+int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is
 // written as its day within the second week.
@@ -77,17 +82,6 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer);
 // last day, moving progress when given. False on a write error; writes nothing when writing is
 // switched off.
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress);
-// Reads a period timetable file into the class cells. 0 read; 1 the file cannot be opened.
-[[nodiscard]] int LoadTimetableFromPath(const fs::path& path, int progress);
-
-// Opens a saved timetable of folder as the current one: name without extension or ending in
-// ".klm" (any case). Relinks the tables, clears the timetable, loads the pair and rebuilds the
-// grids. 1 opened, 0 refused with a message (wrong extension, a name too long or not a file name,
-// a file that is no timetable file: then nothing has changed, so that no save can write over it).
-int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawContext* dc);
-// The open of the timetable file dialog and of the start-up data dialog: opens the timetable of
-// the current period's folder, makes it the period's timetable, and writes the working copy
-// TEMP9999 into the timetable folder. 1 opened; 0 refused with a message (a file that is no
-// timetable file leaves everything as it was), or the working copy could not be written
-// ("TEMP9999が書き込めませんでした。").
-int OpenTimetable(const std::string& name, IDrawContext* dc);
+// Reads a period timetable file into the class cells through write. 0 read; 1 the file cannot be
+// opened.
+[[nodiscard]] int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write);

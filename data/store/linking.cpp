@@ -22,7 +22,6 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
-#include "engine/rebuild.h"
 
 namespace {
 
@@ -390,30 +389,4 @@ void RefreshSlotTables() {
     BuildPieceOrder();
     ComputePieceWeeklyCounts(0);
     if (twoWeeks) ComputePieceWeeklyCounts(1);
-}
-
-int RelinkAndRebuild() {
-    const int errors = LinkTableReferences();
-    RebuildDerivedSlotTables();
-    const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
-    ClearTimetableWeek(0);
-    if (twoWeeks) ClearTimetableWeek(1);
-    BuildPieceOrder();
-    int counts = ComputePieceWeeklyCounts(0);
-    if (twoWeeks) counts = ComputePieceWeeklyCounts(1);
-    g_flags.g_linkState = 1;
-    return errors + counts;
-}
-
-void RebuildAndRedraw(IDrawContext* dc) {
-    RebuildDerivedSlotTables();
-    RebuildTimetable(dc);
-    g_flags.g_dataChangeLevel = 0;
-}
-
-int RelinkAndRedraw(IDrawContext* dc) {
-    const int errors = LinkTableReferences();
-    const int result = RebuildTimetable(dc);
-    g_flags.g_dataChangeLevel = 0;
-    return errors + result;
 }

@@ -3,10 +3,8 @@
 // subjects and pieces refer to teachers, rooms, lessons, special subjects and classes are resolved
 // into 1-based rows, every unresolved reference is marked with its LINK_ERR_ bits, and the elective
 // groups of the senior-high level are turned into special subjects ("JX") and pieces ("PX").
-// The sequences below bring the timetable store up to date after such a change; the creation and
-// display screens run them according to g_dataChangeLevel and g_linkState.
-
-class IDrawContext;
+// RefreshSlotTables brings the timetable store up to date after such a change; the sequences that
+// also rebuild the grids are the engine's (engine/rebuild.h).
 
 // Builds the elective special subjects, then resolves every reference of the lessons, the special
 // subjects and the pieces and clears g_tableStructureChanged. The number of unresolved references
@@ -29,11 +27,3 @@ void RemoveGeneratedElectiveData();
 // Links the tables, empties the placements of the week (both weeks in the variable mode), builds
 // the piece order and counts the units still to place.
 void RefreshSlotTables();
-// As RefreshSlotTables, with the derived slot codes rebuilt after linking; g_linkState becomes 1.
-// The link errors plus the result of the last ComputePieceWeeklyCounts.
-int RelinkAndRebuild();
-// Derived slot codes, then the whole timetable placed again; g_dataChangeLevel becomes 0.
-void RebuildAndRedraw(IDrawContext* dc);
-// Links the tables and places the whole timetable again; g_dataChangeLevel becomes 0. The link
-// errors plus the rebuild's result.
-int RelinkAndRedraw(IDrawContext* dc);

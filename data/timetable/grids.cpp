@@ -11,30 +11,19 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
-#include "engine/conditions.h"
-#include "engine/placement.h"
 
 GridWorkState g_gridWork;
 
 namespace {
 StateResetter resetter([] { g_gridWork = GridWorkState{}; });
 
-// Element of a cell in a grid, or 0 when the cell lies outside the grid or outside its row (a day
-// beyond the cycle, a period beyond the day): nothing is read or written past a row.
-std::size_t CellAt(const std::vector<int>& grid, int row, int day, int period) {
-    const auto& s = g_settings;
-    if (row < 1 || day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return 0;
-    long long i = ((static_cast<long long>(row) - 1) * s.g_cycleDays + day - 1) * s.g_periodsPerDay + period;
-    return i < static_cast<long long>(grid.size()) ? std::size_t(i) : 0;
-}
-
 int Read(const std::vector<int>& grid, int row, int day, int period) {
-    std::size_t i = CellAt(grid, row, day, period);
+    std::size_t i = GridCellIndex(grid, row, day, period);
     return i ? grid[i] : 0;
 }
 
 void Write(std::vector<int>& grid, int row, int day, int period, int value) {
-    if (std::size_t i = CellAt(grid, row, day, period)) grid[i] = value;
+    if (std::size_t i = GridCellIndex(grid, row, day, period)) grid[i] = value;
 }
 
 bool ValidClass(int c) { return c >= 1 && c <= g_store.g_classCount; }
@@ -43,10 +32,6 @@ bool ValidRoom(int r) { return r >= 1 && r <= g_store.g_roomCount; }
 
 // "R9999...": the lesson needs no room; such rooms are never counted.
 bool IsNoRoom(int room) { return std::memcmp(g_store.g_rooms[std::size_t(room - 1)].code, "R9999", 5) == 0; }
-
-bool IsPartTime(int teacher) {
-    return (g_store.g_teachers[std::size_t(teacher - 1)].flags & TEACHER_FLAG_PART_TIME) != 0;
-}
 
 // A reference field that is not set: its kind letter followed by "9999".
 bool IsUnset(const char* code) { return std::memcmp(code + 1, "9999", 4) == 0; }
@@ -68,56 +53,6 @@ bool PieceHasRoom(int piece, int room) {
     for (int n = 1; GetPieceRoom(n, piece, r) >= 0; ++n)
         if (r == room) return true;
     return false;
-}
-
-// Part-time teachers must have their lessons of a day in one run: after a piece whose block covers
-// period..last was written, the cells of the teacher's pieces that day get the gap bit set or
-// cleared and are scored again.
-void RescorePartTimeDay(int teacher, int day, int period, int last) {
-    auto& g = g_grid;
-    const int periods = g_settings.g_periodsPerDay;
-    auto inWindow = [&](int i) { return i >= period && i <= last; };
-
-    bool gap = false;
-    bool busyBefore = false, freeAfterBusy = false;
-    for (int i = 1; i <= periods; ++i) {
-        bool busy = GetTeacherCellCount(teacher, day, i) > 0 || inWindow(i);
-        if (busy) {
-            if (freeAfterBusy) gap = true;
-            busyBefore = true;
-        } else if (busyBefore) {
-            freeAfterBusy = true;
-        }
-    }
-
-    for (int i = 1; i <= periods; ++i) {
-        int shown = GetTeacherCellPiece(teacher, day, i);
-        if (shown <= 0) continue;
-        int count = inWindow(i) ? 2 : GetTeacherCellCount(teacher, day, i);
-        int c = 0;
-        for (int n = 1;; ++n) {
-            int r = GetPieceClass(n, shown, c);
-            if (r < 0) break;
-            std::size_t cell = ValidClass(c) ? CellAt(g.g_classCellState, c, day, i) : 0;
-            if (cell && cell < g.g_classCellFlags.size() && cell < g.g_classGrid.size()) {
-                int state = g.g_classCellState[cell];
-                if (state != CELL_FIXED && state != CELL_UNUSABLE) {
-                    int cellPiece = g.g_classGrid[cell];
-                    int& mask = g.g_classCellFlags[cell];
-                    if (count > 0 && cellPiece >= 0)
-                        mask = gap ? (mask | COND_PARTTIME_GAP) : (mask & ~COND_PARTTIME_GAP);
-                    const int score = ScoreCellFlags(mask, cellPiece, day, i);
-                    if (cellPiece > 0) MoveCellCounter(cellPiece, day, state, score);
-                    g.g_classCellState[cell] = score;
-                }
-            }
-            if (r == 0) break;
-        }
-    }
-}
-
-bool StateIn(int state, std::initializer_list<int> codes) {
-    return std::find(codes.begin(), codes.end(), state) != codes.end();
 }
 
 // The grids whose rows a family owns.
@@ -149,6 +84,13 @@ std::vector<int>::iterator RowBegin(std::vector<int>& grid, int row) {
     return grid.begin() + (static_cast<long long>(row - 1) * GridRowCells() + 1);
 }
 }  // namespace
+
+std::size_t GridCellIndex(const std::vector<int>& grid, int row, int day, int period) {
+    const auto& s = g_settings;
+    if (row < 1 || day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return 0;
+    long long i = ((static_cast<long long>(row) - 1) * s.g_cycleDays + day - 1) * s.g_periodsPerDay + period;
+    return i < static_cast<long long>(grid.size()) ? std::size_t(i) : 0;
+}
 
 int SlotIndex(int row, int day, int period) {
     return ((row - 1) * g_settings.g_cycleDays + day - 1) * g_settings.g_periodsPerDay + period;
@@ -182,36 +124,15 @@ int GetClassCellFlags(int c, int day, int period) {
     return ValidClass(c) ? Read(g_grid.g_classCellFlags, c, day, period) : 0;
 }
 
-int SetClassCell(int c, int day, int period, int piece, int state, int maskMode) {
-    auto& g = g_grid;
-    if (!ValidClass(c)) return -1;
-    std::size_t cell = CellAt(g.g_classGrid, c, day, period);
-    if (!cell || cell >= g.g_classCellState.size() || cell >= g.g_classCellFlags.size()) return -1;
-    g.g_classGrid[cell] = piece;
-    if (g.g_classCellState[cell] != CELL_UNUSABLE) g.g_classCellState[cell] = state;
-    int& mask = g.g_classCellFlags[cell];
-    if (maskMode == -1 || maskMode == 0 || maskMode == 1) mask = g_conditions.g_violationFlags;
-    else mask |= g_conditions.g_violationFlags;
-
-    int block = 0, units1 = 0, units2 = 0;
-    GetPieceUnits(piece, block, units1, units2);
-    // The busy window is the whole block of the written piece, wherever in it this cell lies.
-    const int start = FindPieceBlockStart(c, day, period, piece, block);
-    int teacher = 0;
-    for (int n = 1; GetPieceTeacher(n, piece, teacher) >= 0; ++n)
-        if (ValidTeacher(teacher) && IsPartTime(teacher)) RescorePartTimeDay(teacher, day, start, start + block - 1);
-    return 0;
-}
-
 int SetClassCellState(int c, int day, int period, int state) {
-    std::size_t cell = ValidClass(c) ? CellAt(g_grid.g_classCellState, c, day, period) : 0;
+    std::size_t cell = ValidClass(c) ? GridCellIndex(g_grid.g_classCellState, c, day, period) : 0;
     if (!cell) return -1;
     g_grid.g_classCellState[cell] = state;
     return 0;
 }
 
 int SetClassCellFlags(int c, int day, int period, int mask) {
-    std::size_t cell = ValidClass(c) ? CellAt(g_grid.g_classCellFlags, c, day, period) : 0;
+    std::size_t cell = ValidClass(c) ? GridCellIndex(g_grid.g_classCellFlags, c, day, period) : 0;
     if (!cell) return -1;
     g_grid.g_classCellFlags[cell] = mask;
     return 0;
@@ -232,7 +153,7 @@ int ClearClassCell(int c, int day, int period, int teacher, int room) {
 int FindPieceInDay(int c, int day, int piece) {
     if (!ValidClass(c)) return 0;
     for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-        std::size_t cell = CellAt(g_grid.g_classGrid, c, day, p);
+        std::size_t cell = GridCellIndex(g_grid.g_classGrid, c, day, p);
         if (cell && g_grid.g_classGrid[cell] == piece) return p;
     }
     return 0;
@@ -255,7 +176,7 @@ int FindBlockStart(int c, int day, int period) {
 int GetPieceCellState(int piece, int day, int period) {
     if (piece == 0) return 0;
     for (int c = 1; c <= g_store.g_classCount; ++c)
-        if (CellAt(g_grid.g_classGrid, c, day, period) && GetClassCellPiece(c, day, period) == piece)
+        if (GridCellIndex(g_grid.g_classGrid, c, day, period) && GetClassCellPiece(c, day, period) == piece)
             return GetClassCellState(c, day, period);
     return 0;
 }
@@ -420,7 +341,7 @@ int GetFamilySlotState(GridFamily family, int row, int day, int period) {
 
 int SetFamilySlotState(GridFamily family, int row, int day, int period, int state) {
     std::vector<int>* grid = FamilyAttributeGrid(family);
-    std::size_t cell = grid ? CellAt(*grid, row, day, period) : 0;
+    std::size_t cell = grid ? GridCellIndex(*grid, row, day, period) : 0;
     if (!cell) return -1;
     (*grid)[cell] = state;
     return 0;
@@ -505,107 +426,6 @@ void ClearCellMarks() {
     long long n = static_cast<long long>(g_settings.g_slotsPerCycle) * g_store.g_classCount;
     n = std::min<long long>(n, static_cast<long long>(marks.size()) - 1);
     for (long long i = 1; i <= n; ++i) marks[std::size_t(i)] = 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Derived slot codes
-
-namespace {
-// A class's own slot code as its cells carry it: ×, or a special-slot family, from the class's
-// stored attributes; 0 for any other attribute (△ and free).
-int ClassOwnSlotCode(int c, int day, int period) {
-    const int own = Read(g_grid.g_classSlotAttributes, c, day, period);
-    return StateIn(own, {CELL_FORBIDDEN, SLOT_HR, SLOT_MORAL, SLOT_CLUB, SLOT_ASSEMBLY, SLOT_INTEGRATED, SLOT_ELECTIVE,
-                         SLOT_DISCRETIONARY})
-               ? own
-               : 0;
-}
-
-// The code that the school or the class's grade lays over a class cell; 0 none.
-int WiderClassSlotCode(int grade, int day, int period) {
-    const int school = GetSchoolSlotState(day, period);
-    if (StateIn(school, {-11, -22, -32, -42, -52, -62, -72, -77, CELL_UNUSABLE})) return school;
-    if (grade > 0) {
-        const int gradeState = GetGradeSlotState(grade, day, period);
-        if (gradeState < CELL_BLOCKING_LIMIT) return gradeState;
-    }
-    return 0;
-}
-}  // namespace
-
-void RebuildDerivedSlotTables() {
-    const auto& s = g_settings;
-    const auto& d = g_store;
-    auto& g = g_grid;
-
-    for (int c = 1; c <= d.g_classCount; ++c) {
-        int grade = FindGridRow(GRID_GRADE, d.g_classes[std::size_t(c - 1)].gradeCode);
-        for (int day = 1; day <= s.g_cycleDays; ++day) {
-            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
-                int piece = GetClassCellPiece(c, day, p);
-                g_conditions.g_violationFlags = GetClassCellFlags(c, day, p);
-                const int state = GetClassCellState(c, day, p);
-                // The class's own codes come from its stored attributes; a fixed piece stays where
-                // the class has none.
-                if (const int own = ClassOwnSlotCode(c, day, p)) {
-                    if (state != own) SetClassCell(c, day, p, piece, own, -1);
-                } else if (state != CELL_FIXED) {
-                    SetClassCell(c, day, p, piece, 0, -1);
-                }
-                if (const int wider = WiderClassSlotCode(grade, day, p)) SetClassCell(c, day, p, piece, wider, -1);
-            }
-        }
-    }
-
-    const std::initializer_list<int> schoolCodesForStaff = {-11, -42, -52, -62, -72, -77};
-    for (int t = 1; t <= d.g_teacherCount; ++t) {
-        const TeacherRec& rec = d.g_teachers[std::size_t(t - 1)];
-        int duty1 = FindGridRow(GRID_DUTY, rec.duties[0]);
-        int duty2 = FindGridRow(GRID_DUTY, rec.duties[1]);
-        int homeroom = FindGridRow(GRID_CLASS, rec.homeroomClass);
-        std::array<int, 5> meetings{};
-        for (int k = 0; k < 5; ++k) meetings[std::size_t(k)] = FindGridRow(GRID_MEETING, rec.meetings[k]);
-        for (int day = 1; day <= s.g_cycleDays; ++day) {
-            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
-                // The teacher's own × and △, then what the school, the duties, the homeroom class
-                // and the meetings fix in the slot.
-                int state = Read(g.g_teacherSlotAttributes, t, day, p);
-                if (state != CELL_FORBIDDEN && state != CELL_UNDESIRABLE) state = 0;
-                int school = GetSchoolSlotState(day, p);
-                int duty1State = duty1 > 0 ? GetDutySlotState(duty1, day, p) : 0;
-                int duty2State = duty2 > 0 ? GetDutySlotState(duty2, day, p) : 0;
-                if (StateIn(school, schoolCodesForStaff)) {
-                    state = school;
-                } else if (duty1 > 0 && StateIn(duty1State, {-9, -10, -11})) {
-                    state = duty1State;
-                } else if (duty2 > 0 && StateIn(duty2State, {-9, -10, -11})) {
-                    state = duty2State;
-                } else {
-                    int homeroomState = homeroom > 0 ? GetClassCellState(homeroom, day, p) : 0;
-                    if ((homeroomState >= -22 && homeroomState <= -20) || (homeroomState >= -32 && homeroomState <= -30))
-                        state = homeroomState;
-                    if (state >= CELL_BLOCKING_LIMIT) {
-                        // The teacher attends the last of its meetings held in the slot.
-                        for (int m : meetings)
-                            if (m > 0 && GetMeetingSlotState(m, day, p) == MEETING_HELD) state = m;
-                    }
-                }
-                Write(g.g_teacherCellState, t, day, p, state);
-            }
-        }
-    }
-
-    for (int r = 1; r <= d.g_roomCount; ++r) {
-        for (int day = 1; day <= s.g_cycleDays; ++day) {
-            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
-                int state = Read(g.g_roomSlotAttributes, r, day, p);
-                if (state != CELL_FORBIDDEN) state = 0;
-                int school = GetSchoolSlotState(day, p);
-                if (StateIn(school, schoolCodesForStaff)) state = school;
-                Write(g.g_roomCellState, r, day, p, state);
-            }
-        }
-    }
 }
 
 // ---------------------------------------------------------------------------------------------

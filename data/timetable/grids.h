@@ -7,6 +7,8 @@
 // Rows, days and periods are 1-based. A cell of row r lives at element SlotIndex(r, day, period)
 // of its grid (element 0 is not a cell); the row stride follows the current week shape, so a
 // change of g_cycleDays or g_periodsPerDay re-interprets every grid.
+#include <cstddef>
+#include <vector>
 
 // Cell states (CellState). A state below CELL_BLOCKING_LIMIT blocks placement. A slot code of a
 // family comes in three levels: the family's value set by the entity's own grid (class, teacher or
@@ -60,6 +62,10 @@ extern GridWorkState g_gridWork;
 
 // ((row - 1) x g_cycleDays + day - 1) x g_periodsPerDay + period.
 int SlotIndex(int row, int day, int period);
+// The element of a cell in one of the grids of g_grid: SlotIndex, or 0 when the cell lies outside
+// the grid or outside its row (a day beyond the cycle, a period beyond the day), so that nothing is
+// read or written past a row.
+std::size_t GridCellIndex(const std::vector<int>& grid, int row, int day, int period);
 // First and last day of week 0 or 1: in the variable mode week 0 is days 1..g_week1Days and week
 // 1 the five days after it; otherwise (and for any other week) days 1..g_cycleDays.
 void WeekDayRange(int week, int& firstDay, int& lastDay);
@@ -68,13 +74,8 @@ void WeekDayRange(int week, int& firstDay, int& lastDay);
 int GetClassCellPiece(int classRow, int day, int period);  // 0 for a bad class
 int GetClassCellState(int classRow, int day, int period);  // 0 for a bad class
 int GetClassCellFlags(int classRow, int day, int period);  // 0 for a bad class
-// Writes piece and state (a -90 cell keeps its state) and the mask from g_violationFlags
-// (engine/conditions.h; maskMode -1, 0 and 1 replace the mask, any other value ORs into it), then
-// re-scores the part-time teachers' day: the cells of their other pieces that day get the part-time
-// gap bit set or cleared and their score again (ScoreCellFlags), their creation counters following
-// the new score. -1 for a bad class, else 0.
-int SetClassCell(int classRow, int day, int period, int piece, int state, int maskMode);
-// Write the state or the mask of a class cell alone, re-scoring nothing. -1 for a bad class.
+// Write the state or the mask of a class cell alone, re-scoring nothing (SetClassCell of
+// engine/placement.h writes a piece with its score). -1 for a bad class.
 int SetClassCellState(int classRow, int day, int period, int state);
 int SetClassCellFlags(int classRow, int day, int period, int mask);
 // Empties a class cell (its state -90 when the school slot is -90; the mask stays) and takes the
@@ -124,7 +125,7 @@ int SetMeetingSlotState(int meeting, int day, int period, int value);
 // of a teacher, class or room row (never the cell states the rebuild derives from them), or the
 // slot grid of a grade, duty, meeting or the school (row 1). The getter gives 0 and the setter -1
 // (writing nothing) for a cell outside the family's grid or outside its row. A changed attribute
-// reaches the cell states with the next RebuildDerivedSlotTables.
+// reaches the cell states with the next RebuildDerivedSlotTables (engine/rebuild.h).
 int GetFamilySlotState(GridFamily family, int row, int day, int period);
 int SetFamilySlotState(GridFamily family, int row, int day, int period, int state);
 
@@ -143,11 +144,6 @@ void ClearCellLayoutRow(int row);
 int IsCellMarked(int classRow, int day, int period);
 void MarkCell(int classRow, int day, int period);
 void ClearCellMarks();
-
-// Derives the slot codes of class, teacher and room cells from their stored slot attributes, the
-// school, grade, duty and meeting grids and the homeroom classes. The stored attributes are only
-// read: the merged codes live in the cell states alone.
-void RebuildDerivedSlotTables();
 
 // Rows owned by master records. A row holds g_cycleDays x g_periodsPerDay cells (GridRowCells of
 // data/master_table.h) of every grid of its family;

@@ -24,6 +24,7 @@
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "platform/sjis_line_edit.h"
 #include "tests/support/test_support.h"
 

@@ -15,6 +15,7 @@
 #include "engine/cell_contents.h"
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
+#include "engine/placement.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
 

@@ -15,6 +15,7 @@
 #include "engine/creation_host.h"
 #include "engine/exchange.h"
 #include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/engine/allocation_counter.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"

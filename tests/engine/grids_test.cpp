@@ -11,6 +11,8 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/conditions.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
 #include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "engine/store_verifier.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"

@@ -17,6 +17,7 @@
 #include "data/tables.h"
 #include "data/week_shape.h"
 #include "engine/creation_run.h"
+#include "engine/timetable_load.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -17,6 +17,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
+#include "engine/timetable_load.h"
 #include "tests/support/test_support.h"
 
 namespace {
