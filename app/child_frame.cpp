@@ -18,7 +18,6 @@
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
-#include "data/store/linking.h"
 #include "data/timetable/pieces.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"

@@ -29,7 +29,7 @@
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/store/startup_load.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"

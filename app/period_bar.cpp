@@ -10,6 +10,7 @@
 
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 

@@ -30,6 +30,21 @@ inline constexpr char NONE_ENTRY_NAME[] = "   \x81\x96     ";
 inline constexpr char NONE_ENTRY_ABBREV[] = "     ";
 
 // ---------------------------------------------------------------------------------------------
+// Rows of a table: at most its allocation.
+
+// Records that the table can hold: its capacity, never beyond its allocation.
+template <class Rec>
+int TableRoom(const std::vector<Rec>& rows, int capacity) {
+    return std::max(0, std::min(capacity, int(rows.size())));
+}
+
+// The records in use: the count, never beyond the allocation.
+template <class Rec>
+int TableRows(const std::vector<Rec>& rows, int count) {
+    return std::max(0, std::min(count, int(rows.size())));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Head and continuation rows. A continuation row holds a marker word in its code field; the
 // marker is recognised by its leading bytes (4 for "CONT", 5 for the five-letter markers).
 

@@ -96,14 +96,6 @@ int ApplySaturdayRule(int piece, int mode);
 // 0 and 1 at absolute ones only (mode 0 returns at the first).
 int ClassifyViolations(int piece, int& condition, int mode);
 
-// The score of the piece at (day, period) when the one violation it would break can be passed on
-// to another piece, whose cell is given in classRow, conflictDay, conflictPeriod. A negative
-// evaluation or classification is returned as it is; 0 when nothing is broken; 999 when the
-// violation cannot be passed on. The two names serve the two sides of an exchange.
-int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
-                       int& conflictDay, int& conflictPeriod);
-int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
-                    int& conflictDay, int& conflictPeriod);
 
 // How the violation reasons of a cell are laid out: plain lines, or under a "違反理由：" heading with
 // each line indented by a tab (the class, teacher, room and student timetables show them so).

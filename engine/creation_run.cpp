@@ -6,7 +6,6 @@
 #include "data/master/code_dict.h"
 #include "data/master/startup_conversions.h"
 #include "data/state.h"
-#include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"

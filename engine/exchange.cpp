@@ -345,7 +345,32 @@ ClassCell RunChain(CreationHost& host, int type, int mode, const ClassCell& star
     return current;
 }
 
+int ScoreMoved(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
+               int& conflictPeriod) {
+    const int score = EvaluatePlacement(piece, day, period);
+    if (score < 0) return score;
+    int condition = 0;
+    const int cls = ClassifyViolations(piece, condition, mode);
+    if (cls < 0) return cls;
+    if (cls == 0) return 0;
+    if (FindConflictCell(piece, condition, teacher, room, day, period, 0, classRow, conflictDay, conflictPeriod) != 0)
+        return 999;
+    return score;
+}
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scores of a move
+
+int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                       int& conflictDay, int& conflictPeriod) {
+    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
+}
+
+int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
+                    int& conflictPeriod) {
+    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Optimisation

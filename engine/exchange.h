@@ -7,7 +7,7 @@
 // - the optimisation round of automatic creation runs both, and the standalone optimisation
 //   command repeats exchange passes in alternating direction.
 //
-// Every pass works on the days of one target week (GetTargetWeek, engine/placement.h) and reports
+// Every pass works on the days of one target week (GetTargetWeek, data/week_shape.h) and reports
 // through the creation host (engine/creation_host.h): messages are pumped and a stop request is
 // asked about before every cell of an exchange pass.
 //
@@ -33,6 +33,15 @@ struct ClassCell {
     int period = 0;
     bool operator==(const ClassCell&) const = default;
 };
+
+// The score of the piece at (day, period) when the one violation it would break can be passed on
+// to another piece, whose cell is given in classRow, conflictDay, conflictPeriod. A negative
+// evaluation or classification is returned as it is; 0 when nothing is broken; 999 when the
+// violation cannot be passed on. The two names serve the two sides of an exchange.
+int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                       int& conflictDay, int& conflictPeriod);
+int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                    int& conflictDay, int& conflictPeriod);
 
 // Directions of an exchange pass.
 inline constexpr int EXCHANGE_FORWARD = 0;

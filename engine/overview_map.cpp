@@ -7,7 +7,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
-#include "engine/placement.h"
+#include "data/week_shape.h"
 
 ScreenColorState g_screenColors;
 OverviewMapState g_overviewMap;

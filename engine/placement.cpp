@@ -4,7 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/files/condition_file.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -14,7 +13,7 @@
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
-#include "engine/rebuild.h"
+#include "engine/creation_counters.h"
 
 PlacementState g_placement;
 
@@ -24,11 +23,6 @@ StateResetter resetter([] { g_placement = PlacementState{}; });
 TakenPieceStartFunction g_takenPieceStart = nullptr;
 
 constexpr int kErasedState = 99;
-
-constexpr int kColumnConsidered = 2;
-constexpr int kColumnAbsolute = 3;
-constexpr int kColumnFixed = 4;
-constexpr int kColumnClean = 1;
 
 bool ValidClass(int c) { return c >= 1 && c <= g_store.g_classCount; }
 bool ValidTeacher(int t) { return t >= 1 && t <= g_store.g_teacherCount; }
@@ -46,10 +40,6 @@ int BlockLength(int piece) {
 }
 
 int& Remaining(int piece, int week) { return g_grid.g_pieceRemaining[std::size_t(piece - 1)][std::size_t(week)]; }
-
-CreationCounters::value_type& CounterGroup(int piece) {
-    return g_pieceState.g_creationCounters[std::size_t(CounterGroupOfPiece(piece))];
-}
 
 // Calls f(class) for every share of the piece whose class is valid.
 template <typename F>
@@ -194,7 +184,7 @@ int WriteCells(IDrawContext* dc, int piece, int day, int period, int state, int 
     const int week = CounterWeekOfDay(day);
     const int group = CounterGroupOfPiece(piece);
     const int block = BlockLength(piece);
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
 
     ForEachShareClass(piece, [&](int c) {
         for (int j = 0; j < block; ++j) {
@@ -236,7 +226,7 @@ int EraseCells(IDrawContext* dc, int piece, int day, int period, int redraw, ICl
     if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return -1;
     const int block = std::max(1, BlockLength(piece));
     const int week = CounterWeekOfDay(day);
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
     const int first = FirstShareClass(piece);
     int day2 = 0, period2 = 0;
 
@@ -372,52 +362,6 @@ int CheckClassWrite(int piece, int day, int period) {
 }  // namespace
 
 void SetTakenPieceStartFunction(TakenPieceStartFunction report) { g_takenPieceStart = report; }
-
-int CounterColumnOfState(int state) {
-    if (state == CELL_FIXED) return kColumnFixed;
-    if (state < 0) return kColumnAbsolute;
-    if (state < g_rules.g_consideredThreshold) return kColumnClean;
-    return state < g_rules.g_absoluteThreshold ? kColumnConsidered : kColumnAbsolute;
-}
-
-int CounterWeekOfDay(int day) {
-    const auto& s = g_settings;
-    const bool twoWeeks = s.g_timetableMode == TT_MODE_FIXED || s.g_timetableMode == TT_MODE_VARIABLE;
-    return twoWeeks && day > s.g_week1Days ? 1 : 0;
-}
-
-int CounterGroupOfPiece(int piece) {
-    return ValidPiece(piece) && Piece(piece).kind == PIECE_KIND_SINGLE ? COUNTER_GROUP_NORMAL : COUNTER_GROUP_SPECIAL;
-}
-
-void MoveCellCounter(int piece, int day, int oldState, int newState) {
-    if (!ValidPiece(piece) || oldState == newState) return;
-    // The writers count the week-1 cell of the fixed mode, not its linked week-2 copy.
-    if (g_settings.g_timetableMode == TT_MODE_FIXED && day > g_settings.g_week1Days) return;
-    const int oldColumn = CounterColumnOfState(oldState), newColumn = CounterColumnOfState(newState);
-    if (oldColumn == newColumn) return;
-    auto& counters = CounterGroup(piece);
-    const std::size_t week = std::size_t(CounterWeekOfDay(day));
-    --counters[std::size_t(oldColumn)][week];
-    ++counters[std::size_t(newColumn)][week];
-}
-
-void GetTargetWeek(int week, int& days, int& dayOffset) {
-    const auto& s = g_settings;
-    dayOffset = 0;
-    switch (s.g_timetableMode) {
-    case TT_MODE_FIXED: days = s.g_week1Days; break;
-    case TT_MODE_VARIABLE:
-        if (week == 1) {
-            days = 5;
-            dayOffset = s.g_week1Days;
-        } else {
-            days = s.g_week1Days;
-        }
-        break;
-    default: days = s.g_cycleDays; break;
-    }
-}
 
 int GetLinkedCell(int day, int period, int& day2, int& period2) {
     const auto& s = g_settings;
@@ -616,7 +560,7 @@ int RestorePieceCells(int piece, int day, int period, int state) {
     if (state < CELL_FIXED) state = 0;
     const int block = BlockLength(piece);
     const std::size_t week = std::size_t(CounterWeekOfDay(day));
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
     // The cells of the piece hold nothing, the piece itself or the mark of a re-evaluation.
     auto writable = [&](int value) { return value == 0 || value == -1 || value == piece; };
     ForEachShareClass(piece, [&](int c) {
@@ -632,49 +576,6 @@ int RestorePieceCells(int piece, int day, int period, int state) {
         }
     });
     return 0;
-}
-
-int ToggleCellFixed(IDrawContext* dc, int classRow, int day, int period) {
-    if (!ValidClass(classRow)) return 0;
-    const int piece = GetClassCellPiece(classRow, day, period);
-    if (!ValidHeadPiece(piece)) return 0;
-    const int start = FindBlockStart(classRow, day, period);
-    const int oldState = GetClassCellState(classRow, day, start);
-    const int oldMask = GetClassCellFlags(classRow, day, start);
-    // The partner of a split pair goes out and back with the piece.
-    int partnerPeriod = 0;
-    int partner = FindSplitPartner(piece, start, partnerPeriod);
-    int partnerState = 0, partnerMask = 0;
-    const int partnerClass = FirstShareClass(partner);
-    if (partner > 0 && GetClassCellPiece(partnerClass, day, partnerPeriod) == partner) {
-        partnerState = GetClassCellState(partnerClass, day, partnerPeriod);
-        partnerMask = GetClassCellFlags(partnerClass, day, partnerPeriod);
-    } else {
-        partner = 0;
-    }
-
-    RemovePiece(dc, piece, day, start, 0);
-    int result = -1;
-    if (oldState == CELL_FIXED) {
-        // Released: the piece is out of every grid now, so it is scored as a new placement.
-        const int score = EvaluatePlacement(piece, day, start);
-        if (score >= 0) result = PlacePiece(dc, piece, day, start, score, 0);
-    } else {
-        g_conditions.g_violationFlags = 0;
-        result = PlacePiece(dc, piece, day, start, CELL_FIXED, 0);
-    }
-    if (result < 0) {
-        // The piece goes back to its cells as it stood.
-        g_conditions.g_violationFlags = oldMask;
-        WritePieceCells(dc, piece, day, start, std::max(oldState, int(CELL_FIXED)), 0);
-        if (partner > 0) {
-            g_conditions.g_violationFlags = partnerMask;
-            WritePieceCells(dc, partner, day, partnerPeriod, std::max(partnerState, int(CELL_FIXED)), 0);
-        }
-        return -1;
-    }
-    RebuildTimetable(dc);
-    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -5,11 +5,12 @@
 
 #include "data/files/condition_file.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
-#include "data/store/linking.h"
 #include "data/timetable/pieces.h"
 #include "engine/conditions.h"
+#include "engine/creation_counters.h"
 #include "engine/placement.h"
 
 namespace {

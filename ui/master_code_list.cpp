@@ -9,7 +9,6 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/week_shape.h"
 #include "engine/cell_contents.h"
 #include "platform/sjis_codec.h"
 #include "ui/frame_fonts.h"

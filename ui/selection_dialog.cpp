@@ -17,7 +17,6 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
-#include "data/week_shape.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/modal_dialog.h"

@@ -23,10 +23,10 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/creation_run.h"
-#include "engine/placement.h"
 #include "engine/store_verifier.h"
 
 namespace fs = std::filesystem;

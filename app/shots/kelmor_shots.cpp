@@ -40,7 +40,6 @@
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
-#include "data/week_shape.h"
 #include "platform/application_font.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"

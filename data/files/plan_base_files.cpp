@@ -1,17 +1,24 @@
 #include "data/files/plan_base_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
+#include "data/state.h"
 #include "data/tables.h"
 
 namespace {
+
+constexpr char kPeriodCaption[] = "実施期間情報";
+
+void ShowNoMemory(const char* caption) { ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL); }
 
 // The placeholder's codes are the first ten bytes of this text, its unit name the whole text.
 constexpr char kPlaceholderText[] = "$$$$%%%%__temp";
@@ -164,4 +171,40 @@ bool ConvertSpecialSubjectName(char (&subjectCode)[10]) {
 void ConvertPlanSubjectCodes() {
     for (auto& unit : g_periods.g_teachingUnits) ConvertSpecialSubjectName(unit.subjectCode);
     for (auto& record : g_periods.g_actualHoursList) ConvertSpecialSubjectName(record.subjectCode);
+}
+
+int LoadPeriodAndPlanData() {
+    const fs::path folder = g_settings.g_dataFolder;
+    // Damaged term dates give the defaults; the user is told below.
+    const bool termDatesDamaged = ReadTermDatesFile(folder) == 2;
+    std::string damagedShapes;
+    if (LoadPeriodList(folder, damagedShapes) == 0) return 0;
+
+    if (ReadTeachingUnitFile(folder) < 0) {
+        ShowNoMemory("単元情報");
+        return 0;
+    }
+    if (ReadActualHoursFile(folder) < 0) {
+        ShowNoMemory("実績入力情報");
+        return 0;
+    }
+    ConvertPlanSubjectCodes();
+
+    auto& p = g_periods;
+    PeriodRec& head = p.g_periodList.front();
+    head.timetableMode = std::int8_t(g_settings.g_timetableMode);
+    head.alternateSaturday = std::uint8_t(g_settings.g_alternateSaturday);
+    head.daysPerWeek = std::uint8_t(g_settings.g_cycleDays);
+
+    if (!p.g_periodListProblems.empty())
+        ShowMessage(PeriodListProblemText(p.g_periodListProblems), kPeriodCaption,
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    if (termDatesDamaged)
+        ShowMessage("学期の日付ファイル（gakibo.dat）が正しくありません。既定の日付を使います。", kPeriodCaption,
+                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    if (!damagedShapes.empty())
+        ShowMessage("次の期間の基礎設定ファイル（klmbas00.dat）が正しくありません。既定の週の形を使います。" +
+                        damagedShapes,
+                    kPeriodCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    return 1;
 }

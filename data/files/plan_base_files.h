@@ -1,7 +1,8 @@
 #pragma once
 // The plan-and-actual files that the data store reads at start from the data folder: the term
-// dates (gakibo.dat), the teaching units (tangen.dat) and the lesson records (jiseki.dat). The
-// plan-and-actual screens write them; here they are only read.
+// dates (gakibo.dat), the teaching units (tangen.dat) and the lesson records (jiseki.dat), read
+// with the period list by the start-up's LoadPeriodAndPlanData. The plan-and-actual screens write
+// them; here they are only read.
 #include <filesystem>
 
 #include "data/records.h"
@@ -39,3 +40,10 @@ ActualHoursRec PlaceholderActualHours();
 bool ConvertSpecialSubjectName(char (&subjectCode)[10]);
 // Applies ConvertSpecialSubjectName to every teaching unit and lesson record.
 void ConvertPlanSubjectCodes();
+
+// Start-up: term dates, the period list (created when missing) with each period's week shape, the
+// teaching units and lesson records, from the data folder. Lines of the period list that were not
+// taken as they stood are kept in g_periodListProblems and shown in one message box (caption
+// "実施期間情報"); the file itself is left as it is. 1 done, 0 after a memory failure (with its
+// message).
+[[nodiscard]] int LoadPeriodAndPlanData();

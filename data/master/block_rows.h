@@ -12,18 +12,6 @@
 #include "data/master_table.h"
 #include "data/records.h"
 
-// Records that the table can hold: its capacity, never beyond its allocation.
-template <class Rec>
-int TableRoom(const std::vector<Rec>& rows, int capacity) {
-    return std::max(0, std::min(capacity, int(rows.size())));
-}
-
-// The records in use: the count, never beyond the allocation.
-template <class Rec>
-int TableRows(const std::vector<Rec>& rows, int count) {
-    return std::max(0, std::min(count, int(rows.size())));
-}
-
 // Removes rows [first, first + n); the rows after them move up and the freed records are cleared.
 template <class Rec>
 void EraseRows(std::vector<Rec>& rows, int& count, int first, int n) {

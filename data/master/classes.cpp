@@ -5,7 +5,6 @@
 
 #include "data/code_lookup.h"
 #include "data/master/elective_groups.h"
-#include "data/master/lessons.h"
 #include "data/master/record_table.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"

@@ -37,61 +37,6 @@ int HeadAbove(int i) {
     return i;
 }
 
-bool UsesWeek2Counters() {
-    const int mode = g_settings.g_timetableMode;
-    return mode == TT_MODE_FIXED || mode == TT_MODE_VARIABLE;
-}
-
-// Hours of a piece as its teachers' and classes' counters hold them.
-int CounterHours(int units1, int units2) { return units1 + (UsesWeek2Counters() ? WEEK2_COUNT_FACTOR * units2 : 0); }
-
-void SubtractClassHours(const PieceRec& piece, int hours) {
-    auto& d = g_store;
-    const int c = piece.classIndex;
-    if (c >= 1 && c <= TableRows(d.g_classes, d.g_classCount)) d.g_classes[std::size_t(c - 1)].lessonHours -= hours;
-}
-
-// Every teacher of the piece loses its hours once, however many of the piece's rows name them.
-void SubtractTeacherHours(int piece, int hours) {
-    auto& d = g_store;
-    std::vector<int> done;
-    // Staff rows are counted across the member lessons of a special subject: a 0 result only ends
-    // one member lesson, the walk ends when there is no row n.
-    for (int n = 1;; ++n) {
-        int teacher = 0;
-        const int result = GetPieceTeacher(n, piece, teacher);
-        if (result < 0) break;
-        if (teacher >= 1 && teacher <= TableRows(d.g_teachers, d.g_teacherCount) &&
-            std::find(done.begin(), done.end(), teacher) == done.end()) {
-            d.g_teachers[std::size_t(teacher - 1)].assignedHours -= hours;
-            done.push_back(teacher);
-        }
-    }
-}
-
-// One class leaves a piece shared by several classes: its continuation row goes, the others stay
-// and every row of the piece counts one class less.
-void RemovePieceClassRow(int r) {
-    auto& d = g_store;
-    int h = r - 1;  // 1-based row of the piece's head, 0 when the row has none
-    while (h >= 1 && IsPieceContRow(d.g_pieces[std::size_t(h - 1)])) --h;
-    int block = 0, units1 = 0, units2 = 0;
-    const PieceRec& row = d.g_pieces[std::size_t(r - 1)];
-    if (h >= 1) GetPieceUnits(d.g_pieces[std::size_t(h - 1)], block, units1, units2);
-    else GetPieceUnits(row, block, units1, units2);
-    SubtractClassHours(row, CounterHours(units1, units2));
-    DeletePiece(r);
-    if (h < 1) return;
-    const int end = BlockEnd(d.g_pieces, TableRows(d.g_pieces, d.g_pieceCount), h - 1,
-                             [](const char* code) { return IsPieceContRow(code); });
-    for (int i = h - 1; i < end; ++i) {
-        PieceRec& p = d.g_pieces[std::size_t(i)];
-        p.shareCount = std::max(1, p.shareCount - 1);
-    }
-    PieceRec& p = d.g_pieces[std::size_t(h - 1)];
-    if (p.kind <= PIECE_KIND_LAST_COMPUTED) p.kind = ComputePieceKind(p);
-}
-
 // Text of a subject name for the sorts: a lesson whose subject name is unknown compares as empty.
 SortKey SubjectNameKey(const char* subjectCode, bool abbreviation) {
     char name[sizeof(SubjectNameRec::name)];
@@ -402,22 +347,4 @@ void ClearWeek2Shifts() {
     for (int i = 0; i < specials; ++i) s.g_specialSubjects[std::size_t(i)].week2Change = 0;
     s.g_lessonsDirty = 1;
     s.g_specialSubjectsDirty = 1;
-}
-
-int SubtractLessonHours(int r) {
-    auto& d = g_store;
-    if (r < 1 || r > TableRows(d.g_pieces, d.g_pieceCount)) return -1;
-    if (IsPieceContRow(d.g_pieces[std::size_t(r - 1)])) {
-        RemovePieceClassRow(r);
-        return 0;
-    }
-    int block = 0, units1 = 0, units2 = 0;
-    GetPieceUnits(d.g_pieces[std::size_t(r - 1)], block, units1, units2);
-    const int hours = CounterHours(units1, units2);
-    SubtractTeacherHours(r, hours);
-    do {
-        SubtractClassHours(d.g_pieces[std::size_t(r - 1)], hours);
-        DeletePiece(r);
-    } while (r <= TableRows(d.g_pieces, d.g_pieceCount) && IsPieceContRow(d.g_pieces[std::size_t(r - 1)]));
-    return 0;
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Operations on the lesson table g_store.g_lessons (科目情報). A lesson is a head row followed by
 // one LCONT row per further teacher and room; the head's row count counts the head and its LCONT
-// rows. Rows are 1-based unless an operation says 0-based. Also the removal of a piece with its
-// hours, which the class, special-subject and lesson cascades share.
+// rows. Rows are 1-based unless an operation says 0-based.
 #include "data/records.h"
 
 // Flag 0: copies row n; flag 1: copies the n-th head (LCONT rows not counted). 0, or -1 when n is
@@ -56,8 +55,3 @@ void DeleteSpecialSubjectRowsOfLesson(const char* code);
 // The week-2 unit differences apply only in the variable mode; any other mode clears them in
 // every lesson and special subject (marks both tables).
 void ClearWeek2Shifts();
-// Removes a piece row of g_pieces with its hours. A head: the piece with all its classes, its
-// hours taken off its teachers (once each) and its classes. A continuation row: only that class
-// leaves the piece; the class loses the hours and the piece's share count drops by one.
-// 0, or -1 when r is not a piece row.
-int SubtractLessonHours(int r);

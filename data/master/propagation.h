@@ -1,7 +1,7 @@
 #pragma once
 // Master codes are added and deleted only in the whole-year data; this carries such changes into
 // every period (実施期間). While master data are edited in the whole year, every code that is added
-// or deleted is recorded in g_addedCodes or g_removedCodes. When a screen closes, the subject-name
+// or deleted is recorded (data/master/code_tracking.h). When a screen closes, the subject-name
 // table is copied into a snapshot, the modified tables are saved and PropagateChangesToPeriods
 // switches to each period in turn, applies the recorded changes to that period's tables, saves them
 // into the period's folder and returns to the whole year.
@@ -93,13 +93,6 @@ int CTableSnapshot::CopyTableToSnapshot(int slot, const std::vector<Rec>& table,
     return 1;
 }
 
-// The codes recorded since the last propagation: the 10 bytes of each code, no duplicates.
-struct PropagationState {
-    std::vector<std::string> g_addedCodes;
-    std::vector<std::string> g_removedCodes;
-};
-extern PropagationState g_propagation;
-
 // The progress window of the propagation. The window program installs one; without it the core
 // goes on without a window.
 class IPeriodUpdateProgress {
@@ -115,17 +108,6 @@ void SetPeriodUpdateProgress(IPeriodUpdateProgress* progress);
 
 // 1 for the screens whose codes are carried into the periods: 101, 202 and 204 to 208.
 int IsTrackedScreen(int screen);
-// 1 for a master code of a kind that is carried into the periods: a subject name (L), subject area
-// (S), meeting (M), grade (G), class (C), room (R) or teacher (T) code of nine digits that is not
-// the kind's none code. Lesson codes ("L" and four digits) are not.
-int IsTrackedCode(const char* code);
-// While the whole year is current, records a tracked code as added (once).
-void TrackAddedCode(const char* code);
-// While the whole year is current, takes a tracked code out of the added codes and records it as
-// removed (once).
-void TrackRemovedCode(const char* code);
-// 1 when the code is in neither list.
-int IsUntrackedCode(const char* code);
 // 1 when a code is recorded, or when the subject-name screen closes with the subject names
 // modified before the save (the snapshot's flag); else 0.
 int NeedsPropagation(int screen, const CTableSnapshot& snapshot);

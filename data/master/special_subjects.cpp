@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "data/master/block_rows.h"
-#include "data/master/lessons.h"
 #include "data/master_table.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 
 namespace {
 

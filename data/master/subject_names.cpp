@@ -7,8 +7,8 @@
 
 #include "data/files/subject_name_file.h"
 #include "data/master/block_rows.h"
+#include "data/master/code_tracking.h"
 #include "data/master/lessons.h"
-#include "data/master/propagation.h"
 #include "data/master_table.h"
 #include "data/sjis_text.h"
 #include "data/state.h"

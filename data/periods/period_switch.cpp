@@ -1,4 +1,5 @@
-// Switching the current period: its week shape, its data files and the timetable store.
+#include "data/periods/period_switch.h"
+
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>

@@ -9,7 +9,6 @@
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
-#include "data/files/plan_base_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
@@ -384,11 +383,7 @@ std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems
     return text;
 }
 
-int LoadPeriodAndPlanData() {
-    const fs::path folder = g_settings.g_dataFolder;
-    // Damaged term dates give the defaults; the user is told below.
-    const bool termDatesDamaged = ReadTermDatesFile(folder) == 2;
-
+int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
     auto& p = g_periods;
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
@@ -411,39 +406,12 @@ int LoadPeriodAndPlanData() {
         ShowNoMemory(kPeriodCaption);
         return 0;
     }
-    // A period whose klmbas00.dat is damaged gets the default week shape; the user is told below.
-    std::string damagedShapes;
+    // A period whose klmbas00.dat is damaged gets the default week shape; the caller tells the user.
     for (int i = 1; i < int(p.g_periodList.size()); ++i)
         if (ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]) == 2)
             damagedShapes += "\n" + GetPeriodFolder(i).filename().string();
     p.g_curPeriod = 0;
     RedrawPeriodBar();
-
-    if (ReadTeachingUnitFile(folder) < 0) {
-        ShowNoMemory("単元情報");
-        return 0;
-    }
-    if (ReadActualHoursFile(folder) < 0) {
-        ShowNoMemory("実績入力情報");
-        return 0;
-    }
-    ConvertPlanSubjectCodes();
-
-    PeriodRec& head = p.g_periodList.front();
-    head.timetableMode = std::int8_t(g_settings.g_timetableMode);
-    head.alternateSaturday = std::uint8_t(g_settings.g_alternateSaturday);
-    head.daysPerWeek = std::uint8_t(g_settings.g_cycleDays);
-
-    if (!p.g_periodListProblems.empty())
-        ShowMessage(PeriodListProblemText(p.g_periodListProblems), kPeriodCaption,
-                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-    if (termDatesDamaged)
-        ShowMessage("学期の日付ファイル（gakibo.dat）が正しくありません。既定の日付を使います。", kPeriodCaption,
-                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-    if (!damagedShapes.empty())
-        ShowMessage("次の期間の基礎設定ファイル（klmbas00.dat）が正しくありません。既定の週の形を使います。" +
-                        damagedShapes,
-                    kPeriodCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The periods (実施期間) of the school year: the period list with the whole year (通年) first, its
 // file klmkik00.dat, the folder of each period, the switch of the current period, the title of
-// the main window and the date functions of periods.
+// the main window and the date functions of periods. The switch itself, which reloads the
+// period's data files, is data/periods/period_switch.h.
 //
 // Each period other than the whole year has a folder of its own directly inside the data folder,
 // named by its start and end MMDD ("04010731"), with its own klmbas00.dat and copies of the data
@@ -114,28 +115,19 @@ bool WritePeriodListFile(const fs::path& path);
 // The text of the period-list problems for a message box (UTF-8), one line per problem.
 std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems);
 
-// Start-up: term dates, the period list (created when missing) with each period's week shape, the
-// teaching units and lesson records, from the data folder. Lines of the period list that were not
-// taken as they stood are kept in g_periodListProblems and shown in one message box (caption
-// "実施期間情報"); the file itself is left as it is. 1 done, 0 after a memory failure (with its
-// message).
-[[nodiscard]] int LoadPeriodAndPlanData();
+// The start-up's read of the period list of folder (LoadPeriodAndPlanData of
+// data/files/plan_base_files.h): klmkik00.dat, created with the whole year alone when it is
+// missing, and the week shape of each period, the whole year current. Lines of the list that were not taken as they stood are kept in
+// g_periodListProblems (the file itself is left as it is); the folder name of each period whose
+// klmbas00.dat is damaged (it gets the default week shape) is added to damagedShapes after a line
+// feed. 1 done, 0 after a memory failure (with its message).
+[[nodiscard]] int LoadPeriodList(const fs::path& folder, std::string& damagedShapes);
 
 // ---------------------------------------------------------------------------------------------
-// Switching
+// The current period (switched by data/periods/period_switch.h)
 
 // The week shape of a node into the settings (mode, alternate Saturday, days, cycle days, slots).
 void ApplyPeriodWeekShape(const PeriodRec& node);
-// Makes node n current and reloads its data files; g_dataChangeLevel becomes dataChangeLevel (0
-// where the caller rebuilds the timetable at once). 0 for n = -1, for n outside the list and for a
-// node without a valid folder (nothing changes); else 1. The modified flags of the reloaded tables
-// are cleared: the caller saves what it wants kept before switching.
-int SwitchPeriod(int n, int dataChangeLevel = 1);
-// After the week shape of node n was edited: reapplies it when n is the current period.
-void ApplyPeriodChange(int n);
-// Reloads the special subjects, lessons, pieces and slot attributes of the current period and,
-// outside the variable mode, clears and saves their week-2 differences.
-void ReloadPeriodFiles();
 
 // Title of the main window for the current period (UTF-8).
 std::string MainTitleText();

@@ -1,6 +1,7 @@
 #pragma once
-// Loading and saving the data files by number, and the save of every modified table into the
-// folder of the current period.
+// Loading and saving the data files by number, and the marks of the tables that were not read
+// whole. The save of every modified table into the folder of the current period is
+// data/store/save_modified.h.
 #include <array>
 #include <string>
 
@@ -33,12 +34,6 @@ void ClearTableLoadMarks();
 // 2 to 20; the saver's result (0 written, 1 not written, 2 write error). A table that was not read
 // whole is not written (1).
 [[nodiscard]] int SaveDataFile(int number);
-// Writes every table whose modified flag is set into the current period's folder; 1 when every
-// write succeeded (or writing is off), 0 when one failed. Relinks the tables first when their
-// structure changed; at the senior-high level, changed elective groups or elective classes have
-// their special subjects and pieces generated anew before the elective files are written. Sets
-// g_curScreen to -1.
-[[nodiscard]] int SaveAllModifiedData();
 // The same data file in the other numbering: the loader counts the subject areas as 16 and the
 // senior-high files (courses, students, elective classes, elective groups) as 17 to 20, the saver
 // counts those as 16 to 19 and the subject areas as 20. 0 for a number outside 2 to 20.

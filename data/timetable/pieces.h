@@ -57,6 +57,11 @@ int GetPiece(int n, PieceRec& rec);
 void CopyPieceRec(PieceRec& dst, const PieceRec& src);
 // Overwrites row n whole and marks the table modified; -1 out of range.
 int PutPiece(int n, const PieceRec& rec);
+// Removes a piece row of g_pieces with its hours, as the class, special-subject and lesson cascades
+// do. A head: the piece with all its classes, its hours taken off its teachers (once each) and its
+// classes. A continuation row: only that class leaves the piece; the class loses the hours and the
+// piece's share count drops by one. 0, or -1 when r is not a piece row.
+int SubtractLessonHours(int r);
 // Appends a row: a head ("P" code) gets its staff-row count and its kind, any other row kind 0;
 // the flags are cleared. Marks the table modified and sets g_dataChangeLevel to 3. 0, or -1 when
 // the table is full.

@@ -9,6 +9,7 @@
 #include "app/command_ids.h"
 #include "app/screen_table.h"
 #include "data/files/file_util.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"

@@ -18,7 +18,6 @@
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"

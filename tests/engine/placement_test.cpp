@@ -13,6 +13,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "engine/cell_fixing.h"
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
 #include "engine/placement.h"

@@ -14,7 +14,6 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/week_shape.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/ui/list_test_support.h"
 #include "ui/frame_fonts.h"

@@ -21,7 +21,6 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
-#include "data/week_shape.h"
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
 #include "tests/support/qt/scripted_dialogs.h"

@@ -5,6 +5,7 @@
 
 #include "data/files/subject_name_file.h"
 #include "data/master/code_dict.h"
+#include "data/master/code_tracking.h"
 #include "data/master/propagation.h"
 #include "data/master/subject_names.h"
 #include "data/sjis_text.h"

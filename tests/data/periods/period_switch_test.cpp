@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"

@@ -6,7 +6,7 @@
 #include "data/host/message_service.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "tests/support/test_support.h"

@@ -9,6 +9,7 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/tables.h"
 #include "tests/support/test_support.h"
 
