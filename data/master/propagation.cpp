@@ -52,6 +52,54 @@ void DeleteRecordedRecords(const std::vector<Rec>& table, const int& count, int 
 
 void RaiseDataChangeLevel(int level) { g_flags.g_dataChangeLevel = std::max(g_flags.g_dataChangeLevel, level); }
 
+// The change levels the appliers raise g_dataChangeLevel to (3 is the highest level there is, so
+// raising to it sets it).
+constexpr int kOrderChanged = 2;
+constexpr int kRecordsChanged = 3;
+
+// A master table whose records are made and deleted by code, as the applier of its kind of
+// recorded code needs it.
+template <class Rec>
+struct RecordedCodeTable {
+    char kind;                   // the kind letter of its codes
+    std::vector<Rec>& records;
+    int& count;
+    int& modified;
+    int (*deleteRecord)(int);    // deletes record i (1-based)
+    int (*cascade)(const char*); // clears what the other tables hold of a deleted code
+    int (*find)(const char*);    // the record of a code, 0 for none
+    int (*create)(const char*, Rec&);  // appends a record with default fields; 0, or not 0 when full
+    int removedLevel;            // g_dataChangeLevel is raised to this after a cascade (0: left alone)
+    bool addChangesStructure;    // an added record sets g_tableStructureChanged
+    int addedLevel;              // g_dataChangeLevel is raised to this after an add (0: left alone)
+};
+
+// Deletes the records whose code is recorded, runs the cascade of every removed code of the kind
+// and appends every added code of the kind that the table lacks. 1, or 0 when the table was full.
+template <class Rec>
+int ApplyRecordedCodes(const RecordedCodeTable<Rec>& table) {
+    const auto& p = g_propagation;
+    DeleteRecordedRecords(table.records, table.count, table.deleteRecord);
+    for (const auto& code : CodesOfKind(p.g_removedCodes, table.kind)) {
+        table.cascade(code.data());
+        table.modified = 1;
+        if (table.removedLevel > 0) RaiseDataChangeLevel(table.removedLevel);
+    }
+    int result = 1;
+    for (const auto& code : CodesOfKind(p.g_addedCodes, table.kind)) {
+        if (table.find(code.data()) > 0) continue;
+        Rec rec{};
+        if (table.create(code.data(), rec) != 0) {
+            result = 0;
+            continue;
+        }
+        if (table.addChangesStructure) g_flags.g_tableStructureChanged = 1;
+        if (table.addedLevel > 0) RaiseDataChangeLevel(table.addedLevel);
+        table.modified = 1;
+    }
+    return result;
+}
+
 // The tables that a period switch reloads from disk: one of the whole year that is still modified
 // after the save would lose its changes to the switch.
 bool WholeYearHasUnsavedTables() {
@@ -207,115 +255,36 @@ int IsScreenEditable(int screen, int period) {
 
 int ApplyTeacherChanges() {
     auto& d = g_store;
-    const auto& p = g_propagation;
-    DeleteRecordedRecords(d.g_teachers, d.g_teacherCount, DeleteTeacher);
-    for (const auto& code : CodesOfKind(p.g_removedCodes, CODE_KIND_TEACHER)) {
-        DeleteLessonsOfTeacher(code.data());
-        d.g_teachersDirty = 1;
-        g_flags.g_dataChangeLevel = 3;
-    }
-    int result = 1;
-    for (const auto& code : CodesOfKind(p.g_addedCodes, CODE_KIND_TEACHER)) {
-        if (FindTeacher(code.data()) > 0) continue;
-        TeacherRec rec{};
-        if (NewTeacher(code.data(), rec) != 0) {
-            result = 0;
-            continue;
-        }
-        g_flags.g_tableStructureChanged = 1;
-        d.g_teachersDirty = 1;
-    }
-    return result;
+    return ApplyRecordedCodes<TeacherRec>({CODE_KIND_TEACHER, d.g_teachers, d.g_teacherCount, d.g_teachersDirty,
+                                           DeleteTeacher, DeleteLessonsOfTeacher, FindTeacher, NewTeacher,
+                                           kRecordsChanged, true, 0});
 }
 
 int ApplyClassChanges() {
     auto& d = g_store;
-    const auto& p = g_propagation;
-    DeleteRecordedRecords(d.g_classes, d.g_classCount, DeleteClass);
-    for (const auto& code : CodesOfKind(p.g_removedCodes, CODE_KIND_CLASS)) {
-        ClearClassReferences(code.data());
-        d.g_classesDirty = 1;
-        g_flags.g_dataChangeLevel = 3;
-    }
-    int result = 1;
-    for (const auto& code : CodesOfKind(p.g_addedCodes, CODE_KIND_CLASS)) {
-        if (FindClass(code.data()) > 0) continue;
-        ClassRec rec{};
-        if (NewClass(code.data(), rec) != 0) {
-            result = 0;
-            continue;
-        }
-        g_flags.g_tableStructureChanged = 1;
-        d.g_classesDirty = 1;
-        g_flags.g_dataChangeLevel = 3;
-    }
-    return result;
+    return ApplyRecordedCodes<ClassRec>({CODE_KIND_CLASS, d.g_classes, d.g_classCount, d.g_classesDirty, DeleteClass,
+                                         ClearClassReferences, FindClass, NewClass, kRecordsChanged, true,
+                                         kRecordsChanged});
 }
 
 int ApplyRoomChanges() {
     auto& d = g_store;
-    const auto& p = g_propagation;
-    DeleteRecordedRecords(d.g_rooms, d.g_roomCount, DeleteRoom);
-    for (const auto& code : CodesOfKind(p.g_removedCodes, CODE_KIND_ROOM)) {
-        ClearRoomFromLessons(code.data());
-        d.g_roomsDirty = 1;
-        g_flags.g_dataChangeLevel = 3;
-    }
-    int result = 1;
-    for (const auto& code : CodesOfKind(p.g_addedCodes, CODE_KIND_ROOM)) {
-        if (FindRoom(code.data()) > 0) continue;
-        RoomRec rec{};
-        if (NewRoom(code.data(), rec) != 0) {
-            result = 0;
-            continue;
-        }
-        g_flags.g_tableStructureChanged = 1;
-        RaiseDataChangeLevel(2);
-        d.g_roomsDirty = 1;
-    }
-    return result;
+    return ApplyRecordedCodes<RoomRec>({CODE_KIND_ROOM, d.g_rooms, d.g_roomCount, d.g_roomsDirty, DeleteRoom,
+                                        ClearRoomFromLessons, FindRoom, NewRoom, kRecordsChanged, true,
+                                        kOrderChanged});
 }
 
 int ApplyGradeChanges() {
     auto& d = g_store;
-    const auto& p = g_propagation;
-    DeleteRecordedRecords(d.g_grades, d.g_gradeCount, DeleteGrade);
-    for (const auto& code : CodesOfKind(p.g_removedCodes, CODE_KIND_GRADE)) {
-        ClearGradeReferences(code.data());
-        d.g_gradesDirty = 1;
-    }
-    int result = 1;
-    for (const auto& code : CodesOfKind(p.g_addedCodes, CODE_KIND_GRADE)) {
-        if (FindGrade(code.data()) > 0) continue;
-        CodeRec rec{};
-        if (NewGrade(code.data(), rec) != 0) {
-            result = 0;
-            continue;
-        }
-        d.g_gradesDirty = 1;
-    }
-    return result;
+    return ApplyRecordedCodes<CodeRec>({CODE_KIND_GRADE, d.g_grades, d.g_gradeCount, d.g_gradesDirty, DeleteGrade,
+                                        ClearGradeReferences, FindGrade, NewGrade, 0, false, 0});
 }
 
 int ApplyMeetingChanges() {
     auto& d = g_store;
-    const auto& p = g_propagation;
-    DeleteRecordedRecords(d.g_meetings, d.g_meetingCount, DeleteMeeting);
-    for (const auto& code : CodesOfKind(p.g_removedCodes, CODE_KIND_MEETING)) {
-        ClearMeetingFromTeachers(code.data());
-        d.g_meetingsDirty = 1;
-    }
-    int result = 1;
-    for (const auto& code : CodesOfKind(p.g_addedCodes, CODE_KIND_MEETING)) {
-        if (FindMeeting(code.data()) > 0) continue;
-        CodeRec rec{};
-        if (NewMeeting(code.data(), rec) != 0) {
-            result = 0;
-            continue;
-        }
-        d.g_meetingsDirty = 1;
-    }
-    return result;
+    return ApplyRecordedCodes<CodeRec>({CODE_KIND_MEETING, d.g_meetings, d.g_meetingCount, d.g_meetingsDirty,
+                                        DeleteMeeting, ClearMeetingFromTeachers, FindMeeting, NewMeeting, 0, false,
+                                        0});
 }
 
 int ApplySubjectAreaChanges() {
