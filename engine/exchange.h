@@ -87,16 +87,32 @@ int RepairSlotCost(int piece, int day, int period);
 // confirmed a stop (the exchanges made so far stay).
 int ImproveByExchange(CreationHost& host, int type, int direction, int week);
 
-// The best exchange for the piece whose block starts at (classRow, day, period), searched over
-// every slot of the class's target week, and makes it. next gives the cell the chain came from (a
-// target that would send the chain back there is refused) and receives the cell where the chain
-// goes on. bothBelowAbsolute refuses targets where either side scores absolute. 0 when a clean
-// exchange was made at once; else the score sum of the exchange made (the scores and the target
-// in the outputs); -1 when no target improves (the piece stays where it stood). In reverse
-// direction two-period pieces are not exchanged.
-int FindBestExchange(CreationHost& host, int classRow, int day, int period, ClassCell& next, int redraw,
-                     int bothBelowAbsolute, int classifyMode, int& pieceScore, int& displacedScore, int& targetDay,
-                     int& targetPeriod, int direction, int week);
+// What FindBestExchange looks for.
+struct ExchangeSearch {
+    ClassCell block;             // the cell where the piece's block starts
+    ClassCell cameFrom;          // the cell the chain came from: a target that would send it back is refused
+    int redraw = 0;              // as the writers of engine/placement.h take it
+    bool bothBelowAbsolute = false;  // refuse targets where either side scores absolute
+    int classifyMode = 0;        // the mode of ClassifyViolations (engine/conditions.h)
+    int direction = EXCHANGE_FORWARD;
+    int week = 0;                // the target week (GetTargetWeek)
+};
+
+// The exchange FindBestExchange made.
+struct ExchangeMade {
+    int score = -1;           // 0 a clean exchange made at once; above 0 the score sum of the exchange
+                              // made; -1 none (the piece stands where it stood)
+    int pieceScore = 0;       // the scores of the piece at the target and of the pieces it displaced
+    int displacedScore = 0;
+    int targetDay = 0;        // where the piece went
+    int targetPeriod = 0;
+    ClassCell next;           // where the chain goes on; the search's cameFrom when none was chosen
+};
+
+// The best exchange for the piece whose block starts at search.block, searched over every slot of
+// the class's target week, and makes it. The scores and the target are set when an exchange was
+// made (score 0 or above). In reverse direction two-period pieces are not exchanged.
+ExchangeMade FindBestExchange(CreationHost& host, const ExchangeSearch& search);
 
 // Puts the piece's block at the target and the pieces that stood in its cells there at the
 // source, each scored where it lands. The piece either stands at the source or is out of the grids
