@@ -170,7 +170,8 @@ void SaveAfterScreenClose(int screen) {
     static_cast<void>(SaveAndPropagateOnScreenClose(screen));
 }
 
-// The display font and the layout unit measured from it.
+}  // namespace
+
 void MakeFrameFonts(QWidget* frame) {
     auto& f = g_frameFonts;
     const std::string name = FontNameText(g_settings.g_dispFontName);
@@ -190,7 +191,6 @@ void MakeFrameFonts(QWidget* frame) {
     MeasureDisplayFont(dc);
     f.g_rowHeight = f.g_lineHeight + 2;
 }
-}  // namespace
 
 CMainFrame* AppMainFrame() { return g_mainFrame; }
 
@@ -296,6 +296,19 @@ QToolBar* CMainFrame::CreateToolBar(int id) {
     bar->setVisible(false);
     toolBars_[id] = bar;
     return bar;
+}
+
+QAction* CMainFrame::AddDialogBarCommand(int barId, int command, const char* text, bool checkable) {
+    QToolBar* bar = DialogBar(barId);
+    if (!bar) return nullptr;
+    for (QAction* action : bar->actions())
+        if (action->data().toInt() == command) return action;
+    QAction* action = bar->addAction(Q(text));
+    action->setData(command);
+    action->setCheckable(checkable);
+    connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
+    commandActions_.push_back(action);
+    return action;
 }
 
 QToolBar* CMainFrame::CreateDialogBar(int id, const char* title) {

@@ -72,6 +72,10 @@ public:
     QAction* ToolBarButton(int toolBarId, int commandId) const;
     // A companion dialog bar by id; its controls are put in by the screens that use it.
     QToolBar* DialogBar(int id) const;
+    // A command button on a dialog bar, made the first time it is asked for (later calls give the
+    // same button): it sends the command to the active screen as the toolbar buttons do, and
+    // follows the command's state (enabled, checked).
+    QAction* AddDialogBarCommand(int barId, int command, const char* text, bool checkable);
     // Shows or hides a bar with the layout done later, as the screen manager swaps them.
     void ShowControlBar(QWidget* bar, bool show);
 
@@ -138,6 +142,10 @@ private:
     bool navigationChecked_ = false;
     bool closed_ = false;
 };
+
+// The display font (g_dispFontName at g_dispFontSize; the stock fixed font for "SYSTEM") and the
+// small font of the settings, and the layout unit measured from them.
+void MakeFrameFonts(QWidget* frame);
 
 // The application's main frame while there is one (for the screens and dialogs that post to it).
 CMainFrame* AppMainFrame();

@@ -176,11 +176,7 @@ fs::path TimetableFileModeFolder(int mode) {
 std::string PeriodTimetableName(int n) {
     const auto& list = g_periods.g_periodList;
     if (n < 0 || n >= int(list.size())) return {};
-    const PeriodRec& node = list[std::size_t(n)];
-    const char* field = node.timetableFile;
-    std::size_t length = 0;
-    while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
-    return std::string(field, length);
+    return PeriodTimetableFileName(list[std::size_t(n)]);
 }
 
 void SetPeriodTimetableName(int n, const std::string& name) {
@@ -255,7 +251,7 @@ void CTimetableFileDlg::InitDialog() {
         rememberedName_ = PeriodTimetableName(g_periods.g_curPeriod);
         // The comparison marks the timetable compared with, not the period's own.
         if (compareFlag) {
-            const std::string compare(g_periods.g_compareFileName, sizeof g_periods.g_compareFileName);
+            const std::string compare(g_periods.g_compareFileName.data(), g_periods.g_compareFileName.size());
             SetPeriodTimetableName(g_periods.g_curPeriod, compare.substr(0, compare.find(' ')));
         }
     }
@@ -497,9 +493,9 @@ int CTimetableFileDlg::AssignToPeriod() {
     if (compareFlag) {
         SetPeriodTimetableName(n, rememberedName_);
         const std::string base = chosenName.substr(0, chosenName.find('.'));
-        char* field = g_periods.g_compareFileName;
-        std::memset(field, ' ', sizeof g_periods.g_compareFileName);
-        std::memcpy(field, base.data(), std::min(base.size(), sizeof g_periods.g_compareFileName));
+        auto& field = g_periods.g_compareFileName;
+        field = BlankCompareFileName();
+        std::memcpy(field.data(), base.data(), std::min(base.size(), field.size()));
         return 1;
     }
     if (mode == TFM_ASSIGN_PERIOD) {

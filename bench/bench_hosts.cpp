@@ -50,6 +50,7 @@ void PhaseClock::Stop() {
 int StepOfStage(CreationStage stage) {
     switch (stage) {
     case CreationStage::Loading: return STEP_LOAD;
+    case CreationStage::Opening: return STEP_LOAD;
     case CreationStage::Linking: return STEP_LINK;
     case CreationStage::Creating: return STEP_OTHER;
     case CreationStage::Rebuilding: return STEP_REBUILD;

@@ -289,6 +289,8 @@ int ComputeViolations(int piece, int day, int period, int placedMode, int allowU
     return score;
 }
 
+int SlotPreferenceOfPiece(int piece) { return PiecePreference(piece); }
+
 int ScoreCellFlags(int mask, int piece, int day, int period) {
     if (piece <= 0 || day <= 0 || period <= 0) return 0;
     int score = 0;

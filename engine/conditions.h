@@ -75,6 +75,9 @@ void CheckTeacherDayRules(int teacher, int day, int period, int block, int place
 // preference of the piece's lesson or special subject.
 int CheckSubjectAttribute(int piece, int day, int period, int block);
 
+// The slot preference of the piece's lesson, or of its special subject (0 none; from 21 absolute).
+int SlotPreferenceOfPiece(int piece);
+
 // 0, or the threshold of the first inter-subject rule (level 1 or 2; rules of level 0 are off)
 // that forbids the piece's subject after the subject of the period before in its first class.
 int CheckInterSubjectRule(int piece, int day, int period);

@@ -1,16 +1,20 @@
 #include "engine/creation_run.h"
 
+#include <cctype>
 #include <system_error>
 
 #include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
 #include "data/master/code_dict.h"
 #include "data/master/startup_conversions.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "engine/auto_create.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 
 namespace {
 
@@ -80,6 +84,42 @@ int CounterWeekShown() {
     return g_settings.g_timetableMode == TT_MODE_VARIABLE && g_engine.g_targetWeek == 1 ? 1 : 0;
 }
 
+int OpenStartTimetable(const fs::path& folder, const std::string& name) {
+    std::string base = name;
+    if (base.size() > 4) {
+        std::string tail = base.substr(base.size() - 4);
+        for (char& ch : tail) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        if (tail == ".klm") base.resize(base.size() - 4);
+    }
+    if (!IsValidTimetableName(base)) return CREATION_RUN_NO_TIMETABLE;
+    WritingOff off;
+    RefreshSlotTables();
+    if (LoadTimetableFiles(folder, base, 0) != 0) {
+        // Nothing of a pair that did not load whole stays placed.
+        RefreshSlotTables();
+        RebuildTimetable(nullptr);
+        return CREATION_RUN_NO_TIMETABLE;
+    }
+    g_texts.g_timetableName = base;
+    g_timetableFiles.g_openedTimetableName = base;
+    g_flags.g_linkState = 1;
+    g_flags.g_dataChangeLevel = 0;
+    g_engine.g_targetWeek = 0;
+    RebuildTimetable(nullptr);
+    return CREATION_RUN_DONE;
+}
+
+int RunCreationOnStore(CreationHost& host, const std::function<void()>& beforeRebuild) {
+    ReevaluateTimetable(host.DrawContext());
+    RunAutoCreation(host, g_engine.g_targetWeek);
+    const int givenUp = GivenUpCells(CounterWeekShown());
+    if (beforeRebuild) beforeRebuild();
+    RebuildTimetable(host.DrawContext());
+    host.DrawOverview(g_engine.g_targetWeek);
+    host.DrawCreationCounters();
+    return givenUp;
+}
+
 int RunCreationSequence(CreationHost& host, const CreationRunOptions& options, CreationRunReport& report) {
     report = CreationRunReport{};
     Announce(options, CreationStage::Loading);
@@ -87,6 +127,11 @@ int RunCreationSequence(CreationHost& host, const CreationRunOptions& options, C
     if (loaded != CREATION_RUN_DONE) return loaded;
     Announce(options, CreationStage::Linking);
     PrepareCreationStore();
+    if (!options.timetable.empty()) {
+        Announce(options, CreationStage::Opening);
+        const int opened = OpenStartTimetable(g_settings.g_timetableFolder, options.timetable);
+        if (opened != CREATION_RUN_DONE) return opened;
+    }
 
     // The run dialog's defaults, with the optimisation chosen.
     g_engine.g_placementMethod = PLACE_ALL;
@@ -99,13 +144,7 @@ int RunCreationSequence(CreationHost& host, const CreationRunOptions& options, C
     const int piecesDirty = g_store.g_piecesDirty;
     g_store.g_piecesDirty = 0;
     Announce(options, CreationStage::Creating);
-    ReevaluateTimetable(nullptr);
-    RunAutoCreation(host, g_engine.g_targetWeek);
-    report.givenUp = GivenUpCells(CounterWeekShown());
-    Announce(options, CreationStage::Rebuilding);
-    RebuildTimetable(nullptr);
-    host.DrawOverview(g_engine.g_targetWeek);
-    host.DrawCreationCounters();
+    report.givenUp = RunCreationOnStore(host, [&] { Announce(options, CreationStage::Rebuilding); });
     report.pairsSwapped = g_store.g_piecesDirty != 0;
     g_store.g_piecesDirty |= piecesDirty;
     return CREATION_RUN_DONE;

@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/startup_load.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -38,26 +41,36 @@ using cli::kExitOk;
 using cli::kExitUsage;
 
 const char kUsage[] =
-    "usage: kelmor-cli create DIR [--edition 2|3] [--seed N] [--optimise none|once|repeat] [--save NAME]\n"
+    "usage: kelmor-cli create DIR [--edition 2|3] [--timetable NAME | --empty] [--seed N]\n"
+    "                             [--optimise none|once|repeat] [--save NAME]\n"
     "\n"
-    "Runs automatic creation on the data folder DIR as the creation screen does: the folder is\n"
-    "loaded as check loads it and prepared as at start-up, every piece is placed (作成 YES) and\n"
-    "the timetable optimised (差替: none, once - the default - or repeat; repeated rounds end\n"
-    "when a round improves nothing, no absolute violation is left, after 100 rounds, or on\n"
-    "Ctrl-C), then the grids are rebuilt. Prints the twelve counters of the creation screen and,\n"
-    "per condition, the class cells of the week whose placement breaks it; checks the store and\n"
-    "writes the timetable into DIR as TEMP9999.KLM (with .KL2 in the two-week modes), or as\n"
-    "NAME.KLM with --save. No data file of DIR is written.\n"
+    "Runs automatic creation on the data folder DIR as the creation screen does. The folder is\n"
+    "loaded as check loads it and prepared as at start-up; then, as the program opens the\n"
+    "timetable chosen at its start before the creation screen works on it, the timetable that\n"
+    "the period list (klmkik00.dat) names for the whole year is opened, so that its fixed cells\n"
+    "(確定) stay where they are and its other pieces are placed again around them. Without a\n"
+    "period list, or when it names no timetable, the run starts from an empty timetable.\n"
+    "Every piece is placed (作成 YES) and the timetable optimised (差替: none, once - the\n"
+    "default - or repeat; repeated rounds end when a round improves nothing, no absolute\n"
+    "violation is left, after 100 rounds, or on Ctrl-C), then the grids are rebuilt. Prints the\n"
+    "twelve counters of the creation screen and, per condition, the class cells of the week\n"
+    "whose placement breaks it; checks the store and writes the timetable into DIR as\n"
+    "TEMP9999.KLM (with .KL2 in the two-week modes), or as NAME.KLM with --save. No data file\n"
+    "of DIR is written.\n"
     "\n"
     "options:\n"
-    "  --edition 2|3  school level (default: Kelmor.ini of DIR, else 2)\n"
-    "  --seed N       starts the generator of the start slots at N (default 1, as every start\n"
-    "                 of the program does); the same seed gives the same timetable\n"
-    "  --optimise M   none, once or repeat\n"
-    "  --save NAME    the timetable's name instead of TEMP9999\n"
+    "  --edition 2|3    school level (default: Kelmor.ini of DIR, else 2)\n"
+    "  --timetable NAME starts from the saved timetable NAME(.KLM) of DIR instead of the one the\n"
+    "                   period list names\n"
+    "  --empty          starts from an empty timetable, whatever the period list names\n"
+    "  --seed N         starts the generator of the start slots at N (default 1, as every start\n"
+    "                   of the program does); the same seed gives the same timetable\n"
+    "  --optimise M     none, once or repeat\n"
+    "  --save NAME      the timetable's name instead of TEMP9999\n"
     "\n"
     "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
-    "store failed its check (nothing written) or the timetable could not be written; 2 usage.\n";
+    "timetable to start from could not be read, the store failed its check (nothing written) or\n"
+    "the timetable could not be written; 2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -71,6 +84,10 @@ struct CreateArguments {
     unsigned seed = 1;
     int optimise = OPTIMISE_ONCE;
     std::string name = kWorkTimetableName;
+    // The timetable to start from: given by --timetable, none with --empty, else the period list's.
+    bool timetableGiven = false;
+    bool empty = false;
+    std::string timetable;
 };
 
 bool ParseUnsigned(const std::string& text, unsigned& value) {
@@ -110,6 +127,10 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             operands.push_back(arg);
             continue;
         }
+        if (arg == "--empty") {
+            args.empty = true;
+            continue;
+        }
         std::string option = arg, value;
         const auto equals = arg.find('=');
         if (equals != std::string::npos) {
@@ -131,6 +152,9 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             good = ParseOptimise(value, args.optimise);
         } else if (option == "--save") {
             good = ParseName(value, args.name);
+        } else if (option == "--timetable") {
+            good = ParseName(value, args.timetable);
+            args.timetableGiven = true;
         } else {
             std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
             return false;
@@ -142,6 +166,10 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
     }
     if (operands.size() != 1) {
         std::fprintf(stderr, "kelmor-cli: create needs one data folder\n");
+        return false;
+    }
+    if (args.empty && args.timetableGiven) {
+        std::fprintf(stderr, "kelmor-cli: --empty and --timetable exclude each other\n");
         return false;
     }
     args.folder = operands[0];
@@ -205,6 +233,7 @@ const char* StageText(CreationStage stage) {
     switch (stage) {
     case CreationStage::Loading: return "loading the data folder";
     case CreationStage::Linking: return "linking the tables and rebuilding the timetable";
+    case CreationStage::Opening: return "opening the timetable to start from";
     case CreationStage::Creating: return "automatic creation";
     case CreationStage::Rebuilding: return "rebuilding the timetable";
     }
@@ -265,6 +294,16 @@ void PrintConditionCounts() {
     }
 }
 
+// The timetable the period list of the folder names for the whole year; "" when the folder has
+// no period list or the list names none.
+std::string PeriodListTimetable(const fs::path& folder) {
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(ResolveExistingPath(folder, kPeriodListFileName), list, problems) != 0 || list.empty())
+        return {};
+    return PeriodTimetableFileName(list.front());
+}
+
 }  // namespace
 
 int RunCreateCommand(int argc, char** argv) {
@@ -278,6 +317,13 @@ int RunCreateCommand(int argc, char** argv) {
     options.folder = args.folder;
     options.edition = args.edition;
     options.optimise = args.optimise;
+    if (args.timetableGiven) {
+        options.timetable = args.timetable;
+    } else if (!args.empty) {
+        options.timetable = PeriodListTimetable(args.folder);
+        if (!options.timetable.empty())
+            std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n", options.timetable.c_str());
+    }
     options.seeded = args.seeded;
     options.seed = args.seed;
     options.onStage = [&](CreationStage stage) {
@@ -296,7 +342,11 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
         else if (result == CREATION_RUN_NO_MEMORY)
             std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
-        std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
+        if (result == CREATION_RUN_NO_TIMETABLE)
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
+                         options.timetable.c_str());
+        else
+            std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
         return kExitFailed;
     }
     if (report.pairsSwapped)

@@ -24,8 +24,11 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "app/command_ids.h"
 #include "app/main_frame.h"
+#include "app/screen_table.h"
 #include "app/navigation_panel.h"
+#include "app/shots/display_shots.h"
 #include "app/splash.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
@@ -41,11 +44,17 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "platform/application_font.h"
+#include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/creation/creation_dialogs.h"
+#include "screens/creation/creation_view.h"
+#include "screens/creation/inter_subject_view.h"
+#include "screens/creation/piece_order_view.h"
+#include "screens/creation/violation_list_dialog.h"
 #include "ui/band_list.h"
 #include "ui/cell_grid.h"
 #include "ui/drawn_controls.h"
@@ -621,44 +630,224 @@ QImage SplashShot() {
     return image;
 }
 
+// The program started on a copy of a demo data folder as the user starts it (the data-setting
+// dialog answered with 実行), for the pictures of the main window and of the screens; the copy and
+// the program go with the object.
+class StartedProgram {
+public:
+    // prepare changes the copy before the program starts on it.
+    explicit StartedProgram(const std::string& sample, const std::function<void(const fs::path&)>& prepare = {}) {
+        const fs::path source = FindSample(sample);
+        if (source.empty()) {
+            std::fprintf(stderr, "kelmor-shots: no samples/%s found\n", sample.c_str());
+            return;
+        }
+        kept_ = fs::current_path();
+        folder_ = ScratchRoot() / "main";
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+        fs::create_directories(folder_.parent_path(), ec);
+        fs::copy(source, folder_, fs::copy_options::recursive, ec);
+        if (prepare) prepare(folder_);
+        StartupOptions options;
+        options.folder = folder_;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = folder_ / "instance.lock";
+        app_ = std::make_unique<CTimetableApp>(options);
+        if (app_->InitInstance() == 0 || !app_->MainFrame()) app_.reset();
+    }
+    ~StartedProgram() {
+        if (app_) app_->ExitInstance();
+        app_.reset();
+        Settle();
+        std::error_code ec;
+        if (!kept_.empty()) fs::current_path(kept_, ec);
+        fs::remove_all(folder_, ec);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    // The main frame, or null when the program did not start.
+    CMainFrame* Frame() const { return app_ ? app_->MainFrame() : nullptr; }
+
+private:
+    fs::path kept_, folder_;
+    std::unique_ptr<CTimetableApp> app_;
+};
+
 // The main window started on a copy of the junior-high demo data, with the navigation panel and
 // the period bar, as the program shows it after its start.
 QImage MainWindowShot() {
-    const fs::path source = FindSample("demo-jhs");
-    if (source.empty()) {
-        std::fprintf(stderr, "kelmor-shots: no samples/demo-jhs found\n");
-        return {};
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    QApplication::processEvents();
+    return frame->grab().toImage();
+}
+
+// Answers the dialogs of a command as a user does: a dialog of the script has its button pressed
+// (a run dialog's 実行 runs the run inside it), the one to picture is grabbed once it is filled and
+// then closed as Escape closes it.
+class ShotDialogs : public IDialogResponder {
+public:
+    ShotDialogs() { before_ = SetDialogResponder(this); }
+    ~ShotDialogs() override { SetDialogResponder(before_); }
+    void Press(int dialogId, int buttonId) { presses_[dialogId] = buttonId; }
+    // A dialog of the id has the action done in it and is then closed.
+    void Act(int dialogId, std::function<void(QDialog&)> action) { actions_[dialogId] = std::move(action); }
+    void Picture(int dialogId, std::function<void(QDialog&)> prepare = {}) {
+        pictureId_ = dialogId;
+        prepare_ = std::move(prepare);
     }
-    const fs::path kept = fs::current_path();
-    const fs::path folder = ScratchRoot() / "main";
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder.parent_path(), ec);
-    fs::copy(source, folder, fs::copy_options::recursive, ec);
-    QImage image;
-    {
-        StartupOptions options;
-        options.folder = folder;
-        options.splash = false;
-        options.acceptStartupDialog = true;
-        options.lockFile = folder / "instance.lock";
-        CTimetableApp app(options);
-        if (app.InitInstance() != 0 && app.MainFrame()) {
-            CMainFrame* frame = app.MainFrame();
-            frame->showNormal();
-            frame->resize(1024, 720);
-            QApplication::processEvents();
-            image = frame->grab().toImage();
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == pictureId_ && image_.isNull()) {
+            if (prepare_) prepare_(dialog);
+            image_ = Grab(dialog);
+        } else if (auto it = presses_.find(dialogId); it != presses_.end()) {
+            ClickDlgButton(&dialog, it->second);
+        } else if (auto act = actions_.find(dialogId); act != actions_.end()) {
+            act->second(dialog);
+        } else {
+            std::fprintf(stderr, "kelmor-shots: dialog %d closed unseen\n", dialogId);
         }
-        app.ExitInstance();
     }
-    fs::current_path(kept, ec);
-    fs::remove_all(folder, ec);
-    return image;
+    const QImage& Image() const { return image_; }
+
+private:
+    IDialogResponder* before_ = nullptr;
+    std::map<int, int> presses_;
+    std::map<int, std::function<void(QDialog&)>> actions_;
+    int pictureId_ = 0;
+    std::function<void(QDialog&)> prepare_;
+    QImage image_;
+};
+
+// A copy of a demo in the variable two-week mode (line 20 of its basic settings holds the mode).
+void VariableTwoWeekMode(const fs::path& folder) {
+    const fs::path file = folder / "KLMBAS00.DAT";
+    std::string text;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    }
+    std::size_t at = 0;
+    for (int line = 1; line < 20 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
+    if (at == std::string::npos || at + 4 > text.size()) return;
+    text.replace(at, 4, "   3");
+    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(text.data(), 1, text.size(), out);
+        std::fclose(out);
+    }
+}
+
+// The junior-high demo with the creation screen open at a good size, after automatic creation
+// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
+// conditions are left broken).
+class CreationShot {
+public:
+    explicit CreationShot(bool run = true, bool placementOnly = false, bool twoWeeks = false)
+        : program_("demo-jhs", twoWeeks ? VariableTwoWeekMode : std::function<void(const fs::path&)>{}) {
+        CMainFrame* frame = program_.Frame();
+        if (!frame) return;
+        frame->showNormal();
+        frame->resize(1024, 720);
+        frame->DispatchCommand(CMD_CREATE);
+        child_ = frame->ActiveChild();
+        if (!child_ || child_->Screen() != SCREEN_CREATE) {
+            child_ = nullptr;
+            return;
+        }
+        child_->resize(820, 560);
+        QApplication::processEvents();
+        if (!run) return;
+        ShotDialogs dialogs;
+        if (placementOnly) {
+            dialogs.Picture(CAutoCreateDlg::kDialogId, [](QDialog& d) {
+                CheckDlgButton(&d, CAutoCreateDlg::kOptimiseNo, true);
+                ClickDlgButton(&d, CAutoCreateDlg::kExecuteButton);
+            });
+        } else {
+            dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+        }
+        frame->DispatchCommand(CMD_CREATE_AUTO);
+        QApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return child_ ? program_.Frame() : nullptr; }
+    CChildFrame* Child() const { return child_; }
+
+private:
+    StartedProgram program_;
+    CChildFrame* child_ = nullptr;
+};
+
+QImage CreationScreenShot() {
+    CreationShot shot;
+    if (!shot.Child()) return {};
+    return shot.Child()->grab().toImage();
+}
+
+// The picture of the dialog that a command of the creation screen opens.
+QImage CreationDialogShot(int command, int dialogId, bool run = true, bool placementOnly = false,
+                          bool twoWeeks = false) {
+    CreationShot shot(run, placementOnly, twoWeeks);
+    if (!shot.Frame()) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(dialogId);
+    shot.Frame()->DispatchCommand(command);
+    return dialogs.Image();
+}
+
+// A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
+// view before the picture (and may open its dialogs); with dialogId the picture is of that dialog.
+QImage CreationMenuShot(int command, const std::function<void(QWidget& view, ShotDialogs& dialogs)>& prepare,
+                        int dialogId = 0) {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    frame->DispatchCommand(command);
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || !child->View()) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    ShotDialogs dialogs;
+    if (dialogId != 0) dialogs.Picture(dialogId, [&](QDialog& d) {
+        if (prepare) prepare(d, dialogs);
+    });
+    else if (prepare) prepare(*child->View(), dialogs);
+    if (dialogId != 0) {
+        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_RULE_NEW : CMD_ORDER_ORDER);
+        return dialogs.Image();
+    }
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// Two rules made in the subject list, the second one made absolute.
+void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
+    auto* screen = dynamic_cast<CScr3A0v*>(&view);
+    if (!screen) return;
+    dialogs.Act(CSubjectPairDlg::kDialogId, [](QDialog& d) {
+        auto& pair = static_cast<CSubjectPairDlg&>(d);
+        pair.DoubleClickRow(0);
+        pair.DoubleClickRow(3);
+        pair.DoubleClickRow(2);
+        pair.DoubleClickRow(1);
+    });
+    screen->OnNew();
+    const DrawPoint p = screen->CellPoint(1, kInterSubjectLevelColumn);
+    screen->OnLButtonDown(p.x, p.y);
+    screen->OnLButtonDblClk(p.x, p.y);
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
-    static const std::map<std::string, std::function<QImage()>> shots{
+    static const std::map<std::string, std::function<QImage()>> shots = [] {
+      std::map<std::string, std::function<QImage()>> all{
         {"main-window", MainWindowShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
@@ -674,7 +863,37 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"numeric-keypad", NumericKeypadShot},
         {"month-calendar", MonthCalendarShot},
         {"band-list", BandListShot},
-    };
+        {"creation-screen", CreationScreenShot},
+        // The run dialogs of the two-week mode, with their week choice.
+        {"auto-create-dialog",
+         [] { return CreationDialogShot(CMD_CREATE_AUTO, CAutoCreateDlg::kDialogId, false, false, true); }},
+        {"optimise-dialog", [] { return CreationDialogShot(CMD_CREATE_OPTIMISE, COptimiseDlg::kDialogId); }},
+        {"initialise-dialog",
+         [] { return CreationDialogShot(CMD_CREATE_INITIALISE, CPieceInitDlg::kDialogId, true, false, true); }},
+        {"fix-dialog", [] { return CreationDialogShot(CMD_CREATE_FIX, CPieceFixDlg::kDialogId, true, false, true); }},
+        {"violation-list",
+         [] { return CreationDialogShot(CMD_CREATE_VIOLATIONS, CAbnormalPieceListDlg::kDialogId, true, true); }},
+        {"creation-conditions", [] { return CreationMenuShot(CMD_CREATION_CONDITIONS, {}); }},
+        {"inter-subject-rules", [] { return CreationMenuShot(CMD_SUBJECT_CONDITIONS, MakeTwoRules); }},
+        {"subject-pair-dialog",
+         [] {
+             return CreationMenuShot(
+                 CMD_SUBJECT_CONDITIONS,
+                 [](QWidget& d, ShotDialogs&) { static_cast<CSubjectPairDlg&>(d).ClickRow(2); },
+                 CSubjectPairDlg::kDialogId);
+         }},
+        {"piece-order",
+         [] {
+             return CreationMenuShot(CMD_LESSON_ORDER, [](QWidget& view, ShotDialogs&) {
+                 if (auto* screen = dynamic_cast<CScr3g0v*>(&view))
+                     for (int position : {2, 3, 7}) screen->ClickPosition(position);
+             });
+         }},
+        {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+      };
+      AddDisplayShots(all, FindSample, ScratchRoot());
+      return all;
+    }();
     return shots;
 }
 }  // namespace

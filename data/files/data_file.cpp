@@ -315,8 +315,37 @@ std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line) {
     return window;
 }
 
-bool EndedByLoneCr(const std::string& text, std::size_t position) {
-    return position > 0 && position <= text.size() && text[position - 1] == '\r';
+bool DataLineReader::NextRaw(std::string_view& line) {
+    if (!NextRawLine(text_.data(), text_.size(), position_, line)) return false;
+    ++lineNumber_;
+    if (text_[position_ - 1] == '\r') ++tally_.loneCrLines;
+    // Every line is written with its line end: a last line without one was cut.
+    cut_ = position_ == text_.size() && text_.back() != '\n' && text_.back() != '\r';
+    return true;
+}
+
+int DataLineReader::ReadHeader() {
+    std::string_view line;
+    if (!NextRaw(line)) return 0;
+    const auto window = PaddedWindow(line);
+    return ReadDataFileHeader(window.data());
+}
+
+bool DataLineReader::Next(std::string_view& line, int maxBytes, bool& damaged) {
+    while (NextRaw(line)) {
+        if (IsBlankField(line.data(), int(line.size()))) {
+            if (cut_) NoteDamaged();
+            continue;
+        }
+        damaged = IsDamagedRawLine(line, maxBytes);
+        if (damaged) NoteDamaged();
+        return true;
+    }
+    return false;
+}
+
+void DataLineReader::NoteDamaged() {
+    if (tally_.damagedLines++ == 0) tally_.firstDamagedLine = lineNumber_;
 }
 
 int LoadResultOfTally(const LoadTally& tally, int takenLines) {
@@ -341,35 +370,18 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
         return kLoadStopped;
     }
     if (text.empty()) return kLoadMissing;
-    std::size_t position = 0;
-    std::string_view raw;
-    NextRawLine(text.data(), text.size(), position, raw);
-    // The header line: the prefix and the type character.
-    char header[kDataLineWidth + 1] = {};
-    std::memset(header, ' ', kDataLineWidth);
-    std::memcpy(header, raw.data(), std::min(raw.size(), std::size_t(kDataLineWidth)));
-    const int formatType = ReadDataFileHeader(header);
+    DataLineReader reader(text, tally);
+    const int formatType = reader.ReadHeader();
     if (formatType <= 0) return kLoadNotDataFile;
     if (formatTypeOut) *formatTypeOut = formatType;
 
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
-    int lineNumber = 1, taken = 0;
-    auto noteDamaged = [&] {
-        if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
-    };
-    if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
-    while (NextRawLine(text.data(), text.size(), position, raw)) {
-        ++lineNumber;
-        if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
-        // Every line is written with its line end: a last line without one was cut.
-        const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
-        if (IsBlankField(raw.data(), int(raw.size()))) {
-            if (cut) noteDamaged();
-            continue;
-        }
-        if (IsDamagedRawLine(raw, kDataLineWidth - 1)) {
-            noteDamaged();
+    int taken = 0;
+    std::string_view raw;
+    bool damaged = false;
+    while (reader.Next(raw, kDataLineWidth - 1, damaged)) {
+        if (damaged) {
             if (onDamagedLine) onDamagedLine(raw);
             continue;
         }
@@ -379,11 +391,11 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
         switch (outcome) {
         case LineOutcome::Taken: ++taken; break;
         case LineOutcome::Skipped: break;
-        case LineOutcome::Damaged: noteDamaged(); break;
+        case LineOutcome::Damaged: reader.NoteDamaged(); break;
         case LineOutcome::Dropped: ++tally.droppedRecords; break;
         case LineOutcome::Stop: return kLoadStopped;
         }
-        if (cut && outcome != LineOutcome::Damaged) noteDamaged();
+        if (reader.Cut() && outcome != LineOutcome::Damaged) reader.NoteDamaged();
     }
     return LoadResultOfTally(tally, taken);
 }

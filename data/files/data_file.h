@@ -161,8 +161,31 @@ void NoteDamagedRecord(int& loadResult);
                      const std::function<void(std::string_view line)>& onDamagedLine = {});
 // A raw line in the blank-padded window that the parsers read (cut at the window's width).
 std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
-// True when the line that NextRawLine just returned ended with a carriage return alone.
-bool EndedByLoneCr(const std::string& text, std::size_t position);
+// The lines of a data file held in memory, as the loaders read them: the header first, then every
+// line that is not blank, each counted in the tally as it is judged (lone-CR line ends, lines
+// damaged before any parsing, and a last line without its line end, which was cut).
+class DataLineReader {
+public:
+    DataLineReader(const std::string& text, LoadTally& tally) : text_(text), tally_(tally) {}
+    // The format type of the first line: above 0 for a data-file header, else 0 or -1.
+    int ReadHeader();
+    // The next line that is not blank; false at the end. damaged is set (and counted) for a line
+    // with control bytes, bytes that are not Shift-JIS, or more than maxBytes bytes.
+    bool Next(std::string_view& line, int maxBytes, bool& damaged);
+    // The line just returned is the last and has no line end: it was cut.
+    bool Cut() const { return cut_; }
+    // Counts the line just returned as damaged.
+    void NoteDamaged();
+
+private:
+    bool NextRaw(std::string_view& line);
+
+    const std::string& text_;
+    LoadTally& tally_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+    bool cut_ = false;
+};
 // The result of a load from its tally, for the loaders that read lines their own way.
 int LoadResultOfTally(const LoadTally& tally, int takenLines);
 // A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are

@@ -63,39 +63,22 @@ bool SetTargetBit(EventRec& record, const char* code) {
 int ReadEventLines(const std::string& text) {
     auto& s = g_store;
     const int capacity = std::max(0, std::min(g_settings.g_eventCapacity, int(s.g_events.size())));
+    if (text.empty()) return kLoadMissing;
     LoadTally& tally = LastLoadTally();
-    std::size_t position = 0;
+    DataLineReader reader(text, tally);
+    if (reader.ReadHeader() <= 0) return kLoadNotDataFile;
+    int count = 0;
     std::string_view raw;
-    if (!NextRawLine(text.data(), text.size(), position, raw)) return kLoadMissing;
-    char header[kDataFileHeaderPrefixLen + 2];
-    std::memset(header, ' ', sizeof header);
-    std::memcpy(header, raw.data(), std::min(raw.size(), sizeof header));
-    if (ReadDataFileHeader(header) <= 0) return kLoadNotDataFile;
-    if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
-    int count = 0, lineNumber = 1;
-    auto noteDamaged = [&] {
-        if (tally.damagedLines++ == 0) tally.firstDamagedLine = lineNumber;
-    };
-    while (NextRawLine(text.data(), text.size(), position, raw)) {
-        ++lineNumber;
-        if (EndedByLoneCr(text, position)) ++tally.loneCrLines;
-        // Every line is written with its line end: a last line without one was cut.
-        const bool cut = position == text.size() && text.back() != '\n' && text.back() != '\r';
-        if (IsBlankField(raw.data(), int(raw.size()))) {
-            if (cut) noteDamaged();
-            continue;
-        }
-        if (cut || IsDamagedRawLine(raw, kEventLineMax)) {
-            noteDamaged();
-            continue;
-        }
+    bool damaged = false;
+    while (reader.Next(raw, kEventLineMax, damaged)) {
+        if (damaged) continue;
         if (count >= capacity) {
             s.g_eventCount = count;
             return kLoadStopped;
         }
         int lostTargets = 0;
-        if (ParseEventLine(s.g_events[std::size_t(count)], raw, &lostTargets) != 0) {
-            noteDamaged();
+        if (reader.Cut() || ParseEventLine(s.g_events[std::size_t(count)], raw, &lostTargets) != 0) {
+            reader.NoteDamaged();
             continue;
         }
         ++count;

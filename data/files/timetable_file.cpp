@@ -258,6 +258,20 @@ int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write
     return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0, write);
 }
 
+namespace {
+// Opens file fileIndex of the pair and reads its header. 0 open at its first cell line; 1 missing
+// or empty; 2 no valid header.
+int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileIndex, FileHandle& in) {
+    BuildTimetableFilePaths(folder, name, fileIndex);
+    in.reset(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
+    if (!in) return 1;
+    char header[kDataLineWidth + 1];
+    header[kDataLineWidth] = '\0';
+    if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
+    return ReadDataFileHeader(header) <= 0 ? 2 : 0;
+}
+}  // namespace
+
 int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress, TimetableCellWriter write) {
     g_timetableFiles.g_skippedTimetableLines = 0;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
@@ -266,13 +280,8 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
     int linesRead = 0;
     for (int file = 0; file < files; ++file) {
-        BuildTimetableFilePaths(folder, name, file);
-        FileHandle in(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
-        if (!in) return 1;
-        char header[kDataLineWidth + 1];
-        header[kDataLineWidth] = '\0';
-        if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
-        if (ReadDataFileHeader(header) <= 0) return 2;
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
         const auto& s = g_settings;
         PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead,
                        write);
@@ -283,13 +292,8 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
 int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     for (int file = 0; file < FilesOfMode(); ++file) {
-        BuildTimetableFilePaths(folder, name, file);
-        FileHandle in(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
-        if (!in) return 1;
-        char header[kDataLineWidth + 1];
-        header[kDataLineWidth] = '\0';
-        if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
-        if (ReadDataFileHeader(header) <= 0) return 2;
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
     }
     return 0;
 }

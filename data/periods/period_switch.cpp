@@ -75,7 +75,7 @@ void BlockSaturdayLinkedCells() {
 
 void ForgetCompareTimetable() {
     g_periods.g_compareLoaded = 0;
-    std::memset(g_periods.g_compareFileName, ' ', sizeof g_periods.g_compareFileName);
+    g_periods.g_compareFileName = BlankCompareFileName();
 }
 
 }  // namespace

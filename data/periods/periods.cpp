@@ -250,6 +250,13 @@ ScopedPeriodFolders::~ScopedPeriodFolders() {
 // ---------------------------------------------------------------------------------------------
 // The period list file
 
+std::string PeriodTimetableFileName(const PeriodRec& node) {
+    const char* field = node.timetableFile;
+    std::size_t length = 0;
+    while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
+    return std::string(field, length);
+}
+
 int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems) {
     list.clear();
     problems.clear();

@@ -7,6 +7,7 @@
 // Each period other than the whole year has a folder of its own directly inside the data folder,
 // named by its start and end MMDD ("04010731"), with its own klmbas00.dat and copies of the data
 // files. The whole year's folder is the data folder itself.
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -40,6 +41,15 @@ struct PeriodListProblem {
     PeriodLineFault fault;
 };
 
+// The name of the timetable chosen for comparison is kept blank-padded in a field as long as a
+// timetable name may be.
+inline constexpr std::size_t kCompareFileNameSize = 256;
+constexpr std::array<char, kCompareFileNameSize> BlankCompareFileName() {
+    std::array<char, kCompareFileNameSize> name{};
+    name.fill(' ');
+    return name;
+}
+
 struct PeriodState {
     // Position 0 is the whole year; the periods follow in order of their start in the school year.
     std::vector<PeriodRec> g_periodList;
@@ -49,7 +59,7 @@ struct PeriodState {
     std::vector<ActualHoursRec> g_actualHoursList;
     // The comparison timetable shown beside the working one; forgotten on every switch.
     int g_compareLoaded = 0;
-    char g_compareFileName[10] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::array<char, kCompareFileNameSize> g_compareFileName = BlankCompareFileName();
     // Lines of klmkik00.dat that the last start-up read did not take as they stood.
     std::vector<PeriodListProblem> g_periodListProblems;
 };
@@ -103,6 +113,9 @@ private:
 // Malformed, duplicate and surplus lines are skipped and listed in problems (see PeriodLineFault).
 // 0 read; 1 file missing or without any line (list left empty); -1 no memory.
 [[nodiscard]] int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
+// The timetable file name a node of the period list carries, up to its first blank or zero byte
+// (Shift-JIS); "" when it names none.
+std::string PeriodTimetableFileName(const PeriodRec& node);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
 // up to its first blank (the node keeps only that first word), separated by ",". True when written,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message

@@ -332,6 +332,7 @@ int BuildPieceOrder() {
         if (key[std::size_t(j - 1)] >= 0) ++ordered;
     }
     g_pieceState.g_orderedPieceCount = ordered;
+    g_pieceState.g_orderMoved = 0;
     return ordered;
 }
 

@@ -41,6 +41,9 @@ inline constexpr int COUNTER_UNPLACED = 0;
 struct PieceOrderState {
     // Head rows at the front of g_pieceOrder; continuation rows follow them.
     int g_orderedPieceCount = 0;
+    // Pieces the piece order screen has brought to the front of g_pieceOrder since the order was
+    // last built; its next group goes after them. A new order starts again at 0.
+    int g_orderMoved = 0;
     CreationCounters g_creationCounters{};
 };
 extern PieceOrderState g_pieceState;
@@ -110,7 +113,8 @@ int GetPieceRowCount(int piece);
 
 // Builds g_pieceOrder over every row (pieces that bind several classes or long blocks first, then
 // single pieces of the busiest teachers, continuation rows last), writes each row's order position
-// and returns g_orderedPieceCount. The teachers' usable slots and loads must be current.
+// and returns g_orderedPieceCount; g_orderMoved starts again at 0. The teachers' usable slots and
+// loads must be current.
 int BuildPieceOrder();
 // Recomputes the blocks still to place in week 0 or 1 for every piece and the 未定 counters of
 // that week; 1 when some piece's units are not a whole number of blocks, else 0. The blocks left

@@ -251,7 +251,7 @@ TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPuts
 
     ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
     fs::remove(folder / "klmkik00.dat");
-    std::memcpy(g_periods.g_compareFileName, "a         ", 10);
+    std::memcpy(g_periods.g_compareFileName.data(), "a         ", 10);
     CTimetableFileDlg compare;
     compare.mode = TFM_ASSIGN_WHOLE_YEAR;
     compare.compareFlag = 1;
@@ -262,7 +262,7 @@ TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPuts
     compare.NameEdit()->SetSjisText("b");
     compare.OnOK();
     EXPECT_EQ(compare.result(), QDialog::Accepted);
-    EXPECT_EQ(std::string(g_periods.g_compareFileName, 10), "b         ");
+    EXPECT_EQ(std::string(g_periods.g_compareFileName.data(), 10), "b         ");
     EXPECT_EQ(PeriodTimetableName(0), "b") << "the period keeps its own timetable";
     EXPECT_FALSE(fs::exists(folder / "klmkik00.dat")) << "a comparison pick writes nothing";
 }

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -129,4 +130,86 @@ TEST(CliCreateTest, RefusesBadArgumentsAndMissingFoldersWritingNothing) {
     }
     EXPECT_FALSE(fs::exists(dir / "escape.KLM"));
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+namespace {
+// The cell lines of a timetable file (after its header line), keyed by class code, day and period,
+// with the piece code and the state.
+struct CellLine {
+    std::string piece;
+    int state;
+};
+std::map<std::string, CellLine> CellLines(const std::string& file) {
+    std::map<std::string, CellLine> cells;
+    std::istringstream lines(file);
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line)) {
+        if (line.size() < 40 || line[4] != ',') continue;
+        cells[line.substr(30, 10) + line.substr(16, 3) + line.substr(20, 3)] = {line.substr(5, 10),
+                                                                               std::stoi(line.substr(24, 3))};
+    }
+    return cells;
+}
+
+// The file with every cell of day 1 fixed (state -1), and the number of cells fixed.
+std::string FixDayOne(const std::string& file, int& fixed) {
+    std::istringstream lines(file);
+    std::string line, out;
+    fixed = 0;
+    for (bool header = true; std::getline(lines, line); header = false) {
+        if (!header && line.size() >= 40 && line.substr(16, 3) == "  1") {
+            line.replace(24, 3, " -1");
+            ++fixed;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+}  // namespace
+
+// The program opens the timetable chosen at its start before the creation screen works on it; the
+// command line starts from the timetable the period list names in the same way, so that the fixed
+// cells of that timetable stay where they are, unless --empty asks for an empty start.
+TEST(CliCreateTest, StartsFromThePeriodListsTimetableAndKeepsItsFixedCells) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir, "demo-jhs", "demo");
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 3 --save base").status, 0);
+    int fixed = 0;
+    WriteBytes(folder / "base.KLM", FixDayOne(ReadBytes(folder / "base.KLM"), fixed));
+    ASSERT_GT(fixed, 20);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,base\r\n");
+    const auto kept = CellLines(ReadBytes(folder / "base.KLM"));
+
+    const auto fixedCellsOf = [&](const fs::path& file) {
+        int same = 0;
+        const auto cells = CellLines(ReadBytes(file));
+        for (const auto& [key, cell] : kept) {
+            if (cell.state != -1) continue;
+            const auto it = cells.find(key);
+            if (it != cells.end() && it->second.piece == cell.piece && it->second.state == -1) ++same;
+        }
+        return same;
+    };
+    // Another seed would put the pieces elsewhere: the fixed ones stay.
+    const CliRun run = RunCli("create " + Quoted(folder) + " --seed 11");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(NumbersOf(run.output, "普通")[1] + NumbersOf(run.output, "特別")[1], fixed) << run.output;
+    EXPECT_EQ(fixedCellsOf(folder / "TEMP9999.KLM"), fixed);
+
+    // --timetable names it directly; --empty starts without it and fixes nothing.
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,\r\n");
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 11 --timetable base.klm --save named").status, 0);
+    EXPECT_EQ(fixedCellsOf(folder / "named.KLM"), fixed);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,base\r\n");
+    const CliRun empty = RunCli("create " + Quoted(folder) + " --seed 11 --empty --save empty");
+    ASSERT_EQ(empty.status, 0);
+    EXPECT_EQ(NumbersOf(empty.output, "普通")[1] + NumbersOf(empty.output, "特別")[1], 0);
+    EXPECT_EQ(fixedCellsOf(folder / "empty.KLM"), 0);
+
+    // A timetable that cannot be read stops the run before anything is written.
+    const auto before = FolderContents(folder);
+    EXPECT_EQ(RunCli("create " + Quoted(folder) + " --timetable missing").status, 1);
+    EXPECT_EQ(RunCli("create " + Quoted(folder) + " --timetable base --empty").status, 2);
+    EXPECT_EQ(FolderContents(folder), before);
 }

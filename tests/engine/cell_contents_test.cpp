@@ -29,16 +29,7 @@ using engine_test::SchoolSpec;
 
 const std::string kMissing = "   ******   ";
 
-// Gives a dictionary entry a name and an abbreviation (UTF-8, converted to Shift-JIS).
-void Rename(const std::string& code, const std::string& name, const std::string& abbreviation) {
-    char buffer[24] = {};
-    const int entry = LookupCodeName(code.c_str(), buffer);
-    ASSERT_GT(entry, 0) << code;
-    char n[10], a[5];
-    SetField(n, 10, Sjis(name));
-    SetField(a, 5, Sjis(abbreviation));
-    SetCodeDictEntry(entry, n, a);
-}
+using engine_test::Rename;
 
 // A text without its trailing blanks, as UTF-8.
 std::string Shown(const char* text, int n = CELL_TEXT_BYTES) { return Utf8(FieldText(text, n)); }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
@@ -32,6 +33,16 @@ int SubjectNumber(const LessonSpec& lesson, int lessonNumber) {
     return lesson.subject > 0 ? lesson.subject : 100 + lessonNumber;
 }
 }  // namespace
+
+void Rename(const std::string& code, const std::string& name, const std::string& abbreviation) {
+    char buffer[24] = {};
+    const int entry = LookupCodeName(code.c_str(), buffer);
+    ASSERT_GT(entry, 0) << code;
+    char n[10], a[5];
+    SetField(n, 10, Sjis(name));
+    SetField(a, 5, Sjis(abbreviation));
+    SetCodeDictEntry(entry, n, a);
+}
 
 std::string Code(char kind, int n) {
     char text[24];

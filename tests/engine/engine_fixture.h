@@ -78,6 +78,9 @@ void RecountRemaining();
 // piece.
 void SetOwnSlotAttribute(GridFamily family, int row, int day, int period, int state);
 
+// Gives a dictionary entry a name and an abbreviation (UTF-8, converted to Shift-JIS).
+void Rename(const std::string& code, const std::string& name, const std::string& abbreviation);
+
 // A master code: kind letter and nine digits.
 std::string Code(char kind, int n);
 

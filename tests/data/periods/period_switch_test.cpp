@@ -60,7 +60,7 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     g_store.g_teachersDirty = 1;
     g_store.g_subjectAreasDirty = 1;
     g_periods.g_compareLoaded = 1;
-    std::memcpy(g_periods.g_compareFileName, "KLMTIME3  ", 10);
+    std::memcpy(g_periods.g_compareFileName.data(), "KLMTIME3  ", 10);
     g_flags.g_timetableUnsaved = 1;
     ASSERT_EQ(SwitchPeriod(1), 1);
     EXPECT_EQ(g_periods.g_curPeriod, 1);
@@ -77,7 +77,7 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(g_flags.g_timetableUnsaved, 0);
     EXPECT_EQ(g_flags.g_workTimetableValid, 1);
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
-    EXPECT_EQ(std::string(g_periods.g_compareFileName, 10), std::string(10, ' '));
+    EXPECT_EQ(std::string(g_periods.g_compareFileName.data(), 10), std::string(10, ' '));
     EXPECT_EQ(g_store.g_teachersDirty, 0) << "reloaded tables lose their flags";
     EXPECT_EQ(g_store.g_subjectAreasDirty, 1) << "subject areas are not reloaded";
     EXPECT_EQ(MainTitleText(), "翠環高等学校 Ver.1 (04/01-07/31)");

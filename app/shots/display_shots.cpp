@@ -1,0 +1,236 @@
+#include "app/shots/display_shots.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/timetable_app.h"
+#include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
+#include "data/host/display_layout.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/creation_host.h"
+#include "engine/creation_run.h"
+#include "engine/placement.h"
+#include "engine/timetable_load.h"
+#include "models/display/comparison.h"
+#include "models/display/display_views.h"
+#include "platform/modal_dialog.h"
+#include "platform/sjis_codec.h"
+#include "screens/display/display_dialogs.h"
+#include "screens/display/display_view.h"
+#include "screens/display/entity_timetable_view.h"
+
+namespace {
+// The saved draft the comparison pictures compare with.
+constexpr char kDraftName[] = "DRAFT1";
+
+QImage Grab(QWidget& widget) {
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab().toImage();
+}
+
+// Exchanges the pieces of two cells of a class (a draft differs from the final timetable so).
+void SwapCells(int classRow, int dayA, int periodA, int dayB, int periodB) {
+    const int a = GetClassCellPiece(classRow, dayA, periodA), b = GetClassCellPiece(classRow, dayB, periodB);
+    if (a <= 0 || b <= 0 || a == b) return;
+    RemovePiece(nullptr, a, dayA, periodA, 0);
+    RemovePiece(nullptr, b, dayB, periodB, 0);
+    PlacePiece(nullptr, a, dayB, periodB, 0, 0);
+    PlacePiece(nullptr, b, dayA, periodA, 0, 0);
+}
+
+// A copy of the junior-high demo with the timetable of automatic creation as the working
+// timetable TEMP9999 and a draft of it, with a few lessons elsewhere, saved as DRAFT1.
+bool PrepareDemo(const fs::path& source, const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder.parent_path(), ec);
+    fs::copy(source, folder, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    HeadlessCreationHost host(HeadlessCreationHost::StopPolicy::AlwaysYes);
+    CreationRunOptions options;
+    options.folder = folder;
+    options.seeded = true;
+    options.seed = 1;
+    options.optimise = OPTIMISE_ONCE;
+    CreationRunReport report;
+    if (RunCreationSequence(host, options, report) != CREATION_RUN_DONE) return false;
+    g_settings.g_updateSetting = 1;
+    if (SaveTimetableFiles(folder, kWorkTimetableName) != 0) return false;
+    SwapCells(1, 1, 2, 2, 4);
+    SwapCells(5, 2, 1, 1, 5);
+    const bool saved = SaveTimetableFiles(folder, kDraftName) == 0;
+    ResetAllState();
+    return saved;
+}
+
+// The program started on the prepared demo with its working timetable open.
+class DisplayShotApp {
+public:
+    DisplayShotApp(const fs::path& source, const fs::path& scratch) : folder_(scratch / "display" / "demo-jhs") {
+        kept_ = fs::current_path(ec_);
+        if (source.empty() || !PrepareDemo(source, folder_)) {
+            std::fprintf(stderr, "kelmor-shots: the demo timetable could not be made\n");
+            return;
+        }
+        StartupOptions options;
+        options.folder = folder_;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = folder_ / "instance.lock";
+        app_ = std::make_unique<CTimetableApp>(options);
+        if (app_->InitInstance() == 0 || !app_->MainFrame()) return;
+        OpenTimetableByName(folder_, kWorkTimetableName, nullptr);
+        CMainFrame* frame = app_->MainFrame();
+        frame->showNormal();
+        frame->resize(1280, 860);
+        QApplication::processEvents();
+        started_ = true;
+    }
+    ~DisplayShotApp() {
+        if (app_) app_->ExitInstance();
+        app_.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fs::current_path(kept_, ec_);
+        fs::remove_all(folder_.parent_path(), ec_);
+    }
+    bool Started() const { return started_; }
+    const fs::path& Folder() const { return folder_; }
+
+    // Opens a screen as its command does, maximised in the main window; its view.
+    CDisplayView* Open(int screen) {
+        app_->OpenScreen(screen);
+        CChildFrame* frame = app_->FrameOf(screen);
+        if (!frame) return nullptr;
+        frame->showMaximized();
+        QApplication::processEvents();
+        return dynamic_cast<CDisplayView*>(frame->View());
+    }
+    QImage GrabScreen(CDisplayView* view) {
+        if (!view) return {};
+        view->RedrawView();
+        QApplication::processEvents();
+        return Grab(view->Frame());
+    }
+
+private:
+    std::error_code ec_;
+    fs::path folder_;
+    fs::path kept_;
+    std::unique_ptr<CTimetableApp> app_;
+    bool started_ = false;
+};
+
+// The entity shown first: the first whose dictionary name begins with name (UTF-8).
+void ChooseByName(CDisplayView* view, const char* name) {
+    auto* entityView = dynamic_cast<CEntityTimetableView*>(view);
+    if (!entityView) return;
+    const std::vector<ComboEntity> entries = EntityComboEntries(view->Info().kind, view->Info().comparison);
+    int item = 0;
+    for (std::size_t k = entries.size(); k-- > 0;)
+        if (SjisToUtf8(TrimmedText(entries[k].name)).rfind(name, 0) == 0) item = int(k);
+    entityView->EntityCombo()->setCurrentIndex(item);
+}
+
+QImage ScreenShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch, int screen,
+                  const char* entity = nullptr, bool compare = false) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    if (compare) {
+        if (LoadComparisonTimetable(app.Folder(), kDraftName, nullptr) != COMPARE_LOADED) return {};
+        std::copy_n(kDraftName, sizeof kDraftName - 1, g_periods.g_compareFileName.begin());
+    }
+    CDisplayView* view = app.Open(screen);
+    if (entity) ChooseByName(view, entity);
+    return app.GrabScreen(view);
+}
+
+// Takes the picture of the dialog of an id that a call opens, and closes it.
+class DialogShot : public IDialogResponder {
+public:
+    explicit DialogShot(int id) : id_(id) { before_ = SetDialogResponder(this); }
+    ~DialogShot() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == id_ && image_.isNull()) image_ = Grab(dialog);
+    }
+    QImage image_;
+
+private:
+    int id_;
+    IDialogResponder* before_ = nullptr;
+};
+
+QImage DisplayModeDialogShot() {
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(504, layout, format);
+    CDisplayModeDlg dialog;
+    dialog.SetLayout(layout, 1, 3);
+    DialogShot shot(CDisplayModeDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage LineStyleDialogShot() {
+    std::array<int, 9> styles = {3, 1, 4, 1, 2, 1, 4, 2, 1};
+    CGridLineStyleDlg dialog(nullptr, styles, 0, {});
+    DialogShot shot(CGridLineStyleDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage DisplayFontDialogShot() {
+    g_settings.g_dispFontMode = 1;
+    g_settings.g_changedFontSize = 12;
+    SetFontName(g_settings.g_changedFontName, Utf8ToSjis("ＭＳ ゴシック"));
+    CDisplayFontDlg dialog;
+    DialogShot shot(CDisplayFontDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage DisplayFormatDialogShot() {
+    int abbreviation = 1, width = 8;
+    DialogShot shot(CDisplayFormatDlg::kDialogId);
+    RunDisplayFormatDialog(nullptr, true, abbreviation, width);
+    return shot.image_;
+}
+}  // namespace
+
+void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
+                     const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    const struct {
+        const char* name;
+        int screen;
+        const char* entity;
+        bool compare;
+    } screens[] = {
+        {"all-classes", 501, nullptr, false},      {"all-teachers", 503, nullptr, false},
+        {"all-rooms", 505, nullptr, false},        {"class-timetable", 502, "１年１組", false},
+        {"teacher-timetable", 504, "伊藤", false}, {"room-timetable", 506, "理科室", false},
+        {"all-classes-compared", 551, nullptr, true}, {"class-compared", 552, "１年１組", true},
+    };
+    for (const auto& s : screens) {
+        const int screen = s.screen;
+        const char* entity = s.entity ? s.entity : "";
+        const bool compare = s.compare;
+        shots[s.name] = [findSample, scratch, screen, entity, compare] {
+            return ScreenShot(findSample, scratch, screen, entity, compare);
+        };
+    }
+    shots["display-mode-dialog"] = DisplayModeDialogShot;
+    shots["line-style-dialog"] = LineStyleDialogShot;
+    shots["display-font-dialog"] = DisplayFontDialogShot;
+    shots["display-format-dialog"] = DisplayFormatDialogShot;
+}

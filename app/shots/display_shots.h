@@ -1,0 +1,18 @@
+#pragma once
+// The pictures of the timetable display screens and their dialogs for kelmor-shots: the program
+// started on a copy of the junior-high demo with a timetable made by automatic creation, each
+// screen opened as its command opens it.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include <QImage>
+
+namespace fs = std::filesystem;
+
+using ShotFunction = std::function<QImage()>;
+// Adds the display pictures; findSample finds a demo folder of samples/, scratch is the folder the
+// shots may use (emptied afterwards by the caller).
+void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
+                     const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch);

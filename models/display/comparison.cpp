@@ -1,0 +1,126 @@
+#include "models/display/comparison.h"
+
+#include <algorithm>
+#include <cctype>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/store/linking.h"
+#include "data/tables.h"
+#include "data/timetable/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
+#include "engine/timetable_load.h"
+
+namespace {
+constexpr std::size_t kBlankPrefix = 8;
+constexpr int kInvalidNameMessage = 107;
+
+std::string BaseName(const std::string& field) {
+    std::string name = field.substr(0, field.find(' '));
+    name = name.substr(0, name.find('\0'));
+    if (name.size() > 4) {
+        std::string tail = name.substr(name.size() - 4);
+        for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (tail == ".klm") name.resize(name.size() - 4);
+    }
+    return name;
+}
+
+bool BlankPrefix(const std::string& field) {
+    for (std::size_t i = 0; i < std::min(field.size(), kBlankPrefix); ++i)
+        if (field[i] != ' ' && field[i] != '\0') return false;
+    return true;
+}
+
+// What the reading of the other timetable would change besides the grids.
+struct KeptState {
+    std::string timetableName;
+    TimetableFileState files;
+    ChangeFlagState flags;
+    int modified = 0;
+    std::vector<int> order;
+    int orderedCount = 0;
+    std::vector<int> orderPositions;
+
+    KeptState()
+        : timetableName(g_texts.g_timetableName),
+          files(g_timetableFiles),
+          flags(g_flags),
+          modified(g_placement.g_timetableModified),
+          order(g_grid.g_pieceOrder),
+          orderedCount(g_pieceState.g_orderedPieceCount) {
+        for (int p = 0; p < g_store.g_pieceCount; ++p) orderPositions.push_back(g_store.g_pieces[std::size_t(p)].orderPosition);
+    }
+    void Restore() const {
+        g_texts.g_timetableName = timetableName;
+        g_timetableFiles = files;
+        g_flags = flags;
+        g_placement.g_timetableModified = modified;
+        g_grid.g_pieceOrder = order;
+        g_pieceState.g_orderedPieceCount = orderedCount;
+        for (int p = 0; p < std::min(g_store.g_pieceCount, int(orderPositions.size())); ++p)
+            g_store.g_pieces[std::size_t(p)].orderPosition = orderPositions[std::size_t(p)];
+    }
+};
+
+void RefreshDerivedTables() {
+    RefreshPieceKinds();
+    SyncOtherNames();
+    RefreshSlotTables();
+}
+}  // namespace
+
+std::string ComparedTimetableName() {
+    const auto& field = g_periods.g_compareFileName;
+    return BaseName(std::string(field.data(), field.size()));
+}
+
+int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc) {
+    if (BlankPrefix(name)) return COMPARE_NOT_CHOSEN;
+    const std::string base = BaseName(name);
+    if (!IsValidTimetableName(base)) {
+        ShowAppMessage(kInvalidNameMessage);
+        return COMPARE_OPEN_FAILED;
+    }
+    // A compared timetable that cannot be read is refused before anything changes.
+    if (CheckTimetableFiles(folder, base) != 0) {
+        ShowUnreadableTimetable(base);
+        return COMPARE_OPEN_FAILED;
+    }
+    const fs::path kept = g_settings.g_dataFolder / kPeriodTimetableFileName;
+    RemoveFile(kept);
+    if (WriteTimetableFile(kept, 0) != 0) {
+        ShowMessage(kCompareSaveFailedText, kCompareCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return COMPARE_SAVE_FAILED;
+    }
+    const KeptState state;
+    const GridState current = g_grid;
+    RefreshDerivedTables();
+    const bool read = LoadTimetableFiles(folder, base, 0) == 0;
+    RebuildTimetable(dc);
+    const GridState compared = g_grid;
+    RefreshDerivedTables();
+    if (LoadTimetableFromPath(kept, 0) == 0) {
+        RebuildTimetable(dc);
+    } else {
+        // The file just written could not be read back: the grids as they were before.
+        g_grid = current;
+    }
+    state.Restore();
+    if (!read) {
+        ShowMessage(kCompareOpenFailedText, kCompareCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return COMPARE_OPEN_FAILED;
+    }
+    g_grid.g_classGridCompare = compared.g_classGrid;
+    g_grid.g_teacherGridCompare = compared.g_teacherGrid;
+    g_grid.g_roomGridCompare = compared.g_roomGrid;
+    g_periods.g_compareLoaded = 1;
+    return COMPARE_LOADED;
+}

@@ -1,0 +1,376 @@
+#include "screens/display/display_view.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHelpEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QToolTip>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/timetable_app.h"
+#include "app/timetable_file_dialog.h"
+#include "data/files/settings_file.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/timetable/grids.h"
+#include "models/display/comparison.h"
+#include "platform/modal_dialog.h"
+#include "platform/qt_draw_context.h"
+#include "platform/sjis_codec.h"
+#include "screens/display/display_dialogs.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/selection_dialog.h"
+
+namespace {
+constexpr int kWeekBar = 303;
+constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
+constexpr int kLineStylesAll = 176, kLineStylesOne = 488;
+constexpr int kFontCommand = 32908, kZoomIn = 32977, kZoomOut = 32978;
+constexpr int kSortCommand = 32881;
+constexpr int kExportCommand = 32940;
+constexpr int kCompareCommand = 1017;
+// The commands of printing and output: print, preview, templates, the format dialogs, export.
+constexpr int kLaterCommands[] = {57607, 57609, 32989, 490, 489, 491};
+constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
+constexpr char kDisplayCaption[] = "時間割表示";
+
+// Writes the display font into klmdefs8.env, telling when it could not.
+void WriteDisplaySettings() {
+    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
+        ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+int WeekOfCommand(int id) {
+    switch (id) {
+    case kWeek1Command: return 0;
+    case kWeek2Command: return 1;
+    case kBothWeeksCommand: return 2;
+    default: return -1;
+    }
+}
+
+// The scroll code of a slider action.
+int ScrollCodeOf(int action) {
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: return SCROLL_LINE_DOWN;
+    case QAbstractSlider::SliderSingleStepSub: return SCROLL_LINE_UP;
+    case QAbstractSlider::SliderPageStepAdd: return SCROLL_PAGE_DOWN;
+    case QAbstractSlider::SliderPageStepSub: return SCROLL_PAGE_UP;
+    case QAbstractSlider::SliderMove: return SCROLL_THUMB_TRACK;
+    default: return SCROLL_END;
+    }
+}
+
+// A tooltip text as the window shows it: UTF-8, lines ended by line feeds.
+QString TooltipText(const std::string& sjis) {
+    QString text = QString::fromStdString(SjisToUtf8(sjis));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\t'), QStringLiteral("  "));
+    return text;
+}
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The canvas
+
+CTimetableCanvas::CTimetableCanvas(QWidget* parent) : DrawnView(parent) {
+    SetBackground(g_drawing.g_btnFaceColor);
+    setMouseTracking(true);
+}
+
+void CTimetableCanvas::OnDraw(IDrawContext& dc) {
+    tooltips.clear();
+    DrawRect all{0, 0, width(), height()};
+    dc.FillSolidRect(all, g_drawing.g_btnFaceColor);
+    if (draw) draw(dc);
+}
+
+QString CTimetableCanvas::TooltipAt(int x, int y) const {
+    for (const CellTooltipRect& tip : tooltips)
+        if (x >= tip.rect.left && x < tip.rect.right && y >= tip.rect.top && y < tip.rect.bottom)
+            return TooltipText(tip.text);
+    return {};
+}
+
+bool CTimetableCanvas::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString text = TooltipAt(help->pos().x(), help->pos().y());
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(help->globalPos(), text, this);
+        }
+        return true;
+    }
+    return DrawnView::event(event);
+}
+
+void CTimetableCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && click) click(int(event->position().x()), int(event->position().y()));
+    DrawnView::mousePressEvent(event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The display font
+
+void UseZoomableDisplayFont(QWidget* window) {
+    const auto& s = g_settings;
+    std::string face = FontNameText(s.g_changedFontName);
+    if (face.empty()) face = FontNameText(s.g_dispFontName);
+    if (face.empty()) face = kGothic;
+    int points = s.g_changedFontSize;
+    if (points <= 0) points = s.g_dispFontSize > 0 ? s.g_dispFontSize : 12;
+    CreatePointFont(window, &g_frameFonts.g_displayFont, face, points);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The view
+
+CDisplayView::CDisplayView(CChildFrame& frame) : CScreenView(frame) {
+    info_ = FindDisplayScreen(Screen());
+    if (!info_) info_ = FindDisplayScreen(501);
+    canvas_ = new CTimetableCanvas(this);
+    canvas_->draw = [this](IDrawContext& dc) {
+        const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+        const int mode = dc.SetBkMode(TRANSPARENT);
+        DrawView(dc);
+        dc.SetBkMode(mode);
+        dc.SelectFont(previous);
+    };
+    canvas_->click = [this](int x, int y) { OnCanvasClick(x, y); };
+    for (auto* bar : {&vbar_, &hbar_}) {
+        const bool vertical = bar == &vbar_;
+        *bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, canvas_);
+        QScrollBar* made = *bar;
+        made->hide();
+        connect(made, &QAbstractSlider::actionTriggered, this,
+                [this, made, vertical](int action) { OnBarAction(made, vertical, action); });
+        connect(made, &QAbstractSlider::valueChanged, this, [this, vertical](int value) {
+            if (!placingBars_) OnScrolled(vertical, value);
+        });
+    }
+}
+
+void CDisplayView::OnInitialUpdate() {
+    g_drawing.g_pageOutput = 0;
+    UseZoomableDisplayFont(this);
+    week_ = 0;
+    g_displayViews.g_displayWeek = 0;
+    templateName_ = LoadDisplayLayout(Screen(), layout_, format_);
+    if (CMainFrame* main = AppMainFrame()) {
+        main->AddDialogBarCommand(kWeekBar, kWeek1Command, "１週目", true);
+        main->AddDialogBarCommand(kWeekBar, kWeek2Command, "２週目", true);
+        main->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
+    }
+    SetCaption();
+}
+
+void CDisplayView::resizeEvent(QResizeEvent* event) {
+    CScreenView::resizeEvent(event);
+    canvas_->setGeometry(0, 0, width(), height());
+    LayoutScrollBars();
+}
+
+DisplayEnv CDisplayView::ScreenEnv(IDrawContext* dc, bool withTooltips) {
+    DisplayEnv env;
+    env.dc = dc;
+    env.charW = g_frameFonts.g_charWidthF;
+    env.lineH = g_frameFonts.g_lineHeightF;
+    if (withTooltips && g_gridWork.g_printToolMode != 1) env.tooltips = &canvas_->tooltips;
+    return env;
+}
+
+void CDisplayView::RedrawView() {
+    canvas_->Redraw();
+    LayoutScrollBars();
+}
+
+void CDisplayView::RedrawDisplayViews() {
+    CMainFrame* main = AppMainFrame();
+    if (!main) return;
+    for (CChildFrame* frame : main->ChildFrames())
+        if (auto* view = dynamic_cast<CDisplayView*>(frame->View())) view->RedrawView();
+}
+
+void CDisplayView::PlaceBar(QScrollBar* bar, int maximum, int position, int page, const QRect& where) {
+    placingBars_ = true;
+    const QSignalBlocker block(bar);
+    bar->setRange(0, std::max(maximum, 0));
+    bar->setPageStep(std::max(page, 1));
+    bar->setValue(position);
+    bar->setGeometry(where);
+    bar->setVisible(maximum > 0 && where.width() > 0 && where.height() > 0);
+    placingBars_ = false;
+}
+
+void CDisplayView::OnBarAction(QScrollBar* bar, bool /*vertical*/, int action) {
+    const int code = ScrollCodeOf(action);
+    if (code == SCROLL_END) return;
+    bar->setSliderPosition(
+        ScrollPosition(bar->value(), code, bar->sliderPosition(), bar->pageStep(), bar->maximum(), true));
+}
+
+void CDisplayView::SetCaption() {
+    if (!info_->comparison) return;
+    const std::string name = SjisToUtf8(ComparedTimetableName());
+    QString caption = QString::fromUtf8(info_->title);
+    if (!name.empty()) caption += QStringLiteral("：") + QString::fromStdString(name);
+    Frame().setWindowTitle(caption);
+}
+
+void CDisplayView::NotAvailable() const {
+    ShowMessage(kFunctionNotAvailableText, kDisplayCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+bool CDisplayView::OnScreenCommand(int id) {
+    if (id == kCompareCommand && info_->comparison) {
+        OnCompare();
+        return true;
+    }
+    if (const int week = WeekOfCommand(id); week >= 0) {
+        if (g_settings.g_timetableMode <= TT_MODE_WEEKLY) return true;
+        week_ = week;
+        g_displayViews.g_displayWeek = week;
+        RedrawView();
+        return true;
+    }
+    switch (id) {
+    case kLineStylesAll:
+    case kLineStylesOne:
+        OnLineStyles();
+        return true;
+    case kFontCommand:
+        OnDisplayFont();
+        return true;
+    case kZoomIn:
+    case kZoomOut:
+        ZoomFont(id == kZoomIn);
+        return true;
+    case kSortCommand:
+        if (g_gridWork.g_printToolMode == 1) OnSort();
+        return true;
+    case kExportCommand:
+        if (info_->comparison)
+            ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        else
+            NotAvailable();
+        return true;
+    default: break;
+    }
+    for (int later : kLaterCommands)
+        if (id == later) {
+            NotAvailable();
+            return true;
+        }
+    return false;
+}
+
+bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (const int week = WeekOfCommand(id); week >= 0) {
+        enabled = g_settings.g_timetableMode > TT_MODE_WEEKLY;
+        checked = week_ == week;
+        return true;
+    }
+    if (id == kSortCommand) {
+        enabled = g_gridWork.g_printToolMode == 1;
+        checked = false;
+        return true;
+    }
+    return false;
+}
+
+void CDisplayView::OnLineStyles() {
+    std::array<int, 9> styles = {layout_.kei1, layout_.kei2, layout_.kei3, layout_.kei4, layout_.kei5,
+                                 layout_.kei6, layout_.kei7, layout_.kei8, layout_.kei9};
+    auto apply = [this, &styles] {
+        const int mode = LineStyleMode();
+        layout_.kei1 = std::int8_t(styles[0]);
+        layout_.kei2 = std::int8_t(styles[1]);
+        layout_.kei3 = std::int8_t(styles[2]);
+        layout_.kei4 = std::int8_t(styles[3]);
+        if (mode != 1) {
+            layout_.kei5 = std::int8_t(styles[4]);
+            layout_.kei6 = std::int8_t(styles[5]);
+            layout_.kei7 = std::int8_t(styles[6]);
+        }
+        layout_.kei8 = std::int8_t(styles[7]);
+        layout_.kei9 = std::int8_t(styles[8]);
+        RedrawView();
+    };
+    CGridLineStyleDlg dialog(this, styles, LineStyleMode(), apply);
+    RunModalDialog(dialog);
+    apply();
+}
+
+void CDisplayView::OnDisplayFont() {
+    CDisplayFontDlg dialog(this);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    WriteDisplaySettings();
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
+    RedrawDisplayViews();
+}
+
+void CDisplayView::ZoomFont(bool larger) {
+    auto& s = g_settings;
+    int current = s.g_changedFontSize;
+    if (current <= 0) {
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QtDrawContext dc(&probe);
+        dc.SelectFont(g_frameFonts.g_displayFont);
+        const TEXTMETRICA tm = dc.GetTextMetrics();
+        current = FontPointSize(tm.tmHeight, tm.tmInternalLeading, dc.GetDeviceCaps(LOGPIXELSY));
+    }
+    s.g_dispFontMode = 1;
+    s.g_changedFontSize = ZoomedFontSize(current, larger);
+    if (FontNameText(s.g_changedFontName).empty()) SetFontName(s.g_changedFontName, kGothic);
+    UseZoomableDisplayFont(this);
+    RedrawDisplayViews();
+    // Written after the change, so that the settings hold the size now shown.
+    WriteDisplaySettings();
+}
+
+void CDisplayView::OnSort() {
+    CSelectionListDlg dialog(this);
+    dialog.listType = info_->kind - 1;
+    dialog.workArea = info_->allEntities ? AllEntityWorkArea(info_->kind) : OneEntityWorkArea(info_->kind);
+    dialog.checkMode = 0;
+    dialog.DoModal();
+    RedrawView();
+}
+
+void CDisplayView::OnCompare() {
+    CTimetableFileDlg dialog(this);
+    dialog.mode = TFM_ASSIGN_WHOLE_YEAR;
+    dialog.compareFlag = 1;
+    if (dialog.exec() != QDialog::Accepted) return;
+    const std::string name(g_periods.g_compareFileName.data(), g_periods.g_compareFileName.size());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    LoadComparisonTimetable(CurrentPeriodFolder(), name, nullptr);
+    QApplication::restoreOverrideCursor();
+    SetCaption();
+    RedrawView();
+}
+
+void CDisplayView::OnScreenDestroy() {
+    CMainFrame* main = AppMainFrame();
+    if (!main) return;
+    for (CChildFrame* frame : main->ChildFrames())
+        if (frame != &Frame() && dynamic_cast<CDisplayView*>(frame->View())) return;
+    // The last display screen gives the screens back the display font of the settings.
+    MakeFrameFonts(main);
+}
