@@ -1,5 +1,7 @@
 #include "app/main_frame.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCloseEvent>
 #include <QDockWidget>
@@ -474,8 +476,29 @@ void CMainFrame::ToggleNavigationBar() {
     }
 }
 
+std::function<bool(QWidget*)>& CMainFrame::EnvironmentSettingsDialog() {
+    static std::function<bool(QWidget*)> dialog;
+    return dialog;
+}
+
 void CMainFrame::ShowEnvironmentSettings() {
-    ShowMessage(kFunctionNotAvailableText, "環境設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    if (!EnvironmentSettingsDialog()) {
+        ShowMessage(kFunctionNotAvailableText, "環境設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
+    if (!EnvironmentSettingsDialog()(this)) return;
+    // Writing switched off, or a settings file that cannot be rewritten, keeps the settings for
+    // this run only.
+    (void)WriteSettingsFile(kSettingsBaseName);
+    // The screens that lay themselves out by the subject-name length.
+    static const int kRelaidOut[] = {101, 209, 305, 306, 308, 309, 310, 402, 404, 808};
+    if (std::find(std::begin(kRelaidOut), std::end(kRelaidOut), g_flags.g_curScreen) != std::end(kRelaidOut)) {
+        g_app.g_envSettingsChanged = 1;
+        if (CChildFrame* last = app_.LastFrame()) last->repaint();
+    }
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
 }
 
 void CMainFrame::OnBarVisibility(int message, int visible, QWidget* /*bar*/) {

@@ -5,6 +5,7 @@
 // screens report their closing. Commands from the menu, the toolbars, the navigation panel and the
 // screens all go through DispatchCommand: the active screen first, then the frame, then the
 // application object.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -106,6 +107,14 @@ public:
     bool AnyScreenOpen() override;
     void EditPeriod(int index) override;
 
+    // The environment settings dialog (環境設定), installed by the file of the dialog: true when
+    // the user accepted new settings. A function, so that it may be installed while the program's
+    // statics are made. Without it the command says that it is not available yet.
+    static std::function<bool(QWidget* owner)>& EnvironmentSettingsDialog();
+    // 環境設定: the dialog; after OK the settings file is written, a screen that lays itself out by
+    // the settings is told so and drawn again, and the display font is measured again.
+    void ShowEnvironmentSettings();
+
     // ---- Handlers ----
 
     // WM_SCREEN_CLOSED: saves every modified table into the current period and carries the master
@@ -128,7 +137,6 @@ private:
     void CreateNavigationBar();
     bool OnFrameCommand(int id);
     void ToggleNavigationBar();
-    void ShowEnvironmentSettings();
     void SaveOnDestroy();
     void OnBarVisibility(int message, int visible, QWidget* bar);
 

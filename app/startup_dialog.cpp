@@ -31,7 +31,10 @@
 #include "ui/layout.h"
 
 std::function<bool(QWidget*, int&, int&)> CDataSettingDlg::newDataDialog;
-std::function<void(QWidget*)> CDataSettingDlg::schoolInfoDialog;
+std::function<void(QWidget*)>& CDataSettingDlg::SchoolInfoDialog() {
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
+}
 
 namespace {
 constexpr char kDialogCaption[] = "データ設定";
@@ -379,11 +382,11 @@ void CDataSettingDlg::OnSchoolInfo() {
         Information("基礎設定ファイル（KLMBAS00.DAT）を読み込めませんでした。");
         return;
     }
-    if (!schoolInfoDialog) {
+    if (!SchoolInfoDialog()) {
         Information(kFunctionNotAvailableText);
         return;
     }
-    schoolInfoDialog(this);
+    SchoolInfoDialog()(this);
 }
 
 void CDataSettingDlg::OnNew() {

@@ -60,7 +60,8 @@ public:
     // kind 4 or 5 and its "自動コマ作成" option come back) and the school-information dialog. Until
     // the program installs them, their buttons say that the function is not available yet.
     static std::function<bool(QWidget* owner, int& kind, int& autoPieces)> newDataDialog;
-    static std::function<void(QWidget* owner)> schoolInfoDialog;
+    // A function, so that a screen's file may install it while the program's statics are made.
+    static std::function<void(QWidget* owner)>& SchoolInfoDialog();
 
     explicit CDataSettingDlg(QWidget* parent = nullptr);
     ~CDataSettingDlg() override;

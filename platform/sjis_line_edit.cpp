@@ -69,6 +69,7 @@ void SjisLineEdit::SetInputKind(EditInputKind kind) {
 }
 
 void SjisLineEdit::focusOutEvent(QFocusEvent* event) {
+    lastFocusOutReason_ = event->reason();
     QLineEdit::focusOutEvent(event);
     if (isVisible()) emit focusLost();
 }

@@ -31,6 +31,8 @@ public:
     // Input method on (Japanese text) or off (digits).
     void SetInputKind(EditInputKind kind);
     EditInputKind InputKind() const { return inputKind_; }
+    // Why the field last lost the focus (Tab, a click elsewhere, the window left ...).
+    Qt::FocusReason LastFocusOutReason() const { return lastFocusOutReason_; }
 
 signals:
     // The field lost the keyboard focus while it was shown.
@@ -44,4 +46,5 @@ private:
     ByteValidator* validator_;
     int byteLimit_ = 0;
     EditInputKind inputKind_ = EditInputKind::Text;
+    Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
 };

@@ -8,7 +8,12 @@
 
 InputCellForm::InputCellForm(QWidget* parent) : DrawnView(parent), editor_(new CellEditField(this)) {
     SetBackground(g_drawing.g_btnFaceColor);
-    connect(editor_, &SjisLineEdit::focusLost, this, &InputCellForm::EndCellEdit);
+    connect(editor_, &SjisLineEdit::focusLost, this, [this] {
+        const Qt::FocusReason reason = editor_->LastFocusOutReason();
+        endingByTab_ = reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason;
+        EndCellEdit();
+        endingByTab_ = false;
+    });
 }
 
 InputCellForm::~InputCellForm() {

@@ -28,6 +28,9 @@ public:
     // Ends the edit in progress, if any: the cell takes the edited text and is drawn again. Hosts
     // call it before they read their cells (register, OK).
     void EndCellEdit();
+    // True while the edit ends because Tab (or Shift+Tab) took the focus from the edit field: the
+    // host may then move the edit on to another cell.
+    bool EndingByTab() const { return endingByTab_; }
 
 signals:
     // A cell took the text of an edit.
@@ -41,4 +44,5 @@ private:
     std::vector<std::unique_ptr<CInputCell>> cells_;
     CellEditField* editor_;
     int editing_ = -1;
+    bool endingByTab_ = false;
 };

@@ -24,10 +24,11 @@
 #include <QTreeWidget>
 #include <QWidget>
 
+#include "app/child_frame.h"
 #include "app/command_ids.h"
 #include "app/main_frame.h"
-#include "app/screen_table.h"
 #include "app/navigation_panel.h"
+#include "app/screen_table.h"
 #include "app/shots/display_shots.h"
 #include "app/splash.h"
 #include "app/startup_dialog.h"
@@ -36,6 +37,7 @@
 #include "data/files/file_util.h"
 #include "data/files/settings_file.h"
 #include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_year.h"
 #include "data/state.h"
@@ -43,6 +45,8 @@
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "data/week_shape.h"
+#include "models/basic/cell_text.h"
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -50,6 +54,11 @@
 #include "platform/qt_translations.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/basic/env_settings_dialog.h"
+#include "screens/basic/name_dialogs.h"
+#include "screens/basic/school_info_dialog.h"
+#include "screens/basic/sort_key_dialog.h"
+#include "screens/basic/subject_dialogs.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
@@ -725,8 +734,9 @@ private:
     QImage image_;
 };
 
-// A copy of a demo in the variable two-week mode (line 20 of its basic settings holds the mode).
-void VariableTwoWeekMode(const fs::path& folder) {
+// Replaces lines of the basic settings file of a demo's copy (line numbers from 1, the header
+// being line 1).
+void SetBasicSettingsLines(const fs::path& folder, const std::map<int, std::string>& lines) {
     const fs::path file = folder / "KLMBAS00.DAT";
     std::string text;
     if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
@@ -734,14 +744,27 @@ void VariableTwoWeekMode(const fs::path& folder) {
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
         std::fclose(in);
     }
-    std::size_t at = 0;
-    for (int line = 1; line < 20 && at != std::string::npos; ++line) at = text.find('\n', at) + 1;
-    if (at == std::string::npos || at + 4 > text.size()) return;
-    text.replace(at, 4, "   3");
-    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(text.data(), 1, text.size(), out);
-        std::fclose(out);
+    std::string out;
+    int number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        auto it = lines.find(number);
+        out += it == lines.end() ? text.substr(start, end - start) : it->second + "\r\n";
+        start = end;
     }
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+}
+
+// A copy of a demo in the variable two-week mode (line 20 of its basic settings holds the mode).
+void VariableTwoWeekMode(const fs::path& folder) { SetBasicSettingsLines(folder, {{20, "   3"}}); }
+
+// The demo's week made the fixed two-week arrangement (6 + 5 days) with two Saturday links.
+void FixedTwoWeekDemo(const fs::path& folder) {
+    SetBasicSettingsLines(folder, {{8, "   6"}, {20, "   2  83  94   0   0   0   0"}, {27, "   1"}});
 }
 
 // The junior-high demo with the creation screen open at a good size, after automatic creation
@@ -845,6 +868,100 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     screen->OnLButtonDblClk(p.x, p.y);
 }
 
+// A basic-data screen of the started program, opened by its command and filling the window.
+std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {}) {
+    return [command, prepare] {
+        StartedProgram program("demo-jhs", prepare);
+        CMainFrame* frame = program.Frame();
+        if (!frame) return QImage();
+        frame->showNormal();
+        frame->resize(1024, 720);
+        QApplication::processEvents();
+        frame->DispatchCommand(command);
+        QApplication::processEvents();
+        if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
+        QApplication::processEvents();
+        return frame->grab().toImage();
+    };
+}
+
+// The environment settings dialog as its command opens it.
+QImage EnvSettingsDialogShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CEnvSettingsDlg::kDialogId);
+    frame->DispatchCommand(CMD_ENV_SETTINGS);
+    return dialogs.Image();
+}
+
+// The school-information dialog as 学校情報設定 of the data-setting dialog opens it on the demo.
+QImage SchoolInfoDialogShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = scratch.Folder();
+    g_settings.g_updateSetting = -99;
+    CDataSettingDlg owner;
+    DialogPicture picture(CSchoolInfoDlg::kDialogId);
+    owner.OnSchoolInfo();
+    return picture.Image();
+}
+
+// The subject picker of a special subject on the junior-high demo.
+QImage SubjectPickerShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectPickerDlg picker(nullptr, kPickerSpecialSubject, 1);
+    picker.InitDialog();
+    picker.OnLButtonDown(2 * g_frameFonts.g_charWidth, 4 * g_frameFonts.g_lineHeight);
+    return Grab(picker);
+}
+
+// The subject attribute dialog as the lesson list opens it for a lesson of 午前中がよい.
+QImage SubjectAttributeShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectAttributeDlg dialog;
+    dialog.entryValue = 1;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The sort-key dialog of the teacher lists.
+QImage SortKeyShot() {
+    CSortKeyDlg dialog;
+    dialog.listKind = 208;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The code and name entry on the first teacher of the demo.
+QImage CodeNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CCodeNameDlg dialog;
+    dialog.kind = 208;
+    for (int i = 0; i < g_store.g_codeDictCount; ++i) {
+        const CodeDictRec& entry = g_store.g_codeDict[std::size_t(i)];
+        if (entry.code[0] != 'T') continue;
+        dialog.entryIndex = i;
+        dialog.name = FieldHead(entry.name, 10, 8);
+        dialog.abbreviation = FieldHead(entry.abbreviation, 5, 3);
+        break;
+    }
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The other-name dialog of the first day's name.
+QImage OtherNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    SyncOtherNames();
+    COtherNameDlg dialog;
+    dialog.entry = 1;
+    dialog.name = S("月");
+    dialog.abbreviation = S("月");
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
 const std::map<std::string, std::function<QImage()>>& Shots() {
     static const std::map<std::string, std::function<QImage()>> shots = [] {
       std::map<std::string, std::function<QImage()>> all{
@@ -890,6 +1007,25 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+        {"screen-101-subject-names", ScreenShot(32768)},
+        {"screen-202-subject-areas", ScreenShot(32802)},
+        {"screen-203-school-duties", ScreenShot(32804)},
+        {"screen-204-meetings", ScreenShot(32773)},
+        {"screen-205-grades", ScreenShot(32774)},
+        {"screen-206-classes", ScreenShot(32806)},
+        {"screen-207-rooms", ScreenShot(32776)},
+        {"screen-208-teachers", ScreenShot(32777)},
+        {"screen-209-lessons", ScreenShot(32778)},
+        {"screen-102-other-names", ScreenShot(32769)},
+        {"screen-201-school-info", ScreenShot(32770)},
+        {"screen-201-school-info-fixed", ScreenShot(32770, FixedTwoWeekDemo)},
+        {"school-info-dialog", SchoolInfoDialogShot},
+        {"env-settings-dialog", EnvSettingsDialogShot},
+        {"subject-picker-dialog", SubjectPickerShot},
+        {"subject-attribute-dialog", SubjectAttributeShot},
+        {"sort-key-dialog", SortKeyShot},
+        {"code-name-dialog", CodeNameShot},
+        {"other-name-dialog", OtherNameShot},
       };
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;

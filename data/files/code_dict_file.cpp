@@ -22,6 +22,11 @@ constexpr int kDerivedAbbrevBytes = 3;
 
 struct PeriodCopyState {
     std::function<std::vector<fs::path>()> periodFolderSource;
+    // ScopedDeferredCodeDictCopy: how many live, and the whole year's dictionary written meanwhile.
+    int deferred = 0;
+    fs::path pendingFolder;
+    std::string pendingBaseName;
+    fs::path pendingFile;
 };
 PeriodCopyState g_periodCopy;
 StateResetter g_periodCopyResetter([] { g_periodCopy = PeriodCopyState{}; });
@@ -149,9 +154,29 @@ int SaveCodeDict(const fs::path& folder, const std::string& baseName) {
     });
     if (result == 0) {
         const fs::path written = g_fileBuffers.g_dataFilePath;
-        CopyCodeDictToPeriods(folder, baseName, written, OtherPeriodFolders());
+        const std::vector<fs::path> periods = OtherPeriodFolders();
+        auto& c = g_periodCopy;
+        if (c.deferred == 0) {
+            CopyCodeDictToPeriods(folder, baseName, written, periods);
+        } else if (std::none_of(periods.begin(), periods.end(),
+                                [&](const fs::path& p) { return SameEntry(p, folder); })) {
+            c.pendingFolder = folder;
+            c.pendingBaseName = baseName;
+            c.pendingFile = written;
+        }
     }
     return result;
+}
+
+ScopedDeferredCodeDictCopy::ScopedDeferredCodeDictCopy() { ++g_periodCopy.deferred; }
+
+ScopedDeferredCodeDictCopy::~ScopedDeferredCodeDictCopy() {
+    auto& c = g_periodCopy;
+    if (--c.deferred > 0 || c.pendingFile.empty()) return;
+    CopyCodeDictToPeriods(c.pendingFolder, c.pendingBaseName, c.pendingFile, OtherPeriodFolders());
+    c.pendingFolder.clear();
+    c.pendingBaseName.clear();
+    c.pendingFile.clear();
 }
 
 int CopyCodeDictToPeriods(const fs::path& folderWritten, const std::string& baseName, const fs::path& writtenFile,

@@ -42,6 +42,19 @@ std::string FormatCodeDictLine(const CodeDictRec& entry);
 int CopyCodeDictToPeriods(const fs::path& folderWritten, const std::string& baseName, const fs::path& writtenFile,
                           const std::vector<fs::path>& periodFolders);
 
+// While it lives, the dictionary written into the whole year's folder is not copied into the
+// periods at once but when the object goes (the copies a period's save would make are left out:
+// the whole year's dictionary replaces them). The master codes deleted in the whole year are carried
+// into the periods meanwhile: a period loaded with the new dictionary would find its records of a
+// deleted code nameless, drop them as damage and never write its tables again.
+class ScopedDeferredCodeDictCopy {
+public:
+    ScopedDeferredCodeDictCopy();
+    ~ScopedDeferredCodeDictCopy();
+    ScopedDeferredCodeDictCopy(const ScopedDeferredCodeDictCopy&) = delete;
+    ScopedDeferredCodeDictCopy& operator=(const ScopedDeferredCodeDictCopy&) = delete;
+};
+
 // The folders of the periods other than the whole year, into which the dictionary and the code
 // lists are copied after each save. The period list sets the source once it knows its periods;
 // without a source nothing is copied.

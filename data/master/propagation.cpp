@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/files/code_dict_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_tracking.h"
 #include "data/master/meetings.h"
@@ -231,6 +232,8 @@ int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot) {
 }
 
 int SaveAndPropagateOnScreenClose(int screen) {
+    // The periods take the changes with the dictionary they had; the new one follows them.
+    ScopedDeferredCodeDictCopy deferCopy;
     CTableSnapshot snapshot;
     // Taken before the save clears the subject names' modified flag.
     snapshot.CaptureSubjectNames();

@@ -20,18 +20,6 @@
 
 namespace {
 
-constexpr char kPeriodFolder[] = "04010930";
-
-// The demo with one period besides the whole year, its folder holding a copy of the data.
-void AddPeriod(const fs::path& folder) {
-    auto& list = g_periods.g_periodList;
-    list.push_back(MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5));
-    list.push_back(MakePeriodNode(1, "0401", "0930", TT_MODE_WEEKLY, 0, 5));
-    ASSERT_TRUE(WritePeriodListFile(folder / kPeriodListFileName));
-    fs::create_directory(folder / kPeriodFolder);
-    for (const auto& entry : fs::directory_iterator(folder))
-        if (entry.path().extension() == ".DAT") fs::copy_file(entry.path(), folder / kPeriodFolder / entry.path().filename());
-}
 
 CChildFrame* Open(StartedApp& started, int command) {
     started.frame().DispatchCommand(command);
@@ -60,7 +48,7 @@ TEST(Saving, EditedTableIsWrittenWithItsBackupWhenTheScreenCloses) {
 TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
     ScriptedMessages messages;
     StandInScreens screens;
-    StartedApp started(AddPeriod);
+    StartedApp started(AddDemoPeriod);
     ASSERT_EQ(g_periods.g_periodList.size(), 2u);
     CChildFrame* names = Open(started, CMD_SUBJECT_NAMES);
     Open(started, CMD_TEACHERS);
@@ -69,7 +57,7 @@ TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
     SetField(g_store.g_subjectNames[0].name, renamed);
     g_store.g_subjectNamesDirty = 1;
     names->close();
-    for (const fs::path& folder : {started.folder(), started.folder() / kPeriodFolder}) {
+    for (const fs::path& folder : {started.folder(), started.folder() / kDemoPeriodFolder}) {
         SCOPED_TRACE(folder.string());
         EXPECT_NE(ReadBytes(folder / "KLMLCOB0.DAT").find(renamed), std::string::npos);
     }
@@ -98,8 +86,8 @@ TEST(Saving, CloseDuringASaveIsCarriedOutWhenTheSaveHasEnded) {
 
 TEST(Saving, BasicDataGoesIntoTheCurrentPeriodsFolder) {
     ScriptedMessages messages;
-    StartedApp started(AddPeriod);
-    const fs::path period = started.folder() / kPeriodFolder;
+    StartedApp started(AddDemoPeriod);
+    const fs::path period = started.folder() / kDemoPeriodFolder;
     const std::string yearBefore = ReadBytes(started.folder() / "KLMTEAB0.DAT");
     const std::string periodBefore = ReadBytes(period / "KLMTEAB0.DAT");
     ASSERT_EQ(SwitchPeriod(1), 1);

@@ -5,8 +5,21 @@
 #include <QApplication>
 
 #include "app/screen_table.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
+
+void AddDemoPeriod(const fs::path& folder) {
+    auto& list = g_periods.g_periodList;
+    list.push_back(MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5));
+    list.push_back(MakePeriodNode(1, "0401", "0930", TT_MODE_WEEKLY, 0, 5));
+    ASSERT_TRUE(WritePeriodListFile(folder / kPeriodListFileName));
+    fs::create_directory(folder / kDemoPeriodFolder);
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".DAT")
+            fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
+}
 
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare) {
     kept_ = fs::current_path();

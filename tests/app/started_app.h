@@ -15,6 +15,11 @@
 #include "tests/support/test_support.h"
 
 fs::path DemoFolder();
+// The folder of the period that AddDemoPeriod adds (April to September).
+inline constexpr char kDemoPeriodFolder[] = "04010930";
+// Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
+// (a StartedApp's preparation).
+void AddDemoPeriod(const fs::path& folder);
 
 class StartedApp {
 public:

@@ -260,6 +260,25 @@ TEST_F(CodeDictFileTest, SaveCopiesIntoEveryPeriodButTheFolderWritten) {
     EXPECT_EQ(g_store.g_codeDictDirty, 0);
 }
 
+TEST_F(CodeDictFileTest, DeferredCopyReachesThePeriodsWhenTheGuardGoes) {
+    TempDir period;
+    WriteBytes(period / "KLMCODB0.DAT", "old copy");
+    SetPeriodFolderSource([&] { return std::vector<fs::path>{period.path()}; });
+    Write('G', SortedCurrentLines());
+    ASSERT_EQ(Load(), 0);
+    {
+        ScopedDeferredCodeDictCopy defer;
+        SetCodeDictEntry(2, Pad("changed", 10).c_str(), "     ");
+        ASSERT_EQ(Save(), 0);
+        EXPECT_EQ(ReadBytes(period / "KLMCODB0.DAT"), "old copy") << "the period keeps its dictionary meanwhile";
+    }
+    EXPECT_EQ(ReadBytes(period / "KLMCODB0.DAT"), ReadBytes(File()));
+    // Without a save meanwhile the guard copies nothing.
+    WriteBytes(period / "KLMCODB0.DAT", "old copy");
+    { ScopedDeferredCodeDictCopy defer; }
+    EXPECT_EQ(ReadBytes(period / "KLMCODB0.DAT"), "old copy");
+}
+
 TEST_F(CodeDictFileTest, CopyNeverCopiesAFileOntoItself) {
     Write('G', SortedCurrentLines());
     const std::string bytes = ReadBytes(File());

@@ -1,0 +1,158 @@
+#include "models/basic/name_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/subject_names.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/basic/cell_text.h"
+#include "models/basic/master_list.h"
+#include "models/basic/new_records.h"
+#include "models/basic/user_edit.h"
+
+namespace {
+constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+constexpr char kLimitText[] = "登録数の制限を越えました。これ以上の登録は出来ません。";
+constexpr char kRegisterFailText[] = "名称データの登録に失敗しました。";
+constexpr char kReadFailText[] = "名称データの読込に失敗しました。";
+
+void Stop(const char* text) { ShowMessage(text, kNameImportCaption, kInfo); }
+
+// Imports one line; false when the import ends here (its message shown).
+bool ImportLine(int screen, const std::string& line) {
+    if (screen == SCREEN_SUBJECT_NAMES) {
+        if (g_store.g_subjectNameCount >= g_settings.g_subjectNameCapacity) {
+            Stop(kLimitText);
+            return false;
+        }
+    } else if (MasterTableFull(screen)) {
+        Stop(kLimitText);
+        return false;
+    }
+    const std::string name = NameOfLine(line);
+    if (name.empty()) {
+        Stop(kReadFailText);
+        return false;
+    }
+    if (IsBlankOnlyText(name)) {
+        Stop(kRegisterFailText);
+        return false;
+    }
+    if (screen == SCREEN_SUBJECT_NAMES) {
+        const std::string field = FitField(name, 20, 20);
+        if (AddNamedSubject(field.data()) != 0) {
+            Stop(kRegisterFailText);
+            return false;
+        }
+        return true;
+    }
+    const std::string field = FitField(name, 8, 10);
+    const std::string abbreviation = FitField(field, 3, 5);
+    if (AddMasterName(screen, field.data(), abbreviation.data()) != 0) {
+        Stop(kRegisterFailText);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines) {
+    lines.clear();
+    std::string bytes;
+    if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        const std::size_t lf = bytes.find('\n', start);
+        const bool ended = lf != std::string::npos;
+        std::size_t end = ended ? lf : bytes.size();
+        // The line end counts as one byte, as the line reads in text mode.
+        const std::size_t length = end - start + (ended ? 1 : 0) - (ended && end > start && bytes[end - 1] == '\r' ? 1 : 0);
+        if (length > std::size_t(kNameFileMaxLineBytes)) {
+            lines.clear();
+            return false;
+        }
+        if (end > start && bytes[end - 1] == '\r') --end;
+        lines.push_back(bytes.substr(start, end - start));
+        start = ended ? lf + 1 : bytes.size();
+    }
+    return true;
+}
+
+std::string NameOfLine(const std::string& line) {
+    std::size_t i = 0;
+    while (i < line.size() && line[i] == ',') ++i;
+    if (i == line.size()) return {};
+    const std::size_t comma = line.find(',', i);
+    return line.substr(0, comma == std::string::npos ? line.size() : comma);
+}
+
+bool HasNameFile(int screen) {
+    switch (screen) {
+    case SCREEN_SUBJECT_NAMES:
+    case SCREEN_SUBJECT_AREAS:
+    case SCREEN_MEETINGS:
+    case SCREEN_GRADES:
+    case SCREEN_CLASSES:
+    case SCREEN_ROOMS:
+    case SCREEN_TEACHERS:
+    case kStudentListScreen: return true;
+    default: return false;
+    }
+}
+
+int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress) {
+    if (!HasNameFile(screen)) return 0;
+    UserEdit edit;
+    int imported = 0;
+    for (const std::string& line : lines) {
+        if (!ImportLine(screen, line)) break;
+        ++imported;
+        if (progress) progress(imported);
+    }
+    return imported;
+}
+
+std::vector<std::string> ExportedNames(int screen) {
+    std::vector<std::string> names;
+    if (screen == SCREEN_SUBJECT_NAMES) {
+        const auto& d = g_store;
+        for (int i = 0; i < d.g_subjectNameCount; ++i) {
+            const SubjectNameRec& s = d.g_subjectNames[std::size_t(i)];
+            if (s.code[0] != CODE_KIND_SUBJECT || IsNoneCode(s.code)) continue;
+            char name[20];
+            LookupCodeName(s.code, name);
+            names.emplace_back(name, 20);
+        }
+        return names;
+    }
+    if (!HasNameFile(screen)) return names;
+    for (const MasterListRow& row : FillMasterList(screen)) {
+        char name[20];
+        LookupCodeName(MasterRecordCode(screen, row.record), name);
+        names.emplace_back(name, 10);
+    }
+    return names;
+}
+
+int WriteNameFile(const fs::path& path, const std::vector<std::string>& names) {
+    fs::path temp = path;
+    temp += ".$$$";
+    TextFileWriter writer;
+    if (!writer.Open(temp)) return 1;
+    for (const std::string& name : names) {
+        if (!writer.WriteLine(name)) {
+            writer.Discard();
+            return 2;
+        }
+    }
+    if (!writer.Close() || !RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return 2;
+    }
+    SyncFolder(path.parent_path());
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Name files: the names of a master list (subject areas, meetings, grades, classes, rooms,
+// teachers, students) or of the subject names as CSV text in Shift-JIS, one name per line, no
+// header line; only the text before the first comma of a line is read. Import makes a new record
+// for every line; export writes the names of the listed records.
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A line of a name file holds at most this many bytes with its line end.
+inline constexpr int kNameFileMaxLineBytes = 32;
+
+// Captions and messages of the import and the export (UTF-8).
+inline constexpr char kNameImportCaption[] = "名称読込";
+inline constexpr char kNameExportCaption[] = "名称書出";
+inline constexpr char kBadNameFileText[] = "不正なファイルが選択されました。";
+
+// The lines of a name file without their line ends (CR LF or LF). False when the file cannot be
+// opened or a line is longer than kNameFileMaxLineBytes bytes with its line end: the whole file is
+// refused then.
+bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines);
+
+// The name a line holds: the text up to its first comma after some other character (the whole line
+// without one; commas at the start stay in the name). Empty for an empty line or one of commas only.
+std::string NameOfLine(const std::string& line);
+
+// True for the screens that import and export names: 101 and the master lists 202, 204 to 208, 605.
+bool HasNameFile(int screen);
+
+// Imports the lines as new records of the screen's table (and dictionary entries), line after line,
+// until a line fails or a capacity is reached (each said in its message box, caption "名称読込");
+// the names imported before a stop stay. progress(n) after each imported line. The number imported.
+int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress);
+
+// The names export writes: the 10-byte dictionary name of each listed record (the 20-byte name of
+// each subject name), in table order.
+std::vector<std::string> ExportedNames(int screen);
+
+// Writes the names, one a line ended by CR LF, into a temporary file beside path that replaces the
+// file only when it is complete. 0 written; otherwise nothing at path has changed.
+int WriteNameFile(const fs::path& path, const std::vector<std::string>& names);

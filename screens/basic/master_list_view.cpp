@@ -1,0 +1,231 @@
+#include "screens/basic/master_list_view.h"
+
+#include <QVBoxLayout>
+
+#include "app/screen_views.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/meetings.h"
+#include "data/tables.h"
+#include "models/basic/cell_text.h"
+#include "models/basic/master_list.h"
+#include "models/basic/name_file.h"
+#include "models/basic/subject_name_list.h"
+#include "screens/basic/list_commands.h"
+#include "screens/basic/name_file_commands.h"
+
+namespace {
+// The school duties are shown as they are: they are recoded as meetings at start-up, and the list
+// offers no command.
+std::vector<MasterListRow> DutyRows() {
+    std::vector<MasterListRow> rows;
+    const auto& d = g_store;
+    for (int i = 0; i < d.g_dutyCount && int(rows.size()) < kMasterListMaxRows; ++i) {
+        const char* code = d.g_duties[std::size_t(i)].code;
+        char name[20], abbreviation[6];
+        if (LookupCodeName(code, name) < 0) continue;
+        LookupCodeAbbrev(code, abbreviation);
+        rows.push_back({i, {FieldHead(name, 10, 8), FieldHead(abbreviation, 5, 3)}});
+    }
+    return rows;
+}
+
+bool IsListCommand(int id) {
+    switch (id) {
+    case CMD_NEW_RECORD: case CMD_DELETE_RECORD: case CMD_MOVE_UP: case CMD_MOVE_DOWN: case CMD_READ_NAMES:
+    case CMD_WRITE_NAMES: case CMD_PRINT: case CMD_PRINT_PREVIEW: return true;
+    default: return false;
+    }
+}
+}  // namespace
+
+CMasterListView::CMasterListView(CChildFrame& frame) : CScreenView(frame), screen_(Screen()) {
+    list_ = new CEditableListCtrl(screen_, this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(list_);
+    connect(list_, &CReportListCtrl::cellClick, this, &CMasterListView::OnCellClick);
+    connect(list_, &CReportListCtrl::listKey, this, &CMasterListView::OnListKey);
+    connect(list_, &CReportListCtrl::columnClick, this, &CMasterListView::OnColumnClick);
+    list_->openDetail = [this](int detailScreen, int) {
+        PostCommand(detailScreen);
+        CloseScreen();
+    };
+}
+
+CMasterListView::~CMasterListView() {
+    // What the list reports while it goes is no longer the screen's.
+    disconnect(list_, nullptr, this, nullptr);
+}
+
+void CMasterListView::SetUpColumns() {
+    std::vector<CReportListCtrl::Column> columns;
+    if (screen_ == kSchoolDutiesScreen) {
+        columns = {{QString::fromUtf8("校務名"), 80}, {QString::fromUtf8("略号"), 45}};
+    } else {
+        const bool names = screen_ == SCREEN_SUBJECT_NAMES;
+        for (const MasterListColumn& c : names ? SubjectNameColumns() : MasterListColumns(screen_))
+            columns.push_back({QString::fromUtf8(c.heading), c.width});
+    }
+    list_->SetColumns(columns);
+    sortOrder_ = 1;
+}
+
+void CMasterListView::OnInitialUpdate() {
+    SetUpColumns();
+    Refill();
+}
+
+void CMasterListView::Refill() {
+    const int top = list_->GetTopIndex();
+    const int selected = list_->GetSelectedItem();
+    const bool listed = selected >= 0 && selected < int(list_->records.size());
+    const int selectedRecord = listed ? list_->records[std::size_t(selected)] : -1;
+    list_->DeleteAllItems();
+    list_->records.clear();
+    const std::vector<MasterListRow> rows = screen_ == kSchoolDutiesScreen     ? DutyRows()
+                                            : screen_ == SCREEN_SUBJECT_NAMES ? FillSubjectNameList()
+                                                                              : FillMasterList(screen_);
+    for (const MasterListRow& row : rows) {
+        list_->AppendItem(row.cells);
+        list_->records.push_back(row.record);
+    }
+    list_->FitColumnsToTexts();
+    list_->ScrollToTopIndex(top);
+    const int row = RowOfRecord(selectedRecord);
+    if (row >= 0) list_->SelectItem(row);
+}
+
+int CMasterListView::RowOfRecord(int record) const {
+    if (record < 0) return -1;
+    for (std::size_t i = 0; i < list_->records.size(); ++i)
+        if (list_->records[i] == record) return int(i);
+    return -1;
+}
+
+void CMasterListView::OnCellClick(int row, int column) {
+    if (screen_ == kSchoolDutiesScreen) return;
+    if (!list_->BeginEdit(row, column)) return;
+    if (screen_ == SCREEN_SUBJECT_NAMES && !ScreenEditableNow(screen_)) {
+        list_->EndEdit();
+        Refill();
+        ShowMessage("期間内では名称は変更できません。", kSubjectNamesTitle, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
+    int result = 0;
+    list_->RunCellAction(row, column, &result);
+    if (result == CEditableListCtrl::kTableChanged) Refill();
+}
+
+void CMasterListView::OnListKey(int key) {
+    switch (key) {
+    case Qt::Key_Return: {
+        const int top = list_->GetTopIndex();
+        list_->CommitEdit();
+        Refill();
+        list_->ScrollToTopIndex(top);
+        break;
+    }
+    case Qt::Key_Escape:
+        list_->EndEdit();
+        Refill();
+        break;
+    case Qt::Key_Delete:
+        if (!list_->IsEditing() && !list_->IsChoosing()) OnDelete();
+        break;
+    default: break;
+    }
+}
+
+void CMasterListView::OnColumnClick(int column) {
+    if (screen_ == kSchoolDutiesScreen) return;
+    list_->CommitEdit();
+    if (screen_ == SCREEN_SUBJECT_NAMES)
+        SortSubjectNameList(column, sortOrder_);
+    else
+        SortMasterList(screen_, column, sortOrder_);
+    Refill();
+    sortOrder_ = sortOrder_ == 1 ? 0 : 1;
+}
+
+void CMasterListView::OnNew() { OnCellClick(-1, -1); }
+
+const char* CMasterListView::Title() const {
+    return screen_ == SCREEN_SUBJECT_NAMES ? kSubjectNamesTitle : MasterListTitle(screen_);
+}
+
+void CMasterListView::OnDelete() {
+    const int row = list_->GetSelectedItem();
+    if (row < 0 || row >= int(list_->records.size())) return;
+    const int top = list_->GetTopIndex();
+    const int record = list_->records[std::size_t(row)];
+    const int deleted =
+        screen_ == SCREEN_SUBJECT_NAMES ? DeleteSubjectNameRecord(record) : DeleteMasterRecord(screen_, record);
+    if (deleted == 1) list_->clearSelection();
+    Refill();
+    list_->ScrollToTopIndex(top);
+}
+
+void CMasterListView::OnMove(bool up) {
+    const int row = list_->GetSelectedItem();
+    if (row < 0 || row >= int(list_->records.size())) return;
+    const int moved = MoveMasterRecord(screen_, list_->records[std::size_t(row)], up);
+    Refill();
+    const int newRow = RowOfRecord(moved);
+    if (newRow >= 0) {
+        list_->SelectItem(newRow);
+        list_->EnsureVisible(newRow);
+    }
+}
+
+bool CMasterListView::OnScreenCommand(int id) {
+    if (!IsListCommand(id)) return false;
+    if (screen_ == kSchoolDutiesScreen) return true;
+    switch (id) {
+    case CMD_NEW_RECORD: OnNew(); break;
+    case CMD_DELETE_RECORD: OnDelete(); break;
+    case CMD_MOVE_UP: OnMove(true); break;
+    case CMD_MOVE_DOWN: OnMove(false); break;
+    case CMD_READ_NAMES:
+        if (HasNameFile(screen_) && ImportNameFile(this, screen_)) Refill();
+        break;
+    case CMD_WRITE_NAMES:
+        if (HasNameFile(screen_)) ExportNameFile(this, screen_);
+        break;
+    default: SayListPrintNotAvailable(Title()); break;
+    }
+    return true;
+}
+
+bool CMasterListView::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (!IsListCommand(id)) return false;
+    checked = false;
+    if (screen_ == kSchoolDutiesScreen) {
+        enabled = false;
+        return true;
+    }
+    switch (id) {
+    case CMD_DELETE_RECORD:
+        enabled = screen_ == SCREEN_SUBJECT_NAMES ? list_->GetItemCount() > 0
+                                                  : MasterTableRows(screen_) > (screen_ == SCREEN_COURSES ? 1 : 0);
+        break;
+    case CMD_MOVE_UP:
+    case CMD_MOVE_DOWN: enabled = screen_ != SCREEN_SUBJECT_NAMES; break;
+    case CMD_READ_NAMES:
+    case CMD_WRITE_NAMES: enabled = HasNameFile(screen_); break;
+    default: enabled = true; break;
+    }
+    return true;
+}
+
+void CMasterListView::OnScreenDestroy() {
+    // What is typed in a cell when the screen closes is taken, as leaving the cell takes it.
+    list_->CommitEdit();
+}
+
+namespace {
+const ScreenViewRegistration kMasterLists{
+    {SCREEN_SUBJECT_NAMES, SCREEN_SUBJECT_AREAS, kSchoolDutiesScreen, SCREEN_MEETINGS, SCREEN_GRADES, SCREEN_CLASSES,
+     SCREEN_ROOMS, SCREEN_TEACHERS, SCREEN_SUBJECTS},
+    [](CChildFrame& frame) -> QWidget* { return new CMasterListView(frame); }};
+}  // namespace

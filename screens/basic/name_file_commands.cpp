@@ -1,0 +1,103 @@
+#include "screens/basic/name_file_commands.h"
+
+#include <string>
+#include <vector>
+
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QThread>
+
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "models/basic/master_list.h"
+#include "models/basic/name_file.h"
+#include "platform/dialog_items.h"
+#include "platform/message_pump.h"
+#include "platform/modal_dialog.h"
+#include "ui/progress_dialogs.h"
+
+namespace {
+constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+constexpr unsigned kStop = MB_OK | MB_ICONERROR | MB_TASKMODAL;
+// The progress box stays this long after the last step, so that its end is seen.
+constexpr int kProgressHoldMs = 500;
+
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool RunFileDialog(QWidget* owner, int dialogId, bool save, fs::path& path) {
+    QFileDialog dialog(owner);
+    SetDlgCtrlID(&dialog, dialogId);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+    dialog.setNameFilters({Q("CSVファイル(*.csv)"), Q("すべて(*.*)")});
+    dialog.setDefaultSuffix("csv");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return false;
+    path = fs::path(files.first().toStdString());
+    return true;
+}
+
+void HoldProgress() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < kProgressHoldMs) {
+        PumpMessages();
+        QThread::msleep(10);
+    }
+}
+}  // namespace
+
+bool ChooseNameFileToRead(QWidget* owner, fs::path& path) { return RunFileDialog(owner, kNameOpenDialogId, false, path); }
+
+bool ChooseNameFileToWrite(QWidget* owner, fs::path& path) {
+    if (!RunFileDialog(owner, kNameSaveDialogId, true, path)) return false;
+    if (!FileExists(path)) return true;
+    const std::string text = path.filename().string() + " は既に存在します。\n上書きしてよろしいですか。";
+    return ShowMessage(text, kNameExportCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+}
+
+bool ImportNameFile(QWidget* owner, int screen) {
+    if (!ScreenEditableNow(screen)) {
+        ShowMessage(kPeriodNoAddText, kNameImportCaption, kInfo);
+        return false;
+    }
+    fs::path path;
+    if (!ChooseNameFileToRead(owner, path)) return false;
+    std::vector<std::string> lines;
+    if (!ReadNameFileLines(path, lines)) {
+        ShowMessage(kBadNameFileText, kNameImportCaption, screen == SCREEN_SUBJECT_NAMES ? kInfo : kStop);
+        return false;
+    }
+    CProgressDlg progress;
+    progress.Create(owner);
+    progress.SetRange(0, std::max(1, int(lines.size())));
+    const int imported = ImportNames(screen, lines, [&progress](int done) { progress.SetPos(done); });
+    HoldProgress();
+    progress.Close();
+    return imported > 0;
+}
+
+void ExportNameFile(QWidget* owner, int screen) {
+    if (!ScreenEditableNow(screen)) {
+        ShowMessage("期間内では出力できません。通年で追加してください。", kNameExportCaption, kInfo);
+        return;
+    }
+    const std::vector<std::string> names = ExportedNames(screen);
+    if (names.empty()) {
+        ShowMessage("データが登録されていません。", kNameExportCaption, kInfo);
+        return;
+    }
+    fs::path path;
+    if (!ChooseNameFileToWrite(owner, path)) return;
+    CProgressDlg progress;
+    progress.Create(owner);
+    progress.SetRange(0, int(names.size()));
+    const int result = WriteNameFile(path, names);
+    progress.SetPos(int(names.size()));
+    HoldProgress();
+    progress.Close();
+    if (result != 0) ShowMessage("名称データの書出に失敗しました。", kNameExportCaption, kInfo);
+}

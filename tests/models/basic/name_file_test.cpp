@@ -1,0 +1,111 @@
+// Name files: reading refuses a file with an over-long line as a whole; import makes a record per
+// line until a line fails or a table is full; export writes through a temporary file and leaves the
+// old file when it fails.
+#include <gtest/gtest.h>
+
+#include "data/files/file_util.h"
+#include "models/basic/name_file.h"
+#include "tests/models/basic/basic_school.h"
+
+namespace {
+using namespace basic_test;
+
+TEST(NameFileLines, AnOverLongLineRefusesTheWholeFile) {
+    TempDir dir;
+    // 31 bytes and its line end fit; 32 bytes and a line end do not.
+    const std::string fits(31, 'a');
+    WriteBytes(dir / "ok.csv", CrLf({fits, "b"}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadNameFileLines(dir / "ok.csv", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{fits, "b"}));
+    WriteBytes(dir / "long.csv", CrLf({"a", std::string(32, 'x'), "c"}));
+    EXPECT_FALSE(ReadNameFileLines(dir / "long.csv", lines));
+    EXPECT_TRUE(lines.empty());
+    // A last line without its line end may hold 32 bytes.
+    WriteBytes(dir / "last.csv", "a\n" + std::string(32, 'y'));
+    ASSERT_TRUE(ReadNameFileLines(dir / "last.csv", lines));
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(ReadNameFileLines(dir / "missing.csv", lines));
+}
+
+TEST(NameFileLines, TheNameIsTheTextBeforeTheFirstCommaAfterSomethingElse) {
+    EXPECT_EQ(NameOfLine("国語,x,y"), "国語");
+    EXPECT_EQ(NameOfLine(",,abc,def"), ",,abc");
+    EXPECT_EQ(NameOfLine("whole line"), "whole line");
+    EXPECT_EQ(NameOfLine(",,,"), "");
+    EXPECT_EQ(NameOfLine(""), "");
+}
+
+TEST_F(BasicSchool, ImportMakesOneTeacherPerLineCutToEightBytes) {
+    const std::vector<std::string> lines = {S("佐藤健一郎,国語"), S("ABC")};
+    std::vector<int> progress;
+    EXPECT_EQ(ImportNames(208, lines, [&](int n) { progress.push_back(n); }), 2);
+    EXPECT_EQ(progress, (std::vector<int>{1, 2}));
+    EXPECT_EQ(g_store.g_teacherCount, 4);
+    EXPECT_EQ(DictName("T000000003"), "佐藤健一");
+    EXPECT_EQ(DictAbbrev("T000000003"), "佐");
+    EXPECT_EQ(DictName("T000000004"), "ABC");
+    EXPECT_EQ(g_propagation.g_addedCodes, (std::vector<std::string>{"T000000003", "T000000004"}));
+    EXPECT_EQ(EditedTables(), (std::vector<int>{2, 4}));
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(BasicSchool, ImportStopsAtABadLineOrAFullTableKeepingWhatCameBefore) {
+    messages_.AllowUnexpected();
+    EXPECT_EQ(ImportNames(207, {S("視聴覚室"), ",,", S("音楽室")}, {}), 1);
+    EXPECT_EQ(messages_.boxes().back().text, "名称データの読込に失敗しました。");
+    EXPECT_EQ(messages_.boxes().back().caption, "名称読込");
+    EXPECT_EQ(ImportNames(207, {"   "}, {}), 0);
+    EXPECT_EQ(messages_.boxes().back().text, "名称データの登録に失敗しました。");
+    g_settings.g_roomCapacity = g_store.g_roomCount + 1;
+    EXPECT_EQ(ImportNames(207, {"A", "B"}, {}), 1);
+    EXPECT_EQ(messages_.boxes().back().text, "登録数の制限を越えました。これ以上の登録は出来ません。");
+    EXPECT_EQ(g_store.g_roomCount, 3);
+}
+
+TEST_F(BasicSchool, SubjectNamesImportWholeUpTo20BytesWithFiveByteAbbreviations) {
+    // Four double-byte characters and a comma: the abbreviation is two characters and a blank.
+    EXPECT_EQ(ImportNames(101, {S("情報処理,2"), S("総合的な探究の時間です")}, {}), 2);
+    const SubjectNameRec& a = g_store.g_subjectNames[3];
+    EXPECT_EQ(Utf8(FieldText(a.name, 20)), "情報処理");
+    EXPECT_EQ(std::string(a.abbreviation, 5), S("情報") + " ");
+    EXPECT_EQ(Utf8(FieldText(g_store.g_subjectNames[4].name, 20)), "総合的な探究の時間で");
+    EXPECT_EQ(Code(g_store.g_subjectNames[5].code), "L999999999");
+}
+
+TEST_F(BasicSchool, ExportWritesTheListedNamesThroughATemporaryFile) {
+    TempDir dir;
+    const std::vector<std::string> names = ExportedNames(206);
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(names[0], S("1年1組") + "    ");
+    const fs::path target = dir / "classes.csv";
+    ASSERT_EQ(WriteNameFile(target, names), 0);
+    EXPECT_EQ(ReadBytes(target), CrLf(names));
+    EXPECT_FALSE(FileExists(dir / "classes.csv.$$$"));
+    // What was exported reads back as the same names.
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadNameFileLines(target, lines));
+    EXPECT_EQ(lines, names);
+
+    // A write that fails leaves the old file as it was and no temporary file.
+    TestFileFaults().failWriteLine = 1;
+    EXPECT_NE(WriteNameFile(target, {"X", "Y"}), 0);
+    TestFileFaults().Reset();
+    EXPECT_EQ(ReadBytes(target), CrLf(names));
+    EXPECT_FALSE(FileExists(dir / "classes.csv.$$$"));
+    TestFileFaults().failRename = 0;
+    EXPECT_NE(WriteNameFile(target, {"X"}), 0);
+    TestFileFaults().Reset();
+    EXPECT_EQ(ReadBytes(target), CrLf(names));
+    EXPECT_FALSE(FileExists(dir / "classes.csv.$$$"));
+    EXPECT_NE(WriteNameFile(dir / "no-folder" / "x.csv", names), 0);
+}
+
+TEST_F(BasicSchool, SubjectNamesExportWithoutThePlaceholder) {
+    const std::vector<std::string> names = ExportedNames(101);
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[1].size(), 20u);
+    EXPECT_EQ(Utf8(FieldText(names[1].data(), 20)), "理科実験");
+}
+
+}  // namespace
