@@ -7,7 +7,7 @@
 
 #include "app/cli/cli_common.h"
 #include "app/cli/print_command.h"
-#include "data/week_shape.h"
+#include "data/tables.h"
 #include "engine/creation_run.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"

@@ -4,7 +4,7 @@
 // and prepared as the view would find it in the program.
 #include <string>
 
-#include "data/file_util.h"
+#include "data/files/file_util.h"
 
 namespace cli {
 

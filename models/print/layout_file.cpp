@@ -8,12 +8,11 @@
 #include <optional>
 #include <vector>
 
-#include "data/data_file.h"
-#include "data/file_util.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "engine/grids.h"
-#include "models/display/display_views.h"
+#include "data/timetable/grids.h"
 
 namespace {
 constexpr std::size_t kKeyLength = 5;
@@ -434,42 +433,6 @@ constexpr const char* kDisplaySettingsFiles[kPrintKinds + 1] = {
 };
 constexpr int kScreenOfKind[kPrintKinds + 1] = {0,   501, 502, 503, 504, 505, 506, 560, 557,
                                                 510, 511, 516, 512, 513, 517, 514, 515, 518};
-// "title デフォルトテンプレート"
-constexpr char kDefaultTitleLine[] =
-    "title \x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67\x83\x65\x83\x93\x83\x76\x83\x8C\x81\x5B\x83\x67";
-
-bool CopyFileNew(const fs::path& from, const fs::path& to) {
-    std::string bytes;
-    if (!ReadWholeFile(from, bytes)) return false;
-    fs::path temp = to;
-    temp.replace_extension(".$$$");
-    TextFileWriter out;
-    if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close()) {
-        out.Discard();
-        RemoveFile(temp);
-        return false;
-    }
-    if (!RenameFile(temp, to)) {
-        RemoveFile(temp);
-        return false;
-    }
-    return true;
-}
-
-bool EndsWithNoCase(const std::string& name, const std::string& tail) {
-    if (name.size() < tail.size()) return false;
-    for (std::size_t i = 0; i < tail.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(name[name.size() - tail.size() + i])) != tail[i]) return false;
-    return true;
-}
-
-// "KLMPRN<k>-<nnn>.DAT.ORG" (letters of any case).
-bool IsShippedTemplateName(const std::string& name) {
-    std::string upper;
-    for (char c : name) upper += char(std::toupper(static_cast<unsigned char>(c)));
-    if (upper.rfind("KLMPRN", 0) != 0 || !EndsWithNoCase(upper, ".DAT.ORG")) return false;
-    return upper.find('-') != std::string::npos;
-}
 }  // namespace
 
 std::string DisplaySettingsFileName(int kind) { return kind >= 1 && kind <= kPrintKinds ? kDisplaySettingsFiles[kind] : ""; }
@@ -480,78 +443,6 @@ int PrintedWeekDays(int week) {
     const auto& s = g_settings;
     if (week == 2 || s.g_timetableMode <= TT_MODE_WEEKLY) return s.g_cycleDays;
     return week == 1 ? 5 : s.g_week1Days;
-}
-
-void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& format) {
-    const int screen = ScreenOfPrintKind(kind);
-    InitDisplayDefaults(screen, layout, format);
-    const DisplayScreenInfo* info = FindDisplayScreen(screen);
-    if (info && !info->allEntities) layout.xx = PrintedWeekDays(0);
-    // The vertical print-layout kinds lay their tables down the page.
-    layout.ty = kind == 10 || kind == 13 || kind == 16 ? 2 : 1;
-    format.font = SettingsPrintFont();
-    format.type = TEMPLATE_USER;
-    format.title.clear();
-}
-
-int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
-    if (g_settings.g_updateSetting == -99) return 0;
-    const fs::path& data = g_settings.g_dataFolder;
-    int made = 0;
-    for (int kind = 1; kind <= kPrintKinds; ++kind) {
-        const std::string base = DefaultTemplateFileName(kind).substr(0, DefaultTemplateFileName(kind).size() - 4);
-        if (FileExists(ResolveExistingPath(data, base + ".DAT"))) continue;
-        const fs::path settings = ResolveExistingPath(data, DisplaySettingsFileName(kind));
-        const fs::path target = data / (base + ".DAT");
-        if (FileExists(settings)) {
-            // The view's last settings become the default template, marked as such by the two lines
-            // after them (the later key wins when read).
-            std::string bytes;
-            if (!ReadWholeFile(settings, bytes)) continue;
-            if (!bytes.empty() && bytes.back() != '\n') bytes += "\r\n";
-            bytes += std::string(kDefaultTitleLine) + "\r\n" + "type 0\r\n";
-            fs::path temp = target;
-            temp.replace_extension(".$$$");
-            TextFileWriter out;
-            if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close() || !RenameFile(temp, target)) {
-                out.Discard();
-                RemoveFile(temp);
-                continue;
-            }
-            ++made;
-            continue;
-        }
-        DisplayLayoutRec layout;
-        PrintFormatRec format;
-        InitTemplateDefaults(kind, layout, format);
-        format.title = std::string(kDefaultTitleLine).substr(6);
-        format.type = TEMPLATE_DEFAULT;
-        ClampLayoutValues(layout, format);
-        if (WriteLayoutFile(data, base, layout, format) == LAYOUT_FILE_WRITTEN) ++made;
-        // A first template has no earlier version to keep.
-        RemoveFile(ResolveExistingPath(data, base + ".BAK"));
-    }
-    // The views' display settings last for one run of the program.
-    for (int kind = 1; kind <= kPrintKinds; ++kind) {
-        const std::string name = DisplaySettingsFileName(kind);
-        RemoveFile(ResolveExistingPath(data, name));
-        RemoveFile(ResolveExistingPath(data, name.substr(0, name.size() - 4) + ".BAK"));
-    }
-    std::error_code ec;
-    if (!programFolder.empty() && fs::is_directory(programFolder, ec)) {
-        std::vector<std::string> shipped;
-        for (const auto& entry : fs::directory_iterator(programFolder, ec)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file(ec) && IsShippedTemplateName(name)) shipped.push_back(name);
-        }
-        std::sort(shipped.begin(), shipped.end());
-        for (const std::string& name : shipped) {
-            const std::string target = name.substr(0, name.size() - 4);
-            if (FileExists(ResolveExistingPath(data, target))) continue;
-            if (CopyFileNew(programFolder / name, data / target)) ++made;
-        }
-    }
-    return made;
 }
 
 int ReadSelectedTemplateName(std::string& name, int screen) {

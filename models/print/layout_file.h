@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 
 namespace fs = std::filesystem;
 
@@ -150,14 +150,3 @@ int ScreenOfPrintKind(int kind);
 // The days of the printed week: the whole cycle for week 2 or in the weekly mode, the first week's
 // days for week 0, 5 for week 1.
 int PrintedWeekDays(int week);
-// The layout and format a template of the kind starts from, before its file is read: the
-// defaults of the kind for week 0, with the print font of the settings.
-void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& format);
-// At start, once the data folder is set: every kind's default template KLMPRN<k>-000.DAT is made
-// where it is missing, from the kind's display settings file when that exists (followed by the
-// lines "title デフォルトテンプレート" and "type 0"), else from the kind's defaults; the display
-// settings files of the all-entity and one-entity views (and their .BAK) are then removed; and
-// every shipped template KLMPRN*-*.DAT.ORG of programFolder is copied into the data folder without
-// ".ORG" where it is not there yet. Nothing is ever written over a template that exists, and
-// nothing at all at [UPDATE] -99. The number of templates made.
-int CreateDefaultLayoutTemplates(const fs::path& programFolder);

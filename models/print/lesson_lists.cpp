@@ -4,15 +4,15 @@
 #include <cstring>
 #include <memory>
 
-#include "data/code_dict.h"
-#include "data/display_layout.h"
+#include "data/master/code_dict.h"
+#include "data/host/display_layout.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "engine/cell_contents.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "models/creation/violation_list.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // (異常コマ情報一覧) of the creation screen's violation list, printed as a job of its own.
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/print/report_writer.h"
 
 // Kinds of lesson list.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <memory>
 
-#include "data/code_dict.h"
-#include "data/courses.h"
-#include "data/lessons.h"
+#include "data/master/code_dict.h"
+#include "data/master/courses.h"
+#include "data/master/lessons.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "data/records.h"
 #include "models/print/report_writer.h"
 

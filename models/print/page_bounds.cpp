@@ -4,7 +4,7 @@
 
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/display/display_env.h"
 #include "models/print/printer.h"
 

@@ -7,7 +7,7 @@
 //
 // Lengths on paper are millimetres; widths of the layout (mm, mc, ml, mch, col) are half-width
 // characters; lin is lines. Printer values are pixels of the printer.
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/print/layout_file.h"
 
 // The screens a format belongs to: the all-entity tables (and their comparisons) or the grids of

@@ -3,14 +3,22 @@
 #include <algorithm>
 #include <memory>
 
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "models/print/timetable_pages.h"
 
 namespace {
 constexpr int kNoPrinterMessage = 106;
 constexpr int kStoppedMessage = 109;
 constexpr char kNoDriverText[] = "プリンタドライバが見つかりませんでした。";
+
+// 中 止: the document dropped, told once.
+int Stop(IPrinterDC& printer, IPrintJobHost& host) {
+    printer.AbortDoc();
+    host.EndJob();
+    ShowAppMessage(kStoppedMessage);
+    return PRINT_STOPPED;
+}
 
 int Fail(IPrinterDC& printer, IPrintJobHost& host) {
     printer.AbortDoc();
@@ -35,24 +43,14 @@ int PrintTimetablePages(const TimetablePrintRequest& r, IPrintJobHost& host) {
     if (!printer->StartDoc(r.documentName)) return Fail(*printer, host);
     for (int page = first; page <= last; ++page) {
         host.Pump();
-        if (host.StopRequested()) {
-            printer->AbortDoc();
-            host.EndJob();
-            ShowAppMessage(kStoppedMessage);
-            return PRINT_STOPPED;
-        }
+        if (host.StopRequested()) return Stop(*printer, host);
         if (!printer->StartPage()) return Fail(*printer, host);
         DrawTemplatePage(r.layout, r.format, r.week, page, r.screen, printer->DC(), g_printer.g_screenDpiX,
                          g_printer.g_screenDpiY);
         if (!printer->EndPage()) return Fail(*printer, host);
     }
     host.Pump();
-    if (host.StopRequested()) {
-        printer->AbortDoc();
-        host.EndJob();
-        ShowAppMessage(kStoppedMessage);
-        return PRINT_STOPPED;
-    }
+    if (host.StopRequested()) return Stop(*printer, host);
     if (!printer->EndDoc()) return Fail(*printer, host);
     host.EndJob();
     return PRINT_DONE;

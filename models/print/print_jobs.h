@@ -5,7 +5,7 @@
 // partial file removed) and message 109 is shown once.
 #include <string>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/print/layout_file.h"
 #include "models/print/printer.h"
 

@@ -1,3 +1,4 @@
+#include "models/print/default_templates.h"
 #include "models/print/print_templates.h"
 
 #include <algorithm>
@@ -6,12 +7,12 @@
 #include <cstdio>
 #include <ctime>
 
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/display/display_env.h"
 #include "models/display/entity_grid.h"
 #include "models/print/page_bounds.h"

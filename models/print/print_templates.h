@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/print/layout_file.h"
 
 // One template of the list: its records (the printer's unprintable margins added to its margins),

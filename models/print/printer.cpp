@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <utility>
 
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 
 PrinterState g_printer;

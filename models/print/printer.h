@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 // Fields of a device mode that a print sets.
 enum DevModeField : int {

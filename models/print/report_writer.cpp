@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <memory>
 
-#include "data/app_message.h"
-#include "data/clock.h"
+#include "data/host/app_message.h"
+#include "data/host/clock.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "models/display/display_env.h"

@@ -19,7 +19,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/print/printer.h"
 
 // What a text export and the reports share: the export under way and the text form of filing.

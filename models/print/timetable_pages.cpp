@@ -5,8 +5,8 @@
 #include <numeric>
 
 #include "data/state.h"
-#include "data/styled_line.h"
-#include "engine/grids.h"
+#include "data/host/styled_line.h"
+#include "data/timetable/grids.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_env.h"
 #include "models/display/entity_grid.h"

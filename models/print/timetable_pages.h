@@ -11,8 +11,8 @@
 // screen the layout was made for); the output is mapped onto that whatever its own resolution.
 #include <vector>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 #include "models/print/layout_file.h"
 
 // The entities a print takes, in table order: those marked 1 in the selection of the all-entity

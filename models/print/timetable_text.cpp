@@ -4,11 +4,11 @@
 #include <cstring>
 #include <system_error>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "engine/cell_contents.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/display/all_sheet.h"
 #include "models/display/entity_grid.h"
 #include "models/print/page_bounds.h"

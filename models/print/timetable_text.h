@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "data/display_layout.h"
-#include "data/file_util.h"
+#include "data/host/display_layout.h"
+#include "data/files/file_util.h"
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 

@@ -1,3 +1,4 @@
+#include "models/print/default_templates.h"
 #include "models/print/view_print.h"
 
 #include <algorithm>

@@ -9,14 +9,17 @@
 #include <QResizeEvent>
 
 #include "app/timetable_app.h"
-#include "data/app_message.h"
-#include "data/condition_file.h"
-#include "data/message_service.h"
-#include "data/styled_line.h"
+#include "data/files/condition_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "models/print/lesson_lists.h"
+#include "models/print/report_writer.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/creation/screen_canvas.h"
+#include "screens/print/screen_printing.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -144,6 +147,12 @@ void CAbnormalPieceListDlg::OnPrint() {
         ShowAppMessage(kNoViolationsMessage);
         return;
     }
-    // The printed list comes with the print pipeline; until then the command says so.
-    ShowMessage(kFunctionNotAvailableText, "異常コマリスト", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    if (!CheckDefaultPrinter(true)) return;
+    if (ShowMessage("印字してもよろしいですか。", "異常コマリスト", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        return;
+    const int threshold = kind_ == KIND_ABSOLUTE ? g_rules.g_absoluteThreshold : g_rules.g_consideredThreshold;
+    QtPrintJobHost host(this);
+    if (BeginReport(1, -1, host) != 1) return;
+    if (IDrawContext* dc = ReportDC()) PrintAbnormalPieceList(*dc, threshold);
+    static_cast<void>(EndReport());
 }

@@ -9,8 +9,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"

@@ -6,10 +6,11 @@
 
 #include <string>
 
-#include "data/file_util.h"
+#include "data/files/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
+#include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "tests/support/test_support.h"
 

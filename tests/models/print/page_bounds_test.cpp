@@ -5,7 +5,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/week_shape.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"

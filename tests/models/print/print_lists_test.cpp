@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <string>
 
-#include "data/clock.h"
-#include "data/condition_file.h"
+#include "data/host/clock.h"
+#include "data/files/condition_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "models/print/lesson_lists.h"
 #include "models/print/master_lists.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "data/clock.h"
+#include "data/host/clock.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "models/print/report_writer.h"

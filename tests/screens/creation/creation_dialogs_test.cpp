@@ -9,11 +9,12 @@
 
 #include "app/command_ids.h"
 #include "app/screen_table.h"
+#include "data/timetable/grids.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "platform/dialog_items.h"
+#include "platform/qt_printer.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/violation_list_dialog.h"
 #include "tests/app/started_app.h"
@@ -144,7 +145,11 @@ TEST_F(CreationDialogsTest, TheViolationListShowsTheRowsOfTheChosenKind) {
     const std::vector<ViolationRow> absolute = CollectViolationRows(g_rules.g_absoluteThreshold);
     ASSERT_GT(considered.size(), absolute.size());
     ASSERT_FALSE(absolute.empty());
+    TempDir out;
+    const fs::path pdf = out / "abnormal.pdf";
     {
+        QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+        ScopedPrinterProvider use(printer);
         ScriptedDialogs dialogs;
         dialogs.Answer<CAbnormalPieceListDlg>(CAbnormalPieceListDlg::kDialogId, [&](CAbnormalPieceListDlg& d) {
             EXPECT_EQ(d.Kind(), CAbnormalPieceListDlg::KIND_CONSIDERED);
@@ -153,14 +158,17 @@ TEST_F(CreationDialogsTest, TheViolationListShowsTheRowsOfTheChosenKind) {
             EXPECT_TRUE(CheckDlgButton(&d, CAbnormalPieceListDlg::kRedOnly, true));
             ASSERT_EQ(d.ShownCells().size(), absolute.size());
             for (const ViolationRow& row : d.Rows()) EXPECT_GE(row.level, g_rules.g_absoluteThreshold);
-            // The printed list is not there yet: the command says so.
+            // The printed list, after the question, on the printer.
             EXPECT_TRUE(ClickDlgButton(&d, CAbnormalPieceListDlg::kPrintButton));
             EXPECT_TRUE(ClickDlgButton(&d, CAbnormalPieceListDlg::kCloseButton));
         });
-        messages_.Answer(IDOK);
+        messages_.Answer(IDYES);
         frame().DispatchCommand(CMD_CREATE_VIOLATIONS);
     }
-    EXPECT_EQ(messages_.boxes().back().text, "この機能はまだ利用できません。");
+    EXPECT_EQ(messages_.boxes().back().text, "印字してもよろしいですか。");
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_NE(RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output.find("異 常 コ マ 情 報 一 覧"),
+              std::string::npos);
     EXPECT_EQ(view_->DialogModeNow(), CScr3c0v::MODE_REST);
 
     // With nothing broken at all the list says so and shows nothing.

@@ -1,0 +1,94 @@
+// Filing and export beyond what kelmor-cli shows: a style sheet that cannot be copied is told
+// (the timetable stays written), a failed write keeps the file that was there, filing honours the
+// writing switch and takes one grid across.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "data/host/message_service.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/display/display_env.h"
+#include "models/display/display_views.h"
+#include "models/print/timetable_text.h"
+#include "tests/engine/engine_fixture.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+std::string ReadBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class TimetableTextTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllState();
+        engine_test::SchoolSpec spec;
+        spec.classes = 2;
+        spec.teachers = 1;
+        spec.rooms = 1;
+        spec.lessons = {{.teachers = {1}, .rooms = {1}}};
+        spec.pieces = {{.lesson = 1, .classes = {1}}};
+        engine_test::BuildSchool(spec);
+        for (int kind = SHEET_CLASSES; kind <= SHEET_ROOMS; ++kind) {
+            InitSelectionArray(AllEntityWorkArea(kind), 0);
+            InitSelectionArray(OneEntityWorkArea(kind), 0);
+        }
+        InitDisplayDefaults(502, layout_, format_);
+    }
+    void TearDown() override { ResetAllState(); }
+
+    ScriptedMessages messages_;
+    TempDir dir_;
+    DisplayLayoutRec layout_;
+    PrintFormatRec format_;
+};
+
+TEST_F(TimetableTextTest, AStyleSheetThatCannotBeCopiedIsTold) {
+    messages_.Answer(IDOK);
+    const fs::path xml = dir_ / "week.xml";
+    EXPECT_EQ(ExportTimetableFile(layout_, format_, 502, 0, TIMETABLE_EXPORT_XML, xml, dir_ / "no program folder"),
+              FILING_STYLE_FAILED);
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, "時間割は書き出しましたが、スタイルシートを書き出せませんでした。");
+    EXPECT_NE(ReadBytes(xml).find("</table>"), std::string::npos);
+}
+
+TEST_F(TimetableTextTest, AFailedWriteKeepsTheFileThatWasThere) {
+    // The export's part file cannot be made where a folder of its name stands.
+    const fs::path csv = dir_ / "week.csv";
+    std::ofstream(csv, std::ios::binary) << "old";
+    fs::create_directory(dir_ / "week.csv.$$$");
+    messages_.Answer(IDOK);
+    EXPECT_EQ(ExportTimetableFile(layout_, format_, 502, 0, TIMETABLE_EXPORT_CSV, csv, dir_.path()),
+              FILING_CREATE_FAILED);
+    EXPECT_EQ(messages_.boxes().at(0).text, "ファイルの作成に失敗しました。");
+    EXPECT_EQ(ReadBytes(csv), "old");
+}
+
+TEST_F(TimetableTextTest, FilingHonoursTheWritingSwitchAndTakesOneGridAcross) {
+    const fs::path txt = dir_ / "grids.txt";
+    g_settings.g_updateSetting = -99;
+    EXPECT_EQ(FileTimetable(layout_, format_, 502, 0, 1, txt), FILING_OFF);
+    EXPECT_FALSE(fs::exists(txt));
+    EXPECT_TRUE(messages_.boxes().empty());
+    g_settings.g_updateSetting = 1;
+    layout_.xsu = 2;
+    messages_.Answer(IDOK);
+    EXPECT_EQ(FileTimetable(layout_, format_, 502, 0, 1, txt), FILING_REFUSED);
+    EXPECT_EQ(messages_.boxes().at(0).text, "ファイリングでは横の表数は１を指定してください。");
+    EXPECT_FALSE(fs::exists(txt));
+    layout_.xsu = 1;
+    messages_.Answer(IDOK);
+    EXPECT_EQ(FileTimetable(layout_, format_, 502, 0, 1, txt), FILING_DONE);
+    EXPECT_EQ(messages_.boxes().at(1).text, "ファイリングが終了しました。");
+    EXPECT_FALSE(ReadBytes(txt).empty());
+    EXPECT_FALSE(fs::exists(dir_ / "grids.txt.$$$"));
+}
+
+}  // namespace
