@@ -584,18 +584,3 @@ int DrawComparisonCell(const ComparisonCellRec& cell) {
     OutputLines(cell, lines, items, count, BlackPages() ? kBlack : HighlightColor(kHighlightBlue));
     return 0;
 }
-
-std::string XmlEscaped(std::string_view text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-        case '&': escaped += "&amp;"; break;
-        case '<': escaped += "&lt;"; break;
-        case '>': escaped += "&gt;"; break;
-        case '"': escaped += "&quot;"; break;
-        default: escaped += c;
-        }
-    }
-    return escaped;
-}

@@ -17,6 +17,7 @@
 #include "data/host/display_layout.h"
 #include "data/host/draw_context.h"
 #include "engine/conditions.h"
+#include "engine/xml_text.h"
 
 inline constexpr int CELL_TEXT_BYTES = 22;
 // A reference that does not resolve (a code without a name, a missing lesson): 12 bytes.
@@ -89,9 +90,6 @@ enum CellExportKind : int {
     CELL_EXPORT_TEXT = 1,  // text or CSV lines: each cell line at the cell's column of its line
     CELL_EXPORT_XML = 2,   // each cell line appended as an element "<subject>", "<teacher>" ...
 };
-// Text as the content of an XML element: "&", "<", ">" and '"' as entities. These bytes are never
-// the second byte of a Shift-JIS character, so the text is scanned byte by byte.
-std::string XmlEscaped(std::string_view text);
 
 struct CellTextOutput {
     int kind = CELL_EXPORT_NONE;

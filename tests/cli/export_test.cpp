@@ -1,4 +1,5 @@
-// kelmor-cli export on a copy of the demo junior high with a class renamed "A&B<2>": the CSV holds
+// kelmor-cli export on a copy of the demo junior high with a class renamed "A&B<Ⅰ>" (a Roman
+// numeral of the Windows code page, outside Shift_JIS): the CSV holds
 // the cells of the view in Shift-JIS, one row per class in table order, each cell under its day
 // and period; the XML is well-formed, escapes the name, names its own style sheet, and the style
 // sheet written beside it lists every class through xsltproc; a write that fails is told and
@@ -16,7 +17,7 @@
 namespace {
 
 const std::vector<std::string> kClasses = {"1年1組", "1年2組", "1年3組", "1年4組", "2年1組", "2年2組",
-                                           "2年3組", "2年4組", "3年1組", "A&B<2>", "3年3組", "3年4組"};
+                                           "2年3組", "2年4組", "3年1組", "A&B<Ⅰ>", "3年3組", "3年4組"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -60,7 +61,7 @@ protected:
         const std::string old = Sjis("3年2組    ");
         const std::size_t at = bytes.find(old);
         ASSERT_NE(at, std::string::npos);
-        bytes.replace(at, old.size(), "A&B<2>    ");
+        bytes.replace(at, old.size(), Sjis("A&B<Ⅰ>   "));
         std::ofstream(dict, std::ios::binary | std::ios::trunc) << bytes;
     }
     ProgramRun Export(const std::string& options, const fs::path& out) {
@@ -126,14 +127,14 @@ TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
         const std::string bytes = ReadFile(xml);
         EXPECT_EQ(bytes.rfind("<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n", 0), 0u);
         EXPECT_NE(bytes.find("href=\"classes" + std::string(screen) + ".xsl\""), std::string::npos);
-        EXPECT_NE(bytes.find("<title>A&amp;B&lt;2&gt;</title>"), std::string::npos);
+        EXPECT_NE(bytes.find("<title>A&amp;B&lt;&#x2160;&gt;</title>"), std::string::npos);
         EXPECT_EQ(RunProgram("xmllint --noout " + Quoted(xml) + " 2>&1 && echo ok").output, "ok\n");
         ASSERT_TRUE(fs::exists(dir_ / (std::string("classes") + screen + ".xsl")));
         EXPECT_TRUE(fs::exists(dir_ / "style.css"));
         const std::string html =
             RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output;
         for (std::string name : kClasses) {
-            if (name == "A&B<2>") name = "A&amp;B&lt;2&gt;";
+            if (name == "A&B<Ⅰ>") name = "A&amp;B&lt;Ⅰ&gt;";
             EXPECT_NE(html.find(name), std::string::npos) << name;
         }
     }

@@ -9,6 +9,7 @@
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "engine/xml_text.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/timetable_text.h"
@@ -92,3 +93,21 @@ TEST_F(TimetableTextTest, FilingHonoursTheWritingSwitchAndTakesOneGridAcross) {
 }
 
 }  // namespace
+
+TEST(XmlTextTest, ElementTextIsEscapedAndTheCodePagesOwnCharactersAreReferenced) {
+    const struct {
+        const char* text;  // UTF-8, as Shift-JIS bytes when converted
+        const char* xml;
+    } cases[] = {
+        {"A&B<2>\"", "A&amp;B&lt;2&gt;&quot;"},
+        {"数学Ⅰ", "数学&#x2160;"},  // row 13
+        {"①②", "&#x2460;&#x2461;"},
+        {"ⅰ", "&#x2170;"},          // the IBM extension of small Roman numerals
+        {"表示ソ", "表示ソ"},       // second bytes 0x5C are no backslash to escape
+        {"ｶﾅ&", "ｶﾅ&amp;"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Utf8(XmlEscaped(Sjis(c.text))), c.xml) << c.text;
+    // A user-defined character becomes its private-use code point.
+    EXPECT_EQ(XmlEscaped("\xF0\x40\xF9\xFC"), "&#xE000;&#xE757;");
+    EXPECT_EQ(XmlEscaped("\x82"), "\x82") << "a lead byte at the end is kept as it is";
+}
