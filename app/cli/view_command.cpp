@@ -9,6 +9,7 @@
 #include "app/cli/print_command.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"
+#include "models/display/comparison.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/view_print.h"
@@ -41,6 +42,7 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         if (arg == "--edition") ok = ParseEdition(value, args.edition);
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
         else if (arg == "--timetable") args.timetable = value;
+        else if (arg == "--compare") args.compare = value;
         else if (arg == "--template") args.templateName = value;
         else if (arg == "--entity") args.entity = value;
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
@@ -89,6 +91,17 @@ bool LoadView(const ViewArguments& args) {
         return false;
     }
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
+    if (info->comparison) {
+        if (args.compare.empty()) {
+            std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
+            return false;
+        }
+        if (LoadComparisonTimetable(args.folder, args.compare, nullptr) != COMPARE_LOADED) {
+            std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
+                         args.compare.c_str());
+            return false;
+        }
+    }
     // The views start with every entity of their kind selected.
     InitSelectionArray(AllEntityWorkArea(info->kind), 0);
     InitSelectionArray(OneEntityWorkArea(info->kind), 0);
@@ -104,9 +117,9 @@ bool LoadView(const ViewArguments& args) {
 const char kViewCommandsUsage[] =
     "\n"
     "print and export:\n"
-    "  kelmor-cli print DIR --screen CODE [--timetable NAME] [--template NAME] [--entity CODE]\n"
-    "                   [--week 0|1|2] [--edition 2|3] --pdf FILE\n"
-    "      prints the view CODE (501-506, 510-518, 557, 560) as its 印刷 does, through the\n"
+    "  kelmor-cli print DIR --screen CODE [--timetable NAME] [--compare NAME] [--template NAME]\n"
+    "                   [--entity CODE] [--week 0|1|2] [--edition 2|3] --pdf FILE\n"
+    "      prints the view CODE (501-506, 510-518, 551-557, 560) as its 印刷 does, through the\n"
     "      template of its kind whose file name contains NAME (default: the kind's -000), to\n"
     "      the PDF file FILE (nothing is written when the print fails or is stopped by Ctrl-C)\n"
     "  kelmor-cli export DIR --screen CODE [--timetable NAME] [--entity CODE] [--week 0|1|2]\n"
@@ -115,4 +128,5 @@ const char kViewCommandsUsage[] =
     "      (csv, xml) does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css\n"
     "      beside it\n"
     "  --timetable NAME  the saved timetable NAME.klm of DIR (default: an empty timetable)\n"
+    "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
     "  --entity CODE     only the class, teacher, room or student CODE\n";

@@ -13,6 +13,7 @@ struct ViewArguments {
     int edition = 0;  // 0: from Kelmor.ini
     int screen = 0;
     std::string timetable;     // "" none: an empty timetable
+    std::string compare;       // the saved timetable a comparison view compares with
     std::string templateName;  // "" the default template of the screen's kind
     std::string entity;        // "" every entity of the kind
     int week = 0;

@@ -98,15 +98,20 @@ void Line(IDrawContext& dc, int x1, int y1, int x2, int y2, int style) {
 }
 }  // namespace
 
+int PrintedScreenOf(int screen) { return screen >= 551 && screen <= 556 ? screen - 50 : screen; }
+
 bool IsAllEntityPrintKind(int screen) {
+    screen = PrintedScreenOf(screen);
     return screen == 501 || screen == 503 || screen == 505 || (screen >= 510 && screen <= 515) || screen == 560;
 }
 
 bool IsOneEntityPrintKind(int screen) {
+    screen = PrintedScreenOf(screen);
     return screen == 502 || screen == 504 || screen == 506 || (screen >= 516 && screen <= 518) || screen == 557;
 }
 
 DisplayLayoutRec PageLayout(const DisplayLayoutRec& layout, int screen) {
+    screen = PrintedScreenOf(screen);
     DisplayLayoutRec l = layout;
     l.pat = l.pat % 100 + 100;
     l.sx = IsAllEntityPrintKind(screen) ? l.dx : 0;
@@ -115,6 +120,7 @@ DisplayLayoutRec PageLayout(const DisplayLayoutRec& layout, int screen) {
 }
 
 std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& l, int screen, int week) {
+    screen = PrintedScreenOf(screen);
     std::vector<AllEntityPage> pages;
     const int kind = EntityKindOfScreen(screen);
     const int selected = int(SelectedPrintEntities(kind, true).size());
@@ -154,6 +160,7 @@ std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& l, int scr
 
 std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRec& l, const PrintFormatRec& format,
                                                            int screen, int week, int refDpiY) {
+    screen = PrintedScreenOf(screen);
     std::vector<std::vector<GridPlacement>> pages;
     const int kind = EntityKindOfScreen(screen);
     const std::vector<int> entities = SelectedPrintEntities(kind, false);
@@ -218,7 +225,7 @@ int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& fo
 
 namespace {
 void DrawAllEntityPage(const DisplayEnv& env, const PageGeometry& g, const DisplayLayoutRec& base,
-                       const PrintFormatRec& f, int week, int page, int screen) {
+                       const PrintFormatRec& f, int week, int page, int screen, bool compare) {
     const std::vector<AllEntityPage> pages = PlanAllEntityPages(base, screen, week);
     if (page < 1 || page > int(pages.size())) return;
     const AllEntityPage& p = pages[std::size_t(page - 1)];
@@ -242,7 +249,8 @@ void DrawAllEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
     } else {
         DrawAllTableRules(env, l, top, g.x0, week, kind);
     }
-    DrawAllTable(env, l, top, g.x0, kind, week);
+    if (compare) DrawAllCompareTable(env, l, top, g.x0, kind, week);
+    else DrawAllTable(env, l, top, g.x0, kind, week);
 }
 
 void DrawNameBox(const DisplayEnv& env, const DisplayLayoutRec& l, int x, int y, int width, const std::string& text,
@@ -260,7 +268,7 @@ void DrawNameBox(const DisplayEnv& env, const DisplayLayoutRec& l, int x, int y,
 }
 
 void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const DisplayLayoutRec& base,
-                       const PrintFormatRec& f, int week, int page, int screen, int refDpiY) {
+                       const PrintFormatRec& f, int week, int page, int screen, int refDpiY, bool compare) {
     DisplayLayoutRec l = base;
     l.sx = 0;
     l.sy = 0;
@@ -287,7 +295,8 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
         switch (screen) {
         case 506:
             DrawRoomGridHeaders(env, l, top, x, place.entity, week);
-            DrawTeacherRoomGridCells(env, place.entity, top, x, GRID_TYPE_ROOM, l, week);
+            if (compare) DrawTeacherRoomGridDiffCells(env, place.entity, top, x, GRID_TYPE_ROOM, l, week);
+            else DrawTeacherRoomGridCells(env, place.entity, top, x, GRID_TYPE_ROOM, l, week);
             break;
         case 518:
             DrawEntityGridHeaders(env, l, top, x, week);
@@ -296,7 +305,8 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
         case 504:
         case 517:
             DrawEntityGridHeaders(env, l, top, x, week);
-            DrawTeacherRoomGridCells(env, place.entity, top, x, GRID_TYPE_TEACHER, l, week);
+            if (compare) DrawTeacherRoomGridDiffCells(env, place.entity, top, x, GRID_TYPE_TEACHER, l, week);
+            else DrawTeacherRoomGridCells(env, place.entity, top, x, GRID_TYPE_TEACHER, l, week);
             break;
         case 557:
             DrawEntityGridHeaders(env, l, top, x, week);
@@ -305,7 +315,8 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
             break;
         default:
             DrawEntityGridHeaders(env, l, top, x, week);
-            DrawClassGridCells(env, place.entity, top, x, l, week);
+            if (compare) DrawClassGridDiffCells(env, place.entity, top, x, l, week);
+            else DrawClassGridCells(env, place.entity, top, x, l, week);
             break;
         }
     }
@@ -315,6 +326,9 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
 void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
                       IDrawContext& out, int refDpiX, int refDpiY) {
     if (!IsAllEntityPrintKind(screen) && !IsOneEntityPrintKind(screen)) return;
+    // A comparison prints as its view's kind, with the cells that differ.
+    const bool compare = IsComparisonScreen(screen);
+    screen = PrintedScreenOf(screen);
     const int savedOutput = g_drawing.g_pageOutput;
     g_drawing.g_pageOutput = 1;
     const int outX = std::max(out.GetDeviceCaps(LOGPIXELSX), 1), outY = std::max(out.GetDeviceCaps(LOGPIXELSY), 1);
@@ -336,8 +350,8 @@ void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& form
     env.lineH = float(g.rh);
     env.printDrawing = true;
     const DisplayLayoutRec l = PageLayout(layout, screen);
-    if (IsAllEntityPrintKind(screen)) DrawAllEntityPage(env, g, l, format, week, page, screen);
-    else DrawOneEntityPage(env, g, l, format, week, page, screen, refDpiY);
+    if (IsAllEntityPrintKind(screen)) DrawAllEntityPage(env, g, l, format, week, page, screen, compare);
+    else DrawOneEntityPage(env, g, l, format, week, page, screen, refDpiY, compare);
 
     out.SetTextCharacterExtra(previousExtra);
     out.SetBkMode(previousMode);

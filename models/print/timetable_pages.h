@@ -19,7 +19,10 @@
 // sheets or of the one-entity prints.
 std::vector<int> SelectedPrintEntities(int kind, bool allEntities);
 
-// The print kinds of timetable pages: the all-entity tables and the grids of one entity.
+// The print kinds of timetable pages: the all-entity tables and the grids of one entity, and the
+// comparisons of them (551 to 556), which print as their kind (PrintedScreenOf: 551 is 501 ...)
+// with only the cells that differ from the compared timetable.
+int PrintedScreenOf(int screen);
 bool IsAllEntityPrintKind(int screen);
 bool IsOneEntityPrintKind(int screen);
 

@@ -127,6 +127,19 @@ TEST_F(CliPrintTest, AStoppedJobLeavesNoFileAndSaysSoOnce) {
     EXPECT_EQ(told, 1u) << run.output;
 }
 
+TEST_F(CliPrintTest, AComparisonPrintsTheCellsThatDifferWithTheCompared) {
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 1").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 2 --save DRAFT2").status, 0);
+    const fs::path plain = dir_ / "plain.pdf", compared = dir_ / "compared.pdf";
+    ASSERT_EQ(Print("--screen 501 --timetable TEMP9999", plain).status, 0);
+    EXPECT_EQ(Print("--screen 551 --timetable TEMP9999", compared).status, 1) << "nothing to compare with";
+    ASSERT_EQ(Print("--screen 551 --timetable TEMP9999 --compare DRAFT2", compared).status, 0);
+    EXPECT_EQ(Pages(compared), Pages(plain));
+    const std::string text = PageText(compared, 1);
+    EXPECT_EQ(Found(text, kClasses), Found(PageText(plain, 1), kClasses));
+    EXPECT_NE(text.find("↓"), std::string::npos) << "a differing cell shows both lessons";
+}
+
 TEST_F(CliPrintTest, RefusesWhatItCannotPrint) {
     EXPECT_EQ(Print("--screen 999", dir_ / "x.pdf").status, 2);
     EXPECT_EQ(Print("--screen 502 --entity NOSUCH", dir_ / "x.pdf").status, 1);
