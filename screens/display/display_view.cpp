@@ -27,6 +27,8 @@
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
 #include "screens/display/display_dialogs.h"
+#include "screens/display/entity_timetable_view.h"
+#include "screens/print/export_commands.h"
 #include "screens/print/screen_printing.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
@@ -268,6 +270,11 @@ void CDisplayView::SetCaption() {
     Frame().setWindowTitle(caption);
 }
 
+int CDisplayView::ShownEntity() {
+    const auto* entityView = dynamic_cast<const CEntityTimetableView*>(this);
+    return entityView ? entityView->Entity() : 0;
+}
+
 void CDisplayView::NotAvailable() const {
     ShowMessage(kFunctionNotAvailableText, kDisplayCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
@@ -309,7 +316,7 @@ bool CDisplayView::OnScreenCommand(int id) {
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         else
-            NotAvailable();
+            ExportTimetableCommand(this, Screen(), layout_, format_, week_, ShownEntity());
         return true;
     default: break;
     }

@@ -88,6 +88,8 @@ protected:
     void SetCaption();
     // Tells that a command of printing and output is not there yet.
     void NotAvailable() const;
+    // The entity a one-entity view shows (0 for the all-entity sheets).
+    int ShownEntity();
 
     const DisplayScreenInfo* info_ = nullptr;
     DisplayLayoutRec layout_{};

@@ -35,6 +35,7 @@
 #include "platform/sjis_codec.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
+#include "screens/print/export_commands.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "tests/support/test_support.h"
@@ -215,18 +216,20 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     g_settings.g_updateSetting = 1;
 }
 
-TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportIsNotAvailableYetAndAComparisonIsNeverExported) {
+TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportAsksItsFormatAndAComparisonIsNeverExported) {
     ASSERT_NE(Open(SCREEN_ALL_TEACHERS), nullptr);
     NoPrinterProvider none;
     const IPrinterProvider* before = SetPrinterProvider(&none);
     messages_.Answer(IDOK);
-    messages_.Answer(IDOK);
     frame().DispatchCommand(57607);
-    frame().DispatchCommand(32940);
     SetPrinterProvider(const_cast<IPrinterProvider*>(before));
-    ASSERT_EQ(messages_.boxes().size(), 2u);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kCancelButton);
+        frame().DispatchCommand(32940);
+    }
+    ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text, "プリンタドライバが見つかりませんでした。");
-    EXPECT_EQ(messages_.boxes()[1].text, kFunctionNotAvailableText);
     ASSERT_NE(Open(SCREEN_CMP_ALL_TEACHERS), nullptr);
     messages_.Answer(IDOK);
     frame().DispatchCommand(32940);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QFileDialog>
 #include <QImage>
 
 #include "app/child_frame.h"
@@ -16,11 +17,14 @@
 #include "data/state.h"
 #include "data/files/timetable_file.h"
 #include "engine/timetable_load.h"
+#include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/dialog_items.h"
 #include "platform/qt_printer.h"
+#include "screens/display/entity_timetable_view.h"
+#include "screens/print/export_commands.h"
 #include "screens/print/screen_printing.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -145,6 +149,47 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
     EXPECT_NE(text.find("1年1組"), std::string::npos) << text;
+}
+
+TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsClassOnly) {
+    Open(SCREEN_ALL_CLASSES);
+    const fs::path xml = out_ / "classes.xml";
+    dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
+        EXPECT_TRUE(IsDlgButtonChecked(&d, CExportFormatDlg::kCsvRadio)) << "CSV comes chosen";
+        ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
+        ClickDlgButton(&d, CExportFormatDlg::kOkButton);
+    });
+    dialogs_.Answer(kExportSaveDialogId, [xml](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(xml.string()));
+        d.accept();
+    });
+    messages_.Answer(IDOK);
+    Command(SCREEN_ALL_CLASSES, 32940);
+    EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
+    const std::string bytes = ReadBytes(xml);
+    EXPECT_NE(bytes.find("href=\"classes.xsl\""), std::string::npos);
+    EXPECT_NE(bytes.find(Sjis("<title>3年4組</title>")), std::string::npos);
+    EXPECT_TRUE(fs::exists(out_ / "classes.xsl"));
+    EXPECT_TRUE(fs::exists(out_ / "style.css"));
+
+    // The one-class view files the class it shows, and its selection stays as it was.
+    Open(SCREEN_CLASS_TIMETABLE);
+    auto* view = dynamic_cast<CEntityTimetableView*>(started_.app().FrameOf(SCREEN_CLASS_TIMETABLE)->View());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SetDlgItemText(view, CEntityTimetableView::kEntityCombo, QStringLiteral("2年1組")));
+    const std::vector<int> selection = OneEntitySelection(SHEET_CLASSES);
+    const fs::path csv = out_ / "class.csv";
+    dialogs_.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
+    dialogs_.Answer(kExportSaveDialogId, [csv](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(csv.string()));
+        d.accept();
+    });
+    messages_.Answer(IDOK);
+    Command(SCREEN_CLASS_TIMETABLE, 32940);
+    const std::string text = Utf8(ReadBytes(csv));
+    EXPECT_NE(text.find("2年1組"), std::string::npos);
+    EXPECT_EQ(text.find("1年1組"), std::string::npos);
+    EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection);
 }
 
 TEST_F(ScreenPrintingTest, PrintSetupWithoutAPrinterSaysSo) {
