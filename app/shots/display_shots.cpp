@@ -30,6 +30,7 @@
 #include "screens/display/display_dialogs.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
+#include "screens/print/export_commands.h"
 #include "screens/print/screen_printing.h"
 #include "screens/screen_view.h"
 
@@ -218,6 +219,14 @@ QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findS
     return shot.image_;
 }
 
+QImage ExportFormatDialogShot() {
+    CExportFormatDlg dialog(nullptr);
+    dialog.format = 0;
+    DialogShot shot(CExportFormatDlg::kDialogId);
+    dialog.DoModal();
+    return shot.image_;
+}
+
 QImage DisplayModeDialogShot() {
     DisplayLayoutRec layout;
     PrintFormatRec format;
@@ -278,6 +287,7 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     }
     shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
     shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
+    shots["export-format-dialog"] = ExportFormatDialogShot;
     shots["display-mode-dialog"] = DisplayModeDialogShot;
     shots["line-style-dialog"] = LineStyleDialogShot;
     shots["display-font-dialog"] = DisplayFontDialogShot;
