@@ -256,7 +256,9 @@ int DrawCellsHorizontal(const DisplayEnv& env, DisplayLayoutRec& layout, int y, 
         return 1;
     }
     const std::string name = RowName(layout, kind, entity, studentRow);
-    const std::string items = ShowsTeacherItems(layout, kind) ? TeacherHeaderItems(entity, layout, false) : "";
+    // In comma-separated text the items are parted by "/", so that they stay one field.
+    const bool csv = env.TextExport() && env.output->commaSeparated;
+    const std::string items = ShowsTeacherItems(layout, kind) ? TeacherHeaderItems(entity, layout, csv) : "";
     const bool itemsOnLine = layout.ksu == 1;
     if (env.Exporting()) {
         if (env.TextExport() && subRow == 0) {

@@ -6,6 +6,7 @@
 // never reported as finished.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -45,6 +46,7 @@ std::vector<std::string> Fields(const std::string& line) {
         const std::size_t end = field.find_last_not_of(' ');
         fields.push_back(end == std::string::npos ? std::string() : field.substr(0, end + 1));
     }
+    if (!line.empty() && line.back() == ',') fields.emplace_back();  // an empty last field
     return fields;
 }
 
@@ -117,6 +119,22 @@ TEST_F(CliExportTest, TheCsvHoldsTheCellsOfTheViewUnderTheirDaysAndPeriods) {
         ++matched;
     }
     EXPECT_GT(matched, 0) << "the demo's fixed lessons of 1年1組";
+}
+
+TEST_F(CliExportTest, TeacherRowsKeepTheirItemsInOneField) {
+    // The default template of all teachers shows each teacher's subject area, homeroom and hours.
+    std::ofstream(folder_ / "KLMPRN3-000.DAT", std::ios::binary) << "KELMOR PRINT TEMPLATE\r\nmcf  021\r\n";
+    const fs::path csv = dir_ / "teachers.csv";
+    ASSERT_EQ(Export("--screen 503 --format csv", csv).status, 0);
+    const std::vector<std::string> lines = Lines(Utf8(ReadFile(csv)));
+    const auto items = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("(", 0) == 0; });
+    ASSERT_NE(items, lines.end()) << "a line of teacher items";
+    EXPECT_NE(Fields(*items)[0].find('/'), std::string::npos) << *items;
+    ASSERT_GT(lines.size(), 3u);
+    // Every line below the two heading lines has the same fields: the name column and the slots.
+    const std::size_t fields = Fields(lines[2]).size();
+    EXPECT_GT(fields, 20u);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(Fields(lines[i]).size(), fields) << lines[i];
 }
 
 TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
