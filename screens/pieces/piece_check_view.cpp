@@ -1,0 +1,313 @@
+#include "screens/pieces/piece_check_view.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <QLabel>
+#include <QPushButton>
+
+#include "data/code_dict.h"
+#include "app/screen_table.h"
+#include "app/screen_views.h"
+#include "data/app_message.h"
+#include "data/message_service.h"
+#include "data/state.h"
+#include "data/styled_line.h"
+#include "data/tables.h"
+#include "models/basic/cell_text.h"
+#include "models/display/display_env.h"
+#include "models/pieces/piece_check.h"
+#include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
+#include "platform/sjis_codec.h"
+#include "platform/table_scroll_bar.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+
+namespace {
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr int kNoAbnormalPieceMessage = 72;
+constexpr int kStudentCheck = 4;
+constexpr int kClassDayCheck = 3;
+constexpr int kDialogChars = 64;
+constexpr int kDialogLines = 24;
+
+constexpr std::array<const char*, 5> kLabels = {"コマ整合性チェック", "先生別授業可能時間数チェック",
+                                                 "曜日・時限別授業可能先生数チェック",
+                                                 "クラス・曜日別授業可能先生数チェック", "生徒・科目選択状況チェック"};
+
+std::string Number(const char* format, int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+std::vector<CCheckListDlg::Row> ConsistencyRows() {
+    std::vector<CCheckListDlg::Row> rows;
+    for (const AbnormalPieceRow& r : AbnormalPieceRows())
+        rows.push_back({std::vector<std::string>(r.cells.begin(), r.cells.end()), std::vector<bool>(r.red.begin(), r.red.end())});
+    return rows;
+}
+
+std::vector<CCheckListDlg::Row> TeacherRows() {
+    std::vector<CCheckListDlg::Row> rows;
+    for (const TeacherHoursRow& r : TeacherHoursRows())
+        rows.push_back({{r.name, Number("%3d ", r.freeSlots), Number("%3d ", r.remaining)},
+                        std::vector<bool>(3, r.isShort)});
+    return rows;
+}
+
+std::vector<CCheckListDlg::Row> SlotRows(const SlotCounts& s) {
+    std::vector<CCheckListDlg::Row> rows;
+    for (int period = 1; period <= s.periods; ++period) {
+        CCheckListDlg::Row row;
+        row.cells.push_back(PeriodName(period));
+        row.red.push_back(false);
+        for (int day = 1; day <= s.days; ++day) {
+            const int t = s.Teachers(day, period), c = s.Classes(day, period);
+            row.cells.push_back(Number("%3d", t) + "/" + Number("%3d", c));
+            row.red.push_back(t < c);
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<CCheckListDlg::Row> ClassDayRows(const ClassDayCounts& counts) {
+    std::vector<CCheckListDlg::Row> rows;
+    for (std::size_t c = 0; c < counts.counts.size(); ++c) {
+        CCheckListDlg::Row row;
+        char name[20] = {};
+        LookupCodeName(g_store.g_classes[c].code, name);
+        row.cells.push_back(" " + FitField(FieldHead(name, 10, 8), 8, 8));
+        for (int n : counts.counts[c]) row.cells.push_back(Number("%3d ", n));
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+std::vector<CCheckListDlg::Row> StudentRows() {
+    std::vector<CCheckListDlg::Row> rows;
+    for (int s : ConflictingStudents()) {
+        char name[20] = {};
+        LookupCodeName(g_store.g_students[std::size_t(s)].code, name);
+        rows.push_back({{" " + FieldHead(name, 10, 10)}, {true}});
+    }
+    return rows;
+}
+}  // namespace
+
+// ---- The lists ----
+
+CCheckListDlg::CCheckListDlg(int id, const char* caption, const std::string& header, const std::vector<int>& widths,
+                             QWidget* parent)
+    : QDialog(parent), header_(Utf8ToSjis(header)), widths_(widths) {
+    SetDlgCtrlID(this, id);
+    setWindowTitle(QString::fromUtf8(caption));
+    canvas_ = new CScreenCanvas(this);
+    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
+    canvas_->onPress = [this](int x, int y) {
+        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
+    };
+    bar_ = new TableScrollBar(Qt::Vertical, this);
+    SetDlgCtrlID(bar_, kScrollBarId);
+    bar_->onScroll = [this](int code, int position) {
+        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
+    };
+    close_ = new QPushButton(QString::fromUtf8("終 了(&X)"), this);
+    close_->setAutoDefault(false);
+    SetDlgCtrlID(close_, kCloseId);
+    delete_ = new QPushButton(QString::fromUtf8("削 除(&D)"), this);
+    delete_->setAutoDefault(false);
+    SetDlgCtrlID(delete_, kDeleteId);
+    connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
+    connect(delete_, &QPushButton::clicked, this, [this] { OnDelete(); });
+}
+
+CCheckListDlg::~CCheckListDlg() = default;
+
+int CCheckListDlg::DoModal() {
+    InitDialog();
+    return RunModalDialog(*this);
+}
+
+void CCheckListDlg::InitDialog() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    int chars = 6;
+    for (int w : widths_) chars += w + 1;
+    setFixedSize(std::max(chars, kDialogChars / 2) * c, kDialogLines * l);
+    canvas_->setGeometry(0, 0, width(), height());
+    list_.SetProp(11, LIST_SELECT_ROW);
+    Fill();
+    if (onDelete) {
+        PlaceBottomButton(this, close_, 0, 2, 0);
+        PlaceBottomButton(this, delete_, 1, 2, 0);
+    } else {
+        delete_->hide();
+        PlaceBottomButton(this, close_, 0, 1, 0);
+    }
+    CenterWindowHigh(this);
+}
+
+void CCheckListDlg::Fill() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    shown_ = rows ? rows() : std::vector<Row>{};
+    list_.SetProp(7, 0);
+    LayOutListTable(list_, *canvas_, bar_, widths_, header_, int(shown_.size()), {2 * c, l, width() - 2 * c, height() - 3 * l});
+    canvas_->Redraw();
+}
+
+void CCheckListDlg::Paint(IDrawContext& dc) {
+    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+    dc.SetBkMode(TRANSPARENT);
+    list_.DrawFrame(dc);
+    const COLORREF normal = list_.colors[LIST_COLOR_TEXT];
+    for (int r = 0; r < int(shown_.size()); ++r) {
+        if (!list_.IsRowVisible(r)) continue;
+        const Row& row = shown_[std::size_t(r)];
+        for (int column = 0; column < int(row.cells.size()); ++column) {
+            const bool red = column < int(row.red.size()) && row.red[std::size_t(column)];
+            list_.colors[LIST_COLOR_TEXT] = red ? kRed : kBlue;
+            list_.DrawCell(dc, column, r, row.cells[std::size_t(column)]);
+        }
+    }
+    list_.colors[LIST_COLOR_TEXT] = normal;
+    list_.ClearEmptyRows(dc);
+    dc.SelectFont(previous);
+}
+
+void CCheckListDlg::OnDelete() {
+    if (onDelete && onDelete()) Fill();
+}
+
+const QImage& CCheckListDlg::Picture() const { return canvas_->BackingImage(); }
+
+// ---- The screen ----
+
+CScr390v::CScr390v(CChildFrame& frame) : CDrawnScreenView(frame) {
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+        labels_[i] = new QLabel(QString::fromUtf8(kLabels[i]), this);
+        SetDlgCtrlID(labels_[i], 392 + int(i));
+        buttons_[i] = new QPushButton(QString::fromUtf8("表示"), this);
+        buttons_[i]->setAutoDefault(false);
+        SetDlgCtrlID(buttons_[i], kShowIds[i]);
+        connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Show(int(i)); });
+        status_[i].SetAttr(5, 1);
+        status_[i].SetAttr(6, 1);
+    }
+}
+
+CScr390v::~CScr390v() = default;
+
+bool CScr390v::StudentCheckShown() const { return g_settings.g_edition != EDITION_JUNIOR_HIGH; }
+
+void CScr390v::OnInitialUpdate() {
+    const PieceCheckResult r = RunPieceChecks();
+    SetStatus(0, r.consistency);
+    SetStatus(1, r.teacherHours);
+    SetStatus(2, r.slotTeachers);
+    SetStatus(kStudentCheck, r.students);
+    labels_[kStudentCheck]->setVisible(StudentCheckShown());
+    buttons_[kStudentCheck]->setVisible(StudentCheckShown());
+    canvas_->setGeometry(rect());
+    LayOut();
+}
+
+void CScr390v::SetStatus(int check, bool abnormal) {
+    abnormal_[std::size_t(check)] = abnormal;
+    CLabelBox& box = status_[std::size_t(check)];
+    box.SetText(Utf8ToSjis(abnormal ? "異 常" : "正 常"));
+    box.SetColor(7, abnormal ? kRed : kBlue);
+}
+
+std::string CScr390v::StatusText(int check) const {
+    if (check == kClassDayCheck || (check == kStudentCheck && !StudentCheckShown())) return "";
+    return SjisToUtf8(status_[std::size_t(check)].GetText());
+}
+
+COLORREF CScr390v::StatusColour(int check) const { return status_[std::size_t(check)].textColor; }
+
+void CScr390v::LayOut() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    for (std::size_t i = 0; i < kLabels.size(); ++i) {
+        const int y = 3 * l / 2 + int(i) * 3 * l;
+        SetDisplayFont(this, 392 + int(i));
+        SetDisplayFont(this, kShowIds[i]);
+        labels_[i]->setGeometry(2 * c, y, 40 * c, 3 * l / 2);
+        buttons_[i]->setGeometry(53 * c, y, 8 * c, 3 * l / 2);
+        status_[i].SetRect(44 * c, y, 50 * c - 1, y + 3 * l / 2 - 1);
+    }
+    canvas_->Redraw();
+}
+
+void CScr390v::Paint(IDrawContext& dc) {
+    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+    dc.SetBkMode(TRANSPARENT);
+    for (int check : {0, 1, 2, kStudentCheck})
+        if (check != kStudentCheck || StudentCheckShown()) status_[std::size_t(check)].Draw(dc);
+    dc.SelectFont(previous);
+}
+
+void CScr390v::Show(int check) {
+    switch (check) {
+    case 0: {
+        if (!abnormal_[0]) {
+            ShowAppMessage(kNoAbnormalPieceMessage);
+            return;
+        }
+        CCheckListDlg dialog(kConsistencyDialog, "コマ整合性チェック", AbnormalPieceHeader(), AbnormalPieceWidths(), this);
+        dialog.rows = ConsistencyRows;
+        dialog.onDelete = [] { return DeleteAbnormalPieces() > 0; };
+        dialog.DoModal();
+        SetStatus(0, AnyAbnormalPiece());
+        canvas_->Redraw();
+        return;
+    }
+    case 1: {
+        CCheckListDlg dialog(kTeacherHoursDialog, "先生別授業可能時間数チェック", "先生数@可能@ｺﾏ数@", {10, 4, 4}, this);
+        dialog.rows = TeacherRows;
+        dialog.DoModal();
+        return;
+    }
+    case 2: {
+        const SlotCounts counts = ComputeSlotCounts();
+        std::string header = "時限@";
+        std::vector<int> widths = {4};
+        for (int day = 1; day <= counts.days; ++day) {
+            header += SjisToUtf8(DayName(day)) + "@";
+            widths.push_back(7);
+        }
+        CCheckListDlg dialog(kSlotTeachersDialog, "曜日・時限別授業可能先生数チェック", header, widths, this);
+        dialog.rows = [counts] { return SlotRows(counts); };
+        dialog.DoModal();
+        return;
+    }
+    case kClassDayCheck: {
+        const ClassDayCounts counts = ComputeClassDayCounts();
+        std::string header = "クラス@";
+        std::vector<int> widths = {8};
+        for (const std::string& name : counts.dayNames) {
+            header += SjisToUtf8(name) + "@";
+            widths.push_back(4);
+        }
+        CCheckListDlg dialog(kClassDayDialog, "クラス・曜日授業可能先生数チェック", header, widths, this);
+        dialog.rows = [counts] { return ClassDayRows(counts); };
+        dialog.DoModal();
+        return;
+    }
+    default: {
+        CCheckListDlg dialog(kStudentsDialog, "生徒選択状況チェック", "生徒名@", {12}, this);
+        dialog.rows = StudentRows;
+        dialog.DoModal();
+        return;
+    }
+    }
+}
+
+namespace {
+const ScreenViewRegistration kPieceCheck{SCREEN_LESSON_CHECK,
+                                         [](CChildFrame& frame) -> QWidget* { return new CScr390v(frame); }};
+}  // namespace
