@@ -68,6 +68,8 @@ void CAddLessonDlg::InitDialog() {
     canvas_->setGeometry(0, 0, width(), height());
     classes_.SetListType(PICK_LIST_CLASSES);
     classes_.SetProp(22, 1);
+    // The marks show which classes are taken; no row stands out as selected.
+    classes_.SetProp(11, LIST_SELECT_NONE);
     ClearMarks();
     {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);

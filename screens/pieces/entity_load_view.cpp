@@ -8,6 +8,7 @@
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -76,8 +77,7 @@ void CScr210v::OnLButtonDblClk(int x, int y) {
     const int row = list_.HitTest(x, y);
     if (row < 0 || row >= int(rows_.size())) return;
     g_pieceScreens.g_selEntity = row + 1;
-    PostCommand(Screen() + kDetailOffset);
-    CloseScreen();
+    CloseAndOpen(*this, Screen() + kDetailOffset);
 }
 
 void CScr210v::DoubleClickRow(int row) {

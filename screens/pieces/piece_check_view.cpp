@@ -134,7 +134,7 @@ int CCheckListDlg::DoModal() {
 
 void CCheckListDlg::InitDialog() {
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
-    int chars = 6;
+    int chars = 10;
     for (int w : widths_) chars += w + 1;
     setFixedSize(std::max(chars, kDialogChars / 2) * c, kDialogLines * l);
     canvas_->setGeometry(0, 0, width(), height());
@@ -169,8 +169,12 @@ void CCheckListDlg::Paint(IDrawContext& dc) {
         const Row& row = shown_[std::size_t(r)];
         for (int column = 0; column < int(row.cells.size()); ++column) {
             const bool red = column < int(row.red.size()) && row.red[std::size_t(column)];
-            list_.colors[LIST_COLOR_TEXT] = red ? kRed : kBlue;
-            list_.DrawCell(dc, column, r, row.cells[std::size_t(column)]);
+            if (red) {
+                list_.DrawCellAlert(dc, column, r, row.cells[std::size_t(column)], 0);
+            } else {
+                list_.colors[LIST_COLOR_TEXT] = kBlue;
+                list_.DrawCell(dc, column, r, row.cells[std::size_t(column)]);
+            }
         }
     }
     list_.colors[LIST_COLOR_TEXT] = normal;

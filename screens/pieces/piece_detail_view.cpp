@@ -5,12 +5,9 @@
 
 #include <QGroupBox>
 #include <QRadioButton>
-#include <QTimer>
 
-#include "app/main_frame.h"
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "app/timetable_app.h"
 #include "data/message_service.h"
 #include "data/state.h"
 #include "data/styled_line.h"
@@ -21,6 +18,7 @@
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/pieces/add_lesson_dialog.h"
+#include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -245,10 +243,7 @@ bool CScr240v::ScreenCommandState(int id, bool& enabled, bool& checked) {
 
 void CScr240v::OnScreenDestroy() {
     // The list comes back once this screen is gone, counting the loads again.
-    const int list = Screen() - kDetailOffset;
-    QTimer::singleShot(0, &Frame().MainFrame(), [list] {
-        if (theApp) theApp->OpenScreen(list);
-    });
+    ReopenAfterClose(Frame(), Screen() - kDetailOffset);
 }
 
 namespace {

@@ -5,13 +5,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
-#include "app/main_frame.h"
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "app/timetable_app.h"
 #include "data/message_service.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -27,6 +24,7 @@
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/subject_dialogs.h"
+#include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -40,12 +38,6 @@ constexpr std::array<int, 6> kFieldChars = {10, 6, 4, 4, 4, 4};
 
 bool Variable() { return g_settings.g_timetableMode == TT_MODE_VARIABLE; }
 
-// The screen that a closing detail screen brings back, once the close is over.
-void ReopenLater(CChildFrame& frame, int screen) {
-    QTimer::singleShot(0, &frame.MainFrame(), [screen] {
-        if (theApp) theApp->OpenScreen(screen);
-    });
-}
 }  // namespace
 
 // ---- The list (301) ----
@@ -61,8 +53,7 @@ CScr260v::CScr260v(CChildFrame& frame) : CScreenView(frame) {
     connect(list_, &CReportListCtrl::columnClick, this, &CScr260v::OnColumnClick);
     list_->openDetail = [this](int detailScreen, int record) {
         g_pieceScreens.g_selSpecialSubject = record + 1;
-        PostCommand(detailScreen);
-        CloseScreen();
+        CloseAndOpen(*this, detailScreen);
     };
 }
 
@@ -375,7 +366,7 @@ bool CScr270v::ScreenCommandState(int id, bool& enabled, bool& checked) {
     }
 }
 
-void CScr270v::OnScreenDestroy() { ReopenLater(Frame(), SCREEN_SPECIAL_SUBJECTS); }
+void CScr270v::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_SPECIAL_SUBJECTS); }
 
 namespace {
 const ScreenViewRegistration kSpecialSubjects{SCREEN_SPECIAL_SUBJECTS,
