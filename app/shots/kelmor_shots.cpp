@@ -877,9 +877,11 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     screen->OnLButtonDblClk(p.x, p.y);
 }
 
-// A basic-data screen of the started program, opened by its command and filling the window.
-std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {}) {
-    return [command, prepare] {
+// A screen of the started program, opened by its command and filling the window; step works on it
+// as a user does first (and may open further screens).
+std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {},
+                                   std::function<void(CMainFrame&)> step = {}) {
+    return [command, prepare, step] {
         StartedProgram program("demo-jhs", prepare);
         CMainFrame* frame = program.Frame();
         if (!frame) return QImage();
@@ -888,6 +890,10 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
         QApplication::processEvents();
         frame->DispatchCommand(command);
         QApplication::processEvents();
+        if (step) {
+            step(*frame);
+            for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        }
         if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
         QApplication::processEvents();
         return frame->grab().toImage();
@@ -974,25 +980,10 @@ QImage OtherNameShot() {
 
 // ---- Piece set-up ----
 
-// A screen opened by its command on the junior-high demo, then worked on as a user does (step may
-// open further screens), the active screen maximised in the window.
+// A piece screen opened by its command on the junior-high demo and worked on by step.
 std::function<QImage()> PieceScreenShot(int command, std::function<void(CMainFrame&)> step = {},
                                         std::function<void(const fs::path&)> prepare = {}) {
-    return [command, step, prepare] {
-        StartedProgram program("demo-jhs", prepare);
-        CMainFrame* frame = program.Frame();
-        if (!frame) return QImage();
-        frame->showNormal();
-        frame->resize(1024, 720);
-        QApplication::processEvents();
-        frame->DispatchCommand(command);
-        QApplication::processEvents();
-        if (step) step(*frame);
-        for (int k = 0; k < 3; ++k) QApplication::processEvents();
-        if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
-        QApplication::processEvents();
-        return frame->grab().toImage();
-    };
+    return ScreenShot(command, std::move(prepare), std::move(step));
 }
 
 // The first teacher of the demo with lessons of its own.

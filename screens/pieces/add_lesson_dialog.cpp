@@ -11,6 +11,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/creation/screen_canvas.h"
+#include "screens/pieces/list_surface.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -20,12 +21,6 @@ constexpr int kDialogChars = 70;
 constexpr int kDialogLines = 24;
 constexpr int kClassListLeft = 53;
 
-QPushButton* MakeButton(QDialog* dialog, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromUtf8(text), dialog);
-    b->setAutoDefault(false);
-    SetDlgCtrlID(b, id);
-    return b;
-}
 }  // namespace
 
 CAddLessonDlg::CAddLessonDlg(QWidget* owner, int mode, int ownerScreen, int entity)
@@ -45,9 +40,9 @@ CAddLessonDlg::CAddLessonDlg(QWidget* owner, int mode, int ownerScreen, int enti
     classBar_->onScroll = [this](int code, int position) {
         if (classes_.OnVScroll(code, position, classBar_, classBar_) == 1) canvas_->Redraw();
     };
-    close_ = MakeButton(this, "終 了(&X)", kCloseId);
-    register_ = MakeButton(this, "登 録(&E)", kRegisterId);
-    cancel_ = MakeButton(this, "取 消(&C)", kCancelId);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
+    register_ = MakeDialogButton(this, "登 録(&E)", kRegisterId);
+    cancel_ = MakeDialogButton(this, "取 消(&C)", kCancelId);
     connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
     connect(register_, &QPushButton::clicked, this, [this] { OnRegister(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { OnCancel(); });

@@ -8,6 +8,7 @@
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 
@@ -21,14 +22,7 @@ constexpr int kDetailOffset = 6;
 
 CScr210v::CScr210v(CChildFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
-    canvas_->onPress = [this](int x, int y) {
-        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
-    };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
-    };
+    bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
 }
 
 CScr210v::~CScr210v() = default;

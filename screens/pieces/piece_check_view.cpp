@@ -21,6 +21,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/pieces/list_surface.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -107,20 +108,9 @@ CCheckListDlg::CCheckListDlg(int id, const char* caption, const std::string& hea
     setWindowTitle(QString::fromUtf8(caption));
     canvas_ = new CScreenCanvas(this);
     canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
-    canvas_->onPress = [this](int x, int y) {
-        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
-    };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
-    };
-    close_ = new QPushButton(QString::fromUtf8("終 了(&X)"), this);
-    close_->setAutoDefault(false);
-    SetDlgCtrlID(close_, kCloseId);
-    delete_ = new QPushButton(QString::fromUtf8("削 除(&D)"), this);
-    delete_->setAutoDefault(false);
-    SetDlgCtrlID(delete_, kDeleteId);
+    bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
+    delete_ = MakeDialogButton(this, "削 除(&D)", kDeleteId);
     connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
     connect(delete_, &QPushButton::clicked, this, [this] { OnDelete(); });
 }

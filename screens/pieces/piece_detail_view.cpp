@@ -18,6 +18,7 @@
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/pieces/add_lesson_dialog.h"
+#include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
@@ -43,14 +44,7 @@ int Week2(int value) { return (value >> 8) & 0xFF; }
 }  // namespace
 
 CScr240v::CScr240v(CChildFrame& frame) : CDrawnScreenView(frame) {
-    canvas_->onPress = [this](int x, int y) {
-        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
-    };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
-    };
+    bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     auto* group = new QGroupBox(QString::fromUtf8("モード設定"), this);
     SetDlgCtrlID(group, kModeGroupId);
     brief_ = new QRadioButton(QString::fromUtf8("簡易表示"), group);

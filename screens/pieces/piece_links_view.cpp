@@ -19,6 +19,7 @@
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/list_commands.h"
+#include "screens/pieces/list_surface.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -45,12 +46,8 @@ CPieceLinkDlg::CPieceLinkDlg(QWidget* owner) : QDialog(owner) {
         connect(classBoxes_[std::size_t(which)], QOverload<int>::of(&QComboBox::activated), this,
                 [this, which](int index) { ChooseClass(which, index + 1); });
     }
-    register_ = new QPushButton(QString::fromUtf8("登 録(&E)"), this);
-    close_ = new QPushButton(QString::fromUtf8("終 了(&X)"), this);
-    register_->setAutoDefault(false);
-    close_->setAutoDefault(false);
-    SetDlgCtrlID(register_, kRegisterId);
-    SetDlgCtrlID(close_, kCloseId);
+    register_ = MakeDialogButton(this, "登 録(&E)", kRegisterId);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
     connect(register_, &QPushButton::clicked, this, [this] { OnRegister(); });
     connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
 }
@@ -132,15 +129,8 @@ void CPieceLinkDlg::keyPressEvent(QKeyEvent* event) {
 // ---- The pair list (305) ----
 
 CScr290v::CScr290v(CChildFrame& frame) : CDrawnScreenView(frame) {
-    canvas_->onPress = [this](int x, int y) {
-        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
-    };
+    bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
-    };
 }
 
 CScr290v::~CScr290v() = default;

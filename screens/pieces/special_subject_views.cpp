@@ -24,6 +24,7 @@
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/subject_dialogs.h"
+#include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
@@ -152,12 +153,8 @@ CSpecialSubjectDlg::CSpecialSubjectDlg(QWidget* parent, int head, bool group) : 
     attributeButton_->setAutoDefault(false);
     SetDlgCtrlID(attributeButton_, kAttributeId);
     attributeButton_->setEnabled(!group);
-    register_ = new QPushButton(QString::fromUtf8("登 録(&E)"), this);
-    cancel_ = new QPushButton(QString::fromUtf8("取 消(&C)"), this);
-    register_->setAutoDefault(false);
-    cancel_->setAutoDefault(false);
-    SetDlgCtrlID(register_, kRegisterId);
-    SetDlgCtrlID(cancel_, kCancelId);
+    register_ = MakeDialogButton(this, "登 録(&E)", kRegisterId);
+    cancel_ = MakeDialogButton(this, "取 消(&C)", kCancelId);
     connect(register_, &QPushButton::clicked, this, [this] { OnRegister(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
     connect(attributeButton_, &QPushButton::clicked, this, [this] { OnAttribute(); });
@@ -245,15 +242,8 @@ void CSpecialSubjectDlg::keyPressEvent(QKeyEvent* event) {
 // ---- The detail (306) ----
 
 CScr270v::CScr270v(CChildFrame& frame) : CDrawnScreenView(frame) {
-    canvas_->onPress = [this](int x, int y) {
-        if (list_.HitTest(x, y) >= 0) canvas_->Redraw();
-    };
+    bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = canvas_->onPress;
-    bar_ = new TableScrollBar(Qt::Vertical, this);
-    SetDlgCtrlID(bar_, kScrollBarId);
-    bar_->onScroll = [this](int code, int position) {
-        if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
-    };
 }
 
 CScr270v::~CScr270v() = default;

@@ -20,7 +20,7 @@
 #include "screens/pieces/entity_load_view.h"
 #include "screens/pieces/piece_check_view.h"
 #include "screens/pieces/piece_detail_view.h"
-#include "tests/app/started_app.h"
+#include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
@@ -33,30 +33,9 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
     return files;
 }
 
-class PieceScreensTest : public ::testing::Test {
+class PieceScreensTest : public PieceScreenFixture {
 protected:
-    explicit PieceScreensTest(const std::function<void(const fs::path&)>& prepare = {}) : started_(prepare) {}
-    void SetUp() override { ASSERT_EQ(started_.started(), 1); }
-    CMainFrame& frame() { return started_.frame(); }
-    template <class View>
-    View* Active(int screen) {
-        CChildFrame* child = frame().ActiveChild();
-        if (!child || child->Screen() != screen) return nullptr;
-        return dynamic_cast<View*>(child->View());
-    }
-    bool IsOpen(int screen) {
-        for (CChildFrame* child : OpenFrames(frame()))
-            if (child->Screen() == screen && !child->Destroyed()) return true;
-        return false;
-    }
-    void CloseActive() {
-        ASSERT_NE(frame().ActiveChild(), nullptr);
-        frame().ActiveChild()->close();
-        Pump();
-    }
-
-    ScriptedMessages messages_;
-    StartedApp started_;
+    explicit PieceScreensTest(const std::function<void(const fs::path&)>& prepare = {}) : PieceScreenFixture(prepare) {}
 };
 
 TEST_F(PieceScreensTest, TeacherDetailAddsSharedPiecesAndTheListComesBackWithTheNewLoads) {

@@ -18,30 +18,12 @@
 #include "screens/basic/subject_dialogs.h"
 #include "screens/pieces/piece_links_view.h"
 #include "screens/pieces/special_subject_views.h"
-#include "tests/app/started_app.h"
+#include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
 
-class SpecialSubjectScreensTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_EQ(started_.started(), 1); }
-    CMainFrame& frame() { return started_.frame(); }
-    template <class View>
-    View* Active(int screen) {
-        CChildFrame* child = frame().ActiveChild();
-        if (!child || child->Screen() != screen) return nullptr;
-        return dynamic_cast<View*>(child->View());
-    }
-    void CloseActive() {
-        ASSERT_NE(frame().ActiveChild(), nullptr);
-        frame().ActiveChild()->close();
-        Pump();
-    }
-
-    ScriptedMessages messages_;
-    StartedApp started_;
-};
+class SpecialSubjectScreensTest : public PieceScreenFixture {};
 
 TEST_F(SpecialSubjectScreensTest, DetailAddsAndRemovesMembersChangesValuesAndReturnsToTheList) {
     ASSERT_TRUE(frame().DispatchCommand(CMD_SPECIAL_SUBJECTS));
