@@ -148,6 +148,39 @@ TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoom
     }
 }
 
+TEST_F(PieceScreensTest, TeacherWithoutLessonsIsToldSoAndACleanSchoolHasNoAbnormalPieceToShow) {
+    int teacher = 0;
+    for (int t = 1; t <= g_store.g_teacherCount && teacher == 0; ++t)
+        if (CountAddLessonRows(ADD_TEACHER_LESSON, t) == 0) teacher = t;
+    ASSERT_GT(teacher, 0);
+    ASSERT_TRUE(frame().DispatchCommand(CMD_LESSONS_BY_TEACHER));
+    auto* list = Active<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
+    ASSERT_NE(list, nullptr);
+    list->DoubleClickRow(teacher - 1);
+    Pump();
+    ASSERT_NE(Active<CScr240v>(SCREEN_TEACHER_LESSON_DETAIL), nullptr);
+    messages_.Answer(IDOK);
+    {
+        ScriptedDialogs none;
+        ASSERT_TRUE(frame().DispatchCommand(CMD_ADD_LESSON));
+    }
+    EXPECT_EQ(messages_.boxes().back().text, "科目がありません。");
+    EXPECT_EQ(messages_.boxes().back().caption, "先生別コマ設定（詳細）");
+    CloseActive();
+    CloseActive();
+
+    ASSERT_TRUE(frame().DispatchCommand(CMD_LESSON_CHECK));
+    auto* check = Active<CScr390v>(SCREEN_LESSON_CHECK);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->StatusText(0), "正 常");
+    messages_.Answer(IDOK);
+    {
+        ScriptedDialogs none;
+        check->Show(0);
+    }
+    EXPECT_EQ(messages_.boxes().back().text, "異常コマはありません。");
+}
+
 // The demo with its first lesson given to a teacher the school does not have.
 class PieceCheckScreenTest : public PieceScreensTest {
 protected:
