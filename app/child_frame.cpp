@@ -14,13 +14,13 @@
 #include "app/navigation_panel.h"
 #include "app/screen_table.h"
 #include "app/timetable_app.h"
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/files/timetable_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
-#include "data/timetable_file.h"
-#include "engine/linking.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "ui/frame_fonts.h"
 
 namespace {

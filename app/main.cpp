@@ -9,8 +9,8 @@
 #include <QApplication>
 
 #include "app/timetable_app.h"
-#include "data/file_progress.h"
-#include "data/message_service.h"
+#include "data/host/file_progress.h"
+#include "data/host/message_service.h"
 #include "platform/application_font.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"

@@ -8,10 +8,11 @@
 #include <QPainter>
 #include <QScreen>
 
-#include "data/message_service.h"
-#include "data/periods.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/periods/period_switch.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 
 namespace {
 // Margin of the boxes inside the bar, and the whole year's box.

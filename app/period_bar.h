@@ -7,7 +7,7 @@
 
 #include <QWidget>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "platform/drawn_view.h"
 
 // What the period bar asks of the program around it.

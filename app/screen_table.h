@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "data/propagation.h"  // the screen codes that the propagation rules name
+#include "data/master/propagation.h"  // the screen codes that the propagation rules name
 
 inline constexpr int SCREEN_OTHER_NAMES = 102;
 inline constexpr int SCREEN_SCHOOL_INFO = 201;

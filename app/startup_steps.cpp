@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/data_store.h"
-#include "data/data_file.h"
-#include "data/file_util.h"
-#include "data/meetings.h"
-#include "data/message_service.h"
-#include "data/rooms.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/meetings.h"
+#include "data/master/rooms.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "platform/sjis_codec.h"
 #include "ui/layout.h"
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
-#include "data/startup_load.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
+#include "data/store/startup_load.h"
 
 namespace fs = std::filesystem;
 

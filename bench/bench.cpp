@@ -29,8 +29,8 @@
 #include "bench/school_generator.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/creation_run.h"
-#include "engine/pieces.h"
 #include "engine/store_verifier.h"
 
 namespace fs = std::filesystem;

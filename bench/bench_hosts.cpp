@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
+#include "data/timetable/pieces.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
 
 namespace bench {
 

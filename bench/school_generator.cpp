@@ -9,13 +9,13 @@
 #include <numeric>
 #include <tuple>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/files/timetable_file.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/creation_run.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/store_verifier.h"

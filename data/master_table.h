@@ -30,6 +30,21 @@ inline constexpr char NONE_ENTRY_NAME[] = "   \x81\x96     ";
 inline constexpr char NONE_ENTRY_ABBREV[] = "     ";
 
 // ---------------------------------------------------------------------------------------------
+// Rows of a table: at most its allocation.
+
+// Records that the table can hold: its capacity, never beyond its allocation.
+template <class Rec>
+int TableRoom(const std::vector<Rec>& rows, int capacity) {
+    return std::max(0, std::min(capacity, int(rows.size())));
+}
+
+// The records in use: the count, never beyond the allocation.
+template <class Rec>
+int TableRows(const std::vector<Rec>& rows, int count) {
+    return std::max(0, std::min(count, int(rows.size())));
+}
+
+// ---------------------------------------------------------------------------------------------
 // Head and continuation rows. A continuation row holds a marker word in its code field; the
 // marker is recognised by its leading bytes (4 for "CONT", 5 for the five-letter markers).
 
@@ -144,7 +159,7 @@ int ExchangeSortBlocks(std::vector<Rec>& rows, int count, int order, IsCont isCo
 
 // ---------------------------------------------------------------------------------------------
 // Grid rows owned by records. A row has g_cycleDays x g_periodsPerDay cells; row r (from 1)
-// starts at SlotIndex(r, 1, 1). engine/grids.h moves, exchanges and clears them.
+// starts at SlotIndex(r, 1, 1). data/timetable/grids.h moves, exchanges and clears them.
 
 // Cells of one row for the current week shape.
 int GridRowCells();

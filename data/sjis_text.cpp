@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/clock.h"
+#include "data/host/clock.h"
 
 int CopySjisText(char* destination, const char* source, int n) {
     int i = 0;

@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "data/tables.h"
-
 SettingsState g_settings;
 FileBufferState g_fileBuffers;
 ChangeFlagState g_flags;
@@ -21,6 +19,5 @@ void ResetAllState() {
     g_settings = SettingsState{};
     g_fileBuffers = FileBufferState{};
     g_flags = ChangeFlagState{};
-    ResetTableState();
     for (auto reset : Resetters()) reset();
 }

@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <new>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
-#include "data/week_shape.h"
 
 StoreState g_store;
 GridState g_grid;
@@ -13,6 +12,7 @@ ConstTextState g_texts;
 
 namespace {
 AllocationFaults g_allocationFaults;
+StateResetter resetter(ResetTableState);
 
 // Allocates one zero-filled block of n elements; on failure shows the table's message.
 template <class T>
@@ -360,4 +360,22 @@ void FreeDataTables() {
     emptyStore.g_termDates = g_store.g_termDates;
     g_store = StoreState{};
     g_grid = GridState{};
+}
+
+int ClearSelectionArray(int kind) {
+    if (kind < 0 || kind > 14) return 0;
+    auto& area = g_store.g_workAreas[std::size_t(kind)];
+    std::fill(area.begin(), area.end(), 0);
+    return 0;
+}
+
+int InitSelectionArray(int kind, int mode) {
+    if (kind < 0 || kind > 14) return 0;
+    auto& area = g_store.g_workAreas[std::size_t(kind)];
+    int n = std::min<int>(WorkAreaLength(kind), int(area.size()));
+    for (int i = 0; i < n; ++i) {
+        if (mode == 0) area[std::size_t(i)] = 1;
+        else if (mode == 1) area[std::size_t(i)] = 10 * i + 1;
+    }
+    return 0;
 }

@@ -152,3 +152,9 @@ void InitTableIndexes();
 void FreeDataTables();
 // Length of work area kind 0 to 14 (0 for other kinds).
 int WorkAreaLength(int kind);
+// The work areas as the selection and order arrays of the dialogs use them.
+// Work area kind 0 to 14: every entry 0.
+int ClearSelectionArray(int kind);
+// Work area kind 0 to 14: mode 0 every entry 1 (all selected), mode 1 the natural order
+// (entry i = 10 x i + 1); other modes write nothing.
+int InitSelectionArray(int kind, int mode);

@@ -1,7 +1,5 @@
 #include "data/week_shape.h"
 
-#include <algorithm>
-
 #include "data/state.h"
 #include "data/tables.h"
 
@@ -31,20 +29,19 @@ int GetWeeklyPieceCount(int piece, int day) {
     return remaining[std::size_t(piece - 1)][firstWeek ? 0 : 1];
 }
 
-int ClearSelectionArray(int kind) {
-    if (kind < 0 || kind > 14) return 0;
-    auto& area = g_store.g_workAreas[std::size_t(kind)];
-    std::fill(area.begin(), area.end(), 0);
-    return 0;
-}
-
-int InitSelectionArray(int kind, int mode) {
-    if (kind < 0 || kind > 14) return 0;
-    auto& area = g_store.g_workAreas[std::size_t(kind)];
-    int n = std::min<int>(WorkAreaLength(kind), int(area.size()));
-    for (int i = 0; i < n; ++i) {
-        if (mode == 0) area[std::size_t(i)] = 1;
-        else if (mode == 1) area[std::size_t(i)] = 10 * i + 1;
+void GetTargetWeek(int week, int& days, int& dayOffset) {
+    const auto& s = g_settings;
+    dayOffset = 0;
+    switch (s.g_timetableMode) {
+    case TT_MODE_FIXED: days = s.g_week1Days; break;
+    case TT_MODE_VARIABLE:
+        if (week == 1) {
+            days = 5;
+            dayOffset = s.g_week1Days;
+        } else {
+            days = s.g_week1Days;
+        }
+        break;
+    default: days = s.g_cycleDays; break;
     }
-    return 0;
 }

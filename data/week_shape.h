@@ -1,5 +1,5 @@
 #pragma once
-// Day counts of the week shape and the shared selection and order arrays.
+// Day counts of the week shape.
 
 // Sets g_cycleDaysCopy to the days of week 0 (first) or 1 (second) of the current shape.
 int UpdateCycleDays(int week);
@@ -9,8 +9,7 @@ int DaysPerWeek(int alternateSaturday);
 int CycleDays(int mode, int configuredDays, int alternateSaturday, int week);
 // Units of a piece (from 1) still to place in the week that contains the day (from 1).
 int GetWeeklyPieceCount(int piece, int day);
-// Work area kind 0 to 14: every entry 0.
-int ClearSelectionArray(int kind);
-// Work area kind 0 to 14: mode 0 every entry 1 (all selected), mode 1 the natural order
-// (entry i = 10 x i + 1); other modes write nothing.
-int InitSelectionArray(int kind, int mode);
+// Days of the target week of a creation run (week 0 or 1) and the offset that turns a relative day
+// into a grid day: the whole cycle in the weekly and cycle modes, the first week in the fixed mode,
+// the first or the second week in the variable mode.
+void GetTargetWeek(int week, int& days, int& dayOffset);

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <utility>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/exchange.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 
 namespace {

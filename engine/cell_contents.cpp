@@ -6,17 +6,17 @@
 #include <string_view>
 #include <vector>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
+#include "data/master/teachers.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "data/teachers.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
 
 namespace {
 constexpr int kText = CELL_TEXT_BYTES;

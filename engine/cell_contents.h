@@ -5,7 +5,7 @@
 // and the drawing of class cells through the drawing context (or into the export lines).
 //
 // Every text is a fixed buffer of CELL_TEXT_BYTES Shift-JIS bytes, blank-padded, no terminator.
-// Texts are cut without splitting a double-byte character. The layout (data/display_layout.h)
+// Texts are cut without splitting a double-byte character. The layout (data/host/display_layout.h)
 // gives the cell width (mm), the lines per cell (ksu) and their items (kno1-kno3), the name forms
 // (flgl subjects and slot names, flgt teachers, flgc classes, flgr rooms: 1 the abbreviation; 2 the
 // abbreviation only where a cell names several) and the forms of several teachers (gout), rooms
@@ -13,8 +13,8 @@
 #include <array>
 #include <string>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 #include "engine/conditions.h"
 
 inline constexpr int CELL_TEXT_BYTES = 22;

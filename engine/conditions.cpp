@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
-#include "engine/placement.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/creation_counters.h"
 
 ConditionState g_conditions;
 
@@ -550,31 +550,6 @@ int ClassifyViolations(int piece, int& condition, int mode) {
         }
     }
     return result;
-}
-
-namespace {
-int ScoreMoved(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
-               int& conflictPeriod) {
-    const int score = EvaluatePlacement(piece, day, period);
-    if (score < 0) return score;
-    int condition = 0;
-    const int cls = ClassifyViolations(piece, condition, mode);
-    if (cls < 0) return cls;
-    if (cls == 0) return 0;
-    if (FindConflictCell(piece, condition, teacher, room, day, period, 0, classRow, conflictDay, conflictPeriod) != 0)
-        return 999;
-    return score;
-}
-}  // namespace
-
-int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
-                       int& conflictDay, int& conflictPeriod) {
-    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
-}
-
-int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
-                    int& conflictPeriod) {
-    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
 }
 
 // ---------------------------------------------------------------------------------------------

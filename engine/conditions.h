@@ -1,7 +1,7 @@
 #pragma once
 // The creation conditions: every placement of a piece is judged against sixteen conditions, each
 // broken condition sets one bit of the condition mask (ConditionCode) and raises the placement's
-// score to the level of that condition (g_rules.g_conditionLevels, data/condition_file.h). A score
+// score to the level of that condition (g_rules.g_conditionLevels, data/files/condition_file.h). A score
 // below g_consideredThreshold is clean (○), from it a considered violation (△), from
 // g_absoluteThreshold an absolute violation (×); -1 means the block cannot go there at all.
 //
@@ -99,14 +99,6 @@ int ApplySaturdayRule(int piece, int mode);
 // 0 and 1 at absolute ones only (mode 0 returns at the first).
 int ClassifyViolations(int piece, int& condition, int mode);
 
-// The score of the piece at (day, period) when the one violation it would break can be passed on
-// to another piece, whose cell is given in classRow, conflictDay, conflictPeriod. A negative
-// evaluation or classification is returned as it is; 0 when nothing is broken; 999 when the
-// violation cannot be passed on. The two names serve the two sides of an exchange.
-int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
-                       int& conflictDay, int& conflictPeriod);
-int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
-                    int& conflictDay, int& conflictPeriod);
 
 // How the violation reasons of a cell are laid out: plain lines, or under a "違反理由：" heading with
 // each line indented by a tab (the class, teacher, room and student timetables show them so).

@@ -3,17 +3,18 @@
 #include <cctype>
 #include <system_error>
 
-#include "data/code_dict.h"
-#include "data/settings_file.h"
-#include "data/startup_conversions.h"
+#include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
+#include "data/master/code_dict.h"
+#include "data/master/startup_conversions.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/auto_create.h"
-#include "engine/grids.h"
-#include "engine/linking.h"
-#include "engine/pieces.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <string>
 
-#include "data/startup_load.h"
+#include "data/store/startup_load.h"
 #include "engine/creation_host.h"
 
 namespace fs = std::filesystem;

@@ -4,14 +4,14 @@
 #include <cstdlib>
 #include <utility>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 
@@ -320,22 +320,23 @@ ClassCell RunChain(CreationHost& host, int type, int mode, const ClassCell& star
         const int piece = GetClassCellPiece(current.classRow, current.day, current.period);
         if (!ValidHeadPiece(piece) || IsSpecialSubjectPiece(Piece(piece))) break;
         const int kind = Piece(piece).kind;
-        int pieceScore = 0, displacedScore = 0, targetDay = 0, targetPeriod = 0;
-        const int r = FindBestExchange(host, current.classRow, current.day, current.period, next, 1, 0, mode,
-                                       pieceScore, displacedScore, targetDay, targetPeriod, direction, week);
-        if (r < 0) break;
-        if (r < Considered()) {
+        ExchangeSearch search{current, next, 1, false, mode, direction, week};
+        const ExchangeMade made = FindBestExchange(host, search);
+        next = made.next;
+        if (made.score < 0) break;
+        if (made.score < Considered()) {
             ++count;
             break;
         }
-        if (type == EXCHANGE_SWAP && pieceScore < Absolute() && displacedScore < Absolute()) break;
-        if (kind == PIECE_KIND_SINGLE && pieceScore >= Absolute() && displacedScore >= Absolute()) {
+        if (type == EXCHANGE_SWAP && made.pieceScore < Absolute() && made.displacedScore < Absolute()) break;
+        if (kind == PIECE_KIND_SINGLE && made.pieceScore >= Absolute() && made.displacedScore >= Absolute()) {
             // Both sides absolute: the displaced piece must find a place where neither side is, or
             // the exchange is taken back.
-            int s1 = 0, s2 = 0, d2 = 0, p2 = 0;
-            if (FindBestExchange(host, current.classRow, current.day, current.period, next, 1, 1, mode, s1, s2, d2, p2,
-                                 direction, week) < 0)
-                SwapBack(dc, current, ClassCell{current.classRow, targetDay, targetPeriod});
+            search.cameFrom = next;
+            search.bothBelowAbsolute = true;
+            const ExchangeMade retry = FindBestExchange(host, search);
+            next = retry.next;
+            if (retry.score < 0) SwapBack(dc, current, ClassCell{current.classRow, made.targetDay, made.targetPeriod});
         }
         if (next.classRow == 0) break;
         MarkCell(next.classRow, next.day, next.period);
@@ -345,7 +346,32 @@ ClassCell RunChain(CreationHost& host, int type, int mode, const ClassCell& star
     return current;
 }
 
+int ScoreMoved(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
+               int& conflictPeriod) {
+    const int score = EvaluatePlacement(piece, day, period);
+    if (score < 0) return score;
+    int condition = 0;
+    const int cls = ClassifyViolations(piece, condition, mode);
+    if (cls < 0) return cls;
+    if (cls == 0) return 0;
+    if (FindConflictCell(piece, condition, teacher, room, day, period, 0, classRow, conflictDay, conflictPeriod) != 0)
+        return 999;
+    return score;
+}
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Scores of a move
+
+int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                       int& conflictDay, int& conflictPeriod) {
+    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
+}
+
+int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow, int& conflictDay,
+                    int& conflictPeriod) {
+    return ScoreMoved(piece, teacher, room, day, period, mode, classRow, conflictDay, conflictPeriod);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Optimisation
@@ -566,27 +592,29 @@ int ImproveByExchange(CreationHost& host, int type, int direction, int week) {
     return count;
 }
 
-int FindBestExchange(CreationHost& host, int classRow, int day, int period, ClassCell& next, int redraw,
-                     int bothBelowAbsolute, int classifyMode, int& pieceScore, int& displacedScore, int& targetDay,
-                     int& targetPeriod, int direction, int week) {
+ExchangeMade FindBestExchange(CreationHost& host, const ExchangeSearch& search) {
+    const int classRow = search.block.classRow, day = search.block.day, period = search.block.period;
+    const int redraw = search.redraw, classifyMode = search.classifyMode;
+    const ClassCell& cameFrom = search.cameFrom;
+    ExchangeMade made;
+    made.next = cameFrom;
     const int piece = GetClassCellPiece(classRow, day, period);
     Unit unit;
-    if (!UnitOf(piece, unit)) return -1;
-    if (direction == EXCHANGE_REVERSE && unit.block == 2) return -1;
+    if (!UnitOf(piece, unit)) return made;
+    if (search.direction == EXCHANGE_REVERSE && unit.block == 2) return made;
     // The piece must stand with its block here, and a fixed piece never moves.
-    if (unit.classes[0] != classRow && unit.classes[1] != classRow) return -1;
+    if (unit.classes[0] != classRow && unit.classes[1] != classRow) return made;
     if (!UnitCellsHold(unit, day, period, piece) || FindBlockStart(classRow, day, period) != period ||
         GetClassCellState(classRow, day, period) < 0)
-        return -1;
+        return made;
 
     IDrawContext* dc = host.DrawContext();
-    const ClassCell cameFrom = next;
     const int mask = GetClassCellFlags(classRow, day, period);
     const Taken self = TakeOut(dc, piece, day, period, redraw);
     const int teacher = FirstTeacher(piece), room = FirstRoom(piece);
 
     int days = 0, dayOffset = 0;
-    GetTargetWeek(week, days, dayOffset);
+    GetTargetWeek(search.week, days, dayOffset);
     const int periods = Periods();
     int best = kSearchStart;
     bool found = false;
@@ -635,13 +663,13 @@ int FindBestExchange(CreationHost& host, int classRow, int day, int period, Clas
                 } else if (score == 0 && maxOccupant == 0) {
                     // A clean exchange is made at once; the occupants stay at the source.
                     if (PlaceEvaluated(dc, piece, d, t, redraw) == 0) {
-                        pieceScore = displacedScore = 0;
-                        targetDay = d;
-                        targetPeriod = t;
-                        return 0;
+                        made.score = 0;
+                        made.targetDay = d;
+                        made.targetPeriod = t;
+                        return made;
                     }
                     refused = true;
-                } else if (bothBelowAbsolute == 1 && (score >= Absolute() || maxOccupant >= Absolute())) {
+                } else if (search.bothBelowAbsolute && (score >= Absolute() || maxOccupant >= Absolute())) {
                     refused = true;
                 } else if (score + maxOccupant >= best || score == maxOccupant) {
                     refused = true;
@@ -674,18 +702,19 @@ int FindBestExchange(CreationHost& host, int classRow, int day, int period, Clas
 
     if (!found) {
         PlaceBack(dc, self, redraw);
-        return -1;
+        return made;
     }
-    next = bestChain;
+    made.next = bestChain;
     if (ApplyExchange(host, piece, day, period, bestDay, bestPeriod, redraw) != 0) {
         PlaceBack(dc, self, redraw);
-        return -1;
+        return made;
     }
-    pieceScore = bestPieceScore;
-    displacedScore = bestOccupantScore;
-    targetDay = bestDay;
-    targetPeriod = bestPeriod;
-    return bestPieceScore + bestOccupantScore;
+    made.score = bestPieceScore + bestOccupantScore;
+    made.pieceScore = bestPieceScore;
+    made.displacedScore = bestOccupantScore;
+    made.targetDay = bestDay;
+    made.targetPeriod = bestPeriod;
+    return made;
 }
 
 int ApplyExchange(CreationHost& host, int piece, int sourceDay, int sourcePeriod, int targetDay, int targetPeriod,

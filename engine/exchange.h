@@ -7,7 +7,7 @@
 // - the optimisation round of automatic creation runs both, and the standalone optimisation
 //   command repeats exchange passes in alternating direction.
 //
-// Every pass works on the days of one target week (GetTargetWeek, engine/placement.h) and reports
+// Every pass works on the days of one target week (GetTargetWeek, data/week_shape.h) and reports
 // through the creation host (engine/creation_host.h): messages are pumped and a stop request is
 // asked about before every cell of an exchange pass.
 //
@@ -33,6 +33,15 @@ struct ClassCell {
     int period = 0;
     bool operator==(const ClassCell&) const = default;
 };
+
+// The score of the piece at (day, period) when the one violation it would break can be passed on
+// to another piece, whose cell is given in classRow, conflictDay, conflictPeriod. A negative
+// evaluation or classification is returned as it is; 0 when nothing is broken; 999 when the
+// violation cannot be passed on. The two names serve the two sides of an exchange.
+int ScoreMovedOccupant(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                       int& conflictDay, int& conflictPeriod);
+int ScoreMovedPiece(int piece, int teacher, int room, int day, int period, int mode, int& classRow,
+                    int& conflictDay, int& conflictPeriod);
 
 // Directions of an exchange pass.
 inline constexpr int EXCHANGE_FORWARD = 0;
@@ -78,16 +87,32 @@ int RepairSlotCost(int piece, int day, int period);
 // confirmed a stop (the exchanges made so far stay).
 int ImproveByExchange(CreationHost& host, int type, int direction, int week);
 
-// The best exchange for the piece whose block starts at (classRow, day, period), searched over
-// every slot of the class's target week, and makes it. next gives the cell the chain came from (a
-// target that would send the chain back there is refused) and receives the cell where the chain
-// goes on. bothBelowAbsolute refuses targets where either side scores absolute. 0 when a clean
-// exchange was made at once; else the score sum of the exchange made (the scores and the target
-// in the outputs); -1 when no target improves (the piece stays where it stood). In reverse
-// direction two-period pieces are not exchanged.
-int FindBestExchange(CreationHost& host, int classRow, int day, int period, ClassCell& next, int redraw,
-                     int bothBelowAbsolute, int classifyMode, int& pieceScore, int& displacedScore, int& targetDay,
-                     int& targetPeriod, int direction, int week);
+// What FindBestExchange looks for.
+struct ExchangeSearch {
+    ClassCell block;             // the cell where the piece's block starts
+    ClassCell cameFrom;          // the cell the chain came from: a target that would send it back is refused
+    int redraw = 0;              // as the writers of engine/placement.h take it
+    bool bothBelowAbsolute = false;  // refuse targets where either side scores absolute
+    int classifyMode = 0;        // the mode of ClassifyViolations (engine/conditions.h)
+    int direction = EXCHANGE_FORWARD;
+    int week = 0;                // the target week (GetTargetWeek)
+};
+
+// The exchange FindBestExchange made.
+struct ExchangeMade {
+    int score = -1;           // 0 a clean exchange made at once; above 0 the score sum of the exchange
+                              // made; -1 none (the piece stands where it stood)
+    int pieceScore = 0;       // the scores of the piece at the target and of the pieces it displaced
+    int displacedScore = 0;
+    int targetDay = 0;        // where the piece went
+    int targetPeriod = 0;
+    ClassCell next;           // where the chain goes on; the search's cameFrom when none was chosen
+};
+
+// The best exchange for the piece whose block starts at search.block, searched over every slot of
+// the class's target week, and makes it. The scores and the target are set when an exchange was
+// made (score 0 or above). In reverse direction two-period pieces are not exchanged.
+ExchangeMade FindBestExchange(CreationHost& host, const ExchangeSearch& search);
 
 // Puts the piece's block at the target and the pieces that stood in its cells there at the
 // source, each scored where it lands. The piece either stands at the source or is out of the grids

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/placement.h"
+#include "data/timetable/grids.h"
+#include "data/week_shape.h"
 
 ScreenColorState g_screenColors;
 OverviewMapState g_overviewMap;

@@ -4,10 +4,10 @@
 // The placement primitives repaint the squares they touch while the engine works.
 #include <array>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 // Colours the screens share: the three highlight colours of the count cells. The button face is
-// g_drawing.g_btnFaceColor (data/styled_line.h).
+// g_drawing.g_btnFaceColor (data/host/styled_line.h).
 struct ScreenColorState {
     // Orange, blue and red; each colour is three ints in the order green, blue, red.
     std::array<std::array<int, 3>, 3> g_highlightColors{{{128, 0, 255}, {0, 255, 0}, {0, 0, 255}}};

@@ -6,13 +6,13 @@
 #include <string>
 #include <string_view>
 
-#include "data/code_dict.h"
-#include "data/lessons.h"
+#include "data/master/code_dict.h"
+#include "data/master/lessons.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
-#include "engine/pieces.h"
 
 PieceListState g_pieceListing;
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "engine/cell_contents.h"
 
 // A list of pieces: the 1-based indexes of the listed pieces and the text lines each needs

@@ -4,17 +4,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/condition_file.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
-#include "engine/rebuild.h"
+#include "engine/creation_counters.h"
 
 PlacementState g_placement;
 
@@ -24,11 +23,6 @@ StateResetter resetter([] { g_placement = PlacementState{}; });
 TakenPieceStartFunction g_takenPieceStart = nullptr;
 
 constexpr int kErasedState = 99;
-
-constexpr int kColumnConsidered = 2;
-constexpr int kColumnAbsolute = 3;
-constexpr int kColumnFixed = 4;
-constexpr int kColumnClean = 1;
 
 bool ValidClass(int c) { return c >= 1 && c <= g_store.g_classCount; }
 bool ValidTeacher(int t) { return t >= 1 && t <= g_store.g_teacherCount; }
@@ -46,10 +40,6 @@ int BlockLength(int piece) {
 }
 
 int& Remaining(int piece, int week) { return g_grid.g_pieceRemaining[std::size_t(piece - 1)][std::size_t(week)]; }
-
-CreationCounters::value_type& CounterGroup(int piece) {
-    return g_pieceState.g_creationCounters[std::size_t(CounterGroupOfPiece(piece))];
-}
 
 // Calls f(class) for every share of the piece whose class is valid.
 template <typename F>
@@ -79,6 +69,56 @@ int StaffRowCount(int piece) {
     int rows = 0, t = 0;
     while (GetPieceTeacher(rows + 1, piece, t) >= 0) ++rows;
     return rows;
+}
+
+bool IsPartTime(int teacher) {
+    return (g_store.g_teachers[std::size_t(teacher - 1)].flags & TEACHER_FLAG_PART_TIME) != 0;
+}
+
+// Part-time teachers must have their lessons of a day in one run: after a piece whose block covers
+// period..last was written, the cells of the teacher's pieces that day get the gap bit set or
+// cleared and are scored again.
+void RescorePartTimeDay(int teacher, int day, int period, int last) {
+    auto& g = g_grid;
+    const int periods = g_settings.g_periodsPerDay;
+    auto inWindow = [&](int i) { return i >= period && i <= last; };
+
+    bool gap = false;
+    bool busyBefore = false, freeAfterBusy = false;
+    for (int i = 1; i <= periods; ++i) {
+        bool busy = GetTeacherCellCount(teacher, day, i) > 0 || inWindow(i);
+        if (busy) {
+            if (freeAfterBusy) gap = true;
+            busyBefore = true;
+        } else if (busyBefore) {
+            freeAfterBusy = true;
+        }
+    }
+
+    for (int i = 1; i <= periods; ++i) {
+        int shown = GetTeacherCellPiece(teacher, day, i);
+        if (shown <= 0) continue;
+        int count = inWindow(i) ? 2 : GetTeacherCellCount(teacher, day, i);
+        int c = 0;
+        for (int n = 1;; ++n) {
+            int r = GetPieceClass(n, shown, c);
+            if (r < 0) break;
+            std::size_t cell = ValidClass(c) ? GridCellIndex(g.g_classCellState, c, day, i) : 0;
+            if (cell && cell < g.g_classCellFlags.size() && cell < g.g_classGrid.size()) {
+                int state = g.g_classCellState[cell];
+                if (state != CELL_FIXED && state != CELL_UNUSABLE) {
+                    int cellPiece = g.g_classGrid[cell];
+                    int& mask = g.g_classCellFlags[cell];
+                    if (count > 0 && cellPiece >= 0)
+                        mask = gap ? (mask | COND_PARTTIME_GAP) : (mask & ~COND_PARTTIME_GAP);
+                    const int score = ScoreCellFlags(mask, cellPiece, day, i);
+                    if (cellPiece > 0) MoveCellCounter(cellPiece, day, state, score);
+                    g.g_classCellState[cell] = score;
+                }
+            }
+            if (r == 0) break;
+        }
+    }
 }
 
 // The linked week-2 cell of period j (from 0) of a block, taken from the link of its first period,
@@ -144,7 +184,7 @@ int WriteCells(IDrawContext* dc, int piece, int day, int period, int state, int 
     const int week = CounterWeekOfDay(day);
     const int group = CounterGroupOfPiece(piece);
     const int block = BlockLength(piece);
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
 
     ForEachShareClass(piece, [&](int c) {
         for (int j = 0; j < block; ++j) {
@@ -186,7 +226,7 @@ int EraseCells(IDrawContext* dc, int piece, int day, int period, int redraw, ICl
     if (!ValidHeadPiece(piece) || !ValidDay(day) || period < 1 || period > Periods()) return -1;
     const int block = std::max(1, BlockLength(piece));
     const int week = CounterWeekOfDay(day);
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
     const int first = FirstShareClass(piece);
     int day2 = 0, period2 = 0;
 
@@ -323,52 +363,6 @@ int CheckClassWrite(int piece, int day, int period) {
 
 void SetTakenPieceStartFunction(TakenPieceStartFunction report) { g_takenPieceStart = report; }
 
-int CounterColumnOfState(int state) {
-    if (state == CELL_FIXED) return kColumnFixed;
-    if (state < 0) return kColumnAbsolute;
-    if (state < g_rules.g_consideredThreshold) return kColumnClean;
-    return state < g_rules.g_absoluteThreshold ? kColumnConsidered : kColumnAbsolute;
-}
-
-int CounterWeekOfDay(int day) {
-    const auto& s = g_settings;
-    const bool twoWeeks = s.g_timetableMode == TT_MODE_FIXED || s.g_timetableMode == TT_MODE_VARIABLE;
-    return twoWeeks && day > s.g_week1Days ? 1 : 0;
-}
-
-int CounterGroupOfPiece(int piece) {
-    return ValidPiece(piece) && Piece(piece).kind == PIECE_KIND_SINGLE ? COUNTER_GROUP_NORMAL : COUNTER_GROUP_SPECIAL;
-}
-
-void MoveCellCounter(int piece, int day, int oldState, int newState) {
-    if (!ValidPiece(piece) || oldState == newState) return;
-    // The writers count the week-1 cell of the fixed mode, not its linked week-2 copy.
-    if (g_settings.g_timetableMode == TT_MODE_FIXED && day > g_settings.g_week1Days) return;
-    const int oldColumn = CounterColumnOfState(oldState), newColumn = CounterColumnOfState(newState);
-    if (oldColumn == newColumn) return;
-    auto& counters = CounterGroup(piece);
-    const std::size_t week = std::size_t(CounterWeekOfDay(day));
-    --counters[std::size_t(oldColumn)][week];
-    ++counters[std::size_t(newColumn)][week];
-}
-
-void GetTargetWeek(int week, int& days, int& dayOffset) {
-    const auto& s = g_settings;
-    dayOffset = 0;
-    switch (s.g_timetableMode) {
-    case TT_MODE_FIXED: days = s.g_week1Days; break;
-    case TT_MODE_VARIABLE:
-        if (week == 1) {
-            days = 5;
-            dayOffset = s.g_week1Days;
-        } else {
-            days = s.g_week1Days;
-        }
-        break;
-    default: days = s.g_cycleDays; break;
-    }
-}
-
 int GetLinkedCell(int day, int period, int& day2, int& period2) {
     const auto& s = g_settings;
     day2 = period2 = 0;
@@ -489,6 +483,27 @@ int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable) {
 // ---------------------------------------------------------------------------------------------
 // Writers and erasers
 
+int SetClassCell(int c, int day, int period, int piece, int state, int maskMode) {
+    auto& g = g_grid;
+    if (!ValidClass(c)) return -1;
+    std::size_t cell = GridCellIndex(g.g_classGrid, c, day, period);
+    if (!cell || cell >= g.g_classCellState.size() || cell >= g.g_classCellFlags.size()) return -1;
+    g.g_classGrid[cell] = piece;
+    if (g.g_classCellState[cell] != CELL_UNUSABLE) g.g_classCellState[cell] = state;
+    int& mask = g.g_classCellFlags[cell];
+    if (maskMode == -1 || maskMode == 0 || maskMode == 1) mask = g_conditions.g_violationFlags;
+    else mask |= g_conditions.g_violationFlags;
+
+    int block = 0, units1 = 0, units2 = 0;
+    GetPieceUnits(piece, block, units1, units2);
+    // The busy window is the whole block of the written piece, wherever in it this cell lies.
+    const int start = FindPieceBlockStart(c, day, period, piece, block);
+    int teacher = 0;
+    for (int n = 1; GetPieceTeacher(n, piece, teacher) >= 0; ++n)
+        if (ValidTeacher(teacher) && IsPartTime(teacher)) RescorePartTimeDay(teacher, day, start, start + block - 1);
+    return 0;
+}
+
 int PlacePiece(IDrawContext* dc, int piece, int day, int period, int state, int redraw) {
     return Place(dc, piece, day, period, state, redraw, nullptr);
 }
@@ -545,7 +560,7 @@ int RestorePieceCells(int piece, int day, int period, int state) {
     if (state < CELL_FIXED) state = 0;
     const int block = BlockLength(piece);
     const std::size_t week = std::size_t(CounterWeekOfDay(day));
-    auto& counters = CounterGroup(piece);
+    auto& counters = CountersOfPiece(piece);
     // The cells of the piece hold nothing, the piece itself or the mark of a re-evaluation.
     auto writable = [&](int value) { return value == 0 || value == -1 || value == piece; };
     ForEachShareClass(piece, [&](int c) {
@@ -561,49 +576,6 @@ int RestorePieceCells(int piece, int day, int period, int state) {
         }
     });
     return 0;
-}
-
-int ToggleCellFixed(IDrawContext* dc, int classRow, int day, int period) {
-    if (!ValidClass(classRow)) return 0;
-    const int piece = GetClassCellPiece(classRow, day, period);
-    if (!ValidHeadPiece(piece)) return 0;
-    const int start = FindBlockStart(classRow, day, period);
-    const int oldState = GetClassCellState(classRow, day, start);
-    const int oldMask = GetClassCellFlags(classRow, day, start);
-    // The partner of a split pair goes out and back with the piece.
-    int partnerPeriod = 0;
-    int partner = FindSplitPartner(piece, start, partnerPeriod);
-    int partnerState = 0, partnerMask = 0;
-    const int partnerClass = FirstShareClass(partner);
-    if (partner > 0 && GetClassCellPiece(partnerClass, day, partnerPeriod) == partner) {
-        partnerState = GetClassCellState(partnerClass, day, partnerPeriod);
-        partnerMask = GetClassCellFlags(partnerClass, day, partnerPeriod);
-    } else {
-        partner = 0;
-    }
-
-    RemovePiece(dc, piece, day, start, 0);
-    int result = -1;
-    if (oldState == CELL_FIXED) {
-        // Released: the piece is out of every grid now, so it is scored as a new placement.
-        const int score = EvaluatePlacement(piece, day, start);
-        if (score >= 0) result = PlacePiece(dc, piece, day, start, score, 0);
-    } else {
-        g_conditions.g_violationFlags = 0;
-        result = PlacePiece(dc, piece, day, start, CELL_FIXED, 0);
-    }
-    if (result < 0) {
-        // The piece goes back to its cells as it stood.
-        g_conditions.g_violationFlags = oldMask;
-        WritePieceCells(dc, piece, day, start, std::max(oldState, int(CELL_FIXED)), 0);
-        if (partner > 0) {
-            g_conditions.g_violationFlags = partnerMask;
-            WritePieceCells(dc, partner, day, partnerPeriod, std::max(partnerState, int(CELL_FIXED)), 0);
-        }
-        return -1;
-    }
-    RebuildTimetable(dc);
-    return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,23 +35,6 @@ extern PlacementState g_placement;
 using TakenPieceStartFunction = void (*)(IDrawContext* dc, int period);
 void SetTakenPieceStartFunction(TakenPieceStartFunction report);
 
-// Counter column of a class cell state: 確定 for -1, × for another negative state, ○ below the
-// considered threshold, △ below the absolute threshold, else ×.
-int CounterColumnOfState(int state);
-// Counter week of a day: 1 for a day after g_week1Days in the fixed and variable modes, else 0.
-int CounterWeekOfDay(int day);
-// 0 for a piece of kind 1 (普通), 1 for every other kind (特別).
-int CounterGroupOfPiece(int piece);
-// A placed class cell changed its state from oldState to newState outside the writers (re-scoring):
-// its count moves to the column of the new state. Cells that the counters do not count (the linked
-// week-2 cells of the fixed mode) and empty cells move nothing.
-void MoveCellCounter(int piece, int day, int oldState, int newState);
-
-// Days of the target week of a creation run (week 0 or 1) and the offset that turns a relative day
-// into a grid day: the whole cycle in the weekly and cycle modes, the first week in the fixed mode,
-// the first or the second week in the variable mode.
-void GetTargetWeek(int week, int& days, int& dayOffset);
-
 // The fixed two-week mode writes every week-1 cell again in week 2: a weekday d at day
 // d + g_week1Days, a Saturday period at the cell its Saturday link names (day x 10 + period). 0
 // with the linked cell; -1 in the other modes, for a day outside week 1, or when there is no link.
@@ -70,6 +53,13 @@ int EvaluatePlacement(int piece, int day, int period);
 // The same for a piece whose class cells are empty but which its teachers and rooms still count;
 // the remaining count is not tested.
 int EvaluatePlacedPiece(int piece, int day, int period, int allowUnusable);
+
+// Writes piece and state into a class cell (a -90 cell keeps its state) and the mask from
+// g_violationFlags (engine/conditions.h; maskMode -1, 0 and 1 replace the mask, any other value ORs
+// into it), then re-scores the part-time teachers' day: the cells of their other pieces that day
+// get the part-time gap bit set or cleared and their score again (ScoreCellFlags), their creation
+// counters following the new score. -1 for a bad class, else 0.
+int SetClassCell(int classRow, int day, int period, int piece, int state, int maskMode);
 
 // Places the piece with state (a score of 0 or more, or -1 to fix it) and, for a half of a split
 // pair, its partner, each half then written with its own evaluation (or -1): both halves or
@@ -101,12 +91,6 @@ int PutPieceCells(int piece, int day, int period, int state);
 // modified flag is left alone. 0, or -1 for a bad piece or a block that does not fit the day.
 int RestorePieceCells(int piece, int day, int period, int state);
 
-// Fixes the piece of a class cell (state -1) or releases a fixed one with the score it gets as a new
-// placement there, then rebuilds the timetable (RebuildTimetable). 1 done; 0 for an empty cell or a
-// bad class; -1 when the piece cannot be released there (its evaluation is -1): it goes back to its
-// cells as it stood, and no rebuild follows. (Should even that be impossible, its block no longer
-// fitting the day after its lesson changed, it stays out and counts as unplaced.)
-int ToggleCellFixed(IDrawContext* dc, int classRow, int day, int period);
 
 // The cell of a piece that stands in the way of placing the piece at (day, period) under the
 // condition (bit number 1 to 16 of ClassifyViolations). 0 with the cell; -1 the cell was already

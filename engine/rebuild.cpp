@@ -1,13 +1,16 @@
 #include "engine/rebuild.h"
 
 #include <algorithm>
+#include <initializer_list>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "engine/creation_counters.h"
 #include "engine/placement.h"
 
 namespace {
@@ -269,4 +272,131 @@ int RebuildTimetable(IDrawContext* dc) {
     g_placement.g_timetableModified = modified;
     RecountCreationCounters();
     return result;
+}
+
+namespace {
+bool StateIn(int state, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), state) != codes.end();
+}
+
+// A class's own slot code as its cells carry it: ×, or a special-slot family, from the class's
+// stored attributes; 0 for any other attribute (△ and free).
+int ClassOwnSlotCode(int c, int day, int period) {
+    const int own = GetFamilySlotState(GRID_CLASS, c, day, period);
+    return StateIn(own, {CELL_FORBIDDEN, SLOT_HR, SLOT_MORAL, SLOT_CLUB, SLOT_ASSEMBLY, SLOT_INTEGRATED, SLOT_ELECTIVE,
+                         SLOT_DISCRETIONARY})
+               ? own
+               : 0;
+}
+
+// The code that the school or the class's grade lays over a class cell; 0 none.
+int WiderClassSlotCode(int grade, int day, int period) {
+    const int school = GetSchoolSlotState(day, period);
+    if (StateIn(school, {-11, -22, -32, -42, -52, -62, -72, -77, CELL_UNUSABLE})) return school;
+    if (grade > 0) {
+        const int gradeState = GetGradeSlotState(grade, day, period);
+        if (gradeState < CELL_BLOCKING_LIMIT) return gradeState;
+    }
+    return 0;
+}
+}  // namespace
+
+void RebuildDerivedSlotTables() {
+    const auto& s = g_settings;
+    const auto& d = g_store;
+
+    for (int c = 1; c <= d.g_classCount; ++c) {
+        int grade = FindGridRow(GRID_GRADE, d.g_classes[std::size_t(c - 1)].gradeCode);
+        for (int day = 1; day <= s.g_cycleDays; ++day) {
+            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
+                int piece = GetClassCellPiece(c, day, p);
+                g_conditions.g_violationFlags = GetClassCellFlags(c, day, p);
+                const int state = GetClassCellState(c, day, p);
+                // The class's own codes come from its stored attributes; a fixed piece stays where
+                // the class has none.
+                if (const int own = ClassOwnSlotCode(c, day, p)) {
+                    if (state != own) SetClassCell(c, day, p, piece, own, -1);
+                } else if (state != CELL_FIXED) {
+                    SetClassCell(c, day, p, piece, 0, -1);
+                }
+                if (const int wider = WiderClassSlotCode(grade, day, p)) SetClassCell(c, day, p, piece, wider, -1);
+            }
+        }
+    }
+
+    const std::initializer_list<int> schoolCodesForStaff = {-11, -42, -52, -62, -72, -77};
+    for (int t = 1; t <= d.g_teacherCount; ++t) {
+        const TeacherRec& rec = d.g_teachers[std::size_t(t - 1)];
+        int duty1 = FindGridRow(GRID_DUTY, rec.duties[0]);
+        int duty2 = FindGridRow(GRID_DUTY, rec.duties[1]);
+        int homeroom = FindGridRow(GRID_CLASS, rec.homeroomClass);
+        std::array<int, 5> meetings{};
+        for (int k = 0; k < 5; ++k) meetings[std::size_t(k)] = FindGridRow(GRID_MEETING, rec.meetings[k]);
+        for (int day = 1; day <= s.g_cycleDays; ++day) {
+            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
+                // The teacher's own × and △, then what the school, the duties, the homeroom class
+                // and the meetings fix in the slot.
+                int state = GetFamilySlotState(GRID_TEACHER, t, day, p);
+                if (state != CELL_FORBIDDEN && state != CELL_UNDESIRABLE) state = 0;
+                int school = GetSchoolSlotState(day, p);
+                int duty1State = duty1 > 0 ? GetDutySlotState(duty1, day, p) : 0;
+                int duty2State = duty2 > 0 ? GetDutySlotState(duty2, day, p) : 0;
+                if (StateIn(school, schoolCodesForStaff)) {
+                    state = school;
+                } else if (duty1 > 0 && StateIn(duty1State, {-9, -10, -11})) {
+                    state = duty1State;
+                } else if (duty2 > 0 && StateIn(duty2State, {-9, -10, -11})) {
+                    state = duty2State;
+                } else {
+                    int homeroomState = homeroom > 0 ? GetClassCellState(homeroom, day, p) : 0;
+                    if ((homeroomState >= -22 && homeroomState <= -20) || (homeroomState >= -32 && homeroomState <= -30))
+                        state = homeroomState;
+                    if (state >= CELL_BLOCKING_LIMIT) {
+                        // The teacher attends the last of its meetings held in the slot.
+                        for (int m : meetings)
+                            if (m > 0 && GetMeetingSlotState(m, day, p) == MEETING_HELD) state = m;
+                    }
+                }
+                SetTeacherCellState(t, day, p, state);
+            }
+        }
+    }
+
+    for (int r = 1; r <= d.g_roomCount; ++r) {
+        for (int day = 1; day <= s.g_cycleDays; ++day) {
+            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
+                int state = GetFamilySlotState(GRID_ROOM, r, day, p);
+                if (state != CELL_FORBIDDEN) state = 0;
+                int school = GetSchoolSlotState(day, p);
+                if (StateIn(school, schoolCodesForStaff)) state = school;
+                SetRoomCellState(r, day, p, state);
+            }
+        }
+    }
+}
+
+int RelinkAndRebuild() {
+    const int errors = LinkTableReferences();
+    RebuildDerivedSlotTables();
+    const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
+    ClearTimetableWeek(0);
+    if (twoWeeks) ClearTimetableWeek(1);
+    BuildPieceOrder();
+    int counts = ComputePieceWeeklyCounts(0);
+    if (twoWeeks) counts = ComputePieceWeeklyCounts(1);
+    g_flags.g_linkState = 1;
+    return errors + counts;
+}
+
+void RebuildAndRedraw(IDrawContext* dc) {
+    RebuildDerivedSlotTables();
+    RebuildTimetable(dc);
+    g_flags.g_dataChangeLevel = 0;
+}
+
+int RelinkAndRedraw(IDrawContext* dc) {
+    const int errors = LinkTableReferences();
+    const int result = RebuildTimetable(dc);
+    g_flags.g_dataChangeLevel = 0;
+    return errors + result;
 }

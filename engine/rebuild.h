@@ -24,3 +24,19 @@ int RebuildTimetable(IDrawContext* dc);
 // cells: each class cell that holds a piece counts once, by its piece's group, its week and its
 // state. Columns 0 and 5 are left as they are.
 void RecountCreationCounters();
+
+// Derives the slot codes of class, teacher and room cells from their stored slot attributes, the
+// school, grade, duty and meeting grids and the homeroom classes. The stored attributes are only
+// read: the merged codes live in the cell states alone.
+void RebuildDerivedSlotTables();
+
+// The sequences that bring the timetable store up to date after the tables changed; the creation
+// and display screens run them according to g_dataChangeLevel and g_linkState.
+// As RefreshSlotTables (data/store/linking.h), with the derived slot codes rebuilt after linking;
+// g_linkState becomes 1. The link errors plus the result of the last ComputePieceWeeklyCounts.
+int RelinkAndRebuild();
+// Derived slot codes, then the whole timetable placed again; g_dataChangeLevel becomes 0.
+void RebuildAndRedraw(IDrawContext* dc);
+// Links the tables and places the whole timetable again; g_dataChangeLevel becomes 0. The link
+// errors plus the rebuild's result.
+int RelinkAndRedraw(IDrawContext* dc);

@@ -7,9 +7,9 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
-#include "engine/placement.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/creation_counters.h"
 
 namespace {
 bool ValidClass(int c) { return c >= 1 && c <= g_store.g_classCount; }

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class DrawnView : public QWidget {
     Q_OBJECT

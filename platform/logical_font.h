@@ -3,7 +3,7 @@
 // family at the same size as the drawing context draws it with on that screen.
 #include <QFont>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class QWidget;
 

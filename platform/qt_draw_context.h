@@ -12,7 +12,7 @@
 #include <QFont>
 #include <QFontMetricsF>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class QPaintDevice;
 class QPainter;

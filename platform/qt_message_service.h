@@ -6,7 +6,7 @@
 
 #include <QPointer>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 
 class QMessageBox;
 class QWidget;

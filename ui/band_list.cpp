@@ -5,8 +5,8 @@
 
 #include <QStyle>
 
+#include "data/host/styled_line.h"
 #include "data/sjis_fit.h"
-#include "data/styled_line.h"
 #include "platform/key_state.h"
 #include "platform/table_scroll_bar.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class ICellEditor {
 public:

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QMouseEvent>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "ui/layout.h"
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "platform/drawn_view.h"
 
 // The notifications, with their message numbers.

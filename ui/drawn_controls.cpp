@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/host/styled_line.h"
 #include "data/sjis_fit.h"
-#include "data/styled_line.h"
 
 void DoNothing() {}
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 // Does nothing: the trivial destructor of the drawn boxes and the body of empty handlers.
 void DoNothing();

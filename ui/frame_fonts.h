@@ -1,7 +1,7 @@
 #pragma once
 // The two standard fonts of the window program and the layout unit measured from the display
 // font: dialogs and screens size themselves in character widths and line heights of it.
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 struct FrameFontState {
     // The display font chosen in the settings and the small font ("ＭＳ ゴシック", 9 points), as

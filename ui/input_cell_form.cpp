@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 

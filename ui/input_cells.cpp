@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/host/styled_line.h"
 #include "data/sjis_fit.h"
-#include "data/styled_line.h"
 #include "ui/frame_fonts.h"
 
 namespace {

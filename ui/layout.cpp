@@ -5,7 +5,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"

@@ -8,7 +8,7 @@
 
 #include <QFont>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class DrawnView;
 class QWidget;

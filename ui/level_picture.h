@@ -3,7 +3,7 @@
 // grey (192, 192, 192) as the colour that lets the window show through.
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 inline constexpr int kLevelPictureSize = 32;
 inline constexpr COLORREF kPictureTransparent = RGB(192, 192, 192);

@@ -5,7 +5,7 @@
 #include <QPalette>
 #include <QUrl>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/sjis_codec.h"
 #include "ui/layout.h"
 

@@ -12,7 +12,7 @@
 #include <QCursor>
 #include <QLabel>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "platform/drawn_view.h"
 
 // Opens a text (a web address, a file or a folder) with the desktop's handler: true when it could.

@@ -6,16 +6,16 @@
 #include <string>
 #include <string_view>
 
-#include "data/code_dict.h"
-#include "data/display_layout.h"
-#include "data/lessons.h"
-#include "data/periods.h"
+#include "data/host/display_layout.h"
+#include "data/master/code_dict.h"
+#include "data/master/lessons.h"
+#include "data/master/special_subjects.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
-#include "data/special_subjects.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
-#include "engine/pieces.h"
 #include "ui/frame_fonts.h"
 
 namespace {

@@ -9,7 +9,7 @@
 // are shown by their dictionary names; numbers are decimal.
 #include <array>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/list_table.h"
 
 class TableScrollBar;

@@ -7,11 +7,11 @@
 #include <QApplication>
 #include <QStyle>
 
-#include "data/code_dict.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_fit.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
 #include "platform/key_state.h"
 #include "platform/table_scroll_bar.h"

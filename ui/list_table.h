@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/drawn_controls.h"
 
 class TableScrollBar;

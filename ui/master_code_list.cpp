@@ -4,12 +4,11 @@
 #include <cstring>
 #include <string>
 
-#include "data/code_dict.h"
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/week_shape.h"
 #include "engine/cell_contents.h"
 #include "platform/sjis_codec.h"
 #include "ui/frame_fonts.h"

@@ -3,7 +3,7 @@
 // rooms, subject names, lessons (three columns), subject areas, grades, students or the twelve
 // months, in table order or, for the print-tool screens, in a display order. It reads the master
 // tables at every paint and keeps no texts. Picker and selection dialogs embed it.
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/list_table.h"
 
 class TableScrollBar;

@@ -7,15 +7,15 @@
 #include <initializer_list>
 #include <string>
 
-#include "data/block_rows.h"
-#include "data/code_dict.h"
-#include "data/courses.h"
+#include "data/master/block_rows.h"
+#include "data/master/code_dict.h"
+#include "data/master/courses.h"
+#include "data/master/students.h"
+#include "data/master/subject_names.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/students.h"
-#include "data/subject_names.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "platform/table_scroll_bar.h"
 #include "ui/frame_fonts.h"
 

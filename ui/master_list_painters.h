@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/list_table.h"
 
 class TableScrollBar;

@@ -7,9 +7,9 @@
 #include <QApplication>
 #include <QStyle>
 
+#include "data/host/styled_line.h"
 #include "data/sjis_fit.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
 #include "platform/key_state.h"
 #include "platform/table_scroll_bar.h"

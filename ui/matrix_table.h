@@ -15,7 +15,7 @@
 #include <array>
 #include <string_view>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/drawn_controls.h"
 
 class TableScrollBar;

@@ -9,10 +9,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-#include "data/message_service.h"
-#include "data/school_calendar.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/periods/school_calendar.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/modal_dialog.h"

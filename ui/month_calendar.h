@@ -6,7 +6,7 @@
 // whatever the result.
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/band_list.h"
 
 class QMouseEvent;

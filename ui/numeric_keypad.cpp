@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/logical_font.h"
 #include "platform/modal_dialog.h"

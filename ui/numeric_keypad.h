@@ -9,7 +9,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class QLabel;
 class QPushButton;

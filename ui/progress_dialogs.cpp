@@ -7,8 +7,8 @@
 #include <QProgressBar>
 #include <QWindow>
 
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "platform/dialog_items.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"

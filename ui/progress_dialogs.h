@@ -16,8 +16,8 @@
 #include <QDialog>
 #include <QPointer>
 
-#include "data/draw_context.h"
-#include "data/file_progress.h"
+#include "data/host/draw_context.h"
+#include "data/host/file_progress.h"
 #include "platform/drawn_view.h"
 #include "platform/message_pump.h"
 

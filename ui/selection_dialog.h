@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/list_painters.h"
 #include "ui/master_code_list.h"
 

@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "ui/drawn_controls.h"
 
 class QPushButton;

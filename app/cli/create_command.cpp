@@ -17,18 +17,19 @@
 #include <string>
 #include <vector>
 
-#include "data/file_util.h"
-#include "data/periods.h"
-#include "data/startup_load.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/creation_run.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
-#include "engine/placement.h"
 #include "engine/store_verifier.h"
 
 namespace fs = std::filesystem;

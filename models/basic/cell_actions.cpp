@@ -2,14 +2,14 @@
 
 #include <cstring>
 
-#include "data/lessons.h"
+#include "data/host/message_service.h"
+#include "data/master/lessons.h"
+#include "data/master/special_subjects.h"
+#include "data/master/students.h"
+#include "data/master/teachers.h"
 #include "data/master_table.h"
-#include "data/message_service.h"
-#include "data/special_subjects.h"
 #include "data/state.h"
-#include "data/students.h"
 #include "data/tables.h"
-#include "data/teachers.h"
 #include "models/basic/master_list.h"
 #include "models/basic/user_edit.h"
 

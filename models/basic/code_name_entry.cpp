@@ -1,8 +1,8 @@
 #include "models/basic/code_name_entry.h"
 
-#include "data/app_message.h"
-#include "data/code_dict.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "data/propagation.h"  // the screen codes of the lists
+#include "data/master/propagation.h"  // the screen codes of the lists
 
 inline constexpr int kSchoolDutiesScreen = 203;
 inline constexpr int kStudentListScreen = 605;

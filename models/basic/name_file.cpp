@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/file_util.h"
-#include "data/message_service.h"
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/subject_names.h"
 #include "data/state.h"
-#include "data/subject_names.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"

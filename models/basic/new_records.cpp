@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string_view>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/meetings.h"
-#include "data/propagation.h"
-#include "data/rooms.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/code_tracking.h"
+#include "data/master/meetings.h"
+#include "data/master/rooms.h"
+#include "data/master/students.h"
+#include "data/master/subject_names.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
-#include "data/students.h"
-#include "data/subject_names.h"
 #include "data/tables.h"
-#include "data/teachers.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"
 

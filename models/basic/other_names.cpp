@@ -1,6 +1,6 @@
 #include "models/basic/other_names.h"
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"

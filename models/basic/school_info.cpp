@@ -5,8 +5,8 @@
 #include <fstream>
 #include <vector>
 
-#include "data/file_util.h"
-#include "data/message_service.h"
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/user_edit.h"
 

@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "data/app_message.h"
-#include "data/code_dict.h"
-#include "data/message_service.h"
-#include "data/propagation.h"
-#include "data/subject_names.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/code_tracking.h"
+#include "data/master/subject_names.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/user_edit.h"

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "data/app_message.h"
-#include "data/courses.h"
-#include "data/elective_groups.h"
-#include "data/lessons.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/master/courses.h"
+#include "data/master/elective_groups.h"
+#include "data/master/lessons.h"
+#include "data/master/special_subjects.h"
 #include "data/master_table.h"
-#include "data/message_service.h"
-#include "data/special_subjects.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/basic/user_edit.h"

@@ -1,6 +1,6 @@
 #include "models/basic/user_edit.h"
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 
 namespace {
 // The saver's numbers of the tables: 2 to 20.

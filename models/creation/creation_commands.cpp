@@ -2,14 +2,15 @@
 
 #include <algorithm>
 
+#include "data/files/timetable_file.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/cell_fixing.h"
 #include "engine/creation_host.h"
 #include "engine/creation_run.h"
 #include "engine/exchange.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "data/condition_file.h"
-#include "data/data_store.h"
-#include "data/record_table.h"
+#include "data/files/condition_file.h"
+#include "data/master/record_table.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
 
 namespace {

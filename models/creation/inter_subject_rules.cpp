@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
+#include "data/master/rooms.h"
 #include "data/records.h"
-#include "data/rooms.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"

@@ -5,13 +5,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
 #include "models/creation/inter_subject_rules.h"
 
 namespace {

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
-#include "data/display_layout.h"
+#include "data/files/condition_file.h"
+#include "data/host/display_layout.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
-#include "data/periods.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "engine/cell_contents.h"
-#include "engine/grids.h"
 #include "models/display/cell_spans.h"
 #include "models/display/entity_grid.h"
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/display/display_env.h"
 
 // Colour codes of the column labels.

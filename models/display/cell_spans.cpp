@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "data/host/styled_line.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "models/display/display_env.h"
 
 namespace {

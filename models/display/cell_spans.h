@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 
 // One edited cell of the print-layout mode, as g_printToolCells holds it (16 bytes a record).
 struct PrintToolCellRec {

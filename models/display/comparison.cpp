@@ -4,18 +4,19 @@
 #include <cctype>
 #include <vector>
 
-#include "data/app_message.h"
-#include "data/code_dict.h"
-#include "data/file_util.h"
-#include "data/message_service.h"
-#include "data/periods.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
-#include "engine/linking.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 
 namespace {
 constexpr std::size_t kBlankPrefix = 8;

@@ -4,14 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/teachers.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 
 namespace {
 constexpr int kNameBytes = 10;

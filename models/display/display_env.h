@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 #include "engine/cell_contents.h"
 
 // The entities of a sheet.

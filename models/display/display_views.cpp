@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/file_util.h"
-#include "data/rooms.h"
+#include "data/files/file_util.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/rooms.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 
 DisplayViewState g_displayViews;
 

@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/periods.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
+#include "data/master/teachers.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "data/teachers.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
 #include "models/display/cell_spans.h"
 
 namespace {

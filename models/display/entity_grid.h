@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/display/display_env.h"
 
 // Targets of the teacher and room cells (CELL_TARGET_TEACHER, CELL_TARGET_ROOM of cell_contents).

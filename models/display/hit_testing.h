@@ -3,7 +3,7 @@
 // drawers used (the layout, the origin the sheet was drawn at, the display metrics). The edges are
 // inclusive on the left and top and exclusive on the right and bottom: a point on the boundary of
 // two cells belongs to the right or lower one.
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 
 // Results.
 inline constexpr int HIT_INSIDE = 0;

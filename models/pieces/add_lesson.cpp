@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/block_rows.h"
-#include "data/message_service.h"
-#include "data/special_subjects.h"
+#include "data/host/message_service.h"
+#include "data/master/block_rows.h"
+#include "data/master/special_subjects.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "models/basic/user_edit.h"
 
 namespace {
@@ -27,7 +27,6 @@ bool IsOrdinarySpecialHead(const SpecialSubjectRec& s) {
 }
 
 int LessonRows() { return std::min(g_store.g_lessonCount, int(g_store.g_lessons.size())); }
-int SpecialRows() { return std::min(g_store.g_specialSubjectCount, int(g_store.g_specialSubjects.size())); }
 
 // The lesson whose head is row `head` (1-based) names the teacher in one of its rows.
 bool LessonHasTeacher(int head, int teacher) {

@@ -2,12 +2,12 @@
 
 #include <cstdio>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/rooms.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/rooms.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/teachers.h"
 
 PieceScreenState g_pieceScreens;
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/students.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
-#include "data/students.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/user_edit.h"
 #include "models/display/display_env.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <set>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
 #include "models/basic/user_edit.h"
 
 namespace {

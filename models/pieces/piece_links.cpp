@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/app_message.h"
-#include "data/display_layout.h"
+#include "data/host/app_message.h"
+#include "data/host/display_layout.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/user_edit.h"
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/app_message.h"
-#include "data/code_dict.h"
-#include "data/display_layout.h"
-#include "data/lessons.h"
-#include "data/message_service.h"
-#include "data/special_subjects.h"
+#include "data/host/app_message.h"
+#include "data/host/display_layout.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/lessons.h"
+#include "data/master/special_subjects.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "engine/cell_contents.h"

@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "data/data_file.h"
-#include "data/file_util.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 
 namespace {
 constexpr std::size_t kKeyLength = 5;

@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 
 namespace fs = std::filesystem;
 

@@ -7,20 +7,20 @@
 #include <fstream>
 #include <map>
 
-#include "data/basic_settings.h"
-#include "data/code_dict.h"
-#include "data/condition_file.h"
-#include "data/course_file.h"
+#include "data/files/basic_settings.h"
+#include "data/files/condition_file.h"
+#include "data/files/course_file.h"
+#include "data/files/settings_file.h"
+#include "data/files/slot_attribute_file.h"
+#include "data/files/subject_name_file.h"
+#include "data/master/code_dict.h"
 #include "data/master_table.h"
+#include "data/periods/school_year.h"
 #include "data/records.h"
-#include "data/school_year.h"
-#include "data/settings_file.h"
-#include "data/slot_attribute_file.h"
-#include "data/startup_load.h"
 #include "data/state.h"
-#include "data/subject_name_file.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "platform/sjis_codec.h"
 
 namespace demo {

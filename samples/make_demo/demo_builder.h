@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/records.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 
 namespace fs = std::filesystem;
 

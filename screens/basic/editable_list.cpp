@@ -1,10 +1,10 @@
 #include "screens/basic/editable_list.h"
 
-#include "data/lessons.h"
+#include "data/host/message_service.h"
+#include "data/master/lessons.h"
+#include "data/master/subject_names.h"
 #include "data/master_table.h"
-#include "data/message_service.h"
 #include "data/state.h"
-#include "data/subject_names.h"
 #include "data/tables.h"
 #include "models/basic/cell_actions.h"
 #include "models/basic/master_list.h"

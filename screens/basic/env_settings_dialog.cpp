@@ -9,7 +9,7 @@
 #include <QRadioButton>
 
 #include "app/main_frame.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/env_settings.h"

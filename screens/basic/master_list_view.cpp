@@ -3,9 +3,9 @@
 #include <QVBoxLayout>
 
 #include "app/screen_views.h"
-#include "data/code_dict.h"
-#include "data/meetings.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
+#include "data/master/code_dict.h"
+#include "data/master/meetings.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"

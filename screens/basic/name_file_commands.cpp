@@ -7,8 +7,8 @@
 #include <QFileDialog>
 #include <QThread>
 
-#include "data/file_util.h"
-#include "data/message_service.h"
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
 #include "models/basic/master_list.h"
 #include "models/basic/name_file.h"
 #include "platform/dialog_items.h"

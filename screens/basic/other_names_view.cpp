@@ -4,10 +4,10 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/code_dict.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"

@@ -5,8 +5,8 @@
 #include <QRadioButton>
 
 #include "app/startup_dialog.h"
-#include "data/basic_settings.h"
-#include "data/message_service.h"
+#include "data/files/basic_settings.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"

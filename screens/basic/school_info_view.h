@@ -6,7 +6,7 @@
 // it closes it writes KLMBAS00.DAT when the links changed.
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/basic/school_slots.h"
 #include "screens/screen_view.h"
 

@@ -2,8 +2,8 @@
 
 #include <QPushButton>
 
-#include "data/message_service.h"
-#include "data/styled_line.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "models/basic/code_name_entry.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"

@@ -7,9 +7,9 @@
 #include <QRadioButton>
 #include <QScreen>
 
-#include "data/app_message.h"
+#include "data/host/app_message.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"

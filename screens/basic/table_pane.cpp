@@ -1,6 +1,6 @@
 #include "screens/basic/table_pane.h"
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
 #include "ui/drawn_canvas.h"

@@ -4,7 +4,7 @@
 // the clicks: a click selects the row under the point, a double click selects it and tells the host.
 #include <functional>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 class CListTable;
 class DrawnCanvas;

@@ -6,7 +6,7 @@
 // taken when the screen closes; the conditions file is saved with the close.
 #include <array>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/creation/creation_conditions.h"
 #include "screens/creation/screen_canvas.h"
 #include "ui/drawn_controls.h"

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "engine/creation_host.h"
 #include "platform/dialog_items.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "engine/creation_host.h"
 #include "models/creation/creation_commands.h"
 #include "screens/creation/creation_dialogs.h"

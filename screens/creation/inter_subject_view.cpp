@@ -6,8 +6,8 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/message_service.h"
-#include "data/styled_line.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "data/tables.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"

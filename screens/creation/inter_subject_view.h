@@ -10,7 +10,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/creation/inter_subject_rules.h"
 #include "screens/creation/screen_canvas.h"
 #include "ui/list_table.h"

@@ -8,9 +8,9 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/message_service.h"
-#include "data/styled_line.h"
-#include "engine/pieces.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/timetable/pieces.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"

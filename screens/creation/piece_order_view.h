@@ -9,7 +9,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/creation/piece_order.h"
 #include "screens/creation/screen_canvas.h"
 #include "ui/drawn_controls.h"

@@ -6,7 +6,7 @@
 #include <QMouseEvent>
 #include <QResizeEvent>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "ui/layout.h"
 #include "ui/list_table.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "platform/drawn_view.h"
 #include "screens/screen_view.h"
 

@@ -9,10 +9,10 @@
 #include <QResizeEvent>
 
 #include "app/timetable_app.h"
-#include "data/app_message.h"
-#include "data/condition_file.h"
-#include "data/message_service.h"
-#include "data/styled_line.h"
+#include "data/files/condition_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"

@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "models/creation/violation_list.h"
 #include "ui/list_table.h"
 

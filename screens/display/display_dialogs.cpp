@@ -11,9 +11,9 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "data/settings_file.h"
+#include "data/files/settings_file.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "engine/overview_map.h"
 #include "models/display/display_views.h"
 #include "platform/dialog_items.h"

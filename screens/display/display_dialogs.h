@@ -10,8 +10,8 @@
 
 #include <QDialog>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 
 class QComboBox;
 class QLabel;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/display_layout.h"
+#include "data/host/display_layout.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_file.h"

@@ -3,8 +3,8 @@
 #include <QKeyEvent>
 #include <QPushButton>
 
-#include "data/message_service.h"
-#include "data/styled_line.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "models/pieces/add_lesson.h"
 #include "models/pieces/piece_detail.h"
 #include "platform/dialog_items.h"

@@ -4,7 +4,7 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"

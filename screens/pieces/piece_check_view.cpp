@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "data/code_dict.h"
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/app_message.h"
-#include "data/message_service.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/display/display_env.h"

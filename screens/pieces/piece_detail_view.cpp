@@ -8,9 +8,9 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "models/pieces/add_lesson.h"
 #include "models/pieces/entity_loads.h"
 #include "models/pieces/piece_detail.h"

@@ -9,10 +9,10 @@
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
-#include "data/message_service.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/styled_line.h"
 #include "models/basic/master_list.h"
 #include "models/basic/subject_picker.h"
 #include "models/pieces/entity_loads.h"

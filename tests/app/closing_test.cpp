@@ -13,7 +13,7 @@
 #include "app/screen_table.h"
 #include "app/startup_steps.h"
 #include "data/state.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "tests/app/started_app.h"
 
 namespace {

@@ -14,13 +14,13 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
-#include "data/file_util.h"
-#include "data/periods.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
-#include "data/timetable_folder.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <QImage>
 #include <QMouseEvent>
 
-#include "data/periods.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "tests/support/test_support.h"
 

@@ -5,7 +5,7 @@
 #include <QApplication>
 
 #include "app/screen_table.h"
-#include "data/periods.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }

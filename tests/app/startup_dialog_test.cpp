@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
-#include "data/basic_settings.h"
+#include "data/files/basic_settings.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_line_edit.h"

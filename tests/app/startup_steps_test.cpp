@@ -5,14 +5,14 @@
 
 #include <gtest/gtest.h>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/data_store.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/teachers.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "tests/support/test_support.h"
 
 namespace {

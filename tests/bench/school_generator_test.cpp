@@ -8,10 +8,10 @@
 #include <map>
 #include <set>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "tests/support/test_support.h"
 
 namespace {

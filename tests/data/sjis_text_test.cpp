@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "data/clock.h"
+#include "data/host/clock.h"
 #include "data/sjis_text.h"
 #include "tests/support/test_support.h"
 

@@ -6,15 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/auto_create.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/store_verifier.h"

@@ -4,17 +4,18 @@
 #include <cstring>
 #include <string>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
-#include "engine/pieces.h"
+#include "engine/placement.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
 

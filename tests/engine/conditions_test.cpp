@@ -3,13 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/cell_fixing.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "engine/exchange.h"
 #include "engine/placement.h"
 #include "tests/engine/allocation_counter.h"
 #include "tests/engine/engine_fixture.h"

@@ -8,7 +8,7 @@
 
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "engine/store_verifier.h"
 #include "tests/support/test_support.h"
 

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "tests/support/test_support.h"

@@ -8,8 +8,8 @@
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 
 namespace engine_test {
 

@@ -5,16 +5,17 @@
 #include <utility>
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
 #include "engine/creation_host.h"
 #include "engine/exchange.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/engine/allocation_counter.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
@@ -567,12 +568,13 @@ TEST_F(ExchangeTest, FindBestExchangeRefusesEqualSidesTheWayBackAndAbsoluteSides
         const char* name;
         bool q2Placed;
         ClassCell cameFrom;
-        int bothBelow, result;
+        bool bothBelow;
+        int result;
     } cases[] = {
-        {"one side clashes", false, {}, 0, 9},
-        {"both sides clash equally", true, {}, 0, -1},
-        {"the chain would go back where it came from", false, {2, 1, 2}, 0, -1},
-        {"both below absolute asked for", false, {}, 1, -1},
+        {"one side clashes", false, {}, false, 9},
+        {"both sides clash equally", true, {}, false, -1},
+        {"the chain would go back where it came from", false, {2, 1, 2}, false, -1},
+        {"both below absolute asked for", false, {}, true, -1},
     };
     for (const auto& c : cases) {
         ResetAllState();
@@ -591,24 +593,21 @@ TEST_F(ExchangeTest, FindBestExchangeRefusesEqualSidesTheWayBackAndAbsoluteSides
         Place(school.pieces[2], 1, 2);
         if (c.q2Placed) Place(school.pieces[3], 1, 1);
         const StoreSnapshot before = Snapshot();
-        ClassCell next = c.cameFrom;
-        int pieceScore = -5, displacedScore = -5, day = 0, period = 0;
-        EXPECT_EQ(FindBestExchange(host, 1, 1, 1, next, 0, c.bothBelow, 2, pieceScore, displacedScore, day, period,
-                                   EXCHANGE_FORWARD, 0),
-                  c.result)
-            << c.name;
+        const ExchangeMade made =
+            FindBestExchange(host, {{1, 1, 1}, c.cameFrom, 0, c.bothBelow, 2, EXCHANGE_FORWARD, 0});
+        EXPECT_EQ(made.score, c.result) << c.name;
         if (c.result < 0) {
             EXPECT_TRUE(Snapshot() == before) << c.name;
-            EXPECT_EQ(next, c.cameFrom) << c.name;
+            EXPECT_EQ(made.next, c.cameFrom) << c.name;
         } else {
             EXPECT_EQ(At(1, 1, 2), p);
             EXPECT_EQ(StateAt(1, 1, 2), 9);
             EXPECT_EQ(At(1, 1, 1), o);
-            EXPECT_EQ(pieceScore, 9);
-            EXPECT_EQ(displacedScore, 0);
-            EXPECT_EQ(day, 1);
-            EXPECT_EQ(period, 2);
-            EXPECT_EQ(next, (ClassCell{2, 1, 2}));
+            EXPECT_EQ(made.pieceScore, 9);
+            EXPECT_EQ(made.displacedScore, 0);
+            EXPECT_EQ(made.targetDay, 1);
+            EXPECT_EQ(made.targetPeriod, 2);
+            EXPECT_EQ(made.next, (ClassCell{2, 1, 2}));
         }
         EXPECT_EQ(StoreProblems(), "") << c.name;
     }
@@ -622,13 +621,11 @@ TEST_F(ExchangeTest, FindBestExchangeNeverMovesAFixedPiece) {
     Place(p, 1, 1);
     Fix(fixed, 1, 2);
     const StoreSnapshot before = Snapshot();
-    ClassCell next;
-    int s1 = 0, s2 = 0, d = 0, t = 0;
     // The piece's only other places: a fixed cell and its teacher's × slot (absolute: a violation
     // that moving another piece cannot cure).
-    EXPECT_EQ(FindBestExchange(host_, 1, 1, 1, next, 0, 0, 2, s1, s2, d, t, EXCHANGE_FORWARD, 0), -1);
+    EXPECT_EQ(FindBestExchange(host_, {{1, 1, 1}, {}, 0, false, 2, EXCHANGE_FORWARD, 0}).score, -1);
     // A fixed piece does not move itself.
-    EXPECT_EQ(FindBestExchange(host_, 1, 1, 2, next, 0, 0, 2, s1, s2, d, t, EXCHANGE_FORWARD, 0), -1);
+    EXPECT_EQ(FindBestExchange(host_, {{1, 1, 2}, {}, 0, false, 2, EXCHANGE_FORWARD, 0}).score, -1);
     EXPECT_TRUE(Snapshot() == before);
 }
 
@@ -660,14 +657,11 @@ TEST_F(ExchangeTest, APieceTwiceInADayLeavesItsDayThroughTheClassHoldingItsRoom)
         ASSERT_NE(GetClassCellFlags(1, 1, 2) & COND_SAME_PIECE_DAY, 0);
         ClearCellMarks();
         MarkCell(1, 1, 2);
-        ClassCell next;
-        int pieceScore = 0, displacedScore = 0, day = 0, period = 0;
-        EXPECT_EQ(FindBestExchange(host_, 1, 1, 2, next, 0, 0, 0, pieceScore, displacedScore, day, period,
-                                   EXCHANGE_FORWARD, 0),
-                  Level(5));
-        EXPECT_EQ(day, 3);
-        EXPECT_EQ(period, 2);
-        EXPECT_EQ(next, (ClassCell{2, 3, 2}));
+        const ExchangeMade made = FindBestExchange(host_, {{1, 1, 2}, {}, 0, false, 0, EXCHANGE_FORWARD, 0});
+        EXPECT_EQ(made.score, Level(5));
+        EXPECT_EQ(made.targetDay, 3);
+        EXPECT_EQ(made.targetPeriod, 2);
+        EXPECT_EQ(made.next, (ClassCell{2, 3, 2}));
         EXPECT_EQ(At(1, 1, 3), 0);
         EXPECT_EQ(At(1, 3, 2), p);
         EXPECT_EQ(At(2, 3, 2), q);

@@ -3,14 +3,16 @@
 #include <string>
 #include <vector>
 
+#include "data/files/condition_file.h"
+#include "data/master_table.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/master_table.h"
 #include "data/tables.h"
-#include "data/condition_file.h"
+#include "data/timetable/grids.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -5,13 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "data/periods.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/linking.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "data/condition_file.h"
-#include "data/draw_context.h"
+#include "data/files/condition_file.h"
+#include "data/host/draw_context.h"
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/overview_map.h"
 #include "engine/placement.h"
 #include "tests/engine/engine_fixture.h"

@@ -9,9 +9,9 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
 #include "engine/piece_counts.h"
-#include "engine/pieces.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
 

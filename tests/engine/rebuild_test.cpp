@@ -3,14 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
-#include "engine/linking.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "tests/engine/engine_fixture.h"

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "data/basic_settings.h"
-#include "data/data_store.h"
-#include "data/slot_attribute_file.h"
+#include "data/files/basic_settings.h"
+#include "data/files/slot_attribute_file.h"
+#include "data/files/timetable_file.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
 #include "data/week_shape.h"
 #include "engine/creation_run.h"
+#include "engine/timetable_load.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/basic_settings.h"
+#include "data/files/basic_settings.h"
 #include "data/state.h"
 #include "tests/fuzz/fuzz_support.h"
 

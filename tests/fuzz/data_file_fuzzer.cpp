@@ -14,9 +14,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/data_file.h"
-#include "data/data_store.h"
+#include "data/files/data_file.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
 #ifndef KELMOR_FUZZ_LOAD_NUMBER

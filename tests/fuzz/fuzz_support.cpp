@@ -10,8 +10,8 @@
 #include <sstream>
 #include <vector>
 
-#include "data/clock.h"
-#include "data/message_service.h"
+#include "data/host/clock.h"
+#include "data/host/message_service.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/settings_file.h"
+#include "data/files/settings_file.h"
 #include "data/state.h"
 #include "tests/fuzz/fuzz_support.h"
 

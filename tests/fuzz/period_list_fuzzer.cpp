@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/periods.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/periods.h"
-#include "data/plan_base_files.h"
+#include "data/files/plan_base_files.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "tests/fuzz/fuzz_support.h"

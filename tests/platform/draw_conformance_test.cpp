@@ -15,7 +15,7 @@
 #include <QPdfWriter>
 #include <QPixmap>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/drawn_view.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/support/test_support.h"

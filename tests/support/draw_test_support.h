@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 
 inline void PrintTo(const DrawRect& r, std::ostream* os) {
     *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "data/file_util.h"
+#include "data/files/file_util.h"
 #include "data/state.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/message_service.h"
+#include "data/host/message_service.h"
 
 namespace fs = std::filesystem;
 

@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/support/test_support.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/support/test_support.h"
 

@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QWidget>
 
-#include "data/draw_context.h"
+#include "data/host/draw_context.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/qt_draw_context.h"

@@ -9,7 +9,7 @@
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "platform/sjis_codec.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/support/test_support.h"

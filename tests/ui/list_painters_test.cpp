@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "data/lessons.h"
-#include "data/periods.h"
+#include "data/master/lessons.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/tables.h"
 #include "tests/ui/list_test_support.h"

@@ -8,7 +8,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "data/styled_line.h"
+#include "data/host/styled_line.h"
 #include "data/tables.h"
 #include "platform/key_state.h"
 #include "platform/table_scroll_bar.h"

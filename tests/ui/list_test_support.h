@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/draw_context.h"
-#include "data/settings_file.h"
-#include "data/startup_load.h"
+#include "data/files/settings_file.h"
+#include "data/host/draw_context.h"
 #include "data/state.h"
-#include "engine/linking.h"
+#include "data/store/linking.h"
+#include "data/store/startup_load.h"
 #include "tests/support/test_support.h"
 #include "ui/list_table.h"
 

@@ -9,12 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
+#include "data/master/subject_names.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
-#include "data/subject_names.h"
 #include "data/tables.h"
-#include "data/week_shape.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/ui/list_test_support.h"
 #include "ui/frame_fonts.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "data/lessons.h"
-#include "data/students.h"
+#include "data/master/lessons.h"
+#include "data/master/students.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "platform/table_scroll_bar.h"
 #include "tests/ui/list_test_support.h"
 #include "ui/frame_fonts.h"

@@ -13,8 +13,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "data/host/styled_line.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
 #include "platform/key_state.h"
 #include "platform/table_scroll_bar.h"

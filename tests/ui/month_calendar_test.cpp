@@ -13,11 +13,11 @@
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "data/message_service.h"
-#include "data/school_calendar.h"
-#include "data/school_year.h"
+#include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/periods/school_calendar.h"
+#include "data/periods/school_year.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "tests/support/draw_test_support.h"
 #include "tests/support/test_support.h"
 

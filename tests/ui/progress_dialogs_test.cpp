@@ -9,8 +9,8 @@
 #include <QMetaObject>
 #include <QWidget>
 
-#include "data/file_progress.h"
-#include "data/styled_line.h"
+#include "data/host/file_progress.h"
+#include "data/host/styled_line.h"
 #include "platform/message_pump.h"
 #include "tests/support/draw_test_support.h"
 #include "ui/frame_fonts.h"

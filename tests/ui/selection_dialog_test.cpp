@@ -13,15 +13,14 @@
 
 #include <QPushButton>
 
-#include "data/classes.h"
-#include "data/code_dict.h"
-#include "data/rooms.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/rooms.h"
+#include "data/master/students.h"
 #include "data/sjis_text.h"
-#include "data/students.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/week_shape.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
 #include "tests/support/qt/scripted_dialogs.h"

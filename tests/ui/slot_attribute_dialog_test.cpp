@@ -13,12 +13,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
-#include "data/classes.h"
+#include "data/master/classes.h"
+#include "data/master/teachers.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/teachers.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "platform/drawn_view.h"
 #include "tests/support/draw_test_support.h"

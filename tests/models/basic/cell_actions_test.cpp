@@ -2,7 +2,7 @@
 // values that follow.
 #include <gtest/gtest.h>
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 #include "models/basic/cell_actions.h"
 #include "tests/models/basic/basic_school.h"
 

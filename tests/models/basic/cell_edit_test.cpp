@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 #include "models/basic/cell_edit.h"
 #include "tests/models/basic/basic_school.h"
 

@@ -2,10 +2,10 @@
 // by a column, moving records and deleting them with their cascade.
 #include <gtest/gtest.h>
 
-#include "data/data_store.h"
+#include "data/files/piece_file.h"
 #include "data/master_table.h"
-#include "data/piece_file.h"
-#include "engine/grids.h"
+#include "data/store/data_store.h"
+#include "data/timetable/grids.h"
 #include "models/basic/master_list.h"
 #include "tests/models/basic/basic_school.h"
 

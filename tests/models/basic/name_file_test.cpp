@@ -3,7 +3,7 @@
 // old file when it fails.
 #include <gtest/gtest.h>
 
-#include "data/file_util.h"
+#include "data/files/file_util.h"
 #include "models/basic/name_file.h"
 #include "tests/models/basic/basic_school.h"
 

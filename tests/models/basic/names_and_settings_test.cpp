@@ -1,7 +1,7 @@
 // The other names, the code-name entry, the subject-name list and the environment settings.
 #include <gtest/gtest.h>
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 #include "models/basic/code_name_entry.h"
 #include "models/basic/env_settings.h"
 #include "models/basic/other_names.h"

@@ -2,7 +2,7 @@
 // abbreviation, defaults), the capacity refusals, and the codes recorded for the periods.
 #include <gtest/gtest.h>
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 #include "models/basic/cell_edit.h"
 #include "tests/models/basic/basic_school.h"
 

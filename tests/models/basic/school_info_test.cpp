@@ -2,7 +2,7 @@
 // the Saturday rule allows, and 実行's checks, which store every value or none.
 #include <gtest/gtest.h>
 
-#include "data/basic_settings.h"
+#include "data/files/basic_settings.h"
 #include "data/state.h"
 #include "models/basic/school_info.h"
 #include "tests/support/test_support.h"

@@ -2,12 +2,12 @@
 // Saturday links with their steps, their targets and the check of their partner cells.
 #include <gtest/gtest.h>
 
-#include "data/code_dict.h"
-#include "data/data_store.h"
-#include "data/periods.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/basic/school_slots.h"
 #include "tests/support/test_support.h"
 

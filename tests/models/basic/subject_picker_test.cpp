@@ -2,7 +2,7 @@
 // lesson already a member), and the subject attribute dialog's rows, levels and values.
 #include <gtest/gtest.h>
 
-#include "data/data_store.h"
+#include "data/store/data_store.h"
 #include "models/basic/subject_picker.h"
 #include "tests/models/basic/basic_school.h"
 

@@ -1,11 +1,12 @@
 #pragma once
 // The creation screen's twelve counters counted again from the class cells and the units still to
 // place, apart from the engine's own counting: what the screen must show.
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/creation_counters.h"
 #include "engine/placement.h"
 #include "models/creation/creation_commands.h"
 

@@ -5,15 +5,17 @@
 
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/files/timetable_file.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/cell_fixing.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "models/creation/creation_commands.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/models/creation/counter_recount.h"

@@ -3,9 +3,9 @@
 // and the names classed by the thresholds.
 #include <gtest/gtest.h>
 
-#include "data/condition_file.h"
-#include "data/data_store.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
 #include "models/creation/creation_conditions.h"
 

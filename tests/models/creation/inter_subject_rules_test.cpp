@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string>
 
-#include "data/data_store.h"
-#include "data/rooms.h"
+#include "data/master/rooms.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
 #include "models/creation/inter_subject_rules.h"
 #include "tests/engine/engine_fixture.h"

@@ -5,11 +5,11 @@
 
 #include <vector>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "models/creation/piece_order.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"

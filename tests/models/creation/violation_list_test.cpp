@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "engine/conditions.h"
-#include "engine/grids.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "models/creation/violation_list.h"

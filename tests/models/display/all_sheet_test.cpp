@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "data/code_dict.h"
-#include "data/periods.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "data/week_shape.h"
-#include "engine/grids.h"
 #include "engine/placement.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_views.h"

@@ -6,7 +6,7 @@
 
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "models/display/cell_spans.h"
 #include "tests/engine/engine_fixture.h"

@@ -7,13 +7,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "data/periods.h"
+#include "data/files/timetable_file.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "data/week_shape.h"
-#include "engine/grids.h"
-#include "engine/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "models/display/all_sheet.h"

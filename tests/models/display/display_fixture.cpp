@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "data/code_dict.h"
-#include "data/condition_file.h"
+#include "data/files/condition_file.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"

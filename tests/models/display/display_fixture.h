@@ -11,8 +11,8 @@
 // and Friday 1 is the Ｈ．Ｒ． slot of １－１ and of 佐藤.
 #include <string>
 
-#include "data/display_layout.h"
-#include "data/draw_context.h"
+#include "data/host/display_layout.h"
+#include "data/host/draw_context.h"
 #include "models/display/display_env.h"
 
 namespace display_test {

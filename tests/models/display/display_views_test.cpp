@@ -2,10 +2,10 @@
 // the entities of the combo box, the scroll bars and the steps of the zoomable font.
 #include <gtest/gtest.h>
 
-#include "data/code_dict.h"
+#include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/display/display_views.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/models/display/display_fixture.h"

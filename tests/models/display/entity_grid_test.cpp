@@ -3,11 +3,11 @@
 // tooltips and the comparison cells.
 #include <gtest/gtest.h>
 
-#include "data/periods.h"
+#include "data/host/styled_line.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/styled_line.h"
 #include "data/tables.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "engine/overview_map.h"
 #include "models/display/display_views.h"
 #include "models/display/entity_grid.h"

@@ -5,11 +5,11 @@
 
 #include <cstring>
 
-#include "data/teachers.h"
-#include "engine/linking.h"
+#include "data/master/teachers.h"
+#include "data/store/linking.h"
 #include "engine/piece_counts.h"
-#include "models/pieces/piece_check.h"
 #include "models/pieces/entity_loads.h"
+#include "models/pieces/piece_check.h"
 #include "models/pieces/piece_detail.h"
 #include "tests/models/pieces/pieces_fixture.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/data_store.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/support/test_support.h"
 

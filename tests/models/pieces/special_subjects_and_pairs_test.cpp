@@ -4,9 +4,9 @@
 // and a reload of the piece file.
 #include <gtest/gtest.h>
 
-#include "data/lessons.h"
-#include "data/piece_file.h"
-#include "data/special_subjects.h"
+#include "data/files/piece_file.h"
+#include "data/master/lessons.h"
+#include "data/master/special_subjects.h"
 #include "models/basic/subject_picker.h"
 #include "models/pieces/piece_links.h"
 #include "models/pieces/special_subject_setup.h"

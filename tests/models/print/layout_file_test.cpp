@@ -5,7 +5,7 @@
 #include <string>
 
 #include "data/state.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "models/print/layout_file.h"
 #include "tests/support/test_support.h"
 

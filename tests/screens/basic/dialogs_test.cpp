@@ -4,9 +4,9 @@
 
 #include <QLineEdit>
 
-#include "data/code_dict.h"
-#include "data/periods.h"
-#include "data/settings_file.h"
+#include "data/files/settings_file.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "models/basic/subject_picker.h"
 #include "platform/dialog_items.h"

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/data_store.h"
-#include "data/periods.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
+#include "data/store/data_store.h"
 #include "platform/dialog_items.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"

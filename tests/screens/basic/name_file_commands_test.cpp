@@ -4,7 +4,7 @@
 
 #include <QFileDialog>
 
-#include "data/file_util.h"
+#include "data/files/file_util.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/name_file_commands.h"

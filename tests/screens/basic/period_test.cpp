@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "data/code_dict.h"
-#include "data/periods.h"
+#include "data/master/code_dict.h"
+#include "data/periods/period_switch.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"

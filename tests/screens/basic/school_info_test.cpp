@@ -6,10 +6,10 @@
 #include <QMouseEvent>
 
 #include "app/startup_dialog.h"
-#include "data/basic_settings.h"
-#include "data/file_util.h"
+#include "data/files/basic_settings.h"
+#include "data/files/file_util.h"
 #include "data/state.h"
-#include "engine/grids.h"
+#include "data/timetable/grids.h"
 #include "platform/dialog_items.h"
 #include "screens/basic/cell_form.h"
 #include "screens/basic/school_info_dialog.h"

@@ -9,8 +9,8 @@
 
 #include "app/command_ids.h"
 #include "app/screen_table.h"
+#include "data/timetable/grids.h"
 #include "engine/creation_host.h"
-#include "engine/grids.h"
 #include "engine/placement.h"
 #include "engine/store_verifier.h"
 #include "platform/dialog_items.h"

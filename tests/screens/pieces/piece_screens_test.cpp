@@ -12,7 +12,7 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "engine/pieces.h"
+#include "data/timetable/pieces.h"
 #include "models/pieces/add_lesson.h"
 #include "models/pieces/entity_loads.h"
 #include "platform/dialog_items.h"

@@ -1,0 +1,219 @@
+#include "data/files/code_dict_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "data/files/data_file.h"
+#include "data/files/line_fields.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+
+namespace {
+constexpr int kNameBytes = 10;
+constexpr int kAbbrevBytes = 5;
+// Abbreviation of an old line without one: the first bytes of the name.
+constexpr int kDerivedAbbrevBytes = 3;
+
+struct PeriodCopyState {
+    std::function<std::vector<fs::path>()> periodFolderSource;
+    // ScopedDeferredCodeDictCopy: how many live, and the whole year's dictionary written meanwhile.
+    int deferred = 0;
+    fs::path pendingFolder;
+    std::string pendingBaseName;
+    fs::path pendingFile;
+};
+PeriodCopyState g_periodCopy;
+StateResetter g_periodCopyResetter([] { g_periodCopy = PeriodCopyState{}; });
+
+// A folder path with no trailing separator, for comparing folders that may not exist.
+fs::path FolderKey(const fs::path& folder) {
+    fs::path p = folder.lexically_normal();
+    if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+    return p.empty() ? fs::path(".") : p;
+}
+
+bool SameEntry(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    return FolderKey(a) == FolderKey(b);
+}
+
+// Writes the bytes as folder/baseName.DAT through a temporary file that replaces it when complete.
+bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::string& bytes) {
+    const fs::path target = ResolveExistingPath(folder, baseName + ".DAT");
+    const fs::path temp = ResolveExistingPath(folder, baseName + ".$$$");
+    TextFileWriter out;
+    if (!out.Open(temp)) return false;
+    if (!out.WriteRaw(bytes)) {
+        out.Discard();
+        return false;
+    }
+    if (!out.Close() || !RenameFile(temp, target)) {
+        RemoveFile(temp);
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+}  // namespace
+
+bool IsCodeDictLine(const char* line, int length) {
+    // Letters and digits (the kind letter, then digits, or the fixed names' codes), blank-padded
+    // to the field's width for the shorter codes.
+    auto isCode = [&](int width) {
+        if (line[width] != ',' || !std::isalnum(static_cast<unsigned char>(line[0]))) return false;
+        int i = 1;
+        while (i < width && std::isalnum(static_cast<unsigned char>(line[i]))) ++i;
+        return IsBlankField(line + i, width - i);
+    };
+    // The old form ends after the name or after the abbreviation.
+    if (line[5] == ',')
+        return isCode(5) && (IsWholeRecordLine(line, length, 16) ||
+                             (line[16] == ',' && IsWholeRecordLine(line, length, 22)));
+    return isCode(CODE_LEN) && line[21] == ',' && IsWholeRecordLine(line, length, 27);
+}
+
+int ParseCodeDictLine(CodeDictRec& entry, const char* line) {
+    if (line[5] == ',') {
+        WidenCode(line, entry.code);
+        CopySjisText(entry.name, line + 6, kNameBytes);
+        if (line[16] == ',') {
+            CopySjisText(entry.abbreviation, line + 17, kAbbrevBytes);
+        } else {
+            std::memset(entry.abbreviation, ' ', kAbbrevBytes);
+            CopySjisText(entry.abbreviation, entry.name, kDerivedAbbrevBytes);
+        }
+        return 1;
+    }
+    std::memcpy(entry.code, line, CODE_LEN);
+    CopySjisText(entry.name, line + 11, kNameBytes);
+    CopySjisText(entry.abbreviation, line + 22, kAbbrevBytes);
+    return 0;
+}
+
+std::string FormatCodeDictLine(const CodeDictRec& entry) {
+    std::string line;
+    if (WrittenFormatType(g_settings.g_fileFormatType) == 4) {
+        char code5[5];
+        NarrowCode(entry.code, code5);
+        line.append(code5, 5);
+    } else {
+        line.append(entry.code, CODE_LEN);
+    }
+    line += ',';
+    line.append(entry.name, kNameBytes);
+    line += ',';
+    line.append(entry.abbreviation, kAbbrevBytes);
+    return line;
+}
+
+int LoadCodeDict(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    s.g_codeDictCount = 0;
+    BuildDataFilePaths(folder, baseName);
+    if (!RestoreMissingFromBackup(g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath)) return 1;
+
+    const int capacity = std::min(g_settings.g_codeDictCapacity, int(s.g_codeDict.size()));
+    bool oldForm = false;
+    int formatType = 0;
+    int result = LoadDataFileWith(folder, baseName, "名称コード", [&](const char* line, int, int length) {
+        if (!IsCodeDictLine(line, length)) return LineOutcome::Damaged;
+        CodeDictRec entry{};
+        int old = ParseCodeDictLine(entry, line);
+        // The first entry of a code wins; later ones name nothing that can be reached.
+        if (FindCodeDictIndex(entry.code, s.g_codeDictCount) >= 0) return LineOutcome::Skipped;
+        if (s.g_codeDictCount >= capacity) return LineOutcome::Stop;
+        if (old) oldForm = true;
+        s.g_codeDict[std::size_t(s.g_codeDictCount++)] = entry;
+        return LineOutcome::Taken;
+    }, &formatType);
+
+    EnsureNoneCodeEntries();
+    SortCodeDict();
+    s.g_codeDictDirty = (oldForm || formatType == 1) ? 1 : 0;
+    return result;
+}
+
+int SaveCodeDict(const fs::path& folder, const std::string& baseName) {
+    const auto& s = g_store;
+    const int count = std::min(s.g_codeDictCount, int(s.g_codeDict.size()));
+    int result = SaveDataFileWith(folder, baseName, g_store.g_codeDictDirty, [&](TextFileWriter& out) {
+        for (int i = 0; i < count; ++i) {
+            const auto& entry = s.g_codeDict[std::size_t(i)];
+            // Exam slot names live in the exam files.
+            if (entry.code[0] == CODE_KIND_EXAM_SLOT) continue;
+            if (!out.WriteLine(FormatCodeDictLine(entry))) return false;
+        }
+        return true;
+    });
+    if (result == 0) {
+        const fs::path written = g_fileBuffers.g_dataFilePath;
+        const std::vector<fs::path> periods = OtherPeriodFolders();
+        auto& c = g_periodCopy;
+        if (c.deferred == 0) {
+            CopyCodeDictToPeriods(folder, baseName, written, periods);
+        } else if (std::none_of(periods.begin(), periods.end(),
+                                [&](const fs::path& p) { return SameEntry(p, folder); })) {
+            c.pendingFolder = folder;
+            c.pendingBaseName = baseName;
+            c.pendingFile = written;
+        }
+    }
+    return result;
+}
+
+ScopedDeferredCodeDictCopy::ScopedDeferredCodeDictCopy() { ++g_periodCopy.deferred; }
+
+ScopedDeferredCodeDictCopy::~ScopedDeferredCodeDictCopy() {
+    auto& c = g_periodCopy;
+    if (--c.deferred > 0 || c.pendingFile.empty()) return;
+    CopyCodeDictToPeriods(c.pendingFolder, c.pendingBaseName, c.pendingFile, OtherPeriodFolders());
+    c.pendingFolder.clear();
+    c.pendingBaseName.clear();
+    c.pendingFile.clear();
+}
+
+int CopyCodeDictToPeriods(const fs::path& folderWritten, const std::string& baseName, const fs::path& writtenFile,
+                          const std::vector<fs::path>& periodFolders) {
+    if (g_settings.g_updateSetting == -99 || periodFolders.empty()) return 0;
+    std::string bytes;
+    try {
+        if (!ReadWholeFile(writtenFile, bytes)) return 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    int copied = 0;
+    for (const auto& folder : periodFolders) {
+        // A copy onto the file just written would destroy it.
+        if (SameEntry(folder, folderWritten) || SameEntry(folder, writtenFile.parent_path())) continue;
+        if (WriteCopy(folder, baseName, bytes)) ++copied;
+    }
+    return copied;
+}
+
+void SetPeriodFolderSource(std::function<std::vector<fs::path>()> source) {
+    g_periodCopy.periodFolderSource = std::move(source);
+}
+
+std::vector<fs::path> OtherPeriodFolders() {
+    if (!g_periodCopy.periodFolderSource) {
+        // Every period of the list but the whole year; a damaged node names no folder.
+        std::vector<fs::path> folders;
+        for (int n = 1; n < int(g_periods.g_periodList.size()); ++n) {
+            fs::path folder = GetPeriodFolder(n);
+            if (!folder.empty()) folders.push_back(folder);
+        }
+        return folders;
+    }
+    try {
+        return g_periodCopy.periodFolderSource();
+    } catch (const std::exception&) {
+        return {};
+    }
+}

@@ -1,0 +1,105 @@
+#include "data/files/course_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/code_lookup.h"
+#include "data/files/block_file.h"
+#include "data/files/line_fields.h"
+#include "data/sjis_text.h"
+#include "data/tables.h"
+
+namespace {
+bool IsCourseHeadLine(const char* line, int) { return IsBlockHeadCode(line, CODE_KIND_COURSE); }
+bool IsCourseRowLine(const char* line) { return IsBlockRowCode(line, CODE_KIND_COURSE); }
+
+// The placeholder is added when missing and kept last with whatever rows follow it, so that no
+// row is handed to another course. Every placeholder of the file goes behind the courses, in the
+// order in which they came: moving only the first would turn their order round at every load.
+void PlaceNoneCourseLast() {
+    auto& s = g_store;
+    const int capacity = UsableTableCapacity(g_settings.g_courseCapacity, s.g_courses);
+    const int found = FindRowByCode(s.g_courses, s.g_courseCount, kNoneCourseCode);
+    if (found < 0) {
+        if (s.g_courseCount >= capacity) return;
+        CourseRec& none = s.g_courses[std::size_t(s.g_courseCount++)];
+        none = CourseRec{};
+        std::memcpy(none.code, kNoneCourseCode, CODE_LEN);
+        std::memcpy(none.name, kNoneCourseName, sizeof none.name);
+        std::memset(none.lessonCode, ' ', CODE_LEN);
+        return;
+    }
+    const auto begin = s.g_courses.begin();
+    const int count = s.g_courseCount;
+    // Placeholder blocks already moved start at limit.
+    int limit = count;
+    for (int first = found - 1; first < limit;) {
+        int end = first + 1;
+        while (end < limit && IsBlockRowCode(s.g_courses[std::size_t(end)].code, CODE_KIND_COURSE)) ++end;
+        if (std::memcmp(s.g_courses[std::size_t(first)].code, kNoneCourseCode, CODE_LEN) == 0) {
+            std::rotate(begin + first, begin + end, begin + count);
+            limit -= end - first;
+        } else {
+            first = end;
+        }
+    }
+}
+}  // namespace
+
+int ParseCourseLine(CourseRec& record, const char* line) {
+    if (!HasCommasAt(line, {10, 31, 35, 39}) || !IsAsciiField(line, 10) ||
+        !IsBlankField(line + kCourseLineLength, kDataLineWidth - kCourseLineLength))
+        return -1;
+    CourseRec r{};
+    // A row carries only its lesson; a head everything but the lesson.
+    if (IsBlockRowCode(line, CODE_KIND_COURSE)) {
+        if (!IsAsciiField(line + 40, CODE_LEN)) return -1;
+        SetField(r.code, CONT_MARK_COURSE);
+        std::memset(r.name, ' ', sizeof r.name);
+        std::memcpy(r.lessonCode, line + 40, CODE_LEN);
+        r.number = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, r.lessonCode);
+        record = r;
+        return 0;
+    }
+    if (!IsSjisField(line + 11, 20) || !ReadNumberField(line + 32, 3, r.rowCount) || r.rowCount < 0 ||
+        !ReadNumberField(line + 36, 3, r.number))
+        return -1;
+    std::memcpy(r.code, line, CODE_LEN);
+    std::memcpy(r.name, line + 11, sizeof r.name);
+    std::memset(r.lessonCode, ' ', CODE_LEN);
+    record = r;
+    return 0;
+}
+
+int FormatCourseLine(const CourseRec& record, char* line) {
+    std::memset(line, ',', kCourseLineLength);
+    WriteTextField(record.code, CODE_LEN, line);
+    WriteTextField(record.name, 20, line + 11);
+    if (!WriteNumberField(record.rowCount, 3, line + 32) || !WriteNumberField(record.number, 3, line + 36))
+        return -1;
+    if (IsBlockRowCode(record.code, CODE_KIND_COURSE)) WriteTextField(record.lessonCode, CODE_LEN, line + 40);
+    else std::memset(line + 40, ' ', CODE_LEN);
+    line[kCourseLineLength] = '\0';
+    return kCourseLineLength;
+}
+
+int LoadCourses(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    if (!IsSeniorTableAllocated(s.g_courses)) return 1;
+    int count = 0;
+    const int result = LoadBlockFile(folder, baseName, kCourseCaption, s.g_courses,
+                                     UsableTableCapacity(g_settings.g_courseCapacity, s.g_courses), count,
+                                     IsCourseHeadLine, IsCourseRowLine, ParseCourseLine, NoHeadPassedOver);
+    s.g_courseCount = count;
+    s.g_coursesDirty = 0;
+    // The placeholder belongs to every table that was read, not to a missing or foreign file.
+    if (result == kLoadRead || result == kLoadStopped || result == kLoadReadPartly) PlaceNoneCourseLast();
+    return result;
+}
+
+int SaveCourses(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    if (!IsSeniorTableAllocated(s.g_courses)) return 1;
+    return SaveBlockFile(folder, baseName, s.g_courses, s.g_courseCount, s.g_coursesDirty, CODE_KIND_COURSE,
+                         FormatCourseLine);
+}

@@ -1,0 +1,401 @@
+#include "data/files/data_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "data/files/line_fields.h"
+#include "data/host/message_service.h"
+#include "data/records.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+
+namespace {
+struct TypeEntry {
+    char ch;
+    int readType;
+    int writtenWhen;
+};
+// Header characters, the type each is read as, and the setting that writes it.
+constexpr TypeEntry kTypes[] = {{'1', 1, 4},   {'5', 5, 5},   {'8', 8, 8},   {'C', 12, 12},
+                                {'E', 14, 14}, {'F', 15, 15}, {'G', 16, 16}, {'H', 17, 17}};
+constexpr int kNewestWritableType = 16;
+
+void FillPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
+    auto& f = g_fileBuffers;
+    f.g_dataFilePath = ResolveExistingPath(folder, baseName + mainExt);
+    f.g_backupFilePath = ResolveExistingPath(folder, baseName + ".BAK");
+    f.g_tempFilePath = ResolveExistingPath(folder, baseName + ".$$$");
+}
+
+// A hard link (or, where links are not possible, a copy) that keeps the old backup while the
+// renames run, so that a failed rename can put everything back.
+bool KeepCopy(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::remove(to, ec);
+    fs::create_hard_link(from, to, ec);
+    if (!ec) return true;
+    ec.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+}  // namespace
+
+int ReadDataFileHeader(const char* line) {
+    if (std::memcmp(line, kDataFileHeaderPrefix, kDataFileHeaderPrefixLen) != 0) return 0;
+    for (const auto& t : kTypes)
+        if (line[kDataFileHeaderPrefixLen] == t.ch) return t.readType;
+    return -1;
+}
+
+int WrittenFormatType(int formatType) {
+    switch (formatType) {
+    case 4: case 5: case 8: case 12: case 14: case 15: case 16:
+        return formatType;
+    default:
+        return kNewestWritableType;
+    }
+}
+
+char DataFileTypeChar(int formatType) {
+    int written = WrittenFormatType(formatType);
+    for (const auto& t : kTypes)
+        if (t.writtenWhen == written) return t.ch;
+    return 'G';
+}
+
+std::string DataFileHeaderLine(int formatType) {
+    return std::string(kDataFileHeaderPrefix) + DataFileTypeChar(formatType);
+}
+
+void WriteDataFileHeader(char* lineBuffer) {
+    std::memcpy(lineBuffer, kDataFileHeaderPrefix, kDataFileHeaderPrefixLen);
+    lineBuffer[kDataFileHeaderPrefixLen] = DataFileTypeChar(g_settings.g_fileFormatType);
+    TerminateLine(lineBuffer, kDataFileHeaderPrefixLen + 1);
+}
+
+void WidenCode(const char* code5, char* code10) {
+    // A field that was never set stays blank.
+    if (IsBlankField(code5, 5)) {
+        std::memset(code10, ' ', CODE_LEN);
+        return;
+    }
+    code10[0] = code5[0];
+    if (std::memcmp(code5 + 1, "9999", 4) == 0) {
+        std::memset(code10 + 1, '9', 9);
+        return;
+    }
+    std::memcpy(code10 + 1, code5 + 1, 4);
+    std::memset(code10 + 5, '0', 5);
+}
+
+void NarrowCode(const char* code10, char* code5) {
+    code5[0] = code10[0];
+    if (std::memcmp(code10 + 1, "999999999", 9) == 0) {
+        std::memcpy(code5 + 1, "9999", 4);
+        return;
+    }
+    std::memcpy(code5 + 1, code10 + 1, 4);
+}
+
+void ReadCodeField(const char* field, int width, char* code10) {
+    if (width == 5) {
+        char code5[5];
+        CopySjisText(code5, field, 5);
+        WidenCode(code5, code10);
+    } else {
+        CopySjisText(code10, field, 10);
+    }
+}
+
+int WriteCodeField(const char* code10, int width, char* field, char noneKind) {
+    char code[CODE_LEN];
+    for (int i = 0; i < CODE_LEN; ++i) code[i] = code10[i] == '\0' ? ' ' : code10[i];
+    if (noneKind != '\0' && code[0] == ' ') {
+        code[0] = noneKind;
+        std::memset(code + 1, '9', CODE_LEN - 1);
+    }
+    if (width == 5) NarrowCode(code, field);
+    else std::memcpy(field, code, CODE_LEN);
+    return width;
+}
+
+void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {
+    FillPaths(folder, baseName, ".DAT");
+}
+
+void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    FillPaths(folder, baseName, kind == 0 ? ".KLM" : kind == 1 ? ".KL2" : "");
+}
+
+void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    std::string ext;
+    if (kind == 0) ext = ".PLD";
+    else if (kind >= 1 && kind <= 9) ext = ".PL" + std::to_string(kind);
+    else if (kind == 99) ext = ".PLC";
+    FillPaths(folder, baseName, ext);
+}
+
+void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
+    FillPaths(folder, baseName, kind == 0 ? ".SKN" : kind == 1 ? ".SKD" : "");
+}
+
+bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) {
+    if (FileExists(datPath)) return true;
+    if (!FileExists(bakPath)) return false;
+    // Bringing it back is a write: not when writing is off, nor in a check.
+    if (!g_fileBuffers.g_restoreFromBackup || g_settings.g_updateSetting == -99) {
+        LastLoadTally().backupOnly = true;
+        return false;
+    }
+    bool ok = RenameFile(bakPath, datPath);
+    if (ok) SyncFolder(datPath.parent_path());
+    return ok;
+}
+
+int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
+    if (!FileExists(tmpPath)) {
+        RestoreMissingFromBackup(datPath, bakPath);
+        return 1;
+    }
+    // The old backup is kept under a second name until the new file is in place.
+    fs::path keptBak = bakPath;
+    keptBak += "~";
+    bool hadBak = FileExists(bakPath) && KeepCopy(bakPath, keptBak);
+    bool hadDat = FileExists(datPath);
+    auto dropKept = [&] { if (hadBak) RemoveFile(keptBak); };
+
+    if (hadDat && !RenameFile(datPath, bakPath)) {
+        dropKept();
+        return 2;
+    }
+    if (!RenameFile(tmpPath, datPath)) {
+        if (hadDat) {
+            std::error_code ec;
+            fs::rename(bakPath, datPath, ec);
+            if (hadBak) fs::rename(keptBak, bakPath, ec);
+        }
+        dropKept();
+        return 2;
+    }
+    dropKept();
+    SyncFolder(datPath.parent_path());
+    return 0;
+}
+
+int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
+    if (!out.Close()) {
+        RemoveFile(tmpPath);
+        return 2;
+    }
+    const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
+    if (result != 0) RemoveFile(tmpPath);
+    return result;
+}
+
+void TerminateLine(char* lineBuffer, int n) {
+    lineBuffer[n] = '\n';
+    lineBuffer[n + 1] = '\0';
+}
+
+const char* NextBufferLine(char* line, int width, const char* text, int& position, int size) {
+    if (position > size) return nullptr;
+    std::memset(line, ' ', std::size_t(width));
+    int p = position;
+    int copied = 0;
+    while (p < size && text[p] != '\n' && text[p] != '\r') {
+        if (copied < width - 1) {
+            unsigned char c = static_cast<unsigned char>(text[p]);
+            line[copied++] = c < 32 ? ' ' : char(c);
+        }
+        ++p;
+    }
+    if (p >= size) position = size + 2;
+    else position = (text[p] == '\r' && p + 1 < size && text[p + 1] == '\n') ? p + 2 : p + 1;
+    return line;
+}
+
+char* ReadPaddedLine(char* line, int width, std::FILE* stream) {
+    std::memset(line, ' ', std::size_t(width));
+    int c = std::fgetc(stream);
+    if (c == EOF) return nullptr;
+    int kept = 0;
+    while (c != EOF && c != '\n' && c != '\r') {
+        if (kept < width - 2) line[kept++] = c < 32 ? ' ' : char(c);
+        c = std::fgetc(stream);
+    }
+    if (c == '\r') {
+        int next = std::fgetc(stream);
+        if (next != '\n' && next != EOF) std::ungetc(next, stream);
+    }
+    return line;
+}
+
+bool NextRawLine(const char* text, std::size_t size, std::size_t& position, std::string_view& line) {
+    if (position >= size) return false;
+    std::size_t p = position;
+    while (p < size && text[p] != '\n' && text[p] != '\r') ++p;
+    line = std::string_view(text + position, p - position);
+    if (p < size && text[p] == '\r' && p + 1 < size && text[p + 1] == '\n') ++p;
+    position = p < size ? p + 1 : size;
+    return true;
+}
+
+int CFileLineReader::Load(const fs::path& path) {
+    std::string bytes;
+    if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return 1;
+    try {
+        buffer_.assign(bytes.size() + 300, '\0');
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    std::memcpy(buffer_.data(), bytes.data(), bytes.size());
+    size_ = int(bytes.size());
+    position_ = 0;
+    loaded_ = true;
+    return 0;
+}
+
+int CFileLineReader::ReadLine(std::string& line) {
+    if (!loaded_ || position_ >= size_) return 0;
+    std::size_t position = std::size_t(position_);
+    std::string_view view;
+    NextRawLine(buffer_.data(), std::size_t(size_), position, view);
+    line.assign(view);
+    position_ = int(position);
+    return 1;
+}
+
+void CFileLineReader::Free() {
+    buffer_.clear();
+    buffer_.shrink_to_fit();
+    position_ = size_ = 0;
+    loaded_ = false;
+}
+
+int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
+                     const std::function<bool(TextFileWriter&)>& writeLines) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return 1;
+    bool ok = out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType));
+    if (ok) ok = writeLines(out);
+    if (!ok) {
+        out.Discard();
+        return 2;
+    }
+    if (CommitTempFile(out, dat, bak, tmp) != 0) return 2;
+    modifiedFlag = 0;
+    return 0;
+}
+
+LoadTally& LastLoadTally() {
+    static LoadTally tally;
+    return tally;
+}
+
+void NoteDamagedRecord(int& loadResult) {
+    ++LastLoadTally().damagedLines;
+    if (loadResult == kLoadRead) loadResult = kLoadReadPartly;
+}
+
+bool IsDamagedRawLine(std::string_view line, int maxBytes) {
+    if (int(line.size()) > maxBytes) return true;
+    return !IsSjisField(line.data(), int(line.size()));
+}
+
+std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line) {
+    std::array<char, kDataLineWidth + 1> window;
+    window.fill(' ');
+    window[kDataLineWidth] = '\0';
+    std::memcpy(window.data(), line.data(), std::min(line.size(), std::size_t(kDataLineWidth - 1)));
+    return window;
+}
+
+bool DataLineReader::NextRaw(std::string_view& line) {
+    if (!NextRawLine(text_.data(), text_.size(), position_, line)) return false;
+    ++lineNumber_;
+    if (text_[position_ - 1] == '\r') ++tally_.loneCrLines;
+    // Every line is written with its line end: a last line without one was cut.
+    cut_ = position_ == text_.size() && text_.back() != '\n' && text_.back() != '\r';
+    return true;
+}
+
+int DataLineReader::ReadHeader() {
+    std::string_view line;
+    if (!NextRaw(line)) return 0;
+    const auto window = PaddedWindow(line);
+    return ReadDataFileHeader(window.data());
+}
+
+bool DataLineReader::Next(std::string_view& line, int maxBytes, bool& damaged) {
+    while (NextRaw(line)) {
+        if (IsBlankField(line.data(), int(line.size()))) {
+            if (cut_) NoteDamaged();
+            continue;
+        }
+        damaged = IsDamagedRawLine(line, maxBytes);
+        if (damaged) NoteDamaged();
+        return true;
+    }
+    return false;
+}
+
+void DataLineReader::NoteDamaged() {
+    if (tally_.damagedLines++ == 0) tally_.firstDamagedLine = lineNumber_;
+}
+
+int LoadResultOfTally(const LoadTally& tally, int takenLines) {
+    if (tally.damagedLines > 0 && takenLines == 0 && tally.droppedRecords == 0) return kLoadNotDataFile;
+    if (tally.damagedLines > 0 || tally.droppedRecords > 0 || tally.loneCrLines > 0) return kLoadReadPartly;
+    return kLoadRead;
+}
+
+int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
+                     const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
+                     int* formatTypeOut, const std::function<void(std::string_view line)>& onDamagedLine) {
+    LoadTally& tally = LastLoadTally();
+    tally = LoadTally{};
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath;
+    RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);
+    std::string text;
+    try {
+        if (!FileExists(dat) || !ReadWholeFile(dat, text)) return kLoadMissing;
+    } catch (const std::bad_alloc&) {
+        ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        return kLoadStopped;
+    }
+    if (text.empty()) return kLoadMissing;
+    DataLineReader reader(text, tally);
+    const int formatType = reader.ReadHeader();
+    if (formatType <= 0) return kLoadNotDataFile;
+    if (formatTypeOut) *formatTypeOut = formatType;
+
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    int taken = 0;
+    std::string_view raw;
+    bool damaged = false;
+    while (reader.Next(raw, kDataLineWidth - 1, damaged)) {
+        if (damaged) {
+            if (onDamagedLine) onDamagedLine(raw);
+            continue;
+        }
+        std::memset(line, ' ', kDataLineWidth);
+        std::memcpy(line, raw.data(), raw.size());
+        const LineOutcome outcome = parseLine(line, formatType, int(raw.size()));
+        switch (outcome) {
+        case LineOutcome::Taken: ++taken; break;
+        case LineOutcome::Skipped: break;
+        case LineOutcome::Damaged: reader.NoteDamaged(); break;
+        case LineOutcome::Dropped: ++tally.droppedRecords; break;
+        case LineOutcome::Stop: return kLoadStopped;
+        }
+        if (reader.Cut() && outcome != LineOutcome::Damaged) reader.NoteDamaged();
+    }
+    return LoadResultOfTally(tally, taken);
+}

@@ -1,0 +1,193 @@
+#pragma once
+// What every data file shares: the header line and its format types, code widths, the path
+// builders, the write-then-replace protocol with its .BAK, and the three ways of reading lines.
+#include <array>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/files/file_util.h"
+
+// "* KELMOR/2-DATA-FILE-TYPE=" followed by one type character.
+inline constexpr char kDataFileHeaderPrefix[] = "* KELMOR/2-DATA-FILE-TYPE=";
+inline constexpr int kDataFileHeaderPrefixLen = 26;
+// Width of the window in which the whole-file loaders hand each line to their parsers.
+inline constexpr int kDataLineWidth = 256;
+
+// Format type of a header line: 1, 5, 8, 12, 14, 15, 16 or 17; 0 without the prefix; -1 when the
+// type character is none of the eight. The line must hold at least 27 readable bytes.
+int ReadDataFileHeader(const char* line);
+// The type character written for a format type. With no type set (0) or a type that is never
+// written, the newest writable layout's character, so that the file can always be read back.
+char DataFileTypeChar(int formatType);
+// The format type written for the current setting (0 and unknown types give the newest, 16).
+int WrittenFormatType(int formatType);
+// Writes the header line for g_fileFormatType with its line feed into the buffer (28 bytes + NUL).
+void WriteDataFileHeader(char* lineBuffer);
+// The header line for a format type, without line end.
+std::string DataFileHeaderLine(int formatType);
+// 5 for the old layout family (read type 1, written type 4), else 10.
+inline int CodeWidthOfType(int formatType) { return (formatType == 1 || formatType == 4) ? 5 : 10; }
+// Widens a 5-byte code (kind letter and four digits) to 10 bytes: the kind letter, the same four
+// digits and five zeros; a 5-byte none code ("X9999") becomes the 10-byte none code, and a blank
+// field stays blank.
+void WidenCode(const char* code5, char* code10);
+// Narrows a 10-byte code to the 5-byte form written under type 4.
+void NarrowCode(const char* code10, char* code5);
+// A code field of a line, 5 or 10 bytes wide, as a 10-byte code: 5-byte codes are widened; a
+// double-byte character that the field's end would cut becomes a blank, so that no code ends
+// inside a character.
+void ReadCodeField(const char* field, int width, char* code10);
+// Writes a 10-byte code at the width (5 or 10) into field; returns the width. A code that was
+// never set (blank) is written as the none code of noneKind when one is given, so that the line
+// is read back; NUL bytes of a record that was never filled become blanks.
+int WriteCodeField(const char* code10, int width, char* field, char noneKind = '\0');
+
+// Fill g_dataFilePath, g_backupFilePath and g_tempFilePath. The main path ends ".DAT";
+// timetables ".KLM" (kind 0) or ".KL2" (kind 1); print-tool sets ".PLD", ".PL1"-".PL9", ".PLC"
+// (kind 99); exam timetables ".SKN" (0) or ".SKD" (1). ".BAK" and ".$$$" are shared. An existing
+// file is found whatever the case of its name.
+void BuildDataFilePaths(const fs::path& folder, const std::string& baseName);
+void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind);
+void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind);
+void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int kind);
+
+// Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT. 0 committed;
+// 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed, in which case
+// .DAT and .BAK are as they were before the call.
+int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// Closes (flushing and syncing) a .$$$ file written through out and commits it with
+// ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
+// file is removed and .DAT and .BAK are as they were.
+int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
+// was cut between its two renames). True when the .DAT now exists. With g_restoreFromBackup off, or
+// writing off (-99), nothing is renamed: the load's tally notes that only the .BAK is there.
+bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath);
+// Cuts the text at byte n and appends the line feed.
+void TerminateLine(char* lineBuffer, int n);
+
+// The next line of a text held in memory, blank-padded to width bytes (no terminator): the
+// line's bytes, control bytes turned into blanks, then blanks; a longer line is cut and its rest
+// skipped. A line ends at CR LF, LF or a lone CR. Null when the position has passed the end of the
+// text.
+const char* NextBufferLine(char* line, int width, const char* text, int& position, int size);
+// The next line of a stream blank-padded to width bytes (at most width - 2 bytes of it are kept;
+// the rest of a longer line is discarded); CR LF, LF and a lone CR end a line. Null at the end of
+// the stream.
+char* ReadPaddedLine(char* line, int width, std::FILE* stream);
+// The bytes of the next line of a text (without its line end: CR LF, LF or a lone CR); false when
+// the position is at the end. position moves past the line end.
+bool NextRawLine(const char* text, std::size_t size, std::size_t& position, std::string_view& line);
+
+// Reads a whole text file and hands out its lines.
+class CFileLineReader {
+public:
+    virtual ~CFileLineReader() = default;
+    // 0 loaded, 1 file missing or not openable, -1 no memory.
+    int Load(const fs::path& path);
+    // The next line without its line feed (and without the carriage return before it);
+    // 1 when a line was returned, 0 when no text is left.
+    int ReadLine(std::string& line);
+    void Free();
+
+private:
+    std::vector<char> buffer_;
+    int position_ = 0;
+    int size_ = 0;
+    bool loaded_ = false;
+};
+
+// The saving steps of every data file: refused at -99 (1), .$$$ created (else 1), header and the
+// record lines written (else 2), closed and synced (else 2), committed (2 when a rename failed).
+// The modified flag is cleared only when the file was committed. writeLines returns false on a
+// write error.
+[[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
+                     const std::function<bool(TextFileWriter&)>& writeLines);
+
+// Results of a data-file loader. A file that was read only partly keeps every record that could be
+// read; its table is not written back over the file until the user edits it.
+inline constexpr int kLoadRead = 0;
+inline constexpr int kLoadMissing = 1;       // missing or empty: nothing to keep
+inline constexpr int kLoadNotDataFile = 2;   // no header, an unknown type, or lines of another layout
+inline constexpr int kLoadReadPartly = 3;    // lines left out as damaged, or records naming unknown codes
+inline constexpr int kLoadStopped = -1;      // the table was full before the end, or no memory
+
+// True when a loader's result leaves its table without everything the file holds.
+inline bool IsPartialLoadResult(int result) {
+    return result == kLoadNotDataFile || result == kLoadReadPartly || result == kLoadStopped;
+}
+
+// What a line parser made of one line after the header.
+enum class LineOutcome {
+    Taken,    // a record or a continuation row was taken
+    Skipped,  // a line of the layout that holds no record (a none code, an orphan row)
+    Damaged,  // not a line of the file's layout: left out
+    Dropped,  // a record of the layout that names a code the tables do not know: left out
+    Stop,     // the table is full: the load ends here
+};
+
+// The lines that the last load left out (damaged, or records that named unknown codes).
+struct LoadTally {
+    int damagedLines = 0;
+    int droppedRecords = 0;
+    int firstDamagedLine = 0;  // 1-based line number in the file, 0 when none
+    bool backupOnly = false;   // the .DAT is missing and its .BAK is there (not brought back)
+    // Lines ended by a carriage return alone (an old editor's): read, but a save would change every
+    // line end, so the file is not written back until its table is edited.
+    int loneCrLines = 0;
+};
+// The tally of the most recent LoadDataFileWith (and of the loaders that keep their own count).
+LoadTally& LastLoadTally();
+// A record whose lines do not agree (a head announcing rows that never came) was kept as far as it
+// was read: the load counts it as damaged, and its result becomes kLoadReadPartly.
+void NoteDamagedRecord(int& loadResult);
+
+// The loading steps of every whole-file loader. The first line must be a data-file header. Every
+// further line that is not blank goes to parseLine in a kDataLineWidth window with the file's
+// format type and the line's length in bytes; a line holding control bytes, bytes that are not
+// Shift-JIS, or more bytes than the window is damaged without being parsed.
+// Result: kLoadRead; kLoadMissing (missing or empty); kLoadNotDataFile (the first line is no
+// header, or every line that is not blank was damaged: the header's type does not match the lines);
+// kLoadReadPartly (some lines damaged or dropped, or lines ended by a lone CR); kLoadStopped (table full, or no memory after
+// "メモリ不足です" with caption). The loaders of records that run over several lines give
+// onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
+// ends the open record as a line the parser finds damaged does.
+[[nodiscard]] int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
+                     const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
+                     int* formatTypeOut = nullptr,
+                     const std::function<void(std::string_view line)>& onDamagedLine = {});
+// A raw line in the blank-padded window that the parsers read (cut at the window's width).
+std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
+// The lines of a data file held in memory, as the loaders read them: the header first, then every
+// line that is not blank, each counted in the tally as it is judged (lone-CR line ends, lines
+// damaged before any parsing, and a last line without its line end, which was cut).
+class DataLineReader {
+public:
+    DataLineReader(const std::string& text, LoadTally& tally) : text_(text), tally_(tally) {}
+    // The format type of the first line: above 0 for a data-file header, else 0 or -1.
+    int ReadHeader();
+    // The next line that is not blank; false at the end. damaged is set (and counted) for a line
+    // with control bytes, bytes that are not Shift-JIS, or more than maxBytes bytes.
+    bool Next(std::string_view& line, int maxBytes, bool& damaged);
+    // The line just returned is the last and has no line end: it was cut.
+    bool Cut() const { return cut_; }
+    // Counts the line just returned as damaged.
+    void NoteDamaged();
+
+private:
+    bool NextRaw(std::string_view& line);
+
+    const std::string& text_;
+    LoadTally& tally_;
+    std::size_t position_ = 0;
+    int lineNumber_ = 0;
+    bool cut_ = false;
+};
+// The result of a load from its tally, for the loaders that read lines their own way.
+int LoadResultOfTally(const LoadTally& tally, int takenLines);
+// A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are
+// not Shift-JIS, or more than maxBytes bytes.
+bool IsDamagedRawLine(std::string_view line, int maxBytes);

@@ -1,0 +1,145 @@
+#include "data/files/file_util.h"
+
+#include <cctype>
+#include <fstream>
+#include <system_error>
+#if defined(_WIN32)
+#include <io.h>
+#else
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
+namespace {
+FileFaults g_faults;
+
+bool SameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+FileFaults& TestFileFaults() { return g_faults; }
+
+bool TakeFault(int& counter) {
+    if (counter < 0) return false;
+    if (counter == 0) {
+        counter = -1;
+        return true;
+    }
+    --counter;
+    return false;
+}
+
+fs::path ResolveExistingPath(const fs::path& folder, const std::string& name) {
+    fs::path exact = folder.empty() ? fs::path(name) : folder / name;
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact;
+    fs::path where = folder.empty() ? fs::path(".") : folder;
+    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (SameIgnoringCase(entry, name)) return folder.empty() ? fs::path(entry) : folder / entry;
+    }
+    return exact;
+}
+
+fs::path ResolveExistingPath(const fs::path& path) {
+    return ResolveExistingPath(path.parent_path(), path.filename().string());
+}
+
+bool FileExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(path, ec);
+}
+
+bool RemoveFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::remove(path, ec);
+}
+
+bool RenameFile(const fs::path& from, const fs::path& to) {
+    if (TakeFault(g_faults.failRename)) return false;
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return !ec;
+}
+
+TextFileWriter::~TextFileWriter() {
+    if (file_) std::fclose(file_);
+}
+
+bool TextFileWriter::Open(const fs::path& path) {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    failed_ = false;
+    path_ = path;
+    if (TakeFault(g_faults.failCreate)) return false;
+    file_ = std::fopen(path.c_str(), "wb");
+    return file_ != nullptr;
+}
+
+bool TextFileWriter::WriteRaw(std::string_view bytes) {
+    if (!file_ || failed_) return false;
+    if (TakeFault(g_faults.failWriteLine) ||
+        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextFileWriter::WriteLine(std::string_view bytes) {
+    if (!WriteRaw(bytes)) return false;
+    if (std::fwrite("\r\n", 1, 2, file_) != 2) {
+        failed_ = true;
+        return false;
+    }
+    return true;
+}
+
+bool TextFileWriter::Close() {
+    if (!file_) return false;
+    bool ok = !failed_ && std::fflush(file_) == 0;
+#if defined(_WIN32)
+    if (ok) ok = _commit(_fileno(file_)) == 0;
+#else
+    if (ok) ok = fsync(fileno(file_)) == 0;
+#endif
+    if (std::fclose(file_) != 0) ok = false;
+    file_ = nullptr;
+    if (TakeFault(g_faults.failClose)) ok = false;
+    return ok;
+}
+
+void TextFileWriter::Discard() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    if (!path_.empty()) RemoveFile(path_);
+}
+
+bool ReadWholeFile(const fs::path& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::error_code ec;
+    auto size = fs::file_size(path, ec);
+    if (ec) return false;
+    bytes.assign(std::size_t(size), '\0');
+    if (size && !in.read(bytes.data(), std::streamsize(size))) return false;
+    return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+#if !defined(_WIN32)
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+#else
+    (void)folder;
+#endif
+}

@@ -1,0 +1,326 @@
+#include "data/files/lesson_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/code_lookup.h"
+#include "data/files/data_file.h"
+#include "data/files/line_fields.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+
+namespace {
+// Byte columns of the fields in one code width.
+struct LessonLayout {
+    int codeWidth;
+    int code, subjectCode, subjectAreaCode, rowCount, teacherCode, roomCode;
+    int numbers[6];  // classes, block length, hours, preference, week-2 change, elective
+    int length;
+};
+constexpr LessonLayout kWideLayout{10, 0, 11, 22, 33, 37, 48, {59, 63, 67, 71, 75, 79}, 82};
+constexpr LessonLayout kNarrowLayout{5, 0, 6, 12, 18, 22, 28, {34, 38, 42, 46, 50, 54}, 57};
+
+// The layout of a file's lines by its format type; null for the types that hold no lessons.
+const LessonLayout* ReadLayout(int formatType) {
+    if (formatType == 1) return &kNarrowLayout;
+    if (formatType > 4) return &kWideLayout;
+    return nullptr;
+}
+
+const LessonLayout& WrittenLayout() {
+    return CodeWidthOfType(WrittenFormatType(g_settings.g_fileFormatType)) == 5 ? kNarrowLayout : kWideLayout;
+}
+
+// The lesson code, a letter and four digits: blank-padded to 10 bytes at any width, as the pieces
+// and special subjects that refer to it read it.
+void ReadLessonCodeField(const char* field, int width, char* code10) {
+    std::memset(code10, ' ', CODE_LEN);
+    CopySjisText(code10, field, width == 5 ? 5 : CODE_LEN);
+}
+
+bool IsContRow(const char* line) { return std::memcmp(line, CONT_MARK_LESSON, 5) == 0; }
+
+// A code field that may have been left blank (the subject area; the subject of an LCONT row).
+bool IsCodeOrBlank(const char* field, int width, char kind) {
+    return IsBlankField(field, width) || IsCodeField(field, width, kind);
+}
+
+// Every field of a head line or an LCONT row is intact and the line is whole.
+bool IsWholeLessonLine(const char* line, int length, const LessonLayout& layout) {
+    const int w = layout.codeWidth;
+    if (IsContRow(line)) {
+        if (!IsBlankField(line + 5, w - 5) || !IsCodeOrBlank(line + layout.subjectCode, w, CODE_KIND_SUBJECT))
+            return false;
+    } else if (!IsShortCodeField(line, w, CODE_KIND_SUBJECT) || !IsCodeField(line + layout.subjectCode, w, CODE_KIND_SUBJECT)) {
+        return false;
+    }
+    int value = 0;
+    if (!IsCodeOrBlank(line + layout.subjectAreaCode, w, CODE_KIND_SUBJECT_AREA) ||
+        !ReadNumberField(line + layout.rowCount, 3, value) || !IsCodeField(line + layout.teacherCode, w, CODE_KIND_TEACHER) ||
+        !IsCodeField(line + layout.roomCode, w, CODE_KIND_ROOM))
+        return false;
+    for (int column : {layout.subjectCode, layout.subjectAreaCode, layout.rowCount, layout.teacherCode, layout.roomCode})
+        if (line[column - 1] != ',') return false;
+    for (int column : layout.numbers)
+        if (line[column - 1] != ',' || !ReadNumberField(line + column, 3, value)) return false;
+    return IsWholeRecordLine(line, length, layout.length);
+}
+
+bool HasNoneSubject(const char* line, const LessonLayout& layout) {
+    return std::memcmp(line + layout.subjectCode + 1, "999999999", std::size_t(layout.codeWidth - 1)) == 0 &&
+           line[layout.subjectCode] == CODE_KIND_SUBJECT;
+}
+
+bool HasHeadCodes(const char* line, const LessonLayout& layout) {
+    return line[0] == CODE_KIND_SUBJECT && !IsContRow(line) && line[layout.teacherCode] == CODE_KIND_TEACHER &&
+           line[layout.roomCode] == CODE_KIND_ROOM;
+}
+
+// 1-based room of the code, ROOM_INDEX_NO_ROOM for the none room, -1 when there is none.
+int RoomIndexOf(const char* code) {
+    if (std::memcmp(code, "R9999", 5) == 0) return ROOM_INDEX_NO_ROOM;
+    return FindRowByCode(g_store.g_rooms, g_store.g_roomCount, code);
+}
+
+// The fields that heads and LCONT rows share.
+void ParseCommonFields(LessonRec& record, const char* line, const LessonLayout& layout) {
+    const int w = layout.codeWidth;
+    ReadCodeField(line + layout.subjectAreaCode, w, record.subjectAreaCode);
+    ReadCodeField(line + layout.teacherCode, w, record.teacherCode);
+    ReadCodeField(line + layout.roomCode, w, record.roomCode);
+    record.teacherIndex = FindRowByCode(g_store.g_teachers, g_store.g_teacherCount, record.teacherCode);
+    record.roomIndex = RoomIndexOf(record.roomCode);
+    record.classCount = ParseIntN(line + layout.numbers[0], 3);
+    record.blockLength = ParseIntN(line + layout.numbers[1], 3);
+    record.hours = ParseIntN(line + layout.numbers[2], 3);
+    record.week2Change = ParseIntN(line + layout.numbers[4], 3);
+    record.elective = ParseIntN(line + layout.numbers[5], 3);
+}
+
+// The lines of one load: heads with the LCONT rows that follow them.
+class LessonTableReader {
+public:
+    explicit LessonTableReader(int capacity) : capacity_(capacity) {}
+
+    LineOutcome Take(const char* line, int formatType, int length) {
+        const LessonLayout* layout = ReadLayout(formatType);
+        if (!layout) return LineOutcome::Damaged;
+        const bool whole = IsWholeLessonLine(line, length, *layout);
+        if (whole && IsContRow(line)) return TakeRow(line, formatType);
+        // Any other line ends the open lesson with the rows read so far.
+        EndLesson();
+        if (!whole) return LineOutcome::Damaged;
+        if (HasNoneSubject(line, *layout)) return LineOutcome::Skipped;
+        if (count_ >= capacity_) return LineOutcome::Stop;
+        LessonRec& head = g_store.g_lessons[std::size_t(count_)];
+        ParseLessonLine(head, line, formatType);
+        missing_ = head.rowCount - 1;
+        head.rowCount = 1;
+        head_ = count_++;
+        return LineOutcome::Taken;
+    }
+
+    // A line that is not the open lesson's row ends it; rows fewer or more than its count said make
+    // it a damaged record.
+    void EndLesson() {
+        if (head_ >= 0 && (missing_ > 0 || overRows_)) ++damagedHeads_;
+        head_ = -1;
+        missing_ = 0;
+        overRows_ = false;
+    }
+
+    // The file ended: a lesson still waiting for rows is not kept. False when one was dropped so.
+    bool Finish() {
+        const bool whole = !(head_ >= 0 && missing_ > 0);
+        if (!whole) count_ = head_;
+        else EndLesson();
+        head_ = -1;
+        return whole;
+    }
+
+    int count() const { return count_; }
+    // Lessons whose rows did not agree with their count.
+    int damagedHeads() const { return damagedHeads_; }
+
+private:
+    LineOutcome TakeRow(const char* line, int formatType) {
+        // A row of no kept lesson belongs to nothing that can be read.
+        if (head_ < 0) return LineOutcome::Damaged;
+        if (count_ >= capacity_) {
+            // A lesson is kept whole or not at all.
+            if (missing_ > 0) count_ = head_;
+            head_ = -1;
+            return LineOutcome::Stop;
+        }
+        ParseLessonContLine(g_store.g_lessons[std::size_t(count_++)], line, formatType);
+        if (missing_ > 0) --missing_;
+        else overRows_ = true;
+        // The rows that follow a head are its rows, whatever its count said.
+        g_store.g_lessons[std::size_t(head_)].rowCount = count_ - head_;
+        return LineOutcome::Taken;
+    }
+
+    int capacity_;
+    int count_ = 0;
+    int head_ = -1;    // 0-based row of the lesson whose rows are being read, -1 for none
+    int missing_ = 0;  // rows that its count announced and that have not come yet
+    bool overRows_ = false;  // more rows came than its count announced
+    int damagedHeads_ = 0;
+};
+
+// A line as read into the blank-padded window the parsers work on.
+void ToWindow(std::string_view line, char* window) {
+    std::memset(window, ' ', kDataLineWidth);
+    const std::size_t n = std::min(line.size(), std::size_t(kDataLineWidth - 1));
+    for (std::size_t i = 0; i < n; ++i) window[i] = static_cast<unsigned char>(line[i]) < 32 ? ' ' : line[i];
+}
+
+bool WriteLessonLine(TextFileWriter& out, const LessonRec& record) {
+    char line[kDataLineWidth];
+    return out.WriteLine(std::string_view(line, std::size_t(FormatLessonLine(record, line))));
+}
+}  // namespace
+
+int ParseLessonLine(LessonRec& record, const char* line, int formatType) {
+    record = LessonRec{};
+    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
+    ReadLessonCodeField(line + layout.code, layout.codeWidth, record.code);
+    ReadCodeField(line + layout.subjectCode, layout.codeWidth, record.subjectCode);
+    ParseCommonFields(record, line, layout);
+    record.rowCount = std::max(1, ParseIntN(line + layout.rowCount, 3));
+    const int preference = ParseIntN(line + layout.numbers[3], 3);
+    record.preference = (preference >= 1 && preference <= 30) ? preference : SLOT_PREF_NONE;
+    return formatType == 1 ? 1 : 0;
+}
+
+int ParseLessonContLine(LessonRec& record, const char* line, int formatType) {
+    record = LessonRec{};
+    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
+    SetField(record.code, CONT_MARK_LESSON);
+    SetField(record.subjectCode, "");
+    ParseCommonFields(record, line, layout);
+    return formatType == 1 ? 1 : 0;
+}
+
+int FormatLessonLine(const LessonRec& record, char* line) {
+    const LessonLayout& layout = WrittenLayout();
+    const int w = layout.codeWidth;
+    std::memset(line, ',', std::size_t(layout.length));
+    WriteCodeField(record.code, w, line + layout.code);
+    WriteCodeField(record.subjectCode, w, line + layout.subjectCode);
+    WriteCodeField(record.subjectAreaCode, w, line + layout.subjectAreaCode);
+    IntToField(record.rowCount, 3, line + layout.rowCount);
+    WriteCodeField(record.teacherCode, w, line + layout.teacherCode, CODE_KIND_TEACHER);
+    WriteCodeField(record.roomCode, w, line + layout.roomCode, CODE_KIND_ROOM);
+    const int numbers[6] = {record.classCount, record.blockLength, record.hours,
+                            record.preference, record.week2Change, record.elective};
+    for (int k = 0; k < 6; ++k) IntToField(numbers[k], 3, line + layout.numbers[k]);
+    line[layout.length] = '\0';
+    return layout.length;
+}
+
+int LoadLessons(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    s.g_lessonCount = 0;
+    const int capacity = std::max(0, std::min(g_settings.g_lessonCapacity, int(s.g_lessons.size())));
+    LessonTableReader reader(capacity);
+    int formatType = 0;
+    int result = LoadDataFileWith(
+        folder, baseName, kLessonCaption,
+        [&](const char* line, int type, int length) { return reader.Take(line, type, length); }, &formatType,
+        [&](std::string_view) { reader.EndLesson(); });
+    if (result == kLoadRead || result == kLoadReadPartly) {
+        if (!reader.Finish()) NoteDamagedRecord(result);
+        for (int i = 0; i < reader.damagedHeads(); ++i) NoteDamagedRecord(result);
+    }
+    s.g_lessonCount = reader.count();
+    s.g_lessonsDirty = (formatType == 1) ? 1 : 0;
+    return result;
+}
+
+int SaveLessons(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    const int count = std::min(s.g_lessonCount, int(s.g_lessons.size()));
+    return SaveDataFileWith(folder, baseName, s.g_lessonsDirty, [&](TextFileWriter& out) {
+        for (int i = 0; i < count; ++i) {
+            const LessonRec& record = s.g_lessons[std::size_t(i)];
+            if (record.code[0] != CODE_KIND_SUBJECT) continue;
+            if (!WriteLessonLine(out, record)) return false;
+        }
+        return true;
+    });
+}
+
+int IsLessonHeadLine(std::string_view line, int formatType) {
+    const LessonLayout* layout = ReadLayout(formatType);
+    if (!layout || int(line.size()) > kDataLineWidth - 1) return 0;
+    char window[kDataLineWidth];
+    ToWindow(line, window);
+    return !IsContRow(window) && IsWholeLessonLine(window, int(line.size()), *layout) && HasHeadCodes(window, *layout) ? 1 : 0;
+}
+
+int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType) {
+    const LessonLayout* layout = ReadLayout(formatType);
+    if (!layout) return 0;
+    // Rows are copied as they stand only when the file already has the layout being written.
+    const bool sameLayout = layout->codeWidth == WrittenLayout().codeWidth;
+    std::string line;
+    char window[kDataLineWidth];
+    while (reader.ReadLine(line)) {
+        ToWindow(line, window);
+        LessonRec record;
+        if (IsContRow(window)) {
+            if (sameLayout) {
+                if (!output.WriteLine(line)) return 2;
+                continue;
+            }
+            if (!IsWholeLessonLine(window, int(line.size()), *layout)) {
+                if (!output.WriteLine(line)) return 2;
+                continue;
+            }
+            ParseLessonContLine(record, window, formatType);
+        } else if (IsLessonHeadLine(line, formatType)) {
+            ParseLessonLine(record, window, formatType);
+            const int basic = record.preference >= SLOT_PREF_ABSOLUTE ? record.preference - SLOT_PREF_ABSOLUTE
+                                                                       : record.preference;
+            if (basic > preferenceLimit) record.preference = SLOT_PREF_NONE;
+        } else {
+            // A line that is not a lesson's is kept as it stands: the rewrite loses nothing.
+            if (!IsBlankField(line.data(), int(line.size())) && !output.WriteLine(line)) return 2;
+            continue;
+        }
+        if (!WriteLessonLine(output, record)) return 2;
+    }
+    return 0;
+}
+
+int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
+                            int alternateSaturday) {
+    // Without any Saturday the Saturday preferences (9, 10) cannot be met.
+    const int limit = (timetableMode != TT_MODE_WEEKLY && alternateSaturday == 0) ? SLOT_PREF_NOT_AFTER_LUNCH
+                                                                                   : SLOT_PREF_NO_SATURDAY;
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath;
+    if (!RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath)) return 1;
+    CFileLineReader reader;
+    const int loaded = reader.Load(dat);
+    if (loaded == 1) return 1;
+    if (loaded != 0) return 2;
+    std::string first;
+    if (!reader.ReadLine(first)) return 3;
+    char window[kDataLineWidth];
+    ToWindow(first, window);
+    // A file without a header holds no lessons that a load would take: rewriting it could only
+    // lose its lines, so it is left alone.
+    const int formatType = ReadDataFileHeader(window);
+    if (!ReadLayout(formatType)) return 3;
+    int unusedFlag = 0;
+    return SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
+        return CopyLessonLinesWithLimit(reader, out, limit, formatType) == 0;
+    });
+}
+
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period) {
+    return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday);
+}

@@ -1,0 +1,435 @@
+#include "data/files/settings_file.h"
+
+#include <cctype>
+#include <climits>
+#include <cstring>
+#include <exception>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::toupper(static_cast<unsigned char>(text[i])) != std::toupper(static_cast<unsigned char>(prefix[i])))
+            return false;
+    }
+    return true;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && StartsWithIgnoringCase(a, b);
+}
+
+// The value as atoi reads it (leading white space, optional sign, digits), kept within int.
+int AtoiValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > 2147483648LL) value = 2147483648LL;
+    }
+    if (negative) value = -value;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return int(value);
+}
+
+// The lines of a text: a line feed, or a carriage return and a line feed, end a line and are
+// dropped; a last line without a line feed is kept whole.
+std::vector<std::string> SplitLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t lf = bytes.find('\n', start);
+        if (lf == std::string::npos) {
+            lines.push_back(bytes.substr(start));
+            break;
+        }
+        std::size_t end = lf;
+        if (end > start && bytes[end - 1] == '\r') --end;
+        lines.push_back(bytes.substr(start, end - start));
+        start = lf + 1;
+    }
+    return lines;
+}
+
+std::string TrimRight(std::string text, std::string_view bytes) {
+    std::size_t end = text.find_last_not_of(bytes);
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+std::string TrimBoth(std::string_view text) {
+    const char* ws = " \t\r";
+    std::size_t first = text.find_first_not_of(ws);
+    if (first == std::string_view::npos) return {};
+    std::size_t last = text.find_last_not_of(ws);
+    return std::string(text.substr(first, last - first + 1));
+}
+
+// Writes lines (each ended by CR LF) through the .$$$ file and commits them over the main file;
+// the .BAK that the commit leaves is then deleted. False when nothing was changed.
+bool CommitLines(const std::vector<std::string>& lines, const fs::path& mainPath, const fs::path& bakPath,
+                 const fs::path& tmpPath) {
+    RemoveFile(tmpPath);
+    TextFileWriter out;
+    if (!out.Open(tmpPath)) return false;
+    for (const auto& line : lines) {
+        if (!out.WriteLine(line)) {
+            out.Discard();
+            return false;
+        }
+    }
+    if (CommitTempFile(out, mainPath, bakPath, tmpPath) != 0) return false;
+    RemoveFile(bakPath);
+    return true;
+}
+
+bool CurrentFolder(fs::path& folder) {
+    std::error_code ec;
+    folder = fs::current_path(ec);
+    return !ec && !folder.empty();
+}
+
+// --- klmdefs8.env -----------------------------------------------------------------------------
+
+enum class Key {
+    Path, FontName, FontSize, Update, Mode, PrintFont, PrintSize, PrintColor, SubjectNameLen, Sex,
+    DispFontMode, FontNameChg, FontSizeChg, Sequential, Wizard
+};
+
+struct KeyEntry {
+    const char* text;
+    Key key;
+    bool written;   // replaced by the current value when the file is rewritten
+};
+
+// In the order in which a line is matched.
+constexpr KeyEntry kKeys[] = {
+    {"[PATH]=", Key::Path, true},
+    {"[FONTNAME]=", Key::FontName, false},
+    {"[FONTSIZE]=", Key::FontSize, false},
+    {"[UPDATE]=", Key::Update, false},
+    {"[MODE]=", Key::Mode, false},
+    {"[PFONT]=", Key::PrintFont, true},
+    {"[PSIZE]=", Key::PrintSize, true},
+    {"[PCOLOR]=", Key::PrintColor, true},
+    {"[SLEN]=", Key::SubjectNameLen, true},
+    {"[SEX]=", Key::Sex, true},
+    {"[DISPFONTMODE]=", Key::DispFontMode, true},
+    {"[FONTNAMECHG]=", Key::FontNameChg, true},
+    {"[FONTSIZECHG]=", Key::FontSizeChg, true},
+    {"[SEQENTIAL]=", Key::Sequential, true},
+    {"[WIZARD]=", Key::Wizard, true},
+};
+
+const KeyEntry* MatchKey(std::string_view line) {
+    for (const auto& k : kKeys)
+        if (StartsWithIgnoringCase(line, k.text)) return &k;
+    return nullptr;
+}
+
+// The format type named by the third character of a "[MODE]=" value; 0 for any other character.
+int FormatTypeOfModeChar(char c) {
+    switch (c) {
+    case '4': return 4;
+    case '5': return 5;
+    case '8': return 8;
+    case 'C': return 12;
+    case 'E': return 14;
+    case 'F': return 15;
+    case 'G': return 16;
+    default: return 0;
+    }
+}
+
+int* IntGlobal(Key key) {
+    auto& s = g_settings;
+    switch (key) {
+    case Key::FontSize: return &s.g_dispFontSize;
+    case Key::PrintFont: return &s.g_printFont;
+    case Key::PrintSize: return &s.g_printSizeIndex;
+    case Key::PrintColor: return &s.g_printColor;
+    case Key::SubjectNameLen: return &s.g_subjectNameLen;
+    case Key::Sex: return &s.g_defaultSex;
+    case Key::DispFontMode: return &s.g_dispFontMode;
+    case Key::FontSizeChg: return &s.g_changedFontSize;
+    case Key::Sequential: return &s.g_wizardResumeStep;
+    case Key::Wizard: return &s.g_wizardAtStart;
+    default: return nullptr;
+    }
+}
+
+// A font name ends at the line's carriage return or at a NUL byte: a name cut after one would keep
+// a line-end byte, or end in half a character, and the rewritten file could not give it back.
+std::string FontNameValue(const std::string& value) {
+    return value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
+}
+
+void StoreValue(Key key, const std::string& value) {
+    auto& s = g_settings;
+    switch (key) {
+    case Key::Path: {
+        // A stray carriage return or blank after the folder is never part of it.
+        fs::path folder(TrimRight(value, " \r"));
+        s.g_dataFolder = folder;
+        s.g_fileFolder = folder;
+        s.g_timetableFolder = folder;
+        return;
+    }
+    case Key::FontName:
+        SetFontName(s.g_dispFontName, FontNameValue(value));
+        return;
+    case Key::FontNameChg:
+        SetFontName(s.g_changedFontName, FontNameValue(value));
+        return;
+    case Key::Update:
+        if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = 1;
+        else if (StartsWithIgnoringCase(value, "FALSE")) s.g_updateSetting = 0;
+        else s.g_updateSetting = -99;
+        return;
+    case Key::Mode:
+        if (value.size() >= 3) {
+            int type = FormatTypeOfModeChar(value[2]);
+            if (type != 0) s.g_fileFormatType = type;
+        }
+        return;
+    default:
+        if (int* target = IntGlobal(key)) *target = AtoiValue(value);
+        return;
+    }
+}
+
+std::string CurrentValue(Key key) {
+    auto& s = g_settings;
+    switch (key) {
+    case Key::Path: return s.g_dataFolder.string();
+    case Key::FontNameChg: return FontNameText(s.g_changedFontName);
+    default: {
+        int* value = IntGlobal(key);
+        return value ? std::to_string(*value) : std::string();
+    }
+    }
+}
+
+// --- Kelmor.ini -------------------------------------------------------------------------------
+
+// "[name]" with blanks allowed around it: the section name, else nothing.
+bool SectionName(std::string_view line, std::string& name) {
+    std::string trimmed = TrimBoth(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[') return false;
+    std::size_t close = trimmed.find(']');
+    if (close == std::string::npos) return false;
+    name = TrimBoth(std::string_view(trimmed).substr(1, close - 1));
+    return true;
+}
+
+// "key=value": the trimmed key and value; false for lines without "=" or with an empty key.
+bool KeyValue(std::string_view line, std::string& key, std::string& value) {
+    std::size_t eq = line.find('=');
+    if (eq == std::string_view::npos) return false;
+    key = TrimBoth(line.substr(0, eq));
+    if (key.empty() || key.front() == ';') return false;
+    value = TrimBoth(line.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return true;
+}
+
+// Line index of key inside the section, or -1; sectionEnd gets the index after the section's last
+// non-blank line (-1 when the section is missing).
+int FindIniKey(const std::vector<std::string>& lines, const std::string& key, int& sectionEnd) {
+    sectionEnd = -1;
+    bool inside = false;
+    for (int i = 0; i < int(lines.size()); ++i) {
+        std::string name;
+        if (SectionName(lines[std::size_t(i)], name)) {
+            if (inside) return -1;
+            inside = EqualIgnoringCase(name, kIniSection);
+            if (inside) sectionEnd = i + 1;
+            continue;
+        }
+        if (!inside) continue;
+        if (!TrimBoth(lines[std::size_t(i)]).empty()) sectionEnd = i + 1;
+        std::string k, v;
+        if (KeyValue(lines[std::size_t(i)], k, v) && EqualIgnoringCase(k, key)) return i;
+    }
+    return -1;
+}
+
+bool OneLine(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+std::string FontNameText(const char* field) {
+    std::size_t n = 0;
+    while (n < std::size_t(kFontNameSize) && field[n] != '\0') ++n;
+    // A blank taken off the end may have stood as the second byte of a character; the first byte
+    // left alone would be cut again, to a blank, when the name is read back.
+    for (;;) {
+        while (n > 0 && field[n - 1] == ' ') --n;
+        if (n == 0 || CheckSjisBoundary(field, int(n - 1)) != 1) break;
+        --n;
+    }
+    return std::string(field, n);
+}
+
+void SetFontName(char* field, const std::string& name) {
+    std::memset(field, 0, std::size_t(kFontNameSize));
+    int n = name.size() < std::size_t(kFontNameSize) ? int(name.size()) : kFontNameSize;
+    CopySjisText(field, name.data(), n);
+}
+
+int ReadSettingsFile(const fs::path& path) {
+    try {
+        fs::path file = ResolveExistingPath(path);
+        fs::path bak = file;
+        bak.replace_extension(".BAK");
+        RestoreMissingFromBackup(file, ResolveExistingPath(bak));
+        std::string bytes;
+        if (!ReadWholeFile(file, bytes)) return 0;
+        for (const auto& line : SplitLines(bytes)) {
+            const KeyEntry* k = MatchKey(line);
+            if (k) StoreValue(k->key, line.substr(std::strlen(k->text)));
+        }
+        return 1;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int WriteSettingsFile(const std::string& baseName) {
+    fs::path folder;
+    if (!CurrentFolder(folder)) return 0;
+    return WriteSettingsFile(baseName, folder);
+}
+
+int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
+    if (g_settings.g_updateSetting == -99) return 0;
+    try {
+        const fs::path env = ResolveExistingPath(folder, baseName + ".ENV");
+        const fs::path bak = ResolveExistingPath(folder, baseName + ".BAK");
+        const fs::path tmp = ResolveExistingPath(folder, baseName + ".$$$");
+        RestoreMissingFromBackup(env, bak);
+        std::string bytes;
+        if (!FileExists(env) || !ReadWholeFile(env, bytes)) return 0;
+        std::vector<std::string> lines = SplitLines(bytes);
+        for (auto& line : lines) {
+            const KeyEntry* k = MatchKey(line);
+            if (k && k->written) line = std::string(k->text) + CurrentValue(k->key);
+        }
+        return CommitLines(lines, env, bak, tmp) ? 1 : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int ReadIniSetting(const std::string& key, std::string& out) {
+    out.clear();
+    if (key.empty()) return 1;
+    fs::path folder;
+    if (!CurrentFolder(folder)) return 2;
+    return ReadIniSetting(key, out, folder);
+}
+
+int ReadIniSetting(const std::string& key, std::string& out, const fs::path& folder) {
+    out.clear();
+    if (key.empty()) return 1;
+    try {
+        std::string bytes;
+        if (!ReadWholeFile(ResolveExistingPath(folder, kIniFileName), bytes)) return 3;
+        std::vector<std::string> lines = SplitLines(bytes);
+        int sectionEnd = -1;
+        int at = FindIniKey(lines, key, sectionEnd);
+        if (at < 0) return 3;
+        std::string k, value;
+        KeyValue(lines[std::size_t(at)], k, value);
+        if (value.empty()) return 3;
+        out = value;
+        return 0;
+    } catch (const std::exception&) {
+        out.clear();
+        return 3;
+    }
+}
+
+int WriteIniSetting(const std::string& key, const std::string& value) {
+    if (key.empty() || value.empty()) return 1;
+    fs::path folder;
+    if (!CurrentFolder(folder)) return 2;
+    return WriteIniSetting(key, value, folder);
+}
+
+int WriteIniSetting(const std::string& key, const std::string& value, const fs::path& folder) {
+    if (key.empty() || value.empty()) return 1;
+    if (!OneLine(key) || !OneLine(value) || key.find('=') != std::string::npos || TrimBoth(key).empty())
+        return 1;
+    if (g_settings.g_updateSetting == -99) return 3;
+    try {
+        const fs::path ini = ResolveExistingPath(folder, kIniFileName);
+        fs::path base = fs::path(kIniFileName).stem();
+        const fs::path bak = ResolveExistingPath(folder, base.string() + ".BAK");
+        const fs::path tmp = ResolveExistingPath(folder, base.string() + ".$$$");
+        RestoreMissingFromBackup(ini, bak);
+        std::string bytes;
+        if (FileExists(ini) && !ReadWholeFile(ini, bytes)) return 3;
+        std::vector<std::string> lines = SplitLines(bytes);
+        const std::string entry = key + "=" + value;
+        int sectionEnd = -1;
+        int at = FindIniKey(lines, key, sectionEnd);
+        if (at >= 0) {
+            lines[std::size_t(at)] = entry;
+        } else if (sectionEnd >= 0) {
+            lines.insert(lines.begin() + sectionEnd, entry);
+        } else {
+            lines.push_back(std::string("[") + kIniSection + "]");
+            lines.push_back(entry);
+        }
+        return CommitLines(lines, ini, bak, tmp) ? 0 : 3;
+    } catch (const std::exception&) {
+        return 3;
+    }
+}
+
+void ReadIniSettings() {
+    fs::path folder;
+    if (!CurrentFolder(folder)) {
+        g_settings.g_companyName.clear();
+        g_settings.g_fileGroupMode = 0;
+        return;
+    }
+    ReadIniSettings(folder);
+}
+
+void ReadIniSettings(const fs::path& folder) {
+    std::string company, mode;
+    ReadIniSetting("Company", company, folder);
+    ReadIniSetting("Mode", mode, folder);
+    g_settings.g_companyName = company;
+    g_settings.g_fileGroupMode = AtoiValue(mode) == 1 ? 1 : 0;
+}
+
+int ReadIniEdition(int fallback) {
+    fs::path folder;
+    if (!CurrentFolder(folder)) return fallback;
+    return ReadIniEdition(fallback, folder);
+}
+
+int ReadIniEdition(int fallback, const fs::path& folder) {
+    std::string value;
+    if (ReadIniSetting(kIniEditionKey, value, folder) != 0) return fallback;
+    if (value == "2") return EDITION_SENIOR_HIGH;
+    if (value == "3") return EDITION_JUNIOR_HIGH;
+    return fallback;
+}

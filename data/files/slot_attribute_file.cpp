@@ -1,0 +1,393 @@
+#include "data/files/slot_attribute_file.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/files/data_file.h"
+#include "data/files/line_fields.h"
+#include "data/records.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/week_shape.h"
+
+namespace {
+constexpr char kSchoolCode[] = "B0000";
+// Letters in the order in which a value is matched when written; the last match wins.
+constexpr char kLetterOrder[] = {'X', 'H', 'D', 'C', 'G', 'S', 'T', 'F', 'A'};
+
+// Family of an entity line's first letter; 0 for any other letter.
+int FamilyOfLetter(char c) {
+    switch (c) {
+    case CODE_KIND_TEACHER: return GRID_TEACHER;
+    case CODE_KIND_CLASS: return GRID_CLASS;
+    case CODE_KIND_ROOM: return GRID_ROOM;
+    case CODE_KIND_GRADE: return GRID_GRADE;
+    case CODE_KIND_DUTY: return GRID_DUTY;
+    case CODE_KIND_MEETING: return GRID_MEETING;
+    default: return 0;
+    }
+}
+
+bool IsSchoolLine(const char* line) { return std::memcmp(line, kSchoolCode, 5) == 0; }
+
+// The family value of a special-slot letter, or 0 for X, A and other letters.
+int FamilyCode(char letter) {
+    switch (letter) {
+    case 'H': return SLOT_HR;
+    case 'D': return SLOT_MORAL;
+    case 'C': return SLOT_CLUB;
+    case 'G': return SLOT_ASSEMBLY;
+    case 'S': return SLOT_INTEGRATED;
+    case 'T': return SLOT_ELECTIVE;
+    case 'F': return SLOT_DISCRETIONARY;
+    default: return 0;
+    }
+}
+
+// The entity row whose day lines are being read.
+struct CurrentRow {
+    GridFamily family = GRID_SCHOOL;
+    int row = 0;          // 0: no row; its day lines go with it
+    bool known = false;   // false until an entity line has been read
+    int daysTaken = 0;
+    LineOutcome withoutRow = LineOutcome::Dropped;  // what the day lines of no row are
+};
+
+bool IsSlotLetter(char c) {
+    return c == '.' || std::find(std::begin(kLetterOrder), std::end(kLetterOrder), c) != std::end(kLetterOrder);
+}
+
+// An entity line: the school's "B0000" or a code of an entity's kind, then nothing but blanks.
+bool IsEntityLine(const char* line, int length, int width) {
+    if (IsSchoolLine(line)) return IsWholeRecordLine(line, length, 5);
+    return FamilyOfLetter(line[0]) && IsCodeField(line, width, line[0]) && IsWholeRecordLine(line, length, width);
+}
+
+// A day line: a blank, then a slot letter for each period (a file of another day length is read
+// as far as the day goes).
+bool IsDayLine(const char* line, int length) {
+    if (line[0] != ' ' || length < 2) return false;
+    for (int p = 1; p < length; ++p)
+        if (!IsSlotLetter(line[p])) return false;
+    return true;
+}
+
+int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool& oldLayout) {
+    int dayOffset = 0, days = 0;
+    SlotAttributePartDays(week, dayOffset, days);
+    const int periods = g_settings.g_periodsPerDay;
+    CurrentRow current;
+    // An entity with fewer days than one before it has lost lines.
+    int shortEntities = 0, mostDays = 0;
+    auto endEntity = [&] {
+        if (current.row > 0 && current.daysTaken < mostDays) ++shortEntities;
+        mostDays = std::max(mostDays, current.daysTaken);
+    };
+    auto parse = [&](const char* window, int formatType, int length) {
+        const int width = CodeWidthOfType(formatType);
+        if (window[0] == ' ') {
+            if (!current.known) return LineOutcome::Damaged;
+            // A damaged day still takes its place, so that the days after it stay where they are.
+            if (!IsDayLine(window, length)) {
+                ++current.daysTaken;
+                return LineOutcome::Damaged;
+            }
+            if (current.row == 0) return current.withoutRow;
+            // Days beyond the week's shape hold nothing the week can use.
+            if (current.daysTaken >= days) return LineOutcome::Skipped;
+            int day = dayOffset + ++current.daysTaken;
+            for (int p = 1; p <= periods && p < kDataLineWidth; ++p)
+                SetFamilySlotState(current.family, current.row, day, p, SlotAttributeValue(current.family, window[p]));
+            return LineOutcome::Taken;
+        }
+        endEntity();
+        if (!IsEntityLine(window, length, width)) {
+            // The days after a damaged entity line belong to no row that can be named.
+            current = CurrentRow{GRID_SCHOOL, 0, true, 0, LineOutcome::Damaged};
+            return LineOutcome::Damaged;
+        }
+        char line[kDataLineWidth];
+        std::memcpy(line, window, sizeof line);
+        if (width == 5 && !IsSchoolLine(line)) std::memcpy(line + 5, "00000", 5);  // the 5-byte code widened
+        if (IsSchoolLine(line)) {
+            current = CurrentRow{GRID_SCHOOL, 1, true, 0};
+            return LineOutcome::Taken;
+        }
+        const GridFamily family = GridFamily(FamilyOfLetter(line[0]));
+        current = CurrentRow{family, FindGridRow(family, line), true, 0};
+        if (current.row > 0) return LineOutcome::Taken;
+        // The slots of an entity the tables do not hold are dropped with it; a none code holds none.
+        current.withoutRow = std::memcmp(line + 1, "999999999", 9) == 0 ? LineOutcome::Skipped : LineOutcome::Dropped;
+        return current.withoutRow;
+    };
+    int formatType = 0;
+    auto damaged = [&](std::string_view line) {
+        if (!line.empty() && line[0] == ' ') {
+            ++current.daysTaken;
+        } else {
+            endEntity();
+            current = CurrentRow{GRID_SCHOOL, 0, true, 0, LineOutcome::Damaged};
+        }
+    };
+    int result =
+        LoadDataFileWith(folder, SlotAttributePartName(baseName, week), "学校時間割属性", parse, &formatType, damaged);
+    endEntity();
+    if (result == kLoadRead || result == kLoadReadPartly)
+        for (int i = 0; i < shortEntities; ++i) NoteDamagedRecord(result);
+    if (result == kLoadRead && formatType == 1) oldLayout = true;
+    if (result == kLoadMissing && !FileExists(g_fileBuffers.g_dataFilePath)) g_store.g_slotAttributesDirty = 1;
+    return result;
+}
+
+void ClearStateGrids() {
+    auto& g = g_grid;
+    for (auto* v : {&g.g_teacherCellState, &g.g_classCellState, &g.g_roomCellState, &g.g_teacherSlotAttributes,
+                    &g.g_classSlotAttributes, &g.g_roomSlotAttributes, &g.g_gradeSlotState, &g.g_dutySlotState,
+                    &g.g_meetingSlotState, &g.g_schoolSlotState})
+        std::fill(v->begin(), v->end(), 0);
+}
+
+int CodeWidthWritten() { return CodeWidthOfType(WrittenFormatType(g_settings.g_fileFormatType)); }
+
+// An entity line in the given width: the school's "B0000" blank-padded, or the code narrowed.
+std::string EntityLine(const char* code10, int width) {
+    std::string line(std::size_t(width), ' ');
+    if (IsSchoolLine(code10)) {
+        std::memcpy(line.data(), kSchoolCode, 5);
+    } else if (width == 5) {
+        NarrowCode(code10, line.data());
+    } else {
+        std::memcpy(line.data(), code10, CODE_LEN);
+    }
+    return line;
+}
+
+template <typename Rec>
+bool WriteBlocks(TextFileWriter& out, GridFamily family, const std::vector<Rec>& table, int count, int week,
+                 int width) {
+    for (int i = 1; i <= count && std::size_t(i) <= table.size(); ++i) {
+        if (!out.WriteLine(EntityLine(table[std::size_t(i - 1)].code, width))) return false;
+        if (FormatSlotAttributeRows(family, i, out, week) != 0) return false;
+    }
+    return true;
+}
+
+// The code of an entity line of a file read in the layout of fromType, as 10 bytes.
+void EntityCode(const std::string& line, int fromType, char* code10) {
+    char field[CODE_LEN];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field, line.data(), std::min<std::size_t>(line.size(), sizeof field));
+    if (CodeWidthOfType(fromType) == 5 && !IsSchoolLine(field)) WidenCode(field, code10);
+    else std::memcpy(code10, field, CODE_LEN);
+}
+}  // namespace
+
+std::string SlotAttributePartName(const std::string& baseName, int week) {
+    std::string name = baseName;
+    if (!name.empty()) name.back() = week == 1 ? '2' : '0';
+    return name;
+}
+
+void SlotAttributePartDays(int week, int& dayOffset, int& days) {
+    const auto& s = g_settings;
+    if (s.g_timetableMode == TT_MODE_WEEKLY) {
+        dayOffset = 0;
+        days = s.g_cycleDays;
+    } else if (week == 1) {
+        dayOffset = s.g_week1Days;
+        days = 5;
+    } else {
+        dayOffset = 0;
+        days = s.g_week1Days;
+    }
+}
+
+int SlotAttributeValue(GridFamily family, char letter) {
+    const bool school = family == GRID_SCHOOL;
+    const bool group = family == GRID_GRADE || family == GRID_DUTY;
+    if (letter == 'A') return CELL_UNDESIRABLE;
+    if (letter == 'X') {
+        if (family == GRID_MEETING) return MEETING_HELD;
+        return SlotCode(CELL_FORBIDDEN, school ? SLOT_LEVEL_SCHOOL : group ? SLOT_LEVEL_GROUP : SLOT_LEVEL_ENTITY);
+    }
+    int code = FamilyCode(letter);
+    if (code == 0) return 0;
+    switch (family) {
+    case GRID_CLASS: return SlotCode(CellState(code), SLOT_LEVEL_ENTITY);
+    case GRID_GRADE: return SlotCode(CellState(code), SLOT_LEVEL_GROUP);
+    case GRID_SCHOOL: return SlotCode(CellState(code), SLOT_LEVEL_SCHOOL);
+    default: return SLOT_FAMILY_NOT_APPLICABLE;
+    }
+}
+
+char SlotAttributeLetter(GridFamily family, int value) {
+    char letter = '.';
+    for (char c : kLetterOrder)
+        if (SlotAttributeValue(family, c) == value) letter = c;
+    return letter;
+}
+
+int LoadSlotAttributes(const fs::path& folder, const std::string& baseName) {
+    ClearStateGrids();
+    const int parts = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 1 : 2;
+    bool oldLayout = false;
+    int partly = kLoadRead;
+    LoadTally tally;
+    for (int week = 0; week < parts; ++week) {
+        int result = LoadPart(folder, baseName, week, oldLayout);
+        tally.damagedLines += LastLoadTally().damagedLines;
+        tally.droppedRecords += LastLoadTally().droppedRecords;
+        if (!tally.firstDamagedLine) tally.firstDamagedLine = LastLoadTally().firstDamagedLine;
+        tally.backupOnly = tally.backupOnly || LastLoadTally().backupOnly;
+        tally.loneCrLines += LastLoadTally().loneCrLines;
+        if (result == kLoadReadPartly) {
+            partly = result;
+            continue;
+        }
+        if (result != kLoadRead) {
+            LastLoadTally() = tally;
+            return result;
+        }
+    }
+    LastLoadTally() = tally;
+    // Codes read from the 5-byte layout are written again in the current one.
+    g_store.g_slotAttributesDirty = oldLayout ? 1 : 0;
+    return partly;
+}
+
+int FormatSlotAttributeRows(GridFamily family, int row, TextFileWriter& out, int week) {
+    int dayOffset = 0, days = 0;
+    SlotAttributePartDays(week, dayOffset, days);
+    const int periods = g_settings.g_periodsPerDay;
+    for (int d = 1; d <= days; ++d) {
+        std::string line(std::size_t(periods) + 1, ' ');
+        for (int p = 1; p <= periods; ++p)
+            line[std::size_t(p)] = SlotAttributeLetter(family, GetFamilySlotState(family, row, dayOffset + d, p));
+        if (!out.WriteLine(line)) return 2;
+    }
+    return 0;
+}
+
+int FormatSlotAttributeFile(TextFileWriter& out, int week) {
+    const auto& d = g_store;
+    const int width = CodeWidthWritten();
+    bool ok = out.WriteLine(EntityLine(kSchoolCode, width)) && FormatSlotAttributeRows(GRID_SCHOOL, 1, out, week) == 0 &&
+              WriteBlocks(out, GRID_GRADE, d.g_grades, d.g_gradeCount, week, width) &&
+              WriteBlocks(out, GRID_DUTY, d.g_duties, d.g_dutyCount, week, width) &&
+              WriteBlocks(out, GRID_MEETING, d.g_meetings, d.g_meetingCount, week, width) &&
+              WriteBlocks(out, GRID_TEACHER, d.g_teachers, d.g_teacherCount, week, width) &&
+              WriteBlocks(out, GRID_CLASS, d.g_classes, d.g_classCount, week, width) &&
+              WriteBlocks(out, GRID_ROOM, d.g_rooms, d.g_roomCount, week, width);
+    return ok ? 0 : 2;
+}
+
+int SaveSlotAttributes(const fs::path& folder, const std::string& baseName, int week2Only) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
+    if (week2Only && !twoWeeks) return 0;
+    for (int week = week2Only ? 1 : 0; week <= (twoWeeks ? 1 : 0); ++week) {
+        // The table's flag is cleared only once every part is on disk.
+        int partFlag = 1;
+        int result = SaveDataFileWith(folder, SlotAttributePartName(baseName, week), partFlag,
+                                      [week](TextFileWriter& out) { return FormatSlotAttributeFile(out, week) == 0; });
+        if (result != 0) return result;
+    }
+    g_store.g_slotAttributesDirty = 0;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reshaping a period's files
+
+int ClassifySlotAttributeLine(const std::string& line) {
+    if (line.empty()) return 0;
+    if (line[0] == ' ') return 2;
+    if (FamilyOfLetter(line[0]) || (line.size() >= 5 && IsSchoolLine(line.data()))) return 1;
+    return 0;
+}
+
+std::string CutSlotAttributeLine(const std::string& line) {
+    const std::size_t width = std::size_t(g_settings.g_periodsPerDay) + 1;
+    std::string cut = line.substr(0, width);
+    if (cut.size() < width) cut.append(width - cut.size(), '.');
+    return cut;
+}
+
+bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int days, int fromType) {
+    const int width = CodeWidthWritten();
+    const std::string freeDay = CutSlotAttributeLine(" ");
+    bool inEntity = false;
+    int taken = 0;
+    auto fillDays = [&] {
+        for (; inEntity && taken < days; ++taken)
+            if (!out.WriteLine(freeDay)) return false;
+        return true;
+    };
+    std::string line;
+    while (reader.ReadLine(line)) {
+        switch (ClassifySlotAttributeLine(line)) {
+        case 1: {
+            if (!fillDays()) return false;
+            char code[CODE_LEN];
+            EntityCode(line, fromType, code);
+            if (!out.WriteLine(EntityLine(code, width))) return false;
+            inEntity = true;
+            taken = 0;
+            break;
+        }
+        case 2:
+            if (inEntity && taken < days) {
+                if (!out.WriteLine(CutSlotAttributeLine(line))) return false;
+                ++taken;
+            }
+            break;
+        default: break;
+        }
+    }
+    return fillDays();
+}
+
+int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days) {
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
+                   tmp = g_fileBuffers.g_tempFilePath;
+    RestoreMissingFromBackup(dat, bak);
+    CFileLineReader reader;
+    if (!FileExists(dat)) return 1;
+    int loaded = reader.Load(dat);
+    if (loaded != 0) return 1;
+    std::string header;
+    if (!reader.ReadLine(header)) return 3;
+    header.resize(std::max<std::size_t>(header.size(), kDataFileHeaderPrefixLen + 1), ' ');
+    int fromType = ReadDataFileHeader(header.c_str());
+    if (fromType == -1) return 3;
+
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return 1;
+    if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) || !CopySlotAttributeLines(reader, out, days, fromType)) {
+        out.Discard();
+        return 2;
+    }
+    return CommitTempFile(out, dat, bak, tmp) == 0 ? 0 : 2;
+}
+
+int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alternateSaturday, int weeklyDays) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    const bool weekly = timetableMode == TT_MODE_WEEKLY;
+    int week1 = ReshapeSlotAttributeFile(folder, SlotAttributePartName(kSlotAttributeBaseName, 0),
+                                         weekly ? weeklyDays : DaysPerWeek(alternateSaturday));
+    int week2 = 0;
+    const std::string week2Name = SlotAttributePartName(kSlotAttributeBaseName, 1);
+    if (weekly) {
+        fs::path path = ResolveExistingPath(folder, week2Name + ".DAT");
+        if (FileExists(path) && !RemoveFile(path)) week2 = 2;
+    } else {
+        week2 = ReshapeSlotAttributeFile(folder, week2Name, 5);
+    }
+    return week1 == 2 ? 2 : week2;
+}
+
+int ReshapePeriodSlotAttributes(const fs::path& periodFolder, const PeriodRec& period) {
+    return ReshapeSlotAttributeFiles(periodFolder, period.timetableMode, period.alternateSaturday, period.daysPerWeek);
+}

@@ -1,0 +1,320 @@
+#include "data/files/timetable_file.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "data/files/data_file.h"
+#include "data/host/clock.h"
+#include "data/host/message_service.h"
+#include "data/periods/periods.h"
+#include "data/records.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+
+TimetableFileState g_timetableFiles;
+
+namespace {
+StateResetter resetter([] { g_timetableFiles = TimetableFileState{}; });
+
+// Columns of a cell line.
+constexpr int kPieceColumn = 5;
+constexpr int kDayColumn = 16;
+constexpr int kPeriodColumn = 20;
+constexpr int kStateColumn = 24;
+constexpr int kClassColumn = 30;
+constexpr int kSeparatorColumns[] = {4, 15, 19, 23, 27};
+constexpr int kLineBlanks = 80;
+
+// The first line of a period timetable file: blanks, the date and time of writing between commas.
+constexpr int kStampLineLength = 28;
+
+int FilesOfMode() { return g_settings.g_timetableMode == TT_MODE_WEEKLY ? 1 : 2; }
+
+// Last day of the whole cycle as the files count it: the weekly mode's days, else two weeks.
+int CycleLastDay() {
+    const auto& s = g_settings;
+    if (s.g_timetableMode == TT_MODE_WEEKLY) return s.g_cycleDays;
+    return std::min(s.g_alternateSaturday != 0 ? 11 : 10, s.g_cycleDays);
+}
+
+// The days file fileIndex of a pair holds. In the fixed mode the second file repeats the first
+// week's weekdays: the second week follows them through the linked cells.
+void FileDayRange(int fileIndex, int& first, int& last) {
+    const auto& s = g_settings;
+    first = 1;
+    if (s.g_timetableMode == TT_MODE_WEEKLY) {
+        last = s.g_cycleDays;
+    } else if (fileIndex == 0) {
+        last = s.g_week1Days;
+    } else if (s.g_timetableMode == TT_MODE_FIXED) {
+        last = 5;
+    } else {
+        first = s.g_week1Days + 1;
+        last = CycleLastDay();
+    }
+    last = std::min(last, s.g_cycleDays);
+}
+
+int CellLineLength() {
+    return g_settings.g_fileFormatType == 4 ? kTimetableLineLengthType4 : kTimetableLineLength;
+}
+
+// The cell line of a class cell with the day number the file shows.
+int FormatCellLine(int classRow, int day, int writtenDay, int period, char* buffer) {
+    const int piece = GetClassCellPiece(classRow, day, period);
+    if (piece < 1 || piece > g_store.g_pieceCount) return -1;
+    std::memset(buffer, ' ', kLineBlanks);
+    std::memcpy(buffer + kPieceColumn, g_store.g_pieces[std::size_t(piece - 1)].code, 10);
+    IntToField(writtenDay, 3, buffer + kDayColumn);
+    IntToField(period, 3, buffer + kPeriodColumn);
+    IntToField(GetClassCellState(classRow, day, period), 3, buffer + kStateColumn);
+    std::memcpy(buffer + kClassColumn, g_store.g_classes[std::size_t(classRow - 1)].code, 10);
+    for (int column : kSeparatorColumns) buffer[column] = ',';
+    TerminateLine(buffer, CellLineLength());
+    return 0;
+}
+
+// Writes the cell lines of every class over days first..last; shift applies the cycle mode's
+// second-week numbering. Each visited cell moves the progress window.
+bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FileProgress* progress, int& cells) {
+    const auto& s = g_settings;
+    char buffer[kTimetableLineBufferSize];
+    const int length = CellLineLength();
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = first; d <= last; ++d)
+            for (int p = 1; p <= s.g_periodsPerDay; ++p) {
+                const int written = (shift && s.g_timetableMode == TT_MODE_CYCLE && d > s.g_week1Days) ? d - s.g_week1Days : d;
+                if (FormatCellLine(c, d, written, p, buffer) == 0 && !out.WriteLine(std::string_view(buffer, std::size_t(length))))
+                    return false;
+                if (progress) progress->Step(++cells);
+            }
+    return true;
+}
+
+int ProgressSteps() { return g_settings.g_cycleDays * g_settings.g_periodsPerDay * g_store.g_classCount; }
+
+bool IsWorkTimetableName(const std::string& name) {
+    return name.compare(0, 8, "TEMP9999") == 0 || name.compare(0, 8, "temp9999") == 0;
+}
+
+std::string TwoDigits(int value) {
+    char text[3];
+    std::snprintf(text, sizeof text, "%02d", ((value % 100) + 100) % 100);
+    return text;
+}
+
+// "        ,YYMMDD,HHMMSS,   , ".
+std::string StampLine() {
+    const LocalDateTime now = GetClock().Now();
+    std::string line(kStampLineLength, ' ');
+    line.replace(9, 6, TwoDigits(now.year) + TwoDigits(now.month) + TwoDigits(now.day));
+    line.replace(16, 6, TwoDigits(now.hour) + TwoDigits(now.minute) + TwoDigits(now.second));
+    line[8] = line[15] = line[22] = line[26] = ',';
+    return line;
+}
+
+// Start and end MMDD of the current period; the whole year when there is no period list.
+std::string PeriodDatesLine() {
+    const auto& list = g_periods.g_periodList;
+    const int n = g_periods.g_curPeriod;
+    if (n < 0 || n >= int(list.size())) return "04010331";
+    return std::string(list[std::size_t(n)].start, 4) + std::string(list[std::size_t(n)].end, 4);
+}
+
+// A file read line by line and closed on every path.
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+bool IsBlankLine(const char* line) {
+    return std::all_of(line, line + kDataLineWidth, [](char c) { return c == ' '; });
+}
+
+// A cell line has its separators in place; a line cut before its state ends is not one.
+bool HasCellLineShape(const char* line) {
+    return std::all_of(std::begin(kSeparatorColumns), std::end(kSeparatorColumns),
+                       [line](int column) { return line[column] == ','; });
+}
+
+// Places the piece of a cell line; dayOffset is added to the day the line shows. Lines that
+// cannot name a cell of the grid are skipped, so that a damaged file never writes outside it.
+int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
+    const auto& s = g_settings;
+    if (!HasCellLineShape(line)) return -1;
+    const int piece = FindPieceByCode(line + kPieceColumn);
+    if (piece < 1 || IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) return -1;
+    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
+    const int period = FieldToInt(line + kPeriodColumn, 3);
+    if (day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return -1;
+    // The later periods of a block, and in the fixed mode the second file's repeat of the first
+    // week, find the piece already in place.
+    if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
+    if (write(piece, day, period, FieldToInt(line + kStateColumn, 3)) < 0) return -1;
+    g_flags.g_dataChangeLevel = 1;
+    return 0;
+}
+
+// Reads the cell lines of an open file after its header, counting the lines that placed nothing.
+void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>& progress, int& linesRead,
+                    TimetableCellWriter write) {
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    while (ReadPaddedLine(line, kDataLineWidth, file)) {
+        if (PlaceCellLine(line, dayOffset, write) < 0 && !IsBlankLine(line)) ++g_timetableFiles.g_skippedTimetableLines;
+        ++linesRead;
+        if (progress) progress->Step(linesRead / 10);
+    }
+}
+
+}  // namespace
+
+bool IsValidTimetableName(const std::string& name) {
+    if (name.empty() || int(name.size()) > kTimetableNameMaxBytes) return false;
+    if (name == "." || name == "..") return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (IsSjisLeadByte(c)) {
+            // The second byte of a double-byte character may be any value, '\' included.
+            if (i + 1 >= name.size()) return false;
+            ++i;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
+    const auto& s = g_settings;
+    const int written = (s.g_timetableMode == TT_MODE_CYCLE && day > s.g_week1Days) ? day - s.g_week1Days : day;
+    return FormatCellLine(classRow, day, written, period, buffer);
+}
+
+int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
+                          ProgressSteps());
+    int cells = 0;
+    for (int file = 0; file < FilesOfMode(); ++file) {
+        BuildTimetableFilePaths(folder, name, file);
+        const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
+                       tmp = g_fileBuffers.g_tempFilePath;
+        RemoveFile(tmp);
+        TextFileWriter out;
+        if (!out.Open(tmp)) return 1;
+        int first = 1, last = 0;
+        FileDayRange(file, first, last);
+        if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) ||
+            !WriteCellLines(out, first, last, true, &progress, cells)) {
+            out.Discard();
+            return 2;
+        }
+        if (CommitTempFile(out, dat, bak, tmp) != 0) return 2;
+    }
+    return 0;
+}
+
+bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {
+    if (g_settings.g_updateSetting == -99) return true;
+    int cells = 0;
+    return WriteCellLines(out, 1, CycleLastDay(), false, progress, cells);
+}
+
+int WriteTimetableFile(const fs::path& path, int progress) {
+    if (g_settings.g_updateSetting == -99) return -2;
+    const fs::path target = ResolveExistingPath(path);
+    fs::path tmp = target;
+    tmp += ".$$$";
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return -2;
+    std::optional<FileProgress> window;
+    if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_WRITE, ProgressSteps());
+    if (!out.WriteLine(StampLine()) || !out.WriteLine(PeriodDatesLine()) ||
+        !WriteTimetableBody(out, window ? &*window : nullptr)) {
+        out.Discard();
+        return -2;
+    }
+    if (!out.Close() || !RenameFile(tmp, target)) {
+        RemoveFile(tmp);
+        return -2;
+    }
+    SyncFolder(target.parent_path());
+    return 0;
+}
+
+int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write) {
+    const auto& s = g_settings;
+    return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0, write);
+}
+
+namespace {
+// Opens file fileIndex of the pair and reads its header. 0 open at its first cell line; 1 missing
+// or empty; 2 no valid header.
+int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileIndex, FileHandle& in) {
+    BuildTimetableFilePaths(folder, name, fileIndex);
+    in.reset(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
+    if (!in) return 1;
+    char header[kDataLineWidth + 1];
+    header[kDataLineWidth] = '\0';
+    if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
+    return ReadDataFileHeader(header) <= 0 ? 2 : 0;
+}
+}  // namespace
+
+int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress, TimetableCellWriter write) {
+    g_timetableFiles.g_skippedTimetableLines = 0;
+    if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    const int files = FilesOfMode();
+    std::optional<FileProgress> window;
+    if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
+    int linesRead = 0;
+    for (int file = 0; file < files; ++file) {
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
+        const auto& s = g_settings;
+        PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead,
+                       write);
+    }
+    return 0;
+}
+
+int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    for (int file = 0; file < FilesOfMode(); ++file) {
+        FileHandle in;
+        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
+    }
+    return 0;
+}
+
+void ShowUnreadableTimetable(const std::string& name) {
+    ShowMessage("時間割ファイル「" + name + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {
+    g_timetableFiles.g_skippedTimetableLines = 0;
+    FileHandle in(std::fopen(ResolveExistingPath(path).c_str(), "rb"));
+    if (!in) return 1;
+    std::optional<FileProgress> window;
+    if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() / 10);
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    for (int skip = 0; skip < 2; ++skip)
+        if (!ReadPaddedLine(line, kDataLineWidth, in.get())) break;
+    int linesRead = 0;
+    PlaceFileLines(in.get(), 0, window, linesRead, write);
+    g_flags.g_dataChangeLevel = 1;
+    return 0;
+}

@@ -1,0 +1,87 @@
+#pragma once
+// Timetable files. A timetable is saved as a pair of text files sharing a name: NAME.KLM holds
+// the single week or the first week, NAME.KL2 the second week of the two-week modes; both are
+// written through NAME.$$$ and keep the old file as NAME.BAK. The working timetable is the pair
+// TEMP9999 in the timetable folder. The period timetable file (ST_TEMP.$$$) is the whole cycle
+// written for the hour counts and for putting the current timetable back after a comparison.
+//
+// Every line after the header describes one class cell that holds a piece, in class, day and
+// period order:
+//   columns 0-3 blanks, 4 ',', 5-14 piece code, 15 ',', 16-18 day, 19 ',', 20-22 period, 23 ',',
+//   24-26 state (the score, -1 for a fixed piece), 27 ',', 28-29 blanks, 30-39 class code
+//   (30-34 under format type 4).
+// The class code is there for the reader's eye; loading finds the classes through the piece.
+#include <filesystem>
+#include <string>
+
+#include "data/files/file_util.h"
+#include "data/host/file_progress.h"
+
+namespace fs = std::filesystem;
+
+// The working timetable.
+inline constexpr char kWorkTimetableName[] = "TEMP9999";
+// The period timetable file the screens write before an hour count or a comparison.
+inline constexpr char kPeriodTimetableFileName[] = "ST_TEMP.$$$";
+// A cell line: 40 characters, 35 under format type 4.
+inline constexpr int kTimetableLineLength = 40;
+inline constexpr int kTimetableLineLengthType4 = 35;
+// Size of a line buffer of FormatTimetableLine: 80 blanks, the line feed and the terminator.
+inline constexpr int kTimetableLineBufferSize = 82;
+// The longest timetable name: with its extension it must still be a file name of the system.
+inline constexpr int kTimetableNameMaxBytes = 251;
+
+struct TimetableFileState {
+    // The timetable file last opened (the print-layout tool names its layout sets after it).
+    std::string g_openedTimetableName;
+    // Lines of the last load that placed nothing: an unknown piece, a day or period outside the
+    // grid, or a line that is not a cell line.
+    int g_skippedTimetableLines = 0;
+};
+extern TimetableFileState g_timetableFiles;
+
+// True for a name that can only name a file directly inside its folder: not empty, at most
+// kTimetableNameMaxBytes bytes, no separator, drive colon or control byte, no cut double-byte
+// character, not "." or "..".
+bool IsValidTimetableName(const std::string& name);
+
+// Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0 written;
+// 1 not written (writing switched off, an invalid name, a file that cannot be created); 2 a write
+// error (the temporary file is deleted and the old file stays as it was).
+[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name);
+// What puts the piece of a cell line into the class cells, the block starting at (day, period),
+// with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
+// of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
+using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
+
+// Reads the pair into the class cells through write (the caller rebuilds the teacher and room
+// grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header.
+// Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
+// window.
+[[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
+                                     TimetableCellWriter write);
+// Checks the pair before a load: 0 every file of the mode is there with a valid header; 1 a file
+// missing or empty, or an invalid name; 2 a file without a valid header.
+[[nodiscard]] int CheckTimetableFiles(const fs::path& folder, const std::string& name);
+// Tells the user that the timetable name could not be read (its files are no timetable files).
+void ShowUnreadableTimetable(const std::string& name);
+// Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
+// the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
+int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
+// The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
+// terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is
+// written as its day within the second week.
+int FormatTimetableLine(int classRow, int day, int period, char* buffer);
+
+// Writes the period timetable file of the current store to path: the time of writing, the current
+// period's dates, then every occupied cell of the whole cycle with its own day number. 0 written;
+// -2 not written (writing switched off, the file cannot be created, a write error), the old file
+// then as it was. progress 1 shows the file progress window.
+[[nodiscard]] int WriteTimetableFile(const fs::path& path, int progress);
+// The cell lines of a period timetable file: every occupied class cell of days 1 to the cycle's
+// last day, moving progress when given. False on a write error; writes nothing when writing is
+// switched off.
+bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress);
+// Reads a period timetable file into the class cells through write. 0 read; 1 the file cannot be
+// opened.
+[[nodiscard]] int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write);

@@ -1,0 +1,179 @@
+#include "data/files/timetable_folder.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <system_error>
+
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/state.h"
+
+LayoutSetState g_layoutSets;
+
+namespace {
+StateResetter resetter([] { g_layoutSets = LayoutSetState{}; });
+
+constexpr int kLayoutKinds = 9;
+
+char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+
+bool LessIgnoringCase(const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
+    });
+}
+
+std::tm LocalTimeOf(fs::file_time_type time) {
+    const auto sys = std::chrono::file_clock::to_sys(time);
+    const std::time_t t = std::chrono::system_clock::to_time_t(
+        std::chrono::time_point_cast<std::chrono::system_clock::duration>(sys));
+    std::tm local{};
+    localtime_r(&t, &local);
+    return local;
+}
+
+std::string TwoColumns(int value, char fill) {
+    char text[8];
+    std::snprintf(text, sizeof text, fill == '0' ? "%02d" : "%2d", value % 100);
+    return text;
+}
+
+// Removes every file of the group; true when none is left.
+bool DeleteGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
+    if (folder.empty() || !IsValidTimetableName(baseName)) return false;
+    bool clean = true;
+    for (const std::string& ext : extensions) {
+        const fs::path path = ResolveExistingPath(folder, baseName + ext);
+        RemoveFile(path);
+        if (FileExists(path)) clean = false;
+    }
+    return clean;
+}
+
+// Lines of a text file without their line ends (CR LF or LF).
+bool ReadLines(const fs::path& path, std::vector<std::string>& lines) {
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    std::size_t start = 0;
+    while (start < bytes.size()) {
+        std::size_t end = bytes.find('\n', start);
+        std::size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        std::size_t stop = end;
+        if (stop > start && bytes[stop - 1] == '\r') --stop;
+        lines.emplace_back(bytes, start, stop - start);
+        start = next;
+    }
+    return true;
+}
+
+enum class CopyResult { kCopied, kSkipped, kFailed };
+
+// Copies one file of a layout set line by line through the target's .$$$ file.
+CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourceName, const fs::path& targetFolder,
+                          const std::string& targetName, int kind) {
+    BuildPldFilePaths(sourceFolder, sourceName, kind);
+    const fs::path source = g_fileBuffers.g_dataFilePath;
+    std::vector<std::string> lines;
+    if (!FileExists(source) || !ReadLines(source, lines)) return CopyResult::kSkipped;
+    BuildPldFilePaths(targetFolder, targetName, kind);
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
+                   tmp = g_fileBuffers.g_tempFilePath;
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return CopyResult::kSkipped;
+    for (const std::string& line : lines) {
+        if (!out.WriteLine(line)) {
+            out.Discard();
+            return CopyResult::kFailed;
+        }
+    }
+    if (CommitTempFile(out, dat, bak, tmp) != 0) return CopyResult::kFailed;
+    return CopyResult::kCopied;
+}
+}  // namespace
+
+std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext) {
+    std::vector<SavedFileEntry> files;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) return files;
+    for (const fs::directory_entry& entry : it) {
+        std::error_code entryError;
+        if (!entry.is_regular_file(entryError)) continue;
+        const std::string name = entry.path().filename().string();
+        const std::size_t dot = name.rfind('.');
+        if (dot == std::string::npos || !SameNameIgnoringCase(std::string_view(name).substr(dot + 1), ext)) continue;
+        SavedFileEntry file;
+        file.name = name;
+        file.size = entry.file_size(entryError);
+        if (entryError) file.size = 0;
+        const fs::file_time_type written = entry.last_write_time(entryError);
+        if (!entryError) file.modified = LocalTimeOf(written);
+        files.push_back(std::move(file));
+    }
+    std::sort(files.begin(), files.end(),
+              [](const SavedFileEntry& a, const SavedFileEntry& b) { return LessIgnoringCase(a.name, b.name); });
+    return files;
+}
+
+std::string SavedFileDateText(const std::tm& time) {
+    return TwoColumns(time.tm_year + 1900, '0') + "/" + TwoColumns(time.tm_mon + 1, ' ') + "/" +
+           TwoColumns(time.tm_mday, ' ');
+}
+
+std::string SavedFileTimeText(const std::tm& time) {
+    return TwoColumns(time.tm_hour, '0') + ":" + TwoColumns(time.tm_min, '0') + ":" + TwoColumns(time.tm_sec, '0');
+}
+
+std::string NameWithoutExtension(const std::string& name) {
+    const std::size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName) {
+    return DeleteGroup(folder, baseName, {".KLM", ".KL2"});
+}
+
+bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName) {
+    std::vector<std::string> extensions{".PLD"};
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) extensions.push_back(".PL" + std::to_string(kind));
+    return DeleteGroup(folder, baseName, extensions);
+}
+
+bool DeleteExamPair(const fs::path& folder, const std::string& baseName) {
+    return DeleteGroup(folder, baseName, {".SKN", ".SKD"});
+}
+
+std::string LayoutSetTimetableText(const fs::path& mainFile) {
+    std::vector<std::string> lines;
+    if (!ReadLines(ResolveExistingPath(mainFile), lines) || lines.size() < 2) return "--------";
+    const std::string& line = lines[1];
+    const std::string name = line.substr(0, line.find(' '));
+    return name.empty() ? "--------" : name + ".KLM";
+}
+
+int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
+                  std::array<int, 10>& unsaved) {
+    if (g_settings.g_updateSetting == -99) return 1;
+    if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
+    auto& sets = g_layoutSets;
+    for (int kind = 0; kind <= kLayoutKinds; ++kind) {
+        const bool fromWork = kind == 0 || unsaved[std::size_t(kind)] == 1;
+        if (!fromWork && !IsValidTimetableName(sets.g_pldSetName)) continue;
+        const CopyResult result = fromWork ? CopyLayoutFile(workFolder, kWorkTimetableName, targetFolder, newName, kind)
+                                           : CopyLayoutFile(targetFolder, sets.g_pldSetName, targetFolder, newName, kind);
+        if (result == CopyResult::kFailed) return 2;
+        if (result == CopyResult::kCopied && kind > 0) unsaved[std::size_t(kind)] = 0;
+    }
+    sets.g_pldSetName = newName;
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) unsaved[std::size_t(kind)] = 0;
+    return 0;
+}

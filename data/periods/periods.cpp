@@ -1,0 +1,498 @@
+#include "data/periods/periods.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+#include "data/files/basic_settings.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "data/periods/school_year.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+
+PeriodState g_periods;
+
+namespace {
+StateResetter resetPeriods([] { g_periods = PeriodState{}; });
+
+std::function<void(const std::string&)>& MainTitleHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+std::function<void()>& PeriodBarRedrawHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
+// Bytes of a zero-padded field before its first zero byte.
+std::size_t FieldLength(const char* field, std::size_t width) {
+    const void* zero = std::memchr(field, 0, width);
+    return zero ? std::size_t(static_cast<const char*>(zero) - field) : width;
+}
+
+constexpr char kWholeYearStart[] = "0401";
+constexpr char kWholeYearEnd[] = "0331";
+constexpr char kPeriodCaption[] = "実施期間情報";
+constexpr char kNoMemoryText[] = "メモリ不足です";
+
+// The week shape of a period whose klmbas00.dat cannot be used.
+constexpr int kDefaultPeriodMode = TT_MODE_WEEKLY;
+constexpr int kDefaultPeriodAlternateSaturday = 1;
+constexpr int kDefaultPeriodDays = 5;
+
+// Columns of a period list line: "NN,MMDD,MMDD,name".
+constexpr int kStartColumn = 3;
+constexpr int kEndColumn = 8;
+constexpr int kDatesEnd = 12;
+constexpr int kNameColumn = 13;
+
+void ShowNoMemory(const char* caption) { ShowMessage(kNoMemoryText, caption, MB_OK | MB_ICONERROR | MB_TASKMODAL); }
+
+bool IsWholeYear(const char* start, const char* end) {
+    return std::memcmp(start, kWholeYearStart, 4) == 0 && std::memcmp(end, kWholeYearEnd, 4) == 0;
+}
+
+bool SameDates(const PeriodRec& a, const char* start, const char* end) {
+    return std::memcmp(a.start, start, 4) == 0 && std::memcmp(a.end, end, 4) == 0;
+}
+
+bool IsBlankText(const std::string& line) {
+    return std::all_of(line.begin(), line.end(), [](char c) { return c == ' ' || c == '\t' || c == '\r'; });
+}
+
+void WriteNumber(PeriodRec& node, int position) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", (position + 1) % 100);
+    std::memcpy(node.number, digits, 2);
+}
+
+// A timetable file name taken from the file becomes part of a path later: it must stay a plain
+// name. Single-byte separators, drive colons, control bytes and a cut double-byte character are
+// refused. The second byte of a double-byte character may be any byte that can stand there, a
+// backslash among them; a NUL, a control byte, a blank or a slash cannot, and would end the name
+// inside the character or split the path.
+bool IsPlainFileName(const std::string& name) {
+    if (int(name.size()) > kPeriodFileNameMaxBytes) return false;
+    std::string word = name.substr(0, name.find(' '));
+    if (word == "." || word == "..") return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(name[i]);
+        if (IsSjisLeadByte(c)) {
+            if (i + 1 >= name.size()) return false;
+            unsigned char second = static_cast<unsigned char>(name[++i]);
+            if (second < 0x40 || second == 0x7F || second > 0xFC) return false;
+            continue;
+        }
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    }
+    return true;
+}
+
+// A right-aligned number of the basic settings file in its 4-character field: blanks, then at
+// least one digit. False for anything else.
+bool ReadShapeField(const std::string& line, int& value) {
+    std::string field = line.substr(0, 4);
+    field.resize(4, ' ');
+    int i = 0;
+    while (i < 4 && field[std::size_t(i)] == ' ') ++i;
+    if (i == 4) return false;
+    value = 0;
+    for (; i < 4; ++i) {
+        char c = field[std::size_t(i)];
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + (c - '0');
+    }
+    return true;
+}
+
+void SetDefaultWeekShape(PeriodRec& node) {
+    node.timetableMode = kDefaultPeriodMode;
+    node.alternateSaturday = kDefaultPeriodAlternateSaturday;
+    node.daysPerWeek = kDefaultPeriodDays;
+}
+
+// Writes the list through a temporary file that replaces the old one only when complete.
+bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) {
+    const fs::path target = ResolveExistingPath(path);
+    const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");
+    try {
+        TextFileWriter out;
+        RemoveFile(temp);
+        if (!out.Open(temp)) return false;
+        for (const PeriodRec& node : list) {
+            std::string line(node.number, 2);
+            line += ',';
+            line.append(node.start, 4);
+            line += ',';
+            line.append(node.end, 4);
+            line += ',';
+            line.append(node.timetableFile, FieldLength(node.timetableFile, sizeof node.timetableFile));
+            if (!out.WriteLine(line)) {
+                out.Discard();
+                return false;
+            }
+        }
+        if (!out.Close()) {
+            RemoveFile(temp);
+            return false;
+        }
+        if (!RenameFile(temp, target)) {
+            RemoveFile(temp);
+            return false;
+        }
+        SyncFolder(target.parent_path());
+    } catch (const std::bad_alloc&) {
+        RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+
+std::string TwoDigitText(const char* p) { return std::string(p, 2); }
+
+const char* FaultText(PeriodLineFault fault) {
+    switch (fault) {
+    case PeriodLineFault::kBadDates: return "日付が正しくないため読み飛ばしました";
+    case PeriodLineFault::kEndBeforeStart: return "終了日が開始日より前のため読み飛ばしました";
+    case PeriodLineFault::kDuplicate: return "同じ期間が前の行にあるため読み飛ばしました";
+    case PeriodLineFault::kNoWholeYear: return "通年ではないため、通年を補いました";
+    case PeriodLineFault::kTooMany: return "期間の数が上限を超えるため読み飛ばしました";
+    case PeriodLineFault::kBadFileName: return "時間割ファイル名が正しくないため、割り当てを外しました";
+    }
+    return "";
+}
+
+}  // namespace
+
+void SetMainTitleHook(std::function<void(const std::string&)> hook) { MainTitleHook() = std::move(hook); }
+void SetPeriodBarRedrawHook(std::function<void()> hook) { PeriodBarRedrawHook() = std::move(hook); }
+
+// ---------------------------------------------------------------------------------------------
+// Nodes and folders
+
+PeriodRec MakePeriodNode(int position, const char* start, const char* end, int mode, int alternateSaturday,
+                         int daysPerWeek) {
+    PeriodRec node{};
+    WriteNumber(node, position);
+    std::memcpy(node.start, start, 4);
+    std::memcpy(node.end, end, 4);
+    std::memcpy(node.reserved1, "000", 3);
+    node.timetableMode = std::int8_t(mode);
+    node.alternateSaturday = std::uint8_t(alternateSaturday);
+    node.daysPerWeek = std::uint8_t(daysPerWeek);
+    std::memcpy(node.reserved2, "00", 2);
+    return node;
+}
+
+void RenumberPeriods() {
+    auto& list = g_periods.g_periodList;
+    for (std::size_t i = 0; i < list.size(); ++i) WriteNumber(list[i], int(i));
+}
+
+bool ParseMmdd(const char* mmdd, int& month, int& day) {
+    static const int kMaxDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    for (int i = 0; i < 4; ++i)
+        if (mmdd[i] < '0' || mmdd[i] > '9') return false;
+    int m = (mmdd[0] - '0') * 10 + (mmdd[1] - '0');
+    int d = (mmdd[2] - '0') * 10 + (mmdd[3] - '0');
+    if (m < 1 || m > 12 || d < 1 || d > kMaxDays[m - 1]) return false;
+    month = m;
+    day = d;
+    return true;
+}
+
+fs::path PeriodFolderForDates(const char* start, const char* end) {
+    int month = 0, day = 0;
+    if (!ParseMmdd(start, month, day) || !ParseMmdd(end, month, day)) return {};
+    return g_settings.g_dataFolder / (std::string(start, 4) + std::string(end, 4));
+}
+
+fs::path GetPeriodFolder(int n) {
+    const auto& list = g_periods.g_periodList;
+    if (n < 0 || n >= int(list.size())) return {};
+    if (n == 0) return g_settings.g_dataFolder;
+    const PeriodRec& node = list[std::size_t(n)];
+    return PeriodFolderForDates(node.start, node.end);
+}
+
+fs::path CurrentPeriodFolder() {
+    if (g_periods.g_periodList.empty()) return g_settings.g_dataFolder;
+    return GetPeriodFolder(g_periods.g_curPeriod);
+}
+
+bool IsPeriodOwnFolder(const fs::path& folder) {
+    fs::path path = folder;
+    if (!path.has_filename()) path = path.parent_path();
+    std::string name = path.filename().string();
+    if (name.size() != 8) return false;
+    int month = 0, day = 0;
+    if (!ParseMmdd(name.data(), month, day) || !ParseMmdd(name.data() + 4, month, day)) return false;
+    const fs::path& data = g_settings.g_dataFolder;
+    if (data.empty()) return false;
+    return (data / name).lexically_normal() == path.lexically_normal();
+}
+
+ScopedPeriodFolders::ScopedPeriodFolders(const fs::path& folder, bool dataFolderToo)
+    : savedData_(g_settings.g_dataFolder), savedFile_(g_settings.g_fileFolder), dataFolderToo_(dataFolderToo) {
+    g_settings.g_fileFolder = folder;
+    if (dataFolderToo_) g_settings.g_dataFolder = folder;
+}
+
+ScopedPeriodFolders::~ScopedPeriodFolders() {
+    g_settings.g_fileFolder = savedFile_;
+    if (dataFolderToo_) g_settings.g_dataFolder = savedData_;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The period list file
+
+std::string PeriodTimetableFileName(const PeriodRec& node) {
+    const char* field = node.timetableFile;
+    std::size_t length = 0;
+    while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
+    return std::string(field, length);
+}
+
+int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems) {
+    list.clear();
+    problems.clear();
+    CFileLineReader reader;
+    int loaded = reader.Load(path);
+    if (loaded != 0) return loaded == 1 ? 1 : -1;
+    try {
+        std::string line;
+        int lineNumber = 0;
+        while (reader.ReadLine(line)) {
+            ++lineNumber;
+            if (IsBlankText(line)) continue;
+            int month = 0, day = 0;
+            bool datesValid = int(line.size()) >= kDatesEnd && ParseMmdd(line.data() + kStartColumn, month, day) &&
+                              ParseMmdd(line.data() + kEndColumn, month, day);
+            const char* start = datesValid ? line.data() + kStartColumn : kWholeYearStart;
+            const char* end = datesValid ? line.data() + kEndColumn : kWholeYearEnd;
+            std::string name = int(line.size()) > kNameColumn ? line.substr(std::size_t(kNameColumn)) : "";
+
+            if (list.empty()) {
+                // The whole year always comes first; its folder is the data folder itself, so no
+                // other line may take its place.
+                if (datesValid && IsWholeYear(start, end)) {
+                    PeriodRec head{};
+                    std::memcpy(head.start, start, 4);
+                    std::memcpy(head.end, end, 4);
+                    if (IsPlainFileName(name))
+                        std::memcpy(head.timetableFile, name.data(), name.size());
+                    else
+                        problems.push_back({lineNumber, PeriodLineFault::kBadFileName});
+                    list.push_back(head);
+                    continue;
+                }
+                list.push_back(MakePeriodNode(0, kWholeYearStart, kWholeYearEnd, g_settings.g_timetableMode,
+                                              g_settings.g_alternateSaturday, g_settings.g_cycleDays));
+                if (datesValid) problems.push_back({lineNumber, PeriodLineFault::kNoWholeYear});
+            }
+
+            if (!datesValid) {
+                problems.push_back({lineNumber, PeriodLineFault::kBadDates});
+                continue;
+            }
+            if (SchoolYearDateKey(end) < SchoolYearDateKey(start)) {
+                problems.push_back({lineNumber, PeriodLineFault::kEndBeforeStart});
+                continue;
+            }
+            if (std::any_of(list.begin(), list.end(), [&](const PeriodRec& n) { return SameDates(n, start, end); })) {
+                problems.push_back({lineNumber, PeriodLineFault::kDuplicate});
+                continue;
+            }
+            if (int(list.size()) >= kMaxPeriodNodes) {
+                problems.push_back({lineNumber, PeriodLineFault::kTooMany});
+                continue;
+            }
+            PeriodRec node{};
+            std::memcpy(node.start, start, 4);
+            std::memcpy(node.end, end, 4);
+            if (IsPlainFileName(name))
+                std::memcpy(node.timetableFile, name.data(), name.size());
+            else
+                problems.push_back({lineNumber, PeriodLineFault::kBadFileName});
+            list.push_back(node);
+        }
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    if (list.empty()) return 1;
+    for (std::size_t i = 0; i < list.size(); ++i) WriteNumber(list[i], int(i));
+    return 0;
+}
+
+bool WritePeriodListFile(const fs::path& path) {
+    auto& list = g_periods.g_periodList;
+    // Names end at their first blank; the node keeps only that first word.
+    for (PeriodRec& node : list) {
+        char* name = node.timetableFile;
+        std::size_t length = FieldLength(name, sizeof node.timetableFile);
+        const void* blank = std::memchr(name, ' ', length);
+        if (blank) {
+            std::size_t at = std::size_t(static_cast<const char*>(blank) - name);
+            std::memset(name + at, 0, sizeof node.timetableFile - at);
+        }
+    }
+    if (list.empty() || g_settings.g_updateSetting == -99) return true;
+    if (WritePeriodLines(path, list)) return true;
+    ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return false;
+}
+
+int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node) {
+    SetDefaultWeekShape(node);
+    if (folder.empty()) return 1;
+    BuildDataFilePaths(folder, kBasicSettingsBaseName);
+    RestoreMissingFromBackup(g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath);
+    CFileLineReader reader;
+    if (reader.Load(g_fileBuffers.g_dataFilePath) != 0) return 1;
+    try {
+        std::string line, daysLine, modeLine, saturdayLine;
+        int lineNumber = 0;
+        while (lineNumber < 27 && reader.ReadLine(line)) {
+            ++lineNumber;
+            if (lineNumber == 8) daysLine = line;
+            if (lineNumber == 20) modeLine = line;
+            if (lineNumber == 27) saturdayLine = line;
+        }
+        int days = 0, mode = 0, saturday = 0;
+        if (lineNumber < 27 || !ReadShapeField(daysLine, days) || !ReadShapeField(modeLine, mode) ||
+            !ReadShapeField(saturdayLine, saturday))
+            return 2;
+        if (days < 1 || days > g_maxDaysPerCycle || mode < TT_MODE_WEEKLY || mode > TT_MODE_VARIABLE ||
+            (saturday != 0 && saturday != 1))
+            return 2;
+        node.timetableMode = std::int8_t(mode);
+        node.alternateSaturday = std::uint8_t(saturday);
+        node.daysPerWeek = std::uint8_t(days);
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+    return 0;
+}
+
+std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems) {
+    std::string text = "実施期間情報ファイル（klmkik00.dat）に正しくない行がありました。";
+    for (const auto& problem : problems) {
+        text += "\n";
+        text += std::to_string(problem.line);
+        text += "行目：";
+        text += FaultText(problem.fault);
+    }
+    return text;
+}
+
+int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
+    auto& p = g_periods;
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    const fs::path listPath = ResolveExistingPath(folder, kPeriodListFileName);
+    int listResult = ReadPeriodListFile(listPath, list, problems);
+    if (listResult < 0) {
+        ShowNoMemory(kPeriodCaption);
+        return 0;
+    }
+    try {
+        p.g_periodList = std::move(list);
+        p.g_periodListProblems = std::move(problems);
+        if (listResult == 1) {
+            p.g_periodList.push_back(MakePeriodNode(0, kWholeYearStart, kWholeYearEnd, g_settings.g_timetableMode,
+                                                    g_settings.g_alternateSaturday, g_settings.g_cycleDays));
+            // A failure to create the file is not reported: the list in memory is complete.
+            if (g_settings.g_updateSetting != -99) WritePeriodLines(listPath, p.g_periodList);
+        }
+    } catch (const std::bad_alloc&) {
+        ShowNoMemory(kPeriodCaption);
+        return 0;
+    }
+    // A period whose klmbas00.dat is damaged gets the default week shape; the caller tells the user.
+    for (int i = 1; i < int(p.g_periodList.size()); ++i)
+        if (ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]) == 2)
+            damagedShapes += "\n" + GetPeriodFolder(i).filename().string();
+    p.g_curPeriod = 0;
+    RedrawPeriodBar();
+    return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switching
+
+void ApplyPeriodWeekShape(const PeriodRec& node) {
+    auto& s = g_settings;
+    s.g_timetableMode = node.timetableMode;
+    s.g_alternateSaturday = node.alternateSaturday;
+    s.g_cycleDays = node.daysPerWeek;
+    if (node.timetableMode == TT_MODE_WEEKLY) {
+        s.g_cycleDaysCopy = node.daysPerWeek;
+    } else {
+        s.g_week1Days = node.alternateSaturday ? 6 : 5;
+        s.g_cycleDays = s.g_cycleDaysCopy = node.alternateSaturday ? 11 : 10;
+    }
+    s.g_slotsPerCycle = s.g_periodsPerDay * s.g_cycleDays;
+}
+
+std::string MainTitleText() {
+    std::string title = g_settings.g_edition == EDITION_JUNIOR_HIGH ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1";
+    const auto& p = g_periods;
+    if (p.g_curPeriod <= 0 || p.g_curPeriod >= int(p.g_periodList.size())) return title + " 通年";
+    const PeriodRec& node = p.g_periodList[std::size_t(p.g_curPeriod)];
+    return title + " (" + TwoDigitText(node.start) + "/" + TwoDigitText(node.start + 2) + "-" +
+           TwoDigitText(node.end) + "/" + TwoDigitText(node.end + 2) + ")";
+}
+
+void UpdateMainTitle() {
+    if (MainTitleHook()) MainTitleHook()(MainTitleText());
+}
+
+void RedrawPeriodBar() {
+    if (PeriodBarRedrawHook()) PeriodBarRedrawHook()();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+bool MmddToTime(const char* mmdd, int schoolYear, std::chrono::sys_days& date) {
+    using namespace std::chrono;
+    int m = 0, d = 0;
+    if (!ParseMmdd(mmdd, m, d)) return false;
+    // January to March belong to the calendar year after the school year's April.
+    year_month_day ymd{year{m >= 4 ? schoolYear : schoolYear + 1}, month{unsigned(m)}, day{unsigned(d)}};
+    if (!ymd.ok()) return false;
+    date = sys_days{ymd};
+    return true;
+}
+
+int PeriodDayCountOfDates(const char* start, const char* end, int schoolYear) {
+    std::chrono::sys_days first, last;
+    if (!MmddToTime(start, schoolYear, first) || !MmddToTime(end, schoolYear, last)) return 0;
+    auto days = (last - first).count();
+    return days < 0 ? 0 : int(days) + 1;
+}
+
+int PeriodDayCount(int n, int schoolYear) {
+    const auto& list = g_periods.g_periodList;
+    if (n < 0 || n >= int(list.size())) return 0;
+    const PeriodRec& node = list[std::size_t(n)];
+    return PeriodDayCountOfDates(node.start, node.end, schoolYear);
+}
+
+bool SplitPeriodDate(const char* mmdd, int& year, int& month, int& day) {
+    std::chrono::sys_days date;
+    if (!MmddToTime(mmdd, g_settings.g_schoolYear, date)) {
+        year = month = day = 0;
+        return false;
+    }
+    std::chrono::year_month_day ymd{date};
+    year = int(ymd.year());
+    month = int(unsigned(ymd.month()));
+    day = int(unsigned(ymd.day()));
+    return true;
+}

@@ -1,0 +1,164 @@
+#pragma once
+// The periods (実施期間) of the school year: the period list with the whole year (通年) first, its
+// file klmkik00.dat, the folder of each period, the switch of the current period, the title of
+// the main window and the date functions of periods. The switch itself, which reloads the
+// period's data files, is data/periods/period_switch.h.
+//
+// Each period other than the whole year has a folder of its own directly inside the data folder,
+// named by its start and end MMDD ("04010731"), with its own klmbas00.dat and copies of the data
+// files. The whole year's folder is the data folder itself.
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+
+// The period list file in the data folder.
+inline constexpr char kPeriodListFileName[] = "klmkik00.dat";
+// The whole year and 35 periods.
+inline constexpr int kMaxPeriodNodes = 36;
+// The longest timetable file name a line of the period list carries.
+inline constexpr int kPeriodFileNameMaxBytes = 243;
+
+// Why a line of the period list was not taken as it stood.
+enum class PeriodLineFault {
+    kBadDates,        // start or end is not a four-digit MMDD of a real date; line skipped
+    kEndBeforeStart,  // the period would end before it starts; line skipped
+    kDuplicate,       // the same start and end as a line before it; line skipped
+    kNoWholeYear,     // the first line is not the whole year: a whole-year node was put first
+    kTooMany,         // more than kMaxPeriodNodes nodes; line skipped
+    kBadFileName,     // the timetable file name is too long or would leave the timetable folder;
+                      // the period is kept without a timetable file
+};
+
+struct PeriodListProblem {
+    int line;  // 1-based line of the file
+    PeriodLineFault fault;
+};
+
+// The name of the timetable chosen for comparison is kept blank-padded in a field as long as a
+// timetable name may be.
+inline constexpr std::size_t kCompareFileNameSize = 256;
+constexpr std::array<char, kCompareFileNameSize> BlankCompareFileName() {
+    std::array<char, kCompareFileNameSize> name{};
+    name.fill(' ');
+    return name;
+}
+
+struct PeriodState {
+    // Position 0 is the whole year; the periods follow in order of their start in the school year.
+    std::vector<PeriodRec> g_periodList;
+    int g_curPeriod = 0;  // position of the current node, 0 for the whole year
+    // Plan-and-actual lists, read at start from the data folder.
+    std::vector<TeachingUnitRec> g_teachingUnits;
+    std::vector<ActualHoursRec> g_actualHoursList;
+    // The comparison timetable shown beside the working one; forgotten on every switch.
+    int g_compareLoaded = 0;
+    std::array<char, kCompareFileNameSize> g_compareFileName = BlankCompareFileName();
+    // Lines of klmkik00.dat that the last start-up read did not take as they stood.
+    std::vector<PeriodListProblem> g_periodListProblems;
+};
+extern PeriodState g_periods;
+
+// The window installs these; without them the core only computes. The title is UTF-8.
+void SetMainTitleHook(std::function<void(const std::string&)> hook);
+void SetPeriodBarRedrawHook(std::function<void()> hook);
+
+// ---------------------------------------------------------------------------------------------
+// Nodes and folders
+
+// A node as the program makes it: number "NN" (position + 1), the dates, reserved "000" and "00",
+// the week shape, no timetable file.
+PeriodRec MakePeriodNode(int position, const char* start, const char* end, int mode, int alternateSaturday,
+                         int daysPerWeek);
+// Rewrites the number of every node from its position ("01", "02", ...).
+void RenumberPeriods();
+// Month and day of a four-digit MMDD of a real date (February 29 counts); false otherwise.
+bool ParseMmdd(const char* mmdd, int& month, int& day);
+// The folder of a period with these dates, directly inside the data folder; empty when a date is
+// not a valid MMDD, so that a damaged node can never name the data folder or a folder outside it.
+fs::path PeriodFolderForDates(const char* start, const char* end);
+// The folder of node n: the data folder for the whole year (n = 0), else PeriodFolderForDates;
+// empty when n names no node.
+fs::path GetPeriodFolder(int n);
+// The folder of the current period.
+fs::path CurrentPeriodFolder();
+// True only for a folder that belongs to one period alone: directly inside the data folder and
+// named by two valid MMDD. The data folder itself and anything outside it are never such a folder,
+// so an operation that removes a period's folder checks this first.
+bool IsPeriodOwnFolder(const fs::path& folder);
+
+// Points g_fileFolder (and g_dataFolder too when asked) at a folder for the life of the object.
+class ScopedPeriodFolders {
+public:
+    ScopedPeriodFolders(const fs::path& folder, bool dataFolderToo);
+    ~ScopedPeriodFolders();
+    ScopedPeriodFolders(const ScopedPeriodFolders&) = delete;
+    ScopedPeriodFolders& operator=(const ScopedPeriodFolders&) = delete;
+
+private:
+    fs::path savedData_, savedFile_;
+    bool dataFolderToo_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The period list file
+
+// Reads klmkik00.dat into list (replacing it): the whole year first, then every sound period line.
+// Malformed, duplicate and surplus lines are skipped and listed in problems (see PeriodLineFault).
+// 0 read; 1 file missing or without any line (list left empty); -1 no memory.
+[[nodiscard]] int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
+// The timetable file name a node of the period list carries, up to its first blank or zero byte
+// (Shift-JIS); "" when it names none.
+std::string PeriodTimetableFileName(const PeriodRec& node);
+// Writes g_periodList to path, one line per node: number, start, end and the timetable file name
+// up to its first blank (the node keeps only that first word), separated by ",". True when written,
+// when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
+// "実施期間情報ファイルは 作成できませんでした。" when the file could not be written (the old file stays).
+bool WritePeriodListFile(const fs::path& path);
+// The week shape of a period from klmbas00.dat in its folder (lines 8, 20 and 27). A missing file,
+// or one whose days, mode or flag is out of range, gives mode 0, alternate Saturday 1, 5 days.
+// 0 read; 1 missing; 2 out of range or too short.
+[[nodiscard]] int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node);
+// The text of the period-list problems for a message box (UTF-8), one line per problem.
+std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems);
+
+// The start-up's read of the period list of folder (LoadPeriodAndPlanData of
+// data/files/plan_base_files.h): klmkik00.dat, created with the whole year alone when it is
+// missing, and the week shape of each period, the whole year current. Lines of the list that were not taken as they stood are kept in
+// g_periodListProblems (the file itself is left as it is); the folder name of each period whose
+// klmbas00.dat is damaged (it gets the default week shape) is added to damagedShapes after a line
+// feed. 1 done, 0 after a memory failure (with its message).
+[[nodiscard]] int LoadPeriodList(const fs::path& folder, std::string& damagedShapes);
+
+// ---------------------------------------------------------------------------------------------
+// The current period (switched by data/periods/period_switch.h)
+
+// The week shape of a node into the settings (mode, alternate Saturday, days, cycle days, slots).
+void ApplyPeriodWeekShape(const PeriodRec& node);
+
+// Title of the main window for the current period (UTF-8).
+std::string MainTitleText();
+// Hands MainTitleText to the window.
+void UpdateMainTitle();
+// Asks the window to repaint the period bar.
+void RedrawPeriodBar();
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+// The day of an MMDD in the school year (April to December in schoolYear, January to March in the
+// next year); false when it is not a real date.
+bool MmddToTime(const char* mmdd, int schoolYear, std::chrono::sys_days& date);
+// Days of node n from start to end, both included, by the calendar; 0 when a date is invalid, the
+// end lies before the start or n names no node.
+int PeriodDayCount(int n, int schoolYear);
+// Days from start to end of two MMDD, both included; 0 as above.
+int PeriodDayCountOfDates(const char* start, const char* end, int schoolYear);
+// Year (from g_schoolYear), month and day of an MMDD; false (and zeros) when it is not a date.
+bool SplitPeriodDate(const char* mmdd, int& year, int& month, int& day);

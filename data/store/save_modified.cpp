@@ -1,0 +1,119 @@
+#include "data/store/save_modified.h"
+
+#include <algorithm>
+#include <string>
+
+#include "data/host/message_service.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/store/data_store.h"
+#include "data/store/linking.h"
+#include "data/tables.h"
+
+namespace {
+bool SeniorHigh() { return g_settings.g_edition == EDITION_SENIOR_HIGH; }
+
+struct SaveMessage {
+    int number;
+    const char* text;
+};
+// The order in which the modified tables are written, with the message of a failed write.
+const SaveMessage kSaveOrder[] = {
+    {2, "辞書コード情報データはファイルに書き込めませんでした。"},
+    {3, "科目コード情報データはファイルに書き込めませんでした。"},
+    {4, "先生情報データはファイルに書き込めませんでした。"},
+    {5, "クラス情報データはファイルに書き込めませんでした。"},
+    {6, "教室情報データはファイルに書き込めませんでした。"},
+    {7, "科目情報データはファイルに書き込めませんでした。"},
+    {8, "特別科目情報データはファイルに書き込めませんでした。"},
+    {9, "コマ情報データはファイルに書き込めませんでした。"},
+    {10, "学年情報データはファイルに書き込めませんでした。"},
+    {11, "教務情報データはファイルに書き込めませんでした。"},
+    {12, "会議情報データはファイルに書き込めませんでした。"},
+    {13, "属性情報データはファイルに書き込めませんでした。"},
+    {14, "作成条件情報データはファイルに書き込めませんでした。"},
+    {15, "行事情報データはファイルに書き込めませんでした。"},
+    {20, "教科情報データはファイルに書き込めませんでした。"},
+};
+const SaveMessage kSeniorSaveOrder[] = {
+    {16, "コース情報データはファイルに書き込めませんでした。"},
+    {17, "生徒情報データはファイルに書き込めませんでした。"},
+};
+// The elective files are written after the special subjects generated from them are made anew.
+const SaveMessage kElectiveSaveOrder[] = {
+    {18, "選択群情報データはファイルに書き込めませんでした。"},
+    {19, "選択群情報データはファイルに書き込めませんでした。"},
+};
+
+// Writes a table; a write that fails shows the table's message with the folder as caption and keeps
+// the flag for the next try. False when it failed. A table that was not read whole is not written:
+// it waits, modified, until the user edits it.
+bool SaveReporting(const SaveMessage& m, const std::string& caption, unsigned flags) {
+    if (!IsTableReadWhole(m.number)) return true;
+    // A write error is reported like a refused write.
+    if (SaveDataFile(m.number) == 0) return true;
+    ShowMessage(m.text, caption, flags);
+    return false;
+}
+
+// Saves a table when its modified flag is set, as SaveReporting does.
+bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
+    int* flag = SavedTableFlag(m.number);
+    if (!flag || !*flag) return true;
+    return SaveReporting(m, caption, flags);
+}
+
+// Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
+// them are removed and generated again, then the elective files are written. The folders point at
+// the period's folder and go back to the kept ones while the generation runs (it writes into the
+// current period's folder itself).
+bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, const fs::path& folder,
+                            const std::string& caption) {
+    auto& d = g_store;
+    g_flags.g_dataChangeLevel = 3;
+    RemoveGeneratedElectiveData();
+    bool saved = true;
+    for (const auto& m : {kSaveOrder[6], kSaveOrder[7]}) saved = SaveReporting(m, caption, MB_OK) && saved;
+    const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
+    for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
+    g_settings.g_dataFolder = keptData;
+    g_settings.g_fileFolder = keptFile;
+    BuildElectiveSpecialSubjects();
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    for (const auto& m : kElectiveSaveOrder) saved = SaveIfModified(m, caption, MB_OK) && saved;
+    return saved;
+}
+}  // namespace
+
+int SaveAllModifiedData() {
+    auto& d = g_store;
+    if (g_flags.g_tableStructureChanged == 1) {
+        // Linking may generate elective subjects and write the elective files; whether the user's
+        // changes to the elective tables are still to be saved is decided below, as before.
+        const int classesDirty = d.g_electiveClassesDirty;
+        const int groupsDirty = d.g_electiveGroupsDirty;
+        LinkTableReferences();
+        d.g_electiveClassesDirty = classesDirty;
+        d.g_electiveGroupsDirty = groupsDirty;
+    }
+    int result = 1;
+    if (g_settings.g_updateSetting == 1) {
+        const fs::path keptData = g_settings.g_dataFolder;
+        const fs::path keptFile = g_settings.g_fileFolder;
+        const fs::path folder = CurrentPeriodFolder();
+        ScopedPeriodFolders redirect(folder, true);
+        const std::string caption = folder.string();
+        const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+        for (const auto& m : kSaveOrder)
+            if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+        if (SeniorHigh() && !d.g_courses.empty()) {
+            for (const auto& m : kSeniorSaveOrder)
+                if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+        }
+        if (SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty)) {
+            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 0;
+        }
+    }
+    g_flags.g_curScreen = -1;
+    return result;
+}

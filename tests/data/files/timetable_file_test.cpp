@@ -1,0 +1,731 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/host/clock.h"
+#include "data/host/file_progress.h"
+#include "data/periods/periods.h"
+#include "data/records.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "engine/placement.h"
+#include "engine/timetable_load.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kHeader = "* KELMOR/2-DATA-FILE-TYPE=G";
+
+// A cell line as the files hold it.
+std::string Line(const std::string& piece, int day, int period, int state, const std::string& classCode) {
+    char day3[4], period3[4], state3[4];
+    std::snprintf(day3, sizeof day3, "%3d", day);
+    std::snprintf(period3, sizeof period3, "%3d", period);
+    std::snprintf(state3, sizeof state3, "%3d", state);
+    return "    ," + piece + "," + day3 + "," + period3 + "," + state3 + ",  " + classCode;
+}
+
+std::string ClassCode(int c) { return "C00000000" + std::to_string(c); }
+
+// Every class cell of the cycle: piece and state.
+std::vector<std::pair<int, int>> ClassCells() {
+    std::vector<std::pair<int, int>> cells;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                cells.emplace_back(GetClassCellPiece(c, d, p), GetClassCellState(c, d, p));
+    return cells;
+}
+
+// Cells of the whole class grid that hold a piece, inside the rows or not.
+int OccupiedGridElements() {
+    return int(std::count_if(g_grid.g_classGrid.begin(), g_grid.g_classGrid.end(), [](int v) { return v != 0; }));
+}
+
+void ClearTimetable() {
+    ClearTimetableWeek(0);
+    ClearTimetableWeek(1);
+}
+
+// Empties the class grids whole, before the week shape (and with it the row stride) changes.
+void EmptyClassGrids() {
+    for (auto* grid : {&g_grid.g_classGrid, &g_grid.g_classCellState, &g_grid.g_classCellFlags})
+        std::fill(grid->begin(), grid->end(), 0);
+}
+
+// Remembers what the file progress window was asked to show.
+class RecordingProgress : public IFileProgressHost {
+public:
+    RecordingProgress() { SetFileProgressHost(this); }
+    ~RecordingProgress() override { SetFileProgressHost(nullptr); }
+    void Open(int kind, int steps) override { opened.push_back({kind, steps}); }
+    void Step(int done) override { last = done; }
+    void Close() override { ++closed; }
+    struct Opened {
+        int kind, steps;
+    };
+    std::vector<Opened> opened;
+    int last = -1;
+    int closed = 0;
+};
+
+// A small school of three classes: P0001 a single period of class 1, P0002 a two-period block
+// of class 2, P0003 one period shared by classes 1 and 3.
+class TimetableFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocateSmallTables();
+        g_settings.g_fileFormatType = 16;
+        g_settings.g_periodsPerDay = 6;
+        SetShape(TT_MODE_WEEKLY, 0);
+        for (int c = 1; c <= 3; ++c) {
+            ClassRec& r = g_store.g_classes[std::size_t(g_store.g_classCount++)];
+            SetField(r.code, ClassCode(c));
+            SetField(r.gradeCode, "G000000001");
+        }
+        SetField(g_store.g_grades[std::size_t(g_store.g_gradeCount++)].code, "G000000001");
+        for (int t = 1; t <= 2; ++t) {
+            TeacherRec& r = g_store.g_teachers[std::size_t(g_store.g_teacherCount++)];
+            SetField(r.code, "T00000000" + std::to_string(t));
+            r.consecutiveLimit = r.periodsPerDay = 6;
+            r.periodsPerWeek = 30;
+            for (auto& m : r.meetings) SetField(m, "M999999999");
+            for (auto& a : r.duties) SetField(a, "A999999999");
+            SetField(r.homeroomClass, "C999999999");
+        }
+        SetField(g_store.g_rooms[std::size_t(g_store.g_roomCount++)].code, "R000000001");
+        g_store.g_rooms[0].simultaneousLessons = 3;
+        AddLesson("L000000001", 1, "T000000001");
+        AddLesson("L000000002", 2, "T000000002");
+        AddPiece("P000000001", 1, {1});
+        AddPiece("P000000002", 2, {2});
+        AddPiece("P000000003", 1, {1, 3});
+    }
+
+    static void SetShape(int mode, int alternateSaturday) {
+        auto& s = g_settings;
+        s.g_timetableMode = mode;
+        s.g_alternateSaturday = alternateSaturday;
+        s.g_week1Days = alternateSaturday ? 6 : 5;
+        s.g_cycleDays = mode == TT_MODE_WEEKLY ? s.g_week1Days : s.g_week1Days + 5;
+        s.g_slotsPerCycle = s.g_cycleDays * s.g_periodsPerDay;
+        s.g_saturdayLinks = {};
+        // Saturday of the fixed mode follows Monday of the second week.
+        if (mode == TT_MODE_FIXED && alternateSaturday)
+            for (int p = 1; p <= s.g_periodsPerDay; ++p) s.g_saturdayLinks[std::size_t(p)] = 70 + p;
+    }
+    static void AddLesson(const char* code, int block, const char* teacher) {
+        LessonRec& l = g_store.g_lessons[std::size_t(g_store.g_lessonCount++)];
+        SetField(l.code, code);
+        SetField(l.subjectCode, code);
+        SetField(l.teacherCode, teacher);
+        SetField(l.roomCode, "R999999999");
+        l.rowCount = 1;
+        l.classCount = 1;
+        l.blockLength = block;
+        l.hours = 4;
+    }
+    static void AddPiece(const char* code, int lesson, const std::vector<int>& classes) {
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            PieceRec& p = g_store.g_pieces[std::size_t(g_store.g_pieceCount++)];
+            SetField(p.code, i == 0 ? code : "CONT");
+            SetField(p.lessonCode, i == 0 ? "L00000000" + std::to_string(lesson) : "");
+            p.lessonIndex = i == 0 ? lesson : 0;
+            p.shareCount = i == 0 ? int(classes.size()) : 0;
+            p.classIndex = classes[i];
+            SetField(p.classCode, ClassCode(classes[i]));
+        }
+    }
+    // Puts a piece into class cells the way the placement leaves them.
+    static void Cell(int classRow, int day, int period, int piece, int state) {
+        ASSERT_EQ(SetClassCell(classRow, day, period, piece, state, -1), 0) << classRow << "/" << day << "/" << period;
+    }
+
+    std::string Klm(const std::string& name = "JIKAN") const { return ReadBytes(dir / (name + ".KLM")); }
+    std::string Kl2(const std::string& name = "JIKAN") const { return ReadBytes(dir / (name + ".KL2")); }
+
+    TempDir dir;
+};
+
+TEST_F(TimetableFileTest, CellLineHasItsColumnsAndLengthByFormatType) {
+    Cell(1, 3, 2, 1, 4);
+    Cell(3, 5, 6, 3, -1);
+    char buffer[kTimetableLineBufferSize];
+    struct Case {
+        int formatType, classRow, day, period;
+        std::string expected;
+    } cases[] = {
+        {16, 1, 3, 2, "    ,P000000001,  3,  2,  4,  C000000001\n"},
+        {16, 3, 5, 6, "    ,P000000003,  5,  6, -1,  C000000003\n"},
+        {4, 1, 3, 2, "    ,P000000001,  3,  2,  4,  C0000\n"},
+    };
+    for (const auto& c : cases) {
+        g_settings.g_fileFormatType = c.formatType;
+        ASSERT_EQ(FormatTimetableLine(c.classRow, c.day, c.period, buffer), 0);
+        EXPECT_EQ(std::string(buffer), c.expected) << c.formatType;
+    }
+    EXPECT_EQ(FormatTimetableLine(1, 1, 1, buffer), -1);
+    EXPECT_EQ(FormatTimetableLine(4, 3, 2, buffer), -1) << "a class outside the table holds nothing";
+    EXPECT_EQ(FormatTimetableLine(0, 3, 2, buffer), -1);
+}
+
+TEST_F(TimetableFileTest, EmptyTimetableWritesHeaderOnlyAndTheSecondFileOnlyInTwoWeekModes) {
+    for (int mode : {TT_MODE_WEEKLY, TT_MODE_CYCLE, TT_MODE_FIXED, TT_MODE_VARIABLE}) {
+        SetShape(mode, 0);
+        TempDir here;
+        ASSERT_EQ(SaveTimetableFiles(here.path(), "EMPTY"), 0) << mode;
+        EXPECT_EQ(ReadBytes(here / "EMPTY.KLM"), kHeader + "\r\n") << mode;
+        EXPECT_EQ(FileExists(here / "EMPTY.KL2"), mode != TT_MODE_WEEKLY) << mode;
+        if (mode != TT_MODE_WEEKLY) {
+            EXPECT_EQ(ReadBytes(here / "EMPTY.KL2"), kHeader + "\r\n") << mode;
+        }
+        EXPECT_FALSE(FileExists(here / "EMPTY.$$$"));
+    }
+}
+
+// Which file a cell goes to and the day it is written with, mode by mode.
+TEST_F(TimetableFileTest, EachModeSplitsTheDaysBetweenTheTwoFiles) {
+    struct Case {
+        int mode, alternateSaturday;
+        std::vector<std::string> klm, kl2;
+    } cases[] = {
+        {TT_MODE_WEEKLY, 1,
+         {Line("P000000001", 1, 1, 3, ClassCode(1)), Line("P000000001", 6, 4, 2, ClassCode(1))},
+         {}},
+        {TT_MODE_CYCLE, 1,
+         {Line("P000000001", 1, 1, 3, ClassCode(1)), Line("P000000001", 6, 4, 2, ClassCode(1))},
+         {Line("P000000001", 2, 5, -1, ClassCode(1)), Line("P000000001", 5, 1, 0, ClassCode(1))}},
+        {TT_MODE_CYCLE, 0,
+         {Line("P000000001", 1, 1, 3, ClassCode(1))},
+         {Line("P000000001", 1, 4, 2, ClassCode(1)), Line("P000000001", 3, 5, -1, ClassCode(1))}},
+        {TT_MODE_VARIABLE, 1,
+         {Line("P000000001", 1, 1, 3, ClassCode(1)), Line("P000000001", 6, 4, 2, ClassCode(1))},
+         {Line("P000000001", 8, 5, -1, ClassCode(1)), Line("P000000001", 11, 1, 0, ClassCode(1))}},
+        // The second file repeats the weekdays of the first week; the second week is linked to them.
+        {TT_MODE_FIXED, 1,
+         {Line("P000000001", 1, 1, 3, ClassCode(1)), Line("P000000001", 6, 4, 2, ClassCode(1))},
+         {Line("P000000001", 1, 1, 3, ClassCode(1))}},
+    };
+    for (const auto& c : cases) {
+        EmptyClassGrids();
+        SetShape(c.mode, c.alternateSaturday);
+        const int last = g_settings.g_cycleDays;
+        Cell(1, 1, 1, 1, 3);
+        Cell(1, 6, 4, 1, 2);
+        if (last >= 8) Cell(1, 8, 5, 1, -1);
+        if (last >= 11) Cell(1, 11, 1, 1, 0);
+        TempDir here;
+        ASSERT_EQ(SaveTimetableFiles(here.path(), "JIKAN"), 0);
+        std::vector<std::string> klm = {kHeader}, kl2 = {kHeader};
+        klm.insert(klm.end(), c.klm.begin(), c.klm.end());
+        kl2.insert(kl2.end(), c.kl2.begin(), c.kl2.end());
+        EXPECT_EQ(ReadBytes(here / "JIKAN.KLM"), CrLf(klm)) << c.mode << "/" << c.alternateSaturday;
+        if (c.mode == TT_MODE_WEEKLY) {
+            EXPECT_FALSE(FileExists(here / "JIKAN.KL2"));
+        } else {
+            EXPECT_EQ(ReadBytes(here / "JIKAN.KL2"), CrLf(kl2)) << c.mode << "/" << c.alternateSaturday;
+        }
+    }
+}
+
+TEST_F(TimetableFileTest, LinesRunByClassThenDayThenPeriod) {
+    Cell(3, 1, 2, 3, 0);
+    Cell(1, 2, 1, 1, 0);
+    Cell(1, 1, 2, 3, 0);
+    Cell(2, 1, 3, 2, 1);
+    Cell(2, 1, 4, 2, 1);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_EQ(Klm(), CrLf({kHeader, Line("P000000003", 1, 2, 0, ClassCode(1)), Line("P000000001", 2, 1, 0, ClassCode(1)),
+                           Line("P000000002", 1, 3, 1, ClassCode(2)), Line("P000000002", 1, 4, 1, ClassCode(2)),
+                           Line("P000000003", 1, 2, 0, ClassCode(3))}));
+}
+
+TEST_F(TimetableFileTest, SaveKeepsTheOldFileAsBak) {
+    Cell(1, 1, 1, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    const std::string first = Klm();
+    Cell(1, 2, 2, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_EQ(ReadBytes(dir / "JIKAN.BAK"), first);
+    EXPECT_NE(Klm(), first);
+}
+
+TEST_F(TimetableFileTest, SaveFindsAnExistingPairWhateverTheCaseOfItsName) {
+    WriteBytes(dir / "jikan.klm", "old");
+    Cell(1, 1, 1, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_FALSE(FileExists(dir / "JIKAN.KLM"));
+    EXPECT_EQ(ReadBytes(dir / "jikan.klm"), CrLf({kHeader, Line("P000000001", 1, 1, 0, ClassCode(1))}));
+}
+
+TEST_F(TimetableFileTest, NothingIsWrittenWhenWritingIsSwitchedOff) {
+    Cell(1, 1, 1, 1, 0);
+    SetShape(TT_MODE_CYCLE, 0);
+    g_settings.g_updateSetting = -99;
+    EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 1);
+    EXPECT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 0), -2);
+    EXPECT_TRUE(FolderContents(dir.path()).empty());
+}
+
+TEST_F(TimetableFileTest, NamesThatAreNotPlainFileNamesAreRefused) {
+    Cell(1, 1, 1, 1, 0);
+    const fs::path inner = dir / "inner";
+    fs::create_directory(inner);
+    const std::vector<std::string> names = {"",        ".",       "..",   "../JIKAN",
+                                            "sub/JIKAN", "sub\\JIKAN", "C:JIKAN", "A\tB",
+                                            std::string(kTimetableNameMaxBytes + 1, 'A'), std::string("\x95", 1)};
+    for (const std::string& name : names) {
+        EXPECT_FALSE(IsValidTimetableName(name)) << name;
+        EXPECT_EQ(SaveTimetableFiles(inner, name), 1) << name;
+    }
+    EXPECT_TRUE(FolderContents(dir.path()).empty());
+    // The second byte of a double-byte character may be a backslash.
+    const std::string hyou = Sjis("時間表");
+    ASSERT_NE(hyou.find('\\'), std::string::npos);
+    EXPECT_TRUE(IsValidTimetableName(hyou));
+    EXPECT_TRUE(IsValidTimetableName(std::string(kTimetableNameMaxBytes, 'A')));
+    EXPECT_EQ(SaveTimetableFiles(inner, hyou), 0);
+    EXPECT_TRUE(FileExists(inner / (hyou + ".KLM")));
+}
+
+TEST_F(TimetableFileTest, FailedSaveDeletesTheTemporaryFileAndKeepsTheOldPair) {
+    SetShape(TT_MODE_CYCLE, 0);
+    Cell(1, 1, 1, 1, 0);
+    Cell(1, 7, 1, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    const auto before = FolderContents(dir.path());
+    Cell(1, 2, 2, 1, 0);
+    Cell(1, 8, 2, 1, 0);
+    struct Case {
+        const char* what;
+        void (*arm)(FileFaults&);
+        int result;
+    } cases[] = {
+        {"create", [](FileFaults& f) { f.failCreate = 0; }, 1},
+        {"header", [](FileFaults& f) { f.failWriteLine = 0; }, 2},
+        {"cell line", [](FileFaults& f) { f.failWriteLine = 1; }, 2},
+        {"close", [](FileFaults& f) { f.failClose = 0; }, 2},
+        {"rename of the old file", [](FileFaults& f) { f.failRename = 0; }, 2},
+        {"rename of the new file", [](FileFaults& f) { f.failRename = 1; }, 2},
+    };
+    for (const auto& c : cases) {
+        c.arm(TestFileFaults());
+        EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), c.result) << c.what;
+        TestFileFaults().Reset();
+        EXPECT_EQ(FolderContents(dir.path()), before) << c.what;
+    }
+}
+
+TEST_F(TimetableFileTest, SaveShowsTheProgressOfTheWorkingOrANamedTimetable) {
+    RecordingProgress progress;
+    Cell(1, 1, 1, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), kWorkTimetableName), 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "temp9999"), 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "Temp9999"), 0);
+    ASSERT_EQ(progress.opened.size(), 3u);
+    EXPECT_EQ(progress.opened[0].kind, FILE_PROGRESS_WORK_TIMETABLE);
+    EXPECT_EQ(progress.opened[1].kind, FILE_PROGRESS_WORK_TIMETABLE);
+    EXPECT_EQ(progress.opened[2].kind, FILE_PROGRESS_TIMETABLE_WRITE);
+    EXPECT_EQ(progress.opened[0].steps, 5 * 6 * 3);
+    EXPECT_EQ(progress.last, 5 * 6 * 3);
+    EXPECT_EQ(progress.closed, 3);
+    EXPECT_TRUE(FileExists(dir / "TEMP9999.KLM"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The period timetable file
+
+class PeriodTimetableFileTest : public TimetableFileTest {
+protected:
+    void SetUp() override {
+        TimetableFileTest::SetUp();
+        SetClock(&clock);
+        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", TT_MODE_CYCLE, 0, 5),
+                                  MakePeriodNode(1, "0901", "1224", TT_MODE_CYCLE, 0, 5)};
+        g_periods.g_curPeriod = 1;
+    }
+    void TearDown() override { SetClock(nullptr); }
+    FixedClock clock{{2024, 3, 7, 9, 5, 30}};
+};
+
+TEST_F(PeriodTimetableFileTest, HoldsTheTimeThePeriodAndTheWholeCycleWithItsOwnDays) {
+    SetShape(TT_MODE_CYCLE, 1);
+    Cell(1, 1, 1, 1, 3);
+    Cell(1, 8, 2, 1, -1);
+    Cell(3, 11, 6, 3, 0);
+    const fs::path path = dir / kPeriodTimetableFileName;
+    ASSERT_EQ(WriteTimetableFile(path, 0), 0);
+    EXPECT_EQ(ReadBytes(path), CrLf({"        ,240307,090530,   , ", "09011224", Line("P000000001", 1, 1, 3, ClassCode(1)),
+                                     Line("P000000001", 8, 2, -1, ClassCode(1)), Line("P000000003", 11, 6, 0, ClassCode(3))}));
+    EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
+}
+
+TEST_F(PeriodTimetableFileTest, WeeklyModeWritesTheDaysOfTheWeek) {
+    SetShape(TT_MODE_WEEKLY, 0);
+    g_settings.g_cycleDays = 6;
+    Cell(2, 6, 3, 2, 0);
+    g_periods.g_curPeriod = 0;
+    ASSERT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 0), 0);
+    EXPECT_EQ(ReadBytes(dir / kPeriodTimetableFileName),
+              CrLf({"        ,240307,090530,   , ", "04010331", Line("P000000002", 6, 3, 0, ClassCode(2))}));
+}
+
+TEST_F(PeriodTimetableFileTest, FailedWriteReportsMinusTwoAndKeepsTheOldFile) {
+    const fs::path path = dir / kPeriodTimetableFileName;
+    WriteBytes(path, "old");
+    Cell(1, 1, 1, 1, 0);
+    // Creating, the period line, the first cell line, closing, putting the file in place.
+    for (auto arm : {+[](FileFaults& f) { f.failCreate = 0; }, +[](FileFaults& f) { f.failWriteLine = 1; },
+                     +[](FileFaults& f) { f.failWriteLine = 2; }, +[](FileFaults& f) { f.failClose = 0; },
+                     +[](FileFaults& f) { f.failRename = 0; }}) {
+        arm(TestFileFaults());
+        EXPECT_EQ(WriteTimetableFile(path, 0), -2);
+        TestFileFaults().Reset();
+        EXPECT_EQ(FolderContents(dir.path()), (std::vector<std::pair<std::string, std::string>>{{kPeriodTimetableFileName, "old"}}));
+    }
+}
+
+TEST_F(PeriodTimetableFileTest, ShowsTheTimetableWriteProgressWhenAsked) {
+    RecordingProgress progress;
+    ASSERT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 0), 0);
+    EXPECT_TRUE(progress.opened.empty());
+    ASSERT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 1), 0);
+    ASSERT_EQ(progress.opened.size(), 1u);
+    EXPECT_EQ(progress.opened[0].kind, FILE_PROGRESS_TIMETABLE_WRITE);
+    EXPECT_EQ(progress.closed, 1);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+class TimetableLoadTest : public TimetableFileTest {
+protected:
+    // A timetable of every kind of cell the mode has: a scored single period, a fixed block that
+    // ends the day, a shared piece on the last day of the first week, a Saturday period and, in
+    // the cycle and variable modes, a cell of the second week.
+    void PlaceSample() {
+        const auto& s = g_settings;
+        ASSERT_EQ(PutPieceCells(1, 1, 1, 3), 0);
+        ASSERT_EQ(PutPieceCells(2, 2, 5, -1), 0);
+        ASSERT_EQ(PutPieceCells(3, s.g_week1Days, 2, 0), 0);
+        if (s.g_week1Days == 6) {
+            ASSERT_EQ(PutPieceCells(1, 6, 4, 2), 0);
+        }
+        if (s.g_timetableMode == TT_MODE_CYCLE || s.g_timetableMode == TT_MODE_VARIABLE) {
+            ASSERT_EQ(PutPieceCells(1, s.g_week1Days + 2, 3, -1), 0);
+            ASSERT_EQ(PutPieceCells(3, s.g_cycleDays, 6, 4), 0);
+        }
+    }
+};
+
+TEST_F(TimetableLoadTest, PairReadsBackIntoTheSameCellsAndSavesByteForByteInEveryMode) {
+    struct Case {
+        int mode, alternateSaturday;
+    } cases[] = {{TT_MODE_WEEKLY, 0}, {TT_MODE_WEEKLY, 1}, {TT_MODE_CYCLE, 0},    {TT_MODE_CYCLE, 1},
+                 {TT_MODE_FIXED, 0},  {TT_MODE_FIXED, 1},  {TT_MODE_VARIABLE, 0}, {TT_MODE_VARIABLE, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " alternate Saturday " << c.alternateSaturday);
+        EmptyClassGrids();
+        SetShape(c.mode, c.alternateSaturday);
+        PlaceSample();
+        const auto placed = ClassCells();
+        TempDir first, second;
+        ASSERT_EQ(SaveTimetableFiles(first.path(), "JIKAN"), 0);
+        ClearTimetable();
+        ASSERT_EQ(OccupiedGridElements(), 0);
+        g_flags.g_dataChangeLevel = 0;
+
+        EXPECT_EQ(LoadTimetableFiles(first.path(), "JIKAN", 0), 0);
+        EXPECT_EQ(ClassCells(), placed);
+        EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+        EXPECT_EQ(g_flags.g_dataChangeLevel, 1);
+        ASSERT_EQ(SaveTimetableFiles(second.path(), "JIKAN"), 0);
+        EXPECT_EQ(FolderContents(second.path()), FolderContents(first.path()));
+    }
+}
+
+TEST_F(TimetableLoadTest, CycleModeReadsTheSecondFileAfterTheFirstWeek) {
+    SetShape(TT_MODE_CYCLE, 1);
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader}));
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 8, 3), 1);
+    EXPECT_EQ(OccupiedGridElements(), 1);
+}
+
+TEST_F(TimetableLoadTest, MissingSecondFileLoadsTheFirstWeekAndReturnsOne) {
+    SetShape(TT_MODE_VARIABLE, 0);
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 1);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "NONE", 0), 1);
+}
+
+TEST_F(TimetableLoadTest, FileWithoutAValidHeaderIsRefusedAndPlacesNothing) {
+    const std::string body = Line("P000000001", 2, 3, 0, ClassCode(1)) + "\r\n";
+    struct Case {
+        std::string bytes;
+        int result;
+    } cases[] = {
+        {"", 1},
+        {"* KELMOR/2-DATA-FILE-TYPE=Z\r\n" + body, 2},
+        {"* KELMOR/2-DATA\r\n" + body, 2},
+        {body + body, 2},
+        {"\r\n" + body, 2},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(dir / "JIKAN.KLM", c.bytes);
+        const auto before = FolderContents(dir.path());
+        EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), c.result) << c.bytes;
+        EXPECT_EQ(OccupiedGridElements(), 0) << c.bytes;
+        EXPECT_EQ(FolderContents(dir.path()), before);
+    }
+}
+
+TEST_F(TimetableLoadTest, DamagedSecondFileKeepsTheFirstWeekPlaced) {
+    SetShape(TT_MODE_CYCLE, 0);
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
+    WriteBytes(dir / "JIKAN.KL2", CrLf({"KELMOR", Line("P000000001", 2, 4, 0, ClassCode(1))}));
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 2);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(OccupiedGridElements(), 1);
+}
+
+// Lines that cannot name a cell of the grid are skipped and counted; the others are placed.
+TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
+    SetShape(TT_MODE_CYCLE, 0);
+    const std::string good = Line("P000000001", 2, 3, -1, ClassCode(1));
+    const std::vector<std::string> bad = {
+        good.substr(0, 23),                          // cut before the state
+        good.substr(0, 26),                          // cut inside the state
+        Line("P000000001", 0, 3, 0, ClassCode(1)),   // day 0
+        Line("P000000001", 11, 3, 0, ClassCode(1)),  // past the cycle
+        Line("P000000001", 2, 0, 0, ClassCode(1)),   // period 0
+        Line("P000000001", 2, 7, 0, ClassCode(1)),   // past the day
+        Line("P000000001", -3, 3, 0, ClassCode(1)),  // negative day
+        Line("P000000002", 2, 6, 0, ClassCode(2)),   // a block that runs past the day
+        Line("P000000009", 2, 3, 0, ClassCode(1)),   // unknown piece
+        Line("CONT      ", 2, 3, 0, ClassCode(3)),   // a continuation row is no piece
+        "    ,P000000001,  x,  3,  0,  C000000001",  // not a number
+        "    ,P000000001,999999,  3,  0,  C000000001",
+        Sjis("    ,P000000001,　 ,  3,  0,  C000000001"),
+    };
+    std::vector<std::string> klm = {kHeader, good};
+    klm.insert(klm.end(), bad.begin(), bad.end());
+    klm.push_back("");
+    klm.push_back(Line("P000000003", 5, 6, 2, ClassCode(1)));
+    WriteBytes(dir / "JIKAN.KLM", CrLf(klm));
+    // In the cycle mode the second file's day 6 would be day 11 of a ten-day cycle.
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 6, 1, 0, ClassCode(1)),
+                                        Line("P000000001", 5, 1, 0, ClassCode(1))}));
+    const auto before = FolderContents(dir.path());
+
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, int(bad.size()) + 1);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(GetClassCellState(1, 2, 3), CELL_FIXED);
+    EXPECT_EQ(GetClassCellPiece(1, 5, 6), 3);
+    EXPECT_EQ(GetClassCellPiece(3, 5, 6), 3);
+    EXPECT_EQ(GetClassCellPiece(1, 10, 1), 1);
+    EXPECT_EQ(OccupiedGridElements(), 4);
+    EXPECT_EQ(FolderContents(dir.path()), before);
+}
+
+TEST_F(TimetableLoadTest, SlotCodeStateOfADamagedLineComesInFree) {
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 1, 1, -90, ClassCode(1)),
+                                        Line("P000000001", 1, 2, -20, ClassCode(1))}));
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 1, 1), 1);
+    EXPECT_EQ(GetClassCellState(1, 1, 1), CELL_FREE);
+    EXPECT_EQ(GetClassCellState(1, 1, 2), CELL_FREE);
+}
+
+TEST_F(TimetableLoadTest, NamesOutsideTheFolderAreNeverRead) {
+    const fs::path inner = dir / "inner";
+    fs::create_directory(inner);
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
+    EXPECT_EQ(LoadTimetableFiles(inner, "../JIKAN", 0), 1);
+    EXPECT_EQ(LoadTimetableFiles(fs::path(), "JIKAN", 0), 1);
+    EXPECT_EQ(OccupiedGridElements(), 0);
+}
+
+TEST_F(TimetableLoadTest, ReadsAPairWhateverTheCaseOfItsNameAndLineEnds) {
+    SetShape(TT_MODE_CYCLE, 0);
+    WriteBytes(dir / "jikan.klm", kHeader + "\n" + Line("P000000001", 2, 3, 0, ClassCode(1)) + "\n");
+    WriteBytes(dir / "Jikan.Kl2", kHeader + "\n" + Line("P000000001", 2, 3, 0, ClassCode(1)));
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(GetClassCellPiece(1, 7, 3), 1);
+}
+
+TEST_F(TimetableLoadTest, ReadShowsTheTimetableReadProgressWhenAsked) {
+    SetShape(TT_MODE_CYCLE, 0);
+    PlaceSample();
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    RecordingProgress progress;
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_TRUE(progress.opened.empty());
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 1), 0);
+    ASSERT_EQ(progress.opened.size(), 1u);
+    EXPECT_EQ(progress.opened[0].kind, FILE_PROGRESS_TIMETABLE_READ);
+    EXPECT_EQ(progress.opened[0].steps, 10 * 6 * 3 * 2 / 10);
+    EXPECT_EQ(progress.closed, 1);
+}
+
+TEST_F(PeriodTimetableFileTest, ReadsBackTheWholeCycleWithItsOwnDays) {
+    for (int mode : {TT_MODE_WEEKLY, TT_MODE_CYCLE, TT_MODE_FIXED, TT_MODE_VARIABLE}) {
+        SCOPED_TRACE(mode);
+        EmptyClassGrids();
+        SetShape(mode, 1);
+        ASSERT_EQ(PutPieceCells(1, 1, 1, 3), 0);
+        ASSERT_EQ(PutPieceCells(2, 6, 2, -1), 0);
+        if (mode != TT_MODE_WEEKLY) {
+            ASSERT_EQ(PutPieceCells(3, 9, 6, 0), 0);
+        }
+        const auto placed = ClassCells();
+        const fs::path path = dir / kPeriodTimetableFileName;
+        ASSERT_EQ(WriteTimetableFile(path, 0), 0);
+        const std::string written = ReadBytes(path);
+        ClearTimetable();
+        g_flags.g_dataChangeLevel = 0;
+        EXPECT_EQ(LoadTimetableFromPath(path, 0), 0);
+        EXPECT_EQ(ClassCells(), placed);
+        EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+        EXPECT_EQ(g_flags.g_dataChangeLevel, 1);
+        ASSERT_EQ(WriteTimetableFile(path, 0), 0);
+        EXPECT_EQ(ReadBytes(path), written);
+    }
+    EXPECT_EQ(LoadTimetableFromPath(dir / "NONE.$$$", 0), 1);
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Opening a timetable
+
+class OpenTimetableTest : public TimetableLoadTest {
+protected:
+    void SetUp() override {
+        TimetableLoadTest::SetUp();
+        g_settings.g_dataFolder = g_settings.g_fileFolder = dir.path();
+        g_settings.g_timetableFolder = dir / "work";
+        fs::create_directory(g_settings.g_timetableFolder);
+        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5)};
+        PlaceSample();
+        EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+        ClearTimetable();
+    }
+    // The saved sample is in place: the fixed block with its teacher, the others in their class cells.
+    static void ExpectSampleOpened() {
+        EXPECT_EQ(GetClassCellPiece(2, 2, 5), 2);
+        EXPECT_EQ(GetClassCellPiece(2, 2, 6), 2);
+        EXPECT_EQ(GetClassCellState(2, 2, 5), CELL_FIXED);
+        EXPECT_EQ(GetTeacherCellPiece(2, 2, 5), 2);
+        EXPECT_EQ(GetClassCellPiece(1, 1, 1), 1);
+        EXPECT_EQ(GetClassCellPiece(3, 5, 2), 3);
+        EXPECT_EQ(g_flags.g_linkState, 2);
+        EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
+        EXPECT_EQ(g_flags.g_timetableUnsaved, 0);
+        EXPECT_EQ(g_flags.g_workTimetableValid, 1);
+    }
+    ScriptedMessages messages;
+};
+
+TEST_F(OpenTimetableTest, ByNameTakesTheNameWithOrWithoutItsExtension) {
+    for (const std::string name : {"JIKAN", "JIKAN.klm", "JIKAN.KLM", "JIKAN.Klm"}) {
+        SCOPED_TRACE(name);
+        ClearTimetable();
+        g_flags = ChangeFlagState{};
+        g_flags.g_timetableUnsaved = 1;
+        ASSERT_EQ(OpenTimetableByName(dir.path(), name, nullptr), 1);
+        EXPECT_EQ(g_texts.g_timetableName, "JIKAN");
+        EXPECT_EQ(g_timetableFiles.g_openedTimetableName, "JIKAN");
+        ExpectSampleOpened();
+    }
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMessage) {
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
+        {"JIKAN.", "拡張子は、\".klm\"をつけて下さい。"},
+        {"../JIKAN.klm", "拡張子は、\".klm\"をつけて下さい。"},
+        {std::string(254, 'A') + ".klm", "ファイル名が長すぎます。"},
+        {"work/JIKAN.klm", "ファイル名を入れて下さい。"},
+        {"", "ファイル名を入れて下さい。"},
+    };
+    g_texts.g_timetableName = "KLMTIME0";
+    for (const auto& c : cases) {
+        messages.Answer(IDOK);
+        EXPECT_EQ(OpenTimetableByName(dir.path(), c.name, nullptr), 0) << c.name;
+        ASSERT_EQ(messages.boxes().size(), std::size_t(&c - cases + 1));
+        EXPECT_EQ(messages.boxes().back().text, c.message) << c.name;
+        EXPECT_EQ(messages.boxes().back().caption, "翠環高等学校");
+    }
+    EXPECT_EQ(g_texts.g_timetableName, "KLMTIME0");
+    EXPECT_EQ(OccupiedGridElements(), 0);
+    EXPECT_EQ(g_flags.g_workTimetableValid, 0);
+}
+
+TEST_F(OpenTimetableTest, OpenMakesThePeriodsTimetableAndWritesTheWorkingCopy) {
+    ASSERT_EQ(OpenTimetable("JIKAN.klm", nullptr), 1);
+    ExpectSampleOpened();
+    EXPECT_EQ(g_texts.g_timetableName, kWorkTimetableName);
+    EXPECT_EQ(g_timetableFiles.g_openedTimetableName, "JIKAN");
+    EXPECT_EQ(std::string(g_periods.g_periodList[0].timetableFile), "JIKAN");
+    const std::string work = ReadBytes(g_settings.g_timetableFolder / "TEMP9999.KLM");
+    EXPECT_NE(work.find(Line("P000000002", 2, 5, -1, ClassCode(2))), std::string::npos) << work;
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST_F(OpenTimetableTest, PrintLayoutModeWritesNoWorkingCopy) {
+    g_gridWork.g_printToolMode = 1;
+    ASSERT_EQ(OpenTimetable("JIKAN", nullptr), 1);
+    ExpectSampleOpened();
+    EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.KLM"));
+    EXPECT_NE(g_texts.g_timetableName, kWorkTimetableName);
+}
+
+TEST_F(OpenTimetableTest, WorkingCopyThatCannotBeWrittenRefusesTheOpen) {
+    messages.Answer(IDOK);
+    TestFileFaults().failCreate = 0;
+    EXPECT_EQ(OpenTimetable("JIKAN", nullptr), 0);
+    TestFileFaults().Reset();
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "TEMP9999が書き込めませんでした。");
+    EXPECT_EQ(messages.boxes()[0].caption, "終了");
+    EXPECT_EQ(g_flags.g_workTimetableValid, 0);
+    EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.$$$"));
+}
+
+TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
+    const int room = 252 - int(g_settings.g_timetableFolder.string().size());
+    struct Case {
+        std::string name, message;
+    } cases[] = {
+        {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
+        {std::string(std::size_t(room + 1), 'A') + ".klm", "ファイル名が長すぎます。"},
+        {"a/JIKAN", "ファイル名を入れて下さい。"},
+        {".klm", "ファイル名を入れて下さい。"},
+    };
+    for (const auto& c : cases) {
+        messages.Answer(IDOK);
+        EXPECT_EQ(OpenTimetable(c.name, nullptr), 0) << c.name;
+        EXPECT_EQ(messages.boxes().back().text, c.message) << c.name;
+    }
+    EXPECT_EQ(messages.boxes().size(), std::size(cases));
+    EXPECT_EQ(OccupiedGridElements(), 0);
+    EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.KLM"));
+}
+
+}  // namespace

@@ -1,0 +1,133 @@
+// The saved files of a folder: listing by extension with size and time, the date and time texts,
+// deleting a whole timetable pair, layout set or exam pair, and copying a layout set from the
+// working set and the set last loaded.
+#include "data/files/timetable_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "data/files/file_util.h"
+#include "data/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(SavedFiles, ListsOneExtensionOrderedByNameWithoutCase) {
+    TempDir dir;
+    WriteBytes(dir / "b.KLM", "12345");
+    WriteBytes(dir / "A.klm", "");
+    WriteBytes(dir / "c.kl2", "x");
+    WriteBytes(dir / "d.klm.BAK", "x");
+    fs::create_directories(dir / "e.klm");
+    const std::vector<SavedFileEntry> files = ListSavedFiles(dir.path(), "klm");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, "A.klm");
+    EXPECT_EQ(files[1].name, "b.KLM");
+    EXPECT_EQ(files[1].size, 5u);
+    EXPECT_GT(files[1].modified.tm_year, 100) << "a time of this century";
+    EXPECT_TRUE(ListSavedFiles(dir / "missing", "klm").empty());
+}
+
+TEST(SavedFiles, DateAndTimeTexts) {
+    std::tm t{};
+    t.tm_year = 2024 - 1900, t.tm_mon = 3, t.tm_mday = 1, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
+    EXPECT_EQ(SavedFileDateText(t), "24/ 4/ 1");
+    EXPECT_EQ(SavedFileTimeText(t), "09:05:07");
+    t.tm_year = 2009 - 1900, t.tm_mon = 11, t.tm_mday = 31;
+    EXPECT_EQ(SavedFileDateText(t), "09/12/31");
+    EXPECT_EQ(NameWithoutExtension("WEEK.A.KLM"), "WEEK.A");
+    EXPECT_EQ(NameWithoutExtension("WEEK"), "WEEK");
+}
+
+TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
+    TempDir dir;
+    fs::create_directories(dir / "inner");
+    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "x.KLM", "s.PLD", "s.PL1", "s.pl9", "s.PLC", "e.SKN", "e.skd"})
+        WriteBytes(dir / "inner" / name, "x");
+    WriteBytes(dir / "up.KLM", "x");
+    EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "W"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "w.KLM"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "w.kl2"));
+    EXPECT_TRUE(fs::exists(dir / "inner" / "w.BAK")) << "the backup is kept";
+    EXPECT_TRUE(fs::exists(dir / "inner" / "x.KLM"));
+    EXPECT_TRUE(DeleteLayoutSet(dir / "inner", "s"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "s.PL1"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "s.pl9"));
+    EXPECT_TRUE(fs::exists(dir / "inner" / "s.PLC")) << "not a file of the set";
+    EXPECT_TRUE(DeleteExamPair(dir / "inner", "E"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "e.skd"));
+
+    EXPECT_FALSE(DeleteTimetablePair(dir / "inner", "../up"));
+    EXPECT_TRUE(fs::exists(dir / "up.KLM")) << "a name is never a way out of the folder";
+    EXPECT_FALSE(DeleteTimetablePair(dir / "inner", ""));
+}
+
+TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineUpToItsBlank) {
+    TempDir dir;
+    WriteBytes(dir / "a.PLD", "head\r\nWEEK1 rest\r\n");
+    WriteBytes(dir / "b.PLD", "head\n   \n");
+    WriteBytes(dir / "c.PLD", "head only");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "a.PLD"), "WEEK1.KLM");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "b.PLD"), "--------");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "c.PLD"), "--------");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "missing.PLD"), "--------");
+}
+
+class CopyLayoutSetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(work);
+        fs::create_directories(target);
+        WriteBytes(work / "TEMP9999.PLD", "work main\nline 2\n");
+        for (int k = 1; k <= 9; ++k) {
+            WriteBytes(work / ("TEMP9999.PL" + std::to_string(k)), "work " + std::to_string(k) + "\n");
+            WriteBytes(target / ("OLD.PL" + std::to_string(k)), "old " + std::to_string(k) + "\r\n");
+        }
+        WriteBytes(target / "OLD.PLD", "old main\r\n");
+        g_layoutSets.g_pldSetName = "OLD";
+    }
+    TempDir dir;
+    fs::path work = dir / "work", target = dir / "period";
+    std::array<int, 10> unsaved{};
+};
+
+TEST_F(CopyLayoutSetTest, ChangedKindsComeFromTheWorkingSetTheOthersFromTheLoadedSet) {
+    unsaved[2] = unsaved[5] = 1;
+    unsaved[0] = 1;
+    ASSERT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 0);
+    EXPECT_EQ(ReadBytes(ResolveExistingPath(target, "NEW.PLD")), "work main\r\nline 2\r\n");
+    for (int k = 1; k <= 9; ++k) {
+        const std::string expected = (k == 2 || k == 5) ? "work " + std::to_string(k) + "\r\n" : "old " + std::to_string(k) + "\r\n";
+        EXPECT_EQ(ReadBytes(ResolveExistingPath(target, "NEW.PL" + std::to_string(k))), expected) << k;
+        EXPECT_EQ(unsaved[std::size_t(k)], 0);
+    }
+    EXPECT_EQ(unsaved[0], 1) << "the timetable's own flag is not the set's";
+    EXPECT_EQ(g_layoutSets.g_pldSetName, "NEW");
+    EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.$$$")));
+}
+
+TEST_F(CopyLayoutSetTest, AMissingSourceSkipsItsKind) {
+    fs::remove(target / "OLD.PL3");
+    ASSERT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 0);
+    EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.PL3")));
+    EXPECT_TRUE(FileExists(ResolveExistingPath(target, "NEW.PL4")));
+}
+
+TEST_F(CopyLayoutSetTest, RefusalsAndWriteErrorsKeepTheSetName) {
+    g_settings.g_updateSetting = -99;
+    EXPECT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 1);
+    EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.PLD")));
+    g_settings.g_updateSetting = 1;
+    EXPECT_EQ(CopyLayoutSet(work, target, "../NEW", unsaved), 1);
+    EXPECT_FALSE(FileExists(dir / "NEW.PLD"));
+
+    unsaved[4] = 1;
+    TestFileFaults().failWriteLine = 3;
+    EXPECT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 2);
+    EXPECT_EQ(g_layoutSets.g_pldSetName, "OLD");
+    EXPECT_EQ(unsaved[4], 1) << "the kind not yet copied stays unsaved";
+    EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.$$$")));
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "data/host/app_message.h"
+
+#include <gtest/gtest.h>
+
+#include "data/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+TEST(AppMessage, ShowsTheNumberedTextWithTheLevelsCaption) {
+    struct Case {
+        int edition;
+        int number;
+        const char* text;
+        const char* caption;
+    };
+    const Case cases[] = {
+        {EDITION_JUNIOR_HIGH, 106, "プリンタが利用できません。", "翠環中学校"},
+        {EDITION_SENIOR_HIGH, 69, "拡張子は、\".klm\"をつけて下さい。", "翠環高等学校"},
+        {EDITION_SENIOR_HIGH, 222, "1から32の数字を入力してください。", "翠環高等学校"},
+        {EDITION_JUNIOR_HIGH, 117, "拡張子は、\".skn\" をつけて下さい。", "翠環中学校"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        g_settings.g_edition = c.edition;
+        EXPECT_EQ(ShowAppMessage(c.number), IDOK);
+        ASSERT_EQ(messages.boxes().size(), 1u);
+        EXPECT_EQ(messages.boxes()[0].text, c.text);
+        EXPECT_EQ(messages.boxes()[0].caption, c.caption);
+        EXPECT_EQ(messages.boxes()[0].flags, unsigned(MB_OK | MB_ICONINFORMATION | MB_TASKMODAL));
+    }
+}
+
+TEST(AppMessage, UnknownNumberShowsNothing) {
+    ScriptedMessages messages;
+    EXPECT_EQ(ShowAppMessage(1), 0);
+    EXPECT_EQ(ShowAppMessage(223), 0);
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST(AppMessage, LevelTitles) {
+    g_settings.g_edition = EDITION_SENIOR_HIGH;
+    EXPECT_STREQ(LevelTitle(), "翠環高等学校 Ver.1");
+    g_settings.g_edition = EDITION_JUNIOR_HIGH;
+    EXPECT_STREQ(LevelTitle(), "翠環中学校 Ver.1");
+}
+
+}  // namespace
