@@ -10,6 +10,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
 #include "models/basic/user_edit.h"
+#include "models/pieces/piece_links.h"
 
 namespace {
 constexpr int kTeacherDetail = 308;
@@ -51,8 +52,11 @@ void DeletePieceRow(int row, int counted) {
     (void)DeletePiece(row);
 }
 
-// Deletes the piece at `piece` and its CONT rows; the teachers lose its periods when asked.
+// Deletes the piece at `piece` and its CONT rows; the teachers lose its periods when asked. A piece
+// of an inter-piece pair takes the pair with it, so that its partner is not left half of a pair.
 void DeletePieceRows(int piece, bool teachers) {
+    const int pairKind = g_store.g_pieces[std::size_t(piece - 1)].kind % 100;
+    if (pairKind > PIECE_KIND_PAIR_BASE) (void)DeletePiecePair((pairKind - PIECE_KIND_PAIR_BASE + 1) / 2);
     const int counted = CountedUnits(piece);
     if (teachers) {
         // Each teacher once, as the loads were counted.

@@ -8,6 +8,7 @@
 #include "data/master/lessons.h"
 #include "data/master/special_subjects.h"
 #include "models/basic/subject_picker.h"
+#include "models/pieces/piece_detail.h"
 #include "models/pieces/piece_links.h"
 #include "models/pieces/special_subject_setup.h"
 #include "tests/models/pieces/pieces_fixture.h"
@@ -142,6 +143,20 @@ TEST_F(PiecePairTest, PairsAreMadeOrderedAndDeletedAndTheirKindsSurviveASave) {
     ASSERT_EQ(g_store.g_pieceCount, int(before.size()));
     for (int row = 1; row <= g_store.g_pieceCount; ++row) EXPECT_EQ(KindOf(row), before[std::size_t(row - 1)].kind) << row;
     EXPECT_EQ(PiecePairCount(), 2);
+}
+
+TEST_F(PiecePairTest, DeletingAPieceOfAPairTakesThePairApart) {
+    ASSERT_EQ(CreatePiecePair(4, 5), 1);
+    ASSERT_EQ(CreatePiecePair(6, 7), 1);
+    ASSERT_EQ(TogglePiecePairOrder(2), 1);
+    const std::string partner = CodeOf(5);
+    EXPECT_EQ(DeleteDetailPiece(4), 1);
+    EXPECT_EQ(PiecePairCount(), 1);
+    ASSERT_EQ(CodeOf(4), partner);
+    EXPECT_EQ(KindOf(4), ComputePieceKind(PieceAt(4)));
+    // The later pair moved down, its order kept.
+    EXPECT_EQ(KindOf(5), 151);
+    EXPECT_EQ(KindOf(6), 152);
 }
 
 TEST_F(PiecePairTest, RefusedPairsChangeNothing) {
