@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "app/screen_table.h"
 #include "app/screen_views.h"
@@ -16,6 +17,7 @@
 #include "data/tables.h"
 #include "models/basic/cell_text.h"
 #include "models/display/display_env.h"
+#include "models/display/entity_grid.h"
 #include "models/pieces/piece_check.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -56,22 +58,6 @@ std::vector<CCheckListDlg::Row> TeacherRows() {
     for (const TeacherHoursRow& r : TeacherHoursRows())
         rows.push_back({{r.name, Number("%3d ", r.freeSlots), Number("%3d ", r.remaining)},
                         std::vector<bool>(3, r.isShort)});
-    return rows;
-}
-
-std::vector<CCheckListDlg::Row> SlotRows(const SlotCounts& s) {
-    std::vector<CCheckListDlg::Row> rows;
-    for (int period = 1; period <= s.periods; ++period) {
-        CCheckListDlg::Row row;
-        row.cells.push_back(PeriodName(period));
-        row.red.push_back(false);
-        for (int day = 1; day <= s.days; ++day) {
-            const int t = s.Teachers(day, period), c = s.Classes(day, period);
-            row.cells.push_back(Number("%3d", t) + "/" + Number("%3d", c));
-            row.red.push_back(t < c);
-        }
-        rows.push_back(std::move(row));
-    }
     return rows;
 }
 
@@ -178,6 +164,113 @@ void CCheckListDlg::OnDelete() {
 
 const QImage& CCheckListDlg::Picture() const { return canvas_->BackingImage(); }
 
+// ---- The slot grid (195) ----
+
+namespace {
+// The grid's cells are six characters wide and two lines high; seven days at most are in view.
+constexpr int kSlotCellChars = 6;
+constexpr int kSlotCellLines = 2;
+constexpr int kSlotDaysInView = 7;
+
+DisplayEnv SlotGridEnv(IDrawContext* dc) {
+    DisplayEnv env;
+    env.dc = dc;
+    env.charW = g_frameFonts.g_charWidthF;
+    env.lineH = g_frameFonts.g_lineHeightF;
+    return env;
+}
+}  // namespace
+
+CSlotTeacherCheckDlg::CSlotTeacherCheckDlg(const SlotCounts& counts, QWidget* parent) : QDialog(parent), counts_(counts) {
+    SetDlgCtrlID(this, kDialogId);
+    setWindowTitle(QString::fromUtf8("曜日・時限別授業可能先生数チェック"));
+    canvas_ = new CScreenCanvas(this);
+    canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
+    days_ = new QScrollBar(Qt::Horizontal, this);
+    SetDlgCtrlID(days_, kDayBarId);
+    connect(days_, &QScrollBar::valueChanged, this, [this](int value) { ScrollTo(value); });
+    auto* explanation = new QLabel(QString::fromUtf8("（授業可能先生数）／（授業のあるクラス数）"), this);
+    SetDlgCtrlID(explanation, kExplanationId);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
+    connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
+    InitGridLayoutPreset(LAYOUT_ONE_TEACHER, layout_);
+    layout_.mm = kSlotCellChars;
+    layout_.ksu = kSlotCellLines;
+    layout_.xx = std::min(counts_.days, kSlotDaysInView);
+    layout_.yy = counts_.periods;
+    layout_.sx = 0;
+    layout_.sy = 0;
+}
+
+CSlotTeacherCheckDlg::~CSlotTeacherCheckDlg() = default;
+
+int CSlotTeacherCheckDlg::DoModal() {
+    InitDialog();
+    return RunModalDialog(*this);
+}
+
+void CSlotTeacherCheckDlg::InitDialog() {
+    const float c = g_frameFonts.g_charWidthF, l = g_frameFonts.g_lineHeightF;
+    const int gridWidth = Px((layout_.xx * (layout_.mm + layout_.ml) + 2 * layout_.ml + 6) * c);
+    const int gridHeight = Px((layout_.yy * layout_.ksu + 2) * (l + 1));
+    const int width = std::max(gridWidth + Px(4 * c), Px(46 * c));
+    const int height = gridHeight + Px(8 * l);
+    setFixedSize(width, height);
+    canvas_->setGeometry(0, 0, width, height);
+    SetDisplayFont(this, kExplanationId);
+    if (QWidget* explanation = GetDlgItem(this, kExplanationId)) explanation->setGeometry(Px(2 * c), Px(l / 2), width, Px(1.5f * l));
+    days_->setGeometry(Px(2 * c), Px(2.5f * l) + gridHeight, gridWidth, Px(l));
+    days_->setRange(0, std::max(counts_.days - layout_.xx, 0));
+    days_->setPageStep(std::max(layout_.xx, 1));
+    days_->setSingleStep(1);
+    days_->setVisible(counts_.days > layout_.xx);
+    PlaceBottomButton(this, close_, 0, 1, 0);
+    CenterWindowHigh(this);
+    canvas_->Redraw();
+}
+
+void CSlotTeacherCheckDlg::ScrollTo(int offset) {
+    const int first = std::clamp(offset, 0, std::max(counts_.days - layout_.xx, 0));
+    if (first == layout_.sx) return;
+    layout_.sx = first;
+    if (days_->value() != first) days_->setValue(first);
+    canvas_->Redraw();
+}
+
+std::string CSlotTeacherCheckDlg::CellText(int day, int period, int line) const {
+    if (line == 0) return Number("%3d ", counts_.Teachers(day, period));
+    return "/" + Number("%3d", counts_.Classes(day, period));
+}
+
+bool CSlotTeacherCheckDlg::CellShort(int day, int period) const {
+    return counts_.Teachers(day, period) < counts_.Classes(day, period);
+}
+
+void CSlotTeacherCheckDlg::Paint(IDrawContext& dc) {
+    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+    dc.SetBkMode(TRANSPARENT);
+    const DisplayEnv env = SlotGridEnv(&dc);
+    const float c = env.charW, rh = env.Pitch();
+    const int top = Px(2 * g_frameFonts.g_lineHeightF), left = Px(2 * c);
+    DrawEntityGridHeaders(env, layout_, top, left, 0);
+    for (int j = 1; j <= layout_.xx; ++j) {
+        const int day = layout_.sx + j;
+        const int x = left + Px(((j - 1) * (layout_.mm + layout_.ml) + 2 * layout_.ml + 4) * c);
+        for (int period = 1; period <= layout_.yy; ++period) {
+            const int y = top + Px(rh * ((period - 1) * layout_.ksu + 1));
+            dc.SetTextColor(CellShort(day, period) ? kRed : kBlue);
+            for (int line = 0; line < kSlotCellLines; ++line) {
+                const std::string text = CellText(day, period, line);
+                dc.TextOut(x + Px(c / 2), y + Px(rh * line) + 1, text);
+            }
+        }
+    }
+    dc.SelectFont(previous);
+}
+
+const QImage& CSlotTeacherCheckDlg::Picture() const { return canvas_->BackingImage(); }
+
 // ---- The screen ----
 
 CScr390v::CScr390v(CChildFrame& frame) : CDrawnScreenView(frame) {
@@ -267,15 +360,7 @@ void CScr390v::Show(int check) {
         return;
     }
     case 2: {
-        const SlotCounts counts = ComputeSlotCounts();
-        std::string header = "時限@";
-        std::vector<int> widths = {4};
-        for (int day = 1; day <= counts.days; ++day) {
-            header += SjisToUtf8(DayName(day)) + "@";
-            widths.push_back(7);
-        }
-        CCheckListDlg dialog(kSlotTeachersDialog, "曜日・時限別授業可能先生数チェック", header, widths, this);
-        dialog.rows = [counts] { return SlotRows(counts); };
+        CSlotTeacherCheckDlg dialog(ComputeSlotCounts(), this);
         dialog.DoModal();
         return;
     }

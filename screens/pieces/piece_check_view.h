@@ -10,11 +10,14 @@
 
 #include <QDialog>
 
+#include "data/host/display_layout.h"
+#include "models/pieces/piece_check.h"
 #include "screens/creation/screen_canvas.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 
 class QLabel;
+class QScrollBar;
 class QPushButton;
 class TableScrollBar;
 
@@ -58,6 +61,41 @@ private:
     std::string header_;
     std::vector<int> widths_;
     std::vector<Row> shown_;
+};
+
+// 曜日・時限別授業可能先生数チェック (dialog 195): one column per day of the cycle (seven at most in
+// view, the horizontal scroll bar moving through the days) and one row per period; each cell shows
+// the teachers free there over the classes free there, red where the teachers are fewer.
+class CSlotTeacherCheckDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 195;
+    static constexpr int kCloseId = 108;      // 終 了
+    static constexpr int kDayBarId = 391;
+    static constexpr int kExplanationId = 109;
+
+    explicit CSlotTeacherCheckDlg(const SlotCounts& counts, QWidget* parent = nullptr);
+    ~CSlotTeacherCheckDlg() override;
+
+    int DoModal();
+    void InitDialog();
+    // The first day shown (0-based offset), as the scroll bar sets it.
+    void ScrollTo(int offset);
+    int FirstDay() const { return layout_.sx; }
+    int DaysShown() const { return layout_.xx; }
+    // The two lines of a cell and its colour.
+    std::string CellText(int day, int period, int line) const;
+    bool CellShort(int day, int period) const;
+    const QImage& Picture() const;
+
+private:
+    void Paint(IDrawContext& dc);
+
+    SlotCounts counts_;
+    DisplayLayoutRec layout_{};
+    CScreenCanvas* canvas_ = nullptr;
+    QScrollBar* days_ = nullptr;
+    QPushButton* close_ = nullptr;
 };
 
 class CScr390v : public CDrawnScreenView {

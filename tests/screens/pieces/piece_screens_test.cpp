@@ -219,7 +219,7 @@ TEST_F(PieceCheckScreenTest, UnknownTeacherMakesTheConsistencyCheckAbnormalAlone
                 EXPECT_TRUE(ClickDlgButton(&d, CCheckListDlg::kCloseId));
             });
             for (int dialog : {CScr390v::kTeacherHoursDialog, CScr390v::kSlotTeachersDialog, CScr390v::kClassDayDialog})
-                dialogs.Press(dialog, CCheckListDlg::kCloseId);
+                dialogs.Press(dialog, dialog == CScr390v::kSlotTeachersDialog ? CSlotTeacherCheckDlg::kCloseId : CCheckListDlg::kCloseId);
             for (int i = 0; i < 4; ++i) check->Show(i);
         }
         EXPECT_EQ(check->StatusText(0), "異 常");
@@ -227,6 +227,28 @@ TEST_F(PieceCheckScreenTest, UnknownTeacherMakesTheConsistencyCheckAbnormalAlone
         EXPECT_EQ(FolderBytes(started_.folder()), before) << "run " << run;
     }
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SlotTeacherGrid, TenDayCycleShowsSevenDaysAndScrollsNoFurtherThanTheLastDay) {
+    SlotCounts counts;
+    counts.days = 10;
+    counts.periods = 2;
+    counts.teachers.assign(20, 3);
+    counts.classes.assign(20, 2);
+    counts.classes[std::size_t(9 * 2 + 1)] = 4;  // day 10, period 2
+    CSlotTeacherCheckDlg dialog(counts);
+    dialog.InitDialog();
+    EXPECT_EQ(dialog.DaysShown(), 7);
+    dialog.ScrollTo(5);
+    EXPECT_EQ(dialog.FirstDay(), 3);
+    EXPECT_EQ(dialog.CellText(10, 2, 0), "  3 ");
+    EXPECT_EQ(dialog.CellText(10, 2, 1), "/  4");
+    EXPECT_TRUE(dialog.CellShort(10, 2));
+    EXPECT_FALSE(dialog.CellShort(10, 1));
 }
 
 }  // namespace
