@@ -64,6 +64,15 @@
 #include "screens/creation/inter_subject_view.h"
 #include "screens/creation/piece_order_view.h"
 #include "screens/creation/violation_list_dialog.h"
+#include "screens/basic/list_commands.h"
+#include "screens/pieces/add_lesson_dialog.h"
+#include "screens/pieces/entity_load_view.h"
+#include "screens/pieces/piece_check_view.h"
+#include "screens/pieces/piece_detail_view.h"
+#include "screens/pieces/piece_links_view.h"
+#include "screens/pieces/special_subject_views.h"
+#include "models/pieces/add_lesson.h"
+#include "models/pieces/piece_links.h"
 #include "ui/band_list.h"
 #include "ui/cell_grid.h"
 #include "ui/drawn_controls.h"
@@ -868,9 +877,11 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     screen->OnLButtonDblClk(p.x, p.y);
 }
 
-// A basic-data screen of the started program, opened by its command and filling the window.
-std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {}) {
-    return [command, prepare] {
+// A screen of the started program, opened by its command and filling the window; step works on it
+// as a user does first (and may open further screens).
+std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {},
+                                   std::function<void(CMainFrame&)> step = {}) {
+    return [command, prepare, step] {
         StartedProgram program("demo-jhs", prepare);
         CMainFrame* frame = program.Frame();
         if (!frame) return QImage();
@@ -879,6 +890,10 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
         QApplication::processEvents();
         frame->DispatchCommand(command);
         QApplication::processEvents();
+        if (step) {
+            step(*frame);
+            for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        }
         if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
         QApplication::processEvents();
         return frame->grab().toImage();
@@ -962,6 +977,104 @@ QImage OtherNameShot() {
     return Grab(dialog);
 }
 
+
+// ---- Piece set-up ----
+
+// A piece screen opened by its command on the junior-high demo and worked on by step.
+std::function<QImage()> PieceScreenShot(int command, std::function<void(CMainFrame&)> step = {},
+                                        std::function<void(const fs::path&)> prepare = {}) {
+    return ScreenShot(command, std::move(prepare), std::move(step));
+}
+
+// The first teacher of the demo with lessons of its own.
+int TeacherWithLessons() {
+    for (int t = 1; t <= g_store.g_teacherCount; ++t)
+        if (CountAddLessonRows(ADD_TEACHER_LESSON, t) > 1) return t;
+    return 1;
+}
+
+// A double click on a row of the load list that is open: the detail of that entity opens.
+std::function<void(CMainFrame&)> OpenDetail(int row, bool fullListing = false) {
+    return [row, fullListing](CMainFrame& frame) {
+        CChildFrame* child = frame.ActiveChild();
+        auto* list = child ? dynamic_cast<CScr210v*>(child->View()) : nullptr;
+        if (!list) return;
+        list->DoubleClickRow(row < 0 ? TeacherWithLessons() - 1 : row);
+        for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        child = frame.ActiveChild();
+        if (auto* detail = child ? dynamic_cast<CScr240v*>(child->View()) : nullptr; detail && fullListing)
+            detail->SetFullListing(true);
+    };
+}
+
+// The add-lesson dialog of a teacher, a lesson of two classes chosen and two classes marked.
+QImage AddLessonDialogShot() {
+    QImage image;
+    PieceScreenShot(CMD_LESSONS_BY_TEACHER, [&image](CMainFrame& frame) {
+        OpenDetail(-1)(frame);
+        CChildFrame* child = frame.ActiveChild();
+        auto* detail = child ? dynamic_cast<CScr240v*>(child->View()) : nullptr;
+        if (!detail) return;
+        const AddLessonChoice choice = AddLessonChoiceOf(ADD_TEACHER_LESSON, 0, detail->Entity());
+        if (choice.row > 0) g_store.g_lessons[std::size_t(choice.row - 1)].classCount = 2;
+        ShotDialogs dialogs;
+        dialogs.Picture(CAddLessonDlg::kDialogId, [](QDialog& d) {
+            auto& add = static_cast<CAddLessonDlg&>(d);
+            add.ClickLessonRow(0);
+            add.ClickClassRow(0);
+            add.ClickClassRow(1);
+        });
+        frame.DispatchCommand(CMD_ADD_LESSON);
+        image = dialogs.Image();
+    })();
+    return image;
+}
+
+// The demo's first lesson given to a teacher the school does not have.
+void UnknownTeacherDemo(const fs::path& folder) {
+    const fs::path file = folder / "KLMLESB0.DAT";
+    std::string bytes;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    const std::string line = "L0001     ,L000001001,S000000001,  1,T000000003,";
+    const std::size_t at = bytes.find(line);
+    if (at == std::string::npos) return;
+    bytes.replace(at + line.size() - 11, 10, "T000000999");
+    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+// A list of the piece check, opened by its 表示 button.
+std::function<QImage()> PieceCheckDialogShot(int check, int dialogId) {
+    return [check, dialogId] {
+        QImage image;
+        PieceScreenShot(CMD_LESSON_CHECK, [&image, check, dialogId](CMainFrame& frame) {
+            CChildFrame* child = frame.ActiveChild();
+            auto* screen = child ? dynamic_cast<CScr390v*>(child->View()) : nullptr;
+            if (!screen) return;
+            ShotDialogs dialogs;
+            dialogs.Picture(dialogId);
+            screen->Show(check);
+            image = dialogs.Image();
+        }, UnknownTeacherDemo)();
+        return image;
+    };
+}
+
+// Two pairs of pieces of the first two classes, the second in either order.
+void MakeTwoPairs(CMainFrame&) {
+    const std::vector<int> first = ClassPieces(1), second = ClassPieces(2);
+    if (first.size() < 2 || second.size() < 2) return;
+    (void)CreatePiecePair(first[0], second[0]);
+    (void)CreatePiecePair(first[1], second[1]);
+    (void)TogglePiecePairOrder(2);
+}
+
 const std::map<std::string, std::function<QImage()>>& Shots() {
     static const std::map<std::string, std::function<QImage()>> shots = [] {
       std::map<std::string, std::function<QImage()>> all{
@@ -1026,6 +1139,65 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"sort-key-dialog", SortKeyShot},
         {"code-name-dialog", CodeNameShot},
         {"other-name-dialog", OtherNameShot},
+        {"screen-302-lessons-by-teacher", PieceScreenShot(CMD_LESSONS_BY_TEACHER)},
+        {"screen-303-lessons-by-class", PieceScreenShot(CMD_LESSONS_BY_CLASS)},
+        {"screen-304-lessons-by-room", PieceScreenShot(CMD_LESSONS_BY_ROOM)},
+        {"screen-308-teacher-pieces", PieceScreenShot(CMD_LESSONS_BY_TEACHER, OpenDetail(-1))},
+        {"screen-309-class-pieces", PieceScreenShot(CMD_LESSONS_BY_CLASS, OpenDetail(0, true))},
+        {"screen-310-room-pieces", PieceScreenShot(CMD_LESSONS_BY_ROOM, OpenDetail(0))},
+        {"add-lesson-dialog", AddLessonDialogShot},
+        {"screen-301-special-subjects", PieceScreenShot(CMD_SPECIAL_SUBJECTS)},
+        {"screen-306-special-subject-detail",
+         PieceScreenShot(CMD_SPECIAL_SUBJECTS,
+                         [](CMainFrame& frame) {
+                             CChildFrame* child = frame.ActiveChild();
+                             if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr)
+                                 list->OnCellClick(0, 2);
+                         })},
+        {"screen-305-piece-links",
+         PieceScreenShot(CMD_LESSON_LINKS,
+                         [](CMainFrame& frame) {
+                             MakeTwoPairs(frame);
+                             CChildFrame* child = frame.ActiveChild();
+                             if (auto* links = child ? dynamic_cast<CScr290v*>(child->View()) : nullptr)
+                                 links->OnInitialUpdate();
+                         })},
+        {"piece-link-dialog",
+         [] {
+             QImage image;
+             PieceScreenShot(CMD_LESSON_LINKS, [&image](CMainFrame& frame) {
+                 ShotDialogs dialogs;
+                 dialogs.Picture(CPieceLinkDlg::kDialogId, [](QDialog& d) {
+                     auto& link = static_cast<CPieceLinkDlg&>(d);
+                     link.ChooseClass(0, 1);
+                     link.ChoosePiece(0, 0);
+                     link.ChooseClass(1, 2);
+                     link.ChoosePiece(1, 1);
+                 });
+                 frame.DispatchCommand(CMD_NEW_RECORD);
+                 image = dialogs.Image();
+             })();
+             return image;
+         }},
+        {"special-subject-dialog",
+         [] {
+             QImage image;
+             PieceScreenShot(CMD_SPECIAL_SUBJECTS, [&image](CMainFrame& frame) {
+                 CChildFrame* child = frame.ActiveChild();
+                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellClick(0, 2);
+                 for (int k = 0; k < 3; ++k) QApplication::processEvents();
+                 ShotDialogs dialogs;
+                 dialogs.Picture(CSpecialSubjectDlg::kDialogId);
+                 frame.DispatchCommand(CMD_CHANGE_SPECIAL_SUBJECT);
+                 image = dialogs.Image();
+             })();
+             return image;
+         }},
+        {"screen-401-piece-check", PieceScreenShot(CMD_LESSON_CHECK, {}, UnknownTeacherDemo)},
+        {"piece-consistency-dialog", PieceCheckDialogShot(0, CScr390v::kConsistencyDialog)},
+        {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
+        {"slot-teachers-dialog", PieceCheckDialogShot(2, CScr390v::kSlotTeachersDialog)},
+        {"class-day-dialog", PieceCheckDialogShot(3, CScr390v::kClassDayDialog)},
       };
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;

@@ -9,6 +9,7 @@
 
 #include "data/master/block_rows.h"
 #include "data/master/code_dict.h"
+#include "data/master/event_targets.h"
 #include "data/master_table.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -17,13 +18,15 @@
 #include "data/timetable/pieces.h"
 
 // Records of the tables whose records own grid rows (classes, grades, meetings, teachers, rooms):
-// each step takes the record's rows of its grid family along. Records are 1-based unless said.
+// each step takes the record's rows of its grid family along, and for classes and grades the
+// events' targets (event_targets.h). Records are 1-based unless said.
 
 // Removes record i of count records (the caller has checked i): the later records and their rows
 // move up by one, the freed record and the last row are cleared.
 template <class Rec>
 void EraseOwnedRecord(std::vector<Rec>& table, int& count, GridFamily family, int i) {
     RemoveGridRow(family, i, count);
+    EraseEventTarget(family, i, count);
     EraseRows(table, count, i - 1, 1);
 }
 
@@ -33,6 +36,7 @@ int SwapOwnedRecords(std::vector<Rec>& table, int count, GridFamily family, int 
     if (a < 0 || a >= count || b < 0 || b >= count) return -1;
     std::swap(table[std::size_t(a)], table[std::size_t(b)]);
     SwapGridRows(family, a + 1, b + 1);
+    SwapEventTargets(family, a + 1, b + 1);
     return 0;
 }
 
@@ -46,6 +50,7 @@ int MoveOwnedRecord(std::vector<Rec>& table, int count, GridFamily family, int a
     if (a < b) std::rotate(at(a), at(a + 1), at(b));
     else std::rotate(at(b), at(a), at(a + 1));
     MoveGridRow(family, a, b);
+    MoveEventTarget(family, a, b, count);
     return 0;
 }
 

@@ -76,17 +76,6 @@ bool MeetingHeld(int m) {
     return false;
 }
 
-std::string PreferenceText(int value) {
-    const auto& names = g_texts.g_attributeNames;
-    auto name = [&](int i) {
-        if (i < 1 || i >= int(names.size())) return std::string();
-        return TrimFullWidthBlanks(FieldHead(names[std::size_t(i)].data(), int(names[std::size_t(i)].size()), 14));
-    };
-    if (value == 0) return kPreferenceNone;
-    if (value > 19) return kPreferenceAbsolute + name(value - SLOT_PREF_ABSOLUTE);
-    return kPreferenceConsidered + name(value);
-}
-
 const char* CodeOf(int screen, int record) {
     auto& d = Store();
     auto in = [record](int count) { return record >= 0 && record < count; };
@@ -352,6 +341,17 @@ void DeleteWithCascade(int screen, int record, const char* code) {
     }
 }
 }  // namespace
+
+std::string PreferenceText(int value) {
+    const auto& names = g_texts.g_attributeNames;
+    auto name = [&](int i) {
+        if (i < 1 || i >= int(names.size())) return std::string();
+        return TrimFullWidthBlanks(FieldHead(names[std::size_t(i)].data(), int(names[std::size_t(i)].size()), 14));
+    };
+    if (value == 0) return kPreferenceNone;
+    if (value > 19) return kPreferenceAbsolute + name(value - SLOT_PREF_ABSOLUTE);
+    return kPreferenceConsidered + name(value);
+}
 
 bool IsMasterListScreen(int screen) {
     return (screen >= SCREEN_SUBJECT_AREAS && screen <= SCREEN_SUBJECTS) || screen == SCREEN_COURSES ||

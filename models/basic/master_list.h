@@ -46,6 +46,10 @@ std::vector<MasterListColumn> MasterListColumns(int screen);
 // level); -1 outside the variable timetable mode.
 int LessonWeek2Column();
 
+// The attribute text of a lesson or special subject (Shift-JIS): "なし", or "(考)" or "(絶)" followed
+// by the preference name.
+std::string PreferenceText(int value);
+
 // The rows in table order. The teacher list first gives every teacher without a display order one
 // (AssignTeacherDisplayOrders).
 std::vector<MasterListRow> FillMasterList(int screen);

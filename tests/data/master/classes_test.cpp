@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/event_file.h"
 #include "data/master/classes.h"
 #include "data/master/elective_groups.h"
 #include "tests/data/master/master_records_fixture.h"
@@ -170,6 +171,63 @@ TEST_F(ClassesTest, SwapClassesAndGradesTakeTheirRowsAlong) {
     EXPECT_EQ(SwapGrades(1, 2), 0);
     EXPECT_EQ(GradeCodes(), CodesOf('G', {1, 3, 2}));
     EXPECT_EQ(RowTags(GRID_GRADE, 3), (std::vector<int>{1, 3, 2}));
+}
+
+// The codes an event names when it is written: the classes, then the grades, at their positions now.
+std::vector<std::string> EventTargets(const EventRec& e) {
+    char line[kEventLineMax + 1];
+    const int length = FormatEventLine(e, line);
+    EXPECT_GT(length, 0);
+    std::vector<std::string> codes;
+    for (int at = kEventTargetColumn; at + CODE_LEN <= length; at += kEventTargetStep)
+        if (line[at] != ' ') codes.emplace_back(line + at, std::size_t(CODE_LEN));
+    return codes;
+}
+
+TEST_F(ClassesTest, EventsKeepNamingTheirClassesAndGradesWhenTheseMoveOrGo) {
+    struct Case {
+        const char* step;
+        void (*run)();
+        std::vector<std::string> targets;
+        int dirty;  // the events need saving: a class or grade they named is gone
+    };
+    const auto C = [](int n) { return CodeOf('C', n); };
+    const auto G = [](int n) { return CodeOf('G', n); };
+    const Case cases[] = {
+        {"move C1 to the end", [] { ASSERT_EQ(MoveClass(1, 5), 0); }, {C(2), C(4), G(3)}, 0},
+        {"move C4 to the front", [] { ASSERT_EQ(MoveClass(4, 1), 0); }, {C(4), C(2), G(3)}, 0},
+        {"swap C1 and C4", [] { ASSERT_EQ(SwapClasses(0, 3), 0); }, {C(4), C(2), G(3)}, 0},
+        {"swap G1 and G3", [] { ASSERT_EQ(SwapGrades(0, 2), 0); }, {C(2), C(4), G(3)}, 0},
+        {"move C4 to the front, sort by code",
+         [] {
+             ASSERT_EQ(MoveClass(4, 1), 0);
+             ASSERT_EQ(SortClassesByCode(1), 0);
+         },
+         {C(2), C(4), G(3)}, 0},
+        {"delete C1, named by none", [] { ASSERT_EQ(DeleteClass(1), 0); }, {C(2), C(4), G(3)}, 0},
+        {"delete C2", [] { ASSERT_EQ(DeleteClass(2), 0); }, {C(4), G(3)}, 1},
+        {"delete G1, named by none", [] { ASSERT_EQ(DeleteGrade(1), 0); }, {C(2), C(4), G(3)}, 0},
+        {"delete G3", [] { ASSERT_EQ(DeleteGrade(3), 0); }, {C(2), C(4)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.step);
+        ResetAllState();
+        AllocateSmallTables();
+        AddClasses(4);
+        AddGrades(3);
+        ASSERT_GE(g_store.g_events.size(), 2u);
+        g_store.g_eventCount = 2;
+        g_store.g_events[0] = EventRec{};
+        g_store.g_events[0].firstDay = g_store.g_events[0].lastDay = 10;
+        g_store.g_events[0].classMask1 = 0b1010;  // C2 and C4
+        g_store.g_events[0].targets = 1 << 3;     // G3
+        g_store.g_events[1] = EventRec{};
+        g_store.g_events[1].targets = EVENT_TARGET_WHOLE_SCHOOL;
+        c.run();
+        EXPECT_EQ(EventTargets(g_store.g_events[0]), c.targets);
+        EXPECT_EQ(g_store.g_events[1].targets, EVENT_TARGET_WHOLE_SCHOOL);
+        EXPECT_EQ(g_store.g_eventsDirty, c.dirty);
+    }
 }
 
 // Three classes whose keys give a different order for each sort key.

@@ -54,17 +54,14 @@ TEST_F(PeriodSplit, TeachersAddedAndClassesDeletedInTheYearReachThePeriod) {
     classes->List().SelectItem(0);
     messages_.Answer(IDYES);
     started_.frame().DispatchCommand(CMD_DELETE_RECORD);
-    // The event file still names the class (events are not edited here): its target is dropped.
-    messages_.Answer(IDOK);
     Close();
-    ASSERT_EQ(messages_.boxes().size(), 2u) << "the periods took the deletion without another damaged file";
-    EXPECT_NE(messages_.boxes()[1].text.find("KLMEVTB0.DAT"), std::string::npos);
-    EXPECT_EQ(messages_.boxes()[1].text.find("KLMCLAB0.DAT"), std::string::npos);
+    EXPECT_EQ(messages_.boxes().size(), 1u) << "no file is reported damaged after the deletion";
     for (const fs::path& folder : {started_.folder(), Period()}) {
         SCOPED_TRACE(folder.string());
         EXPECT_EQ(ReadBytes(folder / "KLMCLAB0.DAT").find(removed), std::string::npos);
         EXPECT_EQ(ReadBytes(folder / "KLMPIEB0.DAT").find(removed), std::string::npos);
         EXPECT_EQ(ReadBytes(folder / "KLMCODB0.DAT").find(removed), std::string::npos);
+        EXPECT_EQ(ReadBytes(folder / "KLMEVTB0.DAT").find(removed), std::string::npos);
     }
 }
 

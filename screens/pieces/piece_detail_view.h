@@ -1,0 +1,69 @@
+#pragma once
+// The piece detail of one teacher, class or room (308, 309, 310): the summary band, the pieces one
+// line each (簡易表示) or with every line (詳細表示), and the commands that add pieces through the
+// add-lesson dialog and delete one or all of them. Closing it brings the list screen back.
+#include <string>
+#include <vector>
+
+#include "screens/creation/screen_canvas.h"
+#include "ui/drawn_controls.h"
+#include "ui/list_table.h"
+
+class QRadioButton;
+class TableScrollBar;
+
+// Commands of the detail screens' toolbar.
+inline constexpr int CMD_ADD_LESSON = 459;          // 追加：普通科目
+inline constexpr int CMD_ADD_SPECIAL_SUBJECT = 460;  // 追加：特別科目
+inline constexpr int CMD_DELETE_PIECE = 32880;       // 削除
+inline constexpr int CMD_DELETE_ALL_PIECES = 32899;  // 全削除
+
+class CScr240v : public CDrawnScreenView {
+    Q_OBJECT
+public:
+    static constexpr int kBriefId = 1005;  // 簡易表示
+    static constexpr int kFullId = 1006;   // 詳細表示
+
+    explicit CScr240v(CChildFrame& frame);
+    ~CScr240v() override;
+
+    void OnInitialUpdate() override;
+    bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    void OnScreenDestroy() override;
+
+    // The entity shown, the listing and the line selected.
+    int Entity() const { return entity_; }
+    bool FullListing() const { return full_; }
+    void SetFullListing(bool full);
+    void SelectLine(int line);
+    int SelectedLine() const { return list_.selectedRow; }
+    // The cells of every line of the list (Shift-JIS).
+    std::vector<std::vector<std::string>> ShownLines() const;
+    // The summary's captions and values as drawn (Shift-JIS).
+    std::vector<std::string> SummaryTexts() const;
+    // What the add-lesson dialog's registrations tell (WM_PIECES_ADDED): fill again and redraw.
+    void OnPiecesAdded();
+
+protected:
+    void LayOut() override;
+    void Paint(IDrawContext& dc) override;
+
+private:
+    void Refill();
+    void BuildSummary();
+    void AddPieces(bool special);
+    void DeleteSelected();
+    void DeleteAll();
+    const char* Title() const;
+
+    int entity_ = 0;
+    bool full_ = false;
+    TableScrollBar* bar_ = nullptr;
+    QRadioButton* brief_ = nullptr;
+    QRadioButton* fullButton_ = nullptr;
+    CListTable list_;
+    CLabelBox modeFrame_;
+    CLabelBox summaryFrame_;
+    std::vector<CLabelBox> summary_;
+};
