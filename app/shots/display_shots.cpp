@@ -219,6 +219,15 @@ QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findS
     return shot.image_;
 }
 
+QImage PrintProgressShot() {
+    QtPrintJobHost host(nullptr);
+    host.BeginJob();
+    QImage image = host.Box() ? Grab(*host.Box()) : QImage();
+    host.EndJob();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
 QImage ExportFormatDialogShot() {
     CExportFormatDlg dialog(nullptr);
     dialog.format = 0;
@@ -288,6 +297,7 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
     shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
     shots["export-format-dialog"] = ExportFormatDialogShot;
+    shots["print-progress"] = PrintProgressShot;
     shots["display-mode-dialog"] = DisplayModeDialogShot;
     shots["line-style-dialog"] = LineStyleDialogShot;
     shots["display-font-dialog"] = DisplayFontDialogShot;

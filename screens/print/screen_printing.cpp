@@ -131,11 +131,15 @@ void QtPrintJobHost::BeginJob() {
     if (box_) return;
     box_ = new QDialog(owner_);
     box_->setWindowTitle(QStringLiteral("印刷"));
+    box_->setMinimumWidth(260);
     auto* layout = new QVBoxLayout(box_);
-    layout->addWidget(new QLabel(QStringLiteral("印刷中. . ."), box_));
+    layout->setContentsMargins(20, 16, 20, 16);
+    auto* text = new QLabel(QStringLiteral("印刷中. . ."), box_);
+    text->setAlignment(Qt::AlignCenter);
+    layout->addWidget(text);
     auto* stop = new QPushButton(QStringLiteral("中 止"), box_);
     SetDlgCtrlID(stop, IDCANCEL);
-    layout->addWidget(stop);
+    layout->addWidget(stop, 0, Qt::AlignCenter);
     QObject::connect(stop, &QPushButton::clicked, box_, [this] { stop_ = true; });
     // The owner takes no other command while its job runs.
     if (owner_) owner_->setEnabled(false);
