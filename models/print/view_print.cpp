@@ -2,6 +2,7 @@
 #include "models/print/view_print.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "models/display/display_env.h"
@@ -12,6 +13,11 @@
 
 namespace {
 constexpr std::size_t kCodeBytes = 10;
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 // The layout and format of a view that has no templates (the comparisons): its own.
 bool ViewOwnLayout(int screen, TimetablePrintRequest& request) {
@@ -37,6 +43,9 @@ int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& req
         model.MeasurePrinterMargins();
         model.LoadTemplateList();
         model.SelectTemplateByName();
+        if (options.templateRequired && !options.templateName.empty() &&
+            Upper(model.GetSelectedName()).find(Upper(options.templateName)) == std::string::npos)
+            return PRINT_NO_TEMPLATE;
         PrintTemplateRec record;
         if (const PrintTemplateRec* chosen = model.GetTemplate(model.GetSelectedIndex())) {
             record = *chosen;

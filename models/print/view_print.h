@@ -12,6 +12,7 @@ struct ViewPrintOptions {
     int week = 0;               // 0 the first week, 1 the second, 2 both
     std::string templateName;   // part of a template's file name; "" the default template
     bool printToolMode = false;  // 502, 504, 506 print as 516, 517, 518
+    bool templateRequired = false;  // a template named but not found is refused (no default)
     int firstPage = 1;
     int lastPage = 0;  // 0: the last page
 };
@@ -19,6 +20,7 @@ struct ViewPrintOptions {
 // Results besides those of PrintTimetablePages.
 inline constexpr int PRINT_NOT_PRINTABLE = 5;  // the screen prints no timetable
 inline constexpr int PRINT_REFUSED = 6;        // the template fails its checks (told)
+inline constexpr int PRINT_NO_TEMPLATE = 7;    // no template of the kind has the name asked for
 
 // The request of the view's print: 0 ready (with the page count in *pages), else a PRINT_ result
 // (its message shown).

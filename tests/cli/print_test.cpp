@@ -102,7 +102,7 @@ TEST_F(CliPrintTest, TheTitleOnTheFirstPageOnlyOrNowhere) {
 TEST_F(CliPrintTest, OneClassGridsOneAcrossTwoDown) {
     WriteTemplate(2, "001", {"xsu  001", "ysu  002", "til  002", "type 002"});
     const fs::path all = dir_ / "grids.pdf", one = dir_ / "one.pdf";
-    ASSERT_EQ(Print("--screen 502 --template 001", all).status, 0);
+    ASSERT_EQ(Print("--screen 502 --template klmprn2-001", all).status, 0) << "a name in any case";
     ASSERT_EQ(Pages(all), 6);
     for (int page = 1; page <= 6; ++page) {
         SCOPED_TRACE(page);
@@ -143,6 +143,7 @@ TEST_F(CliPrintTest, AComparisonPrintsTheCellsThatDifferWithTheCompared) {
 TEST_F(CliPrintTest, RefusesWhatItCannotPrint) {
     EXPECT_EQ(Print("--screen 999", dir_ / "x.pdf").status, 2);
     EXPECT_EQ(Print("--screen 502 --entity NOSUCH", dir_ / "x.pdf").status, 1);
+    EXPECT_EQ(Print("--screen 501 --template NOSUCH", dir_ / "x.pdf").status, 1) << "no template of that name";
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
 }
 
