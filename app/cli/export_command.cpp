@@ -35,7 +35,17 @@ int RunExportCommand(int argc, char** argv) {
         // no write into the data folder.
         const int update = g_settings.g_updateSetting;
         g_settings.g_updateSetting = 0;
-        result = FileTimetable(layout, format, args.screen, args.week, 1, out);
+        // The tables' page maxima rest on the format alone; a grid's need the printer's measures,
+        // which a filing without a printer does not have, so only the one-grid rule holds there.
+        PageBounds maxima;
+        const bool table = LayoutFamilyOf(args.screen) != FAMILY_GRID;
+        if (table) {
+            DisplayLayoutRec measured = layout;
+            ComputePageMaxima(args.screen, args.week, measured, format, PrinterMetrics{}, false, maxima);
+        }
+        result = FileTimetable(layout, format, args.screen, args.week,
+                               args.filingKind == "comma" ? FILING_COMMAS : FILING_BLANKS, out,
+                               table ? &maxima : nullptr);
         g_settings.g_updateSetting = update;
     } else {
         result = ExportTimetableFile(layout, format, args.screen, args.week,

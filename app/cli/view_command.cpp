@@ -50,6 +50,9 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         else if (withFormat && arg == "--format") {
             args.format = value;
             ok = value == "text" || value == "csv" || value == "xml";
+        } else if (withFormat && arg == "--filing-kind") {
+            args.filingKind = value;
+            ok = value == "comma" || value == "space";
         } else {
             std::fprintf(stderr, "kelmor-cli: unknown option %s\n", arg.c_str());
             return false;
@@ -67,6 +70,10 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
     if (args.screen == 0 || args.output.empty() || (withFormat && args.format.empty())) {
         std::fprintf(stderr, "kelmor-cli: %s needs --screen, %s%s\n", command, outputOption,
                      withFormat ? " and --format" : "");
+        return false;
+    }
+    if (!args.filingKind.empty() && args.format != "text") {
+        std::fprintf(stderr, "kelmor-cli: --filing-kind goes with --format text\n");
         return false;
     }
     if (!FindDisplayScreen(args.screen)) {
@@ -123,10 +130,10 @@ const char kViewCommandsUsage[] =
     "      template of its kind whose file name contains NAME (default: the kind's -000), to\n"
     "      the PDF file FILE (nothing is written when the print fails or is stopped by Ctrl-C)\n"
     "  kelmor-cli export DIR --screen CODE [--timetable NAME] [--entity CODE] [--week 0|1|2]\n"
-    "                    [--edition 2|3] --format text|csv|xml --out FILE\n"
-    "      files the view's timetable as its ファイリング (text: space-separated) or its export\n"
-    "      (csv, xml) does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css\n"
-    "      beside it\n"
+    "                    [--edition 2|3] --format text|csv|xml [--filing-kind comma|space] --out FILE\n"
+    "      files the view's timetable as its ファイリング (text; --filing-kind as the filing-kind\n"
+    "      choice: space-separated by default, or comma-separated) or its export (csv, xml)\n"
+    "      does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css beside it\n"
     "  --timetable NAME  the saved timetable NAME.klm of DIR (default: an empty timetable)\n"
     "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
     "  --entity CODE     only the class, teacher, room or student CODE\n";

@@ -19,6 +19,7 @@ struct ViewArguments {
     int week = 0;
     std::string output;        // --pdf FILE or --out FILE
     std::string format;        // export: text, csv or xml
+    std::string filingKind;    // export --format text: "comma" or "space" ("" space)
 };
 
 // Parses the arguments after the command name (argv[0] is the first of them). outputOption is

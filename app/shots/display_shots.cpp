@@ -236,6 +236,13 @@ QImage ExportFormatDialogShot() {
     return shot.image_;
 }
 
+QImage FilingKindDialogShot() {
+    CFilingKindDlg dialog(nullptr);
+    DialogShot shot(CFilingKindDlg::kDialogId);
+    dialog.DoModal();
+    return shot.image_;
+}
+
 QImage DisplayModeDialogShot() {
     DisplayLayoutRec layout;
     PrintFormatRec format;
@@ -297,6 +304,7 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
     shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
     shots["export-format-dialog"] = ExportFormatDialogShot;
+    shots["filing-kind-dialog"] = FilingKindDialogShot;
     shots["print-progress"] = PrintProgressShot;
     shots["display-mode-dialog"] = DisplayModeDialogShot;
     shots["line-style-dialog"] = LineStyleDialogShot;

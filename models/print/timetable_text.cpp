@@ -265,13 +265,20 @@ fs::path StyleSheetPathOf(const fs::path& path) {
     return sheet;
 }
 
+int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBounds* maxima) {
+    const char* refusal = nullptr;
+    if (LayoutFamilyOf(screen) == FAMILY_GRID && layout.xsu > 1) refusal = "ファイリングでは横の表数は１を指定してください。";
+    else if (maxima && layout.xsu > maxima->firstMax) refusal = "横の表数が制限値を越えています。";
+    else if (maxima && layout.ysu > maxima->secondMax) refusal = "縦の表数が制限値を越えています。";
+    if (!refusal) return FILING_DONE;
+    Tell(refusal);
+    return FILING_REFUSED;
+}
+
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
-                  const fs::path& path) {
+                  const fs::path& path, const PageBounds* maxima) {
     if (g_settings.g_updateSetting == -99) return FILING_OFF;
-    if (LayoutFamilyOf(screen) == FAMILY_GRID && layout.xsu > 1) {
-        Tell("ファイリングでは横の表数は１を指定してください。");
-        return FILING_REFUSED;
-    }
+    if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return FILING_REFUSED;
     ReportFileWriter file;
     if (!file.Open(path)) {
         Tell(kCreateFailed);
@@ -280,8 +287,8 @@ int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, 
     DisplayLayoutRec l = layout;
     l.ml = 1;
     {
-        const ExportRun run(EXPORT_TEXT, filingKind == 1 ? 1 : 0);
-        BuildTimetableText(l, format, screen, week, !IsComparisonScreen(screen), TIMETABLE_EXPORT_CSV, filingKind != 1,
+        const ExportRun run(EXPORT_TEXT, filingKind == FILING_BLANKS ? FILING_BLANKS : FILING_COMMAS);
+        BuildTimetableText(l, format, screen, week, !IsComparisonScreen(screen), TIMETABLE_EXPORT_CSV, filingKind != FILING_BLANKS,
                            file);
     }
     if (!file.Close()) {

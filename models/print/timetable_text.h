@@ -14,6 +14,7 @@
 #include "data/files/file_util.h"
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
+#include "models/print/page_bounds.h"
 
 // The output file of a filing or export: every line ended by CR LF (trailing blanks dropped);
 // remembers whether every write reached the file. A file is written as name.$$$ beside it and
@@ -59,10 +60,19 @@ inline constexpr int FILING_WRITE_FAILED = 3;   // the file could not be written
 inline constexpr int FILING_STYLE_FAILED = 4;   // written, but a style sheet could not be copied (told)
 inline constexpr int FILING_OFF = 5;            // writing is off ([UPDATE] -99): nothing happens
 
-// Filing (the ﾌｧｲﾘﾝｸﾞ of the print format dialog) into path: filingKind 0 comma-separated, 1
-// space-separated; the one-entity kinds take one grid across; ml is 1 for the run.
+// Filing kinds (g_filingKind): the fields separated by commas, or by blanks.
+inline constexpr int FILING_COMMAS = 0;
+inline constexpr int FILING_BLANKS = 1;
+
+// What a filing asks of its format before the kind is chosen: the one-entity kinds take one grid
+// across, and, when the page maxima of the format are given, xsu and ysu stay within them.
+// FILING_DONE, or FILING_REFUSED after its message (caption "書式設定").
+int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBounds* maxima);
+
+// Filing (the ﾌｧｲﾘﾝｸﾞ of the print format dialog) into path: filingKind FILING_COMMAS or
+// FILING_BLANKS; the format checked as CheckFilingFormat does; ml is 1 for the run.
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
-                  const fs::path& path);
+                  const fs::path& path, const PageBounds* maxima = nullptr);
 // The export of a view (CSV or XML) into path: no header lines, one table across and down; for XML
 // the head names the style sheet path with the extension "xsl", which is copied from programFolder
 // ("format.xsl" for the one-entity grids, "format_v.xsl" or "format_h.xsl" for the tables by ty)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -10,8 +11,10 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "data/state.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
+#include "models/print/report_writer.h"
 #include "models/print/timetable_text.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -19,14 +22,14 @@
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool ChooseExportFile(QWidget* owner, bool xml, fs::path& path) {
+bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const QString& suffix, fs::path& path) {
     QFileDialog dialog(owner);
-    SetDlgCtrlID(&dialog, kExportSaveDialogId);
+    SetDlgCtrlID(&dialog, dialogId);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({xml ? Q("XMLファイル(*.XML)") : Q("CSV （カンマ区切り）(*.csv)")});
-    dialog.setDefaultSuffix(xml ? QStringLiteral("XML") : QStringLiteral("csv"));
+    dialog.setNameFilters({filter});
+    dialog.setDefaultSuffix(suffix);
     // The process's current folder stays what it was.
     const QString current = QDir::currentPath();
     const int result = RunModalDialog(dialog);
@@ -35,7 +38,63 @@ bool ChooseExportFile(QWidget* owner, bool xml, fs::path& path) {
     path = fs::path(dialog.selectedFiles().first().toStdString());
     return true;
 }
+
+bool ChooseExportFile(QWidget* owner, bool xml, fs::path& path) {
+    return xml ? ChooseSaveFile(owner, kExportSaveDialogId, Q("XMLファイル(*.XML)"), QStringLiteral("XML"), path)
+               : ChooseSaveFile(owner, kExportSaveDialogId, Q("CSV （カンマ区切り）(*.csv)"), QStringLiteral("csv"), path);
+}
 }  // namespace
+
+CFilingKindDlg::CFilingKindDlg(QWidget* owner) : QDialog(owner) {
+    SetDlgCtrlID(this, kDialogId);
+    setWindowTitle(Q("ファイリングの種類選択"));
+    auto* group = new QGroupBox(Q("ﾃﾞｰﾀの形式を選択してください。"), this);
+    comma_ = new QRadioButton(Q("(CSV) ｶﾝﾏの区切り文字によってﾌｨｰﾙﾄごとに区切られたﾃﾞｰﾀ"), group);
+    blank_ = new QRadioButton(Q("ｽﾍﾟｰｽの区切り文字によってﾌｨｰﾙﾄごとに区切られたﾃﾞｰﾀ"), group);
+    SetDlgCtrlID(comma_, kCommaRadio);
+    SetDlgCtrlID(blank_, kBlankRadio);
+    auto* choices = new QVBoxLayout(group);
+    choices->addWidget(comma_);
+    choices->addWidget(blank_);
+    auto* ok = new QPushButton(Q("OK"), this);
+    auto* cancel = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
+    SetDlgCtrlID(ok, kOkButton);
+    SetDlgCtrlID(cancel, kCancelButton);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(comma_, &QRadioButton::clicked, this, [this] { kind = FILING_COMMAS; });
+    connect(blank_, &QRadioButton::clicked, this, [this] { kind = FILING_BLANKS; });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CFilingKindDlg::DoModal() {
+    comma_->setChecked(kind == FILING_COMMAS);
+    blank_->setChecked(kind == FILING_BLANKS);
+    return RunModalDialog(*this);
+}
+
+void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
+                          int week, const PageBounds* maxima) {
+    if (g_settings.g_updateSetting == -99) return;
+    if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return;
+    CFilingKindDlg choice(owner);
+    if (choice.DoModal() != QDialog::Accepted) return;
+    g_report.g_filingKind = choice.kind;
+    const bool commas = choice.kind == FILING_COMMAS;
+    fs::path path;
+    if (!(commas ? ChooseSaveFile(owner, kFilingSaveDialogId, Q("CSV （カンマ区切り）(*.csv)"), QStringLiteral("csv"), path)
+                 : ChooseSaveFile(owner, kFilingSaveDialogId, Q("テキスト （スペース区切り）(*.txt)"),
+                                  QStringLiteral("txt"), path)))
+        return;
+    static_cast<void>(FileTimetable(layout, format, screen, week, choice.kind, path, maxima));
+}
 
 CExportFormatDlg::CExportFormatDlg(QWidget* owner) : QDialog(owner) {
     SetDlgCtrlID(this, kDialogId);

@@ -181,6 +181,29 @@ TEST_F(CliExportTest, TextFilingHasItsPageHeaderAndBlankSeparatedGrids) {
     for (const std::string& name : kClasses) EXPECT_NE(Utf8(ReadFile(txt)).find(name), std::string::npos) << name;
 }
 
+TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
+    const fs::path blanks = dir_ / "blanks.txt", commas = dir_ / "commas.txt";
+    ASSERT_EQ(Export("--screen 501 --format text --filing-kind space", blanks).status, 0);
+    const ProgramRun run = Export("--screen 501 --format text --filing-kind comma", commas);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> spaced = Lines(Utf8(ReadFile(blanks)));
+    const std::vector<std::string> comma = Lines(Utf8(ReadFile(commas)));
+    ASSERT_GT(comma.size(), 5u);
+    EXPECT_EQ(comma[0].rfind("☆", 0), 0u) << "the page header comes with either kind";
+    EXPECT_EQ(Utf8(ReadFile(blanks)).find(','), std::string::npos);
+    // Every class's row holds its cells as fields, in the same order as the blank-separated file.
+    for (const std::string& name : kClasses) {
+        const auto row = std::find_if(comma.begin(), comma.end(),
+                                      [&](const std::string& l) { return l.find(name) != std::string::npos; });
+        ASSERT_NE(row, comma.end()) << name;
+        EXPECT_GT(Fields(*row).size(), 5u) << *row;
+    }
+    // The kind goes only with text, and only comma or space.
+    EXPECT_EQ(Export("--screen 501 --format csv --filing-kind comma", dir_ / "x.csv").status, 2);
+    EXPECT_EQ(Export("--screen 501 --format text --filing-kind tab", dir_ / "x.txt").status, 2);
+    EXPECT_FALSE(fs::exists(dir_ / "x.csv"));
+}
+
 TEST_F(CliExportTest, AFailedWriteIsToldAndNeverReportedFinished) {
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     // A device is written directly: the failure is told and the device stays.

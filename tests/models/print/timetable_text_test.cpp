@@ -92,6 +92,51 @@ TEST_F(TimetableTextTest, FilingHonoursTheWritingSwitchAndTakesOneGridAcross) {
     EXPECT_FALSE(fs::exists(dir_ / "grids.txt.$$$"));
 }
 
+TEST_F(TimetableTextTest, FilingRefusesAcrossOrDownBeyondThePageMaxima) {
+    PageBounds maxima;
+    maxima.firstMax = 2;
+    maxima.secondMax = 3;
+    const struct {
+        int screen, xsu, ysu;
+        const char* refusal;  // nullptr: filed
+    } cases[] = {
+        {501, 2, 3, nullptr},
+        {501, 3, 1, "横の表数が制限値を越えています。"},
+        {501, 1, 4, "縦の表数が制限値を越えています。"},
+        {501, 3, 4, "横の表数が制限値を越えています。"},  // across is told first
+        {502, 2, 1, "ファイリングでは横の表数は１を指定してください。"},
+        {502, 1, 4, "縦の表数が制限値を越えています。"},
+        {502, 1, 3, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen << " " << c.xsu << "x" << c.ysu);
+        const fs::path txt = dir_ / "bounds.txt";
+        fs::remove(txt);
+        InitDisplayDefaults(c.screen, layout_, format_);
+        layout_.xsu = c.xsu;
+        layout_.ysu = c.ysu;
+        const std::size_t seen = messages_.boxes().size();
+        messages_.Answer(IDOK);
+        const int result = FileTimetable(layout_, format_, c.screen, 0, FILING_BLANKS, txt, &maxima);
+        ASSERT_EQ(messages_.boxes().size(), seen + 1);
+        const auto& box = messages_.boxes().back();
+        if (c.refusal) {
+            EXPECT_EQ(result, FILING_REFUSED);
+            EXPECT_EQ(box.text, c.refusal);
+            EXPECT_EQ(box.caption, "書式設定");
+            EXPECT_FALSE(fs::exists(txt));
+        } else {
+            EXPECT_EQ(result, FILING_DONE);
+            EXPECT_EQ(box.text, "ファイリングが終了しました。");
+        }
+    }
+    // Without page maxima (no printer measured) only the one-grid rule holds.
+    layout_.xsu = 1;
+    layout_.ysu = 9;
+    messages_.Answer(IDOK);
+    EXPECT_EQ(FileTimetable(layout_, format_, 502, 0, FILING_BLANKS, dir_ / "free.txt"), FILING_DONE);
+}
+
 }  // namespace
 
 TEST(XmlTextTest, ElementTextIsEscapedAndTheCodePagesOwnCharactersAreReferenced) {

@@ -19,6 +19,7 @@
 #include "engine/timetable_load.h"
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
+#include "models/print/report_writer.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/dialog_items.h"
@@ -190,6 +191,60 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
     EXPECT_NE(text.find("2年1組"), std::string::npos);
     EXPECT_EQ(text.find("1年1組"), std::string::npos);
     EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection);
+}
+
+TEST_F(ScreenPrintingTest, FilingChoosesItsKindAndKeepsItForTheNextFiling) {
+    Open(SCREEN_ALL_CLASSES);  // the view's selection of classes
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(SCREEN_ALL_CLASSES, layout, format);
+    const fs::path csv = out_ / "classes.csv";
+    dialogs_.Answer<CFilingKindDlg>(CFilingKindDlg::kDialogId, [](CFilingKindDlg& d) {
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("ファイリングの種類選択"));
+        EXPECT_TRUE(IsDlgButtonChecked(&d, CFilingKindDlg::kCommaRadio)) << "comma-separated comes chosen";
+        ClickDlgButton(&d, CFilingKindDlg::kOkButton);
+    });
+    dialogs_.Answer(kFilingSaveDialogId, [csv](QDialog& d) {
+        auto& files = static_cast<QFileDialog&>(d);
+        EXPECT_EQ(files.defaultSuffix(), QStringLiteral("csv"));
+        files.selectFile(QString::fromStdString(csv.string()));
+        d.accept();
+    });
+    messages_.Answer(IDOK);
+    FileTimetableCommand(nullptr, SCREEN_ALL_CLASSES, layout, format, 0, nullptr);
+    EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
+    EXPECT_NE(ReadBytes(csv).find(','), std::string::npos);
+    EXPECT_EQ(g_report.g_filingKind, 0);
+
+    const fs::path txt = out_ / "classes.txt";
+    dialogs_.Answer(CFilingKindDlg::kDialogId, [](QDialog& d) {
+        ClickDlgButton(&d, CFilingKindDlg::kBlankRadio);
+        ClickDlgButton(&d, CFilingKindDlg::kOkButton);
+    });
+    dialogs_.Answer(kFilingSaveDialogId, [txt](QDialog& d) {
+        EXPECT_EQ(static_cast<QFileDialog&>(d).defaultSuffix(), QStringLiteral("txt"));
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(txt.string()));
+        d.accept();
+    });
+    messages_.Answer(IDOK);
+    FileTimetableCommand(nullptr, SCREEN_ALL_CLASSES, layout, format, 0, nullptr);
+    const std::string text = Utf8(ReadBytes(txt));
+    EXPECT_EQ(text.find(','), std::string::npos);
+    EXPECT_NE(text.find("1年1組"), std::string::npos);
+    EXPECT_EQ(g_report.g_filingKind, 1) << "the choice stays for the next filing";
+
+    // Cancel ends the filing without a file or a message; a format beyond the page maxima is
+    // refused before the kind is asked.
+    const std::size_t boxes = messages_.boxes().size();
+    dialogs_.Press(CFilingKindDlg::kDialogId, CFilingKindDlg::kCancelButton);
+    FileTimetableCommand(nullptr, SCREEN_ALL_CLASSES, layout, format, 0, nullptr);
+    EXPECT_EQ(messages_.boxes().size(), boxes);
+    PageBounds maxima;
+    maxima.firstMax = layout.xsu;
+    maxima.secondMax = layout.ysu - 1;
+    messages_.Answer(IDOK);
+    FileTimetableCommand(nullptr, SCREEN_ALL_CLASSES, layout, format, 0, &maxima);
+    EXPECT_EQ(messages_.boxes().back().text, "縦の表数が制限値を越えています。");
 }
 
 TEST_F(ScreenPrintingTest, PrintSetupWithoutAPrinterSaysSo) {
