@@ -7,6 +7,7 @@
 
 #include "app/cli/cli_common.h"
 #include "app/cli/print_command.h"
+#include "data/files/settings_file.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"
 #include "models/display/comparison.h"
@@ -92,6 +93,8 @@ bool LoadView(const ViewArguments& args) {
         return false;
     }
     if (loaded != CREATION_RUN_DONE) return false;
+    // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
+    ReadIniSettings(args.folder);
     PrepareCreationStore();
     if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
         std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", args.timetable.c_str());

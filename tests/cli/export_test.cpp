@@ -190,6 +190,7 @@ TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
     const std::vector<std::string> comma = Lines(Utf8(ReadFile(commas)));
     ASSERT_GT(comma.size(), 5u);
     EXPECT_EQ(comma[0].rfind("☆", 0), 0u) << "the page header comes with either kind";
+    EXPECT_EQ(comma[1].rfind("翠環市立第一中学校", 0), 0u) << "the school's name of Kelmor.ini: " << comma[1];
     EXPECT_EQ(Utf8(ReadFile(blanks)).find(','), std::string::npos);
     // Every class's row holds its cells as fields, in the same order as the blank-separated file.
     for (const std::string& name : kClasses) {
