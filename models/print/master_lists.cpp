@@ -63,9 +63,12 @@ enum ListScreen : int {
 
 bool IsCode(const char* field, const char* code) { return std::memcmp(field, code, std::strlen(code)) == 0; }
 
+// Room for what a dictionary lookup writes: a subject (kind L) gets its 20-byte subject name.
+constexpr int kLookupBytes = 20;
+
 // The dictionary name (10 bytes) or abbreviation (5 bytes) of a code; blanks when it has none.
 std::string Name(const char* code) {
-    char name[kNameBytes + 2];
+    char name[kLookupBytes + 2];
     std::memset(name, ' ', sizeof name);
     if (LookupCodeName(code, name) < 0) std::memset(name, ' ', kNameBytes);
     return std::string(name, kNameBytes);
@@ -77,7 +80,7 @@ std::string Abbrev(const char* code) {
     return std::string(abbreviation, kAbbrevBytes);
 }
 bool Known(const char* code) {
-    char name[kNameBytes + 2];
+    char name[kLookupBytes + 2];
     return LookupCodeName(code, name) >= 0;
 }
 
