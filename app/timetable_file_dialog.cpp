@@ -289,7 +289,7 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, 3, Cell(QString::fromStdString(SavedFileTimeText(file.modified))));
         QString fifth = Q(kNoMark);
         if (IsLayoutMode(mode)) {
-            fifth = FromSjis(LayoutSetTimetableText(folder / file.name));
+            fifth = FromSjis(LayoutSetTimetableText(folder / file.diskName));
         } else if (!current.empty() && SameNameIgnoringCase(current, base) && markedRow_ < 0) {
             fifth = Q(kMark);
             markedRow_ = row;

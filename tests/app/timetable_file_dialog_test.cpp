@@ -145,6 +145,35 @@ TEST_F(TimetableFileDialogTest, SavesListsOpensAndDeletesAPair) {
     EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM")));
 }
 
+TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFileIsListedAndOpened) {
+    const std::vector<int> placed = ClassCells();
+    const std::string autumn = Sjis("二学期案"), spring = Sjis("一学期案");
+    ASSERT_EQ(RunOk(TFM_SAVE, autumn), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(folder / "二学期案.KLM")) << "the name as ls shows it";
+    EXPECT_FALSE(fs::exists(folder / (autumn + ".KLM")));
+    EXPECT_EQ(PeriodTimetableName(0), autumn) << "the period list holds the name in Shift-JIS";
+
+    // A timetable copied from an older folder, its name in Shift-JIS bytes.
+    fs::rename(folder / "二学期案.KLM", folder / (spring + ".KLM"));
+    {
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_OPEN;
+        dialog.InitDialog();
+        ASSERT_EQ(dialog.List()->rowCount(), 1);
+        EXPECT_EQ(dialog.RowName(0), spring);
+        EXPECT_EQ(dialog.List()->item(0, 0)->text(), QStringLiteral("一学期案"));
+    }
+    ClearTimetableWeek(0);
+    ASSERT_EQ(RunOk(TFM_OPEN, spring), QDialog::Accepted);
+    EXPECT_EQ(ClassCells(), placed);
+    EXPECT_TRUE(fs::exists(folder / (spring + ".KLM"))) << "opening renames nothing";
+
+    ASSERT_EQ(RunOk(TFM_SAVE, spring), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
+    EXPECT_TRUE(fs::exists(folder / "一学期案.BAK"));
+    EXPECT_FALSE(fs::exists(folder / (spring + ".KLM"))) << "no copy left under the old name";
+}
+
 TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
     ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
     ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
