@@ -4,11 +4,15 @@
 #include <system_error>
 
 #include "data/files/file_util.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "data/sjis_text.h"
 
 namespace {
 // Set once at the program's start, before any file is named; not part of the resettable state.
 FileNameCodec g_codec;
+constexpr int kNameTooLongMessage = 70;
+constexpr int kNoNameMessage = 107;
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -72,4 +76,22 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
     const int longest = int(std::max(baseName.size(), DiskFileName(baseName).size()));
     if (longest > kUserFileNameMaxDiskBytes) return FILE_NAME_TOO_LONG;
     return FILE_NAME_OK;
+}
+
+bool AcceptUserFileName(const std::string& baseName) {
+    const FileNameProblem problem = CheckUserFileName(baseName);
+    if (problem == FILE_NAME_OK) return true;
+    ShowMessage(FileNameProblemText(problem), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return false;
+}
+
+const char* FileNameProblemText(FileNameProblem problem) {
+    switch (problem) {
+    case FILE_NAME_OK: return "";
+    case FILE_NAME_EMPTY: return AppMessageText(kNoNameMessage);
+    case FILE_NAME_TOO_LONG: return AppMessageText(kNameTooLongMessage);
+    case FILE_NAME_LEAVES_FOLDER: return "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    case FILE_NAME_BAD_CHARACTER: return "ファイル名に使えない文字が入っています。";
+    }
+    return "";
 }

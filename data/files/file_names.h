@@ -6,7 +6,8 @@
 // A file whose name is still in Shift-JIS bytes (copied from an older folder) is found under the
 // same name, and takes its UTF-8 name when it is written again.
 //
-// The check of a name typed by the user lives here too.
+// The checks of a name typed by the user live here too, each refusal with the message that says
+// what is wrong with it.
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -52,3 +53,7 @@ enum FileNameProblem {
 inline constexpr int kUserFileNameMaxDiskBytes = 251;
 // The problem of baseName (Shift-JIS, without extension) as the name of a file of its folder.
 FileNameProblem CheckUserFileName(const std::string& baseName);
+// The message that tells the user the problem (UTF-8); "" for FILE_NAME_OK.
+const char* FileNameProblemText(FileNameProblem problem);
+// Checks baseName; a problem is shown in a box with the program's caption. True for a good name.
+bool AcceptUserFileName(const std::string& baseName);

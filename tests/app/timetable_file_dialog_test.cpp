@@ -190,6 +190,7 @@ TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
 TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
     static const std::string kLong(300, 'a');
     static const std::string kTooLongForTheFolder(250, 'b');
+    static const char* const kSeparator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
     const struct {
         int mode;
         std::string name;
@@ -199,20 +200,20 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
         {TFM_SAVE, " lead", "ファイル名を入れて下さい。"},
         {TFM_SAVE, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {TFM_SAVE, "../X", "拡張子は、\".klm\"をつけて下さい。"},
-        {TFM_SAVE, "../escape", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, "../escape.klm", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, "sub/name.klm", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, "../../escape", kSeparator},
+        {TFM_SAVE, "../escape.klm", kSeparator},
+        {TFM_SAVE, "sub/name.klm", kSeparator},
         {TFM_SAVE, kLong, "ファイル名が長すぎます。"},
         {TFM_SAVE, kTooLongForTheFolder, "ファイル名が長すぎます。"},
-        {TFM_OPEN, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_OPEN, "../escape.klm", kSeparator},
         {TFM_OPEN, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
-        {TFM_DELETE, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_DELETE, "../escape.klm", kSeparator},
         {TFM_DELETE, "temp9999.klm", "このファイルはシステムで使用するため削除できません。"},
         {TFM_PLD_SAVE, "set.txt", "拡張子は、\".pld\" をつけて下さい。"},
-        {TFM_PLD_SAVE, "sub/set.pld", "ファイル名を入れて下さい。"},
+        {TFM_PLD_SAVE, "sub/set.pld", kSeparator},
         {TFM_PLD_DELETE, "temp9999.pld", "このファイルはシステムで使用するため削除できません。"},
         {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
-        {TFM_EXAM_OPEN, "../exam.skn", "ファイル名を入れて下さい。"},
+        {TFM_EXAM_OPEN, "../exam.skn", kSeparator},
     };
     g_settings.g_timetableFolder = folder;
     for (const auto& c : cases) {

@@ -1,4 +1,5 @@
-// The names the user gives to files: UTF-8 on the file system, older Shift-JIS names still found.
+// The names the user gives to files: UTF-8 on the file system, older Shift-JIS names still found,
+// and the check of a typed name with the message that says what is wrong.
 #include "data/files/file_names.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "data/files/timetable_folder.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "tests/support/test_support.h"
 
@@ -73,6 +75,49 @@ TEST(UserFileNames, ListingShowsShiftJisNamesOnceAndDeletingTakesBothForms) {
     EXPECT_TRUE(DeleteTimetablePair(dir.path(), autumn));
     EXPECT_TRUE(DeleteTimetablePair(dir.path(), spring));
     EXPECT_TRUE(EntryNames(dir.path()).empty());
+}
+
+TEST(UserFileNames, TypedNamesAreRefusedWithWhatIsWrong) {
+    std::string kanji83;
+    for (int i = 0; i < 83; ++i) kanji83 += Sjis("案");
+    const std::string kanji84Long = kanji83 + Sjis("案");
+    const std::string separator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    struct Case {
+        std::string name;
+        FileNameProblem problem;
+        std::string text;
+    } cases[] = {
+        {"", FILE_NAME_EMPTY, "ファイル名を入れて下さい。"},
+        {"../../escape", FILE_NAME_LEAVES_FOLDER, separator},
+        {"sub/JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"sub\\JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"C:JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"..", FILE_NAME_LEAVES_FOLDER, separator},
+        {".", FILE_NAME_LEAVES_FOLDER, separator},
+        {std::string(252, 'A'), FILE_NAME_TOO_LONG, "ファイル名が長すぎます。"},
+        // 168 bytes in Shift-JIS, 252 in UTF-8: too long for the file system.
+        {kanji84Long, FILE_NAME_TOO_LONG, "ファイル名が長すぎます。"},
+        {"A\tB", FILE_NAME_BAD_CHARACTER, "ファイル名に使えない文字が入っています。"},
+        {std::string("\x95", 1), FILE_NAME_BAD_CHARACTER, "ファイル名に使えない文字が入っています。"},
+        {kanji83, FILE_NAME_OK, ""},
+        {std::string(251, 'A'), FILE_NAME_OK, ""},
+        {Sjis("時間表"), FILE_NAME_OK, ""},  // 表 ends in a '\' byte
+        {"a..b", FILE_NAME_OK, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckUserFileName(c.name), c.problem) << Utf8(c.name);
+        EXPECT_EQ(FileNameProblemText(c.problem), c.text) << Utf8(c.name);
+    }
+}
+
+TEST(UserFileNames, ARefusedNameIsShownWithTheProgramsCaption) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    EXPECT_FALSE(AcceptUserFileName("../../escape"));
+    EXPECT_TRUE(AcceptUserFileName(Sjis("二学期案")));
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。");
+    EXPECT_EQ(messages.boxes()[0].caption, "翠環高等学校");
 }
 
 }  // namespace

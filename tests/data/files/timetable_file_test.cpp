@@ -689,7 +689,7 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
         {"JIKAN.", "拡張子は、\".klm\"をつけて下さい。"},
         {"../JIKAN.klm", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(254, 'A') + ".klm", "ファイル名が長すぎます。"},
-        {"work/JIKAN.klm", "ファイル名を入れて下さい。"},
+        {"work/JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {"", "ファイル名を入れて下さい。"},
     };
     g_texts.g_timetableName = "KLMTIME0";
@@ -743,7 +743,7 @@ TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
     } cases[] = {
         {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(std::size_t(room + 1), 'A') + ".klm", "ファイル名が長すぎます。"},
-        {"a/JIKAN", "ファイル名を入れて下さい。"},
+        {"a/JIKAN", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {".klm", "ファイル名を入れて下さい。"},
     };
     for (const auto& c : cases) {
