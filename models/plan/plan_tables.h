@@ -1,0 +1,28 @@
+#pragma once
+// Small readers of the tables in memory that the plan-and-actual models share.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "models/plan/hour_counts.h"
+
+namespace plan_tables {
+
+// The rows of a table that hold records: the count, within the table's size.
+template <typename Rec>
+int Rows(const std::vector<Rec>& table, int count) {
+    return std::clamp(count, 0, int(table.size()));
+}
+
+inline Code10 ToCode(const char* p) {
+    Code10 code{};
+    std::memcpy(code.data(), p, CODE_LEN);
+    return code;
+}
+
+// True when teacher number is among the teachers of a head piece.
+bool PieceHasTeacher(int piece, int teacher);
+// Marks the subject name or the special subject that a head piece teaches.
+void MarkPieceSubject(int piece);
+
+}  // namespace plan_tables
