@@ -197,34 +197,24 @@ int CalculateHourCountTable(HourCountTable& table, const YearTimetables& year) {
     if (const int bad = CheckHourCountDates(table); bad != 0) return bad;
     const int first = SchoolYearDayOfDate(table.startMonth, table.startDay);
     const int last = SchoolYearDayOfDate(table.endMonth, table.endDay);
-    std::vector<Code10> classes;
-    for (const auto& c : table.classes) classes.push_back(c.code);
     table.counts.assign(table.rows.size(), std::vector<int>(table.classes.size(), 0));
     table.unread = year.unread;
     for (std::size_t r = 0; r < table.rows.size(); ++r) {
         HourCounts counts;
-        const char* subject = table.rows[r].code.data();
-        const int result = table.mode == HOUR_TARGET_GRADE
-                               ? ComputeDailyHourCounts(year, subject, classes, counts)
-                               : ComputeSubjectDayCounts(year, table.targetCode.data(), subject, classes,
-                                                         HOUR_COUNT_SCREEN, counts);
-        if (result != 0) continue;
-        for (std::size_t i = 0; i < classes.size(); ++i) table.counts[r][i] = SumDayRange(counts, int(i), first, last);
+        if (ComputeHourCountRow(table, year, int(r), counts) != 0) continue;
+        for (std::size_t i = 0; i < table.classes.size(); ++i) table.counts[r][i] = SumDayRange(counts, int(i), first, last);
     }
     return 0;
 }
 
-std::array<int, 3> HourCountTermSums(const HourCountTable& table, const YearTimetables& year, int row, int column) {
-    std::array<int, 3> terms{};
-    if (row < 0 || row >= int(table.rows.size()) || column < 0 || column >= int(table.classes.size())) return terms;
-    HourCounts counts;
-    const std::vector<Code10> one{table.classes[std::size_t(column)].code};
+int ComputeHourCountRow(const HourCountTable& table, const YearTimetables& year, int row, HourCounts& counts) {
+    counts.days.clear();
+    if (row < 0 || row >= int(table.rows.size())) return HOURS_NO_INPUT;
+    std::vector<Code10> classes;
+    for (const auto& c : table.classes) classes.push_back(c.code);
     const char* subject = table.rows[std::size_t(row)].code.data();
-    const int result = table.mode == HOUR_TARGET_GRADE
-                           ? ComputeDailyHourCounts(year, subject, one, counts)
-                           : ComputeSubjectDayCounts(year, table.targetCode.data(), subject, one, HOUR_COUNT_SCREEN, counts);
-    if (result == 0) (void)SumHourCounts(counts, 0, "0401", terms);
-    return terms;
+    if (table.mode == HOUR_TARGET_GRADE) return ComputeDailyHourCounts(year, subject, classes, counts);
+    return ComputeSubjectDayCounts(year, table.targetCode.data(), subject, classes, HOUR_COUNT_SCREEN, counts);
 }
 
 std::string HourCountRowLabel(const HourCountTable& table, int row) {

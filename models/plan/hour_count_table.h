@@ -81,8 +81,9 @@ int CheckHourCountDates(const HourCountTable& table);
 // start). 0; 126 or 101 for a date that is not a date (nothing counted); HOURS_NO_INPUT without a
 // target.
 int CalculateHourCountTable(HourCountTable& table, const YearTimetables& year);
-// Counts of the terms 1, 2 and 3 of a row and class (from the term block) for the same row.
-std::array<int, 3> HourCountTermSums(const HourCountTable& table, const YearTimetables& year, int row, int column);
+// The day counts of one row for every class of the table (grade: every teacher; teacher: that
+// teacher's lessons by the screen's rule). The engine's result.
+int ComputeHourCountRow(const HourCountTable& table, const YearTimetables& year, int row, HourCounts& counts);
 
 // What the screen shows: a row's label (abbreviation or name, cut to the subject-name length), a
 // class heading (name or abbreviation, cut to the class-name length) and a cell.
