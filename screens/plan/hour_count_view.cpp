@@ -180,6 +180,7 @@ bool CScr3X0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
 void CScr3X0v::OnSelectTarget(int index) {
     // A list closed without a choice chooses nothing.
     if (index < 0 || index >= int(targets_.size())) return;
+    targetList_->setCurrentIndex(index);
     SelectHourCountTarget(table_, targets_[std::size_t(index)]);
     firstRow_ = 0;
     LayOut();
