@@ -3,6 +3,7 @@
 // the table the screen shows, with the terms' hours beside each count.
 #include "app/cli/hours_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -30,7 +31,7 @@ using cli::kExitOk;
 using cli::kExitUsage;
 
 const char kUsage[] =
-    "usage: kelmor-cli hours DIR (--grade N | --teacher CODE) [--from MMDD --to MMDD]\n"
+    "usage: kelmor-cli hours DIR (--grade N|CODE | --teacher CODE) [--from MMDD --to MMDD]\n"
     "                            [--subject CODE] [--days] [--edition 2|3]\n"
     "\n"
     "Counts the lesson periods of every subject of a grade (all teachers) or of a teacher (that\n"
@@ -47,7 +48,7 @@ const char kUsage[] =
     "subject code, MMDD, count.\n"
     "\n"
     "options:\n"
-    "  --grade N       the N-th grade of the grade table (from 1)\n"
+    "  --grade N|CODE  the N-th grade of the grade table (from 1), or the grade with that code\n"
     "  --teacher CODE  the teacher with that code\n"
     "  --from MMDD     first day counted (default 0401)\n"
     "  --to MMDD       last day counted (default 0331); before --from every count is 0\n"
@@ -68,7 +69,8 @@ struct HoursArguments {
     fs::path folder;
     int edition = 0;
     int mode = 0;
-    int grade = 0;
+    int grade = 0;          // the grade's position, or
+    std::string gradeCode;  // its code
     std::string teacher, subject;
     std::string from = "0401", to = "0331";
     bool days = false;
@@ -106,11 +108,14 @@ bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
         if (option == "--edition") {
             good = cli::ParseEdition(value, args.edition);
         } else if (option == "--grade") {
-            good = args.mode == 0 && !value.empty() && value.size() < 4 &&
-                   value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) >= 1;
+            const bool number = !value.empty() && value.size() < 4 &&
+                                value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) >= 1;
+            const bool code = value.size() == CODE_LEN && value[0] == 'G';
+            good = args.mode == 0 && (number || code);
             if (good) {
                 args.mode = HOUR_TARGET_GRADE;
-                args.grade = std::stoi(value);
+                if (number) args.grade = std::stoi(value);
+                else args.gradeCode = value;
             }
         } else if (option == "--teacher") {
             good = args.mode == 0 && !value.empty() && value.size() <= CODE_LEN;
@@ -177,6 +182,12 @@ std::string Text(const std::string& sjis) {
 
 std::string CodeText(const Code10& code) { return FieldText(code.data(), CODE_LEN); }
 
+// The target as the command line named it.
+std::string TargetText(const HoursArguments& args) {
+    if (args.mode == HOUR_TARGET_TEACHER) return args.teacher;
+    return args.gradeCode.empty() ? std::to_string(args.grade) : args.gradeCode;
+}
+
 std::string MmddOfDay(int day) {
     int month = 0, dom = 0;
     if (!SchoolYearDateOfDay(day, &month, &dom)) return "0000";
@@ -202,12 +213,12 @@ int RunHoursCommand(int argc, char** argv) {
     const std::vector<HourTarget> targets = HourCountTargets(args.mode);
     const HourTarget* target = nullptr;
     for (const HourTarget& t : targets) {
-        if (args.mode == HOUR_TARGET_GRADE ? t.number == args.grade : CodeText(t.code) == args.teacher) target = &t;
+        const bool grade = args.gradeCode.empty() ? t.number == args.grade : CodeText(t.code) == args.gradeCode;
+        if (args.mode == HOUR_TARGET_GRADE ? grade : CodeText(t.code) == args.teacher) target = &t;
     }
     if (!target) {
         std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",
-                     args.mode == HOUR_TARGET_GRADE ? std::to_string(args.grade).c_str() : args.teacher.c_str(),
-                     args.folder.string().c_str());
+                     TargetText(args).c_str(), args.folder.string().c_str());
         return kExitFailed;
     }
     SelectHourCountTarget(table, *target);
@@ -234,10 +245,11 @@ int RunHoursCommand(int argc, char** argv) {
                          .string()
                          .c_str(),
                      why.c_str());
+    if (std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; }))
+        std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");
 
     std::printf("%s\t%s\t%s\t%s\t%s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",
-                args.mode == HOUR_TARGET_GRADE ? std::to_string(args.grade).c_str() : args.teacher.c_str(),
-                Text(target->name).c_str(), args.from.c_str(), args.to.c_str());
+                TargetText(args).c_str(), Text(target->name).c_str(), args.from.c_str(), args.to.c_str());
     const int first = SchoolYearDayNumber(args.from.c_str());
     const int last = SchoolYearDayNumber(args.to.c_str());
     std::vector<HourCounts> rows(table.rows.size());

@@ -10,6 +10,7 @@
 #include "data/files/plan_base_files.h"
 #include "data/files/timetable_file.h"
 #include "data/master/classes.h"
+#include "data/master/code_dict.h"
 #include "data/master/subject_names.h"
 #include "data/master_table.h"
 #include "data/periods/periods.h"
@@ -219,9 +220,8 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
                     ReadPeriodTimetable(node, false, source, folder, period);
                 }
             }
-            if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);
             // A period that was asked for owns its days, read or not.
-            period.firstDay = std::max(period.firstDay, 1);
+            if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);
         } else {
             // Not read: the days stay with the periods before it.
             period.firstDay = 1;
@@ -390,6 +390,19 @@ int SumHourCounts(const HourCounts& counts, int entry, const char* mmdd, std::ar
         termHours[std::size_t(k)] =
             SumDayRange(counts, entry, SchoolYearDayNumber(terms + 8 * k), SchoolYearDayNumber(terms + 8 * k + 4));
     return SumDayRange(counts, entry, 1, SchoolYearDayNumber(mmdd) - 1);
+}
+
+Code10 ClassCodeOfName(const char* name) {
+    Code10 code;
+    code.fill(' ');
+    const auto& d = g_store;
+    for (int c = 0; c < Rows(d.g_classes, d.g_classCount); ++c) {
+        char dictName[24];
+        std::memset(dictName, ' ', sizeof dictName);
+        if (LookupCodeName(d.g_classes[std::size_t(c)].code, dictName) < 0) continue;
+        if (std::memcmp(dictName, name, 10) == 0) return ToCode(d.g_classes[std::size_t(c)].code);
+    }
+    return code;
 }
 
 int MarkTeacherSubjects(int teacher, int& count) {

@@ -147,6 +147,11 @@ int SumDayRange(const HourCounts& counts, int entry, int firstDay, int lastDay);
 // an entry that is not in the counts (termHours untouched).
 int SumHourCounts(const HourCounts& counts, int entry, const char* mmdd, std::array<int, 3>& termHours);
 
+// The class list of the screens that know classes by their dictionary names (the lesson records):
+// the code of the class whose dictionary name equals name (10 bytes, blank-padded); blanks when no
+// class has it.
+Code10 ClassCodeOfName(const char* name);
+
 // Sets the teacher mark of every subject name and special subject that teacher number (1-based)
 // teaches by a piece, clears the others; count gets the marked subject names. 0.
 int MarkTeacherSubjects(int teacher, int& count);

@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "data/master/classes.h"
 #include "data/sjis_text.h"
@@ -118,6 +119,37 @@ TEST(HoursCommand, DemoGradeOneTableEqualsTheHandCount) {
         EXPECT_TRUE(hours == 0 || handInYear.count(key) == 1) << key;
     }
     ResetAllState();
+}
+
+// The days of one subject add up to the hours of the range.
+TEST(HoursCommand, DaysOfASubjectAddUpToItsHours) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none").status, 0);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
+    const ProgramRun run =
+        RunCli("hours " + Quoted(folder) + " --grade G000000001 --subject L000001001 --from 0406 --to 0417 --days");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream in(run.output);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.substr(0, 17), "grade\tG000000001\t");
+    std::map<std::string, int> hours, days;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+        ASSERT_EQ(f[1], "L000001001");
+        if (f.size() == 6) hours[f[0]] = std::stoi(f[2]);
+        else if (f.size() == 4) {
+            EXPECT_GE(f[2], "0406");
+            EXPECT_LE(f[2], "0417");
+            days[f[0]] += std::stoi(f[3]);
+        }
+    }
+    EXPECT_EQ(hours.size(), 4u);
+    EXPECT_EQ(days, hours);
+    for (const auto& [cls, n] : hours) EXPECT_GT(n, 0) << cls;
 }
 
 TEST(HoursCommand, UnreadPeriodIsNamedAndFailsAndUsageIsChecked) {

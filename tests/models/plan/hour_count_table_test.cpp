@@ -48,6 +48,20 @@ TEST_F(HourCountTable_, RowsAndColumnsOfAGradeAndOfATeacher) {
     EXPECT_EQ(HourCountTargets(HOUR_TARGET_TEACHER)[1].name, "Tchr2   ");
 }
 
+// While a period is current, the lists come from the whole year's files, read aside: the period's
+// tables in memory keep their unsaved edits.
+TEST_F(HourCountTable_, WholeYearListsNeverReplaceUnsavedEdits) {
+    AddPeriod("0401", "0731", TT_MODE_WEEKLY, 0, "");
+    g_periods.g_curPeriod = 1;
+    SetField(g_store.g_subjectNames[0].name, "EDITED");
+    g_store.g_subjectNamesDirty = 1;
+    const HourCountTable table = Chosen(HOUR_TARGET_GRADE, 1);
+    ASSERT_FALSE(table.rows.empty());
+    EXPECT_EQ(FieldText(table.rows[0].name.data(), 20), "S1");
+    EXPECT_EQ(FieldText(g_store.g_subjectNames[0].name), "EDITED");
+    EXPECT_EQ(g_store.g_subjectNamesDirty, 1);
+}
+
 TEST_F(HourCountTable_, CountsOfTheRangeAndAnEndBeforeTheStart) {
     HourCountTable table = Chosen(HOUR_TARGET_GRADE, 1);
     YearTimetables year;

@@ -217,6 +217,8 @@ TEST_F(HourCounts_, MarksAndClassesOfATeacher) {
     EXPECT_EQ(TeacherTeachesClass(3, 1), 1);
     EXPECT_EQ(TeacherTeachesClass(2, 1), 0);
     EXPECT_EQ(TeacherTeachesClass(2, 2), 1);
+    EXPECT_EQ(ClassCodeOfName("1-2       "), ClassCode(2));
+    EXPECT_EQ(ClassCodeOfName("9-9       ")[0], ' ');
 }
 
 }  // namespace

@@ -61,11 +61,11 @@ protected:
         g_settings.g_schoolYear = year;
         SetSchoolYearCalendar(year);
     }
-    // The tables the hour counts read, saved into folder.
+    // The tables the hour counts and the whole-year lists read, saved into folder.
     static void SaveTables(const fs::path& folder) {
         fs::create_directories(folder);
         ScopedPeriodFolders to(folder, false);
-        for (int number : {2, 7, 8, 9}) ASSERT_EQ(SaveDataFile(number), 0) << number;
+        for (int number : {2, 3, 4, 5, 7, 8, 9, 10}) ASSERT_EQ(SaveDataFile(number), 0) << number;
     }
     // A saved timetable file (header, cells).
     static void WriteSaved(const fs::path& path, const std::vector<CellLine>& cells) {
