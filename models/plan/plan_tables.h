@@ -1,10 +1,11 @@
 #pragma once
 // Small readers of the tables in memory that the plan-and-actual models share.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
-#include "models/plan/hour_counts.h"
+#include "data/records.h"
 
 namespace plan_tables {
 
@@ -14,8 +15,8 @@ int Rows(const std::vector<Rec>& table, int count) {
     return std::clamp(count, 0, int(table.size()));
 }
 
-inline Code10 ToCode(const char* p) {
-    Code10 code{};
+inline std::array<char, CODE_LEN> ToCode(const char* p) {
+    std::array<char, CODE_LEN> code{};
     std::memcpy(code.data(), p, CODE_LEN);
     return code;
 }
