@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "platform/dialog_items.h"
+#include "screens/basic/list_commands.h"
 #include "screens/plan/hour_count_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
@@ -100,6 +101,10 @@ TEST_F(HourCountScreen, GradeOneTableEqualsTheCommandLine) {
             if (table.counts[r][c] > 0) ++nonZero;
         }
     EXPECT_GT(nonZero, lines / 2);
+    // ﾌｧｲﾙ > 印刷 asks first; No prints nothing.
+    messages_.Answer(IDNO);
+    frame().DispatchCommand(CMD_PRINT);
+    EXPECT_TRUE(messages_.Saw("印字してもよろしいですか。"));
     // Switching to the teachers empties the table.
     view->OnScreenCommand(CScr3X0v::kTeacherModeCommand);
     EXPECT_TRUE(view->Table().counts.empty());
