@@ -175,6 +175,22 @@ TEST_F(HourCounts_, PeriodsWithDifferentAlternateSaturdays) {
     EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 52);
 }
 
+// A 5 + 5 two-week year: the grade count restarts week A at a month's start, the teacher count of
+// the screen alternates strictly (52 weeks: 28 Mondays of week A against 26).
+TEST_F(HourCounts_, TeacherCountOfTheScreenAlternatesStrictlyInAFivePlusFiveYear) {
+    AddPeriod("0401", "0331", TT_MODE_CYCLE, 0, "AB");
+    WriteSaved(dir_ / "AB.KLM", {{3, 1, 1, 1}});
+    WriteSaved(dir_ / "AB.KL2", {});
+    const YearTimetables year = Read();
+    const HourCounts grade = BySubject(year, Code('L', 2));
+    EXPECT_EQ(Sum(grade, 0, "0401", "0331"), 28);
+    HourCounts teacher;
+    ASSERT_EQ(ComputeSubjectDayCounts(year, Code('T', 1).c_str(), Code('L', 2).c_str(), kAllClasses, HOUR_COUNT_SCREEN,
+                                      teacher),
+              0);
+    EXPECT_EQ(Sum(teacher, 0, "0401", "0331"), 26);
+}
+
 TEST_F(HourCounts_, CurrentPeriodIsReadFromThePeriodTimetableFile) {
     WeeklyYear();
     WritePeriodFile(dir_ / "ST_TEMP.$$$", {{1, 4, 1, 1}});
