@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
@@ -120,6 +121,7 @@ int PatternDayOf(const PeriodTimetable& period, int day) {
 // Reads the cell lines of one file after its header lines. False when the file cannot be read.
 bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
                    const std::map<std::string, int>& byPieceCode, PeriodTimetable& period) {
+    const auto& links = period.saturdayLinks;
     std::string text;
     if (!ReadWholeFile(path, text)) return false;
     int position = 0;
@@ -140,7 +142,7 @@ bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool sa
         period.cells.push_back({pattern, periodOfDay, classCode, piece->second});
         // The fixed mode keeps a week-A Saturday period that week B gives on a weekday as a link.
         if (savedFixedPair && pattern == 6) {
-            const int link = g_settings.g_saturdayLinks[std::size_t(periodOfDay)];
+            const int link = links[std::size_t(periodOfDay)];
             if (link != 0) {
                 const int linkDay = link / 10, linkPeriod = link % 10;
                 const int linkPattern = linkDay > period.week1Days ? linkDay + 1 : linkDay;
@@ -153,6 +155,21 @@ bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool sa
 }
 
 std::string PathText(const fs::path& path) { return path.string(); }
+
+// The Saturday links of a fixed two-week period from line 20 of the basic settings in its folder
+// (the mode, then a four-digit link per period); none when the file or the line is missing.
+std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
+    std::array<int, kMaxClassPeriods + 1> links{};
+    CFileLineReader reader;
+    if (reader.Load(ResolveExistingPath(folder, std::string(kBasicSettingsBaseName) + ".DAT")) != 0) return links;
+    std::string line;
+    for (int n = 1; n <= 20; ++n)
+        if (reader.ReadLine(line) != 1) return links;
+    if (line.size() < 4 || ParseIntN(line.c_str(), 4) != TT_MODE_FIXED) return links;
+    line.resize(4 * (kMaxClassPeriods + 1), ' ');
+    for (int p = 1; p <= kMaxClassPeriods; ++p) links[std::size_t(p)] = ParseIntN(line.c_str() + 4 * p, 4);
+    return links;
+}
 
 // Reads the timetable of a period from the tables now in memory.
 void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSource& source, const fs::path& folder,
@@ -207,6 +224,8 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         period.alternateSaturday = node.alternateSaturday == 1 ? 1 : 0;
         period.week1Days = period.mode == TT_MODE_WEEKLY ? 5 : (period.alternateSaturday == 1 ? 6 : 5);
         const bool current = n == g_periods.g_curPeriod;
+        if (period.mode == TT_MODE_FIXED)
+            period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
         const bool named = !PeriodTimetableFileName(node).empty();
         if (named || n == 0 || current) {
             if (current) {

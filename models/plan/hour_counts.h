@@ -86,6 +86,9 @@ struct PeriodTimetable {
     int mode = 0;                        // timetable mode of the period
     int alternateSaturday = 0;           // 1: 6 + 5 days
     int week1Days = 5;                   // days of week A in the two-week modes
+    // Fixed two-week mode: per Saturday period 1 to 9, the week-B cell it is linked to (day x 10 +
+    // period, 0 for none), from the period's own basic settings.
+    std::array<int, kMaxClassPeriods + 1> saturdayLinks{};
     bool read = false;                   // its timetable was read
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named
     std::vector<PieceTeaching> teachings;

@@ -191,6 +191,26 @@ TEST_F(HourCounts_, TeacherCountOfTheScreenAlternatesStrictlyInAFivePlusFiveYear
     EXPECT_EQ(Sum(teacher, 0, "0401", "0331"), 26);
 }
 
+// A fixed two-week period (6 + 5 days) whose own basic settings link Saturday period 1 of week A to
+// Tuesday period 1 of week B (day 8): the Saturday lesson counts on both.
+TEST_F(HourCounts_, FixedPeriodCountsItsOwnSaturdayLinks) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "");
+    AddPeriod("1001", "1130", TT_MODE_FIXED, 1, "FX");
+    const fs::path folder = dir_ / "10011130";
+    SaveTables(folder);
+    WriteSaved(folder / "FX.KLM", {{1, 6, 1, 1}});
+    WriteSaved(folder / "FX.KL2", {});
+    std::vector<std::string> basic(19, "   0");
+    basic.push_back("   2  81");
+    WriteBytes(folder / "KLMBAS00.DAT", CrLf(basic));
+    HourCounts counts = BySubject(Read(), Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5 + 4);
+    basic.back() = "   2   0";
+    WriteBytes(folder / "KLMBAS00.DAT", CrLf(basic));
+    counts = BySubject(Read(), Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5);
+}
+
 TEST_F(HourCounts_, CurrentPeriodIsReadFromThePeriodTimetableFile) {
     WeeklyYear();
     WritePeriodFile(dir_ / "ST_TEMP.$$$", {{1, 4, 1, 1}});
