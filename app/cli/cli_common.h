@@ -1,5 +1,6 @@
 #pragma once
 // What every kelmor-cli command shares: its exit statuses and the reading of --edition.
+#include <cstring>
 #include <string>
 
 #include "data/state.h"
@@ -16,6 +17,13 @@ inline bool ParseEdition(const std::string& text, int& edition) {
     else if (text == "3") edition = EDITION_JUNIOR_HIGH;
     else return false;
     return true;
+}
+
+// True when an argument of a command asks for its usage (--help or -h, wherever it stands).
+inline bool AsksForHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
 }
 
 }  // namespace cli
