@@ -355,6 +355,13 @@ void CReportListCtrl::mousePressEvent(QMouseEvent* event) {
     emit cellClick(hit.row, hit.column);
 }
 
+void CReportListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const HitCell hit = SubItemHitTest(event->position().toPoint());
+    emit cellDoubleClick(hit.row, hit.column);
+}
+
 void CReportListCtrl::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape || key == Qt::Key_Delete) {

@@ -111,6 +111,8 @@ public:
 signals:
     // A click on a cell (row -1 below the rows).
     void cellClick(int row, int column);
+    // A double click on a cell (row -1 below the rows).
+    void cellDoubleClick(int row, int column);
     // A key of the list or of one of its editors: Qt::Key_Return, Qt::Key_Escape, Qt::Key_Delete ...
     void listKey(int key);
     // A click on a column's header.
@@ -118,6 +120,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
