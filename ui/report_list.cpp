@@ -55,8 +55,9 @@ protected:
     }
     void focusOutEvent(QFocusEvent* event) override {
         QComboBox::focusOutEvent(event);
-        // The drop-down list taking the keyboard is not a loss of focus of the choice.
-        if (event->reason() == Qt::PopupFocusReason) return;
+        // The drop-down list taking the keyboard is not a loss of focus of the choice: neither as
+        // it opens nor while it is shown (its list takes the focus once more as it settles).
+        if (event->reason() == Qt::PopupFocusReason || view()->isVisible()) return;
         if (keyEnded) {
             keyEnded = false;
             return;

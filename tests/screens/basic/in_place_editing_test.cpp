@@ -2,7 +2,8 @@
 // a shown window of a fixed size, driven by mouse clicks and key presses. An editor starts from the
 // stored value and a cell left as it was writes nothing; number cells take digits only and refuse
 // a number out of range with the field named; name cells take no more Shift-JIS bytes than the
-// field keeps and no character Shift-JIS cannot hold.
+// field keeps and no character Shift-JIS cannot hold; the drop-downs open and their choice reaches
+// the table.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -149,6 +150,78 @@ TEST_F(InPlaceEditing, NameCellsTakeNoMoreBytesThanTheFieldKeepsAndOnlyShiftJis)
     ASSERT_TRUE(list.IsEditing());
     TypeKeys(list.Editor(), "ABCD");
     EXPECT_EQ(list.Editor()->text().toStdString(), "ABC");
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(InPlaceEditing, TheSubjectAreaDropDownOpensAndItsChoiceReachesTheTable) {
+    CMasterListView* view = OpenShown(CMD_TEACHERS);
+    ASSERT_NE(view, nullptr);
+    CEditableListCtrl& list = view->List();
+    ASSERT_GE(g_store.g_subjectAreaCount, 2);
+    TeacherRec& teacher = g_store.g_teachers[std::size_t(list.records[0])];
+    const std::string area(teacher.subjectArea, 10);
+
+    ClickCell(list, 0, 3);  // 教科名
+    QComboBox* choice = list.Choice();
+    ASSERT_NE(choice, nullptr);
+    ASSERT_TRUE(choice->isVisible());
+    // A click on its arrow shows the list.
+    QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, QPoint(choice->width() - 5, choice->height() / 2));
+    ASSERT_EQ(list.Choice(), choice) << "the choice stays";
+    ASSERT_TRUE(choice->view()->isVisible()) << "the drop-down list is shown";
+    // Another entry chosen with the keys reaches the teacher.
+    const int chosen = choice->currentIndex() == 0 ? 1 : 0;
+    choice->view()->setCurrentIndex(choice->model()->index(chosen, 0));
+    QTest::keyClick(choice->view(), Qt::Key_Return);
+    EXPECT_FALSE(list.IsChoosing());
+    EXPECT_NE(std::string(teacher.subjectArea, 10), area);
+    EXPECT_EQ(std::string(teacher.subjectArea, 10), std::string(g_store.g_subjectAreas[std::size_t(chosen)].code, 10));
+    EXPECT_EQ(g_store.g_teachersDirty, 1);
+
+    // F4 and Alt+Down open it as well.
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                         std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        ClickCell(list, 1, 3);
+        choice = list.Choice();
+        ASSERT_NE(choice, nullptr);
+        QTest::keyClick(choice, key, modifiers);
+        EXPECT_EQ(list.Choice(), choice);
+        EXPECT_TRUE(choice->view()->isVisible()) << "key " << key;
+        QTest::keyClick(choice->view(), Qt::Key_Escape);
+        EXPECT_FALSE(list.IsChoosing());
+    }
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(InPlaceEditing, ANewClassIsGivenItsGradeFromTheDropDown) {
+    CMasterListView* view = OpenShown(CMD_CLASSES);
+    ASSERT_NE(view, nullptr);
+    CEditableListCtrl& list = view->List();
+    const int classes = g_store.g_classCount;
+    frame().DispatchCommand(CMD_NEW_RECORD);
+    TypeKeys(list.Editor(), QString::fromUtf8("４年１組"));
+    QTest::keyClick(list.Editor(), Qt::Key_Return);
+    ASSERT_EQ(g_store.g_classCount, classes + 1);
+    const int row = list.GetItemCount() - 1;
+    ASSERT_EQ(list.records[std::size_t(row)], classes);
+
+    ClickCell(list, row, 2);  // 学年名
+    QComboBox* choice = list.Choice();
+    ASSERT_NE(choice, nullptr);
+    QTest::mouseClick(choice, Qt::LeftButton, Qt::NoModifier, choice->rect().center());
+    ASSERT_TRUE(choice->view()->isVisible());
+    // The first grade, clicked in the shown list (after the time in which the list takes a click
+    // for the end of the one that opened it).
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    const QRect entry = choice->view()->visualRect(choice->model()->index(0, 0));
+    QTest::mouseClick(choice->view()->viewport(), Qt::LeftButton, Qt::NoModifier, entry.center());
+    QApplication::processEvents();
+    EXPECT_FALSE(choice->view()->isVisible());
+    // The choice stays until Enter takes it.
+    ASSERT_TRUE(list.IsChoosing());
+    QTest::keyClick(list.Choice(), Qt::Key_Return);
+    EXPECT_EQ(std::string(g_store.g_classes[std::size_t(classes)].gradeCode, 10),
+              std::string(g_store.g_grades[0].code, 10));
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
