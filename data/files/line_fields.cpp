@@ -107,7 +107,9 @@ bool ReadsText(const char* field, int width, char) { return IsSjisField(field, w
 bool ReadsCode(const char* field, int width, char kind) { return IsCodeField(field, width, kind); }
 bool ReadsShortCode(const char* field, int width, char kind) { return IsShortCodeField(field, width, kind); }
 
-bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength) {
+bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength,
+                    int shortestLength) {
+    if (length < shortestLength) return false;
     for (int i = 0; i < fieldCount; ++i) {
         const LineField& f = fields[i];
         if (i > 0 && f.column - 1 < length && line[f.column - 1] != ',') return false;

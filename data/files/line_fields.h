@@ -57,12 +57,15 @@ bool ReadsNumberOrStars(const char* field, int width, char kind);
 bool ReadsText(const char* field, int width, char kind);       // Shift-JIS text
 bool ReadsCode(const char* field, int width, char kind);       // a code of the kind
 bool ReadsShortCode(const char* field, int width, char kind);  // a short code of the kind
-// True when a line of length bytes holds the fields of a layout of layoutLength bytes: a comma
-// before every field that follows another (where the line reaches it), every field readable, and
-// nothing but blanks after the layout. A line may stop before its layout's end where the fields it
-// lacks read blanks (the readers blank-pad every line).
-bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength);
+// True when a line of length bytes holds the fields of a layout of layoutLength bytes: at least
+// shortestLength bytes (a line cut short is damaged; the old layouts whose last fields may be left
+// off name where they may end), a comma before every field that follows another where the line
+// reaches it, every field readable as it stands in the blank-padded window, and nothing but blanks
+// after the layout.
+bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength,
+                    int shortestLength);
 template <std::size_t N>
-bool IsLineOfFields(const char* line, int length, const LineField (&fields)[N], int layoutLength) {
-    return IsLineOfFields(line, length, fields, int(N), layoutLength);
+bool IsLineOfFields(const char* line, int length, const LineField (&fields)[N], int layoutLength,
+                    int shortestLength) {
+    return IsLineOfFields(line, length, fields, int(N), layoutLength, shortestLength);
 }

@@ -74,7 +74,7 @@ bool IsContLine(const char* line, const PieceLayout& l) {
 
 // Every field of a piece line or a CONT row reads and the line is whole.
 bool IsWholePieceLine(const char* line, int length, const PieceLayout& l) {
-    return IsLineOfFields(line, length, IsContLine(line, l) ? l.cont : l.head, kPieceFieldCount, l.length);
+    return IsLineOfFields(line, length, IsContLine(line, l) ? l.cont : l.head, kPieceFieldCount, l.length, l.length);
 }
 
 // The fields a head and a row share: the share count and the class.

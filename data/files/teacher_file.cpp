@@ -83,10 +83,8 @@ bool IsTeacherLine(const char* line, int formatType, int length) {
     if (!layout) return false;
     const int width = layout->codeWidth;
     auto code = [&](int pos, char kind) { return pos == kAbsent || (IsCodeField(line + pos, width, kind) && (pos == 0 || line[pos - 1] == ',')); };
-    auto number = [&](int pos, int n) {
-        int value = 0;
-        return pos == kAbsent || (line[pos - 1] == ',' && ReadNumberField(line + pos, n, value));
-    };
+    // Blank numbers read as 0.
+    auto number = [&](int pos, int n) { return pos == kAbsent || (line[pos - 1] == ',' && ReadsNumber(line + pos, n, 0)); };
     if (!code(0, CODE_KIND_TEACHER) || !code(layout->subjectArea, CODE_KIND_SUBJECT_AREA) ||
         !code(layout->homeroom, CODE_KIND_CLASS))
         return false;
@@ -184,6 +182,10 @@ int LoadTeachers(const fs::path& folder, const std::string& baseName) {
     const int result = LoadDataFileWith(
         folder, baseName, kTeacherCaption,
         [&](const char* line, int type, int length) {
+            // The none teacher is no teacher, whatever its line holds.
+            const int width = CodeWidthOfType(type);
+            if (std::memcmp(line, "T999999999", std::size_t(width)) == 0 && line[width] != '9')
+                return LineOutcome::Skipped;
             if (!IsTeacherLine(line, type, length)) return LineOutcome::Damaged;
             TeacherRec record;
             ParseTeacherLine(record, line, type);
