@@ -104,6 +104,7 @@ bool ReadsNumberOrStars(const char* field, int width, char kind) {
     return ReadsNumber(field, width, kind);
 }
 bool ReadsText(const char* field, int width, char) { return IsSjisField(field, width); }
+bool ReadsAscii(const char* field, int width, char) { return IsAsciiField(field, width); }
 bool ReadsCode(const char* field, int width, char kind) { return IsCodeField(field, width, kind); }
 bool ReadsShortCode(const char* field, int width, char kind) { return IsShortCodeField(field, width, kind); }
 

@@ -55,6 +55,7 @@ bool ReadsNumber(const char* field, int width, char kind);
 // "**" (the stars of a number that did not fit) read as 0, like blanks; else a number.
 bool ReadsNumberOrStars(const char* field, int width, char kind);
 bool ReadsText(const char* field, int width, char kind);       // Shift-JIS text
+bool ReadsAscii(const char* field, int width, char kind);      // printable ASCII (codes kept as they are)
 bool ReadsCode(const char* field, int width, char kind);       // a code of the kind
 bool ReadsShortCode(const char* field, int width, char kind);  // a short code of the kind
 // True when a line of length bytes holds the fields of a layout of layoutLength bytes: at least
