@@ -31,16 +31,20 @@ TEST(LayoutSchool, EveryLayoutLoadsWholeAndResavesWhole) {
         }
 }
 
-TEST(LayoutSchool, CreatePrintAndExportWorkInTheNewestTypeOneAndTwoWeekModes) {
+TEST(LayoutSchool, CreatePrintAndExportWorkInTheNewestTypeOneTwoWeekAndSeniorSchools) {
     struct Case {
         char type;
         int mode;
-    } cases[] = {{'G', 0}, {'1', 0}, {'G', 1}, {'G', 2}, {'1', 3}};
+        bool alternateSaturday;
+        int edition = 3;
+    } cases[] = {{'G', 0, false}, {'1', 0, false}, {'G', 1, false}, {'G', 2, true},
+                 {'1', 3, false}, {'1', 1, true},  {'G', 0, false, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(1, c.type) + " mode " + std::to_string(c.mode));
+        SCOPED_TRACE(std::string(1, c.type) + " mode " + std::to_string(c.mode) + (c.alternateSaturday ? " 6+5" : "") +
+                     " edition " + std::to_string(c.edition));
         TempDir dir;
         const fs::path folder = dir / "school";
-        WriteLayoutSchool(folder, {c.type, c.mode, 3});
+        WriteLayoutSchool(folder, {c.type, c.mode, c.edition, c.alternateSaturday});
         ExpectLoadsWhole(folder);
         const ProgramRun create = RunCli("create " + Quoted(folder) + " --seed 5 --save made");
         ASSERT_EQ(create.status, 0) << create.output;

@@ -90,7 +90,8 @@ private:
         lines.insert(lines.begin(), Header());
         WriteBytes(folder_ / name, CrLf(lines));
     }
-    int Days() const { return 5; }
+    // The days of the first week (of the week in the weekly mode).
+    int Days() const { return s_.timetableMode != 0 && s_.alternateSaturday ? 6 : 5; }
     static int ClassOf(int grade, int k) { return (grade - 1) * kClassesPerGrade + k; }
     static int GradeOfClass(int c) { return (c - 1) / kClassesPerGrade + 1; }
     int SubjectNameNumber(int subject) const { return 100 + subject; }
@@ -110,14 +111,15 @@ private:
     }
 
     void BasicSettings() const {
-        // A cycle of 10 days is written as 5.
+        // A cycle of 10 days is written as 5, one of 11 days as 6.
         std::string modeLine = N(s_.timetableMode, 4);
         if (s_.timetableMode == 2)
             for (int p = 1; p <= 6; ++p) modeLine += N(0, 4);
         File("KLMBAS00.DAT", {"", N(999, 4), N(12, 4), N(100, 4), N(999, 4), N(999, 4), N(Days(), 4), N(6, 4),
                               N(4, 4), N(5, 4), N(4, 4), N(20, 4), N(2000, 4), N(999, 4), N(999, 4), N(999, 4),
                               N(999, 4), N(999, 4), modeLine, N(999, 4), N(2026, 4),
-                              Sjis("手書きの学校 2026年度"), N(999, 4), N(20000, 5), N(999, 4), N(0, 4)});
+                              Sjis("手書きの学校 2026年度"), N(999, 4), N(20000, 5), N(999, 4),
+                              N(s_.alternateSaturday ? 1 : 0, 4)});
     }
 
     // The dictionary line: the current form, or in the 5-byte layouts the old form (with its

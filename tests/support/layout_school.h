@@ -15,6 +15,8 @@ struct LayoutSchool {
     int timetableMode = 0;
     // 3 junior high; 2 senior high (with courses, students and elective groups).
     int edition = 3;
+    // In the two-week modes, a first week of six days (隔週5日制).
+    bool alternateSaturday = false;
 };
 
 // Writes the school into folder (created when missing): klmdefs8.env and Kelmor.ini to start on
