@@ -116,7 +116,11 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
                 return false;
             }
             args.entity = kind;
-            args.entityCode = argv[++i];
+            value = argv[++i];
+            if (!cli::FromTerminal(value, args.entityCode)) {
+                std::fprintf(stderr, "kelmor-cli: %s %s is no code\n", arg.c_str(), value.c_str());
+                return false;
+            }
             continue;
         }
         if (arg == "--edition") {
@@ -302,10 +306,11 @@ int Pieces(const Arguments& args) {
         break;
     }
     if (index < 1) {
-        std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", heading, args.entityCode.c_str(), args.folder.string().c_str());
+        std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", heading, cli::ToTerminal(args.entityCode).c_str(),
+                     args.folder.string().c_str());
         return kExitFailed;
     }
-    std::printf("%s\t%s\t%s\n", heading, FieldText(code, CODE_LEN).c_str(), NameOfCode(code).c_str());
+    std::printf("%s\t%s\t%s\n", heading, Text(code, CODE_LEN).c_str(), NameOfCode(code).c_str());
 
     const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
     const PieceList& list = g_pieceListing.g_pieceLists[0];
@@ -333,6 +338,7 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallFileNameCodec();
     if (argc < 2) return Usage(stderr, kExitUsage);
     Arguments args;
     args.command = argv[1];

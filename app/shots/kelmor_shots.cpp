@@ -1217,6 +1217,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetupApplicationFont(app);
     InstallQtTranslations(app);
+    InstallFileNameCodec();
     std::error_code ec;
     const fs::path out = fs::absolute(argv[1], ec);
     fs::create_directories(out, ec);
