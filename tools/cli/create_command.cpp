@@ -2,9 +2,9 @@
 // store as the screen does, runs automatic creation as the run dialog starts it (placement of every
 // piece, then the chosen optimisation), rebuilds the grids as the screen does after a run, prints
 // the counters of the screen and the condition counts, checks the store and writes the timetable.
-#include "app/cli/create_command.h"
+#include "tools/cli/create_command.h"
 
-#include "app/cli/cli_common.h"
+#include "tools/cli/cli_common.h"
 
 #include <unistd.h>
 

@@ -1,12 +1,12 @@
-#include "app/cli/view_command.h"
+#include "tools/cli/view_command.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
-#include "app/cli/cli_common.h"
-#include "app/cli/print_command.h"
+#include "tools/cli/cli_common.h"
+#include "tools/cli/print_command.h"
 #include "data/files/settings_file.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"

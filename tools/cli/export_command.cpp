@@ -1,11 +1,11 @@
-#include "app/cli/export_command.h"
+#include "tools/cli/export_command.h"
 
 #include <cstdio>
 #include <system_error>
 
-#include "app/cli/cli_common.h"
-#include "app/cli/print_command.h"
-#include "app/cli/view_command.h"
+#include "tools/cli/cli_common.h"
+#include "tools/cli/print_command.h"
+#include "tools/cli/view_command.h"
 #include "models/display/display_views.h"
 #include "models/print/timetable_text.h"
 

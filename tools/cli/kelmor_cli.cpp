@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "app/cli/cli_common.h"
-#include "app/cli/create_command.h"
-#include "app/cli/export_command.h"
-#include "app/cli/print_command.h"
+#include "tools/cli/cli_common.h"
+#include "tools/cli/create_command.h"
+#include "tools/cli/export_command.h"
+#include "tools/cli/print_command.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -339,14 +339,7 @@ int main(int argc, char** argv) {
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
     if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
-    if (args.command == "print") {
-#ifdef KELMOR_CLI_PDF
-        return RunPrintCommand(argc - 2, argv + 2);
-#else
-        std::fprintf(stderr, "kelmor-cli: print needs the build with Qt (PDF output)\n");
-        return kExitUsage;
-#endif
-    }
+    if (args.command == "print") return RunPrintProgram(argc - 2, argv + 2);
     if (args.command != "check" && args.command != "resave" && args.command != "pieces") {
         std::fprintf(stderr, "kelmor-cli: unknown command %s\n", args.command.c_str());
         return Usage(stderr, kExitUsage);

@@ -1,4 +1,4 @@
-#include "app/cli/print_command.h"
+#include "tools/cli/print_command.h"
 
 #include <csignal>
 #include <cstdio>
@@ -6,8 +6,8 @@
 
 #include <QGuiApplication>
 
-#include "app/cli/cli_common.h"
-#include "app/cli/view_command.h"
+#include "tools/cli/cli_common.h"
+#include "tools/cli/view_command.h"
 #include "models/print/view_print.h"
 #include "platform/qt_printer.h"
 

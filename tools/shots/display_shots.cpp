@@ -1,4 +1,4 @@
-#include "app/shots/display_shots.h"
+#include "tools/shots/display_shots.h"
 
 #include <cstdio>
 #include <memory>

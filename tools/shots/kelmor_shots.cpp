@@ -29,7 +29,7 @@
 #include "app/main_frame.h"
 #include "app/navigation_panel.h"
 #include "app/screen_table.h"
-#include "app/shots/display_shots.h"
+#include "tools/shots/display_shots.h"
 #include "app/splash.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
