@@ -8,7 +8,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include "app/app_state.h"
 #include "app/main_frame.h"
 #include "app/splash.h"
 #include "app/startup_dialog.h"
@@ -34,6 +33,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_printer.h"
+#include "shell/app_state.h"
 #include "ui/progress_dialogs.h"
 
 CTimetableApp* theApp = nullptr;

@@ -12,10 +12,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "app/app_state.h"
-#include "app/child_frame.h"
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -28,6 +24,8 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "shell/app_state.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 

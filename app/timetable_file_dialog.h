@@ -13,24 +13,12 @@
 
 #include <QDialog>
 
+#include "models/files/timetable_files.h"
+
 class QTableWidget;
 class SjisLineEdit;
 
 namespace fs = std::filesystem;
-
-enum TimetableFileMode : int {
-    TFM_DELETE = 0,
-    TFM_SAVE = 1,
-    TFM_OPEN = 2,
-    TFM_PLD_DELETE = 3,
-    TFM_PLD_SAVE = 4,
-    TFM_PLD_OPEN = 5,
-    TFM_EXAM_DELETE = 6,
-    TFM_EXAM_SAVE = 7,
-    TFM_EXAM_OPEN = 8,
-    TFM_ASSIGN_WHOLE_YEAR = 9,
-    TFM_ASSIGN_PERIOD = 10,
-};
 
 // The caption of a mode (UTF-8), and its file extension without the dot.
 const char* TimetableFileModeCaption(int mode);

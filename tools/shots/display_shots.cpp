@@ -12,9 +12,9 @@
 #include "app/timetable_app.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
+#include "data/host/clock.h"
 #include "data/host/display_layout.h"
 #include "data/periods/periods.h"
-#include "data/host/clock.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -27,11 +27,11 @@
 #include "models/display/display_views.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/export_commands.h"
+#include "screens/common/screen_printing.h"
 #include "screens/display/display_dialogs.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
-#include "screens/print/export_commands.h"
-#include "screens/print/screen_printing.h"
 #include "screens/screen_view.h"
 
 namespace {
@@ -134,7 +134,7 @@ public:
         if (!view) return {};
         view->RedrawView();
         QApplication::processEvents();
-        return Grab(view->Frame());
+        return Grab(view->Frame().Window());
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 
 #include <algorithm>
 #include <memory>
@@ -32,7 +32,7 @@ void CScreenCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
     DrawnView::mouseDoubleClickEvent(event);
 }
 
-CDrawnScreenView::CDrawnScreenView(CChildFrame& frame) : CScreenView(frame) {
+CDrawnScreenView::CDrawnScreenView(IScreenFrame& frame) : CScreenView(frame) {
     canvas_ = new CScreenCanvas(this);
     canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
 }

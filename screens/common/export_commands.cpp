@@ -1,4 +1,4 @@
-#include "screens/print/export_commands.h"
+#include "screens/common/export_commands.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "screens/basic/subject_dialogs.h"
+#include "screens/common/subject_dialogs.h"
 
 #include <algorithm>
 

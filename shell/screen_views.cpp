@@ -1,4 +1,4 @@
-#include "app/screen_views.h"
+#include "shell/screen_views.h"
 
 #include <map>
 
@@ -41,4 +41,14 @@ ScopedScreenView::~ScopedScreenView() {
         else
             UnregisterScreenView(it->first);
     }
+}
+
+std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog() {
+    static std::function<bool(QWidget*)> dialog;
+    return dialog;
+}
+
+std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog() {
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
 }

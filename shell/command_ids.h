@@ -2,7 +2,7 @@
 // Command ids of the window program. The menu, the toolbars, the navigation panel and the screens
 // send these; the main frame routes each to the active screen, then to itself, then to the
 // application (CMainFrame::DispatchCommand). The commands that open a screen are listed with their
-// screen in app/screen_table.h.
+// screen in shell/screen_table.h.
 
 // Screens of the menu (each opens the screen of the same row of the screen table).
 inline constexpr int CMD_SUBJECT_NAMES = 32768;

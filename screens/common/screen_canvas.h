@@ -33,7 +33,7 @@ protected:
 class CDrawnScreenView : public CScreenView {
     Q_OBJECT
 public:
-    explicit CDrawnScreenView(CChildFrame& frame);
+    explicit CDrawnScreenView(IScreenFrame& frame);
     // The screen's picture.
     const QImage& Picture() const;
 

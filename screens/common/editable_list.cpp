@@ -1,4 +1,4 @@
-#include "screens/basic/editable_list.h"
+#include "screens/common/editable_list.h"
 
 #include "data/host/message_service.h"
 #include "data/master/lessons.h"
@@ -9,7 +9,7 @@
 #include "models/basic/cell_actions.h"
 #include "models/basic/master_list.h"
 #include "platform/dialog_items.h"
-#include "screens/basic/subject_dialogs.h"
+#include "screens/common/subject_dialogs.h"
 #include "ui/slot_attribute_dialog.h"
 
 CEditableListCtrl::CEditableListCtrl(int screen, QWidget* parent) : CReportListCtrl(parent), screen_(screen) {

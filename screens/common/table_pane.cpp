@@ -1,4 +1,4 @@
-#include "screens/basic/table_pane.h"
+#include "screens/common/table_pane.h"
 
 #include "data/host/styled_line.h"
 #include "platform/dialog_items.h"

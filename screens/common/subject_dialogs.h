@@ -18,7 +18,7 @@
 #include <QDialog>
 
 #include "models/basic/subject_picker.h"
-#include "screens/basic/table_pane.h"
+#include "screens/common/table_pane.h"
 #include "ui/list_painters.h"
 
 class QPushButton;

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "app/screen_table.h"
+#include "shell/screen_table.h"
 
 struct AppShellState {
     // One flag per screen or group of screens (ScreenOpenFlagIndex), 1 while it is open.

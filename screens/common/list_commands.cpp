@@ -1,7 +1,7 @@
-#include "screens/basic/list_commands.h"
+#include "screens/common/list_commands.h"
 
-#include "app/timetable_app.h"
 #include "data/host/message_service.h"
+#include "shell/screen_views.h"
 
 void SayListPrintNotAvailable(const char* caption) {
     ShowMessage(kFunctionNotAvailableText, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

@@ -6,7 +6,7 @@
 //
 //     namespace {
 //     const ScreenViewRegistration kTeachers{SCREEN_TEACHERS,
-//                                            [](CChildFrame& frame) { return new CTeacherListView(frame); }};
+//                                            [](IScreenFrame& frame) { return new CTeacherListView(frame); }};
 //     }
 //
 // The factory makes the view for the frame, which takes it over. The manager then runs
@@ -16,10 +16,10 @@
 #include <initializer_list>
 #include <vector>
 
-class CChildFrame;
+class IScreenFrame;
 class QWidget;
 
-using ScreenViewFactory = std::function<QWidget*(CChildFrame& frame)>;
+using ScreenViewFactory = std::function<QWidget*(IScreenFrame& frame)>;
 
 // Registers the view of a screen code, replacing the one registered before; an empty factory
 // leaves the code without a view.
@@ -55,3 +55,13 @@ private:
 
 // The message of a screen that is not built yet.
 inline constexpr char kScreenNotAvailableText[] = "この画面はまだ利用できません。";
+// The message of a command whose dialog is not built yet.
+inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用できません。";
+
+// The dialogs of the program that a screen's file provides, installed by that file from a static
+// object (functions, so that they may be installed while the program's statics are made); empty
+// until then, and the command that shows one says that it is not available yet.
+// 環境設定: true when the user accepted new settings.
+std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog();
+// 学校情報設定 of the data-setting dialog.
+std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog();

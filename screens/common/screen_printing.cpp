@@ -1,4 +1,4 @@
-#include "screens/print/screen_printing.h"
+#include "screens/common/screen_printing.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -11,11 +11,11 @@
 
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
+#include "models/print/master_lists.h"
+#include "models/print/report_writer.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
-#include "models/print/master_lists.h"
-#include "models/print/report_writer.h"
 #include "platform/qt_printer.h"
 
 namespace {
