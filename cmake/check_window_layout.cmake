@@ -6,7 +6,10 @@
 # - a file of a screen subsystem (screens/<sub>/) includes one of another subsystem: what screens
 #   share lives in screens/common/ (or ui/), and screens/common/ and the base of the views
 #   (screens/*.h) include no subsystem;
-# - units include each other in a circle.
+# - units include each other in a circle;
+# - a file sets the change flag of a table itself (g_...Dirty, g_tableStructureChanged,
+#   RaiseDataChangeLevel): every change of a table goes through the models (models/), which mark
+#   what they touched.
 # A header and the source file of the same name are one node (a unit). GRAPH=files prints every arrow
 # between nodes, GRAPH=folders the arrows between folders with their number of includes.
 cmake_minimum_required(VERSION 3.25)
@@ -61,6 +64,25 @@ foreach(node IN LISTS graph_nodes)
   endforeach()
 endforeach()
 
+# The change flags of the tables (the shell's own g_examDirty is no table's).
+foreach(file IN LISTS files)
+  if(NOT file MATCHES "^(platform|ui|shell|screens|app|tools)/")
+    continue()
+  endif()
+  file(STRINGS ${SOURCE_DIR}/${file} lines)
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(line MATCHES "^[ \t]*//")
+      continue()
+    endif()
+    if(line MATCHES "g_[A-Za-z]+Dirty[ \t]*=[^=]" AND NOT line MATCHES "g_examDirty"
+       OR line MATCHES "g_tableStructureChanged[ \t]*=[^=]" OR line MATCHES "RaiseDataChangeLevel[ \t]*\\(")
+      string(APPEND problems "\n  ${file}:${number}: sets a table's change flag (only models/ change tables)")
+    endif()
+  endforeach()
+endforeach()
+
 # The graph drawn and searched for circles starts from the window side's units (the core includes
 # none of them, so no circle runs through it).
 set(graph_nodes ${window_nodes})
@@ -74,4 +96,4 @@ if(problems)
 endif()
 message(STATUS "The include graph of the window side (${node_count} units): "
                "platform below ui below shell below screens below app below tools, "
-               "screen subsystems apart, no circles")
+               "screen subsystems apart, no circles, no change flag set outside the models")
