@@ -12,6 +12,7 @@
 #include <QTableWidget>
 #include <QToolBar>
 
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -46,7 +47,10 @@ QString FromSjis(const std::string& sjis) { return QString::fromStdString(SjisTo
 bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
     const TimetableNameCheck check = CheckTimetableFileName(mode, name, base);
     if (check == TimetableNameCheck::kAccepted) return true;
-    ShowAppMessage(TimetableNameMessage(check, mode));
+    if (check == TimetableNameCheck::kBadFileName)
+        static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
+    else
+        ShowAppMessage(TimetableNameMessage(check, mode));
     return false;
 }
 
@@ -165,7 +169,7 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, 3, Cell(QString::fromStdString(SavedFileTimeText(file.modified))));
         QString fifth = Q(kNoMark);
         if (IsLayoutFileMode(mode)) {
-            fifth = FromSjis(LayoutSetTimetableText(folder / file.name));
+            fifth = FromSjis(LayoutSetTimetableText(folder / file.diskName));
         } else if (!current.empty() && SameNameIgnoringCase(current, base) && markedRow_ < 0) {
             fifth = Q(kMark);
             markedRow_ = row;
@@ -356,8 +360,9 @@ int CTimetableFileDlg::AssignToPeriod() {
         if (selected.isEmpty() || !RowMarked(selected.first()->row())) chosenName.clear();
     }
     const TimetableNameCheck check = AssignPeriodTimetable(n, chosenName);
-    if (check != TimetableNameCheck::kAccepted) {
-        ShowAppMessage(TimetableNameMessage(check, mode));
+    if (check == TimetableNameCheck::kBadFileName) {
+        // Says what is wrong with the name.
+        static_cast<void>(AcceptUserFileName(chosenName.substr(0, chosenName.find('.'))));
         return 0;
     }
     return 1;

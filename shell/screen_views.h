@@ -65,3 +65,14 @@ inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用
 std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog();
 // 学校情報設定 of the data-setting dialog.
 std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog();
+
+// Commands of the main menu that open a dialog of a screen subsystem (学期設定 ...): the subsystem
+// registers the handler from its own file, as the screens register their views, so that the shell
+// names no dialog. The handler gets the main frame as the dialog's owner.
+using DialogCommandHandler = std::function<void(QWidget* owner)>;
+void RegisterDialogCommand(int command, DialogCommandHandler handler);
+// The handler registered for a command (empty when none).
+DialogCommandHandler RegisteredDialogCommand(int command);
+struct DialogCommandRegistration {
+    DialogCommandRegistration(int command, const DialogCommandHandler& handler) { RegisterDialogCommand(command, handler); }
+};

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/periods/periods.h"
@@ -110,6 +111,7 @@ int TimetableNameMessage(TimetableNameCheck check, int mode) {
     case TimetableNameCheck::kTooLong: return 70;
     case TimetableNameCheck::kNotAName: return 107;
     case TimetableNameCheck::kWorkingFile: return 7;
+    case TimetableNameCheck::kBadFileName: return 0;
     case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode) ? 116 : IsExamFileMode(mode) ? 117 : 69;
     }
     return 0;
@@ -136,7 +138,7 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
         return TimetableNameCheck::kTooLong;
     if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
     // A name that could leave its folder (a separator, a drive, "..") is no name at all.
-    return IsValidTimetableName(base) ? TimetableNameCheck::kAccepted : TimetableNameCheck::kNotAName;
+    return CheckUserFileName(base) == FILE_NAME_OK ? TimetableNameCheck::kAccepted : TimetableNameCheck::kBadFileName;
 }
 
 const char* TimetableFileQuestion(int mode) {
@@ -178,7 +180,7 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
 
 TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen) {
     const std::string base = chosen.substr(0, chosen.find('.'));
-    if (!base.empty() && !IsValidTimetableName(base)) return TimetableNameCheck::kNotAName;
+    if (!base.empty() && CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
     SetPeriodTimetableName(n, base);
     return TimetableNameCheck::kAccepted;
 }

@@ -47,14 +47,18 @@ enum class TimetableNameCheck : int {
     kAccepted,
     // Longer than the edit holds, or than the folder's path leaves room for.
     kTooLong,
-    // Empty, starting with a blank, or a name that could leave its folder (a separator, "..").
+    // Nothing typed, or a name that starts with a blank.
     kNotAName,
+    // A name that cannot be the name of a file of its folder: one that could leave it (a
+    // separator, "..") or holds a bad character (CheckUserFileName says what is wrong).
+    kBadFileName,
     // The working timetable TEMP9999 (or the working layout set), which is never deleted.
     kWorkingFile,
     // An extension other than the mode's (.klm, .pld, .skn).
     kWrongExtension,
 };
-// The number of the message that says why a name was refused in a mode (0 when it was accepted).
+// The number of the message that says why a name was refused in a mode (0 when it was accepted,
+// and for kBadFileName, whose message FileNameProblemText gives).
 int TimetableNameMessage(TimetableNameCheck check, int mode);
 
 // The name typed into the dialog, before anything is asked: not over 256 bytes, neither empty nor
@@ -87,6 +91,6 @@ enum class TimetableFileResult : int {
 // modes), over a file of the same name; once it is on disk the current period names it and the
 // timetable counts as saved.
 [[nodiscard]] TimetableFileResult SaveTimetableFile(const std::string& name);
-// Assigns the chosen timetable (a file name; "" for none) to period n; a name that could leave its
-// folder is refused (kNotAName) and the period keeps its name.
+// Assigns the chosen timetable (a file name; "" for none) to period n; a name that cannot be a file
+// name of its folder is refused (kBadFileName) and the period keeps its name.
 [[nodiscard]] TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen);

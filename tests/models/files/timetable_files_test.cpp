@@ -66,8 +66,8 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_SAVE, "week", TimetableNameCheck::kAccepted, 0},
         {TFM_SAVE, "week.KLM", TimetableNameCheck::kAccepted, 0},
         {TFM_SAVE, "week.txt", TimetableNameCheck::kWrongExtension, 69},
-        {TFM_SAVE, "../escape.klm", TimetableNameCheck::kNotAName, 107},
-        {TFM_SAVE, "sub/name", TimetableNameCheck::kNotAName, 107},
+        {TFM_SAVE, "../escape.klm", TimetableNameCheck::kBadFileName, 0},
+        {TFM_SAVE, "sub/name", TimetableNameCheck::kBadFileName, 0},
         {TFM_SAVE, kTooLongForTheFolder, TimetableNameCheck::kTooLong, 70},
         {TFM_OPEN, "week.txt", TimetableNameCheck::kWrongExtension, 69},
         {TFM_DELETE, "temp9999.klm", TimetableNameCheck::kWorkingFile, 7},
@@ -148,7 +148,7 @@ TEST_F(TimetableFilesTest, DeleteRefusesTheWorkingTimetableAndHandsThePeriodOn) 
     const std::string handed = PeriodTimetableName(0);
     EXPECT_TRUE(handed == "other" || handed == "TEMP9999") << handed;
 
-    EXPECT_EQ(AssignPeriodTimetable(0, "sub/x.klm"), TimetableNameCheck::kNotAName);
+    EXPECT_EQ(AssignPeriodTimetable(0, "sub/x.klm"), TimetableNameCheck::kBadFileName);
     EXPECT_EQ(PeriodTimetableName(0), handed);
     EXPECT_EQ(AssignPeriodTimetable(0, "other.klm"), TimetableNameCheck::kAccepted);
     EXPECT_EQ(PeriodTimetableName(0), "other");
