@@ -1,0 +1,57 @@
+#include "models/exam/exam_print.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+int CeilDiv(int a, int b) { return b <= 0 ? 0 : (a + b - 1) / b; }
+
+// A count in printer units brought to the screen-sized units of the printed page, with the real
+// ratio of the two resolutions.
+int ScaledCount(int count, int printerDpi, int screenDpi) {
+    return int((long long)count * screenDpi / printerDpi);
+}
+
+}  // namespace
+
+int ComputeExamPageLayout(const ExamPrintInput& in, ExamPageLayout& layout) {
+    layout = ExamPageLayout{};
+    if (in.printerDpiX <= 0 || in.printerDpiY <= 0 || in.screenDpiX <= 0 || in.screenDpiY <= 0 || in.charWidth <= 0 ||
+        in.lineHeight <= 0)
+        return -1;
+    layout.left = in.charWidth;
+    layout.top = 3 * in.lineHeight;
+    const int width = in.pageWidth - layout.left, height = in.pageHeight - layout.top;
+    layout.columnWidth = in.cellChars * in.charWidth + 3;
+    layout.rowHeight = 2 * in.lineHeight + 4;
+    const int fitSlots = (width - (in.cellChars + 2) * in.charWidth - 6) / layout.columnWidth;
+    const int fitRows = (height - in.lineHeight - 3) / layout.rowHeight;
+    layout.slotsPerPage = std::max(0, ScaledCount(fitSlots, in.printerDpiX, in.screenDpiX) - 2);
+    layout.rowsPerPage = std::max(0, ScaledCount(fitRows, in.printerDpiY, in.screenDpiY) - 4);
+    if (layout.slotsPerPage == 0 || layout.rowsPerPage == 0) return -1;
+    layout.columnPages = CeilDiv(in.slots, layout.slotsPerPage);
+    layout.rowPages = CeilDiv(in.rows, layout.rowsPerPage);
+    layout.pages = layout.columnPages * layout.rowPages;
+    return 0;
+}
+
+bool ExamPageOrigin(const ExamPageLayout& layout, int page, int& firstSlot, int& firstRow) {
+    if (page < 1 || page > layout.pages || layout.rowPages <= 0) return false;
+    firstSlot = layout.slotsPerPage * ((page - 1) / layout.rowPages);
+    firstRow = layout.rowsPerPage * ((page - 1) % layout.rowPages);
+    return true;
+}
+
+std::string ExamPageHeader(const std::string& date, const std::string& time, int page) {
+    // "☆　  翠環　                       日付 " and "XX/XX/XX   時刻 XX:XX       　　頁 XXXX ".
+    std::string line = "\x81\x99\x81\x40  \x90\x89\x8A\xC2\x81\x40                       \x93\xFA\x95\x74 ";
+    line += date.size() >= 8 ? date.substr(date.size() - 8) : std::string(8, ' ');
+    line += "   \x8E\x9E\x8D\x8F ";
+    line += time.size() >= 5 ? time.substr(0, 5) : std::string(5, ' ');
+    line += "       \x81\x40\x81\x40\x95\xC5 ";
+    char number[16];
+    std::snprintf(number, sizeof number, "%4d", page);
+    line += number;
+    return line;
+}
