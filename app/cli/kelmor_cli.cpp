@@ -9,6 +9,7 @@
 #include "app/cli/cli_common.h"
 #include "app/cli/create_command.h"
 #include "app/cli/export_command.h"
+#include "app/cli/free_teachers_command.h"
 #include "app/cli/print_command.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
@@ -55,6 +56,7 @@ const char kUsage[] =
     "  create DIR   run automatic creation on DIR and write the timetable (kelmor-cli create --help)\n"
     "  print DIR    print a timetable view to a PDF file (see below)\n"
     "  export DIR   file a timetable view as text, CSV or XML (see below)\n"
+    "  free-teachers DIR  the teachers free to supervise a self-study period (see below)\n"
     "\n"
     "options:\n"
     "  --edition 2|3  school level: 2 senior high (files 2 to 20), 3 junior high (files 2 to\n"
@@ -77,6 +79,7 @@ const char kUsage[] =
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
     std::fputs(kViewCommandsUsage, out);
+    std::fputs(kFreeTeachersUsage, out);
     return status;
 }
 
@@ -339,6 +342,7 @@ int main(int argc, char** argv) {
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
     if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
+    if (args.command == "free-teachers") return RunFreeTeachersCommand(argc - 2, argv + 2);
     if (args.command == "print") {
 #ifdef KELMOR_CLI_PDF
         return RunPrintCommand(argc - 2, argv + 2);
