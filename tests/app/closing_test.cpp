@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include "app/app_state.h"
+#include "models/exam/exam_table.h"
 #include "app/command_ids.h"
 #include "app/navigation_panel.h"
 #include "app/screen_table.h"
@@ -31,7 +32,7 @@ std::vector<Unsaved> UnsavedScreens() {
     auto& a = g_app;
     return {
         {CMD_EVENTS, SCREEN_EVENTS, &a.g_eventsEdited, "行事が変更されています。"},
-        {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &a.g_examDirty,
+        {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &g_exam.g_examDirty,
          "試験時間割が保存されていません。 このまま終了してよろしいですか。"},
         {CMD_TOOL_TEACHER, SCREEN_TOOL_TEACHER, &a.g_printToolUnsaved[4],
          "変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。"},
