@@ -2,6 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+
+#include "data/host/message_service.h"
+#include "models/exam/exam_grid.h"
+#include "models/exam/exam_table.h"
+#include "models/print/printer.h"
+#include "models/print/report_writer.h"
 
 namespace {
 
@@ -30,8 +37,8 @@ int ComputeExamPageLayout(const ExamPrintInput& in, ExamPageLayout& layout) {
     layout.slotsPerPage = std::max(0, ScaledCount(fitSlots, in.printerDpiX, in.screenDpiX) - 2);
     layout.rowsPerPage = std::max(0, ScaledCount(fitRows, in.printerDpiY, in.screenDpiY) - 4);
     if (layout.slotsPerPage == 0 || layout.rowsPerPage == 0) return -1;
-    layout.columnPages = CeilDiv(in.slots, layout.slotsPerPage);
-    layout.rowPages = CeilDiv(in.rows, layout.rowsPerPage);
+    layout.columnPages = CeilDiv(in.slotCount, layout.slotsPerPage);
+    layout.rowPages = CeilDiv(in.rowCount, layout.rowsPerPage);
     layout.pages = layout.columnPages * layout.rowPages;
     return 0;
 }
@@ -54,4 +61,77 @@ std::string ExamPageHeader(const std::string& date, const std::string& time, int
     std::snprintf(number, sizeof number, "%4d", page);
     line += number;
     return line;
+}
+
+namespace {
+
+struct PageArea {
+    int width = 0, height = 0;  // logical units (screen pixels)
+};
+
+// The printable area of the report paper in the screen's units.
+PageArea MeasurePage(int orientation, int paperKind) {
+    PageArea area;
+    std::unique_ptr<IPrinterDC> printer = Printers().CreateDC(ReportDevMode(orientation, paperKind));
+    if (!printer) return area;
+    IDrawContext& dc = printer->DC();
+    area.width = int((long long)dc.GetDeviceCaps(HORZRES) * g_printer.g_screenDpiX / std::max(dc.GetDeviceCaps(LOGPIXELSX), 1));
+    area.height = int((long long)dc.GetDeviceCaps(VERTRES) * g_printer.g_screenDpiY / std::max(dc.GetDeviceCaps(LOGPIXELSY), 1));
+    return area;
+}
+
+ExamPrintInput InputOf(const ExamGridView& view, const PageArea& page) {
+    ExamPrintInput in;
+    in.charWidth = g_report.g_reportCharWidth;
+    in.lineHeight = g_report.g_reportLineHeight;
+    in.pageWidth = page.width;
+    in.pageHeight = page.height;
+    in.cellChars = ExamCellChars(view);
+    // Metrics and page are both in the screen's units on the mapped page.
+    in.printerDpiX = in.screenDpiX = std::max(g_printer.g_screenDpiX, 1);
+    in.printerDpiY = in.screenDpiY = std::max(g_printer.g_screenDpiY, 1);
+    in.slotCount = g_exam.g_examSlotCount;
+    in.rowCount = ExamRowCount(view.rowKind);
+    return in;
+}
+
+}  // namespace
+
+ListPrintJob MakeExamPrintJob(const ExamGridView& screen) {
+    ListPrintJob job;
+    job.documentName = kExamCaption;
+    job.orientation = 2;
+    job.paperKind = 1;
+    const PageArea page = MeasurePage(job.orientation, job.paperKind);
+    job.pageCount = [screen, page](int) {
+        ExamPageLayout layout;
+        if (ComputeExamPageLayout(InputOf(screen, page), layout) != 0) {
+            ShowMessage(kExamPageTooSmallText, kExamCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            return 0;
+        }
+        return layout.pages;
+    };
+    job.printPage = [screen, page](IDrawContext& dc, int pageNo) {
+        ExamPageLayout layout;
+        int firstSlot = 0, firstRow = 0;
+        if (ComputeExamPageLayout(InputOf(screen, page), layout) != 0 ||
+            !ExamPageOrigin(layout, pageNo, firstSlot, firstRow))
+            return 0;
+        if (PrintReportLine(ExamPageHeader(ReportDateText(), ReportTimeText(), pageNo), dc) == -1) return 0;
+        ExamGridView view = screen;
+        view.charWidth = g_report.g_reportCharWidth;
+        view.lineHeight = g_report.g_reportLineHeight;
+        view.left = layout.left;
+        view.top = layout.top;
+        view.firstSlot = firstSlot;
+        view.firstRow = firstRow;
+        view.visibleSlots = layout.slotsPerPage;
+        view.visibleRows = layout.rowsPerPage;
+        view.printing = true;
+        view.selectionKind = 0;
+        view.withTotal = firstSlot + layout.slotsPerPage >= g_exam.g_examSlotCount;
+        DrawExamGrid(dc, view);
+        return 1;
+    };
+    return job;
 }

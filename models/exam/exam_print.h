@@ -12,8 +12,8 @@ struct ExamPrintInput {
     int cellChars = 0;   // cell width in characters (the wider of the two lines)
     int printerDpiX = 0, printerDpiY = 0;  // resolutions of the printer and of the screen
     int screenDpiX = 0, screenDpiY = 0;
-    int slots = 0;       // g_examSlotCount
-    int rows = 0;        // classes or teachers
+    int slotCount = 0;   // g_examSlotCount
+    int rowCount = 0;    // classes or teachers
 };
 
 struct ExamPageLayout {
@@ -35,3 +35,10 @@ bool ExamPageOrigin(const ExamPageLayout& layout, int page, int& firstSlot, int&
 // The page header line (Shift-JIS, 79 bytes): the program's name, the date YY/MM/DD, the time
 // HH:MM and the page number right-aligned in four characters.
 std::string ExamPageHeader(const std::string& dateYyyyMmDd, const std::string& timeHhMm, int page);
+
+struct ExamGridView;
+struct ListPrintJob;
+// The print job of the exam grid as the screen shows it (its row kind and display settings), on
+// landscape A4: pages of whole slots and rows, each headed by ExamPageHeader; the 計 column on the
+// pages of the last slots. A page that holds no slot or no row gives no page (after a message).
+ListPrintJob MakeExamPrintJob(const ExamGridView& screen);

@@ -16,8 +16,8 @@ ExamPrintInput Page(int width, int height, int slots, int rows) {
     in.pageWidth = width;
     in.pageHeight = height;
     in.printerDpiX = in.printerDpiY = in.screenDpiX = in.screenDpiY = 96;
-    in.slots = slots;
-    in.rows = rows;
+    in.slotCount = slots;
+    in.rowCount = rows;
     return in;
 }
 
