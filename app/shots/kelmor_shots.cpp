@@ -984,7 +984,7 @@ QImage OtherNameShot() {
 // ---- Exam timetable and supervisor search ----
 
 // The exam timetable screen with three slots and a few cells filled through the screen's model.
-void FillExamDemo(CMainFrame&) {
+void FillExamDemo(CMainFrame& frame) {
     for (const char* name : {"6/1 1st", "6/1 2nd", "6/2 1st"}) (void)AppendExamSlot(name);
     ExamConditionSettings none;
     none.enabled = {0, 0, 0, 0};
@@ -994,6 +994,8 @@ void FillExamDemo(CMainFrame&) {
         (void)SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUBJECT, 1, c, c + 4);
     }
     (void)AssignExamSupervisor(none, EXAM_CLASS_ROWS, 2, 0, 3);
+    // The frame maximised again afterwards lays the screen out and draws it with the slots.
+    if (CChildFrame* child = frame.ActiveChild()) child->showNormal();
 }
 
 QImage ExamSlotNameShot() {

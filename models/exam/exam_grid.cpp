@@ -84,7 +84,10 @@ void FitExamGrid(ExamGridView& v, int clientWidth, int clientHeight) {
 }
 
 void DrawExamGrid(IDrawContext& dc, const ExamGridView& v) {
-    const int slots = std::max(0, std::min(v.visibleSlots, g_exam.g_examSlotCount - v.firstSlot));
+    // The screen rules every column that fits, so that the header after the last slot can be
+    // clicked; the printed page only the slots that exist.
+    const int existing = std::max(0, std::min(v.visibleSlots, g_exam.g_examSlotCount - v.firstSlot));
+    const int slots = v.printing ? existing : std::max(0, v.visibleSlots);
     const int rows = std::max(0, std::min(v.visibleRows, ExamRowCount(v.rowKind) - v.firstRow));
     const int colW = ExamColumnWidth(v), rowH = ExamRowHeight(v), headW = ExamRowHeaderWidth(v);
     const int headH = ExamHeaderHeight(v);
@@ -95,7 +98,7 @@ void DrawExamGrid(IDrawContext& dc, const ExamGridView& v) {
     dc.SetBkMode(TRANSPARENT);
 
     // Slot headers.
-    for (int i = 0; i < slots; ++i) {
+    for (int i = 0; i < existing; ++i) {
         const int s = v.firstSlot + i, x = cellsLeft + i * colW;
         const bool selected = v.selectionKind == 1 && v.selectedSlot == s;
         Text(dc, x + 2, v.top + 2, Cut(ExamSlotName(s), std::min(ExamCellChars(v), 10)), selected, kFace,
@@ -121,7 +124,7 @@ void DrawExamGrid(IDrawContext& dc, const ExamGridView& v) {
         Text(dc, v.left + 2, y + 2, header, false, kFace, {v.left + 1, y + 1, cellsLeft, y + rowH}, v.printing);
         if (!second.empty()) dc.TextOut(v.left + 2, y + 2 + v.lineHeight, second);
         // Cells.
-        for (int i = 0; i < slots; ++i) {
+        for (int i = 0; i < existing; ++i) {
             const int s = v.firstSlot + i, x = cellsLeft + i * colW;
             const int c = ExamCellClass(v.rowKind, s, r);
             std::string line1, line2;

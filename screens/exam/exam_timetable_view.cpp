@@ -179,6 +179,7 @@ private:
     }
 
     void Draw(IDrawContext& dc) {
+        dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, RGB(255, 255, 255));
         dc.SelectFont(g_frameFonts.g_displayFont);
         if (view_.selectedSlot >= g_exam.g_examSlotCount) view_.selectedSlot = g_exam.g_examSlotCount - 1;
         if (g_exam.g_examSlotCount > 0) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "data/master/code_dict.h"
+#include "data/sjis_text.h"
 #include "data/tables.h"
 #include "models/exam/free_teachers.h"
 #include "platform/sjis_codec.h"
@@ -21,7 +22,10 @@ QString Name(const char* code, int bytes, bool abbreviation) {
     char text[20] = {};
     if (abbreviation) LookupCodeAbbrev(code, text);
     else LookupCodeName(code, text);
-    std::string cut(text, std::size_t(bytes));
+    // The first bytes, never half a character.
+    char head[24] = {};
+    CopySjisText(head, text, bytes);
+    std::string cut(head);
     const auto last = cut.find_last_not_of(' ');
     return QString::fromStdString(SjisToUtf8(last == std::string::npos ? std::string() : cut.substr(0, last + 1)));
 }
