@@ -97,12 +97,17 @@ CExamConditionsDlg::CExamConditionsDlg(QWidget* parent) : QDialog(parent) {
     grid->addWidget(n2_, 1, 2);
     layout->addLayout(grid);
     BottomButtons(this, layout, "確 定(&K)", "取 消(&C)");
+    Load();
 }
 
-int CExamConditionsDlg::DoModal() {
+void CExamConditionsDlg::Load() {
     for (int i = 0; i < 4; ++i) checks_[i]->setChecked(settings.enabled[std::size_t(i)] != 0);
     n1_->setValue(settings.n1);
     n2_->setValue(settings.n2);
+}
+
+int CExamConditionsDlg::DoModal() {
+    Load();
     if (exec() != QDialog::Accepted) return 0;
     for (int i = 0; i < 4; ++i) settings.enabled[std::size_t(i)] = checks_[i]->isChecked() ? 1 : 0;
     settings.n1 = n1_->value();
@@ -127,15 +132,22 @@ CExamDisplayDlg::CExamDisplayDlg(QWidget* parent) : QDialog(parent) {
     }
     layout->addLayout(grid);
     BottomButtons(this, layout, "確 定(&K)", "取 消(&C)");
+    Load();
+}
+
+void CExamDisplayDlg::Load() {
+    const int switches[] = {settings.abbreviateClasses, settings.abbreviateTeachers, settings.abbreviateSubjects};
+    const int widths[] = {settings.classWidth, settings.teacherWidth, settings.subjectWidth};
+    for (int i = 0; i < 3; ++i) {
+        abbreviate_[i]->setChecked(switches[i] != 0);
+        width_[i]->setValue(widths[i]);
+    }
 }
 
 int CExamDisplayDlg::DoModal() {
+    Load();
     int* switches[] = {&settings.abbreviateClasses, &settings.abbreviateTeachers, &settings.abbreviateSubjects};
     int* widths[] = {&settings.classWidth, &settings.teacherWidth, &settings.subjectWidth};
-    for (int i = 0; i < 3; ++i) {
-        abbreviate_[i]->setChecked(*switches[i] != 0);
-        width_[i]->setValue(*widths[i]);
-    }
     if (exec() != QDialog::Accepted) return 0;
     for (int i = 0; i < 3; ++i) {
         *switches[i] = abbreviate_[i]->isChecked() ? 1 : 0;
@@ -199,14 +211,19 @@ CSupervisionCountDlg::CSupervisionCountDlg(QWidget* parent) : QDialog(parent) {
     row->addWidget(new QLabel(")", this));
     layout->addLayout(row);
     BottomButtons(this, layout, "確 定(&K)", "取 消(&C)");
+    Load();
 }
 
-int CSupervisionCountDlg::DoModal() {
+void CSupervisionCountDlg::Load() {
     char text[8];
     std::snprintf(text, sizeof text, "%2d", std::clamp(examCount, 0, 99));
     done_->SetSjisText(text);
     std::snprintf(text, sizeof text, "%2d", std::clamp(annualExamCount, 0, 99));
     annual_->SetSjisText(text);
+}
+
+int CSupervisionCountDlg::DoModal() {
+    Load();
     done_->setFocus();
     if (exec() != QDialog::Accepted) return 0;
     examCount = CountOfText(done_->SjisText());

@@ -30,6 +30,8 @@ public:
     explicit CExamConditionsDlg(QWidget* parent = nullptr);
     ExamConditionSettings settings;
     int DoModal();
+    // Shows the members in the controls.
+    void Load();
 
 private:
     QCheckBox* checks_[4];
@@ -42,6 +44,7 @@ public:
     explicit CExamDisplayDlg(QWidget* parent = nullptr);
     ExamDisplaySettings settings;
     int DoModal();
+    void Load();
 
 private:
     QCheckBox* abbreviate_[3];
@@ -66,6 +69,7 @@ public:
     explicit CSupervisionCountDlg(QWidget* parent = nullptr);
     int examCount = 0, annualExamCount = 0;
     int DoModal();
+    void Load();
 
 private:
     SjisLineEdit* done_;
