@@ -9,6 +9,7 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "app/screen_table.h"
+#include "app/screen_views.h"
 #include "app/splash.h"
 #include "app/startup_steps.h"
 #include "app/timetable_app.h"
@@ -242,7 +243,10 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_TIMETABLE_SAVE: ShowTimetableFileDialog(TFM_SAVE); return true;
     case CMD_TIMETABLE_DELETE: ShowTimetableFileDialog(TFM_DELETE); return true;
     case CMD_SAVE_BASIC_DATA: SaveBasicData(); return true;
-    case CMD_TERM_SETTINGS: NotAvailable("学期設定"); return true;
+    case CMD_TERM_SETTINGS:
+        if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_TERM_SETTINGS)) open(mainFrame_);
+        else NotAvailable("学期設定");
+        return true;
     case CMD_PERIODS: ShowPeriods(); return true;
     case CMD_PLD_LOAD:
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);

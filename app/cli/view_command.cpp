@@ -42,10 +42,10 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         bool ok = true;
         if (arg == "--edition") ok = ParseEdition(value, args.edition);
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
-        else if (arg == "--timetable") args.timetable = value;
-        else if (arg == "--compare") args.compare = value;
-        else if (arg == "--template") args.templateName = value;
-        else if (arg == "--entity") args.entity = value;
+        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable);
+        else if (arg == "--compare") ok = FromTerminal(value, args.compare);
+        else if (arg == "--template") ok = FromTerminal(value, args.templateName);
+        else if (arg == "--entity") ok = FromTerminal(value, args.entity);
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
         else if (arg == outputOption) args.output = value;
         else if (withFormat && arg == "--format") {
@@ -97,7 +97,7 @@ bool LoadView(const ViewArguments& args) {
     ReadIniSettings(args.folder);
     PrepareCreationStore();
     if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
-        std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", args.timetable.c_str());
+        std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
         return false;
     }
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
@@ -108,7 +108,7 @@ bool LoadView(const ViewArguments& args) {
         }
         if (LoadComparisonTimetable(args.folder, args.compare, nullptr) != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
-                         args.compare.c_str());
+                         ToTerminal(args.compare).c_str());
             return false;
         }
     }
@@ -116,7 +116,7 @@ bool LoadView(const ViewArguments& args) {
     InitSelectionArray(AllEntityWorkArea(info->kind), 0);
     InitSelectionArray(OneEntityWorkArea(info->kind), 0);
     if (!args.entity.empty() && !SelectOnlyEntity(info->kind, args.entity, info->allEntities)) {
-        std::fprintf(stderr, "kelmor-cli: no entity %s for screen %d\n", args.entity.c_str(), args.screen);
+        std::fprintf(stderr, "kelmor-cli: no entity %s for screen %d\n", ToTerminal(args.entity).c_str(), args.screen);
         return false;
     }
     return true;

@@ -177,21 +177,7 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
 
 }  // namespace
 
-bool IsValidTimetableName(const std::string& name) {
-    if (name.empty() || int(name.size()) > kTimetableNameMaxBytes) return false;
-    if (name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsSjisLeadByte(c)) {
-            // The second byte of a double-byte character may be any value, '\' included.
-            if (i + 1 >= name.size()) return false;
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
-}
+bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
 
 int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     const auto& s = g_settings;
@@ -206,6 +192,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
                           ProgressSteps());
     int cells = 0;
     for (int file = 0; file < FilesOfMode(); ++file) {
+        RenameLegacyUserFiles(folder, name, {file == 0 ? ".KLM" : ".KL2", ".BAK"});
         BuildTimetableFilePaths(folder, name, file);
         const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                        tmp = g_fileBuffers.g_tempFilePath;
@@ -299,7 +286,7 @@ int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
 }
 
 void ShowUnreadableTimetable(const std::string& name) {
-    ShowMessage("時間割ファイル「" + name + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
+    ShowMessage("時間割ファイル「" + DiskFileName(name) + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 

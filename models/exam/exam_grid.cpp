@@ -171,26 +171,26 @@ int HitTestExamGrid(const ExamGridView& v, int x, int y, int& row, int& slot) {
     const int rows = ExamRowCount(v.rowKind);
     if (x >= v.left && x < cellsLeft && y >= cellsTop) {
         const int r = (y - cellsTop) / rowH + v.firstRow;
-        if (r >= rows || (y - cellsTop) / rowH >= v.visibleRows) return EXAM_HIT_NONE;
+        if (r >= rows || (y - cellsTop) / rowH >= v.visibleRows) return EXAM_CLICK_NONE;
         row = r;
-        return EXAM_HIT_ROW;
+        return EXAM_CLICK_ROW;
     }
-    if (x < cellsLeft || x >= cellsLeft + v.visibleSlots * colW || y < v.top) return EXAM_HIT_NONE;
+    if (x < cellsLeft || x >= cellsLeft + v.visibleSlots * colW || y < v.top) return EXAM_CLICK_NONE;
     const int s = (x - cellsLeft) / colW + v.firstSlot;
     if (y < cellsTop) {
         if (s < g_exam.g_examSlotCount) {
             slot = s;
-            return EXAM_HIT_SLOT;
+            return EXAM_CLICK_SLOT;
         }
         if (s == g_exam.g_examSlotCount) {
             slot = s;
-            return EXAM_HIT_AFTER_LAST;
+            return EXAM_CLICK_AFTER_LAST;
         }
-        return EXAM_HIT_NONE;
+        return EXAM_CLICK_NONE;
     }
     const int r = (y - cellsTop) / rowH + v.firstRow;
-    if (s >= g_exam.g_examSlotCount || r >= rows || (y - cellsTop) / rowH >= v.visibleRows) return EXAM_HIT_NONE;
+    if (s >= g_exam.g_examSlotCount || r >= rows || (y - cellsTop) / rowH >= v.visibleRows) return EXAM_CLICK_NONE;
     row = r;
     slot = s;
-    return (y - cellsTop) % rowH <= v.lineHeight + 2 ? EXAM_HIT_SUBJECT : EXAM_HIT_SECOND;
+    return (y - cellsTop) % rowH <= v.lineHeight + 2 ? EXAM_CLICK_SUBJECT : EXAM_CLICK_SECOND;
 }

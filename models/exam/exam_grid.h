@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/host/draw_context.h"
+#include "models/exam/exam_table.h"
 
 // The screen's display settings (表示) in the order of its dialog.
 struct ExamDisplaySettings {
@@ -40,13 +41,5 @@ void FitExamGrid(ExamGridView& view, int clientWidth, int clientHeight);
 // Draws the grid's lines, headers, cells and 計 column.
 void DrawExamGrid(IDrawContext& dc, const ExamGridView& view);
 
-// Hit-test results.
-enum ExamHit : int {
-    EXAM_HIT_NONE = -1,
-    EXAM_HIT_SLOT = 1,
-    EXAM_HIT_SUBJECT = 2,
-    EXAM_HIT_SECOND = 3,
-    EXAM_HIT_ROW = 4,
-    EXAM_HIT_AFTER_LAST = 5,
-};
+// What a point of the grid hits (ExamClickKind), with its row and slot.
 int HitTestExamGrid(const ExamGridView& view, int x, int y, int& row, int& slot);

@@ -203,14 +203,14 @@ private:
     void OnClick(int x, int y) {
         int row = -1, slot = -1;
         const int hit = HitTestExamGrid(view_, x, y, row, slot);
-        if (hit == EXAM_HIT_NONE) return;
+        if (hit == EXAM_CLICK_NONE) return;
         lastClick_ = hit;
         lastRow_ = row;
         lastSlot_ = slot;
-        if (hit == EXAM_HIT_SLOT) {
+        if (hit == EXAM_CLICK_SLOT) {
             view_.selectionKind = 1;
             view_.selectedSlot = slot;
-        } else if (hit == EXAM_HIT_SUBJECT || hit == EXAM_HIT_SECOND) {
+        } else if (hit == EXAM_CLICK_SUBJECT || hit == EXAM_CLICK_SECOND) {
             view_.selectionKind = hit;
             view_.selectedSlot = slot;
             view_.selectedRow = row;
@@ -222,15 +222,15 @@ private:
         int row = -1, slot = -1;
         const int hit = HitTestExamGrid(view_, x, y, row, slot);
         OnClick(x, y);
-        if (hit == EXAM_HIT_SLOT) {
+        if (hit == EXAM_CLICK_SLOT) {
             CExamSlotNameDlg dlg(this);
             dlg.name = ExamSlotName(slot).substr(0, 8);
             if (dlg.DoModal()) RenameExamSlot(slot, dlg.name);
-        } else if (hit == EXAM_HIT_AFTER_LAST) {
+        } else if (hit == EXAM_CLICK_AFTER_LAST) {
             CExamSlotNameDlg dlg(this);
             if (dlg.DoModal()) AppendExamSlot(dlg.name);
             LayOut();
-        } else if (hit == EXAM_HIT_ROW && view_.rowKind == EXAM_TEACHER_ROWS) {
+        } else if (hit == EXAM_CLICK_ROW && view_.rowKind == EXAM_TEACHER_ROWS) {
             CSupervisionCountDlg dlg(this);
             const TeacherRec& t = g_store.g_teachers[std::size_t(row)];
             dlg.examCount = t.examCount;
@@ -239,7 +239,7 @@ private:
                 SetSupervisionCounts(row, dlg.examCount, dlg.annualExamCount);
                 g_exam.g_examDirty = 1;
             }
-        } else if (hit == EXAM_HIT_SUBJECT) {
+        } else if (hit == EXAM_CLICK_SUBJECT) {
             if (view_.rowKind == EXAM_TEACHER_ROWS && ExamCellClass(view_.rowKind, slot, row) < 0) {
                 Inform("クラスを設定して下さい。");
                 return;
@@ -247,7 +247,7 @@ private:
             CExamPickDlg dlg(this);
             dlg.pickKind = CExamPickDlg::kSubjects;
             if (dlg.DoModal()) ChooseExamSubject(view_.rowKind, slot, row, dlg.chosen);
-        } else if (hit == EXAM_HIT_SECOND) {
+        } else if (hit == EXAM_CLICK_SECOND) {
             CExamPickDlg dlg(this);
             dlg.pickKind = view_.rowKind == EXAM_CLASS_ROWS ? CExamPickDlg::kTeachers : CExamPickDlg::kClasses;
             if (dlg.DoModal()) AssignExamSupervisor(conditions_, view_.rowKind, slot, row, dlg.chosen);
