@@ -1,15 +1,18 @@
 #include "platform/qt_printer.h"
 
+#include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
@@ -30,14 +33,12 @@ QPageSize PageSizeOf(const DevModeRec& mode) {
     }
 }
 
-// The pages of one document on a QPrinter. The painter is begun at once (the context measures
-// fonts and resolution before the document starts); a document that never ends is aborted.
+// The pages of one document on a system printer. The painter is begun at once (the context
+// measures fonts and resolution before the document starts); a document that never ends is
+// aborted.
 class QtPrinterDC : public IPrinterDC {
 public:
-    // finalName: the file a PDF document becomes at its end ("" for a real printer).
-    QtPrinterDC(std::unique_ptr<QPrinter> printer, QString finalName)
-        : printer_(std::move(printer)), finalName_(std::move(finalName)) {
-        partName_ = printer_->outputFileName();
+    explicit QtPrinterDC(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
         dc_ = std::make_unique<QtDrawContext>(printer_.get());
     }
     ~QtPrinterDC() override {
@@ -53,29 +54,88 @@ public:
     bool EndDoc() override {
         if (ended_) return false;
         ended_ = true;
-        bool ok = dc_->Painter().end();
-        if (!finalName_.isEmpty()) {
-            if (ok) {
-                QFile::remove(finalName_);
-                ok = QFile::rename(partName_, finalName_);
-            }
-            if (!ok) QFile::remove(partName_);
-        }
-        return ok;
+        return dc_->Painter().end();
     }
     void AbortDoc() override {
         if (ended_) return;
         ended_ = true;
         printer_->abort();
         if (dc_->Painter().isActive()) dc_->Painter().end();
-        if (!finalName_.isEmpty()) QFile::remove(partName_);
     }
 
 private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QtDrawContext> dc_;
-    QString finalName_;
-    QString partName_;
+    int pages_ = 0;
+    bool ended_ = false;
+};
+
+// The pages of one document as a PDF file. The document is made in memory; its file is written
+// through the program's safe writer: the part file ".NAME.part" beside it is created exclusively
+// when the document starts (a context that only measures writes nothing), and at the end the
+// bytes are written, synced and renamed over the file in one step, so the old file stays whole
+// until the new one is complete. A failed or stopped document leaves the old file and no part.
+class QtPdfDC : public IPrinterDC {
+public:
+    QtPdfDC(const QString& fileName, int dpi, const QPageLayout& layout)
+        : target_(fileName.toStdString()), part_(PartNameOf(fileName).toStdString()) {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setResolution(dpi);
+        writer_->setPageLayout(layout);
+        dc_ = std::make_unique<QtDrawContext>(writer_.get());
+    }
+    ~QtPdfDC() override {
+        if (!ended_) AbortDoc();
+    }
+    static QString PartNameOf(const QString& fileName) {
+        const QFileInfo out(fileName);
+        return out.dir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".part"));
+    }
+    IDrawContext& DC() override { return *dc_; }
+    bool StartDoc(const std::string&) override {
+        if (ended_ || !dc_->Painter().isActive()) return false;
+        if (!file_.Open(part_)) {
+            failure_ = kCreateFailed;
+            return false;
+        }
+        return true;
+    }
+    bool StartPage() override {
+        if (ended_ || !dc_->Painter().isActive()) return false;
+        return pages_++ == 0 || writer_->newPage();
+    }
+    bool EndPage() override { return !ended_ && dc_->Painter().isActive(); }
+    bool EndDoc() override {
+        if (ended_ || !file_.IsOpen()) return false;
+        ended_ = true;
+        const bool painted = dc_->Painter().end();
+        const QByteArray& bytes = buffer_.data();
+        if (!painted || !file_.WriteRaw(std::string_view(bytes.constData(), std::size_t(bytes.size()))) ||
+            !ReplaceWithTempFile(file_, part_, target_)) {
+            file_.Discard();
+            failure_ = kWriteFailed;
+            return false;
+        }
+        return true;
+    }
+    void AbortDoc() override {
+        if (ended_) return;
+        ended_ = true;
+        if (dc_->Painter().isActive()) dc_->Painter().end();
+        if (file_.IsOpen()) file_.Discard();
+    }
+    const char* FailureText() const override { return failure_; }
+
+private:
+    static constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
+    static constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QtDrawContext> dc_;
+    TextFileWriter file_;
+    fs::path target_, part_;
+    const char* failure_ = nullptr;
     int pages_ = 0;
     bool ended_ = false;
 };
@@ -137,21 +197,14 @@ std::unique_ptr<IPrinterDC> QtSystemPrinterProvider::CreateDC(const DevModeRec& 
     printer->setPageLayout(layout);
     printer->setCopyCount(std::max(1, mode.dmCopies));
     if (!printer->isValid()) return nullptr;
-    return std::make_unique<QtPrinterDC>(std::move(printer), QString());
+    return std::make_unique<QtPrinterDC>(std::move(printer));
 }
 
 QtPdfPrinterProvider::QtPdfPrinterProvider(const QString& fileName, int dpi, double marginMm)
     : fileName_(QFileInfo(fileName).absoluteFilePath()), dpi_(dpi), marginMm_(marginMm) {}
 
 std::unique_ptr<IPrinterDC> QtPdfPrinterProvider::CreateDC(const DevModeRec& mode) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setResolution(dpi_);
-    printer->setFullPage(false);
-    printer->setPageLayout(PageLayoutOfDevMode(mode, marginMm_));
-    const QFileInfo out(fileName_);
-    printer->setOutputFileName(out.dir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".part")));
-    return std::make_unique<QtPrinterDC>(std::move(printer), fileName_);
+    return std::make_unique<QtPdfDC>(fileName_, dpi_, PageLayoutOfDevMode(mode, marginMm_));
 }
 
 void UseSystemPrinterUnlessInstalled() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/state.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_file.h"
@@ -23,16 +24,11 @@ bool CopyFileNew(const fs::path& from, const fs::path& to) {
     fs::path temp = to;
     temp.replace_extension(".$$$");
     TextFileWriter out;
-    if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close()) {
+    if (!out.Open(temp) || !out.WriteRaw(bytes)) {
         out.Discard();
-        RemoveFile(temp);
         return false;
     }
-    if (!RenameFile(temp, to)) {
-        RemoveFile(temp);
-        return false;
-    }
-    return true;
+    return ReplaceWithTempFile(out, temp, to);
 }
 
 bool EndsWithNoCase(const std::string& name, const std::string& tail) {
@@ -82,11 +78,11 @@ int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
             fs::path temp = target;
             temp.replace_extension(".$$$");
             TextFileWriter out;
-            if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close() || !RenameFile(temp, target)) {
+            if (!out.Open(temp) || !out.WriteRaw(bytes)) {
                 out.Discard();
-                RemoveFile(temp);
                 continue;
             }
+            if (!ReplaceWithTempFile(out, temp, target)) continue;
             ++made;
             continue;
         }

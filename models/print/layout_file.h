@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/host/display_layout.h"
 #include "data/host/draw_context.h"
@@ -52,12 +53,16 @@ inline constexpr int LAYOUT_FILE_MISSING = -1;  // the caller keeps its built-in
 inline constexpr int LAYOUT_FILE_EMPTY = 1;
 inline constexpr int LAYOUT_FILE_BAD_HEADER = 2;
 
+struct LayoutFieldIssue;
+
 // Reads folder/baseName.DAT (found whatever the case of its name) into the records: only the
 // fields whose key occurs change, so the caller sets its defaults first. A first line that is no
 // header at all is skipped as the header. Lines longer than 255 characters are read in pieces,
-// each taken as a line.
+// each taken as a line. A number outside the range of its field (models/print/layout_fields.h)
+// is refused: the field keeps the value it had, and the field, value and line are added to
+// refused when given.
 [[nodiscard]] int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
-                                 PrintFormatRec& format);
+                                 PrintFormatRec& format, std::vector<LayoutFieldIssue>* refused = nullptr);
 // Applies one keyword line (without its line end or with it); a line of no key changes nothing.
 // Numbers start at the sixth character (after the key of an lf member); a value without digits is
 // 0; the line styles and the byte members of the font keep their low eight bits. 0.

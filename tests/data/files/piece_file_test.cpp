@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/piece_file.h"
 #include "data/sjis_text.h"
@@ -178,6 +179,17 @@ TEST_F(PieceFileTest, ContRowsFollowTheirHeadUpToItsShareCount) {
     WriteBytes(Dat(), CrLf({Header('G'), p1of3, cont2, cont3, p2}));
     EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadRead);
     EXPECT_EQ(Shape(), "P0001:3:6 CONT:3:0 CONT:3:0 P0002:1:2");
+}
+
+TEST_F(PieceFileTest, AContRowWithNoPieceBeforeItIsDamageNotDropped) {
+    // The first line after the header continues nothing: the load is partial and names the line.
+    const std::string cont2 = Wide(0, "CONT", " 0", "   ", "", "  3", "C000200000");
+    const std::string p2 = Wide(1, "P0002", " 2", "   ", "L0002", "  1", "C000200000");
+    WriteBytes(Dat(), CrLf({Header('G'), cont2, p2}));
+    EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 1);
+    EXPECT_EQ(LastLoadTally().firstDamagedLine, 2);
+    EXPECT_EQ(Shape(), "P0002:1:2");
 }
 
 TEST_F(PieceFileTest, TypeOneFileIsWidenedAndOtherTypesHoldNoPieces) {
