@@ -150,6 +150,15 @@ bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::pat
     return true;
 }
 
+bool WriteWholeFile(const fs::path& target, const fs::path& tmp, std::string_view bytes) {
+    TextFileWriter out;
+    if (!out.Open(tmp) || !out.WriteRaw(bytes)) {
+        out.Discard();
+        return false;
+    }
+    return ReplaceWithTempFile(out, tmp, target);
+}
+
 bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;

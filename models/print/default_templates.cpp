@@ -20,15 +20,9 @@ constexpr char kDefaultTitleLine[] =
 
 bool CopyFileNew(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (!ReadWholeFile(from, bytes)) return false;
     fs::path temp = to;
     temp.replace_extension(".$$$");
-    TextFileWriter out;
-    if (!out.Open(temp) || !out.WriteRaw(bytes)) {
-        out.Discard();
-        return false;
-    }
-    return ReplaceWithTempFile(out, temp, to);
+    return ReadWholeFile(from, bytes) && WriteWholeFile(to, temp, bytes);
 }
 
 bool EndsWithNoCase(const std::string& name, const std::string& tail) {
@@ -77,12 +71,7 @@ int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
             bytes += std::string(kDefaultTitleLine) + "\r\n" + "type 0\r\n";
             fs::path temp = target;
             temp.replace_extension(".$$$");
-            TextFileWriter out;
-            if (!out.Open(temp) || !out.WriteRaw(bytes)) {
-                out.Discard();
-                continue;
-            }
-            if (!ReplaceWithTempFile(out, temp, target)) continue;
+            if (!WriteWholeFile(target, temp, bytes)) continue;
             ++made;
             continue;
         }

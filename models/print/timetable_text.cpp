@@ -153,10 +153,13 @@ void WriteGrids(const DisplayEnv& env, DisplayLayoutRec& l, const PrintFormatRec
     }
 }
 
+// A shipped style file copied beside the export through the safe writer (never through a link
+// standing under the name).
 bool CopyStyleFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    std::string bytes;
+    fs::path temp = to;
+    temp += ".$$$";
+    return ReadWholeFile(from, bytes) && WriteWholeFile(to, temp, bytes);
 }
 }  // namespace
 
