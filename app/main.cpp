@@ -14,6 +14,7 @@
 #include "platform/application_font.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
+#include "platform/sjis_codec.h"
 #include "ui/progress_dialogs.h"
 
 int main(int argc, char** argv) {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
     }
     SetupApplicationFont(qapp);
     InstallQtTranslations(qapp);
+    InstallFileNameCodec();
     QtMessageService messages;
     SetMessageService(&messages);
     FileProgressWindowHost fileProgress;

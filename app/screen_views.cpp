@@ -42,3 +42,21 @@ ScopedScreenView::~ScopedScreenView() {
             UnregisterScreenView(it->first);
     }
 }
+
+namespace {
+std::map<int, DialogCommandHandler>& DialogCommands() {
+    // Filled by the static registrations of the subsystems' files, before main() runs.
+    static std::map<int, DialogCommandHandler> commands;
+    return commands;
+}
+}  // namespace
+
+void RegisterDialogCommand(int command, DialogCommandHandler handler) {
+    if (handler) DialogCommands()[command] = std::move(handler);
+    else DialogCommands().erase(command);
+}
+
+DialogCommandHandler RegisteredDialogCommand(int command) {
+    auto found = DialogCommands().find(command);
+    return found == DialogCommands().end() ? DialogCommandHandler() : found->second;
+}

@@ -55,3 +55,14 @@ private:
 
 // The message of a screen that is not built yet.
 inline constexpr char kScreenNotAvailableText[] = "この画面はまだ利用できません。";
+
+// Commands of the main menu that open a dialog of a screen subsystem (学期設定 ...): the subsystem
+// registers the handler from its own file, as the screens register their views, so that the shell
+// names no dialog. The handler gets the main frame as the dialog's owner.
+using DialogCommandHandler = std::function<void(QWidget* owner)>;
+void RegisterDialogCommand(int command, DialogCommandHandler handler);
+// The handler registered for a command (empty when none).
+DialogCommandHandler RegisteredDialogCommand(int command);
+struct DialogCommandRegistration {
+    DialogCommandRegistration(int command, const DialogCommandHandler& handler) { RegisterDialogCommand(command, handler); }
+};

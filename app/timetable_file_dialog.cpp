@@ -16,6 +16,7 @@
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/timetable_app.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -97,12 +98,8 @@ bool FitsFolder(const std::string& name) {
     return true;
 }
 
-// A name that could leave its folder (a separator, a drive, "..") is no name at all.
-bool PlainName(const std::string& base) {
-    if (IsValidTimetableName(base)) return true;
-    ShowAppMessage(107);
-    return false;
-}
+// A name that could leave its folder (a separator, a drive, "..") is refused with what is wrong.
+bool PlainName(const std::string& base) { return AcceptUserFileName(base); }
 
 bool IsWorkName(const std::string& name) {
     return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
@@ -289,7 +286,7 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, 3, Cell(QString::fromStdString(SavedFileTimeText(file.modified))));
         QString fifth = Q(kNoMark);
         if (IsLayoutMode(mode)) {
-            fifth = FromSjis(LayoutSetTimetableText(folder / file.name));
+            fifth = FromSjis(LayoutSetTimetableText(folder / file.diskName));
         } else if (!current.empty() && SameNameIgnoringCase(current, base) && markedRow_ < 0) {
             fifth = Q(kMark);
             markedRow_ = row;
@@ -503,10 +500,7 @@ int CTimetableFileDlg::AssignToPeriod() {
         if (selected.isEmpty() || !RowMarked(selected.first()->row())) chosenName.clear();
     }
     const std::string base = chosenName.substr(0, chosenName.find('.'));
-    if (!base.empty() && !IsValidTimetableName(base)) {
-        ShowAppMessage(107);
-        return 0;
-    }
+    if (!base.empty() && !AcceptUserFileName(base)) return 0;
     SetPeriodTimetableName(n, base);
     return 1;
 }

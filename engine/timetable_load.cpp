@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
@@ -47,10 +48,7 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
         ShowAppMessage(70);
         return 0;
     }
-    if (!IsValidTimetableName(base)) {
-        ShowAppMessage(107);
-        return 0;
-    }
+    if (!AcceptUserFileName(base)) return 0;
     // A file that is no timetable file is not opened: its name would become the one a save writes.
     if (CheckTimetableFiles(folder, base) == 2) {
         ShowUnreadableTimetable(base);
@@ -85,10 +83,7 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
         ShowAppMessage(70);
         return 0;
     }
-    if (!IsValidTimetableName(base)) {
-        ShowAppMessage(107);
-        return 0;
-    }
+    if (!AcceptUserFileName(base)) return 0;
     if (CheckTimetableFiles(CurrentPeriodFolder(), base) == 2) {
         ShowUnreadableTimetable(base);
         return 0;

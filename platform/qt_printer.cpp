@@ -1,7 +1,10 @@
 #include "platform/qt_printer.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -13,6 +16,8 @@
 
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
@@ -75,10 +80,11 @@ private:
 // when the document starts (a context that only measures writes nothing), and at the end the
 // bytes are written, synced and renamed over the file in one step, so the old file stays whole
 // until the new one is complete. A failed or stopped document leaves the old file and no part.
+// A discarded document (a context that only measures, or pages nobody keeps) writes no file.
 class QtPdfDC : public IPrinterDC {
 public:
-    QtPdfDC(const QString& fileName, int dpi, const QPageLayout& layout)
-        : target_(fileName.toStdString()), part_(PartNameOf(fileName).toStdString()) {
+    QtPdfDC(const QString& fileName, int dpi, const QPageLayout& layout, bool discard)
+        : discard_(discard), target_(fileName.toStdString()), part_(PartNameOf(fileName).toStdString()) {
         buffer_.open(QIODevice::WriteOnly);
         writer_ = std::make_unique<QPdfWriter>(&buffer_);
         writer_->setResolution(dpi);
@@ -95,6 +101,7 @@ public:
     IDrawContext& DC() override { return *dc_; }
     bool StartDoc(const std::string&) override {
         if (ended_ || !dc_->Painter().isActive()) return false;
+        if (discard_) return true;
         if (!file_.Open(part_)) {
             failure_ = kCreateFailed;
             return false;
@@ -107,9 +114,10 @@ public:
     }
     bool EndPage() override { return !ended_ && dc_->Painter().isActive(); }
     bool EndDoc() override {
-        if (ended_ || !file_.IsOpen()) return false;
+        if (ended_ || (!discard_ && !file_.IsOpen())) return false;
         ended_ = true;
         const bool painted = dc_->Painter().end();
+        if (discard_) return painted;
         const QByteArray& bytes = buffer_.data();
         if (!painted || !file_.WriteRaw(std::string_view(bytes.constData(), std::size_t(bytes.size()))) ||
             !ReplaceWithTempFile(file_, part_, target_)) {
@@ -130,6 +138,7 @@ public:
 private:
     static constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
     static constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+    bool discard_ = false;
     QBuffer buffer_;
     std::unique_ptr<QPdfWriter> writer_;
     std::unique_ptr<QtDrawContext> dc_;
@@ -139,6 +148,16 @@ private:
     int pages_ = 0;
     bool ended_ = false;
 };
+
+// A PDF printer's pages at a fixed resolution and margin, to become the file finalName (nothing
+// when discarded).
+std::unique_ptr<IPrinterDC> PdfDC(const DevModeRec& mode, const QString& finalName, int dpi, double marginMm,
+                                  bool discard) {
+    return std::make_unique<QtPdfDC>(finalName, dpi, PageLayoutOfDevMode(mode, marginMm), discard);
+}
+
+constexpr int kStandInDpi = 300;
+constexpr double kStandInMarginMm = 5.0;
 
 // The device mode of a printer's page layout.
 DevModeRec DevModeOfPrinter(const QPrinter& printer) {
@@ -180,16 +199,16 @@ QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm) {
                        QPageLayout::Millimeter);
 }
 
-bool QtSystemPrinterProvider::HasPrinter() { return !ApplicationPrinter().isNull(); }
+bool QtSystemPrinterProvider::SystemHasPrinter() { return !ApplicationPrinter().isNull(); }
 
 std::string QtSystemPrinterProvider::PrinterName() {
     const QPrinterInfo info = ApplicationPrinter();
-    return info.isNull() ? std::string() : info.printerName().toStdString();
+    return info.isNull() ? std::string("PDF") : info.printerName().toStdString();
 }
 
 std::unique_ptr<IPrinterDC> QtSystemPrinterProvider::CreateDC(const DevModeRec& mode) {
     const QPrinterInfo info = ApplicationPrinter();
-    if (info.isNull()) return nullptr;
+    if (info.isNull()) return PdfDC(mode, standInFile_, kStandInDpi, kStandInMarginMm, standInFile_.isEmpty());
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     QPageLayout layout = PageLayoutOfDevMode(mode);
     layout.setMinimumMargins(printer->pageLayout().minimumMargins());
@@ -204,16 +223,45 @@ QtPdfPrinterProvider::QtPdfPrinterProvider(const QString& fileName, int dpi, dou
     : fileName_(QFileInfo(fileName).absoluteFilePath()), dpi_(dpi), marginMm_(marginMm) {}
 
 std::unique_ptr<IPrinterDC> QtPdfPrinterProvider::CreateDC(const DevModeRec& mode) {
-    return std::make_unique<QtPdfDC>(fileName_, dpi_, PageLayoutOfDevMode(mode, marginMm_));
+    return PdfDC(mode, fileName_, dpi_, marginMm_, false);
+}
+
+QtSystemPrinterProvider& SystemPrinters() {
+    static QtSystemPrinterProvider system;
+    return system;
 }
 
 void UseSystemPrinterUnlessInstalled() {
-    static QtSystemPrinterProvider system;
-    IPrinterProvider* before = SetPrinterProvider(&system);
+    IPrinterProvider* before = SetPrinterProvider(&SystemPrinters());
     if (before) SetPrinterProvider(before);
 }
 
+bool PrepareApplicationPrinter(QWidget* owner) {
+    if (&Printers() != &SystemPrinters() || QtSystemPrinterProvider::SystemHasPrinter())
+        return CheckDefaultPrinter(true);
+    QFileDialog dialog(owner);
+    SetDlgCtrlID(&dialog, kPdfSaveDialogId);
+    dialog.setWindowTitle(QStringLiteral("PDFファイルに印刷"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The process's current folder stays what it was.
+    const QString current = QDir::currentPath();
+    const int result = RunModalDialog(dialog);
+    QDir::setCurrent(current);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    SystemPrinters().SetStandInFile(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    return true;
+}
+
 void RunPrintSetup(QWidget* owner) {
+    // The set-up chooses among the system's printers; the PDF file printer has nothing to set.
+    if (&Printers() == &SystemPrinters() && !QtSystemPrinterProvider::SystemHasPrinter()) {
+        ShowMessage(kNoDriverText, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
     if (!CheckDefaultPrinter(true)) return;
     const QPrinterInfo chosen = g_printer.g_selectedPrinter.empty()
                                     ? QPrinterInfo::defaultPrinter()

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "data/files/file_names.h"
+
 namespace {
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
 std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
@@ -54,6 +56,23 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
 }
 }  // namespace
 
-std::string SjisToUtf8(std::string_view sjis) { return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1, nullptr); }
+std::string SjisToUtf8(std::string_view sjis, bool* ok) {
+    return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1, ok);
+}
 
 std::string Utf8ToSjis(std::string_view utf8, bool* ok) { return Convert("CP932", "UTF-8", utf8, "?", 0, ok); }
+
+void InstallFileNameCodec() {
+    FileNameCodec codec;
+    codec.toDisk = [](std::string_view sjis, std::string& utf8) {
+        bool ok = true;
+        utf8 = SjisToUtf8(sjis, &ok);
+        return ok;
+    };
+    codec.fromDisk = [](std::string_view utf8, std::string& sjis) {
+        bool ok = true;
+        sjis = Utf8ToSjis(utf8, &ok);
+        return ok;
+    };
+    SetFileNameCodec(codec);
+}

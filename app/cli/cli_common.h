@@ -1,8 +1,12 @@
 #pragma once
-// What every kelmor-cli command shares: its exit statuses and the reading of --edition.
+// What every kelmor-cli command shares: its exit statuses, the reading of --edition and --help,
+// and the terminal's edge: every name, code and text that kelmor-cli takes or prints is UTF-8,
+// held as Shift-JIS bytes inside.
+#include <cstring>
 #include <string>
 
 #include "data/state.h"
+#include "platform/sjis_codec.h"
 
 namespace cli {
 
@@ -17,5 +21,23 @@ inline bool ParseEdition(const std::string& text, int& edition) {
     else return false;
     return true;
 }
+
+// True when an argument of a command asks for its usage (--help or -h, wherever it stands).
+inline bool AsksForHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
+}
+
+// A name, code or text of the command line (UTF-8) as the system's Shift-JIS bytes; false when it
+// holds a character that Shift-JIS cannot.
+inline bool FromTerminal(const std::string& utf8, std::string& sjis) {
+    bool ok = true;
+    sjis = Utf8ToSjis(utf8, &ok);
+    return ok;
+}
+
+// Shift-JIS bytes as the terminal shows them.
+inline std::string ToTerminal(const std::string& sjis) { return SjisToUtf8(sjis); }
 
 }  // namespace cli

@@ -106,8 +106,11 @@ bool ParseOptimise(const std::string& text, int& method) {
     return true;
 }
 
-// The timetable name of --save: a bare file name; an extension ".klm" in any case is dropped.
-bool ParseName(std::string text, std::string& name) {
+// The timetable name of --save and --timetable (UTF-8): a bare file name; an extension ".klm" in any
+// case is dropped. name is its Shift-JIS form.
+bool ParseName(const std::string& utf8, std::string& name) {
+    std::string text;
+    if (!cli::FromTerminal(utf8, text)) return false;
     if (text.size() > 4) {
         std::string ext = text.substr(text.size() - 4);
         for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -307,8 +310,7 @@ std::string PeriodListTimetable(const fs::path& folder) {
 }  // namespace
 
 int RunCreateCommand(int argc, char** argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))
-        return Usage(stdout, kExitOk);
+    if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
 
@@ -322,7 +324,8 @@ int RunCreateCommand(int argc, char** argv) {
     } else if (!args.empty) {
         options.timetable = PeriodListTimetable(args.folder);
         if (!options.timetable.empty())
-            std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n", options.timetable.c_str());
+            std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n",
+                         cli::ToTerminal(options.timetable).c_str());
     }
     options.seeded = args.seeded;
     options.seed = args.seed;
@@ -344,7 +347,7 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
         if (result == CREATION_RUN_NO_TIMETABLE)
             std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
-                         options.timetable.c_str());
+                         cli::ToTerminal(options.timetable).c_str());
         else
             std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
         return kExitFailed;
@@ -365,12 +368,13 @@ int RunCreateCommand(int argc, char** argv) {
         return kExitFailed;
     }
 
-    Stage(host, ("writing " + args.name).c_str());
+    Stage(host, ("writing " + cli::ToTerminal(args.name)).c_str());
     g_texts.g_timetableName = args.name;
     const int saved = SaveTimetableFiles(g_settings.g_timetableFolder, args.name);
     if (saved != 0) {
+        const std::string shown = cli::ToTerminal(args.name);
         if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
-        else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", args.name.c_str(), saved);
+        else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", shown.c_str(), saved);
         return kExitFailed;
     }
     return kExitOk;

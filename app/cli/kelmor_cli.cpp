@@ -9,6 +9,7 @@
 #include "app/cli/cli_common.h"
 #include "app/cli/create_command.h"
 #include "app/cli/export_command.h"
+#include "app/cli/hours_command.h"
 #include "app/cli/print_command.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
@@ -55,6 +56,7 @@ const char kUsage[] =
     "  create DIR   run automatic creation on DIR and write the timetable (kelmor-cli create --help)\n"
     "  print DIR    print a timetable view to a PDF file (see below)\n"
     "  export DIR   file a timetable view as text, CSV or XML (see below)\n"
+    "  hours DIR    the hour counts of a grade or a teacher (kelmor-cli hours --help)\n"
     "\n"
     "options:\n"
     "  --edition 2|3  school level: 2 senior high (files 2 to 20), 3 junior high (files 2 to\n"
@@ -116,7 +118,11 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
                 return false;
             }
             args.entity = kind;
-            args.entityCode = argv[++i];
+            value = argv[++i];
+            if (!cli::FromTerminal(value, args.entityCode)) {
+                std::fprintf(stderr, "kelmor-cli: %s %s is no code\n", arg.c_str(), value.c_str());
+                return false;
+            }
             continue;
         }
         if (arg == "--edition") {
@@ -302,10 +308,11 @@ int Pieces(const Arguments& args) {
         break;
     }
     if (index < 1) {
-        std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", heading, args.entityCode.c_str(), args.folder.string().c_str());
+        std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", heading, cli::ToTerminal(args.entityCode).c_str(),
+                     args.folder.string().c_str());
         return kExitFailed;
     }
-    std::printf("%s\t%s\t%s\n", heading, FieldText(code, CODE_LEN).c_str(), NameOfCode(code).c_str());
+    std::printf("%s\t%s\t%s\n", heading, Text(code, CODE_LEN).c_str(), NameOfCode(code).c_str());
 
     const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
     const PieceList& list = g_pieceListing.g_pieceLists[0];
@@ -333,12 +340,20 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    InstallFileNameCodec();
     if (argc < 2) return Usage(stderr, kExitUsage);
     Arguments args;
     args.command = argv[1];
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
+    // --help after check, resave or pieces: their usage is the general one.
+    const bool generalUsage = args.command == "check" || args.command == "resave" || args.command == "pieces";
+    if (generalUsage && cli::AsksForHelp(argc - 2, argv + 2)) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
     if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
+    if (args.command == "hours") return RunHoursCommand(argc - 2, argv + 2);
     if (args.command == "print") {
 #ifdef KELMOR_CLI_PDF
         return RunPrintCommand(argc - 2, argv + 2);

@@ -43,13 +43,11 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         bool ok = true;
         if (arg == "--edition") ok = ParseEdition(value, args.edition);
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
-        else if (arg == "--timetable" || arg == "--compare") {
-            // An empty name names no timetable: refused rather than taken as none.
-            (arg == "--timetable" ? args.timetable : args.compare) = value;
-            ok = !value.empty();
-        }
-        else if (arg == "--template") args.templateName = value;
-        else if (arg == "--entity") args.entity = value;
+        // An empty name names no timetable: refused rather than taken as none.
+        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable) && !value.empty();
+        else if (arg == "--compare") ok = FromTerminal(value, args.compare) && !value.empty();
+        else if (arg == "--template") ok = FromTerminal(value, args.templateName);
+        else if (arg == "--entity") ok = FromTerminal(value, args.entity);
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
         else if (arg == outputOption) args.output = value;
         else if (withFormat && arg == "--format") {
@@ -103,10 +101,10 @@ bool LoadView(const ViewArguments& args) {
     if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
         // A timetable read only in part is not printed or exported as if whole.
         if (g_timetableFiles.g_skippedTimetableLines > 0)
-            std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n", args.timetable.c_str(),
-                         SkippedTimetableLinesText().c_str());
+            std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
+                         ToTerminal(args.timetable).c_str(), SkippedTimetableLinesText().c_str());
         else
-            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", args.timetable.c_str());
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
         return false;
     }
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
@@ -117,7 +115,7 @@ bool LoadView(const ViewArguments& args) {
         }
         if (LoadComparisonTimetable(args.folder, args.compare, nullptr) != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
-                         args.compare.c_str());
+                         ToTerminal(args.compare).c_str());
             return false;
         }
     }
@@ -125,10 +123,16 @@ bool LoadView(const ViewArguments& args) {
     InitSelectionArray(AllEntityWorkArea(info->kind), 0);
     InitSelectionArray(OneEntityWorkArea(info->kind), 0);
     if (!args.entity.empty() && !SelectOnlyEntity(info->kind, args.entity, info->allEntities)) {
-        std::fprintf(stderr, "kelmor-cli: no entity %s for screen %d\n", args.entity.c_str(), args.screen);
+        std::fprintf(stderr, "kelmor-cli: no entity %s for screen %d\n", ToTerminal(args.entity).c_str(), args.screen);
         return false;
     }
     return true;
+}
+
+int ViewCommandHelp(const char* command) {
+    std::printf("usage: kelmor-cli %s DIR --screen CODE [options]\n", command);
+    std::fputs(kViewCommandsUsage, stdout);
+    return kExitOk;
 }
 
 }  // namespace cli

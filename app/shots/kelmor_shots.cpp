@@ -71,6 +71,10 @@
 #include "screens/pieces/piece_detail_view.h"
 #include "screens/pieces/piece_links_view.h"
 #include "screens/pieces/special_subject_views.h"
+#include "screens/plan/hour_count_view.h"
+#include "screens/plan/teaching_unit_view.h"
+#include "screens/plan/term_settings_dialog.h"
+#include "models/plan/teaching_units.h"
 #include "models/pieces/add_lesson.h"
 #include "models/pieces/piece_links.h"
 #include "ui/band_list.h"
@@ -833,6 +837,73 @@ QImage CreationDialogShot(int command, int dialogId, bool run = true, bool place
     return dialogs.Image();
 }
 
+// ---- Plan and actual ----
+
+// 時数計算 of grade 1 from April 1 to July 31 over the timetable that automatic creation placed.
+QImage HourCountShot() {
+    CreationShot shot(true, true);
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_HOUR_COUNT);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<CScr3X0v*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    view->OnSelectTarget(0);
+    // The end month goes back from March to July.
+    for (int k = 0; k < 8; ++k) view->OnDateSpin(2, false);
+    view->OnCalculate();
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 単元入力 of a teacher and subject, with three units.
+QImage TeachingUnitShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    frame->DispatchCommand(CMD_TEACHING_UNITS);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<SCRUNITINPUT*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    // The demo's third teacher teaches 国語.
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    ShotDialogs dialogs;
+    dialogs.Act(CUnitEntryDlg::kDialogId, [](QDialog& d) {
+        auto& entry = static_cast<CUnitEntryDlg&>(d);
+        const char* names[] = {"説明文を読む", "詩の鑑賞", "漢字の成り立ち"};
+        const int hours[] = {18, 14, 12};
+        for (int i = 0; i < 3; ++i) {
+            SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8(names[i]));
+            SetDlgItemText(&d, CUnitEntryDlg::kAbbreviationId, QString::number(i + 1));
+            SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QString::number(hours[i]));
+            entry.OnRegister();
+        }
+        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
+    });
+    view->OnNewUnits();
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 学期設定 as its command opens it on the demo.
+QImage TermSettingsShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CTermSettingsDlg::kDialogId);
+    frame->DispatchCommand(CMD_TERM_SETTINGS);
+    return dialogs.Image();
+}
+
 // A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
 // view before the picture (and may open its dialogs); with dialogId the picture is of that dialog.
 QImage CreationMenuShot(int command, const std::function<void(QWidget& view, ShotDialogs& dialogs)>& prepare,
@@ -1152,7 +1223,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
                          [](CMainFrame& frame) {
                              CChildFrame* child = frame.ActiveChild();
                              if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr)
-                                 list->OnCellClick(0, 2);
+                                 list->OnCellDoubleClick(0, 2);
                          })},
         {"screen-305-piece-links",
          PieceScreenShot(CMD_LESSON_LINKS,
@@ -1184,7 +1255,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              QImage image;
              PieceScreenShot(CMD_SPECIAL_SUBJECTS, [&image](CMainFrame& frame) {
                  CChildFrame* child = frame.ActiveChild();
-                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellClick(0, 2);
+                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellDoubleClick(0, 2);
                  for (int k = 0; k < 3; ++k) QApplication::processEvents();
                  ShotDialogs dialogs;
                  dialogs.Picture(CSpecialSubjectDlg::kDialogId);
@@ -1198,6 +1269,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
         {"slot-teachers-dialog", PieceCheckDialogShot(2, CScr390v::kSlotTeachersDialog)},
         {"class-day-dialog", PieceCheckDialogShot(3, CScr390v::kClassDayDialog)},
+        {"screen-406-hour-count", HourCountShot},
+        {"screen-801-teaching-units", TeachingUnitShot},
+        {"term-settings-dialog", TermSettingsShot},
       };
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;
@@ -1217,6 +1291,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetupApplicationFont(app);
     InstallQtTranslations(app);
+    InstallFileNameCodec();
     std::error_code ec;
     const fs::path out = fs::absolute(argv[1], ec);
     fs::create_directories(out, ec);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/files/file_names.h"
 #include "data/files/line_fields.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -26,6 +27,15 @@ void FillPaths(const fs::path& folder, const std::string& baseName, const std::s
     f.g_dataFilePath = ResolveExistingPath(folder, baseName + mainExt);
     f.g_backupFilePath = ResolveExistingPath(folder, baseName + ".BAK");
     f.g_tempFilePath = ResolveExistingPath(folder, baseName + ".$$$");
+}
+
+// The same for a name the user gave: the UTF-8 names of the file system, an older file of the
+// Shift-JIS name found too.
+void FillUserPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
+    auto& f = g_fileBuffers;
+    f.g_dataFilePath = FindUserFile(folder, baseName + mainExt);
+    f.g_backupFilePath = FindUserFile(folder, baseName + ".BAK");
+    f.g_tempFilePath = FindUserFile(folder, baseName + ".$$$");
 }
 
 // A hard link (or, where links are not possible, a copy) that keeps the old backup while the
@@ -125,19 +135,22 @@ void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {
 }
 
 void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
-    FillPaths(folder, baseName, kind == 0 ? ".KLM" : kind == 1 ? ".KL2" : "");
+    FillUserPaths(folder, baseName, kind == 0 ? ".KLM" : kind == 1 ? ".KL2" : "");
+}
+
+std::string PldFileExtension(int kind) {
+    if (kind == 0) return ".PLD";
+    if (kind >= 1 && kind <= 9) return ".PL" + std::to_string(kind);
+    if (kind == 99) return ".PLC";
+    return "";
 }
 
 void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
-    std::string ext;
-    if (kind == 0) ext = ".PLD";
-    else if (kind >= 1 && kind <= 9) ext = ".PL" + std::to_string(kind);
-    else if (kind == 99) ext = ".PLC";
-    FillPaths(folder, baseName, ext);
+    FillUserPaths(folder, baseName, PldFileExtension(kind));
 }
 
 void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int kind) {
-    FillPaths(folder, baseName, kind == 0 ? ".SKN" : kind == 1 ? ".SKD" : "");
+    FillUserPaths(folder, baseName, kind == 0 ? ".SKN" : kind == 1 ? ".SKD" : "");
 }
 
 bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) {

@@ -48,11 +48,14 @@ int WriteCodeField(const char* code10, int width, char* field, char noneKind = '
 // Fill g_dataFilePath, g_backupFilePath and g_tempFilePath. The main path ends ".DAT";
 // timetables ".KLM" (kind 0) or ".KL2" (kind 1); print-tool sets ".PLD", ".PL1"-".PL9", ".PLC"
 // (kind 99); exam timetables ".SKN" (0) or ".SKD" (1). ".BAK" and ".$$$" are shared. An existing
-// file is found whatever the case of its name.
+// file is found whatever the case of its name. The names of timetables, layout sets and exam
+// timetables are the user's: their paths are those of FindUserFile (data/files/file_names.h).
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName);
 void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind);
 void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind);
 void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int kind);
+// The extension of a print-tool set's file kind (".PLD", ".PL1"-".PL9", ".PLC"); "" for another kind.
+std::string PldFileExtension(int kind);
 
 // Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT. 0 committed;
 // 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed, in which case

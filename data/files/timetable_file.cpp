@@ -241,21 +241,7 @@ void ResetSkippedLines() {
 
 }  // namespace
 
-bool IsValidTimetableName(const std::string& name) {
-    if (name.empty() || int(name.size()) > kTimetableNameMaxBytes) return false;
-    if (name == "." || name == "..") return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (IsSjisLeadByte(c)) {
-            // The second byte of a double-byte character may be any value, '\' included.
-            if (i + 1 >= name.size()) return false;
-            ++i;
-            continue;
-        }
-        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
-    }
-    return true;
-}
+bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
 
 int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     const auto& s = g_settings;
@@ -270,6 +256,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
                           ProgressSteps());
     int cells = 0;
     for (int file = 0; file < FilesOfMode(); ++file) {
+        RenameLegacyUserFiles(folder, name, {file == 0 ? ".KLM" : ".KL2", ".BAK"});
         BuildTimetableFilePaths(folder, name, file);
         const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                        tmp = g_fileBuffers.g_tempFilePath;
@@ -371,12 +358,12 @@ int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
 }
 
 void ShowUnreadableTimetable(const std::string& name) {
-    ShowMessage("時間割ファイル「" + name + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
+    ShowMessage("時間割ファイル「" + DiskFileName(name) + "」を読み込めませんでした。\n時間割ファイルではありません。", "時間割",
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void ShowPartlyReadTimetable(const std::string& name) {
-    ShowMessage("時間割ファイル「" + name + "」は一部しか読み込めませんでした。\n" + SkippedTimetableLinesText() +
+    ShowMessage("時間割ファイル「" + DiskFileName(name) + "」は一部しか読み込めませんでした。\n" + SkippedTimetableLinesText() +
                     "\n読めなかった行のコマは置かれていません。",
                 "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }

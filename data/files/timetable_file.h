@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/host/file_progress.h"
 
@@ -28,8 +29,8 @@ inline constexpr int kTimetableLineLength = 40;
 inline constexpr int kTimetableLineLengthType4 = 35;
 // Size of a line buffer of FormatTimetableLine: 80 blanks, the line feed and the terminator.
 inline constexpr int kTimetableLineBufferSize = 82;
-// The longest timetable name: with its extension it must still be a file name of the system.
-inline constexpr int kTimetableNameMaxBytes = 251;
+// The longest timetable name on disk: with its extension it must still be a file name of the system.
+inline constexpr int kTimetableNameMaxBytes = kUserFileNameMaxDiskBytes;
 
 struct TimetableFileState {
     // The timetable file last opened (the print-layout tool names its layout sets after it).
@@ -51,8 +52,8 @@ std::string SkippedTimetableLinesText();
 extern TimetableFileState g_timetableFiles;
 
 // True for a name that can only name a file directly inside its folder: not empty, at most
-// kTimetableNameMaxBytes bytes, no separator, drive colon or control byte, no cut double-byte
-// character, not "." or "..".
+// kTimetableNameMaxBytes bytes in its Shift-JIS and its on-disk form, no separator, drive colon or
+// control byte, no cut double-byte character, not "." or ".." (CheckUserFileName finds nothing).
 bool IsValidTimetableName(const std::string& name);
 
 // Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0 written;

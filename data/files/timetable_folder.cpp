@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
@@ -46,9 +47,16 @@ bool DeleteGroup(const fs::path& folder, const std::string& baseName, const std:
     if (folder.empty() || !IsValidTimetableName(baseName)) return false;
     bool clean = true;
     for (const std::string& ext : extensions) {
-        const fs::path path = ResolveExistingPath(folder, baseName + ext);
-        RemoveFile(path);
-        if (FileExists(path)) clean = false;
+        // The file of the UTF-8 name, then one left under the old Shift-JIS name.
+        for (int pass = 0; pass < 2; ++pass) {
+            const fs::path path = FindUserFile(folder, baseName + ext);
+            if (!FileExists(path)) break;
+            RemoveFile(path);
+            if (FileExists(path)) {
+                clean = false;
+                break;
+            }
+        }
     }
     return clean;
 }
@@ -79,6 +87,7 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     const fs::path source = g_fileBuffers.g_dataFilePath;
     std::vector<std::string> lines;
     if (!FileExists(source) || !ReadLines(source, lines)) return CopyResult::kSkipped;
+    RenameLegacyUserFiles(targetFolder, targetName, {PldFileExtension(kind).c_str(), ".BAK"});
     BuildPldFilePaths(targetFolder, targetName, kind);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;
@@ -108,15 +117,24 @@ std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_v
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || !SameNameIgnoringCase(std::string_view(name).substr(dot + 1), ext)) continue;
         SavedFileEntry file;
-        file.name = name;
+        file.name = NameOfDiskFile(name);
+        file.diskName = name;
         file.size = entry.file_size(entryError);
         if (entryError) file.size = 0;
         const fs::file_time_type written = entry.last_write_time(entryError);
         if (!entryError) file.modified = LocalTimeOf(written);
         files.push_back(std::move(file));
     }
-    std::sort(files.begin(), files.end(),
-              [](const SavedFileEntry& a, const SavedFileEntry& b) { return LessIgnoringCase(a.name, b.name); });
+    // The UTF-8 name first, so that a copy left under the old Shift-JIS name is listed once.
+    std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
+        if (LessIgnoringCase(a.name, b.name)) return true;
+        if (LessIgnoringCase(b.name, a.name)) return false;
+        return DiskFileName(a.name) == a.diskName && DiskFileName(b.name) != b.diskName;
+    });
+    const auto sameName = [](const SavedFileEntry& a, const SavedFileEntry& b) {
+        return SameNameIgnoringCase(a.name, b.name);
+    };
+    files.erase(std::unique(files.begin(), files.end(), sameName), files.end());
     return files;
 }
 

@@ -23,13 +23,15 @@ extern LayoutSetState g_layoutSets;
 
 // One file found in a folder.
 struct SavedFileEntry {
-    std::string name;        // the name as found on disk, with its extension
+    std::string name;        // the name with its extension as the system holds it (Shift-JIS)
+    std::string diskName;    // the name as found on disk (UTF-8, or the Shift-JIS of an older file)
     std::uintmax_t size = 0;
     std::tm modified{};      // local time of the last change
 };
 
 // The files of folder whose extension is ext (without the dot, compared without case), ordered by
-// name without case. Sub-folders and other entries are left out; a missing folder lists nothing.
+// name without case; a name found under its UTF-8 and its old Shift-JIS form is listed once (the
+// UTF-8 file). Sub-folders and other entries are left out; a missing folder lists nothing.
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext);
 // "YY/MM/DD" with the month and the day right-aligned in two characters ("24/ 4/ 1").
 std::string SavedFileDateText(const std::tm& time);

@@ -145,6 +145,35 @@ TEST_F(TimetableFileDialogTest, SavesListsOpensAndDeletesAPair) {
     EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM")));
 }
 
+TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFileIsListedAndOpened) {
+    const std::vector<int> placed = ClassCells();
+    const std::string autumn = Sjis("二学期案"), spring = Sjis("一学期案");
+    ASSERT_EQ(RunOk(TFM_SAVE, autumn), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(folder / "二学期案.KLM")) << "the name as ls shows it";
+    EXPECT_FALSE(fs::exists(folder / (autumn + ".KLM")));
+    EXPECT_EQ(PeriodTimetableName(0), autumn) << "the period list holds the name in Shift-JIS";
+
+    // A timetable copied from an older folder, its name in Shift-JIS bytes.
+    fs::rename(folder / "二学期案.KLM", folder / (spring + ".KLM"));
+    {
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_OPEN;
+        dialog.InitDialog();
+        ASSERT_EQ(dialog.List()->rowCount(), 1);
+        EXPECT_EQ(dialog.RowName(0), spring);
+        EXPECT_EQ(dialog.List()->item(0, 0)->text(), QStringLiteral("一学期案"));
+    }
+    ClearTimetableWeek(0);
+    ASSERT_EQ(RunOk(TFM_OPEN, spring), QDialog::Accepted);
+    EXPECT_EQ(ClassCells(), placed);
+    EXPECT_TRUE(fs::exists(folder / (spring + ".KLM"))) << "opening renames nothing";
+
+    ASSERT_EQ(RunOk(TFM_SAVE, spring), QDialog::Accepted);
+    EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
+    EXPECT_TRUE(fs::exists(folder / "一学期案.BAK"));
+    EXPECT_FALSE(fs::exists(folder / (spring + ".KLM"))) << "no copy left under the old name";
+}
+
 TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
     ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
     ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
@@ -161,6 +190,7 @@ TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
 TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
     static const std::string kLong(300, 'a');
     static const std::string kTooLongForTheFolder(250, 'b');
+    static const char* const kSeparator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
     const struct {
         int mode;
         std::string name;
@@ -170,20 +200,20 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
         {TFM_SAVE, " lead", "ファイル名を入れて下さい。"},
         {TFM_SAVE, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {TFM_SAVE, "../X", "拡張子は、\".klm\"をつけて下さい。"},
-        {TFM_SAVE, "../escape", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, "../escape.klm", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, "sub/name.klm", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, "../../escape", kSeparator},
+        {TFM_SAVE, "../escape.klm", kSeparator},
+        {TFM_SAVE, "sub/name.klm", kSeparator},
         {TFM_SAVE, kLong, "ファイル名が長すぎます。"},
         {TFM_SAVE, kTooLongForTheFolder, "ファイル名が長すぎます。"},
-        {TFM_OPEN, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_OPEN, "../escape.klm", kSeparator},
         {TFM_OPEN, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
-        {TFM_DELETE, "../escape.klm", "ファイル名を入れて下さい。"},
+        {TFM_DELETE, "../escape.klm", kSeparator},
         {TFM_DELETE, "temp9999.klm", "このファイルはシステムで使用するため削除できません。"},
         {TFM_PLD_SAVE, "set.txt", "拡張子は、\".pld\" をつけて下さい。"},
-        {TFM_PLD_SAVE, "sub/set.pld", "ファイル名を入れて下さい。"},
+        {TFM_PLD_SAVE, "sub/set.pld", kSeparator},
         {TFM_PLD_DELETE, "temp9999.pld", "このファイルはシステムで使用するため削除できません。"},
         {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
-        {TFM_EXAM_OPEN, "../exam.skn", "ファイル名を入れて下さい。"},
+        {TFM_EXAM_OPEN, "../exam.skn", kSeparator},
     };
     g_settings.g_timetableFolder = folder;
     for (const auto& c : cases) {

@@ -107,6 +107,29 @@ TEST(CliCreateTest, TheSameSeedGivesByteIdenticalTimetableFiles) {
     EXPECT_NE(ReadBytes(other / "TEMP9999.KLM"), timetable);
 }
 
+TEST(CliCreateTest, TakesJapaneseNamesInUtf8AndWritesThemReadableOnDisk) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir, "demo-jhs", "demo");
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,\r\n");
+    const CliRun run = RunCli("create " + Quoted(folder) + " --seed 5 --save 二学期案");
+    ASSERT_EQ(run.status, 0);
+    ASSERT_TRUE(fs::exists(folder / "二学期案.KLM")) << "the name as ls shows it";
+    const std::string klm = ReadBytes(folder / "二学期案.KLM");
+
+    // A timetable whose name is in Shift-JIS bytes, copied from an older folder, is found by its
+    // name typed in UTF-8, and takes the UTF-8 name when it is written again.
+    const std::string old = Sjis("一学期案") + ".KLM";
+    fs::rename(folder / "二学期案.KLM", folder / old);
+    const CliRun again = RunCli("create " + Quoted(folder) + " --seed 5 --timetable 一学期案 --save 一学期案.klm");
+    ASSERT_EQ(again.status, 0);
+    EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
+    EXPECT_EQ(ReadBytes(folder / "一学期案.BAK"), klm) << "the old file is the backup";
+    EXPECT_FALSE(fs::exists(folder / old)) << "no copy left under the old name";
+
+    // A name that Shift-JIS cannot hold is no name.
+    EXPECT_EQ(RunCli("create " + Quoted(folder) + " --save \xF0\x9F\x98\x80").status, 2);
+}
+
 TEST(CliCreateTest, RefusesBadArgumentsAndMissingFoldersWritingNothing) {
     TempDir dir;
     const fs::path folder = CopyDemo(dir, "demo-jhs", "demo");

@@ -4,6 +4,7 @@
 
 #include "data/files/file_util.h"
 #include "data/state.h"
+#include "platform/sjis_codec.h"
 
 namespace {
 // Every test starts from the state of a fresh program.
@@ -18,6 +19,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     // Test programs run during the build too, where ctest's environment does not apply.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // File names are UTF-8 on disk, as in the programs.
+    InstallFileNameCodec();
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
     return RUN_ALL_TESTS();

@@ -34,6 +34,7 @@ private:
 }  // namespace
 
 int RunPrintCommand(int argc, char** argv) {
+    if (cli::AsksForHelp(argc, argv)) return cli::ViewCommandHelp("print");
     cli::ViewArguments args;
     if (!cli::ParseViewArguments(argc, argv, "print", "--pdf", false, args)) {
         std::fputs(kViewCommandsUsage, stderr);
@@ -68,7 +69,8 @@ int RunPrintCommand(int argc, char** argv) {
     case PRINT_NOT_PRINTABLE: std::fprintf(stderr, "kelmor-cli: screen %d prints no timetable\n", args.screen); break;
     case PRINT_NO_PAGES: std::fprintf(stderr, "kelmor-cli: nothing to print\n"); break;
     case PRINT_NO_TEMPLATE:
-        std::fprintf(stderr, "kelmor-cli: no template of screen %d is named %s\n", args.screen, args.templateName.c_str());
+        std::fprintf(stderr, "kelmor-cli: no template of screen %d is named %s\n", args.screen,
+                     cli::ToTerminal(args.templateName).c_str());
         break;
     case PRINT_STOPPED: std::fprintf(stderr, "kelmor-cli: the print was stopped; no file written\n"); break;
     case PRINT_REFUSED: std::fprintf(stderr, "kelmor-cli: the layout was refused (above); no file written\n"); break;

@@ -293,7 +293,7 @@ TEST_F(TimetableFileTest, NamesThatAreNotPlainFileNamesAreRefused) {
     EXPECT_TRUE(IsValidTimetableName(hyou));
     EXPECT_TRUE(IsValidTimetableName(std::string(kTimetableNameMaxBytes, 'A')));
     EXPECT_EQ(SaveTimetableFiles(inner, hyou), 0);
-    EXPECT_TRUE(FileExists(inner / (hyou + ".KLM")));
+    EXPECT_TRUE(FileExists(inner / "時間表.KLM"));
 }
 
 TEST_F(TimetableFileTest, FailedSaveDeletesTheTemporaryFileAndKeepsTheOldPair) {
@@ -451,6 +451,34 @@ TEST_F(TimetableLoadTest, PairReadsBackIntoTheSameCellsAndSavesByteForByteInEver
         ASSERT_EQ(SaveTimetableFiles(second.path(), "JIKAN"), 0);
         EXPECT_EQ(FolderContents(second.path()), FolderContents(first.path()));
     }
+}
+
+TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadThenRenamedOnSave) {
+    SetShape(TT_MODE_CYCLE, 0);
+    PlaceSample();
+    const auto placed = ClassCells();
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), Sjis("二学期案")), 0);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"二学期案.KL2", "二学期案.KLM"})) << "readable in ls";
+
+    // A pair copied from an older folder, its name in Shift-JIS bytes.
+    const std::string old = Sjis("一学期案");
+    fs::rename(dir / "二学期案.KLM", dir / (old + ".KLM"));
+    fs::rename(dir / "二学期案.KL2", dir / (old + ".KL2"));
+    const std::string klm = ReadBytes(dir / (old + ".KLM"));
+    ClearTimetable();
+    ASSERT_EQ(CheckTimetableFiles(dir.path(), old), 0);
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), old, 0), 0);
+    EXPECT_EQ(ClassCells(), placed);
+    EXPECT_TRUE(FileExists(dir / (old + ".KLM"))) << "reading renames nothing";
+
+    // Saved again, it takes its UTF-8 name and keeps the old one as its .BAK, with no copy left.
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
+    names.clear();
+    for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.KL2", "一学期案.KLM"}));
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
 }
 
 TEST_F(TimetableLoadTest, CycleModeReadsTheSecondFileAfterTheFirstWeek) {
@@ -663,7 +691,7 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
         {"JIKAN.", "拡張子は、\".klm\"をつけて下さい。"},
         {"../JIKAN.klm", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(254, 'A') + ".klm", "ファイル名が長すぎます。"},
-        {"work/JIKAN.klm", "ファイル名を入れて下さい。"},
+        {"work/JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {"", "ファイル名を入れて下さい。"},
     };
     g_texts.g_timetableName = "KLMTIME0";
@@ -717,7 +745,7 @@ TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
     } cases[] = {
         {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(std::size_t(room + 1), 'A') + ".klm", "ファイル名が長すぎます。"},
-        {"a/JIKAN", "ファイル名を入れて下さい。"},
+        {"a/JIKAN", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {".klm", "ファイル名を入れて下さい。"},
     };
     for (const auto& c : cases) {

@@ -1,0 +1,59 @@
+#pragma once
+// The names that the user gives to files (timetables, layout sets, exam timetables) on the file
+// system. The system holds such a name as Shift-JIS bytes like every other text; on the file system
+// it is UTF-8, so that every other program shows it. The conversion belongs to the edge: the program
+// installs it at its start (InstallFileNameCodec of platform/), and without it a name is its bytes.
+// A file whose name is still in Shift-JIS bytes (copied from an older folder) is found under the
+// same name, and takes its UTF-8 name when it is written again.
+//
+// The checks of a name typed by the user live here too, each refusal with the message that says
+// what is wrong with it.
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+// Converts in into out; false when in is not wholly convertible (out is then unspecified).
+using FileNameConverter = bool (*)(std::string_view in, std::string& out);
+struct FileNameCodec {
+    FileNameConverter toDisk = nullptr;    // Shift-JIS bytes to the file system's UTF-8
+    FileNameConverter fromDisk = nullptr;  // a UTF-8 name of the file system to Shift-JIS bytes
+};
+// Installs the conversion (a codec without both converters removes it).
+void SetFileNameCodec(const FileNameCodec& codec);
+
+// The name as the file system holds it: the UTF-8 form of a Shift-JIS name; the bytes themselves
+// without a codec or when they are not Shift-JIS.
+std::string DiskFileName(const std::string& name);
+// The Shift-JIS name of a name found on disk: a UTF-8 name converted; anything else (an older
+// Shift-JIS name, or a name without a Shift-JIS form) as it is.
+std::string NameOfDiskFile(const std::string& diskName);
+
+// The path of the user-named file name (Shift-JIS, with its extension) in folder: the file of its
+// UTF-8 name, else the file of its old Shift-JIS name, found whatever the case of their letters;
+// when neither exists, the path of the UTF-8 name.
+fs::path FindUserFile(const fs::path& folder, const std::string& name);
+// Before the files of a name are written: each file of baseName with one of the extensions that
+// exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
+// keeps it as the .BAK) and no second copy lingers under the old name.
+void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
+                           std::initializer_list<const char*> extensions);
+
+// What is wrong with a name typed for a file.
+enum FileNameProblem {
+    FILE_NAME_OK = 0,
+    FILE_NAME_EMPTY,          // nothing typed
+    FILE_NAME_TOO_LONG,       // longer than the file system holds with the extension
+    FILE_NAME_LEAVES_FOLDER,  // a path separator, a drive colon, "." or ".."
+    FILE_NAME_BAD_CHARACTER,  // a control character, a cut double-byte character
+};
+// The longest name on disk (UTF-8 bytes) that leaves room for a 4-byte extension.
+inline constexpr int kUserFileNameMaxDiskBytes = 251;
+// The problem of baseName (Shift-JIS, without extension) as the name of a file of its folder.
+FileNameProblem CheckUserFileName(const std::string& baseName);
+// The message that tells the user the problem (UTF-8); "" for FILE_NAME_OK.
+const char* FileNameProblemText(FileNameProblem problem);
+// Checks baseName; a problem is shown in a box with the program's caption. True for a good name.
+bool AcceptUserFileName(const std::string& baseName);

@@ -1,0 +1,452 @@
+#include "models/plan/hour_counts.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "data/files/basic_settings.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/files/plan_base_files.h"
+#include "data/files/timetable_file.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/subject_names.h"
+#include "data/master_table.h"
+#include "data/periods/periods.h"
+#include "data/periods/school_calendar.h"
+#include "data/periods/school_year.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/pieces.h"
+#include "models/plan/plan_tables.h"
+#include "models/plan/scratch_tables.h"
+
+using plan_tables::MarkPieceSubject;
+using plan_tables::PieceHasTeacher;
+using plan_tables::Rows;
+using plan_tables::ToCode;
+
+namespace {
+
+// Columns of a timetable cell line.
+constexpr int kPieceColumn = 5;
+constexpr int kDayColumn = 16;
+constexpr int kPeriodColumn = 20;
+constexpr int kClassColumn = 30;
+constexpr int kLineWindow = 256;
+
+// Data files of a period that say what its pieces teach: code dictionary, lessons, special
+// subjects, pieces.
+constexpr std::initializer_list<int> kPeriodTables = {2, 7, 8, 9};
+
+bool IsBlankCode(const char* code) {
+    for (int i = 0; i < CODE_LEN; ++i)
+        if (code[i] != ' ' && code[i] != '\0') return false;
+    return true;
+}
+
+bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
+
+// What every piece of the tables in memory teaches, by piece code.
+void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPieceCode) {
+    const auto& d = g_store;
+    std::map<std::string, PieceTeaching> lessons, specials;
+    PieceTeaching* open = nullptr;
+    for (int i = 0; i < Rows(d.g_lessons, d.g_lessonCount); ++i) {
+        const LessonRec& r = d.g_lessons[std::size_t(i)];
+        if (IsLessonContRow(r.code)) {
+            if (open) open->teachers.push_back(ToCode(r.teacherCode));
+            continue;
+        }
+        PieceTeaching t;
+        t.code = ToCode(r.code);
+        t.subject = ToCode(r.subjectCode);
+        t.headTeacher = ToCode(r.teacherCode);
+        t.teachers.push_back(t.headTeacher);
+        open = &(lessons[std::string(r.code, CODE_LEN)] = t);
+    }
+    open = nullptr;
+    for (int i = 0; i < Rows(d.g_specialSubjects, d.g_specialSubjectCount); ++i) {
+        const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(i)];
+        if (IsSpecialSubjectContRow(r.code)) {
+            if (!open) continue;
+            auto member = lessons.find(std::string(r.lessonCode, CODE_LEN));
+            if (member == lessons.end()) continue;
+            open->memberSubjects.push_back(member->second.subject);
+            open->memberHeadTeachers.push_back(member->second.headTeacher);
+            continue;
+        }
+        PieceTeaching t;
+        t.special = true;
+        t.code = ToCode(r.code);
+        open = &(specials[std::string(r.code, CODE_LEN)] = t);
+    }
+    for (int i = 0; i < Rows(d.g_pieces, d.g_pieceCount); ++i) {
+        const PieceRec& r = d.g_pieces[std::size_t(i)];
+        if (IsPieceContRow(r.code)) continue;
+        const std::string lessonCode(r.lessonCode, CODE_LEN);
+        const auto& source = r.lessonCode[0] == CODE_KIND_SPECIAL_SUBJECT ? specials : lessons;
+        auto found = source.find(lessonCode);
+        if (found == source.end()) continue;
+        byPieceCode.emplace(std::string(r.code, CODE_LEN), int(period.teachings.size()));
+        period.teachings.push_back(found->second);
+    }
+}
+
+// The class code of a cell line: ten bytes, or a five-byte code of the old layout widened.
+Code10 LineClassCode(const char* line) {
+    const char* p = line + kClassColumn;
+    bool shortCode = true;
+    for (int i = 5; i < CODE_LEN; ++i)
+        if (p[i] != ' ') shortCode = false;
+    Code10 code{};
+    if (shortCode && p[0] != ' ') WidenCode(p, code.data());
+    else std::memcpy(code.data(), p, CODE_LEN);
+    return code;
+}
+
+// The pattern day of a timetable day in the period's week shape; -1 when it has none.
+int PatternDayOf(const PeriodTimetable& period, int day) {
+    int pattern = -1;
+    if (period.mode == TT_MODE_WEEKLY) pattern = day == 7 ? 0 : day;
+    else if (day <= period.week1Days) pattern = day;
+    else pattern = day + (period.alternateSaturday == 1 ? 1 : 2);
+    if (day < 1 || pattern < 0 || pattern >= kPatternDays) return -1;
+    return pattern;
+}
+
+// Reads the cell lines of one file after its header lines. False when the file cannot be read.
+bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
+                   const std::map<std::string, int>& byPieceCode, PeriodTimetable& period) {
+    const auto& links = period.saturdayLinks;
+    std::string text;
+    if (!ReadWholeFile(path, text)) return false;
+    int position = 0;
+    char line[kLineWindow];
+    for (int n = 0; NextBufferLine(line, kLineWindow, text.data(), position, int(text.size())); ++n) {
+        if (n < headerLines) {
+            if (n == 0 && headerLines == 1 && ReadDataFileHeader(line) <= 0) return false;
+            continue;
+        }
+        auto piece = byPieceCode.find(std::string(line + kPieceColumn, CODE_LEN));
+        if (piece == byPieceCode.end()) continue;
+        const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
+        const int periodOfDay = FieldToInt(line + kPeriodColumn, 3);
+        const int pattern = PatternDayOf(period, day);
+        // A day or period the pattern has no cell for names no lesson of the week.
+        if (pattern < 0 || periodOfDay < 1 || periodOfDay > kMaxClassPeriods) continue;
+        const Code10 classCode = LineClassCode(line);
+        period.cells.push_back({pattern, periodOfDay, classCode, piece->second});
+        // The fixed mode keeps a week-A Saturday period that week B gives on a weekday as a link.
+        if (savedFixedPair && pattern == 6) {
+            const int link = links[std::size_t(periodOfDay)];
+            if (link != 0) {
+                const int linkDay = link / 10, linkPeriod = link % 10;
+                const int linkPattern = linkDay > period.week1Days ? linkDay + 1 : linkDay;
+                if (linkPattern >= 0 && linkPattern < kPatternDays && linkPeriod >= 1 && linkPeriod <= kMaxClassPeriods)
+                    period.cells.push_back({linkPattern, linkPeriod, classCode, piece->second});
+            }
+        }
+    }
+    return true;
+}
+
+std::string PathText(const fs::path& path) { return path.string(); }
+
+// The Saturday links of a fixed two-week period from line 20 of the basic settings in its folder
+// (the mode, then a four-digit link per period); none when the file or the line is missing.
+std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
+    std::array<int, kMaxClassPeriods + 1> links{};
+    CFileLineReader reader;
+    if (reader.Load(ResolveExistingPath(folder, std::string(kBasicSettingsBaseName) + ".DAT")) != 0) return links;
+    std::string line;
+    for (int n = 1; n <= 20; ++n)
+        if (reader.ReadLine(line) != 1) return links;
+    if (line.size() < 4 || ParseIntN(line.c_str(), 4) != TT_MODE_FIXED) return links;
+    line.resize(4 * (kMaxClassPeriods + 1), ' ');
+    for (int p = 1; p <= kMaxClassPeriods; ++p) links[std::size_t(p)] = ParseIntN(line.c_str() + 4 * p, 4);
+    return links;
+}
+
+// Reads the timetable of a period from the tables now in memory.
+void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSource& source, const fs::path& folder,
+                         PeriodTimetable& period) {
+    std::map<std::string, int> byPieceCode;
+    CollectTeachings(period, byPieceCode);
+    if (current && !source.currentTimetable.empty()) {
+        if (!ReadCellLines(source.currentTimetable, 2, 0, false, byPieceCode, period)) {
+            period.problem = "cannot read " + PathText(source.currentTimetable);
+            period.cells.clear();
+            return;
+        }
+        period.read = true;
+        return;
+    }
+    const std::string name = PeriodTimetableFileName(node);
+    if (name.empty()) return;
+    if (!IsValidTimetableName(name)) {
+        period.problem = "the period list names no valid timetable file";
+        return;
+    }
+    const int files = period.mode == TT_MODE_WEEKLY ? 1 : 2;
+    for (int file = 0; file < files; ++file) {
+        const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
+        const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
+        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, byPieceCode, period)) {
+            period.problem = "cannot read " + PathText(path);
+            period.cells.clear();
+            return;
+        }
+    }
+    period.read = true;
+}
+
+}  // namespace
+
+int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
+    year = YearTimetables{};
+    const auto& starts = g_schoolYearState.g_monthStartDay;
+    for (std::size_t i = 0; i < starts.size(); ++i) year.monthFirstDay[i] = starts[i] + 1;
+    year.yearDays = starts[11] + 31;
+    year.aprilFirstWeekday = DayOfWeekInSchoolYear(4, 1);
+    const auto& list = g_periods.g_periodList;
+    if (list.empty()) return -1;
+    for (int n = 0; n < int(list.size()); ++n) {
+        const PeriodRec& node = list[std::size_t(n)];
+        PeriodTimetable period;
+        period.position = n;
+        period.firstDay = n == 0 ? 1 : SchoolYearDayNumber(node.start);
+        period.lastDay = n == 0 ? year.yearDays : SchoolYearDayNumber(node.end);
+        period.mode = node.timetableMode;
+        period.alternateSaturday = node.alternateSaturday == 1 ? 1 : 0;
+        period.week1Days = period.mode == TT_MODE_WEEKLY ? 5 : (period.alternateSaturday == 1 ? 6 : 5);
+        const bool current = n == g_periods.g_curPeriod;
+        if (period.mode == TT_MODE_FIXED)
+            period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
+        const bool named = !PeriodTimetableFileName(node).empty();
+        if (named || n == 0 || current) {
+            if (current) {
+                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), period);
+            } else {
+                const fs::path folder = GetPeriodFolder(n);
+                if (folder.empty()) {
+                    period.problem = "the period has no folder";
+                } else {
+                    ScopedScratchTables tables(folder, kPeriodTables);
+                    ReadPeriodTimetable(node, false, source, folder, period);
+                }
+            }
+            // A period that was asked for owns its days, read or not.
+            if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);
+        } else {
+            // Not read: the days stay with the periods before it.
+            period.firstDay = 1;
+            period.lastDay = 0;
+        }
+        year.periods.push_back(std::move(period));
+    }
+    return 0;
+}
+
+namespace {
+
+enum class LessonRule { kSubject, kHeadTeacher, kAnyTeacher };
+
+bool Counts(const PieceTeaching& t, LessonRule rule, const char* teacher, const char* subject) {
+    const auto hasTeacher = [&](const std::vector<Code10>& list) {
+        return std::any_of(list.begin(), list.end(), [&](const Code10& c) { return SameCode(c, teacher); });
+    };
+    if (!t.special) {
+        if (!SameCode(t.subject, subject)) return false;
+        if (rule == LessonRule::kSubject) return true;
+        if (rule == LessonRule::kHeadTeacher) return SameCode(t.headTeacher, teacher);
+        return hasTeacher(t.teachers);
+    }
+    if (rule == LessonRule::kSubject) return SameCode(t.code, subject);
+    if (rule == LessonRule::kAnyTeacher) return SameCode(t.code, subject) && hasTeacher(t.memberHeadTeachers);
+    for (std::size_t m = 0; m < t.memberHeadTeachers.size(); ++m)
+        if (SameCode(t.memberHeadTeachers[m], teacher) && SameCode(t.memberSubjects[m], subject)) return true;
+    return false;
+}
+
+// Week (0 A, 1 B) of every day number; with restart, week A begins again in the week that holds the
+// first of a month on its Sunday to Friday.
+std::vector<int> WeekOfDays(const YearTimetables& year, bool restart) {
+    std::vector<int> week(std::size_t(kHourCountDaySlots), 0);
+    int weekday = year.aprilFirstWeekday, w = 0;
+    for (int d = 1; d < kHourCountDaySlots; ++d) {
+        week[std::size_t(d)] = w;
+        if (weekday == 6) {
+            w = 1 - w;
+            if (restart)
+                for (int ahead = d + 1; ahead <= d + 6; ++ahead)
+                    if (std::find(year.monthFirstDay.begin(), year.monthFirstDay.end(), ahead) != year.monthFirstDay.end())
+                        w = 0;
+        }
+        weekday = (weekday + 1) % 7;
+    }
+    return week;
+}
+
+using Pattern = std::array<std::array<int, kMaxClassPeriods + 1>, kPatternDays>;
+
+// Class position (1-based) and grade position of a class code in the tables in memory.
+void ClassPlace(const Code10& code, int& classNumber, int& grade) {
+    classNumber = FindClass(code.data());
+    grade = classNumber > 0 ? GetClassGrade(classNumber) : 0;
+}
+
+// 1 where an event that concerns the class covers (day, period).
+std::vector<std::array<char, kMaxClassPeriods + 1>> BlockedSlots(const Code10& code) {
+    std::vector<std::array<char, kMaxClassPeriods + 1>> blocked(std::size_t(kHourCountDaySlots), std::array<char, kMaxClassPeriods + 1>{});
+    int classNumber = 0, grade = 0;
+    ClassPlace(code, classNumber, grade);
+    const auto& d = g_store;
+    for (int i = 0; i < Rows(d.g_events, d.g_eventCount); ++i) {
+        const EventRec& e = d.g_events[std::size_t(i)];
+        bool concerned = (e.targets & EVENT_TARGET_WHOLE_SCHOOL) != 0;
+        if (grade >= 1 && grade < 31 && (e.targets & (1 << grade))) concerned = true;
+        if (classNumber >= 1 && classNumber <= 30 && (e.classMask1 & (1 << (classNumber - 1)))) concerned = true;
+        if (classNumber >= 31 && classNumber <= 60 && (e.classMask2 & (1 << (classNumber - 31)))) concerned = true;
+        if (!concerned) continue;
+        for (int p = 1; p <= kMaxClassPeriods; ++p) {
+            if (!(e.periodMask & (1 << (p - 1)))) continue;
+            for (int day = std::max(e.firstDay, 1); day <= std::min(e.lastDay, kHourCountDaySlots - 1); ++day)
+                blocked[std::size_t(day)][std::size_t(p)] = 1;
+        }
+    }
+    return blocked;
+}
+
+int Compute(const YearTimetables& year, LessonRule rule, const char* teacher, const char* subject,
+            const std::vector<Code10>& classes, HourCounts& counts) {
+    counts.days.clear();
+    if (!subject || IsBlankCode(subject) || classes.empty()) return HOURS_NO_INPUT;
+    if (rule != LessonRule::kSubject && (!teacher || IsBlankCode(teacher))) return HOURS_NO_INPUT;
+    counts.days.assign(classes.size(), {});
+
+    // Per period, per class entry: the lessons of the subject folded into the pattern.
+    std::vector<std::vector<Pattern>> patterns(year.periods.size(), std::vector<Pattern>(classes.size(), Pattern{}));
+    for (std::size_t p = 0; p < year.periods.size(); ++p) {
+        const PeriodTimetable& period = year.periods[p];
+        std::vector<char> counted(period.teachings.size());
+        for (std::size_t t = 0; t < period.teachings.size(); ++t)
+            counted[t] = Counts(period.teachings[t], rule, teacher, subject) ? 1 : 0;
+        for (const TimetableCell& cell : period.cells) {
+            if (!counted[std::size_t(cell.teaching)]) continue;
+            for (std::size_t i = 0; i < classes.size(); ++i)
+                if (classes[i] == cell.classCode) {
+                    ++patterns[p][i][std::size_t(cell.patternDay)][std::size_t(cell.period)];
+                    break;
+                }
+        }
+    }
+
+    // The period that gives each day: the last of the list that covers it.
+    std::vector<int> owner(std::size_t(kHourCountDaySlots), -1);
+    for (std::size_t p = 0; p < year.periods.size(); ++p)
+        for (int d = std::max(year.periods[p].firstDay, 1); d <= std::min(year.periods[p].lastDay, year.yearDays); ++d)
+            owner[std::size_t(d)] = int(p);
+
+    const std::vector<int> restartWeeks = WeekOfDays(year, true);
+    const std::vector<int> strictWeeks = WeekOfDays(year, false);
+    for (std::size_t i = 0; i < classes.size(); ++i) {
+        const auto blocked = BlockedSlots(classes[i]);
+        int weekday = year.aprilFirstWeekday;
+        for (int d = 1; d <= year.yearDays; ++d, weekday = (weekday + 1) % 7) {
+            const int p = owner[std::size_t(d)];
+            if (p < 0 || !year.periods[std::size_t(p)].read) continue;
+            const PeriodTimetable& period = year.periods[std::size_t(p)];
+            int pattern = weekday;
+            if (period.mode != TT_MODE_WEEKLY) {
+                const bool restart = rule != LessonRule::kAnyTeacher || period.alternateSaturday == 1;
+                pattern += 7 * (restart ? restartWeeks : strictWeeks)[std::size_t(d)];
+            }
+            int sum = 0;
+            for (int q = 1; q <= kMaxClassPeriods; ++q)
+                if (!blocked[std::size_t(d)][std::size_t(q)]) sum += patterns[std::size_t(p)][i][std::size_t(pattern)][std::size_t(q)];
+            counts.days[i][std::size_t(d)] = sum;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int ComputeDailyHourCounts(const YearTimetables& year, const char* subjectCode, const std::vector<Code10>& classes,
+                           HourCounts& counts) {
+    return Compute(year, LessonRule::kSubject, nullptr, subjectCode, classes, counts);
+}
+
+int ComputeSubjectDayCounts(const YearTimetables& year, const char* teacherCode, const char* subjectCode,
+                            const std::vector<Code10>& classes, int callerMode, HourCounts& counts) {
+    if (callerMode != HOUR_COUNT_SCREEN)
+        return ComputeSubjectDayCountsByHeadTeacher(year, teacherCode, subjectCode, classes, counts);
+    return Compute(year, LessonRule::kAnyTeacher, teacherCode, subjectCode, classes, counts);
+}
+
+int ComputeSubjectDayCountsByHeadTeacher(const YearTimetables& year, const char* teacherCode, const char* subjectCode,
+                                         const std::vector<Code10>& classes, HourCounts& counts) {
+    return Compute(year, LessonRule::kHeadTeacher, teacherCode, subjectCode, classes, counts);
+}
+
+int SumDayRange(const HourCounts& counts, int entry, int firstDay, int lastDay) {
+    if (entry < 0 || entry >= int(counts.days.size())) return 0;
+    firstDay = std::max(firstDay, 1);
+    lastDay = std::min(lastDay, kHourCountDaySlots - 1);
+    int sum = 0;
+    for (int d = firstDay; d <= lastDay; ++d) sum += counts.days[std::size_t(entry)][std::size_t(d)];
+    return sum;
+}
+
+int SumHourCounts(const HourCounts& counts, int entry, const char* mmdd, std::array<int, 3>& termHours) {
+    if (entry < 0 || entry >= int(counts.days.size())) return -1;
+    const char* terms = g_store.g_termDates.data() + kTermDatesOffset;
+    for (int k = 0; k < 3; ++k)
+        termHours[std::size_t(k)] =
+            SumDayRange(counts, entry, SchoolYearDayNumber(terms + 8 * k), SchoolYearDayNumber(terms + 8 * k + 4));
+    return SumDayRange(counts, entry, 1, SchoolYearDayNumber(mmdd) - 1);
+}
+
+Code10 ClassCodeOfName(const char* name) {
+    Code10 code;
+    code.fill(' ');
+    const auto& d = g_store;
+    for (int c = 0; c < Rows(d.g_classes, d.g_classCount); ++c) {
+        char dictName[24];
+        std::memset(dictName, ' ', sizeof dictName);
+        if (LookupCodeName(d.g_classes[std::size_t(c)].code, dictName) < 0) continue;
+        if (std::memcmp(dictName, name, 10) == 0) return ToCode(d.g_classes[std::size_t(c)].code);
+    }
+    return code;
+}
+
+int MarkTeacherSubjects(int teacher, int& count) {
+    auto& d = g_store;
+    for (auto& s : d.g_subjectNames) s.teacherMark = ' ';
+    for (auto& s : d.g_specialSubjects) s.teacherMark = ' ';
+    for (int piece = 1; piece <= Rows(d.g_pieces, d.g_pieceCount); ++piece) {
+        const PieceRec& r = d.g_pieces[std::size_t(piece - 1)];
+        if (IsPieceContRow(r.code)) continue;
+        if (PieceHasTeacher(piece, teacher)) MarkPieceSubject(piece);
+    }
+    count = 0;
+    for (int s = 0; s < Rows(d.g_subjectNames, d.g_subjectNameCount); ++s)
+        if (d.g_subjectNames[std::size_t(s)].teacherMark == '1') ++count;
+    return 0;
+}
+
+int TeacherTeachesClass(int classNumber, int teacher) {
+    const auto& d = g_store;
+    int head = 0;
+    for (int piece = 1; piece <= Rows(d.g_pieces, d.g_pieceCount); ++piece) {
+        const PieceRec& r = d.g_pieces[std::size_t(piece - 1)];
+        if (!IsPieceContRow(r.code)) head = piece;
+        if (r.classIndex == classNumber && head > 0 && PieceHasTeacher(head, teacher)) return 1;
+    }
+    return 0;
+}
+

@@ -1,0 +1,162 @@
+#pragma once
+// The hour-count engine: on which days of the school year, and in how many periods, a class has a
+// subject (of one teacher, or of every teacher), over every period (実施期間) of the year with its
+// own timetable and week shape, less the periods that events take.
+//
+// Two steps, so that a screen with many rows reads the disk once:
+//
+//   YearTimetables year;
+//   ReadYearTimetables(source, year);                 // every period's timetable and tables
+//   HourCounts counts;
+//   ComputeDailyHourCounts(year, subject, classes, counts);   // one subject, all teachers
+//   int hours = SumDayRange(counts, entry, firstDay, lastDay);
+//
+// Days are the day numbers of the school year (data/periods/school_year.h): April 1 is day 1 and
+// February 29 is a day of its own in a leap school year, so March dates fall on their real
+// weekdays. Weekdays run 0 Sunday ... 6 Saturday.
+//
+// How a period's timetable is laid over its dates. Each class's lessons are folded into a pattern
+// of two weeks of seven days (pattern day = week x 7 + weekday, week 0 = A, 1 = B). A weekly
+// timetable uses week A only: timetable days 1 to 6 are Monday to Saturday, day 7 is Sunday. In the
+// two-week modes, timetable days 1 to week1Days are week A from Monday, and a later day d is
+// pattern day d + 1 (6 + 5 days, alternate Saturdays) or d + 2 (5 + 5 days), so that the second
+// week always starts on pattern day 8, Monday of week B. The week of April 1 is week A; after each
+// Saturday the week flips between A and B, except that the coming week is week A again when the
+// first of a month falls on its Sunday to Friday (the restart; for the teacher rule of the
+// hour-count screen only in a period with alternate Saturdays).
+//
+// Each period uses its own week shape (mode, alternate Saturdays, days of week 1). A later period of
+// the list replaces an earlier one on the days they share; days that no read period covers count 0.
+// A period other than the whole year and the current one that names no timetable is not read: its
+// days keep what the periods before it give (the whole year's timetable). A period whose timetable
+// cannot be read (a file missing, .KL2 included) counts 0 on its days and is listed in
+// YearTimetables::unread.
+//
+// The core only: no window, no message box. Nothing here writes a file.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+
+// Which screen asks; the hour-count screen's teacher count follows a rule of its own.
+enum HourCountCallerMode {
+    HOUR_COUNT_CURRICULUM_DISPLAY = 0,
+    HOUR_COUNT_LESSON_RECORDS = 1,
+    HOUR_COUNT_CURRICULUM_RESULTS = 2,
+    HOUR_COUNT_SCREEN = 3,
+};
+
+// A computation without a subject (or teacher) code or without classes.
+inline constexpr int HOURS_NO_INPUT = 20000;
+// Day slots: day numbers 1 to 366 (slot 0 unused).
+inline constexpr int kHourCountDaySlots = 367;
+inline constexpr int kPatternDays = 14;
+inline constexpr int kMaxClassPeriods = 9;
+
+using Code10 = std::array<char, CODE_LEN>;
+
+// What one piece of a period teaches, as far as the lesson filters ask.
+struct PieceTeaching {
+    bool special = false;  // a special subject's piece (J code)
+    Code10 code{};         // the lesson's or the special subject's code
+    // Lesson: its subject-name code, the teacher of its head row, every teacher of its rows.
+    Code10 subject{};
+    Code10 headTeacher{};
+    std::vector<Code10> teachers;
+    // Special subject: its member lessons' subject-name codes and head-row teachers.
+    std::vector<Code10> memberSubjects;
+    std::vector<Code10> memberHeadTeachers;
+};
+
+// One cell line of a period's timetable: a class has a piece in a period of a pattern day.
+struct TimetableCell {
+    int patternDay = 0;  // 0 to 13
+    int period = 0;      // 1 to 9
+    Code10 classCode{};
+    int teaching = 0;  // index into PeriodTimetable::teachings
+};
+
+struct PeriodTimetable {
+    int position = 0;                    // position in the period list, 0 the whole year
+    int firstDay = 0, lastDay = 0;       // day numbers, both included
+    int mode = 0;                        // timetable mode of the period
+    int alternateSaturday = 0;           // 1: 6 + 5 days
+    int week1Days = 5;                   // days of week A in the two-week modes
+    // Fixed two-week mode: per Saturday period 1 to 9, the week-B cell it is linked to (day x 10 +
+    // period, 0 for none), from the period's own basic settings.
+    std::array<int, kMaxClassPeriods + 1> saturdayLinks{};
+    bool read = false;                   // its timetable was read
+    std::string problem;                 // why it was not read (UTF-8); empty when read or not named
+    std::vector<PieceTeaching> teachings;
+    std::vector<TimetableCell> cells;
+};
+
+// Where the timetables come from.
+// The folders are those of the period list in the data folder g_settings.g_dataFolder.
+struct HourCountSource {
+    // The current timetable written as a period timetable file (ST_TEMP.$$$, WriteTimetableFile),
+    // read for the current period with the tables in memory. Empty: the current period is read from
+    // the saved timetable the period list names, like every other period.
+    fs::path currentTimetable;
+};
+
+struct YearTimetables {
+    std::vector<PeriodTimetable> periods;  // in the order of the period list
+    int yearDays = 365;                    // 366 in a leap school year
+    int aprilFirstWeekday = 0;
+    std::array<int, 12> monthFirstDay{};   // day number of the first of each month, April first
+    // Periods whose timetable could not be read: position and why (UTF-8).
+    std::vector<std::pair<int, std::string>> unread;
+};
+
+// Reads the timetable of every period of g_periods.g_periodList, with the lessons, special subjects
+// and pieces of the period's own folder (those in memory for the current period), and the calendar
+// of g_settings.g_schoolYear. The tables in memory are left as they were. 0; -1 when there is no
+// period list.
+[[nodiscard]] int ReadYearTimetables(const HourCountSource& source, YearTimetables& year);
+
+// Per entry of the class list, per day number: lesson periods of the subject that day, event-blocked
+// periods left out.
+struct HourCounts {
+    std::vector<std::array<int, kHourCountDaySlots>> days;
+};
+
+// One subject (a subject-name L code, or a special subject's J code), every teacher. The class list
+// holds class codes; entry i is days[i] of the result. 0, or HOURS_NO_INPUT (counts then empty) for
+// a blank subject code or an empty class list.
+[[nodiscard]] int ComputeDailyHourCounts(const YearTimetables& year, const char* subjectCode,
+                                         const std::vector<Code10>& classes, HourCounts& counts);
+// One subject of one teacher. With the hour-count screen's mode, a lesson counts when the teacher is
+// on any of its rows and a special subject by its own code; otherwise (curriculum display, lesson
+// records, curriculum results) a lesson counts when the teacher is its head-row teacher, and a
+// special subject when one of its member lessons has the teacher at its head and the subject name.
+// 0 or HOURS_NO_INPUT as above (a blank teacher code too).
+[[nodiscard]] int ComputeSubjectDayCounts(const YearTimetables& year, const char* teacherCode, const char* subjectCode,
+                                          const std::vector<Code10>& classes, int callerMode, HourCounts& counts);
+// The same with the head-teacher rule, whatever the caller.
+[[nodiscard]] int ComputeSubjectDayCountsByHeadTeacher(const YearTimetables& year, const char* teacherCode,
+                                                       const char* subjectCode, const std::vector<Code10>& classes,
+                                                       HourCounts& counts);
+
+// Sum of the day counts of class entry from firstDay to lastDay (day numbers, both included); 0 when
+// the end lies before the start or the entry is not in the counts.
+int SumDayRange(const HourCounts& counts, int entry, int firstDay, int lastDay);
+// Sum over the days before the date MMDD (0 for April 1), and the sums of terms 1, 2 and 3 from the
+// term dates of the term block into termHours (a term that ends before it starts gives 0). -1 for
+// an entry that is not in the counts (termHours untouched).
+int SumHourCounts(const HourCounts& counts, int entry, const char* mmdd, std::array<int, 3>& termHours);
+
+// The class list of the screens that know classes by their dictionary names (the lesson records):
+// the code of the class whose dictionary name equals name (10 bytes, blank-padded); blanks when no
+// class has it.
+Code10 ClassCodeOfName(const char* name);
+
+// Sets the teacher mark of every subject name and special subject that teacher number (1-based)
+// teaches by a piece, clears the others; count gets the marked subject names. 0.
+int MarkTeacherSubjects(int teacher, int& count);
+// 1 when a piece of class number (1-based) has teacher number among its teachers, else 0.
+int TeacherTeachesClass(int classNumber, int teacher);

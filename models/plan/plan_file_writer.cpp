@@ -1,0 +1,29 @@
+#include "models/plan/plan_file_writer.h"
+
+#include <new>
+
+#include "data/files/file_util.h"
+#include "data/state.h"
+
+bool WritePlanFile(const fs::path& folder, const char* name, std::string_view bytes) {
+    if (g_settings.g_updateSetting == -99) return true;
+    try {
+        const fs::path target = ResolveExistingPath(folder, name);
+        const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");
+        RemoveFile(temp);
+        TextFileWriter out;
+        if (!out.Open(temp)) return false;
+        if (!out.WriteRaw(bytes)) {
+            out.Discard();
+            return false;
+        }
+        if (!out.Close() || !RenameFile(temp, target)) {
+            RemoveFile(temp);
+            return false;
+        }
+        SyncFolder(target.parent_path());
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,93 @@
+#pragma once
+// 単元入力 (801): the teaching units of one teacher and one of the teacher's subjects, chosen in the
+// two drop-down lists (taken from the whole year's tables). 新規 opens the unit entry dialog, which
+// adds a unit at every 登録; a double-click edits a unit (in the 表示色 column: its colour); a drag
+// moves a unit within its pair; 削除 removes the selected unit. Closing the screen writes tangen.dat.
+#include <vector>
+
+#include <QDialog>
+
+#include "models/plan/teaching_units.h"
+#include "screens/creation/screen_canvas.h"
+
+class QComboBox;
+class QLabel;
+class QScrollBar;
+class QSpinBox;
+class SjisLineEdit;
+
+// 単元入力 (the unit entry dialog): name, abbreviation and planned hours. In new mode every 登録 hands
+// the unit to onRegister and the dialog stays open; in edit mode 登録 closes it with OK.
+class CUnitEntryDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 261;
+    static constexpr int kNameId = 1001, kAbbreviationId = 1002, kHoursId = 1003;
+    static constexpr int kRegisterId = 1;  // 登 録
+    static constexpr int kCloseId = 2;     // 終了
+
+    explicit CUnitEntryDlg(QWidget* parent = nullptr);
+    int DoModal();
+    void OnRegister();
+
+    bool newMode = true;
+    // New mode: a unit registered (name and abbreviation in Shift-JIS).
+    std::function<void(const std::string& name, const std::string& abbreviation, int hours)> onRegister;
+    std::string name, abbreviation;
+    int hours = 1;
+
+private:
+    SjisLineEdit* name_ = nullptr;
+    SjisLineEdit* abbreviation_ = nullptr;
+    QSpinBox* hours_ = nullptr;
+};
+
+class SCRUNITINPUT : public CDrawnScreenView {
+    Q_OBJECT
+public:
+    static constexpr int kTeacherBoxId = 1010, kSubjectBoxId = 1011;
+    static constexpr int kColorColumn = 5;
+
+    explicit SCRUNITINPUT(CChildFrame& frame);
+    ~SCRUNITINPUT() override;
+
+    void OnInitialUpdate() override;
+    bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    void OnScreenDestroy() override;
+
+    void OnTeacherChosen(int index);
+    void OnSubjectChosen(int index);
+    void OnNewUnits();
+    void OnDeleteUnit();
+    // The row (0-based row of the pair) and column under a point of the table; -1 when none.
+    int RowAt(int y) const;
+    int ColumnAt(int x) const;
+    void OnRowDoubleClick(int x, int y);
+    int Rows() const;
+    int SelectedRow() const { return selected_; }
+    void SetSelectedRow(int row) { selected_ = row; }
+    // Moves the unit of a row to in front of the unit at another, as a drag from one to the other.
+    void DragRow(int from, int to);
+
+protected:
+    void LayOut() override;
+    void Paint(IDrawContext& dc) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    const char* Teacher() const;
+    const char* Subject() const;
+    int TableTop() const;
+    int ShownRows() const;
+
+    std::vector<UnitTeacherChoice> teachers_;
+    std::vector<UnitSubjectChoice> subjects_;
+    int teacherIndex_ = -1, subjectIndex_ = -1;
+    QComboBox* teacherBox_ = nullptr;
+    QComboBox* subjectBox_ = nullptr;
+    QScrollBar* bar_ = nullptr;
+    int top_ = 0;
+    int selected_ = 0;
+    int dragRow_ = -1;
+};

@@ -1,0 +1,167 @@
+// kelmor-cli hours against counts made independently of the hour-count engine: the demo school's
+// timetable read line by line and laid over the real calendar, less its events.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/master/classes.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "data/timetable/pieces.h"
+#include "tests/cli/cli_run.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using namespace std::chrono;
+
+fs::path CopyDemo(const TempDir& dir) {
+    const fs::path copy = dir / "demo-jhs";
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", copy, fs::copy_options::recursive);
+    return copy;
+}
+
+unsigned weekday_of(sys_days d) { return weekday{d}.c_encoding(); }
+
+// "class\tsubject" -> hours of the range, from the command's table lines.
+std::map<std::string, int> TableOf(const std::string& output) {
+    std::map<std::string, int> table;
+    std::istringstream in(output);
+    std::string line;
+    std::getline(in, line);  // heading
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        std::string cls, subject, hours;
+        std::getline(fields, cls, '\t');
+        std::getline(fields, subject, '\t');
+        std::getline(fields, hours, '\t');
+        table[cls + "\t" + subject] = std::stoi(hours);
+    }
+    return table;
+}
+
+// The subject a piece teaches: its lesson's subject-name code, or the special subject's code.
+std::string SubjectOfPiece(const char* pieceCode) {
+    const int piece = FindPieceByCode(pieceCode);
+    if (piece < 1) return {};
+    const PieceRec& p = g_store.g_pieces[std::size_t(piece - 1)];
+    if (p.lessonCode[0] == 'J') return FieldText(p.lessonCode);
+    for (int i = 0; i < g_store.g_lessonCount; ++i)
+        if (std::memcmp(g_store.g_lessons[std::size_t(i)].code, p.lessonCode, CODE_LEN) == 0)
+            return FieldText(g_store.g_lessons[std::size_t(i)].subjectCode);
+    return {};
+}
+
+// Weekly timetable: per line, every date of the range on the line's weekday counts once, unless an
+// event that concerns the class takes that period of that date.
+// The range runs from April 1 to July 31 of the folder's school year.
+std::map<std::string, int> HandCountAprilToJuly(const fs::path& folder, const std::string& timetable) {
+    ResetAllState();
+    EXPECT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);
+    const year schoolYear{g_settings.g_schoolYear};
+    const sys_days april1 = sys_days(schoolYear / April / 1), from = april1, to = sys_days(schoolYear / July / 31);
+    std::map<std::string, int> counts;
+    std::istringstream in(ReadBytes(folder / timetable));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (line.size() < 40) continue;
+        const std::string subject = SubjectOfPiece(line.substr(5, 10).c_str());
+        const int day = std::stoi(line.substr(16, 3)), period = std::stoi(line.substr(20, 3));
+        const std::string cls = line.substr(30, 10);
+        const int classNumber = FindClass(cls.c_str());
+        const int grade = GetClassGrade(classNumber);
+        for (sys_days d = from; d <= to; d += days{1}) {
+            const unsigned weekday = weekday_of(d);
+            if ((weekday == 0 ? 7u : weekday) != unsigned(day)) continue;
+            const int dayNumber = int((d - april1).count()) + 1;
+            bool blocked = false;
+            for (int e = 0; e < g_store.g_eventCount; ++e) {
+                const EventRec& ev = g_store.g_events[std::size_t(e)];
+                const bool concerns = (ev.targets & 1) || (ev.targets & (1 << grade)) ||
+                                      (classNumber <= 30 && (ev.classMask1 & (1 << (classNumber - 1))));
+                if (concerns && dayNumber >= ev.firstDay && dayNumber <= ev.lastDay && (ev.periodMask & (1 << (period - 1))))
+                    blocked = true;
+            }
+            if (!blocked) ++counts[cls + "\t" + subject];
+        }
+    }
+    return counts;
+}
+
+TEST(HoursCommand, DemoGradeOneTableEqualsTheHandCount) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none").status, 0);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
+    const ProgramRun run = RunCli("hours " + Quoted(folder) + " --grade 1 --from 0401 --to 0731");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output.substr(0, run.output.find('\n')), "grade\t1\t1年\t0401\t0731");
+    const auto table = TableOf(run.output);
+    const auto handInYear = HandCountAprilToJuly(folder, "TEMP9999.KLM");
+    int compared = 0;
+    for (const auto& [key, hours] : handInYear) {
+        // Classes of the other grades are not in the table.
+        if (table.find(key) == table.end()) continue;
+        EXPECT_EQ(table.at(key), hours) << key;
+        ++compared;
+    }
+    // Every class of grade 1 and every row it has.
+    EXPECT_GT(compared, 20);
+    for (const auto& [key, hours] : table) {
+        EXPECT_TRUE(hours == 0 || handInYear.count(key) == 1) << key;
+    }
+    ResetAllState();
+}
+
+// The days of one subject add up to the hours of the range.
+TEST(HoursCommand, DaysOfASubjectAddUpToItsHours) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none").status, 0);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
+    const ProgramRun run =
+        RunCli("hours " + Quoted(folder) + " --grade G000000001 --subject L000001001 --from 0406 --to 0417 --days");
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::istringstream in(run.output);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line.substr(0, 17), "grade\tG000000001\t");
+    std::map<std::string, int> hours, days;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+        ASSERT_EQ(f[1], "L000001001");
+        if (f.size() == 6) hours[f[0]] = std::stoi(f[2]);
+        else if (f.size() == 4) {
+            EXPECT_GE(f[2], "0406");
+            EXPECT_LE(f[2], "0417");
+            days[f[0]] += std::stoi(f[3]);
+        }
+    }
+    EXPECT_EQ(hours.size(), 4u);
+    EXPECT_EQ(days, hours);
+    for (const auto& [cls, n] : hours) EXPECT_GT(n, 0) << cls;
+}
+
+TEST(HoursCommand, UnreadPeriodIsNamedAndFailsAndUsageIsChecked) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,NOSUCH\r\n");
+    const ProgramRun run = RunCli("hours " + Quoted(folder) + " --teacher T000000001 --subject L000001001");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("teacher\tT000000001"), std::string::npos);
+    EXPECT_EQ(RunCli("hours " + Quoted(folder)).status, 2);
+    EXPECT_EQ(RunCli("hours " + Quoted(folder) + " --grade 1 --from 0230").status, 2);
+    EXPECT_EQ(RunCli("hours " + Quoted(folder) + " --grade 99").status, 1);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+// The names the user gives to files: UTF-8 on the file system, older Shift-JIS names still found,
+// and the check of a typed name with the message that says what is wrong.
+#include "data/files/file_names.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/files/timetable_folder.h"
+#include "data/host/message_service.h"
+#include "data/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The names of a folder's entries as bytes.
+std::vector<std::string> EntryNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FolderContents(folder)) names.push_back(name);
+    return names;
+}
+
+TEST(UserFileNames, AreUtf8OnDiskAndShiftJisInside) {
+    const std::string name = Sjis("二学期案.KLM");
+    EXPECT_EQ(DiskFileName(name), "二学期案.KLM");
+    EXPECT_EQ(NameOfDiskFile("二学期案.KLM"), name);
+    EXPECT_EQ(DiskFileName("JIKAN.KLM"), "JIKAN.KLM");
+    // A name on disk that is not UTF-8 is an older Shift-JIS name, taken as it is.
+    EXPECT_EQ(NameOfDiskFile(name), name);
+}
+
+TEST(UserFileNames, FindTheUtf8FileFirstThenTheOlderShiftJisOne) {
+    TempDir dir;
+    const std::string name = Sjis("一学期案") + ".KLM";
+    EXPECT_EQ(FindUserFile(dir.path(), name), dir / "一学期案.KLM") << "a new file takes the UTF-8 name";
+    WriteBytes(dir / name, "old");
+    EXPECT_EQ(FindUserFile(dir.path(), name), dir / name);
+    EXPECT_EQ(FindUserFile(dir.path(), Sjis("一学期案") + ".klm"), dir / name) << "whatever the case";
+    WriteBytes(dir / "一学期案.klm", "new");
+    EXPECT_EQ(FindUserFile(dir.path(), name), dir / "一学期案.klm");
+}
+
+TEST(UserFileNames, WritingRenamesTheOlderShiftJisFilesOnly) {
+    TempDir dir;
+    const std::string base = Sjis("一学期案");
+    WriteBytes(dir / (base + ".KLM"), "klm");
+    WriteBytes(dir / (base + ".BAK"), "bak");
+    WriteBytes(dir / (base + ".KL2"), "kl2");
+    RenameLegacyUserFiles(dir.path(), base, {".KLM", ".BAK"});
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), "klm");
+    EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), "bak");
+    EXPECT_EQ(ReadBytes(dir / (base + ".KL2")), "kl2") << "only the files being written";
+    EXPECT_FALSE(fs::exists(dir / (base + ".KLM")));
+    // Beside a file of the UTF-8 name the older one stays, so that nothing is written over.
+    WriteBytes(dir / "一学期案.KL2", "new");
+    RenameLegacyUserFiles(dir.path(), base, {".KL2"});
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KL2"), "new");
+    EXPECT_EQ(ReadBytes(dir / (base + ".KL2")), "kl2");
+}
+
+TEST(UserFileNames, ListingShowsShiftJisNamesOnceAndDeletingTakesBothForms) {
+    TempDir dir;
+    const std::string autumn = Sjis("二学期案"), spring = Sjis("一学期案");
+    WriteBytes(dir / "二学期案.KLM", "utf8");
+    WriteBytes(dir / (autumn + ".KLM"), "left under the old name");
+    WriteBytes(dir / (spring + ".KLM"), "old");
+    const std::vector<SavedFileEntry> files = ListSavedFiles(dir.path(), "klm");
+    ASSERT_EQ(files.size(), 2u);
+    EXPECT_EQ(files[0].name, spring + ".KLM");
+    EXPECT_EQ(files[0].diskName, spring + ".KLM");
+    EXPECT_EQ(files[1].name, autumn + ".KLM");
+    EXPECT_EQ(files[1].diskName, "二学期案.KLM") << "the UTF-8 file stands for the name";
+    EXPECT_EQ(files[1].size, 4u);
+    EXPECT_TRUE(DeleteTimetablePair(dir.path(), autumn));
+    EXPECT_TRUE(DeleteTimetablePair(dir.path(), spring));
+    EXPECT_TRUE(EntryNames(dir.path()).empty());
+}
+
+TEST(UserFileNames, TypedNamesAreRefusedWithWhatIsWrong) {
+    std::string kanji83;
+    for (int i = 0; i < 83; ++i) kanji83 += Sjis("案");
+    const std::string kanji84Long = kanji83 + Sjis("案");
+    const std::string separator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    struct Case {
+        std::string name;
+        FileNameProblem problem;
+        std::string text;
+    } cases[] = {
+        {"", FILE_NAME_EMPTY, "ファイル名を入れて下さい。"},
+        {"../../escape", FILE_NAME_LEAVES_FOLDER, separator},
+        {"sub/JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"sub\\JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"C:JIKAN", FILE_NAME_LEAVES_FOLDER, separator},
+        {"..", FILE_NAME_LEAVES_FOLDER, separator},
+        {".", FILE_NAME_LEAVES_FOLDER, separator},
+        {std::string(252, 'A'), FILE_NAME_TOO_LONG, "ファイル名が長すぎます。"},
+        // 168 bytes in Shift-JIS, 252 in UTF-8: too long for the file system.
+        {kanji84Long, FILE_NAME_TOO_LONG, "ファイル名が長すぎます。"},
+        {"A\tB", FILE_NAME_BAD_CHARACTER, "ファイル名に使えない文字が入っています。"},
+        {std::string("\x95", 1), FILE_NAME_BAD_CHARACTER, "ファイル名に使えない文字が入っています。"},
+        {kanji83, FILE_NAME_OK, ""},
+        {std::string(251, 'A'), FILE_NAME_OK, ""},
+        {Sjis("時間表"), FILE_NAME_OK, ""},  // 表 ends in a '\' byte
+        {"a..b", FILE_NAME_OK, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CheckUserFileName(c.name), c.problem) << Utf8(c.name);
+        EXPECT_EQ(FileNameProblemText(c.problem), c.text) << Utf8(c.name);
+    }
+}
+
+TEST(UserFileNames, ARefusedNameIsShownWithTheProgramsCaption) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    EXPECT_FALSE(AcceptUserFileName("../../escape"));
+    EXPECT_TRUE(AcceptUserFileName(Sjis("二学期案")));
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。");
+    EXPECT_EQ(messages.boxes()[0].caption, "翠環高等学校");
+}
+
+}  // namespace

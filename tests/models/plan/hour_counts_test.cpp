@@ -1,0 +1,261 @@
+// The hour-count engine against counts made by hand on the calendar.
+#include "models/plan/hour_counts.h"
+
+#include <gtest/gtest.h>
+
+#include "data/files/plan_base_files.h"
+#include "data/periods/school_year.h"
+#include "tests/models/plan/plan_fixture.h"
+
+namespace plan_test {
+namespace {
+
+Code10 ClassCode(int c) {
+    Code10 code{};
+    const std::string text = Code('C', c);
+    std::memcpy(code.data(), text.data(), CODE_LEN);
+    return code;
+}
+
+const std::vector<Code10> kAllClasses = {ClassCode(1), ClassCode(2), ClassCode(3)};
+
+int Day(const char* mmdd) { return SchoolYearDayNumber(mmdd); }
+
+class HourCounts_ : public PlanSchool {
+protected:
+    YearTimetables Read(const HourCountSource& source = {}) {
+        YearTimetables year;
+        EXPECT_EQ(ReadYearTimetables(source, year), 0);
+        return year;
+    }
+    HourCounts BySubject(const YearTimetables& year, const std::string& subject) {
+        HourCounts counts;
+        EXPECT_EQ(ComputeDailyHourCounts(year, subject.c_str(), kAllClasses, counts), 0);
+        return counts;
+    }
+    int Sum(const HourCounts& counts, int entry, const char* from, const char* to) {
+        return SumDayRange(counts, entry, Day(from), Day(to));
+    }
+    // The whole year weekly: lesson 1 on Monday period 1 (classes 1 and 3) and Wednesday period 2
+    // (class 1); lesson 2 on Tuesday period 3 (classes 1 and 3); the special subject on Friday
+    // period 4 (class 2).
+    void WeeklyYear() {
+        AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+        WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}, {2, 1, 1, 3}, {3, 2, 3, 1}, {3, 2, 3, 3}, {4, 5, 4, 2}});
+    }
+};
+
+// April 2026 begins on a Wednesday: 4 Mondays, 5 Wednesdays, 4 Tuesdays, 4 Fridays.
+TEST_F(HourCounts_, WeeklyTimetableLessEventsOfTheSchoolAndOfOneGrade) {
+    WeeklyYear();
+    // The whole school loses period 2 of April 1; grade 2 loses period 1 of Monday April 6.
+    AddEvent(Day("0401"), Day("0401"), 0b10, EVENT_TARGET_WHOLE_SCHOOL);
+    AddEvent(Day("0406"), Day("0406"), 0b1, 1 << 2);
+    const YearTimetables year = Read();
+    const HourCounts subject1 = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(subject1, 0, "0401", "0430"), 4 + 5 - 1);
+    EXPECT_EQ(Sum(subject1, 1, "0401", "0430"), 0);
+    EXPECT_EQ(Sum(subject1, 2, "0401", "0430"), 4 - 1);
+    EXPECT_EQ(subject1.days[0][std::size_t(Day("0401"))], 0);
+    EXPECT_EQ(subject1.days[0][std::size_t(Day("0408"))], 1);
+    const HourCounts subject2 = BySubject(year, Code('L', 2));
+    EXPECT_EQ(Sum(subject2, 0, "0401", "0430"), 4);
+    EXPECT_EQ(Sum(subject2, 2, "0401", "0430"), 4);
+    const HourCounts special = BySubject(year, "J0001     ");
+    EXPECT_EQ(Sum(special, 1, "0401", "0430"), 4);
+    EXPECT_EQ(Sum(special, 0, "0401", "0430"), 0);
+    // An event for class 1 alone (by its position) blocks nothing of class 3.
+    AddEvent(Day("0407"), Day("0407"), 0b100, 0, 0b1);
+    const HourCounts afterClassEvent = BySubject(year, Code('L', 2));
+    EXPECT_EQ(Sum(afterClassEvent, 0, "0401", "0430"), 3);
+    EXPECT_EQ(Sum(afterClassEvent, 2, "0401", "0430"), 4);
+}
+
+TEST_F(HourCounts_, TeacherRulesOfTheScreenAndOfTheOtherCallers) {
+    WeeklyYear();
+    const YearTimetables year = Read();
+    const std::string t1 = Code('T', 1), t2 = Code('T', 2), subject2 = Code('L', 2), subject3 = Code('L', 3);
+    HourCounts counts;
+    // Teacher 1 is on the second row of lesson 2: the screen counts it, the other callers do not.
+    ASSERT_EQ(ComputeSubjectDayCounts(year, t1.c_str(), subject2.c_str(), kAllClasses, HOUR_COUNT_SCREEN, counts), 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4);
+    ASSERT_EQ(ComputeSubjectDayCounts(year, t1.c_str(), subject2.c_str(), kAllClasses, HOUR_COUNT_LESSON_RECORDS, counts), 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 0);
+    ASSERT_EQ(ComputeSubjectDayCountsByHeadTeacher(year, t2.c_str(), subject2.c_str(), kAllClasses, counts), 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4);
+    // The special subject: by its own code on the screen, by its member's subject name elsewhere.
+    ASSERT_EQ(ComputeSubjectDayCounts(year, t2.c_str(), "J0001     ", kAllClasses, HOUR_COUNT_SCREEN, counts), 0);
+    EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 4);
+    ASSERT_EQ(ComputeSubjectDayCounts(year, t2.c_str(), subject3.c_str(), kAllClasses, HOUR_COUNT_CURRICULUM_DISPLAY, counts), 0);
+    EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 4);
+    ASSERT_EQ(ComputeSubjectDayCounts(year, t1.c_str(), "J0001     ", kAllClasses, HOUR_COUNT_SCREEN, counts), 0);
+    EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 0);
+    // Without a code or a class nothing is counted.
+    EXPECT_EQ(ComputeSubjectDayCounts(year, "          ", subject2.c_str(), kAllClasses, HOUR_COUNT_SCREEN, counts), HOURS_NO_INPUT);
+    EXPECT_EQ(ComputeDailyHourCounts(year, subject2.c_str(), {}, counts), HOURS_NO_INPUT);
+    EXPECT_TRUE(counts.days.empty());
+}
+
+// The whole year weekly, 9/1-12/31 a two-week period (5 + 5 days) of its own, 1/1-3/31 a period
+// without a timetable of its own.
+TEST_F(HourCounts_, WeeklyYearWithATwoWeekPeriodAndAPeriodWithoutTimetable) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}});
+    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+    AddPeriod("0101", "0331", TT_MODE_WEEKLY, 0, "");
+    const fs::path folder = dir_ / "09011231";
+    SaveTables(folder);
+    // Monday of week A; the second file's day 2 is Tuesday of week B.
+    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}});
+    WriteSaved(folder / "TERM2.KL2", {{1, 2, 1, 1}});
+    const YearTimetables year = Read();
+    EXPECT_TRUE(year.unread.empty());
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0901", "0930"), 4);
+    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 17);
+    EXPECT_EQ(Sum(counts, 0, "0831", "0831"), 1);
+    EXPECT_EQ(Sum(counts, 0, "0101", "0131"), 8);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 87);
+    // 9/1, a Tuesday, restarted week A in the week of 8/30: 9/8 is the Tuesday of week B, 9/14 the
+    // Monday of week A.
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0907"))], 0);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0908"))], 1);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0914"))], 1);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0915"))], 0);
+}
+
+TEST_F(HourCounts_, MissingSecondWeekFileGivesZeroForThatPeriod) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}});
+    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+    const fs::path folder = dir_ / "09011231";
+    SaveTables(folder);
+    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}});
+    const YearTimetables year = Read();
+    ASSERT_EQ(year.unread.size(), 1u);
+    EXPECT_EQ(year.unread[0].first, 1);
+    EXPECT_NE(year.unread[0].second.find("TERM2.KL2"), std::string::npos);
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 70);
+}
+
+// School year 2023: February 2024 has 29 days, and March 1, 2024 is a Friday.
+TEST_F(HourCounts_, LeapSchoolYearCountsMarchOnTheRealFridays) {
+    SetSchoolYear(2023);
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 5, 1, 1}, {1, 4, 2, 1}});
+    const YearTimetables year = Read();
+    EXPECT_EQ(year.yearDays, 366);
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0301", "0331"), 5 + 4);
+    EXPECT_EQ(Sum(counts, 0, "0201", "0229"), 5 + 4);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0229"))], 1);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0301"))], 1);
+    EXPECT_EQ(counts.days[0][std::size_t(Day("0331"))], 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 104);
+}
+
+// The whole year in the cycle mode with alternate Saturdays (6 + 5 days), October and November a
+// period with the 5 + 5 week: each lays its own second week over the calendar.
+TEST_F(HourCounts_, PeriodsWithDifferentAlternateSaturdays) {
+    AddPeriod("0401", "0331", TT_MODE_CYCLE, 1, "A6");
+    WriteSaved(dir_ / "A6.KLM", {{1, 6, 1, 1}});
+    WriteSaved(dir_ / "A6.KL2", {{1, 1, 1, 1}});
+    AddPeriod("1001", "1130", TT_MODE_CYCLE, 0, "B5");
+    const fs::path folder = dir_ / "10011130";
+    SaveTables(folder);
+    WriteSaved(folder / "B5.KLM", {{1, 5, 1, 1}});
+    WriteSaved(folder / "B5.KL2", {{1, 1, 1, 1}});
+    const YearTimetables year = Read();
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4);
+    EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 9);
+    EXPECT_EQ(Sum(counts, 0, "1201", "1231"), 4);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 52);
+}
+
+// A 5 + 5 two-week year: the grade count restarts week A at a month's start, the teacher count of
+// the screen alternates strictly (52 weeks: 28 Mondays of week A against 26).
+TEST_F(HourCounts_, TeacherCountOfTheScreenAlternatesStrictlyInAFivePlusFiveYear) {
+    AddPeriod("0401", "0331", TT_MODE_CYCLE, 0, "AB");
+    WriteSaved(dir_ / "AB.KLM", {{3, 1, 1, 1}});
+    WriteSaved(dir_ / "AB.KL2", {});
+    const YearTimetables year = Read();
+    const HourCounts grade = BySubject(year, Code('L', 2));
+    EXPECT_EQ(Sum(grade, 0, "0401", "0331"), 28);
+    HourCounts teacher;
+    ASSERT_EQ(ComputeSubjectDayCounts(year, Code('T', 1).c_str(), Code('L', 2).c_str(), kAllClasses, HOUR_COUNT_SCREEN,
+                                      teacher),
+              0);
+    EXPECT_EQ(Sum(teacher, 0, "0401", "0331"), 26);
+}
+
+// A fixed two-week period (6 + 5 days) whose own basic settings link Saturday period 1 of week A to
+// Tuesday period 1 of week B (day 8): the Saturday lesson counts on both.
+TEST_F(HourCounts_, FixedPeriodCountsItsOwnSaturdayLinks) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "");
+    AddPeriod("1001", "1130", TT_MODE_FIXED, 1, "FX");
+    const fs::path folder = dir_ / "10011130";
+    SaveTables(folder);
+    WriteSaved(folder / "FX.KLM", {{1, 6, 1, 1}});
+    WriteSaved(folder / "FX.KL2", {});
+    std::vector<std::string> basic(19, "   0");
+    basic.push_back("   2  81");
+    WriteBytes(folder / "KLMBAS00.DAT", CrLf(basic));
+    HourCounts counts = BySubject(Read(), Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5 + 4);
+    basic.back() = "   2   0";
+    WriteBytes(folder / "KLMBAS00.DAT", CrLf(basic));
+    counts = BySubject(Read(), Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5);
+}
+
+TEST_F(HourCounts_, CurrentPeriodIsReadFromThePeriodTimetableFile) {
+    WeeklyYear();
+    WritePeriodFile(dir_ / "ST_TEMP.$$$", {{1, 4, 1, 1}});
+    const YearTimetables year = Read({dir_ / "ST_TEMP.$$$"});
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    // Thursdays of April 2026: 2, 9, 16, 23, 30.
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 5);
+}
+
+TEST_F(HourCounts_, EndBeforeStartAndTermSums) {
+    WeeklyYear();
+    const YearTimetables year = Read();
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0430", "0401"), 0);
+    std::array<int, 3> terms{};
+    EXPECT_EQ(SumHourCounts(counts, 0, "0401", terms), 0);
+    EXPECT_EQ(SumHourCounts(counts, 0, "0402", terms), 1);
+    EXPECT_EQ(terms[0], Sum(counts, 0, "0401", "0731"));
+    EXPECT_EQ(terms[1], Sum(counts, 0, "0901", "1231"));
+    EXPECT_EQ(terms[2], Sum(counts, 0, "0101", "0331"));
+    EXPECT_EQ(SumHourCounts(counts, 5, "0402", terms), -1);
+}
+
+TEST_F(HourCounts_, LinesWithoutACellOfThePatternAreSkipped) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 9, 1, 1}, {1, 1, 10, 1}, {1, 0, 1, 1}, {9, 2, 1, 1}});
+    const HourCounts counts = BySubject(Read(), Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4);
+}
+
+TEST_F(HourCounts_, MarksAndClassesOfATeacher) {
+    int count = -1;
+    ASSERT_EQ(MarkTeacherSubjects(1, count), 0);
+    // Teacher 1 teaches subject 1 and, on a second row, subject 2.
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(g_store.g_subjectNames[2].teacherMark, ' ');
+    ASSERT_EQ(MarkTeacherSubjects(2, count), 0);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(g_store.g_specialSubjects[0].teacherMark, '1');
+    EXPECT_EQ(TeacherTeachesClass(3, 1), 1);
+    EXPECT_EQ(TeacherTeachesClass(2, 1), 0);
+    EXPECT_EQ(TeacherTeachesClass(2, 2), 1);
+    EXPECT_EQ(ClassCodeOfName("1-2       "), ClassCode(2));
+    EXPECT_EQ(ClassCodeOfName("9-9       ")[0], ' ');
+}
+
+}  // namespace
+}  // namespace plan_test
