@@ -1,5 +1,4 @@
 #include "data/files/file_util.h"
-#include "data/files/replace_file.h"
 
 #include <cctype>
 #include <cerrno>
@@ -139,24 +138,6 @@ void TextFileWriter::Discard() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     if (!path_.empty()) RemoveFile(path_);
-}
-
-bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::path& target) {
-    if (!out.Close() || !RenameFile(tmp, target)) {
-        RemoveFile(tmp);
-        return false;
-    }
-    SyncFolder(target.parent_path());
-    return true;
-}
-
-bool WriteWholeFile(const fs::path& target, const fs::path& tmp, std::string_view bytes) {
-    TextFileWriter out;
-    if (!out.Open(tmp) || !out.WriteRaw(bytes)) {
-        out.Discard();
-        return false;
-    }
-    return ReplaceWithTempFile(out, tmp, target);
 }
 
 bool ReadWholeFile(const fs::path& path, std::string& bytes) {

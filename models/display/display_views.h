@@ -9,6 +9,8 @@
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 
+struct LayoutFieldIssue;
+
 // What the display screens share with printing: the week the last display view shows.
 struct DisplayViewState {
     int g_displayWeek = 0;  // 0 the first week, 1 the second, 2 both

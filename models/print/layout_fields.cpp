@@ -87,6 +87,23 @@ LayoutFieldIssue PageIssue(const char* key, const char* label, long long value, 
 
 const std::vector<LayoutField>& LayoutFieldTable() { return kFields; }
 
+int ReadCheckedLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
+                          PrintFormatRec& format, std::vector<LayoutFieldIssue>* refused) {
+    // A line sets one field: the field it changed to a value outside its range is refused.
+    return ReadLayoutFile(folder, baseName, layout, format,
+                          [refused](const DisplayLayoutRec& before, const PrintFormatRec& beforeFormat,
+                                    const DisplayLayoutRec& after, const PrintFormatRec& afterFormat, int line) {
+                              for (const LayoutField& field : kFields) {
+                                  const long long value = field.value(after, afterFormat);
+                                  if (value == field.value(before, beforeFormat) || (value >= field.min && value <= field.max))
+                                      continue;
+                                  if (refused) refused->push_back({field.key, field.label, value, field.min, field.max, line});
+                                  return false;
+                              }
+                              return true;
+                          });
+}
+
 std::vector<LayoutFieldIssue> LayoutFieldsOutOfRange(const DisplayLayoutRec& layout, const PrintFormatRec& format) {
     std::vector<LayoutFieldIssue> issues;
     for (const LayoutField& field : kFields) {

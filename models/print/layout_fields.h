@@ -33,6 +33,11 @@ struct LayoutFieldIssue {
     bool operator==(const LayoutFieldIssue&) const = default;
 };
 
+// ReadLayoutFile with the table: a line that sets a field to a value outside its range is
+// refused (the field keeps what it had) and added to refused, when given, with its line.
+[[nodiscard]] int ReadCheckedLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
+                                        PrintFormatRec& format, std::vector<LayoutFieldIssue>* refused = nullptr);
+
 // The fields of the table outside their ranges, in table order.
 std::vector<LayoutFieldIssue> LayoutFieldsOutOfRange(const DisplayLayoutRec& layout, const PrintFormatRec& format);
 

@@ -14,7 +14,6 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
-#include "models/print/layout_fields.h"
 
 namespace {
 constexpr std::size_t kKeyLength = 5;
@@ -117,17 +116,6 @@ constexpr FontByteKey kFontByteKeys[] = {
 
 bool StartsWith(std::string_view line, std::string_view key) { return line.substr(0, key.size()) == key; }
 
-// The field of the table that a line changed to a value outside its range.
-std::optional<LayoutFieldIssue> RefusedValue(const DisplayLayoutRec& layout, const PrintFormatRec& format,
-                                             const DisplayLayoutRec& nextLayout, const PrintFormatRec& nextFormat) {
-    for (const LayoutField& field : LayoutFieldTable()) {
-        const long long value = field.value(nextLayout, nextFormat);
-        if (value != field.value(layout, format) && (value < field.min || value > field.max))
-            return LayoutFieldIssue{field.key, field.label, value, field.min, field.max, 0};
-    }
-    return std::nullopt;
-}
-
 // Reads one line of at most kLinePiece characters (a longer line comes in pieces); the line end is
 // not kept. Nothing when the file is at its end.
 std::optional<std::string> ReadLinePiece(std::FILE* file) {
@@ -195,7 +183,7 @@ int ParseLayoutLine(DisplayLayoutRec& layout, PrintFormatRec& format, std::strin
 }
 
 int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
-                   PrintFormatRec& format, std::vector<LayoutFieldIssue>* refused) {
+                   PrintFormatRec& format, const LayoutLineFilter& filter) {
     const fs::path path = ResolveExistingPath(folder, baseName + ".DAT");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return LAYOUT_FILE_MISSING;
@@ -212,15 +200,7 @@ int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayL
         DisplayLayoutRec nextLayout = layout;
         PrintFormatRec nextFormat = format;
         ParseLayoutLine(nextLayout, nextFormat, *line);
-        // A line sets one field: a value outside the field's range is refused, the field keeps
-        // what it had.
-        if (const std::optional<LayoutFieldIssue> issue = RefusedValue(layout, format, nextLayout, nextFormat)) {
-            if (refused) {
-                refused->push_back(*issue);
-                refused->back().line = lineNumber;
-            }
-            continue;
-        }
+        if (filter && !filter(layout, format, nextLayout, nextFormat, lineNumber)) continue;
         layout = nextLayout;
         format = nextFormat;
     }

@@ -187,8 +187,8 @@ void CPrintTemplateModel::LoadTemplateList() {
         if (IsOneEntityPrintKind(screen_)) rec.layout.xx = PrintedWeekDays(week_);
         FileTimeTexts(g_settings.g_dataFolder / name, rec.date, rec.time);
         rec.fileName = name;
-        if (ReadLayoutFile(g_settings.g_dataFolder, name.substr(0, name.size() - 4), rec.layout, rec.format,
-                           &rec.refused) != LAYOUT_FILE_READ)
+        if (ReadCheckedLayoutFile(g_settings.g_dataFolder, name.substr(0, name.size() - 4), rec.layout, rec.format,
+                                  &rec.refused) != LAYOUT_FILE_READ)
             continue;
         rec.format.uma += top_;
         rec.format.dma += bottom_;

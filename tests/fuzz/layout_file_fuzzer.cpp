@@ -16,7 +16,7 @@ namespace {
 void ReadOverDefaults(const fs::path& folder, const std::string& base, DisplayLayoutRec& layout, PrintFormatRec& format,
                       std::vector<LayoutFieldIssue>& refused) {
     InitTemplateDefaults(1, layout, format);
-    (void)ReadLayoutFile(folder, base, layout, format, &refused);
+    (void)ReadCheckedLayoutFile(folder, base, layout, format, &refused);
 }
 }  // namespace
 

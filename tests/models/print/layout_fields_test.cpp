@@ -88,7 +88,7 @@ TEST_F(LayoutFieldsTest, AValueOutsideItsRangeIsRefusedWhenReadAndTheValueBefore
         const DisplayLayoutRec defaults = layout;
         const PrintFormatRec defaultFormat = format;
         std::vector<LayoutFieldIssue> refused;
-        ASSERT_EQ(ReadLayoutFile(dir_.path(), "KLMPRN1-001", layout, format, &refused), LAYOUT_FILE_READ);
+        ASSERT_EQ(ReadCheckedLayoutFile(dir_.path(), "KLMPRN1-001", layout, format, &refused), LAYOUT_FILE_READ);
         ASSERT_EQ(refused.size(), 1u);
         EXPECT_EQ(refused[0].key, c.key);
         EXPECT_EQ(refused[0].value, c.value);

@@ -40,7 +40,7 @@ TEST_F(LayoutFileTest, KeysFoundSetTheirFieldsAndTheRestKeepsTheCallersDefaults)
     EXPECT_EQ(layout_.ksu, 3);  // no key: kept
     EXPECT_EQ(layout_.kno2, 4);
     EXPECT_EQ(layout_.kei4, 4);  // a line style keeps its low eight bits
-    EXPECT_EQ(layout_.sx, 0);  // outside its range (models/print/layout_fields.h): refused
+    EXPECT_EQ(layout_.sx, -3);
     EXPECT_EQ(format_.lin, 50);
     EXPECT_EQ(format_.font.lfHeight, -16);
     EXPECT_EQ(format_.font.lfWeight, 700);
