@@ -58,7 +58,8 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A file missing from the pair leaves its days empty, as a new timetable.
-    if (LoadTimetableFiles(folder, base, 0) == 2) ShowUnreadableTimetable(base);
+    if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) ShowUnreadableTimetable(base);
+    else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
     RebuildTimetable(dc);
     auto& f = g_flags;
     f.g_linkState = 2;
@@ -90,7 +91,8 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A file missing from the pair leaves its days empty, as a new timetable.
-    if (LoadTimetableFiles(CurrentPeriodFolder(), base, 1) == 2) ShowUnreadableTimetable(base);
+    if (const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1); read == 2) ShowUnreadableTimetable(base);
+    else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
     auto& list = g_periods.g_periodList;
     if (const int n = g_periods.g_curPeriod; n >= 0 && n < int(list.size())) {
         char* field = list[std::size_t(n)].timetableFile;

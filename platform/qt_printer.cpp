@@ -1,5 +1,6 @@
 #include "platform/qt_printer.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,11 +8,14 @@
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrintDialog>
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "platform/dialog_items.h"
@@ -34,15 +38,12 @@ QPageSize PageSizeOf(const DevModeRec& mode) {
     }
 }
 
-// The pages of one document on a QPrinter. The painter is begun at once (the context measures
-// fonts and resolution before the document starts); a document that never ends is aborted.
+// The pages of one document on a system printer. The painter is begun at once (the context
+// measures fonts and resolution before the document starts); a document that never ends is
+// aborted.
 class QtPrinterDC : public IPrinterDC {
 public:
-    // finalName: the file a PDF document becomes at its end ("" for a real printer).
-    // discard: a PDF document that never becomes a file (its part file goes at the end).
-    QtPrinterDC(std::unique_ptr<QPrinter> printer, QString finalName, bool discard = false)
-        : printer_(std::move(printer)), finalName_(std::move(finalName)), discard_(discard) {
-        partName_ = printer_->outputFileName();
+    explicit QtPrinterDC(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) {
         dc_ = std::make_unique<QtDrawContext>(printer_.get());
     }
     ~QtPrinterDC() override {
@@ -58,52 +59,101 @@ public:
     bool EndDoc() override {
         if (ended_) return false;
         ended_ = true;
-        bool ok = dc_->Painter().end();
-        if (discard_) {
-            QFile::remove(partName_);
-        } else if (!finalName_.isEmpty()) {
-            if (ok) {
-                QFile::remove(finalName_);
-                ok = QFile::rename(partName_, finalName_);
-            }
-            if (!ok) QFile::remove(partName_);
-        }
-        return ok;
+        return dc_->Painter().end();
     }
     void AbortDoc() override {
         if (ended_) return;
         ended_ = true;
         printer_->abort();
         if (dc_->Painter().isActive()) dc_->Painter().end();
-        if (!finalName_.isEmpty() || discard_) QFile::remove(partName_);
     }
 
 private:
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QtDrawContext> dc_;
-    QString finalName_;
-    QString partName_;
-    bool discard_ = false;
     int pages_ = 0;
     bool ended_ = false;
 };
 
-// A PDF printer's pages at a fixed resolution and margin, written into a part file of its own
-// beside finalName (in the temporary folder when discarded).
+// The pages of one document as a PDF file. The document is made in memory; its file is written
+// through the program's safe writer: the part file ".NAME.part" beside it is created exclusively
+// when the document starts (a context that only measures writes nothing), and at the end the
+// bytes are written, synced and renamed over the file in one step, so the old file stays whole
+// until the new one is complete. A failed or stopped document leaves the old file and no part.
+// A discarded document (a context that only measures, or pages nobody keeps) writes no file.
+class QtPdfDC : public IPrinterDC {
+public:
+    QtPdfDC(const QString& fileName, int dpi, const QPageLayout& layout, bool discard)
+        : discard_(discard), target_(fileName.toStdString()), part_(PartNameOf(fileName).toStdString()) {
+        buffer_.open(QIODevice::WriteOnly);
+        writer_ = std::make_unique<QPdfWriter>(&buffer_);
+        writer_->setResolution(dpi);
+        writer_->setPageLayout(layout);
+        dc_ = std::make_unique<QtDrawContext>(writer_.get());
+    }
+    ~QtPdfDC() override {
+        if (!ended_) AbortDoc();
+    }
+    static QString PartNameOf(const QString& fileName) {
+        const QFileInfo out(fileName);
+        return out.dir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".part"));
+    }
+    IDrawContext& DC() override { return *dc_; }
+    bool StartDoc(const std::string&) override {
+        if (ended_ || !dc_->Painter().isActive()) return false;
+        if (discard_) return true;
+        if (!file_.Open(part_)) {
+            failure_ = kCreateFailed;
+            return false;
+        }
+        return true;
+    }
+    bool StartPage() override {
+        if (ended_ || !dc_->Painter().isActive()) return false;
+        return pages_++ == 0 || writer_->newPage();
+    }
+    bool EndPage() override { return !ended_ && dc_->Painter().isActive(); }
+    bool EndDoc() override {
+        if (ended_ || (!discard_ && !file_.IsOpen())) return false;
+        ended_ = true;
+        const bool painted = dc_->Painter().end();
+        if (discard_) return painted;
+        const QByteArray& bytes = buffer_.data();
+        if (!painted || !file_.WriteRaw(std::string_view(bytes.constData(), std::size_t(bytes.size()))) ||
+            !ReplaceWithTempFile(file_, part_, target_)) {
+            file_.Discard();
+            failure_ = kWriteFailed;
+            return false;
+        }
+        return true;
+    }
+    void AbortDoc() override {
+        if (ended_) return;
+        ended_ = true;
+        if (dc_->Painter().isActive()) dc_->Painter().end();
+        if (file_.IsOpen()) file_.Discard();
+    }
+    const char* FailureText() const override { return failure_; }
+
+private:
+    static constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
+    static constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+    bool discard_ = false;
+    QBuffer buffer_;
+    std::unique_ptr<QPdfWriter> writer_;
+    std::unique_ptr<QtDrawContext> dc_;
+    TextFileWriter file_;
+    fs::path target_, part_;
+    const char* failure_ = nullptr;
+    int pages_ = 0;
+    bool ended_ = false;
+};
+
+// A PDF printer's pages at a fixed resolution and margin, to become the file finalName (nothing
+// when discarded).
 std::unique_ptr<IPrinterDC> PdfDC(const DevModeRec& mode, const QString& finalName, int dpi, double marginMm,
                                   bool discard) {
-    static int serial = 0;
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setResolution(dpi);
-    printer->setFullPage(false);
-    printer->setPageLayout(PageLayoutOfDevMode(mode, marginMm));
-    const QFileInfo out(discard ? QDir::temp().filePath(QStringLiteral("kelmor-measure.pdf")) : finalName);
-    printer->setOutputFileName(out.dir().filePath(QStringLiteral(".%1.%2.%3.part")
-                                                      .arg(out.fileName())
-                                                      .arg(QCoreApplication::applicationPid())
-                                                      .arg(++serial)));
-    return std::make_unique<QtPrinterDC>(std::move(printer), discard ? QString() : finalName, discard);
+    return std::make_unique<QtPdfDC>(finalName, dpi, PageLayoutOfDevMode(mode, marginMm), discard);
 }
 
 constexpr int kStandInDpi = 300;
@@ -166,7 +216,7 @@ std::unique_ptr<IPrinterDC> QtSystemPrinterProvider::CreateDC(const DevModeRec& 
     printer->setPageLayout(layout);
     printer->setCopyCount(std::max(1, mode.dmCopies));
     if (!printer->isValid()) return nullptr;
-    return std::make_unique<QtPrinterDC>(std::move(printer), QString());
+    return std::make_unique<QtPrinterDC>(std::move(printer));
 }
 
 QtPdfPrinterProvider::QtPdfPrinterProvider(const QString& fileName, int dpi, double marginMm)

@@ -1,6 +1,7 @@
 #include "data/files/file_util.h"
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <system_error>
 #if defined(_WIN32)
@@ -76,11 +77,29 @@ bool TextFileWriter::Open(const fs::path& path) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     failed_ = false;
-    path_ = path;
+    path_.clear();
     if (TakeFault(g_faults.failCreate)) return false;
-    file_ = std::fopen(path.c_str(), "wb");
+#if defined(_WIN32)
+    RemoveFile(path);
+    file_ = std::fopen(path.string().c_str(), "wbx");
+#else
+    // A stale temporary file, or a link planted under its name, goes; the new file is created
+    // exclusively, so nothing under that name is ever followed or truncated.
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    file_ = ::fdopen(fd, "wb");
+    if (!file_) {
+        ::close(fd);
+        ::unlink(path.c_str());
+        return false;
+    }
+#endif
+    if (file_) path_ = path;
     return file_ != nullptr;
 }
+
+
 
 bool TextFileWriter::WriteRaw(std::string_view bytes) {
     if (!file_ || failed_) return false;

@@ -34,7 +34,11 @@ bool TakeFault(int& counter);
 // Renames from to to, replacing to. False on failure (or an injected fault).
 bool RenameFile(const fs::path& from, const fs::path& to);
 
-// Writes a temporary file line by line, each line ended by CR LF. Close flushes and syncs it.
+// The one writer of every file the system writes: a temporary file beside the target, created
+// exclusively (whatever stood under its name before, a link included, is removed first and never
+// followed), written line by line (each line ended by CR LF) or as raw bytes, flushed and synced
+// by Close, and then given the target's name by one rename (ReplaceWithTempFile of
+// data/files/replace_file.h, or ReplaceDataFile where the old file is kept as .BAK).
 class TextFileWriter {
 public:
     TextFileWriter() = default;
@@ -42,7 +46,8 @@ public:
     TextFileWriter& operator=(const TextFileWriter&) = delete;
     ~TextFileWriter();
 
-    // Creates (truncates) the file; false when it cannot be created.
+    // Creates the temporary file exclusively (an entry of that name, a link included, is removed
+    // first); false when it cannot be created.
     bool Open(const fs::path& path);
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);

@@ -145,6 +145,31 @@ bool HasCellLineShape(const char* line) {
                        [line](int column) { return line[column] == ','; });
 }
 
+bool ShowsClass(const char* shown, int width, int classIndex) {
+    if (classIndex < 1 || classIndex > g_store.g_classCount) return false;
+    const char* code = g_store.g_classes[std::size_t(classIndex - 1)].code;
+    for (int i = 0; i < width; ++i) {
+        const char own = i < 10 && code[i] != '\0' ? code[i] : ' ';
+        if (shown[i] != own) return false;
+    }
+    return true;
+}
+
+// The class code a line shows is a class of its piece (its head's or a continuation row's), or
+// blank (a line written without it). A line of another school's file names pieces of the same
+// codes in other classes.
+bool ClassCodeAgrees(const char* line, int piece) {
+    const int width = CellLineLength() - kClassColumn;
+    const char* shown = line + kClassColumn;
+    if (std::all_of(shown, shown + width, [](char c) { return c == ' '; })) return true;
+    const auto& pieces = g_store.g_pieces;
+    for (int row = piece - 1; row < g_store.g_pieceCount && row < int(pieces.size()); ++row) {
+        if (row > piece - 1 && !IsPieceContRow(pieces[std::size_t(row)])) break;
+        if (ShowsClass(shown, width, pieces[std::size_t(row)].classIndex)) return true;
+    }
+    return false;
+}
+
 // Places the piece of a cell line; dayOffset is added to the day the line shows. Lines that
 // cannot name a cell of the grid are skipped, so that a damaged file never writes outside it.
 int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
@@ -152,6 +177,7 @@ int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     if (!HasCellLineShape(line)) return -1;
     const int piece = FindPieceByCode(line + kPieceColumn);
     if (piece < 1 || IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) return -1;
+    if (!ClassCodeAgrees(line, piece)) return -1;
     const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
     const int period = FieldToInt(line + kPeriodColumn, 3);
     if (day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return -1;
@@ -163,16 +189,54 @@ int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     return 0;
 }
 
-// Reads the cell lines of an open file after its header, counting the lines that placed nothing.
+// True when the file ends inside a line cut short: its last line has no line end and is shorter
+// than a cell line (a whole line without its line end is read). The position is kept.
+bool EndsInACutLine(std::FILE* file) {
+    const long here = std::ftell(file);
+    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
+    const long size = std::ftell(file);
+    long length = 0;
+    while (length < size && length < CellLineLength()) {
+        if (std::fseek(file, size - length - 1, SEEK_SET) != 0) break;
+        const int c = std::fgetc(file);
+        if (c == '\n' || c == '\r') break;
+        ++length;
+    }
+    std::fseek(file, here, SEEK_SET);
+    return length > 0 && length < CellLineLength() && size - length >= here;
+}
+
+void NoteSkippedLine(int lineNumber, const std::string& fileName) {
+    auto& t = g_timetableFiles;
+    if (t.g_skippedTimetableLines++ == 0) {
+        t.g_firstSkippedTimetableLine = lineNumber;
+        t.g_firstSkippedTimetableFile = fileName;
+    }
+}
+
+// Reads the cell lines of an open file after its header (firstLine the number of the first of
+// them), counting the lines that placed nothing. A last line cut short (no line end, shorter
+// than a cell line) places nothing.
 void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>& progress, int& linesRead,
-                    TimetableCellWriter write) {
+                    TimetableCellWriter write, int firstLine, const std::string& fileName) {
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
+    const bool endsCut = EndsInACutLine(file);
+    int lineNumber = firstLine;
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
-        if (PlaceCellLine(line, dayOffset, write) < 0 && !IsBlankLine(line)) ++g_timetableFiles.g_skippedTimetableLines;
+        const bool cut = endsCut && std::feof(file);
+        if (cut) NoteSkippedLine(lineNumber, fileName);
+        else if (PlaceCellLine(line, dayOffset, write) < 0 && !IsBlankLine(line)) NoteSkippedLine(lineNumber, fileName);
+        ++lineNumber;
         ++linesRead;
         if (progress) progress->Step(linesRead / 10);
     }
+}
+
+void ResetSkippedLines() {
+    g_timetableFiles.g_skippedTimetableLines = 0;
+    g_timetableFiles.g_firstSkippedTimetableLine = 0;
+    g_timetableFiles.g_firstSkippedTimetableFile.clear();
 }
 
 }  // namespace
@@ -259,8 +323,16 @@ int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileI
 }
 }  // namespace
 
+std::string SkippedTimetableLinesText() {
+    const auto& t = g_timetableFiles;
+    std::string text = "読めない行 " + std::to_string(t.g_skippedTimetableLines);
+    if (t.g_firstSkippedTimetableLine > 0)
+        text += "（" + t.g_firstSkippedTimetableFile + " の " + std::to_string(t.g_firstSkippedTimetableLine) + "行目から）";
+    return text;
+}
+
 int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress, TimetableCellWriter write) {
-    g_timetableFiles.g_skippedTimetableLines = 0;
+    ResetSkippedLines();
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     const int files = FilesOfMode();
     std::optional<FileProgress> window;
@@ -271,9 +343,9 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
         if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
         const auto& s = g_settings;
         PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead,
-                       write);
+                       write, 2, g_fileBuffers.g_dataFilePath.filename().string());
     }
-    return 0;
+    return g_timetableFiles.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
 }
 
 int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
@@ -290,8 +362,14 @@ void ShowUnreadableTimetable(const std::string& name) {
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+void ShowPartlyReadTimetable(const std::string& name) {
+    ShowMessage("時間割ファイル「" + DiskFileName(name) + "」は一部しか読み込めませんでした。\n" + SkippedTimetableLinesText() +
+                    "\n読めなかった行のコマは置かれていません。",
+                "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
 int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {
-    g_timetableFiles.g_skippedTimetableLines = 0;
+    ResetSkippedLines();
     FileHandle in(std::fopen(ResolveExistingPath(path).c_str(), "rb"));
     if (!in) return 1;
     std::optional<FileProgress> window;
@@ -301,7 +379,7 @@ int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWrite
     for (int skip = 0; skip < 2; ++skip)
         if (!ReadPaddedLine(line, kDataLineWidth, in.get())) break;
     int linesRead = 0;
-    PlaceFileLines(in.get(), 0, window, linesRead, write);
+    PlaceFileLines(in.get(), 0, window, linesRead, write, 3, path.filename().string());
     g_flags.g_dataChangeLevel = 1;
     return 0;
 }

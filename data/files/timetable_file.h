@@ -36,9 +36,19 @@ struct TimetableFileState {
     // The timetable file last opened (the print-layout tool names its layout sets after it).
     std::string g_openedTimetableName;
     // Lines of the last load that placed nothing: an unknown piece, a day or period outside the
-    // grid, or a line that is not a cell line.
+    // grid, a class code that is not the piece's class (a line of another school's file), a line
+    // that is not a cell line, or a last line cut before its line end.
     int g_skippedTimetableLines = 0;
+    // The first of them: its line in its file (from 1, the header being line 1) and the file's
+    // name; 0 and "" when none.
+    int g_firstSkippedTimetableLine = 0;
+    std::string g_firstSkippedTimetableFile;
 };
+
+// The result of ReadTimetableFiles for a pair read with lines that placed nothing.
+inline constexpr int kTimetableReadPartly = 3;
+// The count and the first of those lines, in words: "読めない行 3（JIKAN.KLM の 5行目から）".
+std::string SkippedTimetableLinesText();
 extern TimetableFileState g_timetableFiles;
 
 // True for a name that can only name a file directly inside its folder: not empty, at most
@@ -56,7 +66,9 @@ bool IsValidTimetableName(const std::string& name);
 using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 
 // Reads the pair into the class cells through write (the caller rebuilds the teacher and room
-// grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header.
+// grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header;
+// kTimetableReadPartly (3) read, but lines placed nothing (counted in g_timetableFiles): every good
+// line is placed either way.
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
@@ -66,6 +78,8 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 [[nodiscard]] int CheckTimetableFiles(const fs::path& folder, const std::string& name);
 // Tells the user that the timetable name could not be read (its files are no timetable files).
 void ShowUnreadableTimetable(const std::string& name);
+// Tells the user that the timetable name was read only in part, with SkippedTimetableLinesText.
+void ShowPartlyReadTimetable(const std::string& name);
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
 // the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
 int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);

@@ -58,8 +58,12 @@ struct DisplayEnv {
     bool XmlExport() const { return output && output->kind == CELL_EXPORT_XML; }
 };
 
-// A length in character units as whole pixels (truncated).
-inline int Px(double value) { return int(value); }
+// A length in character units as whole pixels (truncated; held inside the range of an int, so that
+// a length no page can hold never wraps round).
+inline int Px(double value) {
+    constexpr double kLimit = 1e9;
+    return value != value ? 0 : int(value < -kLimit ? -kLimit : value > kLimit ? kLimit : value);
+}
 // The space before the first ruled line of a sheet or grid: 0, half a character or a character for
 // line widths ml 0, 1 and 2.
 int LinePad(const DisplayLayoutRec& layout, float charW);

@@ -1,5 +1,7 @@
 #include "models/display/display_views.h"
 
+#include "models/print/layout_fields.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -187,7 +189,8 @@ LOGFONTA SettingsPrintFont(int logPixelsY) {
     return font;
 }
 
-std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatRec& format, int* result) {
+std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatRec& format, int* result,
+                              std::vector<LayoutFieldIssue>* refused) {
     InitDisplayDefaults(screen, layout, format);
     const DisplayScreenInfo* info = FindDisplayScreen(screen);
     std::string name;
@@ -197,7 +200,7 @@ std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatR
         name = DisplayTemplateFileName(screen);
         if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) name.resize(name.size() - 4);
     }
-    const int read = name.empty() ? LAYOUT_FILE_MISSING : ReadLayoutFile(g_settings.g_dataFolder, name, layout, format);
+    const int read = name.empty() ? LAYOUT_FILE_MISSING : ReadCheckedLayoutFile(g_settings.g_dataFolder, name, layout, format, refused);
     if (read == LAYOUT_FILE_MISSING) format.font = SettingsPrintFont();
     if (result) *result = read;
     if (info && info->ty != 0) layout.ty = info->ty;

@@ -9,6 +9,8 @@
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 
+struct LayoutFieldIssue;
+
 // What the display screens share with printing: the week the last display view shows.
 struct DisplayViewState {
     int g_displayWeek = 0;  // 0 the first week, 1 the second, 2 both
@@ -41,8 +43,10 @@ std::string DisplayTemplateFileName(int screen);
 std::string ComparisonSettingsName(int screen);
 // Reads the layout of a view: the defaults, then the template (or a comparison view's settings).
 // A missing file leaves the defaults, whose print font then is the print face of the settings at
-// the print size. The file read (without ".DAT"); the result of ReadLayoutFile in *result.
-std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatRec& format, int* result = nullptr);
+// the print size. The file read (without ".DAT"); the result of ReadLayoutFile in *result, the
+// values it refused as out of range in *refused.
+std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatRec& format, int* result = nullptr,
+                              std::vector<LayoutFieldIssue>* refused = nullptr);
 // The print font of the settings: "ＭＳ ゴシック" or "ＭＳ 明朝" (g_printFont) at the print size of
 // g_printSizeIndex (8, 9, 10, 11, 12, 14 or 16 points), as a logical font of logPixelsY.
 LOGFONTA SettingsPrintFont(int logPixelsY = 96);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/state.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_file.h"
@@ -19,20 +20,9 @@ constexpr char kDefaultTitleLine[] =
 
 bool CopyFileNew(const fs::path& from, const fs::path& to) {
     std::string bytes;
-    if (!ReadWholeFile(from, bytes)) return false;
     fs::path temp = to;
     temp.replace_extension(".$$$");
-    TextFileWriter out;
-    if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close()) {
-        out.Discard();
-        RemoveFile(temp);
-        return false;
-    }
-    if (!RenameFile(temp, to)) {
-        RemoveFile(temp);
-        return false;
-    }
-    return true;
+    return ReadWholeFile(from, bytes) && WriteWholeFile(to, temp, bytes);
 }
 
 bool EndsWithNoCase(const std::string& name, const std::string& tail) {
@@ -81,12 +71,7 @@ int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
             bytes += std::string(kDefaultTitleLine) + "\r\n" + "type 0\r\n";
             fs::path temp = target;
             temp.replace_extension(".$$$");
-            TextFileWriter out;
-            if (!out.Open(temp) || !out.WriteRaw(bytes) || !out.Close() || !RenameFile(temp, target)) {
-                out.Discard();
-                RemoveFile(temp);
-                continue;
-            }
+            if (!WriteWholeFile(target, temp, bytes)) continue;
             ++made;
             continue;
         }

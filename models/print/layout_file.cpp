@@ -10,6 +10,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -40,6 +41,15 @@ int NumberAt(std::string_view text) {
         ++i;
     }
     return int(negative ? -value : value);
+}
+
+// A text value without its control bytes (a carriage return inside a line, a tab): written back,
+// they would end the line or read differently. No byte of a double-byte character is one.
+std::string WithoutControlBytes(std::string_view text) {
+    std::string kept;
+    for (char c : text)
+        if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) kept += c;
+    return kept;
 }
 
 std::string_view WithoutLineEnd(std::string_view line) {
@@ -134,7 +144,7 @@ int ParseLayoutLine(DisplayLayoutRec& layout, PrintFormatRec& format, std::strin
             return 0;
         }
     if (StartsWith(line, "title ")) {
-        format.title = std::string(line.substr(6));
+        format.title = WithoutControlBytes(line.substr(6));
         return 0;
     }
     if (line.size() < kKeyLength) return 0;
@@ -160,12 +170,12 @@ int ParseLayoutLine(DisplayLayoutRec& layout, PrintFormatRec& format, std::strin
         }
     if (key == "ctl  ") {
         std::memset(format.ctl, 0, sizeof format.ctl);
-        const std::string text(value.substr(0, kTitleTextBytes));
+        const std::string text = WithoutControlBytes(value).substr(0, kTitleTextBytes);
         CopySjisText(format.ctl, text.c_str(), int(text.size()));
         return 0;
     }
     if (key == "FonN ") {
-        SetFaceName(format.font, value.substr(0, kFaceBytes));
+        SetFaceName(format.font, WithoutControlBytes(value).substr(0, kFaceBytes));
         return 0;
     }
     if (key == "FonS ") format.font.lfHeight = NumberAt(value);
@@ -173,7 +183,7 @@ int ParseLayoutLine(DisplayLayoutRec& layout, PrintFormatRec& format, std::strin
 }
 
 int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
-                   PrintFormatRec& format) {
+                   PrintFormatRec& format, const LayoutLineFilter& filter) {
     const fs::path path = ResolveExistingPath(folder, baseName + ".DAT");
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) return LAYOUT_FILE_MISSING;
@@ -184,7 +194,16 @@ int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayL
     std::string header = *first;
     header.resize(std::max(header.size(), kHeaderWidth), ' ');
     if (ReadDataFileHeader(header.c_str()) < 0) return LAYOUT_FILE_BAD_HEADER;
-    while (const std::optional<std::string> line = ReadLinePiece(in.get())) ParseLayoutLine(layout, format, *line);
+    int lineNumber = 1;
+    while (const std::optional<std::string> line = ReadLinePiece(in.get())) {
+        ++lineNumber;
+        DisplayLayoutRec nextLayout = layout;
+        PrintFormatRec nextFormat = format;
+        ParseLayoutLine(nextLayout, nextFormat, *line);
+        if (filter && !filter(layout, format, nextLayout, nextFormat, lineNumber)) continue;
+        layout = nextLayout;
+        format = nextFormat;
+    }
     return LAYOUT_FILE_READ;
 }
 
@@ -307,7 +326,6 @@ int WriteSelectedTemplateName(const std::string& name, int screen) {
     const fs::path path = ResolveExistingPath(g_settings.g_dataFolder, fileName);
     fs::path temp = path;
     temp.replace_extension(".$$$");
-    RemoveFile(temp);
     TextFileWriter out;
     if (!out.Open(temp)) return SELECTED_TEMPLATE_NOT_CREATED;
     if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType))) {
@@ -315,15 +333,11 @@ int WriteSelectedTemplateName(const std::string& name, int screen) {
         return SELECTED_TEMPLATE_HEADER_FAILED;
     }
     // The name has no line end after it.
-    if (!out.WriteRaw(name) || !out.Close()) {
+    if (!out.WriteRaw(name)) {
         out.Discard();
         return SELECTED_TEMPLATE_CLOSE_FAILED;
     }
-    if (!RenameFile(temp, path)) {
-        RemoveFile(temp);
-        return SELECTED_TEMPLATE_CLOSE_FAILED;
-    }
-    return SELECTED_TEMPLATE_WRITTEN;
+    return ReplaceWithTempFile(out, temp, path) ? SELECTED_TEMPLATE_WRITTEN : SELECTED_TEMPLATE_CLOSE_FAILED;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -347,8 +361,8 @@ constexpr std::size_t kEventValueColumn = 5;
 void ParseEventLine(EventPrintFormatRec& format, std::string_view line) {
     line = WithoutLineEnd(line);
     const std::string_view value = line.size() > kEventValueColumn ? line.substr(kEventValueColumn) : std::string_view();
-    if (StartsWith(line, "FonN ")) return SetFaceName(format.font, value.substr(0, kFaceBytes));
-    if (StartsWith(line, "FoN2 ")) return SetFaceName(format.headFont, value.substr(0, kFaceBytes));
+    if (StartsWith(line, "FonN ")) return SetFaceName(format.font, WithoutControlBytes(value).substr(0, kFaceBytes));
+    if (StartsWith(line, "FoN2 ")) return SetFaceName(format.headFont, WithoutControlBytes(value).substr(0, kFaceBytes));
     if (StartsWith(line, "FonS ")) {
         format.font.lfHeight = NumberAt(value);
         return;
@@ -359,7 +373,7 @@ void ParseEventLine(EventPrintFormatRec& format, std::string_view line) {
     }
     if (StartsWith(line, "ctl")) {
         std::memset(format.ctl, 0, sizeof format.ctl);
-        const std::string text(value.substr(0, kTitleTextBytes));
+        const std::string text = WithoutControlBytes(value).substr(0, kTitleTextBytes);
         CopySjisText(format.ctl, text.c_str(), int(text.size()));
         return;
     }

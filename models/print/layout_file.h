@@ -9,8 +9,10 @@
 // one blank as key ("lfWeight "); the template title uses the six-character key "title ".
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/host/display_layout.h"
 #include "data/host/draw_context.h"
@@ -52,12 +54,18 @@ inline constexpr int LAYOUT_FILE_MISSING = -1;  // the caller keeps its built-in
 inline constexpr int LAYOUT_FILE_EMPTY = 1;
 inline constexpr int LAYOUT_FILE_BAD_HEADER = 2;
 
+// Whether the change a line of a layout file makes (the records before and after it, the line's
+// number from 1) is taken; a line refused changes nothing.
+using LayoutLineFilter = std::function<bool(const DisplayLayoutRec& before, const PrintFormatRec& beforeFormat,
+                                            const DisplayLayoutRec& after, const PrintFormatRec& afterFormat, int line)>;
+
 // Reads folder/baseName.DAT (found whatever the case of its name) into the records: only the
 // fields whose key occurs change, so the caller sets its defaults first. A first line that is no
 // header at all is skipped as the header. Lines longer than 255 characters are read in pieces,
-// each taken as a line.
+// each taken as a line. With a filter, a line whose change it refuses changes nothing (the print
+// and display code read through ReadCheckedLayoutFile of models/print/layout_fields.h).
 [[nodiscard]] int ReadLayoutFile(const fs::path& folder, const std::string& baseName, DisplayLayoutRec& layout,
-                                 PrintFormatRec& format);
+                                 PrintFormatRec& format, const LayoutLineFilter& filter = {});
 // Applies one keyword line (without its line end or with it); a line of no key changes nothing.
 // Numbers start at the sixth character (after the key of an lf member); a value without digits is
 // 0; the line styles and the byte members of the font keep their low eight bits. 0.

@@ -25,8 +25,9 @@ constexpr PaperRow kPaperTable[] = {{297, 210}, {257, 182}, {364, 257}, {420, 29
 
 int Ppd() { return std::max(g_settings.g_periodsPerDay, 1); }
 
-// a / b truncated, 0 when b is not positive.
-int Div(double a, double b) { return b > 0 ? int(a / b) : 0; }
+// a / b truncated, 0 when b is not positive; a quotient beyond the three digits of a layout value
+// is held at 999.
+int Div(double a, double b) { return b > 0 ? int(std::clamp(a / b, -999.0, 999.0)) : 0; }
 
 bool IsRoomGrid(int screen) { return screen == 506 || screen == 518 || screen == 556; }
 
@@ -146,7 +147,7 @@ void ComputePageMaxima(int screen, int week, DisplayLayoutRec& l, const PrintFor
                 for (int d = std::max(l.dx, 0); d < days; ++d) {
                     for (int period = 1; period <= Ppd(); ++period)
                         if (GetSchoolSlotState(d + 1 + offset, period) != kUnusableSchoolSlot) ++slots;
-                    if (cell * slots > room) break;
+                    if (double(cell) * slots > room) break;
                     ++taken;
                 }
                 bounds.firstMax = taken;

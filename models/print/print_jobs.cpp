@@ -19,10 +19,12 @@ int Stop(IPrinterDC& printer, IPrintJobHost& host) {
     return PRINT_STOPPED;
 }
 
+// A file printer tells why its file could not be written; a printer that failed is not available.
 int Fail(IPrinterDC& printer, IPrintJobHost& host) {
     printer.AbortDoc();
     host.EndJob();
-    ShowAppMessage(kNoPrinterMessage);
+    if (const char* text = printer.FailureText()) ShowMessage(text, LevelCaption(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    else ShowAppMessage(kNoPrinterMessage);
     return PRINT_FAILED;
 }
 }  // namespace

@@ -12,7 +12,8 @@
 // Results of PrintTimetablePages.
 inline constexpr int PRINT_DONE = 0;
 inline constexpr int PRINT_NO_PRINTER = 1;  // "プリンタドライバが見つかりませんでした。" shown
-inline constexpr int PRINT_FAILED = 2;      // the document could not be begun or sent (message 106)
+inline constexpr int PRINT_FAILED = 2;      // the document could not be begun or sent (message 106, or
+                                            // the printer's own text: a PDF file that cannot be written)
 inline constexpr int PRINT_STOPPED = 3;     // 中 止: nothing printed (message 109)
 inline constexpr int PRINT_NO_PAGES = 4;    // nothing to print
 

@@ -187,8 +187,8 @@ void CPrintTemplateModel::LoadTemplateList() {
         if (IsOneEntityPrintKind(screen_)) rec.layout.xx = PrintedWeekDays(week_);
         FileTimeTexts(g_settings.g_dataFolder / name, rec.date, rec.time);
         rec.fileName = name;
-        if (ReadLayoutFile(g_settings.g_dataFolder, name.substr(0, name.size() - 4), rec.layout, rec.format) !=
-            LAYOUT_FILE_READ)
+        if (ReadCheckedLayoutFile(g_settings.g_dataFolder, name.substr(0, name.size() - 4), rec.layout, rec.format,
+                                  &rec.refused) != LAYOUT_FILE_READ)
             continue;
         rec.format.uma += top_;
         rec.format.dma += bottom_;
@@ -237,7 +237,12 @@ std::vector<PrintTemplateRec*> CPrintTemplateModel::GetTemplateList() {
 }
 
 int CPrintTemplateModel::ValidateTemplate(const PrintTemplateRec& record, bool messages) const {
-    const int kind = EntityKindOfScreen(screen_);
+    return ValidatePrintLayout(screen_, week_, record.layout, record.format, record.refused, record.fileName, messages);
+}
+
+int ValidatePrintLayout(int screen, int week, const DisplayLayoutRec& layout, const PrintFormatRec& format,
+                        const std::vector<LayoutFieldIssue>& refused, const std::string& fileName, bool messages) {
+    const int kind = EntityKindOfScreen(screen);
     auto fail = [&](const char* text, const char* caption) {
         if (messages) ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return 1;
@@ -250,8 +255,8 @@ int CPrintTemplateModel::ValidateTemplate(const PrintTemplateRec& record, bool m
         default: return fail("生徒情報が登録されていません。", kDisplayCaption);
         }
     }
-    if (record.layout.xsu > 0 && record.layout.ysu > 0) return 0;
-    if (IsOneEntityPrintKind(screen_)) return fail("横、もしくは縦の表数の設定が0になっています。", LevelCaption());
+    if (layout.xsu > 0 && layout.ysu > 0) return CheckPrintLayout(layout, format, week, true, refused, fileName, messages);
+    if (IsOneEntityPrintKind(screen)) return fail("横、もしくは縦の表数の設定が0になっています。", LevelCaption());
     switch (kind) {
     case SHEET_CLASSES: return fail("1ページに印刷するクラス数、もしくは曜日数の設定が0になっています。", LevelCaption());
     case SHEET_TEACHERS: return fail("1ページに印刷する先生数、もしくは曜日数の設定が0になっています。", LevelCaption());

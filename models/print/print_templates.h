@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/host/display_layout.h"
+#include "models/print/layout_fields.h"
 #include "models/print/layout_file.h"
 
 // One template of the list: its records (the printer's unprintable margins added to its margins),
@@ -23,6 +24,7 @@ struct PrintTemplateRec {
     std::string fileName;
     std::string date;
     std::string time;
+    std::vector<LayoutFieldIssue> refused;  // values of the file outside their ranges (not taken)
 };
 
 // Results of FitTemplateFont.
@@ -30,6 +32,11 @@ inline constexpr int FIT_FITTED = 0;
 inline constexpr int FIT_TOO_SMALL = 1;    // even the smallest layout does not fit: per-page counts are cut
 inline constexpr int FIT_NOT_AUTO = 2;     // not an auto-calculating template: nothing changed
 inline constexpr int FIT_NO_PRINTER = 3;   // no printer to measure (message 106 shown): the print stops
+
+// The checks of ValidateTemplate for any print of a screen's kind (a comparison view prints with
+// its own layout): the kind has entities, xsu and ysu are not 0, and CheckPrintLayout on paper.
+int ValidatePrintLayout(int screen, int week, const DisplayLayoutRec& layout, const PrintFormatRec& format,
+                        const std::vector<LayoutFieldIssue>& refused, const std::string& fileName, bool messages);
 
 class CPrintTemplateModel {
 public:
@@ -82,7 +89,7 @@ public:
     // the former counts still fit, else 0 (0 without a printer, message 106).
     int ComputeAutoLayout(PrintTemplateRec& record);
     // 0 when the print can run; 1 (with messages, their boxes) when the kind has no entities or no
-    // tables or days a page.
+    // tables or days a page, or a value of the template is out of its range (CheckPrintLayout).
     int ValidateTemplate(const PrintTemplateRec& record, bool messages) const;
     void CountPages(const PrintTemplateRec& record);
     int GetPageCount() const { return pages_; }

@@ -59,6 +59,9 @@ public:
     // Drops the document: nothing of it reaches the printer, and what a file printer has written
     // of it is removed.
     virtual void AbortDoc() = 0;
+    // After a failed StartDoc or EndDoc of a printer that writes a file: why, as the message to
+    // show ("ファイルの作成に失敗しました。" ...); null for a printer whose failure is its own.
+    virtual const char* FailureText() const { return nullptr; }
 };
 
 class IPrinterProvider {

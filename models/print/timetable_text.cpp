@@ -1,5 +1,7 @@
 #include "models/print/timetable_text.h"
 
+#include "data/files/replace_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <system_error>
@@ -11,6 +13,7 @@
 #include "data/timetable/grids.h"
 #include "models/display/all_sheet.h"
 #include "models/display/entity_grid.h"
+#include "models/print/layout_fields.h"
 #include "models/print/page_bounds.h"
 #include "models/print/report_writer.h"
 #include "models/print/timetable_pages.h"
@@ -150,31 +153,33 @@ void WriteGrids(const DisplayEnv& env, DisplayLayoutRec& l, const PrintFormatRec
     }
 }
 
+// A shipped style file copied beside the export through the safe writer (never through a link
+// standing under the name).
 bool CopyStyleFile(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
+    std::string bytes;
+    fs::path temp = to;
+    temp += ".$$$";
+    return ReadWholeFile(from, bytes) && WriteWholeFile(to, temp, bytes);
 }
 }  // namespace
 
 ReportFileWriter::~ReportFileWriter() {
-    if (out_.is_open()) out_.close();
-    std::error_code ec;
-    if (!temp_.empty()) fs::remove(temp_, ec);
+    if (out_.IsOpen() && !temp_.empty()) out_.Discard();
 }
 
 bool ReportFileWriter::Open(const fs::path& path) {
     target_ = path;
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    const bool special = fs::exists(status) && !fs::is_regular_file(status);
     temp_.clear();
-    if (!special) {
-        temp_ = path;
-        temp_ += ".$$$";
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(path, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status) && !fs::is_symlink(status) && !fs::is_directory(status)) {
+        device_.open(path, std::ios::binary);
+        good_ = device_.is_open();
+        return good_;
     }
-    out_.open(special ? path : temp_, std::ios::binary | std::ios::trunc);
-    good_ = out_.is_open();
+    temp_ = path;
+    temp_ += ".$$$";
+    good_ = out_.Open(temp_);
     if (!good_) temp_.clear();
     return good_;
 }
@@ -186,24 +191,28 @@ bool ReportFileWriter::WriteLine(const std::string& line) {
 
 bool ReportFileWriter::WriteRaw(const std::string& text) {
     if (!good_) return false;
-    out_.write(text.data(), std::streamsize(text.size()));
-    good_ = bool(out_);
+    if (device_.is_open()) {
+        device_.write(text.data(), std::streamsize(text.size()));
+        good_ = bool(device_);
+    } else {
+        good_ = out_.WriteRaw(text);
+    }
     return good_;
 }
 
 bool ReportFileWriter::Close() {
-    if (!out_.is_open()) return false;
-    out_.flush();
-    good_ = good_ && bool(out_);
-    out_.close();
-    good_ = good_ && !out_.fail();
-    if (temp_.empty()) return good_;
-    std::error_code ec;
-    if (good_) {
-        fs::rename(temp_, target_, ec);
-        good_ = !ec;
+    if (device_.is_open()) {
+        device_.close();
+        good_ = good_ && !device_.fail();
+        return good_;
     }
-    fs::remove(temp_, ec);
+    if (!out_.IsOpen()) return false;
+    if (!good_) {
+        out_.Discard();
+        temp_.clear();
+        return false;
+    }
+    good_ = ReplaceWithTempFile(out_, temp_, target_);
     temp_.clear();
     return good_;
 }
@@ -278,6 +287,7 @@ int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBoun
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
                   const fs::path& path, const PageBounds* maxima) {
     if (g_settings.g_updateSetting == -99) return FILING_OFF;
+    if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
     if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return FILING_REFUSED;
     ReportFileWriter file;
     if (!file.Open(path)) {
@@ -301,6 +311,7 @@ int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, 
 
 int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int exportKind, const fs::path& path, const fs::path& programFolder) {
+    if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
     DisplayLayoutRec l = layout;
     PrintFormatRec f = format;
     f.til = 2;

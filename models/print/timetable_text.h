@@ -17,9 +17,10 @@
 #include "models/print/page_bounds.h"
 
 // The output file of a filing or export: every line ended by CR LF (trailing blanks dropped);
-// remembers whether every write reached the file. A file is written as name.$$$ beside it and
-// takes the name only when all of it was written, so a failed write leaves the file that was
-// there (a device such as a pipe is written directly and never removed).
+// remembers whether every write reached the file. A file is written through the safe writer as
+// name.$$$ beside it (created exclusively, never through a link) and takes the name by one rename
+// only when all of it was written and synced, so a failed write leaves the file that was there (a
+// device such as a pipe is written directly and never removed). A file left open is removed.
 class ReportFileWriter : public ISheetTextWriter {
 public:
     ~ReportFileWriter() override;
@@ -33,7 +34,8 @@ public:
     bool Good() const { return good_; }
 
 private:
-    std::ofstream out_;
+    TextFileWriter out_;
+    std::ofstream device_;  // a pipe or terminal, written in place
     fs::path target_, temp_;
     bool good_ = false;
 };
@@ -54,7 +56,7 @@ int BuildTimetableText(const DisplayLayoutRec& layout, const PrintFormatRec& for
 
 // Results of FileTimetable and ExportTimetableFile.
 inline constexpr int FILING_DONE = 0;
-inline constexpr int FILING_REFUSED = 1;        // the format does not suit a filing (told)
+inline constexpr int FILING_REFUSED = 1;        // the format does not suit a filing, or a value is out of range (told)
 inline constexpr int FILING_CREATE_FAILED = 2;  // "ファイルの作成に失敗しました。"
 inline constexpr int FILING_WRITE_FAILED = 3;   // the file could not be written whole (told; removed)
 inline constexpr int FILING_STYLE_FAILED = 4;   // written, but a style sheet could not be copied (told)

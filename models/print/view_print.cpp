@@ -19,10 +19,12 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The layout and format of a view that has no templates (the comparisons): its own.
-bool ViewOwnLayout(int screen, TimetablePrintRequest& request) {
+// The layout and format of a view that has no templates (the comparisons): its own, with the
+// values of its file that were out of range.
+bool ViewOwnLayout(int screen, TimetablePrintRequest& request, std::vector<LayoutFieldIssue>& refused,
+                   std::string& fileName) {
     if (!FindDisplayScreen(screen)) return false;
-    LoadDisplayLayout(screen, request.layout, request.format);
+    fileName = LoadDisplayLayout(screen, request.layout, request.format, nullptr, &refused) + ".DAT";
     return true;
 }
 }  // namespace
@@ -34,7 +36,12 @@ int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& req
     request.lastPage = options.lastPage;
     CPrintTemplateModel model;
     if (model.SetPrintKind(options.screen, options.printToolMode) != 0) {
-        if (!ViewOwnLayout(options.screen, request)) return PRINT_NOT_PRINTABLE;
+        std::vector<LayoutFieldIssue> refused;
+        std::string fileName;
+        if (!ViewOwnLayout(options.screen, request, refused, fileName)) return PRINT_NOT_PRINTABLE;
+        if ((IsAllEntityPrintKind(request.screen) || IsOneEntityPrintKind(request.screen)) &&
+            ValidatePrintLayout(request.screen, request.week, request.layout, request.format, refused, fileName, true) != 0)
+            return PRINT_REFUSED;
     } else {
         request.screen = model.PrintKind();
         model.SetMode(1);

@@ -7,6 +7,7 @@
 #include "tools/cli/print_command.h"
 #include "tools/cli/view_command.h"
 #include "models/display/display_views.h"
+#include "models/print/layout_fields.h"
 #include "models/print/timetable_text.h"
 
 namespace {
@@ -28,7 +29,13 @@ int RunExportCommand(int argc, char** argv) {
     if (!cli::LoadView(args)) return cli::kExitFailed;
     DisplayLayoutRec layout;
     PrintFormatRec format;
-    LoadDisplayLayout(args.screen, layout, format);
+    std::vector<LayoutFieldIssue> refused;
+    const std::string file = LoadDisplayLayout(args.screen, layout, format, nullptr, &refused);
+    // A value of the view's file out of its range is told, and nothing is written.
+    if (!refused.empty()) {
+        (void)CheckPrintLayout(layout, format, args.week, false, refused, file + ".DAT");
+        return cli::kExitFailed;
+    }
     const fs::path out = args.output;
     int result;
     if (args.format == "text") {

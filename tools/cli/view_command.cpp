@@ -8,6 +8,7 @@
 #include "tools/cli/cli_common.h"
 #include "tools/cli/print_command.h"
 #include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"
 #include "models/display/comparison.h"
@@ -42,8 +43,9 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         bool ok = true;
         if (arg == "--edition") ok = ParseEdition(value, args.edition);
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
-        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable);
-        else if (arg == "--compare") ok = FromTerminal(value, args.compare);
+        // An empty name names no timetable: refused rather than taken as none.
+        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable) && !value.empty();
+        else if (arg == "--compare") ok = FromTerminal(value, args.compare) && !value.empty();
         else if (arg == "--template") ok = FromTerminal(value, args.templateName);
         else if (arg == "--entity") ok = FromTerminal(value, args.entity);
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
@@ -97,7 +99,12 @@ bool LoadView(const ViewArguments& args) {
     ReadIniSettings(args.folder);
     PrepareCreationStore();
     if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
-        std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
+        // A timetable read only in part is not printed or exported as if whole.
+        if (g_timetableFiles.g_skippedTimetableLines > 0)
+            std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
+                         ToTerminal(args.timetable).c_str(), SkippedTimetableLinesText().c_str());
+        else
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
         return false;
     }
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);

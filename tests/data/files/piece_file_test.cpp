@@ -234,6 +234,17 @@ TEST_F(PieceFileTest, ContRowsFollowTheirHeadUpToItsShareCount) {
     EXPECT_EQ(Shape(), "P0001:3:6 CONT:3:0 CONT:3:0 P0002:1:2");
 }
 
+TEST_F(PieceFileTest, AContRowWithNoPieceBeforeItIsDamageNotDropped) {
+    // The first line after the header continues nothing: the load is partial and names the line.
+    const std::string cont2 = Wide(0, "CONT", " 0", "   ", "", "  3", "C000200000");
+    const std::string p2 = Wide(1, "P0002", " 2", "   ", "L0002", "  1", "C000200000");
+    WriteBytes(Dat(), CrLf({Header('G'), cont2, p2}));
+    EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadReadPartly);
+    EXPECT_EQ(LastLoadTally().damagedLines, 1);
+    EXPECT_EQ(LastLoadTally().firstDamagedLine, 2);
+    EXPECT_EQ(Shape(), "P0002:1:2");
+}
+
 TEST_F(PieceFileTest, TypeOneFileIsWidenedAndOtherTypesHoldNoPieces) {
     WriteBytes(Dat(), CrLf({Header('1'), Narrow(77, "P0001", " 5", "   ", "L0002", "  2", "C0002"),
                             Narrow(78, "CONT", " 0", "   ", "", "  2", "C0003")}));

@@ -557,8 +557,10 @@ TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
                                         Line("P000000001", 5, 1, 0, ClassCode(1))}));
     const auto before = FolderContents(dir.path());
 
-    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), kTimetableReadPartly);
     EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, int(bad.size()) + 1);
+    EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableLine, 3);
+    EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableFile, "JIKAN.KLM");
     EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
     EXPECT_EQ(GetClassCellState(1, 2, 3), CELL_FIXED);
     EXPECT_EQ(GetClassCellPiece(1, 5, 6), 3);
@@ -756,4 +758,31 @@ TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
     EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.KLM"));
 }
 
+}  // namespace
+
+namespace {
+TEST_F(TimetableLoadTest, LinesOfAnotherSchoolAndALastLineCutShortAreCountedNotPlaced) {
+    const std::string good = Line("P000000001", 2, 3, 0, ClassCode(1));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int firstSkipped;  // 0: read whole
+    };
+    const Case cases[] = {
+        {"the piece of another class", CrLf({kHeader, good, Line("P000000001", 2, 4, 0, ClassCode(2))}), 3},
+        {"a class the school does not hold", CrLf({kHeader, Line("P000000001", 2, 4, 0, "C000000077")}), 2},
+        {"cut short", kHeader + "\r\n" + good + "\r\n" + good.substr(0, 29), 3},
+        {"whole without its line end", kHeader + "\r\n" + good, 0},
+        {"without the class code", CrLf({kHeader, good.substr(0, 28)}), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EmptyClassGrids();
+        WriteBytes(dir / "JIKAN.KLM", c.bytes);
+        EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), c.firstSkipped ? kTimetableReadPartly : 0);
+        EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableLine, c.firstSkipped);
+        EXPECT_EQ(GetClassCellPiece(1, 2, 3), c.firstSkipped == 2 ? 0 : 1) << "the good lines are placed";
+        EXPECT_EQ(GetClassCellPiece(1, 2, 4), 0);
+    }
+}
 }  // namespace

@@ -201,6 +201,21 @@ TEST_F(BasicSchool, DeletingAClassTakesItsPiecesAndHomeroomsAfterYes) {
     for (int table : {2, 4, 5, 9}) EXPECT_TRUE(IsTableReadWhole(table)) << table;
 }
 
+TEST_F(BasicSchool, DeletingARoomClearsItFromTheLessonsThatNamedIt) {
+    SetField(g_store.g_lessons[0].roomCode, "R000000001");
+    SetField(g_store.g_lessons[1].roomCode, "R000000001");
+    const int lessons = g_store.g_lessonCount;
+    messages_.Answer(IDYES);
+    EXPECT_EQ(DeleteMasterRecord(SCREEN_ROOMS, 0), 1);
+    EXPECT_EQ(g_store.g_roomCount, 0);
+    // The lessons stay, without the room (its none code).
+    EXPECT_EQ(g_store.g_lessonCount, lessons);
+    for (int l = 0; l < 2; ++l) EXPECT_EQ(Code(g_store.g_lessons[std::size_t(l)].roomCode), "R999999999") << l;
+    EXPECT_EQ(g_store.g_lessonsDirty, 1);
+    EXPECT_EQ(DictName("R000000001"), "");
+    EXPECT_EQ(g_propagation.g_removedCodes, std::vector<std::string>{"R000000001"});
+}
+
 TEST_F(BasicSchool, DeletionRefusals) {
     messages_.AllowUnexpected();
     char code[10];

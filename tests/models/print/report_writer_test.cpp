@@ -4,6 +4,7 @@
 // leaves no trace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "data/host/clock.h"
@@ -124,6 +125,41 @@ TEST_F(ReportWriterTest, FullPagesBreakWithTheirHeaderAndNothingBelowThem) {
         }
     }
     EXPECT_EQ(lines, 200);
+}
+
+TEST_F(ReportWriterTest, APageBreaksExactlyAtItsLineCount) {
+    // A body line takes its row and the empty row below it; the page holds rows 0 to count - 1,
+    // so its last line stands on the last even row below the count, whatever the count's parity.
+    for (int count : {20, 21}) {
+        SCOPED_TRACE(count);
+        print_test::RecordingPrinter printer(300, 10);
+        ASSERT_EQ(BeginReport(1, 1), 1);
+        IDrawContext& dc = *ReportDC();
+        g_report.g_reportLinesPerPage = count;
+        std::string heading;
+        BlankFill80(heading);
+        PrintReportPageHeader(dc, 1, "list", heading, heading);
+        for (int i = 0; i < 30; ++i) {
+            std::string line;
+            BlankFillLine(line);
+            PutColumn(line, 0, "line " + std::to_string(i));
+            PrintReportLine(line, dc);
+            EndReportLine(dc);
+        }
+        ASSERT_EQ(EndReport(), 0);
+        ASSERT_GE(printer.log.pages.size(), 2u);
+        int lastRow = -1, bodyLines = 0;
+        for (const auto& call : printer.log.pages[0]) {
+            if (call.op != "text" || call.text.rfind("line ", 0) != 0) continue;
+            lastRow = std::max(lastRow, call.rect.top / g_report.g_reportLineHeight);
+            ++bodyLines;
+        }
+        EXPECT_EQ(lastRow, count % 2 == 0 ? count - 2 : count - 1);
+        EXPECT_EQ(bodyLines, (lastRow - 8) / 2 + 1) << "the eight header lines, then a line every second row";
+        const std::vector<std::string> second = PageTexts(printer.log.pages[1]);
+        ASSERT_FALSE(second.empty());
+        EXPECT_EQ(second[0].substr(75, 4), IntField(2)) << "the next page opens with its header";
+    }
 }
 
 TEST_F(ReportWriterTest, AStoppedReportLeavesNothingAndSaysSoOnce) {

@@ -3,6 +3,7 @@
 // writing switch and takes one grid across.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -138,6 +139,34 @@ TEST_F(TimetableTextTest, FilingRefusesAcrossOrDownBeyondThePageMaxima) {
 }
 
 }  // namespace
+
+TEST_F(TimetableTextTest, TheCsvKeepsATeachersItemsInOneField) {
+    // The all-teachers table with the subject area, the homeroom and the hours beside each name.
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(503, layout, format);
+    layout.mcf = 0x15;
+    g_store.g_teachers[0].periodsPerWeek = 12;
+    const fs::path csv = dir_ / "teachers.csv";
+    messages_.Answer(IDOK);
+    ASSERT_EQ(ExportTimetableFile(layout, format, 503, 0, TIMETABLE_EXPORT_CSV, csv, dir_.path()), FILING_DONE);
+    std::ifstream file(csv, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    const std::string text = bytes.str();
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line.substr(0, line.find('\r')));
+    auto fields = [](const std::string& line) { return std::count(line.begin(), line.end(), ',') + 1; };
+    const auto items = std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("(", 0) == 0; });
+    ASSERT_NE(items, lines.end()) << text;
+    // "(subject/homeroom/12)": the three items in the name's field, separated by slashes.
+    const std::string first = items->substr(0, items->find(','));
+    EXPECT_EQ(std::count(first.begin(), first.end(), '/'), 2) << *items;
+    EXPECT_NE(first.find("12)"), std::string::npos) << *items;
+    ASSERT_GT(lines.size(), 2u);
+    for (std::size_t i = 2; i < lines.size(); ++i) EXPECT_EQ(fields(lines[i]), fields(lines[2])) << lines[i];
+}
 
 TEST(XmlTextTest, ElementTextIsEscapedAndTheCodePagesOwnCharactersAreReferenced) {
     const struct {

@@ -73,6 +73,7 @@ int RunPrintCommand(int argc, char** argv) {
                      cli::ToTerminal(args.templateName).c_str());
         break;
     case PRINT_STOPPED: std::fprintf(stderr, "kelmor-cli: the print was stopped; no file written\n"); break;
+    case PRINT_REFUSED: std::fprintf(stderr, "kelmor-cli: the layout was refused (above); no file written\n"); break;
     default: std::fprintf(stderr, "kelmor-cli: the print failed (%d)\n", result); break;
     }
     return cli::kExitFailed;

@@ -1,0 +1,19 @@
+#include "data/files/replace_file.h"
+
+bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::path& target) {
+    if (!out.Close() || !RenameFile(tmp, target)) {
+        RemoveFile(tmp);
+        return false;
+    }
+    SyncFolder(target.parent_path());
+    return true;
+}
+
+bool WriteWholeFile(const fs::path& target, const fs::path& tmp, std::string_view bytes) {
+    TextFileWriter out;
+    if (!out.Open(tmp) || !out.WriteRaw(bytes)) {
+        out.Discard();
+        return false;
+    }
+    return ReplaceWithTempFile(out, tmp, target);
+}

@@ -1,0 +1,169 @@
+// kelmor-cli print and export under damaged input, on copies of the demo schools: template values
+// out of their ranges are refused with the field named (nothing written, nothing left behind, no
+// hang), timetables read only in part are reported and neither printed nor exported as if whole,
+// the export's temporary file is never followed through a link, and an empty --timetable is
+// refused.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/cli_run.h"
+
+namespace {
+
+const std::string kHeader = "* KELMOR/2-DATA-FILE-TYPE=G";
+
+std::string CellLine(const std::string& piece, int day, int period, const std::string& classCode) {
+    char text[64];
+    std::snprintf(text, sizeof text, "    ,%-10s,%3d,%3d,%3d,  %s", piece.c_str(), day, period, 0, classCode.c_str());
+    return text;
+}
+
+class CliDamagedInputTest : public ::testing::Test {
+protected:
+    void UseDemo(const std::string& name) {
+        folder_ = dir_ / name;
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, folder_, fs::copy_options::recursive);
+    }
+    void SetUp() override { UseDemo("demo-jhs"); }
+    // The default template of the all-classes view (which the export reads too): the key lines.
+    void WriteTemplate(const std::vector<std::string>& lines) {
+        std::ofstream out(folder_ / "KLMPRN1-000.DAT", std::ios::binary);
+        out << kHeader << "\r\n";
+        for (const std::string& line : lines) out << Sjis(line) << "\r\n";
+    }
+    void WriteTimetable(const std::string& name, const std::string& bytes) {
+        std::ofstream(folder_ / (name + ".KLM"), std::ios::binary) << bytes;
+    }
+    ProgramRun Cli(const std::string& command, const std::string& options, const fs::path& out) {
+        const std::string outOption = command == "print" ? " --pdf " : " --out ";
+        return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + command + " " + Quoted(folder_) + " " + options + outOption +
+                          Quoted(out) + " 2>&1");
+    }
+    bool PrintBuilt() {
+        return RunProgram(Quoted(KELMOR_CLI_PATH) + " print 2>&1").output.find("needs the build with Qt") ==
+               std::string::npos;
+    }
+    // Nothing but the data folder in the test's folder: no output, no temporary or part file.
+    std::vector<std::string> Written() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir_.path()))
+            if (entry.path() != folder_) names.push_back(entry.path().filename().string());
+        return names;
+    }
+
+    TempDir dir_;
+    fs::path folder_;
+};
+
+TEST_F(CliDamagedInputTest, TemplateValuesOutOfRangeAreRefusedWithTheFieldNamed) {
+    struct Case {
+        std::vector<std::string> lines;
+        std::string field;  // "(key)" in the message
+        bool paperOnly = false;  // what only a page needs: the export, which has no paper, runs
+    };
+    const std::vector<Case> cases = {
+        {{"mm   "}, "(mm)"},                      // cut to blanks
+        {{"mm   -5"}, "(mm)"},                    // negative
+        {{"mm   999999999"}, "(mm)"},             // huge: the export once ate gigabytes
+        {{"ksu  999999"}, "(ksu)"},               // the print once spun
+        {{"ksu  -3"}, "(ksu)"},
+        {{"FonS 999999"}, "(FonS)"},              // a font no page holds
+        {{"siz  004", "yln  -50", "xln  -20"}, "(yln)"},  // a custom paper of negative size
+        {{"uma  500", "dma  500"}, "(uma)", true},  // margins larger than the paper
+        {{"xsu  999999"}, "(xsu)"},
+        {{"ysu  999999"}, "(ysu)"},
+        {{"til    7"}, "(til)"},
+        {{"mc   000"}, "(mc)"},
+    };
+    const bool print = PrintBuilt();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines.front());
+        WriteTemplate(c.lines);
+        for (const char* command : {"export", "print"}) {
+            if (std::string(command) == "print" && !print) continue;
+            if (c.paperOnly && std::string(command) == "export") continue;
+            SCOPED_TRACE(command);
+            const auto start = std::chrono::steady_clock::now();
+            const std::string options = std::string("--screen 501") + (std::string(command) == "export" ? " --format csv" : "");
+            const ProgramRun run = Cli(command, options, dir_ / "out");
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            // A hang took minutes; a refusal takes the load of the folder (half a second alone, more
+            // on a machine busy with the whole suite).
+            EXPECT_LT(seconds, 60.0);
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(c.field), std::string::npos) << run.output;
+            EXPECT_EQ(Written(), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(CliDamagedInputTest, AValueInsideItsRangePrintsAndExportsEveryClass) {
+    // The control: the template's own values, read back, print and export.
+    WriteTemplate({"mm     8", "ksu    3", "uma   10"});
+    ASSERT_EQ(Cli("export", "--screen 501 --format csv", dir_ / "all.csv").status, 0);
+    EXPECT_NE(Utf8(ReadBytes(dir_ / "all.csv")).find("3年4組"), std::string::npos);
+}
+
+TEST_F(CliDamagedInputTest, TimetablesReadOnlyInPartAreReportedAndNotExported) {
+    const std::string good = CellLine("P0001", 1, 2, "C000000001");
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* firstLine;
+    };
+    const std::vector<Case> cases = {
+        {"cut in the middle of a line", kHeader + "\r\n" + good + "\r\n" + good.substr(0, 20), "の 3行目"},
+        {"random bytes after the header", kHeader + "\r\n" + good + "\r\n\x8f\x01zq\xff\xfe,,,\r\n", "の 3行目"},
+        {"day 9", kHeader + "\r\n" + CellLine("P0001", 9, 2, "C000000001") + "\r\n", "の 2行目"},
+        {"an unknown piece", kHeader + "\r\n" + good + "\r\n" + CellLine("P9999", 1, 3, "C000000001") + "\r\n", "の 3行目"},
+        {"an unknown class", kHeader + "\r\n" + CellLine("P0001", 1, 2, "C000000099") + "\r\n", "の 2行目"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTimetable("JIKAN", c.bytes);
+        const ProgramRun run = Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv");
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("read only in part"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find(c.firstLine), std::string::npos) << run.output;
+        EXPECT_EQ(Written(), std::vector<std::string>{});
+    }
+    // The whole file exports.
+    WriteTimetable("JIKAN", kHeader + "\r\n" + good + "\r\n");
+    EXPECT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv").status, 0);
+}
+
+TEST_F(CliDamagedInputTest, AnotherSchoolsTimetableIsReportedNotSpreadOverThisSchoolsClasses) {
+    UseDemo("demo-shs");
+    // Piece P0011 is a piece of the junior high's second class; here it belongs to the first.
+    WriteTimetable("JHS", kHeader + "\r\n" + CellLine("P0011", 1, 2, "C000000002") + "\r\n");
+    const ProgramRun run = Cli("export", "--screen 501 --timetable JHS --format csv", dir_ / "out.csv");
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("read only in part"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+}
+
+TEST_F(CliDamagedInputTest, AnEmptyTimetableNameIsRefused) {
+    const ProgramRun run = Cli("export", "--screen 501 --timetable \"\" --format csv", dir_ / "out.csv");
+    EXPECT_EQ(run.status, 2) << run.output;
+    EXPECT_FALSE(fs::exists(dir_ / "out.csv"));
+}
+
+TEST_F(CliDamagedInputTest, TheExportNeverWritesThroughALinkedTemporaryFile) {
+    // An unrelated file, and a link to it planted where the export makes its temporary file.
+    const fs::path victim = dir_ / "victim.txt", out = dir_ / "x.csv";
+    std::ofstream(victim, std::ios::binary) << "keep me";
+    fs::path temp = out;
+    temp += ".$$$";
+    fs::create_symlink(victim, temp);
+    ASSERT_EQ(Cli("export", "--screen 501 --format csv", out).status, 0);
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_FALSE(fs::is_symlink(out));
+    EXPECT_NE(Utf8(ReadBytes(out)).find("1年1組"), std::string::npos);
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+}
+
+}  // namespace
