@@ -14,17 +14,12 @@
 #include "engine/creation_counters.h"
 #include "engine/placement.h"
 #include "models/basic/user_edit.h"
+#include "models/creation/piece_facts.h"
 
 namespace {
 
 PieceRec& Piece(int piece) { return g_store.g_pieces[std::size_t(piece - 1)]; }
 LessonRec& Lesson(int row) { return g_store.g_lessons[std::size_t(row - 1)]; }
-
-int BlockLengthOf(int piece) {
-    int block = 0, units1 = 0, units2 = 0;
-    GetPieceUnits(piece, block, units1, units2);
-    return std::max(block, 1);
-}
 
 // Rows of the piece: its head and its continuation rows.
 int PieceRows(int piece) { return std::max(1, Piece(piece).shareCount); }
@@ -141,7 +136,7 @@ std::vector<PlacedBlock> TakeOutBlocks(IDrawContext* dc, int piece) {
     std::vector<PlacedBlock> blocks;
     int classRow = 0;
     GetPieceClass(1, piece, classRow);
-    const int block = BlockLengthOf(piece);
+    const int block = PieceBlockLength(piece);
     for (int day = 1; day <= g_settings.g_cycleDays; ++day)
         for (int period = 1; period <= g_settings.g_periodsPerDay; ++period)
             if (GetClassCellPiece(classRow, day, period) == piece &&
@@ -198,7 +193,7 @@ int Reallocate(IDrawContext* dc, int classRow, int day, int period, const Alloca
     if (piece == 0 || !AllocationChoiceProblem(piece, choice).empty()) return ALLOCATION_NOTHING;
     const int original = piece;
     UserEdit edit;
-    const int block = BlockLengthOf(piece);
+    const int block = PieceBlockLength(piece);
     const int start = FindPieceBlockStart(classRow, day, period, piece, block);
     // Every block leaves the grids while the lesson's rows change, so that the teacher and room
     // cells follow the rows; all but the clicked one go back as they stood.

@@ -14,6 +14,7 @@
 #include "engine/creation_counters.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "models/creation/piece_facts.h"
 
 namespace {
 
@@ -21,29 +22,10 @@ constexpr int kMessageNoPieceLeft = 20;  // コマがありません。
 constexpr int kMessageCannotSet = 26;    // 設定することができません。
 constexpr int kMessageWrongClass = 29;   // クラスが違います。
 
-int BlockLengthOf(int piece) {
-    int block = 0, units1 = 0, units2 = 0;
-    GetPieceUnits(piece, block, units1, units2);
-    return std::max(block, 1);
-}
-
 int FirstTeacherOf(int piece) {
     int teacher = 0;
     if (GetPieceTeacher(1, piece, teacher) < 0) return 0;
     return teacher;
-}
-
-// Every class of the piece, in share order.
-std::vector<int> ClassesOf(int piece) {
-    std::vector<int> classes;
-    for (int n = 1;; ++n) {
-        int classRow = 0;
-        const int result = GetPieceClass(n, piece, classRow);
-        if (result < 0) break;
-        classes.push_back(classRow);
-        if (result == 0) break;
-    }
-    return classes;
 }
 
 }  // namespace
@@ -108,25 +90,11 @@ int ManualExchange::FreeSlotCount() const {
     return int(std::count(parking_.begin(), parking_.end(), 0));
 }
 
-bool ManualExchange::IsPieceClass(int piece, int classRow) const {
-    const std::vector<int> classes = ClassesOf(piece);
-    return std::find(classes.begin(), classes.end(), classRow) != classes.end();
-}
-
-bool ManualExchange::IsPieceTeacher(int piece, int teacher) const {
-    for (int n = 1;; ++n) {
-        int t = 0;
-        const int result = GetPieceTeacher(n, piece, t);
-        if (result < 0) return false;
-        if (t == teacher) return true;
-    }
-}
-
 // The first period of the block of the piece that covers the period, read in the first class
 // whose cell holds it.
 int ManualExchange::PieceBlockStart(int piece, int absoluteDay, int period) const {
-    const int block = BlockLengthOf(piece);
-    for (int classRow : ClassesOf(piece))
+    const int block = PieceBlockLength(piece);
+    for (int classRow : PieceClasses(piece))
         if (GetClassCellPiece(classRow, absoluteDay, period) == piece)
             return FindPieceBlockStart(classRow, absoluteDay, period, piece, block);
     return period;
@@ -169,14 +137,14 @@ bool ManualExchange::Lift(int piece, int row, int day, int period, bool record) 
         if (GetClassCellPiece(row, absoluteDay, period) != piece) return false;
         classRow = row;
     } else {
-        for (int c : ClassesOf(piece))
+        for (int c : PieceClasses(piece))
             if (GetClassCellPiece(c, absoluteDay, period) == piece) {
                 classRow = c;
                 break;
             }
         if (classRow == 0) return false;
     }
-    const int start = FindPieceBlockStart(classRow, absoluteDay, period, piece, BlockLengthOf(piece));
+    const int start = FindPieceBlockStart(classRow, absoluteDay, period, piece, PieceBlockLength(piece));
     const int fixed = GetClassCellState(classRow, absoluteDay, start) == CELL_FIXED ? 1 : 0;
     RemovePiece(nullptr, piece, absoluteDay, start, 0);
     if (GetClassCellPiece(classRow, absoluteDay, start) == piece) return false;
@@ -192,7 +160,7 @@ bool ManualExchange::PlaceInClassTable(int row, int day, int period) {
         ShowAppMessage(kMessageNoPieceLeft);
         return false;
     }
-    if (!IsPieceClass(piece, row)) {
+    if (!PieceHasClass(piece, row)) {
         ShowAppMessage(kMessageWrongClass);
         return false;
     }
@@ -208,10 +176,10 @@ bool ManualExchange::PlaceInClassTable(int row, int day, int period) {
 int ManualExchange::CollectForcedRemovals(int piece, int absoluteDay, int period,
                                           std::vector<std::array<int, 3>>& forced) const {
     forced.clear();
-    const int block = BlockLengthOf(piece);
+    const int block = PieceBlockLength(piece);
     // A block that runs past the day would read the next day's cells.
     if (period < 1 || period + block - 1 > g_settings.g_periodsPerDay) return -1;
-    for (int classRow : ClassesOf(piece))
+    for (int classRow : PieceClasses(piece))
         for (int k = 0; k < block; ++k) {
             if (GetClassCellState(classRow, absoluteDay, period + k) < CELL_BLOCKING_LIMIT) {
                 forced.clear();
@@ -220,7 +188,7 @@ int ManualExchange::CollectForcedRemovals(int piece, int absoluteDay, int period
             const int occupant = GetClassCellPiece(classRow, absoluteDay, period + k);
             if (occupant <= 0 || occupant == piece) continue;
             // Blocks, not pieces: two blocks of one piece in the way both go.
-            const int start = FindPieceBlockStart(classRow, absoluteDay, period + k, occupant, BlockLengthOf(occupant));
+            const int start = FindPieceBlockStart(classRow, absoluteDay, period + k, occupant, PieceBlockLength(occupant));
             if (std::any_of(forced.begin(), forced.end(), [&](const auto& f) {
                     return f[0] == occupant && PieceBlockStart(occupant, absoluteDay, f[2]) == start;
                 }))
@@ -242,7 +210,7 @@ bool ManualExchange::PushOut(int day, const std::vector<std::array<int, 3>>& for
         const int slot = FreeSlot();
         const int teacher = FirstTeacherOf(occupant);
         hand_ = {};
-        const int start = FindPieceBlockStart(classRow, absoluteDay, period, occupant, BlockLengthOf(occupant));
+        const int start = FindPieceBlockStart(classRow, absoluteDay, period, occupant, PieceBlockLength(occupant));
         if (slot < 0 || teacher <= 0 || !Lift(occupant, teacher, day, start, true) || !Park(slot, true)) {
             hand_ = kept;
             return false;
@@ -254,7 +222,7 @@ bool ManualExchange::PushOut(int day, const std::vector<std::array<int, 3>>& for
 
 bool ManualExchange::PlaceInTeacherTable(int row, int day, int period, bool allowPushOut) {
     const int piece = hand_.piece;
-    if (!IsPieceTeacher(piece, row)) return false;
+    if (!PieceHasTeacher(piece, row)) return false;
     const int absoluteDay = AbsoluteDay(day);
     std::vector<std::array<int, 3>> forced;
     const int count = CollectForcedRemovals(piece, absoluteDay, period, forced);
@@ -434,7 +402,7 @@ bool ManualExchange::DropOnCell(int piece, const std::function<bool()>& take, co
         const int period = occupant > 0 ? PieceBlockStart(occupant, absoluteDay, target.period) : target.period;
         return take() && Place(target.row, target.day, period, true, true);
     }
-    if (!IsPieceClass(piece, target.row)) {
+    if (!PieceHasClass(piece, target.row)) {
         ShowAppMessage(kMessageWrongClass);
         return false;
     }
@@ -460,7 +428,7 @@ bool ManualExchange::DoubleClickCell(int row, int day, int period) {
         ShowAppMessage(kMessageNoPieceLeft);
         return EndGesture(false, false);
     }
-    if (!IsPieceClass(piece, row)) {
+    if (!PieceHasClass(piece, row)) {
         ShowAppMessage(kMessageWrongClass);
         return EndGesture(false, false);
     }

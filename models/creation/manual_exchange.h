@@ -142,8 +142,6 @@ private:
     bool EndGesture(bool done, bool restoreHand);
     int FreeSlot() const;
     int FreeSlotCount() const;
-    bool IsPieceClass(int piece, int classRow) const;
-    bool IsPieceTeacher(int piece, int teacher) const;
     int PieceBlockStart(int piece, int absoluteDay, int period) const;
     void DropSurplusParkedCopy(int piece);
     // The pieces standing in the way of the piece's block at (absolute day, period): -1 when the
