@@ -699,7 +699,11 @@ int BuildViolationReasons(ReasonLayout layout, int piece, int classRow, int day,
     for (int k = 1; k <= g_store.g_classCount && c == 0; ++k)
         if (GetClassCellPiece(k, day, period) == piece) c = k;
     if (c == 0) return -1;
-    const int mask = GetClassCellFlags(c, day, period);
+    return AppendConditionReasons(layout, GetClassCellFlags(c, day, period), piece, c, day, period, text);
+}
+
+int AppendConditionReasons(ReasonLayout layout, int mask, int piece, int c, int day, int period, std::string& text) {
+    if (piece < 1 || c < 1 || day < 1 || period < 1) return -1;
     if (mask == 0) return 0;
 
     const int considered = Considered();

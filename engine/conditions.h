@@ -113,3 +113,10 @@ enum ReasonLayout : int {
 // the cell's mask is clean; -1 when an argument is below 1 or no class holds the piece at the slot
 // (text unchanged).
 int BuildViolationReasons(ReasonLayout layout, int piece, int classRow, int day, int period, std::string& text);
+// The same reasons for a condition mask (the mask of the last evaluation, say) of the piece's block
+// at (day, period) in the class row, whether or not the piece stands there: the lines of the bits
+// whose condition level reaches the considered threshold (the slot-preference, inter-subject and
+// same-teacher-same-class bits always), the periods and names they quote read in that class row.
+// The number of lines; -1 when an argument is below 1 (text unchanged).
+int AppendConditionReasons(ReasonLayout layout, int mask, int piece, int classRow, int day, int period,
+                           std::string& text);
