@@ -134,6 +134,70 @@ constexpr MenuItem kFileMenu[] = {
 };
 constexpr MenuItem kHelpMenu[] = {{CMD_APP_ABOUT, "バージョン情報(&A)..."}};
 
+// The menus of the screens, between the file menu and the help menu: every screen the user opens
+// directly, also those the navigation panel does not list (school duties, pieces by room, the
+// comparisons, the subject selection).
+struct ScreenMenuItem {
+    const char* menu;  // the menu's title
+    int command;       // 0: a separator
+    const char* text;
+    bool seniorOnly;   // shown at the senior-high level only
+};
+constexpr ScreenMenuItem kScreenMenus[] = {
+    {"基礎(&B)", CMD_SUBJECT_NAMES, "科目名称設定(&M)", false},
+    {"基礎(&B)", CMD_SCHOOL_INFO, "学校情報設定(&I)", false},
+    {"基礎(&B)", CMD_SUBJECT_AREAS, "教科情報設定(&E)", false},
+    {"基礎(&B)", CMD_SCHOOL_DUTIES, "校務情報設定(&W)", false},
+    {"基礎(&B)", CMD_MEETINGS, "会議情報設定(&A)", false},
+    {"基礎(&B)", CMD_GRADES, "学年情報設定(&G)", false},
+    {"基礎(&B)", CMD_CLASSES, "クラス情報設定(&C)", false},
+    {"基礎(&B)", CMD_ROOMS, "教室情報設定(&R)", false},
+    {"基礎(&B)", CMD_TEACHERS, "先生情報設定(&T)", false},
+    {"基礎(&B)", CMD_SUBJECTS, "普通科目情報設定(&L)", false},
+    {"基礎(&B)", 0, nullptr, true},
+    {"基礎(&B)", CMD_COURSES, "コース情報設定(&O)", true},
+    {"基礎(&B)", CMD_STUDENTS, "生徒情報設定(&P)", true},
+    {"基礎(&B)", CMD_ELECTIVE_GROUPS, "選択群情報設定(&K)", true},
+    {"基礎(&B)", CMD_SUBJECT_SELECTION, "科目選択一覧(&N)", true},
+    {"コマ(&K)", CMD_SPECIAL_SUBJECTS, "特別科目設定(&S)", false},
+    {"コマ(&K)", 0, nullptr, false},
+    {"コマ(&K)", CMD_LESSONS_BY_TEACHER, "先生別コマ設定(&T)", false},
+    {"コマ(&K)", CMD_LESSONS_BY_CLASS, "クラス別コマ設定(&C)", false},
+    {"コマ(&K)", CMD_LESSONS_BY_ROOM, "教室別コマ一覧(&R)", false},
+    {"コマ(&K)", 0, nullptr, false},
+    {"コマ(&K)", CMD_LESSON_LINKS, "コマ間属性設定(&A)", false},
+    {"作成(&S)", CMD_LESSON_CHECK, "コマチェック(&C)", false},
+    {"作成(&S)", CMD_SUBJECT_CONDITIONS, "科目間条件設定(&K)", false},
+    {"作成(&S)", CMD_CREATION_CONDITIONS, "作成条件設定(&J)", false},
+    {"作成(&S)", CMD_LESSON_ORDER, "コマ順決定(&O)", false},
+    {"作成(&S)", CMD_CREATE, "時間割作成(&S)", false},
+    {"作成(&S)", 0, nullptr, false},
+    {"作成(&S)", CMD_HOUR_COUNT, "時数計算(&J)", false},
+    {"表示(&D)", CMD_ALL_CLASSES, "全クラス時間割(&A)", false},
+    {"表示(&D)", CMD_CLASS_TIMETABLE, "クラス別時間割(&C)", false},
+    {"表示(&D)", CMD_ALL_TEACHERS, "全先生時間割(&B)", false},
+    {"表示(&D)", CMD_TEACHER_TIMETABLE, "先生別時間割(&T)", false},
+    {"表示(&D)", CMD_ALL_ROOMS, "全教室時間割(&D)", false},
+    {"表示(&D)", CMD_ROOM_TIMETABLE, "教室別時間割(&R)", false},
+    {"表示(&D)", CMD_ALL_STUDENTS, "全生徒時間割(&E)", true},
+    {"表示(&D)", CMD_STUDENT_TIMETABLE, "生徒別時間割(&S)", true},
+    {"表示(&D)", 0, nullptr, false},
+    {"表示(&D)", CMD_CMP_ALL_CLASSES, "全クラス比較時間割(&1)", false},
+    {"表示(&D)", CMD_CMP_CLASS, "クラス別比較時間割(&2)", false},
+    {"表示(&D)", CMD_CMP_ALL_TEACHERS, "全先生比較時間割(&3)", false},
+    {"表示(&D)", CMD_CMP_TEACHER, "先生別比較時間割(&4)", false},
+    {"表示(&D)", CMD_CMP_ALL_ROOMS, "全教室比較時間割(&5)", false},
+    {"表示(&D)", CMD_CMP_ROOM, "教室別比較時間割(&6)", false},
+    {"予実(&Y)", CMD_TEACHING_UNITS, "単元入力(&U)", false},
+    {"予実(&Y)", CMD_CURRICULUM, "カリキュラム表示(&C)", false},
+    {"予実(&Y)", CMD_LESSON_RECORDS, "授業実績入力(&R)", false},
+    {"予実(&Y)", CMD_CURRICULUM_RESULTS, "カリキュラム実績表示(&J)", false},
+    {"ｵﾌﾟｼｮﾝ(&O)", CMD_OTHER_NAMES, "その他名称(&N)", false},
+    {"ｵﾌﾟｼｮﾝ(&O)", CMD_EVENTS, "行事情報設定(&E)", false},
+    {"ｵﾌﾟｼｮﾝ(&O)", CMD_SUPERVISOR_SEARCH, "自習監督検索(&J)", false},
+    {"ｵﾌﾟｼｮﾝ(&O)", CMD_EXAM_TIMETABLE, "試験時間割作成(&S)", false},
+};
+
 // The window of the propagation's progress: the generic progress box over the main frame.
 class PeriodUpdateProgressWindow : public IPeriodUpdateProgress {
 public:
@@ -267,6 +331,13 @@ void CMainFrame::CreateMenus() {
     };
     QMenu* file = menuBar()->addMenu(Q("ファイル(&F)"));
     for (const MenuItem& item : kFileMenu) add(file, item);
+    const bool senior = g_settings.g_edition != EDITION_JUNIOR_HIGH;
+    QMenu* screens = nullptr;
+    for (const ScreenMenuItem& item : kScreenMenus) {
+        if (item.seniorOnly && !senior) continue;
+        if (!screens || screens->title() != Q(item.menu)) screens = menuBar()->addMenu(Q(item.menu));
+        add(screens, {item.command, item.text});
+    }
     QMenu* help = menuBar()->addMenu(Q("ヘルプ(&H)"));
     for (const MenuItem& item : kHelpMenu) add(help, item);
 }
@@ -444,11 +515,16 @@ CMainFrame::CommandUi CMainFrame::CommandState(int id) const {
     if (CChildFrame* child = ActiveChild())
         if (auto* view = dynamic_cast<IScreenView*>(child->View()); view && view->ScreenCommandState(id, ui.enabled, ui.checked))
             return ui;
-    if (id == CMD_NAVIGATION_BAR) {
-        ui.checked = navigationChecked_;
-        return ui;
+    switch (id) {
+    case CMD_NAVIGATION_BAR: ui.checked = navigationChecked_; return ui;
+    case CMD_ENV_SETTINGS: ui.enabled = bool(EnvironmentSettingsDialog()); return ui;
+    case CMD_PERIOD_BAR:
+    case CMD_CLOSE_SCREEN:
+    case CMD_APP_EXIT: return ui;
+    default: break;
     }
-    app_.CommandState(id, ui.enabled, ui.checked);
+    // A command that nothing handles is not offered.
+    if (!app_.CommandState(id, ui.enabled, ui.checked)) ui.enabled = false;
     return ui;
 }
 

@@ -59,7 +59,8 @@ public:
         bool enabled = true;
         bool checked = false;
     };
-    // The state of a command as its update handler gives it.
+    // The state of a command as its update handler gives it: the active screen's, the frame's or
+    // the application's; a command that none of them handles is disabled.
     CommandUi CommandState(int id) const;
     // Brings every toolbar button and menu item in step with CommandState; keeps the screen
     // toolbar in step with the active screen (CTimetableApp::SyncScreenToolbar).

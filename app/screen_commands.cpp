@@ -277,12 +277,39 @@ bool CTimetableApp::OnCommand(int id) {
 }
 
 bool CTimetableApp::CommandState(int id, bool& enabled, bool& checked) const {
+    checked = false;
     switch (id) {
-    case CMD_UNDO: checked = g_app.g_wizardOpen == 1; return true;
-    case CMD_WIZARD: enabled = g_app.g_wizardOpen != 1; return true;
-    case CMD_FILE_GROUP_MODE: checked = g_settings.g_fileGroupMode != 0; return true;
-    default: return false;
+    case CMD_UNDO:
+        // The wizard (and, with no screen to take it, the print-target dialog) is not built: the
+        // commands that would show it are not offered.
+        checked = g_app.g_wizardOpen == 1;
+        enabled = false;
+        return true;
+    case CMD_WIZARD:
+    case CMD_REDO:
+    case CMD_TERM_SETTINGS:
+    case CMD_PERIODS:
+    case CMD_FILE_NEW:
+    case CMD_FILE_OPEN: enabled = false; return true;
+    case CMD_FILE_GROUP_MODE: checked = g_settings.g_fileGroupMode != 0; enabled = true; return true;
+    case CMD_NEW_MANUAL: enabled = IsScreenBuilt(SCREEN_MANUAL); return true;
+    case CMD_TIMETABLE_LOAD:
+    case CMD_TIMETABLE_SAVE:
+    case CMD_TIMETABLE_DELETE:
+    case CMD_SAVE_BASIC_DATA:
+    case CMD_PLD_LOAD:
+    case CMD_PLD_SAVE:
+    case CMD_PLD_DELETE:
+    case CMD_APP_ABOUT:
+    case CMD_PRINT_SETUP: enabled = true; return true;
+    default: break;
     }
+    // A command that opens a screen is offered once the screen is built.
+    if (const ScreenInfo* row = FindScreenByCommand(id)) {
+        enabled = IsScreenBuilt(row->code);
+        return true;
+    }
+    return false;
 }
 
 void CTimetableApp::OpenCreationScreen() {

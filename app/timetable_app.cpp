@@ -4,12 +4,14 @@
 #include <system_error>
 
 #include <QApplication>
+#include <QIcon>
 #include <QDir>
 #include <QLockFile>
 #include <QStandardPaths>
 
 #include "app/app_state.h"
 #include "app/main_frame.h"
+#include "app/program_icon.h"
 #include "app/splash.h"
 #include "app/startup_dialog.h"
 #include "app/startup_steps.h"
@@ -160,6 +162,8 @@ bool CTimetableApp::AcquireSingleInstance() {
 int CTimetableApp::InitInstance() {
     // Every way out before the event loop is a failure, unless the user ended the start.
     exitStatus_ = kStartFailed;
+    // Every window, the boxes of a failed start included, shows the program's own icon.
+    QApplication::setWindowIcon(ProgramIcon());
     if (!options_.folder.empty()) {
         std::error_code ec;
         fs::current_path(options_.folder, ec);

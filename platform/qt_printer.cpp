@@ -1,7 +1,9 @@
 #include "platform/qt_printer.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -10,6 +12,8 @@
 #include <QPrinterInfo>
 #include <algorithm>
 
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
@@ -35,8 +39,9 @@ QPageSize PageSizeOf(const DevModeRec& mode) {
 class QtPrinterDC : public IPrinterDC {
 public:
     // finalName: the file a PDF document becomes at its end ("" for a real printer).
-    QtPrinterDC(std::unique_ptr<QPrinter> printer, QString finalName)
-        : printer_(std::move(printer)), finalName_(std::move(finalName)) {
+    // discard: a PDF document that never becomes a file (its part file goes at the end).
+    QtPrinterDC(std::unique_ptr<QPrinter> printer, QString finalName, bool discard = false)
+        : printer_(std::move(printer)), finalName_(std::move(finalName)), discard_(discard) {
         partName_ = printer_->outputFileName();
         dc_ = std::make_unique<QtDrawContext>(printer_.get());
     }
@@ -54,7 +59,9 @@ public:
         if (ended_) return false;
         ended_ = true;
         bool ok = dc_->Painter().end();
-        if (!finalName_.isEmpty()) {
+        if (discard_) {
+            QFile::remove(partName_);
+        } else if (!finalName_.isEmpty()) {
             if (ok) {
                 QFile::remove(finalName_);
                 ok = QFile::rename(partName_, finalName_);
@@ -68,7 +75,7 @@ public:
         ended_ = true;
         printer_->abort();
         if (dc_->Painter().isActive()) dc_->Painter().end();
-        if (!finalName_.isEmpty()) QFile::remove(partName_);
+        if (!finalName_.isEmpty() || discard_) QFile::remove(partName_);
     }
 
 private:
@@ -76,9 +83,31 @@ private:
     std::unique_ptr<QtDrawContext> dc_;
     QString finalName_;
     QString partName_;
+    bool discard_ = false;
     int pages_ = 0;
     bool ended_ = false;
 };
+
+// A PDF printer's pages at a fixed resolution and margin, written into a part file of its own
+// beside finalName (in the temporary folder when discarded).
+std::unique_ptr<IPrinterDC> PdfDC(const DevModeRec& mode, const QString& finalName, int dpi, double marginMm,
+                                  bool discard) {
+    static int serial = 0;
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setResolution(dpi);
+    printer->setFullPage(false);
+    printer->setPageLayout(PageLayoutOfDevMode(mode, marginMm));
+    const QFileInfo out(discard ? QDir::temp().filePath(QStringLiteral("kelmor-measure.pdf")) : finalName);
+    printer->setOutputFileName(out.dir().filePath(QStringLiteral(".%1.%2.%3.part")
+                                                      .arg(out.fileName())
+                                                      .arg(QCoreApplication::applicationPid())
+                                                      .arg(++serial)));
+    return std::make_unique<QtPrinterDC>(std::move(printer), discard ? QString() : finalName, discard);
+}
+
+constexpr int kStandInDpi = 300;
+constexpr double kStandInMarginMm = 5.0;
 
 // The device mode of a printer's page layout.
 DevModeRec DevModeOfPrinter(const QPrinter& printer) {
@@ -120,16 +149,16 @@ QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm) {
                        QPageLayout::Millimeter);
 }
 
-bool QtSystemPrinterProvider::HasPrinter() { return !ApplicationPrinter().isNull(); }
+bool QtSystemPrinterProvider::SystemHasPrinter() { return !ApplicationPrinter().isNull(); }
 
 std::string QtSystemPrinterProvider::PrinterName() {
     const QPrinterInfo info = ApplicationPrinter();
-    return info.isNull() ? std::string() : info.printerName().toStdString();
+    return info.isNull() ? std::string("PDF") : info.printerName().toStdString();
 }
 
 std::unique_ptr<IPrinterDC> QtSystemPrinterProvider::CreateDC(const DevModeRec& mode) {
     const QPrinterInfo info = ApplicationPrinter();
-    if (info.isNull()) return nullptr;
+    if (info.isNull()) return PdfDC(mode, standInFile_, kStandInDpi, kStandInMarginMm, standInFile_.isEmpty());
     auto printer = std::make_unique<QPrinter>(info, QPrinter::HighResolution);
     QPageLayout layout = PageLayoutOfDevMode(mode);
     layout.setMinimumMargins(printer->pageLayout().minimumMargins());
@@ -144,23 +173,45 @@ QtPdfPrinterProvider::QtPdfPrinterProvider(const QString& fileName, int dpi, dou
     : fileName_(QFileInfo(fileName).absoluteFilePath()), dpi_(dpi), marginMm_(marginMm) {}
 
 std::unique_ptr<IPrinterDC> QtPdfPrinterProvider::CreateDC(const DevModeRec& mode) {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setResolution(dpi_);
-    printer->setFullPage(false);
-    printer->setPageLayout(PageLayoutOfDevMode(mode, marginMm_));
-    const QFileInfo out(fileName_);
-    printer->setOutputFileName(out.dir().filePath(QStringLiteral(".") + out.fileName() + QStringLiteral(".part")));
-    return std::make_unique<QtPrinterDC>(std::move(printer), fileName_);
+    return PdfDC(mode, fileName_, dpi_, marginMm_, false);
+}
+
+QtSystemPrinterProvider& SystemPrinters() {
+    static QtSystemPrinterProvider system;
+    return system;
 }
 
 void UseSystemPrinterUnlessInstalled() {
-    static QtSystemPrinterProvider system;
-    IPrinterProvider* before = SetPrinterProvider(&system);
+    IPrinterProvider* before = SetPrinterProvider(&SystemPrinters());
     if (before) SetPrinterProvider(before);
 }
 
+bool PrepareApplicationPrinter(QWidget* owner) {
+    if (&Printers() != &SystemPrinters() || QtSystemPrinterProvider::SystemHasPrinter())
+        return CheckDefaultPrinter(true);
+    QFileDialog dialog(owner);
+    SetDlgCtrlID(&dialog, kPdfSaveDialogId);
+    dialog.setWindowTitle(QStringLiteral("PDFファイルに印刷"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    // The process's current folder stays what it was.
+    const QString current = QDir::currentPath();
+    const int result = RunModalDialog(dialog);
+    QDir::setCurrent(current);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    SystemPrinters().SetStandInFile(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    return true;
+}
+
 void RunPrintSetup(QWidget* owner) {
+    // The set-up chooses among the system's printers; the PDF file printer has nothing to set.
+    if (&Printers() == &SystemPrinters() && !QtSystemPrinterProvider::SystemHasPrinter()) {
+        ShowMessage(kNoDriverText, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return;
+    }
     if (!CheckDefaultPrinter(true)) return;
     const QPrinterInfo chosen = g_printer.g_selectedPrinter.empty()
                                     ? QPrinterInfo::defaultPrinter()

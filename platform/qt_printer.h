@@ -15,12 +15,24 @@
 // The page layout of a device mode with the unprintable margins (millimetres) on every side.
 QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm = 0);
 
-// The default printer of the system (the application's printer without a selection).
+// The default printer of the system (the application's printer without a selection). Where the
+// system has no printer, a PDF file printer stands in: the pages of a print go to the .pdf file
+// chosen for it (SetStandInFile), and a context made before a file was chosen (to measure fonts
+// and pages) writes nothing that stays.
 class QtSystemPrinterProvider : public IPrinterProvider {
 public:
-    bool HasPrinter() override;
+    bool HasPrinter() override { return true; }
     std::string PrinterName() override;
     std::unique_ptr<IPrinterDC> CreateDC(const DevModeRec& mode) override;
+
+    // True when the system offers a printer (else the PDF file printer stands in).
+    static bool SystemHasPrinter();
+    // The file the stand-in's next documents are written to ("" none yet).
+    void SetStandInFile(const QString& fileName) { standInFile_ = fileName; }
+    const QString& StandInFile() const { return standInFile_; }
+
+private:
+    QString standInFile_;
 };
 
 // Writes every document to one PDF file (the last document wins), at a fixed resolution with the
@@ -54,8 +66,17 @@ private:
 // Makes the system's printers the application's printer unless a provider is installed already
 // (a test's PDF printer, for instance).
 void UseSystemPrinterUnlessInstalled();
+// The system's printers as the application uses them.
+QtSystemPrinterProvider& SystemPrinters();
 
 class QWidget;
+// Before a print: true when the application's printer can take it. Where the PDF file printer
+// stands in for a missing system printer, the user chooses the .pdf file in a save dialog
+// (kPdfSaveDialogId) first; false, with nothing said, when the dialog is cancelled. Without any
+// printer, the box "プリンタドライバが見つかりませんでした。" and false.
+bool PrepareApplicationPrinter(QWidget* owner);
+inline constexpr int kPdfSaveDialogId = 57610;
+
 // プリンタの設定 (command 57606): the system's print dialog for the application's printer; its
 // choice becomes the application's printer selection (ApplyPrinterSelection), which the prints
 // then use without asking. Without a printer, the box "プリンタドライバが見つかりませんでした。".

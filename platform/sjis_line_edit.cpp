@@ -1,5 +1,8 @@
 #include "platform/sjis_line_edit.h"
 
+#include <algorithm>
+#include <string>
+
 #include <QFocusEvent>
 #include <QValidator>
 
@@ -19,6 +22,7 @@ class SjisLineEdit::ByteValidator : public QValidator {
 public:
     explicit ByteValidator(SjisLineEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int&) const override {
+        if (edit_->inputKind_ == EditInputKind::Number && !IsNumberEntry(input)) return Invalid;
         bool ok = true;
         const std::string sjis = Utf8ToSjis(input.toStdString(), &ok);
         if (!ok) return Invalid;
@@ -27,6 +31,28 @@ public:
     }
 
 private:
+    // Digits, after a minus sign where the range allows one, no more of them than the range has;
+    // the blanks that right-align a number in its field are no part of it.
+    bool IsNumberEntry(const QString& input) const {
+        const bool ranged = edit_->numberLow_ <= edit_->numberHigh_;
+        const bool signAllowed = ranged && edit_->numberLow_ < 0;
+        int digits = 0;
+        bool hasSign = false;
+        for (int i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c == u' ') continue;
+            if (c == u'-' && signAllowed && digits == 0 && !hasSign) {
+                hasSign = true;
+                continue;
+            }
+            if (c < u'0' || c > u'9') return false;
+            ++digits;
+        }
+        if (!ranged) return true;
+        const auto width = [](int v) { return int(std::to_string(v < 0 ? -static_cast<long long>(v) : v).size()); };
+        return digits <= std::max(width(edit_->numberLow_), width(edit_->numberHigh_));
+    }
+
     SjisLineEdit* edit_;
 };
 
@@ -66,6 +92,11 @@ void SjisLineEdit::SetInputKind(EditInputKind kind) {
     const bool text = kind == EditInputKind::Text;
     setAttribute(Qt::WA_InputMethodEnabled, text);
     setInputMethodHints(text ? Qt::ImhNone : Qt::ImhPreferNumbers);
+}
+
+void SjisLineEdit::SetNumberRange(int low, int high) {
+    numberLow_ = low;
+    numberHigh_ = high;
 }
 
 void SjisLineEdit::focusOutEvent(QFocusEvent* event) {

@@ -28,8 +28,13 @@ public:
     // selected (both at the cursor).
     void GetSjisSelection(int* start, int* end) const;
 
-    // Input method on (Japanese text) or off (digits).
+    // Input method on (Japanese text) or off (digits). A number field takes digits only, and a
+    // minus sign in front when its range goes below 0.
     void SetInputKind(EditInputKind kind);
+    // The range of a number field (low > high: none): its digits are at most those of the range's
+    // ends, a minus sign only when low is below 0. A number typed within that many digits but out
+    // of the range is the owner's to refuse, with the field named.
+    void SetNumberRange(int low, int high);
     EditInputKind InputKind() const { return inputKind_; }
     // Why the field last lost the focus (Tab, a click elsewhere, the window left ...).
     Qt::FocusReason LastFocusOutReason() const { return lastFocusOutReason_; }
@@ -46,5 +51,7 @@ private:
     ByteValidator* validator_;
     int byteLimit_ = 0;
     EditInputKind inputKind_ = EditInputKind::Text;
+    int numberLow_ = 0;
+    int numberHigh_ = -1;
     Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
 };

@@ -55,8 +55,9 @@ protected:
     }
     void focusOutEvent(QFocusEvent* event) override {
         QComboBox::focusOutEvent(event);
-        // The drop-down list taking the keyboard is not a loss of focus of the choice.
-        if (event->reason() == Qt::PopupFocusReason) return;
+        // The drop-down list taking the keyboard is not a loss of focus of the choice: neither as
+        // it opens nor while it is shown (its list takes the focus once more as it settles).
+        if (event->reason() == Qt::PopupFocusReason || view()->isVisible()) return;
         if (keyEnded) {
             keyEnded = false;
             return;
@@ -277,17 +278,18 @@ QRect CReportListCtrl::EditorRect(int row, int column) const {
     return cell.adjusted(0, -1, 0, 3);
 }
 
-void CReportListCtrl::OpenEditor(int row, int column, bool number, int limitBytes) {
+void CReportListCtrl::OpenEditor(int row, int column, const EditorStart& start) {
     CloseEditors();
     editRow_ = row;
     editColumn_ = column;
     SelectItem(row);
     EnsureVisible(row);
     editor_->keyEnded = false;
-    editor_->SetByteLimit(limitBytes);
-    editor_->SetInputKind(number ? EditInputKind::Number : EditInputKind::Text);
+    editor_->SetByteLimit(start.limitBytes);
+    editor_->SetInputKind(start.number ? EditInputKind::Number : EditInputKind::Text);
+    editor_->SetNumberRange(start.low, start.high);
     editor_->setFont(font());
-    editor_->SetSjisText(GetItemText(row, column));
+    editor_->SetSjisText(start.text);
     editor_->setGeometry(EditorRect(row, column));
     editor_->show();
     editor_->selectAll();
@@ -353,6 +355,13 @@ void CReportListCtrl::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     const HitCell hit = SubItemHitTest(event->position().toPoint());
     emit cellClick(hit.row, hit.column);
+}
+
+void CReportListCtrl::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableWidget::mouseDoubleClickEvent(event);
+    if (event->button() != Qt::LeftButton) return;
+    const HitCell hit = SubItemHitTest(event->position().toPoint());
+    emit cellDoubleClick(hit.row, hit.column);
 }
 
 void CReportListCtrl::keyPressEvent(QKeyEvent* event) {

@@ -87,9 +87,18 @@ public:
     };
     HitCell SubItemHitTest(const QPoint& viewportPoint) const;
 
-    // The text editor over a cell with the cell's text, all of it selected, the focus in it; input
-    // method on for a text, off for a number. At most limitBytes bytes (0: no limit).
-    void OpenEditor(int row, int column, bool number, int limitBytes = 0);
+    // The text editor over a cell with a text (the value the cell stands for, which the cell may
+    // show cut), all of it selected, the focus in it; input method on for a text, off for a
+    // number, which takes digits only within the digits of its range (low > high: any). At most
+    // limitBytes bytes (0: no limit).
+    struct EditorStart {
+        std::string text;
+        bool number = false;
+        int limitBytes = 0;
+        int low = 0;
+        int high = -1;
+    };
+    void OpenEditor(int row, int column, const EditorStart& start);
     // The drop-down choice over a cell (its height 150 pixels more), the entry `selected` chosen.
     void OpenChoice(int row, int column, const std::vector<std::string>& entries, int selected);
     bool IsEditing() const;
@@ -111,6 +120,8 @@ public:
 signals:
     // A click on a cell (row -1 below the rows).
     void cellClick(int row, int column);
+    // A double click on a cell (row -1 below the rows).
+    void cellDoubleClick(int row, int column);
     // A key of the list or of one of its editors: Qt::Key_Return, Qt::Key_Escape, Qt::Key_Delete ...
     void listKey(int key);
     // A click on a column's header.
@@ -118,6 +129,7 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 

@@ -1,7 +1,8 @@
 #pragma once
-// What every kelmor-cli command shares: its exit statuses, the reading of --edition, and the
-// terminal's edge: every name, code and text that kelmor-cli takes or prints is UTF-8, held as
-// Shift-JIS bytes inside.
+// What every kelmor-cli command shares: its exit statuses, the reading of --edition and --help,
+// and the terminal's edge: every name, code and text that kelmor-cli takes or prints is UTF-8,
+// held as Shift-JIS bytes inside.
+#include <cstring>
 #include <string>
 
 #include "data/state.h"
@@ -19,6 +20,13 @@ inline bool ParseEdition(const std::string& text, int& edition) {
     else if (text == "3") edition = EDITION_JUNIOR_HIGH;
     else return false;
     return true;
+}
+
+// True when an argument of a command asks for its usage (--help or -h, wherever it stands).
+inline bool AsksForHelp(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i)
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+    return false;
 }
 
 // A name, code or text of the command line (UTF-8) as the system's Shift-JIS bytes; false when it

@@ -310,8 +310,7 @@ std::string PeriodListTimetable(const fs::path& folder) {
 }  // namespace
 
 int RunCreateCommand(int argc, char** argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))
-        return Usage(stdout, kExitOk);
+    if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
 

@@ -19,6 +19,7 @@ fs::path ProgramFolder() {
 }  // namespace
 
 int RunExportCommand(int argc, char** argv) {
+    if (cli::AsksForHelp(argc, argv)) return cli::ViewCommandHelp("export");
     cli::ViewArguments args;
     if (!cli::ParseViewArguments(argc, argv, "export", "--out", true, args)) {
         std::fputs(kViewCommandsUsage, stderr);

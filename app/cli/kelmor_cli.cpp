@@ -345,6 +345,12 @@ int main(int argc, char** argv) {
     Arguments args;
     args.command = argv[1];
     if (args.command == "-h" || args.command == "--help" || args.command == "help") return Usage(stdout, kExitOk);
+    // --help after check, resave or pieces: their usage is the general one.
+    const bool generalUsage = args.command == "check" || args.command == "resave" || args.command == "pieces";
+    if (generalUsage && cli::AsksForHelp(argc - 2, argv + 2)) {
+        std::fputs(kUsage, stdout);
+        return kExitOk;
+    }
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
     if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
     if (args.command == "hours") return RunHoursCommand(argc - 2, argv + 2);

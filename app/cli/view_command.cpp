@@ -122,6 +122,12 @@ bool LoadView(const ViewArguments& args) {
     return true;
 }
 
+int ViewCommandHelp(const char* command) {
+    std::printf("usage: kelmor-cli %s DIR --screen CODE [options]\n", command);
+    std::fputs(kViewCommandsUsage, stdout);
+    return kExitOk;
+}
+
 }  // namespace cli
 
 const char kViewCommandsUsage[] =

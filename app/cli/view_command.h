@@ -29,5 +29,7 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
 // Loads the folder (writing off), prepares the store, opens the timetable and marks the entity
 // alone in the view's selections. False after a message on standard error.
 bool LoadView(const ViewArguments& args);
+// The usage of print or export on standard output (their --help); the exit status 0.
+int ViewCommandHelp(const char* command);
 
 }  // namespace cli

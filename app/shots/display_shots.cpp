@@ -5,10 +5,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
 #include <QWidget>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/screen_table.h"
 #include "app/timetable_app.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
@@ -23,6 +27,7 @@
 #include "engine/creation_run.h"
 #include "engine/placement.h"
 #include "engine/timetable_load.h"
+#include "models/display/all_sheet.h"
 #include "models/display/comparison.h"
 #include "models/display/display_views.h"
 #include "platform/modal_dialog.h"
@@ -184,39 +189,125 @@ private:
     IDialogResponder* before_ = nullptr;
 };
 
-// The print preview of a screen (its 印刷ﾌﾟﾚﾋﾞｭｰ) at a page.
+// The picture that take makes of the print preview a screen's 印刷ﾌﾟﾚﾋﾞｭｰ opens.
 class PreviewShot : public IDialogResponder {
 public:
-    explicit PreviewShot(int page) : page_(page) { before_ = SetDialogResponder(this); }
+    explicit PreviewShot(std::function<QImage(CPrintPreviewDlg&)> take) : take_(std::move(take)) {
+        before_ = SetDialogResponder(this);
+    }
     ~PreviewShot() override { SetDialogResponder(before_); }
     void Respond(int dialogId, QDialog& dialog) override {
         auto* preview = dynamic_cast<CPrintPreviewDlg*>(&dialog);
         if (dialogId != CPrintPreviewDlg::kDialogId || !preview || !image_.isNull()) return;
-        preview->ShowPage(page_);
-        image_ = Grab(dialog);
+        image_ = take_(*preview);
     }
     QImage image_;
 
 private:
-    int page_;
+    std::function<QImage(CPrintPreviewDlg&)> take_;
     IDialogResponder* before_ = nullptr;
 };
 
-QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
-                        int screen, int page) {
-    // The page headers show the date and time: one fixed moment gives the same picture every run.
-    const FixedClock clock(LocalDateTime{2026, 4, 6, 8, 30, 0});
-    SetClock(&clock);
-    struct ClockBack {
-        ~ClockBack() { SetClock(nullptr); }
-    } back;
+// The page headers show the date and time: one fixed moment gives the same picture every run.
+class ShotClock {
+public:
+    ShotClock() { SetClock(&clock_); }
+    ~ShotClock() { SetClock(nullptr); }
+
+private:
+    const FixedClock clock_{LocalDateTime{2026, 4, 6, 8, 30, 0}};
+};
+
+// The preview of a screen of the demo (in a main window of 1280 x 800 when asked), pictured by take.
+QImage PreviewOfScreen(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                       int screen, bool window, const std::function<QImage(CPrintPreviewDlg&)>& take) {
+    const ShotClock clock;
     DisplayShotApp app(findSample("demo-jhs"), scratch);
     if (!app.Started()) return {};
+    if (window) {
+        AppMainFrame()->resize(1280, 800);
+        AppMainFrame()->move(0, 0);
+    }
     CScreenView* view = app.OpenView(screen);
     if (!view) return {};
-    PreviewShot shot(page);
+    PreviewShot shot(take);
     view->OnScreenCommand(CPrintPreviewDlg::kDialogId);
     return shot.image_;
+}
+
+QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                        int screen, int page) {
+    return PreviewOfScreen(findSample, scratch, screen, false, [page](CPrintPreviewDlg& preview) {
+        preview.ShowPage(page);
+        return Grab(preview);
+    });
+}
+
+// The main window of 1280 x 800 with an all-entity sheet in the frame it opens in, as the user
+// first sees it (or scrolled to the end of the week); the scroll ranges are written to standard
+// output, so that the note beside the picture says how much of the sheet is reachable.
+QImage SheetWindowShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                       int screen, bool toEnd) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CMainFrame* main = AppMainFrame();
+    main->resize(1280, 800);
+    app.OpenView(screen);
+    CChildFrame* frame = AppMainFrame()->App().FrameOf(screen);
+    auto* view = frame ? dynamic_cast<CDisplayView*>(frame->View()) : nullptr;
+    if (!view) return {};
+    frame->showNormal();
+    const std::array<int, 4> rect = DefaultScreenRect(screen);
+    frame->setGeometry(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+    QApplication::processEvents();
+    QScrollBar* slotBar = view->Layout().ty == 2 ? view->VerticalBar() : view->HorizontalBar();
+    if (toEnd) slotBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const DisplayLayoutRec& l = view->Layout();
+    std::printf("screen %d in %dx%d: columns %d to %d of %d shown (slot bar 0..%d, page %d), rows %d to %d of %d\n",
+                screen, main->width(), main->height(), l.sx + 1, l.sx + l.xx, SheetSlotCount(view->Week()),
+                slotBar->maximum(), slotBar->pageStep(), l.sy + 1, l.sy + l.yy,
+                view->VerticalBar()->maximum() + l.yy);
+    return Grab(*main);
+}
+
+// The print preview of 501 over the main window of 1280 x 800: the whole screen where one is
+// grabbed (an X server), else the preview window; its place is written to standard output.
+QImage PreviewWindowShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    return PreviewOfScreen(findSample, scratch, 501, true, [](CPrintPreviewDlg& preview) {
+        preview.show();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        const QRect available = preview.screen()->availableGeometry();
+        std::printf("preview at %d,%d %dx%d (frame %dx%d) in the available %dx%d\n", preview.x(), preview.y(),
+                    preview.width(), preview.height(), preview.frameGeometry().width(),
+                    preview.frameGeometry().height(), available.width(), available.height());
+        QImage image;
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            image = preview.screen()->grabWindow(0).toImage();
+        if (image.isNull()) image = preview.grab().toImage();
+        preview.reject();
+        return image;
+    });
+}
+
+// The pictures of the README: the main window of 1280 x 800 with the sheet of every class, and
+// the first page of its print as the paper shows it.
+QImage MainWindowTimetableShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CMainFrame* main = AppMainFrame();
+    main->resize(1280, 800);
+    if (!app.Open(501)) return {};
+    QApplication::processEvents();
+    return Grab(*main);
+}
+
+QImage PrintedPageShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    return PreviewOfScreen(findSample, scratch, 501, false, [](CPrintPreviewDlg& preview) {
+        QImage page = preview.RenderPage(1, 110);
+        preview.reject();
+        return page;
+    });
 }
 
 QImage PrintProgressShot() {
@@ -303,6 +394,13 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     }
     shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
     shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
+    shots["window-all-classes"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 501, false); };
+    shots["window-all-classes-end"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 501, true); };
+    shots["window-all-teachers"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 503, false); };
+    shots["window-all-teachers-end"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 503, true); };
+    shots["window-print-preview"] = [findSample, scratch] { return PreviewWindowShot(findSample, scratch); };
+    shots["main-window-timetable"] = [findSample, scratch] { return MainWindowTimetableShot(findSample, scratch); };
+    shots["printed-page"] = [findSample, scratch] { return PrintedPageShot(findSample, scratch); };
     shots["export-format-dialog"] = ExportFormatDialogShot;
     shots["filing-kind-dialog"] = FilingKindDialogShot;
     shots["print-progress"] = PrintProgressShot;

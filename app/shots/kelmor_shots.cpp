@@ -1223,7 +1223,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
                          [](CMainFrame& frame) {
                              CChildFrame* child = frame.ActiveChild();
                              if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr)
-                                 list->OnCellClick(0, 2);
+                                 list->OnCellDoubleClick(0, 2);
                          })},
         {"screen-305-piece-links",
          PieceScreenShot(CMD_LESSON_LINKS,
@@ -1255,7 +1255,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              QImage image;
              PieceScreenShot(CMD_SPECIAL_SUBJECTS, [&image](CMainFrame& frame) {
                  CChildFrame* child = frame.ActiveChild();
-                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellClick(0, 2);
+                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellDoubleClick(0, 2);
                  for (int k = 0; k < 3; ++k) QApplication::processEvents();
                  ShotDialogs dialogs;
                  dialogs.Picture(CSpecialSubjectDlg::kDialogId);

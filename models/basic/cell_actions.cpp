@@ -58,6 +58,8 @@ CellClick ClassifyCellClick(int screen, int column, bool subjectKnown) {
         return column == 0 || (column >= 10 && column <= 14) ? CellClick::GoOn : CellClick::Nothing;
     case SCREEN_SUBJECTS: {
         if (column == 3 || column == 4) return CellClick::Choice;
+        // In the two-week mode column 9 is entered whatever the row's subject name.
+        if (column == 9 && g_settings.g_timetableMode == TT_MODE_VARIABLE) return CellClick::GoOn;
         if (!subjectKnown) return CellClick::Nothing;
         if (column == 2) return CellClick::Choice;
         const int last = LessonWeek2Column() >= 0 ? 10 : 9;

@@ -35,6 +35,9 @@ constexpr char kLimitText[] = "登録数の制限を越えました。";
 constexpr char kSubjectNamesCaption[] = "科目名称設定";
 constexpr char kSpecialSubjectsCaption[] = "特別科目情報設定";
 constexpr char kElectiveGroupsCaption[] = "選択群情報設定";
+constexpr char kBlockFailText[] = "連続数の入力が不正です。";
+constexpr char kUnitsFailText[] = "単位数の入力が不正です。";
+constexpr char kWeek2FailText[] = "増減数の入力が不正です。";
 constexpr int kMaxCount = 99;
 constexpr int kMaxDisplayOrder = 65535;
 
@@ -154,9 +157,16 @@ int EditDictionaryAbbreviation(const char* code, const std::string& text, bool k
     return SetCodeDictEntry(entry, e.name, e.abbreviation) == 0 ? 1 : 0;
 }
 
+// A typed number, or the refusal: a text that is not a number is never read as 0.
+bool TypedNumber(const std::string& text, int& value, const char* failText, const char* caption) {
+    if (ReadCellNumber(text, value)) return true;
+    Stop(failText, caption);
+    return false;
+}
+
 // A number within a range, or the refusal.
 bool NumberIn(const std::string& text, int low, int high, int& value, const char* failText, const char* caption) {
-    value = ParseCellNumber(text);
+    if (!TypedNumber(text, value, failText, caption)) return false;
     if (value < low || value > high) {
         Stop(failText, caption);
         return false;
@@ -167,7 +177,7 @@ bool NumberIn(const std::string& text, int low, int high, int& value, const char
 // 連続数 against 単位数.
 bool BlockLengthFits(int block, int units, const char* caption) {
     if (block < 1 || block > kMaxCount) {
-        Stop("連続数の入力が不正です。", caption);
+        Stop(kBlockFailText, caption);
         return false;
     }
     if (block > units) {
@@ -185,7 +195,7 @@ bool BlockLengthFits(int block, int units, const char* caption) {
 bool UnitsFit(int& units, int block, int week2Change, const char* caption) {
     if (g_settings.g_timetableMode == TT_MODE_VARIABLE) units = ClampUnitsToWeek2(units, week2Change);
     if (units < 1 || units > kMaxCount) {
-        Stop("単位数の入力が不正です。", caption);
+        Stop(kUnitsFailText, caption);
         return false;
     }
     if (block <= 0 || units % block != 0) {
@@ -322,15 +332,16 @@ int EditLesson(const CellCommit& c) {
         if (!NumberIn(c.text, 1, kMaxCount, value, "クラス数の入力が不正です。", caption)) return 0;
         l.classCount = value;
     } else if (c.column == 6) {
-        value = ParseCellNumber(c.text);
-        if (!BlockLengthFits(value, l.hours, caption)) return 0;
+        if (!TypedNumber(c.text, value, kBlockFailText, caption) || !BlockLengthFits(value, l.hours, caption)) return 0;
         l.blockLength = value;
     } else if (c.column == 7) {
-        value = ParseCellNumber(c.text);
-        if (!UnitsFit(value, l.blockLength, l.week2Change, caption)) return 0;
+        if (!TypedNumber(c.text, value, kUnitsFailText, caption) ||
+            !UnitsFit(value, l.blockLength, l.week2Change, caption))
+            return 0;
         l.hours = value;
     } else if (c.column == LessonWeek2Column()) {
-        l.week2Change = ClampWeek2Change(ParseCellNumber(c.text), l.hours);
+        if (!TypedNumber(c.text, value, kWeek2FailText, caption)) return 0;
+        l.week2Change = ClampWeek2Change(value, l.hours);
     } else {
         return 0;
     }
@@ -359,16 +370,21 @@ int EditSpecialSubject(const CellCommit& c) {
         r.classCount = value;
         break;
     case 4:
-        value = ParseCellNumber(c.text);
-        if (!BlockLengthFits(value, r.hours, kSpecialSubjectsCaption)) return 0;
+        if (!TypedNumber(c.text, value, kBlockFailText, kSpecialSubjectsCaption) ||
+            !BlockLengthFits(value, r.hours, kSpecialSubjectsCaption))
+            return 0;
         r.blockLength = value;
         break;
     case 5:
-        value = ParseCellNumber(c.text);
-        if (!UnitsFit(value, r.blockLength, r.week2Change, kSpecialSubjectsCaption)) return 0;
+        if (!TypedNumber(c.text, value, kUnitsFailText, kSpecialSubjectsCaption) ||
+            !UnitsFit(value, r.blockLength, r.week2Change, kSpecialSubjectsCaption))
+            return 0;
         r.hours = value;
         break;
-    case 7: r.week2Change = ClampWeek2Change(ParseCellNumber(c.text), r.hours); break;
+    case 7:
+        if (!TypedNumber(c.text, value, kWeek2FailText, kSpecialSubjectsCaption)) return 0;
+        r.week2Change = ClampWeek2Change(value, r.hours);
+        break;
     default: return 0;
     }
     SetSpecialSubject(c.record + 1, r);
@@ -739,6 +755,130 @@ int BuildCellChoice(int screen, int record, int column, bool newRow, CellChoice&
     }
     default: return CELL_CHOICE_NONE;
     }
+}
+
+namespace {
+// Widths the rules keep: a short name, a long name, the abbreviation of a dictionary kind and of a
+// subject name or special subject.
+constexpr int kShortNameBytes = 8;
+constexpr int kLongNameBytes = 20;
+constexpr int kShortAbbreviationBytes = 3;
+constexpr int kLongAbbreviationBytes = 5;
+
+CellEditStart TextStart(std::string stored, int width) {
+    CellEditStart start;
+    start.limitBytes = std::max(width, int(stored.size()));
+    start.text = std::move(stored);
+    return start;
+}
+
+CellEditStart NumberStart(int value, int low, int high) {
+    CellEditStart start;
+    start.number = true;
+    start.low = low;
+    start.high = high;
+    start.text = std::to_string(value);
+    start.limitBytes = int(std::max({std::to_string(low).size(), std::to_string(high).size(), start.text.size()}));
+    return start;
+}
+
+std::string DictionaryField(const char* code, bool name, int shownBytes) {
+    char field[20];
+    std::memset(field, ' ', sizeof field);
+    if (name)
+        LookupCodeName(code, field);
+    else
+        LookupCodeAbbrev(code, field);
+    const int bytes = name ? 10 : 5;
+    return shownBytes > 0 ? FieldHead(field, bytes, shownBytes) : FieldText(field, bytes);
+}
+
+CellEditStart NewRowStart(int screen) {
+    switch (screen) {
+    case SCREEN_SUBJECT_NAMES: case SCREEN_COURSES: case SCREEN_ELECTIVE_GROUPS: return TextStart({}, kLongNameBytes);
+    default: return TextStart({}, kShortNameBytes);
+    }
+}
+}  // namespace
+
+CellEditStart StartCellEdit(int screen, int record, int column, bool newRow) {
+    if (newRow) return NewRowStart(screen);
+    const auto& d = Store();
+    auto in = [record](int count) { return record >= 0 && record < count; };
+    switch (screen) {
+    case SCREEN_SUBJECT_NAMES: {
+        if (!in(d.g_subjectNameCount)) break;
+        const SubjectNameRec& r = d.g_subjectNames[std::size_t(record)];
+        if (column == 0) return TextStart(FieldText(r.name, 20), kLongNameBytes);
+        if (column == 1) return TextStart(FieldText(r.abbreviation, 5), kLongAbbreviationBytes);
+        if (column == 2) return NumberStart(r.teacherCount, 1, kMaxCount);
+        break;
+    }
+    case SCREEN_SUBJECT_AREAS: case SCREEN_MEETINGS: case SCREEN_GRADES: case SCREEN_CLASSES: case SCREEN_ROOMS:
+    case SCREEN_TEACHERS: {
+        const char* code = MasterRecordCode(screen, record);
+        if (!code) break;
+        const int nameColumn = NameColumn(screen);
+        if (column == nameColumn) return TextStart(DictionaryField(code, true, 0), kShortNameBytes);
+        if (column == nameColumn + 1) return TextStart(DictionaryField(code, false, 0), kShortAbbreviationBytes);
+        if (screen == SCREEN_ROOMS && (column == 2 || column == 3)) {
+            const RoomRec& r = d.g_rooms[std::size_t(record)];
+            return NumberStart(column == 2 ? r.simultaneousLessons : r.simultaneousGrades, 1, kMaxCount);
+        }
+        if (screen == SCREEN_TEACHERS) {
+            const TeacherRec& t = d.g_teachers[std::size_t(record)];
+            if (column == 0) return NumberStart(t.displayOrder, 1, kMaxDisplayOrder);
+            if (column == 10) return NumberStart(t.consecutiveLimit, 0, kMaxCount);
+            if (column == 11) return NumberStart(t.periodsPerDay, 0, kMaxCount);
+            if (column == 12) return NumberStart(t.periodsPerWeek, 0, kMaxCount);
+        }
+        break;
+    }
+    case SCREEN_SUBJECTS: {
+        if (!in(d.g_lessonCount)) break;
+        const LessonRec& l = d.g_lessons[std::size_t(record)];
+        if (column == 5) return NumberStart(l.classCount, 1, kMaxCount);
+        if (column == 6) return NumberStart(l.blockLength, 1, kMaxCount);
+        if (column == 7) return NumberStart(l.hours, 1, kMaxCount);
+        if (column == LessonWeek2Column()) return NumberStart(l.week2Change, -kMaxCount, kMaxCount);
+        break;
+    }
+    case SCREEN_SPECIAL_SUBJECTS: {
+        if (!in(d.g_specialSubjectCount)) break;
+        const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(record)];
+        switch (column) {
+        case 0: return TextStart(FieldText(r.name, 8), kShortNameBytes);
+        case 1: return TextStart(FieldText(r.abbreviation, 5), kLongAbbreviationBytes);
+        case 3: return NumberStart(r.classCount, 1, kMaxCount);
+        case 4: return NumberStart(r.blockLength, 1, kMaxCount);
+        case 5: return NumberStart(r.hours, 1, kMaxCount);
+        case 7: return NumberStart(r.week2Change, -kMaxCount, kMaxCount);
+        default: break;
+        }
+        break;
+    }
+    case SCREEN_COURSES:
+        if (column == 0 && in(d.g_courseCount))
+            return TextStart(FieldText(d.g_courses[std::size_t(record)].name, 20), kLongNameBytes);
+        break;
+    case kStudentListScreen:
+        // The student list keeps bytes of the dictionary fields that it does not show.
+        if (!in(d.g_studentCount)) break;
+        if (column == 0)
+            return TextStart(DictionaryField(d.g_students[std::size_t(record)].code, true, kShortNameBytes),
+                             kShortNameBytes);
+        if (column == 1)
+            return TextStart(DictionaryField(d.g_students[std::size_t(record)].code, false, kShortAbbreviationBytes),
+                             kShortAbbreviationBytes);
+        break;
+    case SCREEN_ELECTIVE_GROUPS: {
+        ElectiveGroupRec g{};
+        if (column == 0 && GetElectiveGroupRow(record, g) == 0) return TextStart(FieldText(g.name, 20), kLongNameBytes);
+        break;
+    }
+    default: break;
+    }
+    return {};
 }
 
 int CommitCellEdit(const CellCommit& commit) {

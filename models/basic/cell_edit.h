@@ -43,6 +43,20 @@ struct CellCommit {
     int chosen = -1;
 };
 
+// What the in-place editor of a cell starts from: the value as the record stores it (a name whole,
+// not cut to the width the list shows; a number in digits), the most Shift-JIS bytes the entry
+// may hold (the width the rules keep, or the stored text's length when that is longer), and for a
+// number cell the range of its field.
+struct CellEditStart {
+    std::string text;
+    int limitBytes = 0;
+    bool number = false;
+    int low = 0;
+    int high = 0;
+};
+// The cell of an existing record, or the name cell of a new row (newRow: the text is empty).
+CellEditStart StartCellEdit(int screen, int record, int column, bool newRow);
+
 // Applies the edit. 1 when a table changed, 0 when the edit was refused (its message shown) or
 // changed nothing.
 int CommitCellEdit(const CellCommit& commit);

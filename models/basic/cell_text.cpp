@@ -75,6 +75,18 @@ int ParseCellNumber(std::string_view text) {
     return int(value);
 }
 
+bool ReadCellNumber(std::string_view text, int& value) {
+    std::string packed;
+    for (char c : text)
+        if (c != ' ') packed += c;
+    std::size_t digits = packed.empty() || (packed[0] != '-' && packed[0] != '+') ? 0 : 1;
+    if (digits == packed.size()) return false;
+    for (std::size_t i = digits; i < packed.size(); ++i)
+        if (packed[i] < '0' || packed[i] > '9') return false;
+    value = ParseCellNumber(packed);
+    return true;
+}
+
 std::string FieldHead(const char* field, int fieldBytes, int maxBytes) {
     const std::string_view whole(field, std::size_t(fieldBytes));
     std::string head(SjisFit(whole, std::size_t(maxBytes)));

@@ -66,6 +66,11 @@ bool AnyCell(Get get, std::initializer_list<int> values) {
         }
     return false;
 }
+// Whether the stored slot attributes of a teacher, class or room hold one of the values. They are
+// read as stored, so that the mark is right before the cell states are first derived from them.
+bool StoredAttributeSet(GridFamily family, int row, std::initializer_list<int> values) {
+    return AnyCell([family, row](int day, int p) { return GetFamilySlotState(family, row, day, p); }, values);
+}
 std::string Mark(bool set) { return set ? kMarkSet : kMarkUnset; }
 
 bool MeetingHeld(int m) {
@@ -121,13 +126,13 @@ void AddAttributeCells(int screen, std::vector<MasterListRow>& rows) {
             break;
         case SCREEN_CLASSES:
             row.cells.push_back(DictName(d.g_classes[std::size_t(row.record)].gradeCode));
-            row.cells.push_back(Mark(AnyCell([n](int day, int p) { return GetClassCellState(n, day, p); }, {-20, -9})));
+            row.cells.push_back(Mark(StoredAttributeSet(GRID_CLASS, n, {SLOT_HR, CELL_FORBIDDEN})));
             break;
         case SCREEN_ROOMS: {
             const RoomRec& r = d.g_rooms[std::size_t(row.record)];
             row.cells.push_back(FormatCellNumber("%4d", r.simultaneousLessons));
             row.cells.push_back(FormatCellNumber("%4d", r.simultaneousGrades));
-            row.cells.push_back(Mark(AnyCell([n](int day, int p) { return GetRoomCellState(n, day, p); }, {-20, -9})));
+            row.cells.push_back(Mark(StoredAttributeSet(GRID_ROOM, n, {SLOT_HR, CELL_FORBIDDEN})));
             break;
         }
         default: break;
@@ -152,7 +157,7 @@ std::vector<MasterListRow> TeacherRows() {
         row.cells.push_back(FormatCellNumber("%2d", t.periodsPerWeek));
         row.cells.push_back((t.flags & TEACHER_FLAG_PART_TIME) ? kMarkPartTime : kMarkFullTime);
         const int n = i + 1;
-        row.cells.push_back(Mark(AnyCell([n](int day, int p) { return GetTeacherCellState(n, day, p); }, {-9, -5})));
+        row.cells.push_back(Mark(StoredAttributeSet(GRID_TEACHER, n, {CELL_FORBIDDEN, CELL_UNDESIRABLE})));
         rows.push_back(std::move(row));
     }
     return rows;

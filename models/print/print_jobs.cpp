@@ -10,7 +10,6 @@
 namespace {
 constexpr int kNoPrinterMessage = 106;
 constexpr int kStoppedMessage = 109;
-constexpr char kNoDriverText[] = "プリンタドライバが見つかりませんでした。";
 
 // 中 止: the document dropped, told once.
 int Stop(IPrinterDC& printer, IPrintJobHost& host) {

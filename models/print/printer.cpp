@@ -15,7 +15,6 @@ namespace {
 [[maybe_unused]] StateResetter resetPrinter([] { g_printer = PrinterState{}; });
 
 constexpr int kNoPrinterMessage = 106;
-constexpr char kNoDriverText[] = "プリンタドライバが見つかりませんでした。";
 
 NoPrinterProvider& NoPrinters() {
     static NoPrinterProvider none;

@@ -115,6 +115,9 @@ struct PrinterState {
 };
 extern PrinterState g_printer;
 
+// The message of a print without a printer.
+inline constexpr char kNoDriverText[] = "プリンタドライバが見つかりませんでした。";
+
 // The provider in use (never null): the "no printer" provider unless another was installed.
 IPrinterProvider& Printers();
 // Installs a provider (nullptr restores the "no printer" one); returns the one before. The

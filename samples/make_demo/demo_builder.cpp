@@ -18,6 +18,7 @@
 #include "data/periods/school_year.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
@@ -208,6 +209,14 @@ void FinishFolder(const fs::path& folder, const FolderSettings& settings) {
             PutCode(r.groupCode, e.group);
             PutCode(r.classCode, e.classCode);
         }
+        // The special subjects and pieces that the program makes from the elective groups as it
+        // links the tables, with the groups marked built: the folder is saved as the program
+        // would save it, so that opening a screen writes nothing new into it. The generation's
+        // own save waits for the one below.
+        const int update = g_settings.g_updateSetting;
+        g_settings.g_updateSetting = -99;
+        BuildElectiveSpecialSubjects();
+        g_settings.g_updateSetting = update;
     }
     MarkAllTablesModified();
     int result = SaveAllDataFiles([](const DataFileReport& r) {

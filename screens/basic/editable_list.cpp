@@ -29,15 +29,11 @@ bool CEditableListCtrl::SubjectKnown(int row) const {
     return !IsLessonContRow(l.code) && FindSubjectName(l.subjectCode, d.g_subjectNameCount) > 0;
 }
 
-bool CEditableListCtrl::IsNumberColumn(int column) const {
-    switch (screen_) {
-    case SCREEN_SUBJECT_NAMES: return column == 2;
-    case SCREEN_ROOMS: return column == 2 || column == 3;
-    case SCREEN_TEACHERS: return column == 0 || (column >= 10 && column <= 12);
-    case SCREEN_SUBJECTS: return column >= 5;
-    case SCREEN_SPECIAL_SUBJECTS: return column >= 3;
-    default: return false;
-    }
+void CEditableListCtrl::StartEditor(int row, int column) {
+    // The editor starts from the stored value: the cell may show it cut to the list's width.
+    const CellEditStart start = StartCellEdit(screen_, newRow_ ? -1 : RecordOf(row), column, newRow_);
+    startText_ = start.text;
+    OpenEditor(row, column, {start.text, start.number, start.limitBytes, start.low, start.number ? start.high : -1});
 }
 
 int CEditableListCtrl::BeginEdit(int row, int column) {
@@ -82,7 +78,7 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
     if (newRow_) {
         // The new row's name: column 1 for teachers, 0 for the others.
         const int nameColumn = screen_ == SCREEN_TEACHERS ? 1 : 0;
-        OpenEditor(GetItemCount() - 1, nameColumn, false);
+        StartEditor(GetItemCount() - 1, nameColumn);
         if (result) *result = kEditorStarted;
         return;
     }
@@ -117,7 +113,7 @@ void CEditableListCtrl::RunCellAction(int row, int column, int* result) {
     }
     case CellAction::Nothing: break;
     case CellAction::Editor:
-        OpenEditor(row, column, IsNumberColumn(column));
+        StartEditor(row, column);
         if (result) *result = kEditorStarted;
         return;
     }
@@ -139,16 +135,22 @@ int CEditableListCtrl::CommitEdit() {
     commit.newRow = newRow_;
     commit.record = newRow_ ? -1 : RecordOf(EditRow());
     const int row = EditRow();
+    bool unchanged = false;
     if (IsChoosing()) {
         commit.choice = &choice_;
         commit.chosen = ChoiceIndex();
         commit.text = ChoiceText();
-        SetItemText(row, commit.column, commit.text);
+        unchanged = commit.chosen == choice_.selected;
+        if (!unchanged) SetItemText(row, commit.column, commit.text);
     } else {
         commit.text = EditorText();
+        unchanged = commit.text == startText_;
     }
     // The editor goes first: a message of the rules must not find it open.
     EndEdit();
+    // A cell left as it was writes nothing (a new row goes on to the rules, which refuse an empty
+    // name).
+    if (unchanged && !commit.newRow) return 0;
     const int changed = CommitCellEdit(commit);
     if (changed == 1) SetItemText(row, commit.column, commit.text);
     return changed;

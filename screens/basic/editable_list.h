@@ -46,9 +46,12 @@ public:
 private:
     int RecordOf(int row) const;
     bool SubjectKnown(int row) const;
-    bool IsNumberColumn(int column) const;
+    // The in-place editor over a cell, started from the stored value.
+    void StartEditor(int row, int column);
 
     int screen_;
     bool newRow_ = false;
     CellChoice choice_;
+    // The text the open editor started from.
+    std::string startText_;
 };

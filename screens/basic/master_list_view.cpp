@@ -195,8 +195,9 @@ bool CMasterListView::OnScreenCommand(int id) {
         if (HasNameFile(screen_)) ExportNameFile(this, screen_);
         break;
     case CMD_PRINT:
-        if (IsPrintedMasterList(screen_)) PrintMasterList(this, screen_);
-        else SayListPrintNotAvailable(Title());
+        if (!IsPrintedMasterList(screen_)) SayListPrintNotAvailable(Title());
+        // The subject names ask under their own caption, the other lists under the program's.
+        else if (ConfirmPrint(screen_ == SCREEN_SUBJECT_NAMES ? "科目名称" : "翠環")) PrintMasterList(this, screen_);
         break;
     case CMD_PRINT_PREVIEW:
         if (IsPrintedMasterList(screen_)) PreviewMasterList(this, screen_);
@@ -223,6 +224,8 @@ bool CMasterListView::ScreenCommandState(int id, bool& enabled, bool& checked) {
     case CMD_MOVE_DOWN: enabled = screen_ != SCREEN_SUBJECT_NAMES; break;
     case CMD_READ_NAMES:
     case CMD_WRITE_NAMES: enabled = HasNameFile(screen_); break;
+    case CMD_PRINT:
+    case CMD_PRINT_PREVIEW: enabled = IsPrintedMasterList(screen_); break;
     default: enabled = true; break;
     }
     return true;

@@ -82,7 +82,9 @@ bool ImportNameFile(QWidget* owner, int screen) {
 
 void ExportNameFile(QWidget* owner, int screen) {
     if (!ScreenEditableNow(screen)) {
-        ShowMessage("期間内では出力できません。通年で追加してください。", kNameExportCaption, kInfo);
+        // The subject names refuse it as an addition, the other lists as an output.
+        ShowMessage(screen == SCREEN_SUBJECT_NAMES ? kPeriodNoAddText : "期間内では出力できません。通年で追加してください。",
+                    kNameExportCaption, kInfo);
         return;
     }
     const std::vector<std::string> names = ExportedNames(screen);

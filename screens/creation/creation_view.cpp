@@ -13,6 +13,7 @@
 #include "data/state.h"
 #include "engine/overview_map.h"
 #include "engine/rebuild.h"
+#include "platform/dialog_items.h"
 #include "platform/message_pump.h"
 #include "platform/sjis_codec.h"
 #include "screens/creation/screen_canvas.h"
@@ -264,6 +265,25 @@ bool CScr3c0v::OnScreenCommand(int id) {
     }
 }
 
+bool CScr3c0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    checked = false;
+    switch (id) {
+        // The tools that replace this screen are offered once they are there.
+        case CMD_CREATE_MANUAL: enabled = IsScreenBuilt(SCREEN_MANUAL); return true;
+        case CMD_CREATE_SWAP: enabled = IsScreenBuilt(SCREEN_MANUAL_SWAP); return true;
+        case CMD_CREATE_ALLOCATE: enabled = IsScreenBuilt(SCREEN_ALLOCATION); return true;
+        case CMD_CREATE_AUTO:
+        case CMD_CREATE_OPTIMISE:
+        case CMD_CREATE_INITIALISE:
+        case CMD_CREATE_FIX:
+        case CMD_CREATE_VIOLATIONS:
+        case CMD_CREATE_LOAD:
+        case CMD_CREATE_SAVE:
+        case CMD_CREATE_DELETE: enabled = true; return true;
+        default: return false;
+    }
+}
+
 void CScr3c0v::OnAutoCreate() {
     CAutoCreateDlg dialog(*this, this);
     dialog.weekIndex = g_engine.g_targetWeek;
@@ -298,6 +318,8 @@ void CScr3c0v::OnFix() {
     m_dialogMode = MODE_FIX;
     CPieceFixDlg dialog(this);
     dialog.week = g_engine.g_targetWeek;
+    if (QWidget* partial = GetDlgItem(&dialog, CPieceFixDlg::kPartialButton))
+        partial->setEnabled(IsScreenBuilt(SCREEN_PARTIAL_FIX));
     const int result = dialog.DoModal();
     g_creationScreen.g_fixWeek = dialog.week;
     m_dialogMode = MODE_REST;
@@ -329,6 +351,8 @@ void CScr3c0v::OnViolationList() {
 }
 
 void CScr3c0v::SwitchToScreen(int screen, int dialogMode) {
+    // A tool that is not there leaves this screen open.
+    if (!IsScreenBuilt(screen)) return;
     m_dialogMode = dialogMode;
     // The main frame opens the other screen once this one has gone (and written the working
     // timetable).

@@ -57,6 +57,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     // The screen cannot close while a run works under its dialog.
     bool QueryCloseScreen() override;
     void OnScreenDestroy() override;

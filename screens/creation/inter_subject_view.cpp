@@ -181,6 +181,10 @@ bool CScr3A0v::OnScreenCommand(int id) {
 }
 
 bool CScr3A0v::ScreenCommandState(int id, bool& enabled, bool& /*checked*/) {
+    if (id == CMD_RULE_NEW) {
+        enabled = true;
+        return true;
+    }
     if (id != CMD_RULE_DELETE) return false;
     enabled = g_store.g_interSubjectRuleCount > 0;
     return true;

@@ -275,6 +275,12 @@ std::vector<std::vector<std::string>> CScr3g0v::ShownRows() const {
     return rows;
 }
 
+bool CScr3g0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    checked = false;
+    enabled = true;
+    return id == CMD_ORDER_ORDER || id == CMD_ORDER_SELECT || id == CMD_ORDER_EXCLUDE;
+}
+
 bool CScr3g0v::OnScreenCommand(int id) {
     switch (id) {
         case CMD_ORDER_ORDER: OpenOrderDialog(ORDER_MODE_ORDER); return true;

@@ -83,6 +83,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
 
     // The order dialog in a mode.
     void OpenOrderDialog(int mode);

@@ -147,9 +147,8 @@ void CAbnormalPieceListDlg::OnPrint() {
         ShowAppMessage(kNoViolationsMessage);
         return;
     }
-    if (!CheckDefaultPrinter(true)) return;
-    if (ShowMessage("印字してもよろしいですか。", "異常コマリスト", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
-        return;
+    if (!ScreenOnPreparePrinting(this)) return;
+    if (!ConfirmPrint("異常コマリスト")) return;
     const int threshold = kind_ == KIND_ABSOLUTE ? g_rules.g_absoluteThreshold : g_rules.g_consideredThreshold;
     QtPrintJobHost host(this);
     if (BeginReport(1, -1, host) != 1) return;

@@ -9,6 +9,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QToolTip>
+#include <QWheelEvent>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -85,10 +86,10 @@ ViewPrintOptions PrintOptionsOf(int screen, int week, const std::string& templat
     return options;
 }
 
-void PrintView(QWidget* owner, const ViewPrintOptions& options) {
-    if (!ScreenOnPreparePrinting()) return;
+bool PrintView(QWidget* owner, const ViewPrintOptions& options) {
+    if (!ScreenOnPreparePrinting(owner)) return false;
     QtPrintJobHost host(owner);
-    static_cast<void>(PrintTimetableView(options, host));
+    return PrintTimetableView(options, host) == PRINT_DONE;
 }
 
 void PreviewView(QWidget* owner, const ViewPrintOptions& options) {
@@ -104,7 +105,7 @@ void PreviewView(QWidget* owner, const ViewPrintOptions& options) {
         DrawTemplatePage(request.layout, request.format, request.week, page, request.screen, dc,
                          g_printer.g_screenDpiX, g_printer.g_screenDpiY);
     };
-    source.print = [owner, options] { PrintView(owner, options); };
+    source.print = [owner, options] { return PrintView(owner, options); };
     ScreenOnFilePrintPreview(owner, source);
 }
 
@@ -130,6 +131,7 @@ void CTimetableCanvas::OnDraw(IDrawContext& dc) {
     DrawRect all{0, 0, width(), height()};
     dc.FillSolidRect(all, g_drawing.g_btnFaceColor);
     if (draw) draw(dc);
+    if (drawn) drawn();
 }
 
 QString CTimetableCanvas::TooltipAt(int x, int y) const {
@@ -152,6 +154,20 @@ bool CTimetableCanvas::event(QEvent* event) {
         return true;
     }
     return DrawnView::event(event);
+}
+
+void CTimetableCanvas::wheelEvent(QWheelEvent* event) {
+    const QPoint delta = event->angleDelta();
+    const int notches = delta.y() != 0 ? delta.y() : delta.x();
+    if (notches == 0 || !wheel) {
+        event->ignore();
+        return;
+    }
+    // Three lines a notch, as the system sets it; at least one line however little it turned.
+    int lines = -notches * QApplication::wheelScrollLines() / 120;
+    if (lines == 0) lines = notches > 0 ? -1 : 1;
+    wheel(lines);
+    event->accept();
 }
 
 void CTimetableCanvas::mousePressEvent(QMouseEvent* event) {
@@ -190,6 +206,8 @@ CDisplayView::CDisplayView(CChildFrame& frame) : CScreenView(frame) {
         dc.SelectFont(previous);
     };
     canvas_->click = [this](int x, int y) { OnCanvasClick(x, y); };
+    canvas_->drawn = [this] { LayoutScrollBars(); };
+    canvas_->wheel = [this](int lines) { OnWheel(lines); };
     for (auto* bar : {&vbar_, &hbar_}) {
         const bool vertical = bar == &vbar_;
         *bar = new QScrollBar(vertical ? Qt::Vertical : Qt::Horizontal, canvas_);
@@ -219,8 +237,13 @@ void CDisplayView::OnInitialUpdate() {
 
 void CDisplayView::resizeEvent(QResizeEvent* event) {
     CScreenView::resizeEvent(event);
+    // The canvas draws itself at its new size and the bars follow its drawing.
     canvas_->setGeometry(0, 0, width(), height());
-    LayoutScrollBars();
+}
+
+void CDisplayView::OnWheel(int lines) {
+    QScrollBar* bar = vbar_->isVisible() ? vbar_ : hbar_->isVisible() ? hbar_ : nullptr;
+    if (bar) bar->setValue(bar->value() + lines * bar->singleStep());
 }
 
 DisplayEnv CDisplayView::ScreenEnv(IDrawContext* dc, bool withTooltips) {
@@ -232,10 +255,7 @@ DisplayEnv CDisplayView::ScreenEnv(IDrawContext* dc, bool withTooltips) {
     return env;
 }
 
-void CDisplayView::RedrawView() {
-    canvas_->Redraw();
-    LayoutScrollBars();
-}
+void CDisplayView::RedrawView() { canvas_->Redraw(); }
 
 void CDisplayView::RedrawDisplayViews() {
     CMainFrame* main = AppMainFrame();
@@ -306,12 +326,22 @@ bool CDisplayView::OnScreenCommand(int id) {
     case kSortCommand:
         if (g_gridWork.g_printToolMode == 1) OnSort();
         return true;
-    case kPrintCommand:
-        PrintView(this, PrintOptionsOf(Screen(), week_, templateName_));
+    case kPrintCommand: {
+        const ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
+        if (info_->comparison) {
+            // A comparison asks before it prints, once its format passed the checks.
+            TimetablePrintRequest request;
+            if (PrepareViewPrint(options, request) != PRINT_DONE || !ConfirmPrint("時間割比較表示")) return true;
+        }
+        PrintView(this, options);
         return true;
-    case kPreviewCommand:
+    }
+    case kPreviewCommand: {
+        // The preview and a print from it show the entity on the screen, as the print does.
+        const ShownEntitySelection only(Screen(), ShownEntity());
         PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
         return true;
+    }
     case kExportCommand:
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
@@ -334,11 +364,26 @@ bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
         checked = week_ == week;
         return true;
     }
-    if (id == kSortCommand) {
-        enabled = g_gridWork.g_printToolMode == 1;
-        checked = false;
-        return true;
+    checked = false;
+    switch (id) {
+    case kSortCommand: enabled = g_gridWork.g_printToolMode == 1; return true;
+    case kCompareCommand: enabled = info_->comparison; return true;
+    case kLineStylesAll:
+    case kLineStylesOne:
+    case kFontCommand:
+    case kZoomIn:
+    case kZoomOut:
+    case kPrintCommand:
+    case kPreviewCommand:
+    case kExportCommand: enabled = true; return true;
+    default: break;
     }
+    // The template manager and the format dialogs are not there yet.
+    for (int later : kLaterCommands)
+        if (id == later) {
+            enabled = false;
+            return true;
+        }
     return false;
 }
 

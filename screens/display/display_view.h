@@ -26,6 +26,11 @@ public:
 
     std::function<void(IDrawContext&)> draw;
     std::function<void(int x, int y)> click;
+    // Runs after every drawing: the view lays its scroll bars out by what was drawn, also when
+    // the canvas drew itself because the window was first shown or resized.
+    std::function<void()> drawn;
+    // The wheel over the sheet: the number of lines turned, down positive.
+    std::function<void(int lines)> wheel;
     // The tooltips of the cells the last drawing registered.
     std::vector<CellTooltipRect> tooltips;
     // The tooltip of the cell at a point (UTF-8, one line per line of the text); "" for none.
@@ -35,6 +40,7 @@ protected:
     void OnDraw(IDrawContext& dc) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 };
 
 class CDisplayView : public CScreenView {
@@ -79,6 +85,9 @@ protected:
     // A click on the canvas.
     virtual void OnCanvasClick(int /*x*/, int /*y*/) {}
     void resizeEvent(QResizeEvent* event) override;
+    // The wheel moves the sheet as the vertical scroll bar does, or the horizontal one when the
+    // sheet has no vertical bar.
+    void OnWheel(int lines);
 
     // The drawing environment of the screen with the display metrics.
     DisplayEnv ScreenEnv(IDrawContext* dc, bool withTooltips);

@@ -49,7 +49,8 @@ CScr260v::CScr260v(CChildFrame& frame) : CScreenView(frame) {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(list_);
     list_->SetAlternateRowColors(true);
-    connect(list_, &CReportListCtrl::cellClick, this, &CScr260v::OnCellClick);
+    // A click only selects a row (for 削除); a double click opens the cell.
+    connect(list_, &CReportListCtrl::cellDoubleClick, this, &CScr260v::OnCellDoubleClick);
     connect(list_, &CReportListCtrl::listKey, this, &CScr260v::OnListKey);
     connect(list_, &CReportListCtrl::columnClick, this, &CScr260v::OnColumnClick);
     list_->openDetail = [this](int detailScreen, int record) {
@@ -80,7 +81,7 @@ void CScr260v::Refill() {
     list_->ScrollToTopIndex(top);
 }
 
-void CScr260v::OnCellClick(int row, int column) {
+void CScr260v::OnCellDoubleClick(int row, int column) {
     if (!list_->BeginEdit(row, column)) return;
     int result = 0;
     list_->RunCellAction(row, column, &result);
@@ -120,17 +121,19 @@ void CScr260v::OnDelete() {
 
 bool CScr260v::OnScreenCommand(int id) {
     switch (id) {
-    case CMD_NEW_RECORD: OnCellClick(-1, -1); return true;
+    case CMD_NEW_RECORD: OnCellDoubleClick(-1, -1); return true;
     case CMD_DELETE_RECORD: OnDelete(); return true;
     default: return false;
     }
 }
 
 bool CScr260v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != CMD_DELETE_RECORD) return false;
     checked = false;
-    enabled = g_store.g_specialSubjectCount > 0;
-    return true;
+    switch (id) {
+    case CMD_NEW_RECORD: enabled = true; return true;
+    case CMD_DELETE_RECORD: enabled = g_store.g_specialSubjectCount > 0; return true;
+    default: return false;
+    }
 }
 
 void CScr260v::OnScreenDestroy() { list_->CommitEdit(); }

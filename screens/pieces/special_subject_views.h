@@ -33,7 +33,7 @@ public:
 
     CEditableListCtrl& List() { return *list_; }
     void Refill();
-    void OnCellClick(int row, int column);
+    void OnCellDoubleClick(int row, int column);
     void OnListKey(int key);
     void OnColumnClick(int column);
     void OnDelete();

@@ -137,17 +137,20 @@ void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& 
     const bool xml = choice.format == 1;
     fs::path path;
     if (!ChooseExportFile(owner, xml, path)) return;
-    const DisplayScreenInfo* info = FindDisplayScreen(screen);
-    std::vector<int>* selection = nullptr;
-    std::vector<int> kept;
-    if (entity > 0 && info && !info->allEntities) {
-        // The one-entity view files the entity it shows.
-        selection = &OneEntitySelection(info->kind);
-        kept = *selection;
-        for (std::size_t i = 0; i < selection->size(); ++i) (*selection)[i] = int(i) + 1 == entity ? 1 : 0;
-    }
+    const ShownEntitySelection only(screen, entity);
     static_cast<void>(ExportTimetableFile(layout, format, screen, week,
                                           xml ? TIMETABLE_EXPORT_XML : TIMETABLE_EXPORT_CSV, path,
                                           fs::path(QCoreApplication::applicationDirPath().toStdString())));
-    if (selection) *selection = kept;
+}
+
+ShownEntitySelection::ShownEntitySelection(int screen, int entity) {
+    const DisplayScreenInfo* info = FindDisplayScreen(screen);
+    if (entity <= 0 || !info || info->allEntities) return;
+    selection_ = &OneEntitySelection(info->kind);
+    kept_ = *selection_;
+    for (std::size_t i = 0; i < selection_->size(); ++i) (*selection_)[i] = int(i) + 1 == entity ? 1 : 0;
+}
+
+ShownEntitySelection::~ShownEntitySelection() {
+    if (selection_) *selection_ = kept_;
 }

@@ -4,6 +4,7 @@
 // and style.css beside an XML file). And ファイリング: the kind of text chosen (ファイリングの種類
 // 選択: comma- or blank-separated), the file named, the timetable filed with its page headers.
 #include <QDialog>
+#include <vector>
 
 #include "data/host/display_layout.h"
 #include "models/print/layout_file.h"
@@ -65,3 +66,18 @@ void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& la
 // selection given back afterwards. Nothing happens when a dialog is cancelled.
 void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
                             int week, int entity);
+
+// A one-entity view prints and exports the entity it shows: for the life of the object the
+// selection of the screen's kind holds that entity alone (entity > 0 on a one-entity screen), then
+// it is given back as it was. Nothing changes for an all-entity screen.
+class ShownEntitySelection {
+public:
+    ShownEntitySelection(int screen, int entity);
+    ~ShownEntitySelection();
+    ShownEntitySelection(const ShownEntitySelection&) = delete;
+    ShownEntitySelection& operator=(const ShownEntitySelection&) = delete;
+
+private:
+    std::vector<int>* selection_ = nullptr;
+    std::vector<int> kept_;
+};

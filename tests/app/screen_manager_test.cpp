@@ -4,12 +4,14 @@
 // built yet.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QToolBar>
 
 #include "app/app_state.h"
 #include "app/command_ids.h"
 #include "app/navigation_panel.h"
+#include "app/program_icon.h"
 #include "app/screen_table.h"
 #include "data/state.h"
 #include "tests/app/started_app.h"
@@ -87,6 +89,18 @@ TEST_F(ScreenManagerTest, EveryScreenOpensThroughItsCommandWithCaptionSizeAndBar
         }
     }
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// The main window and the screens' windows show the program's icon, not the toolkit's.
+TEST_F(ScreenManagerTest, WindowsShowTheProgramsOwnIcon) {
+    const QImage own = ProgramIcon().pixmap(32).toImage();
+    ASSERT_FALSE(own.isNull());
+    auto same = [&](const QIcon& icon) { return !icon.isNull() && icon.pixmap(32).toImage() == own; };
+    EXPECT_TRUE(same(QApplication::windowIcon()));
+    EXPECT_TRUE(same(frame().windowIcon()));
+    CChildFrame* child = Open(CMD_TEACHERS);
+    ASSERT_NE(child, nullptr);
+    EXPECT_TRUE(same(child->windowIcon()));
 }
 
 TEST_F(ScreenManagerTest, CaptionsOfSharedEntry) {

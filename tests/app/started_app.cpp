@@ -9,6 +9,7 @@
 #include "data/state.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
+fs::path SeniorDemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs"; }
 
 void AddDemoPeriod(const fs::path& folder) {
     auto& list = g_periods.g_periodList;
@@ -21,10 +22,10 @@ void AddDemoPeriod(const fs::path& folder) {
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
 }
 
-StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare) {
+StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
-    fs::copy(DemoFolder(), folder_, fs::copy_options::recursive);
+    fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
     app_ = std::make_unique<CTimetableApp>(Options());
     started_ = app_->InitInstance();

@@ -15,6 +15,8 @@
 #include "tests/support/test_support.h"
 
 fs::path DemoFolder();
+// The senior-high demo (courses, students, elective groups).
+fs::path SeniorDemoFolder();
 // The folder of the period that AddDemoPeriod adds (April to September).
 inline constexpr char kDemoPeriodFolder[] = "04010930";
 // Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
@@ -24,7 +26,7 @@ void AddDemoPeriod(const fs::path& folder);
 class StartedApp {
 public:
     // Copies the demo, lets prepare change the copy, then starts the program on it.
-    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {});
+    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder());
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;

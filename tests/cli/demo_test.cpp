@@ -164,4 +164,27 @@ TEST(CliTest, ArgumentErrors) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+TEST(CliTest, HelpOnEverySubcommandPrintsItsUsageAndSucceeds) {
+    TempDir dir;
+    struct Case {
+        const char* command;
+        const char* usage;  // a line of the subcommand's usage
+    };
+    const Case cases[] = {
+        {"check", "check DIR"},         {"resave", "resave DIR"},       {"pieces", "pieces DIR"},
+        {"create", "kelmor-cli create DIR"}, {"print", "kelmor-cli print DIR"}, {"export", "kelmor-cli export DIR"},
+    };
+    for (const Case& c : cases)
+        for (const std::string& rest : {std::string(" --help"), " " + Quoted(dir.path()) + " --help", std::string(" -h")}) {
+            const std::string line = std::string(c.command) + rest;
+            // Standard error joins the output: nothing may be said there.
+            const ProgramRun run = RunProgram(Quoted(KELMOR_CLI_PATH) + " " + line + " 2>&1");
+            EXPECT_EQ(run.status, 0) << line << "\n" << run.output;
+            EXPECT_EQ(run.output.rfind("usage", 0), 0u) << line << "\n" << run.output;
+            EXPECT_NE(run.output.find(c.usage), std::string::npos) << line;
+            EXPECT_EQ(run.output.find("needs a value"), std::string::npos) << line;
+        }
+    EXPECT_TRUE(fs::is_empty(dir.path()));
+}
+
 }  // namespace

@@ -42,6 +42,37 @@ TEST(SjisLineEdit, WithoutALimitTakesAnyShiftJisText) {
     EXPECT_EQ(edit.SjisText(), Sjis("時間割作成システム①"));
 }
 
+// A number field takes digits only: letters and signs are refused as typed (a minus only where the
+// range goes below 0), and no more digits than the range's ends have.
+TEST(SjisLineEdit, NumberFieldTakesDigitsOnlyWithinTheRangesDigits) {
+    const struct {
+        int low, high;
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        {0, 99, "a1b2c3", "12"},    {0, 99, "-5", "5"},        {1, 65535, "1234567", "12345"},
+        {-99, 99, "-12-3", "-12"},  {-99, 99, "4-", "4"},      {0, -1, "x9+8", "98"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        SjisLineEdit edit;
+        edit.SetInputKind(EditInputKind::Number);
+        edit.SetNumberRange(c.low, c.high);
+        Type(edit, QString::fromUtf8(c.typed));
+        EXPECT_EQ(edit.SjisText(), c.kept);
+    }
+    // The blanks that right-align a number in its field stay acceptable around the digits.
+    SjisLineEdit edit;
+    edit.SetInputKind(EditInputKind::Number);
+    edit.SetSjisText("  7");
+    Type(edit, QStringLiteral("x5"));
+    EXPECT_EQ(edit.SjisText(), "  75");
+    // A text field takes letters as before.
+    edit.SetInputKind(EditInputKind::Text);
+    Type(edit, QStringLiteral("a"));
+    EXPECT_EQ(edit.SjisText(), "  75a");
+}
+
 TEST(SjisLineEdit, SelectionInBytes) {
     SjisLineEdit edit;
     edit.SetSjisText("a" + Sjis("日本") + "b");

@@ -73,7 +73,7 @@ TEST_F(ReportList, ClicksReportTheCellAndBelowTheRowsNoRow) {
 }
 
 TEST_F(ReportList, EditorKeysAndLossOfFocusAreReportedOnce) {
-    list.OpenEditor(1, 0, false);
+    list.OpenEditor(1, 0, {Sjis("鈴木")});
     ASSERT_TRUE(list.IsEditing());
     EXPECT_EQ(list.EditorText(), Sjis("鈴木"));
     EXPECT_EQ(list.Editor()->InputKind(), EditInputKind::Text);
@@ -87,7 +87,7 @@ TEST_F(ReportList, EditorKeysAndLossOfFocusAreReportedOnce) {
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_Return});
 
     keys.clear();
-    list.OpenEditor(0, 1, true);
+    list.OpenEditor(0, 1, {"1", true});
     EXPECT_EQ(list.Editor()->InputKind(), EditInputKind::Number);
     // Its own context menu takes the focus without ending the edit.
     FocusOut(list.Editor(), Qt::PopupFocusReason);
@@ -96,7 +96,7 @@ TEST_F(ReportList, EditorKeysAndLossOfFocusAreReportedOnce) {
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_Return}) << "leaving the cell commits it";
 
     keys.clear();
-    list.OpenEditor(0, 0, false);
+    list.OpenEditor(0, 0, {Sjis("山田")});
     Press(list.Editor(), Qt::Key_Escape);
     FocusOut(list.Editor(), Qt::MouseFocusReason);
     EXPECT_EQ(keys, std::vector<int>{Qt::Key_Escape});

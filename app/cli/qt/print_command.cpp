@@ -34,6 +34,7 @@ private:
 }  // namespace
 
 int RunPrintCommand(int argc, char** argv) {
+    if (cli::AsksForHelp(argc, argv)) return cli::ViewCommandHelp("print");
     cli::ViewArguments args;
     if (!cli::ParseViewArguments(argc, argv, "print", "--pdf", false, args)) {
         std::fputs(kViewCommandsUsage, stderr);

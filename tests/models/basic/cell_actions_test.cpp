@@ -36,6 +36,24 @@ TEST_F(BasicSchool, ClicksByListAndColumn) {
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
+TEST_F(BasicSchool, TheLessonsNinthColumnGoesOnInTheTwoWeekModeAlsoWithoutAKnownSubjectName) {
+    struct Case {
+        int mode;
+        bool known;
+        CellClick click;
+    } cases[] = {
+        {TT_MODE_VARIABLE, false, CellClick::GoOn}, {TT_MODE_VARIABLE, true, CellClick::GoOn},
+        {TT_MODE_WEEKLY, false, CellClick::Nothing}, {TT_MODE_FIXED, false, CellClick::Nothing},
+    };
+    for (const Case& c : cases) {
+        g_settings.g_timetableMode = c.mode;
+        EXPECT_EQ(ClassifyCellClick(209, 9, c.known), c.click) << c.mode << " " << c.known;
+    }
+    g_settings.g_timetableMode = TT_MODE_VARIABLE;
+    EXPECT_EQ(ClassifyCellClick(209, 8, false), CellClick::Nothing) << "only the ninth column";
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
 TEST_F(BasicSchool, OutsideTheWholeYearNamesAreNotEditedButLimitsAre) {
     messages_.AllowUnexpected();
     g_periods.g_periodList.push_back(MakePeriodNode(1, "0401", "0731", 0, 0, 5));

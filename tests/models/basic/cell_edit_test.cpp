@@ -83,7 +83,19 @@ std::vector<EditCase> Cases() {
         {"PerDayRefused", 208, 0, 11, "-1", 0, "先生1日時間数の入力が不正です。",
          [=] { return Num(teacher(0).periodsPerDay); }, "5", {}},
         {"PerWeek", 208, 0, 12, "18", 1, "", [=] { return Num(teacher(0).periodsPerWeek); }, "18", {4}},
-        {"PerWeekNonNumberReadsZero", 208, 0, 12, "x", 1, "", [=] { return Num(teacher(0).periodsPerWeek); }, "0", {4}},
+        // A text that is not a number is refused, never read as 0.
+        {"PerWeekLettersRefused", 208, 0, 12, "abc", 0, "先生持ち時間数の入力が不正です。",
+         [=] { return Num(teacher(0).periodsPerWeek); }, "20", {}},
+        {"PerWeekDigitsThenLettersRefused", 208, 0, 12, "1x", 0, "先生持ち時間数の入力が不正です。",
+         [=] { return Num(teacher(0).periodsPerWeek); }, "20", {}},
+        {"RoomSimultaneousEmptyRefused", 207, 0, 2, "", 0, "同時数の入力が不正です。",
+         [] { return Num(D().g_rooms[0].simultaneousLessons); }, "1", {}},
+        {"LessonUnitsLettersRefused", 209, 1, 7, "six", 0, "単位数の入力が不正です。",
+         [=] { return Num(lesson(1).hours); }, "2", {}},
+        {"LessonBlockSignOnlyRefused", 209, 0, 6, "-", 0, "連続数の入力が不正です。",
+         [=] { return Num(lesson(0).blockLength); }, "1", {}},
+        {"SpecialSubjectWeek2LettersRefused", 301, 0, 7, "a", 0, "増減数の入力が不正です。",
+         [=] { return Num(special().week2Change); }, "0", {}},
         // 209 lessons
         {"LessonClasses", 209, 0, 5, "3", 1, "", [=] { return Num(lesson(0).classCount); }, "3", {7}},
         {"LessonClassesRefused", 209, 0, 5, "0", 0, "クラス数の入力が不正です。", [=] { return Num(lesson(0).classCount); },
@@ -148,6 +160,55 @@ TEST_P(CellEditRules, StoresOrRefusesWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(Codes, CellEditRules, ::testing::ValuesIn(Cases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---- Where an editor starts ----
+
+// The editor of a cell starts from the stored value, a name whole however the list cuts it, with the
+// width the rules keep (or the stored name's, when longer) and the range of a number.
+TEST_F(BasicSchool, EditorsStartFromTheStoredValueWithTheFieldsWidthOrRange) {
+    char name[10], abbreviation[5];
+    SetField(name, S("山本　浩二"));
+    SetField(abbreviation, S("山本"));
+    char teacher[20];
+    ASSERT_EQ(SetCodeDictEntry(LookupCodeName("T000000001", teacher), name, abbreviation), 0);
+    g_store.g_specialSubjects[0].week2Change = -3;
+    struct {
+        int screen, record, column;
+        bool newRow;
+        std::string text;  // UTF-8
+        int limit;
+        bool number;
+        int low, high;
+    } cases[] = {
+        {208, 0, 1, false, "山本　浩二", 10, false, 0, 0},
+        {208, 0, 2, false, "山本", 4, false, 0, 0},
+        {208, 0, 12, false, "20", 2, true, 0, 99},
+        {208, 0, 0, false, "0", 5, true, 1, 65535},
+        {208, -1, 1, true, "", 8, false, 0, 0},
+        {101, 2, 0, false, "音楽", 20, false, 0, 0},
+        {101, 2, 2, false, "1", 2, true, 1, 99},
+        {207, 0, 3, false, "1", 2, true, 1, 99},
+        {202, 0, 1, false, "国", 3, false, 0, 0},
+        {209, 1, 7, false, "2", 2, true, 1, 99},
+        {301, 0, 0, false, "合同体育", 8, false, 0, 0},
+        {301, 0, 7, false, "-3", 3, true, -99, 99},
+        {604, 0, 0, false, "普通コース", 20, false, 0, 0},
+        {605, 0, 0, false, "青木一郎", 8, false, 0, 0},
+        {606, -1, 0, true, "", 20, false, 0, 0},
+        {206, 0, 2, false, "", 0, false, 0, 0},  // a choice, not an editor
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " column " + std::to_string(c.column));
+        const CellEditStart start = StartCellEdit(c.screen, c.record, c.column, c.newRow);
+        EXPECT_EQ(Utf8(start.text), c.text);
+        EXPECT_EQ(start.limitBytes, c.limit);
+        EXPECT_EQ(start.number, c.number);
+        if (c.number) {
+            EXPECT_EQ(start.low, c.low);
+            EXPECT_EQ(start.high, c.high);
+        }
+    }
+}
 
 // ---- Captions and icons ----
 

@@ -33,8 +33,8 @@ TEST_F(BasicSchool, ColumnsFollowTheLevelAndTheTimetableMode) {
 }
 
 TEST_F(BasicSchool, RowsShowNamesCutAndTheAttributeMarks) {
-    SetClassCellState(2, 1, 1, -20);
-    SetTeacherCellState(1, 2, 3, -5);
+    SetFamilySlotState(GRID_CLASS, 2, 1, 1, SLOT_HR);
+    SetFamilySlotState(GRID_TEACHER, 1, 2, 3, CELL_UNDESIRABLE);
     SetGradeSlotState(1, 1, 1, -31);
     SetMeetingSlotState(1, 1, 1, 1);
     g_store.g_teachers[0].flags = TEACHER_FLAG_PART_TIME;
@@ -53,6 +53,36 @@ TEST_F(BasicSchool, RowsShowNamesCutAndTheAttributeMarks) {
     EXPECT_EQ(Cells(teachers[0]), (std::vector<std::string>{"10", "山田太郎", "山", "国語", none, none, none, none, none,
                                                            none, " 4", " 5", "20", "○", "＊"}));
     EXPECT_EQ(Cells(teachers[1])[13], "　");
+}
+
+// A list opened before anything derived the cell states from the stored slot attributes (right
+// after start-up) marks the attributes all the same; a cell state the attributes do not hold marks
+// nothing.
+TEST_F(BasicSchool, AttributeMarksShowTheStoredAttributesBeforeTheCellStatesAreDerived) {
+    const struct {
+        int screen;
+        GridFamily family;
+        int state;
+        std::size_t column;
+    } cases[] = {
+        {208, GRID_TEACHER, CELL_FORBIDDEN, 14},
+        {208, GRID_TEACHER, CELL_UNDESIRABLE, 14},
+        {206, GRID_CLASS, CELL_FORBIDDEN, 3},
+        {206, GRID_CLASS, SLOT_HR, 3},
+        {207, GRID_ROOM, CELL_FORBIDDEN, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_EQ(SetFamilySlotState(c.family, 1, 3, 2, c.state), 0);
+        EXPECT_EQ(Cells(FillMasterList(c.screen)[0])[c.column], "＊");
+        ASSERT_EQ(SetFamilySlotState(c.family, 1, 3, 2, 0), 0);
+    }
+    SetTeacherCellState(1, 3, 2, CELL_FORBIDDEN);
+    SetClassCellState(1, 3, 2, SLOT_HR);
+    SetRoomCellState(1, 3, 2, CELL_FORBIDDEN);
+    EXPECT_EQ(Cells(FillMasterList(208)[0])[14], "・");
+    EXPECT_EQ(Cells(FillMasterList(206)[0])[3], "・");
+    EXPECT_EQ(Cells(FillMasterList(207)[0])[4], "・");
 }
 
 TEST_F(BasicSchool, NoneCodesAndRecordsWithoutNamesAreNotListed) {

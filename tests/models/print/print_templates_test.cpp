@@ -243,9 +243,22 @@ TEST_F(PrintTemplatesTest, ATooNarrowTemplateIsRetriedWithAbbreviationsThenCut) 
     EXPECT_EQ(rec.layout.flgl, 1);
     EXPECT_EQ(rec.layout.flgs, 1);
     model.ComputeAutoLayout(rec);
-    EXPECT_GE(rec.layout.xsu, 0);
-    EXPECT_LT(rec.layout.ysu, 30) << "fewer classes a page";
-    EXPECT_GT(rec.format.lin, 0);
+    // A page takes as many classes as its lines hold under the title, and not one more: fewer
+    // than the thirty classes, so the sheet goes on over pages.
+    const DisplayLayoutRec& l = rec.layout;
+    const int title = rec.format.til == 2 ? 2 : 4;
+    EXPECT_GT(l.ysu, 0);
+    EXPECT_LT(l.ysu, 30) << "fewer classes a page";
+    EXPECT_LE(l.ysu * l.ksu + title, rec.format.lin);
+    EXPECT_GT((l.ysu + 1) * l.ksu + title, rec.format.lin);
+    // As many whole days across as the columns beside the class names hold, at most the week.
+    const int day = (l.ml + l.mm) * g_settings.g_periodsPerDay;
+    EXPECT_GT(l.xsu, 0);
+    EXPECT_LE(l.xsu, g_settings.g_cycleDays);
+    EXPECT_LE(l.xsu * day + l.mch + 2, rec.format.col);
+    if (l.xsu < g_settings.g_cycleDays) {
+        EXPECT_GT((l.xsu + 1) * day + l.mch + 2, rec.format.col);
+    }
 }
 
 }  // namespace

@@ -80,4 +80,26 @@ TEST_F(PeriodSplit, ALessonChangedInThePeriodStaysInThePeriod) {
     EXPECT_EQ(ReadBytes(started_.folder() / "KLMLESB0.DAT"), yearBefore);
 }
 
+TEST_F(PeriodSplit, NameExportInThePeriodIsRefusedWithTheMessageOfItsList) {
+    ASSERT_EQ(SwitchPeriod(1), 1);
+    struct Case {
+        int command;
+        const char* text;
+    };
+    // The subject names say the refusal of an addition; the other lists that export say output.
+    const Case cases[] = {
+        {CMD_SUBJECT_NAMES, "期間内では追加できません。通年で追加してください。"},
+        {CMD_GRADES, "期間内では出力できません。通年で追加してください。"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_NE(Open(c.command), nullptr);
+        messages_.Answer(IDOK);
+        started_.frame().DispatchCommand(CMD_WRITE_NAMES);
+        ASSERT_FALSE(messages_.boxes().empty());
+        EXPECT_EQ(messages_.boxes().back().text, c.text);
+        EXPECT_EQ(messages_.boxes().back().caption, "名称書出");
+        Close();
+    }
+}
+
 }  // namespace

@@ -149,14 +149,15 @@ TEST_F(CreationScreenTest, ASwitchToAnotherScreenClosesThisOneAfterWritingTheWor
         AnswerRun(dialogs);
         frame().DispatchCommand(CMD_CREATE_AUTO);
     }
-    // The manual screen is not built yet: it says so once the creation screen has gone.
-    messages_.Answer(IDOK);
+    // A manual screen stands in for the one not built yet: the creation screen goes, with the
+    // working timetable written, and the manual screen opens.
+    const StandInScreens manual({SCREEN_MANUAL});
     frame().DispatchCommand(CMD_CREATE_MANUAL);
     Pump();
-    EXPECT_TRUE(frame().ChildFrames().empty());
+    ASSERT_EQ(frame().ChildFrames().size(), 1u);
+    EXPECT_EQ(frame().ChildFrames()[0]->Screen(), SCREEN_MANUAL);
     EXPECT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
-    ASSERT_EQ(messages_.boxes().size(), 1u);
-    EXPECT_EQ(messages_.boxes()[0].text, kScreenNotAvailableText);
+    EXPECT_TRUE(messages_.boxes().empty());
     EXPECT_EQ(ScreenOpenFlag(SCREEN_CREATE), 0);
 }
 

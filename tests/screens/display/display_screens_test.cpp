@@ -353,4 +353,18 @@ TEST_F(DisplayScreensTest, CellTextsTakeTheColourOfTheirScoreOnTheScreen) {
     EXPECT_GT(checked, 20);
 }
 
+TEST(AllStudentsScreenTest, OpeningAndClosingTheAllStudentSheetChangesNoFileOfTheSeniorHighDemo) {
+    StartedApp started({}, SeniorDemoFolder());
+    ASSERT_EQ(started.started(), 1);
+    const auto before = FolderContents(started.folder());
+    started.frame().DispatchCommand(CMD_ALL_STUDENTS);
+    Pump();
+    CChildFrame* child = started.app().FrameOf(SCREEN_ALL_STUDENTS);
+    ASSERT_NE(child, nullptr);
+    child->DestroyFrame();
+    Pump();
+    EXPECT_EQ(started.app().FrameOf(SCREEN_ALL_STUDENTS), nullptr);
+    EXPECT_EQ(FolderContents(started.folder()), before);
+}
+
 }  // namespace

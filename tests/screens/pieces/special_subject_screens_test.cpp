@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QTest>
 
 #include "app/command_ids.h"
 #include "app/screen_table.h"
@@ -31,7 +32,7 @@ TEST_F(SpecialSubjectScreensTest, DetailAddsAndRemovesMembersChangesValuesAndRet
     ASSERT_NE(list, nullptr);
     ASSERT_GE(list->List().GetItemCount(), 3);
     EXPECT_EQ(SjisToUtf8(FieldText(list->List().GetItemText(1, 0).c_str(), 8)), "保体2年");
-    list->OnCellClick(1, 2);
+    list->OnCellDoubleClick(1, 2);
     Pump();
     auto* detail = Active<CScr270v>(SCREEN_SPECIAL_SUBJECT_DETAIL);
     ASSERT_NE(detail, nullptr);
@@ -88,6 +89,37 @@ TEST_F(SpecialSubjectScreensTest, DetailAddsAndRemovesMembersChangesValuesAndRet
     EXPECT_LT(g_store.g_pieceCount, pieces);
     for (int row = 0; row < g_store.g_pieceCount; ++row)
         EXPECT_NE(FieldText(g_store.g_pieces[std::size_t(row)].lessonCode), "J0001");
+}
+
+TEST_F(SpecialSubjectScreensTest, AClickOnlySelectsARowAndADoubleClickOpensTheCell) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    ASSERT_TRUE(frame().DispatchCommand(CMD_SPECIAL_SUBJECTS));
+    Pump();
+    auto* list = Active<CScr260v>(SCREEN_SPECIAL_SUBJECTS);
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    QWidget* cells = list->List().viewport();
+    // A click on the 科目数 cell of a row, and one on its name: the row is selected for 削除, the
+    // list stays and no cell is edited.
+    for (int column : {2, 0}) {
+        const QPoint at = list->List().visualRect(list->List().model()->index(1, column)).center();
+        QTest::mouseClick(cells, Qt::LeftButton, {}, at);
+        Pump();
+        ASSERT_EQ(Active<CScr260v>(SCREEN_SPECIAL_SUBJECTS), list) << "column " << column;
+        EXPECT_FALSE(IsOpen(SCREEN_SPECIAL_SUBJECT_DETAIL));
+        EXPECT_FALSE(list->List().IsEditing()) << "column " << column;
+        EXPECT_EQ(list->List().currentRow(), 1);
+    }
+    // A double click on 科目数 opens the detail of the row.
+    const QPoint count = list->List().visualRect(list->List().model()->index(1, 2)).center();
+    QTest::mouseDClick(cells, Qt::LeftButton, {}, count);
+    Pump();
+    auto* detail = Active<CScr270v>(SCREEN_SPECIAL_SUBJECT_DETAIL);
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(FieldText(g_store.g_specialSubjects[std::size_t(detail->Head() - 1)].code), "J0002");
+    frame().hide();
 }
 
 TEST_F(SpecialSubjectScreensTest, PairsAreMadeInTheDialogSwitchedAndDeleted) {

@@ -9,6 +9,9 @@
 
 #include <QFileDialog>
 #include <QImage>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
 
 #include "app/child_frame.h"
 #include "app/command_ids.h"
@@ -146,6 +149,14 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
     const fs::path pdf = out_ / "list.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
+    // The print asks first; No prints nothing.
+    messages_.Answer(IDNO);
+    Command(screen, kPrint);
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, "印字してもよろしいですか。");
+    EXPECT_EQ(messages_.boxes()[0].caption, "翠環");
+    EXPECT_FALSE(fs::exists(pdf));
+    messages_.Answer(IDYES);
     Command(screen, kPrint);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
@@ -255,6 +266,147 @@ TEST_F(ScreenPrintingTest, PrintSetupWithoutAPrinterSaysSo) {
     Pump();
     EXPECT_TRUE(messages_.Saw(kNoDriver));
     EXPECT_FALSE(g_printer.g_hasSelection);
+}
+
+TEST_F(ScreenPrintingTest, TheSubjectNamesAndTheComparisonsAskBeforeTheyPrint) {
+    const fs::path pdf = out_ / "asked.pdf";
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    struct Case {
+        int screen;
+        const char* caption;
+    };
+    for (const Case& c : {Case{SCREEN_SUBJECT_NAMES, "科目名称"}, Case{SCREEN_CMP_CLASS, "時間割比較表示"},
+                          Case{SCREEN_CMP_ALL_TEACHERS, "時間割比較表示"}}) {
+        SCOPED_TRACE(c.screen);
+        Open(c.screen);
+        messages_.Answer(IDNO);
+        Command(c.screen, kPrint);
+        ASSERT_FALSE(messages_.boxes().empty());
+        EXPECT_EQ(messages_.boxes().back().text, "印字してもよろしいですか。");
+        EXPECT_EQ(messages_.boxes().back().caption, c.caption);
+        EXPECT_FALSE(fs::exists(pdf));
+        messages_.Answer(IDYES);
+        Command(c.screen, kPrint);
+        EXPECT_TRUE(fs::exists(pdf));
+        fs::remove(pdf);
+    }
+}
+
+// The buttons of the preview, by their ids.
+QPushButton* PreviewButton(CPrintPreviewDlg& preview, int id) {
+    return qobject_cast<QPushButton*>(GetDlgItem(&preview, id));
+}
+
+TEST_F(ScreenPrintingTest, ThePreviewOpensInsideTheScreenWithItsPageFittedAndKeepsTheZoomChosen) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    Open(SCREEN_ALL_CLASSES);
+    QSize fitted;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        const QRect available = preview.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(preview.frameGeometry()))
+            << preview.frameGeometry().height() << " in " << available.height();
+        for (int id : {CPrintPreviewDlg::kPrintButton, CPrintPreviewDlg::kNextButton, CPrintPreviewDlg::kPreviousButton,
+                       CPrintPreviewDlg::kZoomInButton, CPrintPreviewDlg::kZoomOutButton,
+                       CPrintPreviewDlg::kCloseButton}) {
+            QPushButton* button = PreviewButton(preview, id);
+            ASSERT_NE(button, nullptr) << id;
+            EXPECT_TRUE(button->isVisible()) << id;
+            EXPECT_TRUE(preview.rect().contains(QRect(button->mapTo(&preview, QPoint(0, 0)), button->size()))) << id;
+        }
+        // The whole page in the window, as large as the window lets it be.
+        fitted = preview.ShownPageSize();
+        const QSize area = preview.PageArea()->size();
+        EXPECT_LE(fitted.width(), area.width());
+        EXPECT_LE(fitted.height(), area.height());
+        EXPECT_TRUE(fitted.width() > area.width() * 9 / 10 || fitted.height() > area.height() * 9 / 10);
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kZoomInButton), Qt::LeftButton);
+        EXPECT_EQ(preview.Zoom(), 1);
+        EXPECT_GT(preview.ShownPageSize().height(), fitted.height());
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kCloseButton), Qt::LeftButton);
+    });
+    Command(SCREEN_ALL_CLASSES, kPreview);
+    int zoom = -1;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        zoom = preview.Zoom();
+        EXPECT_GT(preview.ShownPageSize().height(), fitted.height());
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kZoomOutButton), Qt::LeftButton);
+        EXPECT_EQ(preview.ShownPageSize(), fitted);
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kCloseButton), Qt::LeftButton);
+    });
+    Command(SCREEN_ALL_CLASSES, kPreview);
+    EXPECT_EQ(zoom, 1) << "the zoom chosen last is kept";
+    frame().hide();
+}
+
+TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndThePreviewStaysOpenUntilAPrintHappened) {
+    if (QtSystemPrinterProvider::SystemHasPrinter()) GTEST_SKIP() << "this machine has a printer";
+    ScopedPrinterProvider use(SystemPrinters());
+    Open(SCREEN_ALL_CLASSES);
+    const fs::path pdf = out_ / "stand-in.pdf";
+    bool stayedOpen = false, closedAfterPrint = false;
+    int pages = 0;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        pages = preview.PageCount();
+        // No file chosen: nothing is printed and the preview stays.
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kPrintButton), Qt::LeftButton);
+        stayedOpen = preview.isVisible();
+        QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kPrintButton), Qt::LeftButton);
+        closedAfterPrint = !preview.isVisible();
+        if (preview.isVisible()) preview.reject();
+    });
+    dialogs_.Answer(kPdfSaveDialogId, [](QDialog& d) {
+        EXPECT_EQ(static_cast<QFileDialog&>(d).defaultSuffix(), QStringLiteral("pdf"));
+        d.reject();
+    });
+    dialogs_.Answer(kPdfSaveDialogId, [pdf](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(pdf.string()));
+        d.accept();
+    });
+    Command(SCREEN_ALL_CLASSES, kPreview);
+    SystemPrinters().SetStandInFile({});
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(closedAfterPrint);
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_EQ(PdfPages(pdf), pages);
+    EXPECT_TRUE(messages_.boxes().empty()) << messages_.boxes().front().text;
+    // Nothing else was left in the folder of the file.
+    EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(ScreenPrintingTest, TheOneClassPreviewPrintsTheClassOnTheScreenAndTheAllClassSheetPrintsAll) {
+    Open(SCREEN_CLASS_TIMETABLE);
+    auto* view = dynamic_cast<CEntityTimetableView*>(started_.app().FrameOf(SCREEN_CLASS_TIMETABLE)->View());
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SetDlgItemText(view, CEntityTimetableView::kEntityCombo, QStringLiteral("2年1組")));
+    const std::vector<int> selection = OneEntitySelection(SHEET_CLASSES);
+    const fs::path pdf = out_ / "one-class.pdf";
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    int pages = 0;
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+        pages = preview.PageCount();
+        ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
+    });
+    Command(SCREEN_CLASS_TIMETABLE, kPreview);
+    EXPECT_EQ(pages, 1);
+    ASSERT_TRUE(fs::exists(pdf));
+    const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
+    EXPECT_NE(text.find("2年1組"), std::string::npos) << text;
+    EXPECT_EQ(text.find("1年1組"), std::string::npos) << text;
+    EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection) << "the selection is given back";
+
+    fs::remove(pdf);
+    Open(SCREEN_ALL_CLASSES);
+    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId,
+                                      [](CPrintPreviewDlg& p) { ClickDlgButton(&p, CPrintPreviewDlg::kPrintButton); });
+    Command(SCREEN_ALL_CLASSES, kPreview);
+    const std::string all = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
+    for (const char* name : {"1年1組", "2年1組", "3年4組"}) EXPECT_NE(all.find(name), std::string::npos) << name;
 }
 
 }  // namespace
