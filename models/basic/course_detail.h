@@ -10,6 +10,12 @@ inline constexpr int kCourseDetailScreen = 806;
 
 // The lesson rows (0-based heads) whose 選択 flag is set, in table order: the rows of the list.
 std::vector<int> ElectiveLessonRows();
+// The name (20 bytes) of the lesson's elective group: the head above the first member row naming
+// the code; 20 blanks when none names it.
+std::string ElectiveGroupNameOfLesson(const char* lessonCode);
+// The cells of a list row for a lesson (0-based row): 選択 ("● " or three blanks), 科目名 (20
+// bytes), 略号 (3), 選択群名 (20), 先生 and 教室 (8 each), ｸﾗｽ数, 連続 and 単位 ("%2d ").
+std::vector<std::string> ElectiveLessonCells(int lessonRow, bool marked);
 // The member (1-based after the head) of the course whose lesson code is the code; 0 when none.
 int CourseMemberOf(int head, const char* lessonCode);
 // A click on list row r (0-based into ElectiveLessonRows): removes the lesson from the course when

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "data/master/code_dict.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "models/print/layout_file.h"
 
 namespace {
 constexpr int kMonthDaysMax = 31;
@@ -81,6 +83,36 @@ EventCalendarFormat DefaultYearlyFormat() { return EventCalendarFormat{}; }
 EventCalendarFormat DefaultMonthlyFormat() {
     EventCalendarFormat f;
     f.lineChars = 30;
+    return f;
+}
+
+void SetDefaultEventPrintFormat(EventPrintFormatRec& format, bool yearly) {
+    const EventCalendarFormat f = yearly ? DefaultYearlyFormat() : DefaultMonthlyFormat();
+    format.yln = 297;
+    format.xln = 210;
+    format.lin = 52;
+    format.col = 84;
+    format.uma = format.dma = format.lma = format.rma = 10;
+    format.evd = f.eventLines;
+    format.lni = f.lineChars;
+    format.mtd = f.monthsPerPage;
+    format.dyd = f.daysPerPage;
+    format.til = f.firstMonth;
+    format.extra[0] = f.lastMonth;
+    format.extra[1] = f.endsOnly;
+    format.extra[2] = f.titleFirstPage;
+}
+
+EventCalendarFormat EventCalendarFormatOf(const EventPrintFormatRec& format) {
+    EventCalendarFormat f;
+    f.eventLines = format.evd;
+    f.lineChars = format.lni;
+    f.monthsPerPage = format.mtd;
+    f.daysPerPage = format.dyd;
+    f.firstMonth = format.til;
+    f.lastMonth = format.extra[0];
+    f.endsOnly = format.extra[1];
+    f.titleFirstPage = format.extra[2];
     return f;
 }
 
@@ -222,4 +254,38 @@ std::string EventListLine(const EventRec& event) {
     for (const auto& n : names) joined += (joined.empty() ? "" : ",") + n;
     Put(line, 52, joined);
     return line;
+}
+
+void EventListHeadings(int month, std::string& title, std::string& heading) {
+    // 行　事  情 報 一 覧 , then （%2d 月開始分） at column 25
+    title = "\x8D\x73\x81\x40\x8E\x96  \x8F\xEE \x95\xF1 \x88\xEA \x97\x97 ";
+    char period[64];
+    std::snprintf(period, sizeof period, "\x81\x69%2d \x8C\x8E\x8A\x4A\x8E\x6E\x95\xAA\x81\x6A", month);
+    PutColumn(title, 25, period);
+    heading.clear();
+    // " 行事名　        開始日 　終了日　 実施時限 　対象" from column 6
+    PutColumn(heading, 6,
+              " \x8D\x73\x8E\x96\x96\xBC\x81\x40        \x8A\x4A\x8E\x6E\x93\xFA \x81\x40\x8F\x49\x97\xB9"
+              "\x93\xFA\x81\x40 \x8E\xC0\x8E\x7B\x8E\x9E\x8C\xC0 \x81\x40\x91\xCE\x8F\xDB");
+}
+
+ListPrintJob EventListPrintJob(int month) {
+    ListPrintJob job;
+    auto linesPerPage = std::make_shared<int>(1);
+    job.documentName = "\x8D\x73\x8E\x96\x95\x5C";  // 行事表
+    job.pageCount = [month, linesPerPage](int lines) {
+        *linesPerPage = std::max(1, lines);
+        return EventListPages(int(EventListRows(month).size()), *linesPerPage);
+    };
+    job.printPage = [month, linesPerPage](IDrawContext& dc, int page) {
+        const std::vector<int> rows = EventListRows(month);
+        std::string title, heading;
+        EventListHeadings(month, title, heading);
+        if (PrintReportPageHeader(dc, page, title, heading, std::string()) == -1) return 0;
+        const std::size_t first = std::size_t(page - 1) * std::size_t(*linesPerPage);
+        for (std::size_t i = first; i < rows.size() && i < first + std::size_t(*linesPerPage); ++i)
+            if (PrintReportLine(EventListLine(g_store.g_events[std::size_t(rows[i])]), dc) == -1) return 0;
+        return 1;
+    };
+    return job;
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "data/records.h"
+#include "models/print/report_writer.h"
+
+struct EventPrintFormatRec;
 
 enum EventPrintKind { kEventPrintYearly = 0, kEventPrintMonthly = 1, kEventPrintList = 2 };
 
@@ -25,6 +28,12 @@ struct EventCalendarFormat {
 };
 EventCalendarFormat DefaultYearlyFormat();
 EventCalendarFormat DefaultMonthlyFormat();
+// The defaults of a format record before its file is read (A4 portrait, 52 lines of 84 columns,
+// 10 mm margins, the calendar values of DefaultYearlyFormat / DefaultMonthlyFormat); values the
+// file does not hold keep them.
+void SetDefaultEventPrintFormat(EventPrintFormatRec& format, bool yearly);
+// The calendar values of a format as read from its file (KLMPRNEY.DAT / KLMPRNEM.DAT).
+EventCalendarFormat EventCalendarFormatOf(const EventPrintFormatRec& format);
 
 // Pages of the yearly calendar: the months from first to last (January to March counted 13 to
 // 15) in groups of months-per-page, times the pages a month of 31 days needs.
@@ -69,3 +78,7 @@ std::vector<int> EventListRows(int month);
 // One report line of the list: name, first and last day ("%2d月%2d日  "), the period digits and
 // the target ("全校", or up to three class and grade names).
 std::string EventListLine(const EventRec& event);
+// The page title and the column heading of the list of a month.
+void EventListHeadings(int month, std::string& title, std::string& heading);
+// The list of the month as a print job (行事表): its pages at the lines a page holds.
+ListPrintJob EventListPrintJob(int month);

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
+#include "data/files/settings_file.h"
 #include "data/master/code_dict.h"
+#include "data/store/startup_load.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/basic/event_calendar.h"
+#include "models/print/layout_file.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -79,6 +84,30 @@ TEST_F(EventCalendarTest, PageCounts) {
     EXPECT_EQ(EventListPages(0, 40), 0);
     EXPECT_EQ(EventListPages(40, 40), 1);
     EXPECT_EQ(EventListPages(41, 40), 2);
+}
+
+// A format read from its file: the values the file holds over the defaults.
+TEST_F(EventCalendarTest, FormatOfAFormatFile) {
+    TempDir dir;
+    EventPrintFormatRec written{};
+    SetDefaultEventPrintFormat(written, true);
+    written.dyd = 16;
+    written.mtd = 6;
+    written.lni = 10;
+    ASSERT_EQ(WriteEventPrintFormatFile(dir.path(), "KLMPRNEY", written, true), 0);
+    EventPrintFormatRec read{};
+    SetDefaultEventPrintFormat(read, true);
+    ASSERT_EQ(ReadEventPrintFormatFile(dir.path(), "KLMPRNEY", read), 0);
+    const EventCalendarFormat f = EventCalendarFormatOf(read);
+    EXPECT_EQ(f.daysPerPage, 16);
+    EXPECT_EQ(f.monthsPerPage, 6);
+    EXPECT_EQ(f.lineChars, 10);
+    EXPECT_EQ(f.firstMonth, 4);
+    EXPECT_EQ(f.lastMonth, 3);
+    EXPECT_EQ(YearlyCalendarPages(f), 4);
+    EventPrintFormatRec monthly{};
+    SetDefaultEventPrintFormat(monthly, false);
+    EXPECT_EQ(EventCalendarFormatOf(monthly).lineChars, 30);
 }
 
 TEST_F(EventCalendarTest, WhatAPageHolds) {
@@ -176,5 +205,41 @@ TEST_F(EventCalendarTest, EventListRowsAndLines) {
     EXPECT_EQ(EventListLine(g_store.g_events[0]),
               "late" + std::string(17, ' ') + Sjis(" 4月20日  4月21日") + "  " + "1 3      " + "  " + Sjis("全校"));
     EXPECT_EQ(EventListLine(g_store.g_events[1]).substr(51), Sjis("1年"));
+}
+// The event list of every month and the monthly calendar lines of April and October of the demo
+// school, against tests/golden/event_calendar/demo-shs/expected.
+TEST(EventCalendarDemo, ListAndMonthlyLinesMatchTheGoldenFile) {
+    TempDir dir;
+    const fs::path copy = dir / "demo-shs";
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
+    g_settings.g_updateSetting = -99;
+    ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
+    SetSchoolYearCalendar(g_settings.g_schoolYear);
+    int allGrades = 0;
+    for (int g = 1; g <= g_store.g_gradeCount; ++g) allGrades |= 1 << g;
+    std::string text;
+    for (int i = 0; i < 12; ++i) {
+        const int month = (i + 3) % 12 + 1;
+        const std::vector<int> rows = EventListRows(month);
+        if (rows.empty()) continue;
+        std::string title, heading;
+        EventListHeadings(month, title, heading);
+        text += title + "\n" + heading + "\n";
+        for (int row : rows) text += EventListLine(g_store.g_events[std::size_t(row)]) + "\n";
+    }
+    EventCalendarFormat monthly = DefaultMonthlyFormat();
+    for (int month : {4, 10}) {
+        const EventCalendarPage page = MonthlyCalendarPage(monthly, 1 << (month - 1), 1, g_settings.g_schoolYear);
+        for (int d = page.firstDay; d < page.firstDay + page.dayCount; ++d) {
+            const std::string line = MonthlyDayLine(SchoolYearDayOfDate(month, d), monthly, allGrades, 76);
+            if (!line.empty()) text += std::to_string(month) + "/" + std::to_string(d) + " " + line + "\n";
+        }
+    }
+    const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden/event_calendar/demo-shs/expected";
+    if (std::getenv("KELMOR_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        WriteBytes(golden, text);
+    }
+    EXPECT_EQ(Utf8(text), Utf8(ReadBytes(golden)));
 }
 }  // namespace

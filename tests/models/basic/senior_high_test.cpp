@@ -62,6 +62,14 @@ TEST_F(SeniorHigh, CourseMembersByClick) {
     EXPECT_EQ(CourseMemberOf(1, g_store.g_lessons[0].code), 0);
     EXPECT_EQ(CourseMemberOf(1, g_store.g_lessons[1].code), 1);
     EXPECT_EQ(ToggleCourseMember(1, 2), -1);  // no such row
+    const std::vector<std::string> cells = ElectiveLessonCells(1, true);
+    ASSERT_EQ(cells.size(), 9u);
+    EXPECT_EQ(Utf8(cells[0]), "● ");
+    EXPECT_EQ(Utf8(cells[1]), "理科実験            ");
+    EXPECT_EQ(Utf8(cells[3]), "選択A               ");
+    EXPECT_EQ(cells[7], " 2 ");
+    EXPECT_EQ(cells[8], " 2 ");
+    EXPECT_EQ(ElectiveLessonCells(0, false)[0], "   ");
     // A full course table refuses with the screen's message and changes nothing.
     g_settings.g_courseCapacity = g_store.g_courseCount;
     messages_.Answer(IDOK);
