@@ -94,6 +94,10 @@ inline constexpr std::uint32_t PIECE_FLAG_LOCKED = 0x1000;  // automatic placeme
 inline constexpr int WEEK2_COUNT_FACTOR = 256;
 
 inline constexpr int EVENT_TARGET_WHOLE_SCHOOL = 1;
+// An event names its classes by table position, 1 to the class table's capacity, 30 a mask word.
+inline constexpr int EVENT_CLASS_TARGETS = 100;
+inline constexpr int EVENT_CLASS_MASK_BITS = 30;
+inline constexpr int EVENT_CLASS_MASK_WORDS = (EVENT_CLASS_TARGETS + EVENT_CLASS_MASK_BITS - 1) / EVENT_CLASS_MASK_BITS;
 
 // ---------------------------------------------------------------------------------------------
 // Master records
@@ -223,11 +227,32 @@ struct EventRec {
     int lastDay;
     int periodMask;  // bit p-1 for period p (1 to 9)
     int targets;     // EVENT_TARGET_WHOLE_SCHOOL, else bit g for the grade at position g
-    int classMask1;  // bit c-1 for the class at position c, 1 to 30
-    int classMask2;  // bit c-31 for the class at position c, 31 to 60
+    // bit (c-1) mod 30 of word (c-1) / 30 for the class at position c (1 to EVENT_CLASS_TARGETS)
+    int classMasks[EVENT_CLASS_MASK_WORDS];
     char name[20];
     int longTerm;  // 1: a long event, whose weeks leave the curriculum week table
 };
+
+// True when the event names the class at position c; false for a position outside the masks.
+inline bool EventHasClass(const EventRec& e, int c) {
+    if (c < 1 || c > EVENT_CLASS_TARGETS) return false;
+    return (e.classMasks[(c - 1) / EVENT_CLASS_MASK_BITS] >> ((c - 1) % EVENT_CLASS_MASK_BITS)) & 1;
+}
+// Sets or clears the class at position c; a position outside the masks changes nothing.
+inline void SetEventClass(EventRec& e, int c, bool on) {
+    if (c < 1 || c > EVENT_CLASS_TARGETS) return;
+    const int bit = 1 << ((c - 1) % EVENT_CLASS_MASK_BITS);
+    int& word = e.classMasks[(c - 1) / EVENT_CLASS_MASK_BITS];
+    word = on ? (word | bit) : (word & ~bit);
+}
+inline bool EventHasAnyClass(const EventRec& e) {
+    for (int w : e.classMasks)
+        if (w != 0) return true;
+    return false;
+}
+inline void ClearEventClasses(EventRec& e) {
+    for (int& w : e.classMasks) w = 0;
+}
 
 // A course (コース): a head row followed by one QCONT row per member lesson.
 struct CourseRec {

@@ -42,15 +42,14 @@ bool WriteDate(int dayNumber, char* field) {
 
 bool IsWholeSchoolField(const char* field) { return field[0] == 'A' && IsBlankField(field + 1, CODE_LEN - 1); }
 
-// Sets the bit of a target code: a class at positions 1 to 60, else a grade at positions 1 to 16.
+// Sets the bit of a target code: a class at positions 1 to 100, else a grade at positions 1 to 16.
 // False when the code names no class or grade that the masks can hold.
 bool SetTargetBit(EventRec& record, const char* code) {
     const auto& s = g_store;
     const int classPos = FindRowByCode(s.g_classes, s.g_classCount, code);
     if (classPos > 0) {
-        if (classPos <= 30) record.classMask1 |= 1 << (classPos - 1);
-        else if (classPos <= kEventClassTargets) record.classMask2 |= 1 << (classPos - 31);
-        else return false;
+        if (classPos > kEventClassTargets) return false;
+        SetEventClass(record, classPos, true);
         return true;
     }
     const int gradePos = FindRowByCode(s.g_grades, s.g_gradeCount, code);
@@ -149,8 +148,7 @@ int FormatEventLine(const EventRec& record, char* line) {
         };
         const int classes = std::min({s.g_classCount, int(s.g_classes.size()), kEventClassTargets});
         for (int c = 1; c <= classes; ++c) {
-            const bool on = c <= 30 ? (record.classMask1 >> (c - 1)) & 1 : (record.classMask2 >> (c - 31)) & 1;
-            if (on) put(s.g_classes[std::size_t(c - 1)].code);
+            if (EventHasClass(record, c)) put(s.g_classes[std::size_t(c - 1)].code);
         }
         const int grades = std::min({s.g_gradeCount, int(s.g_grades.size()), kEventGradeTargets});
         for (int g = 1; g <= grades; ++g)

@@ -5,7 +5,7 @@
 //   and day, "," 31-39 one byte per period 1 to 9 (its digit when concerned, else blank), 40 the
 //   flag "0" or "1", then from 41 either "A" (the whole school) padded with blanks to byte 50, or
 //   the target codes, 10 bytes each, separated by commas (code k at 41 + 11k): the classes at
-//   positions 1 to 60 in table order, then the grades at positions 1 to 16; blanks to byte 50 when
+//   positions 1 to 100 in table order, then the grades at positions 1 to 16; blanks to byte 50 when
 //   there is no target.
 // In memory the dates are day numbers of the school year, 1 April being day 1 (school_year.h).
 #include <filesystem>
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 inline constexpr char kEventFileBase[] = "KLMEVTB0";
 inline constexpr char kEventCaption[] = "行事情報";
 // Classes (by table position) and grades that an event can name.
-inline constexpr int kEventClassTargets = 60;
+inline constexpr int kEventClassTargets = EVENT_CLASS_TARGETS;
 inline constexpr int kEventGradeTargets = 16;
 inline constexpr int kEventTargetColumn = 41;
 inline constexpr int kEventTargetStep = 11;
@@ -29,7 +29,7 @@ inline constexpr int kEventShortLine = 51;
 inline constexpr int kEventLineMax = kEventTargetColumn - 1 + kEventTargetStep * (kEventClassTargets + kEventGradeTargets);
 
 // Fills a record from a line as read (without its line end). Target codes that name no class at
-// positions 1 to 60 and no grade at positions 1 to 16 are dropped. 0, or -1 when the line is
+// positions 1 to 100 and no grade at positions 1 to 16 are dropped. 0, or -1 when the line is
 // damaged: longer than kEventLineMax, cut before the flag or inside a target code, a name that is
 // not whole Shift-JIS, a comma out of place, a month or day outside the calendar (29 February is a
 // date in every year: without a leap day it falls on the day of 1 March), a period byte other than

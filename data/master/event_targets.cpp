@@ -15,23 +15,21 @@ int Capacity(GridFamily family) { return family == GRID_CLASS ? kEventClassTarge
 bool HasTarget(const EventRec& e, GridFamily family, int position) {
     if (position < 1 || position > Capacity(family)) return false;
     if (family == GRID_GRADE) return (e.targets >> position) & 1;
-    return position <= 30 ? (e.classMask1 >> (position - 1)) & 1 : (e.classMask2 >> (position - 31)) & 1;
+    return EventHasClass(e, position);
 }
 
 void ClearTargets(EventRec& e, GridFamily family) {
     if (family == GRID_GRADE) {
         e.targets &= EVENT_TARGET_WHOLE_SCHOOL;
     } else {
-        e.classMask1 = 0;
-        e.classMask2 = 0;
+        ClearEventClasses(e);
     }
 }
 
 void SetTarget(EventRec& e, GridFamily family, int position) {
     if (position < 1 || position > Capacity(family)) return;
     if (family == GRID_GRADE) e.targets |= 1 << position;
-    else if (position <= 30) e.classMask1 |= 1 << (position - 1);
-    else e.classMask2 |= 1 << (position - 31);
+    else SetEventClass(e, position, true);
 }
 
 // Gives every event's targets of the family the new order: after[k - 1] is the old position that

@@ -309,8 +309,7 @@ std::vector<std::array<char, kMaxClassPeriods + 1>> BlockedSlots(const Code10& c
         const EventRec& e = d.g_events[std::size_t(i)];
         bool concerned = (e.targets & EVENT_TARGET_WHOLE_SCHOOL) != 0;
         if (grade >= 1 && grade < 31 && (e.targets & (1 << grade))) concerned = true;
-        if (classNumber >= 1 && classNumber <= 30 && (e.classMask1 & (1 << (classNumber - 1)))) concerned = true;
-        if (classNumber >= 31 && classNumber <= 60 && (e.classMask2 & (1 << (classNumber - 31)))) concerned = true;
+        if (EventHasClass(e, classNumber)) concerned = true;
         if (!concerned) continue;
         for (int p = 1; p <= kMaxClassPeriods; ++p) {
             if (!(e.periodMask & (1 << (p - 1)))) continue;

@@ -421,7 +421,7 @@ void AddEvent(const EventSpec& spec) {
     for (int p : spec.periods) r.periodMask |= 1 << (p - 1);
     if (spec.grades.empty() && spec.classes.empty()) r.targets = EVENT_TARGET_WHOLE_SCHOOL;
     for (int g : spec.grades) r.targets |= 1 << g;
-    for (int c : spec.classes) r.classMask1 |= 1 << (c - 1);
+    for (int c : spec.classes) SetEventClass(r, c, true);
     r.longTerm = spec.longTerm ? 1 : 0;
 }
 

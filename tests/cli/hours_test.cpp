@@ -86,7 +86,7 @@ std::map<std::string, int> HandCountAprilToJuly(const fs::path& folder, const st
             for (int e = 0; e < g_store.g_eventCount; ++e) {
                 const EventRec& ev = g_store.g_events[std::size_t(e)];
                 const bool concerns = (ev.targets & 1) || (ev.targets & (1 << grade)) ||
-                                      (classNumber <= 30 && (ev.classMask1 & (1 << (classNumber - 1))));
+                                      EventHasClass(ev, classNumber);
                 if (concerns && dayNumber >= ev.firstDay && dayNumber <= ev.lastDay && (ev.periodMask & (1 << (period - 1))))
                     blocked = true;
             }

@@ -42,11 +42,11 @@ class EventFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         AllocateSmallTables();
-        // Two classes more than an event can name: positions 61 and 62 exist but are no target.
-        g_settings.g_classCapacity = 62;
-        g_store.g_classes.resize(62);
-        for (int i = 0; i < 62; ++i) std::memcpy(g_store.g_classes[std::size_t(i)].code, Code('C', i + 1).data(), 10);
-        g_store.g_classCount = 62;
+        // Two classes more than an event can name: positions 101 and 102 exist but are no target.
+        g_settings.g_classCapacity = 102;
+        g_store.g_classes.resize(102);
+        for (int i = 0; i < 102; ++i) std::memcpy(g_store.g_classes[std::size_t(i)].code, Code('C', i + 1).data(), 10);
+        g_store.g_classCount = 102;
         for (int i = 0; i < 3; ++i) std::memcpy(g_store.g_grades[std::size_t(i)].code, Code('G', i + 1).data(), 10);
         g_store.g_gradeCount = 3;
     }
@@ -61,7 +61,7 @@ protected:
 
 std::vector<std::string> AllClassCodes() {
     std::vector<std::string> codes;
-    for (int c = 1; c <= 60; ++c) codes.push_back(Code('C', c));
+    for (int c = 1; c <= EVENT_CLASS_TARGETS; ++c) codes.push_back(Code('C', c));
     return codes;
 }
 
@@ -81,7 +81,7 @@ TEST_F(EventFileTest, EveryWrittenLayoutRoundTrips) {
     ASSERT_EQ(lines[0].size(), 51u);
     ASSERT_EQ(lines[1].size(), 73u);
     ASSERT_EQ(lines[2].size(), 51u);
-    ASSERT_EQ(lines[3].size(), 40u + 11u * 63u);
+    ASSERT_EQ(lines[3].size(), 40u + 11u * (EVENT_CLASS_TARGETS + 3u));
 
     for (const auto& l : kWrittenLayouts) {
         SCOPED_TRACE(l.setting);
@@ -100,13 +100,13 @@ TEST_F(EventFileTest, EveryWrittenLayoutRoundTrips) {
         EXPECT_EQ(Utf8(std::string(Event(1).name, 20)), Utf8(Pad(Sjis("運動会"), 20)));
         EXPECT_EQ(Event(2).firstDay, 183 + 5);
         EXPECT_EQ(Event(2).lastDay, 183 + 7);
-        EXPECT_EQ(Event(2).classMask1, 1);
-        EXPECT_EQ(Event(2).classMask2, 1);
+        EXPECT_EQ(Event(2).classMasks[0], 1);
+        EXPECT_EQ(Event(2).classMasks[1], 1);
         EXPECT_EQ(Event(2).targets, 1 << 2);
         EXPECT_EQ(Event(2).longTerm, 1);
         EXPECT_EQ(Event(3).lastDay, 365);
         EXPECT_EQ(Event(3).periodMask, 0x1FF);
-        EXPECT_EQ(Event(3).targets | Event(3).classMask1 | Event(3).classMask2, 0);
+        EXPECT_EQ(Event(3).targets | Event(3).classMasks[0] | Event(3).classMasks[1], 0);
         EXPECT_EQ(Event(4).lastDay, 275 + 6);
 
         ASSERT_EQ(Save(), 0);
@@ -121,7 +121,7 @@ TEST_F(EventFileTest, TargetsBeyondThirtyAreReadBackNotCut) {
     e = EventRec{};
     std::memcpy(e.name, Pad("exam", 20).data(), 20);
     e.firstDay = e.lastDay = 100;
-    e.classMask1 = e.classMask2 = 0x3FFFFFFF;  // classes 1 to 60
+    e.classMasks[0] = e.classMasks[1] = 0x3FFFFFFF;  // classes 1 to 60
     e.targets = 0b1110;                       // grades 1 to 3
     g_store.g_eventCount = 1;
     ASSERT_EQ(Save(), 0);
@@ -132,8 +132,8 @@ TEST_F(EventFileTest, TargetsBeyondThirtyAreReadBackNotCut) {
     g_store.g_events[0] = EventRec{};
     ASSERT_EQ(Load(), 0);
     ASSERT_EQ(g_store.g_eventCount, 1);
-    EXPECT_EQ(Event(1).classMask1, 0x3FFFFFFF);
-    EXPECT_EQ(Event(1).classMask2, 0x3FFFFFFF);
+    EXPECT_EQ(Event(1).classMasks[0], 0x3FFFFFFF);
+    EXPECT_EQ(Event(1).classMasks[1], 0x3FFFFFFF);
     EXPECT_EQ(Event(1).targets, 0b1110);
     ASSERT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(File()), written);
@@ -204,18 +204,32 @@ TEST_F(EventFileTest, MonthsAndDaysOutsideTheCalendarAreRejected) {
     }
 }
 
-// Codes that name no class at positions 1 to 60 and no grade are dropped, and the load says so:
-// class 61 is neither kept on loading nor written.
+// The masks used to stop at class 60 while a school may have 100 classes: an event for class 70
+// of an 80-class school lost its target on loading.
+TEST_F(EventFileTest, ClassTargetsBeyondSixtyAreKept) {
+    const std::string file = CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") + Targets({Code('C', 70), Code('C', 100)})});
+    WriteBytes(File(), file);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_TRUE(EventHasClass(Event(1), 70));
+    EXPECT_TRUE(EventHasClass(Event(1), 100));
+    EXPECT_FALSE(EventHasClass(Event(1), 40));
+    g_store.g_eventsDirty = 1;
+    ASSERT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes(File()), file);
+}
+
+// Codes that name no class at positions 1 to 100 and no grade are dropped, and the load says so:
+// class 101 is neither kept on loading nor written.
 TEST_F(EventFileTest, TargetsOutsideTheTablesAreDropped) {
     WriteBytes(File(), CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") +
-                                              Targets({Code('C', 61), Code('C', 2), Code('C', 99), Code('T', 1),
+                                              Targets({Code('C', 101), Code('C', 2), Code('C', 199), Code('T', 1),
                                                        Code('G', 3)})}));
     ASSERT_EQ(Load(), kLoadReadPartly);
     EXPECT_EQ(LastLoadTally().droppedRecords, 1);
-    EXPECT_EQ(Event(1).classMask1, 0b10);
-    EXPECT_EQ(Event(1).classMask2, 0);
+    EXPECT_EQ(Event(1).classMasks[0], 0b10);
+    EXPECT_EQ(Event(1).classMasks[1], 0);
     EXPECT_EQ(Event(1).targets, 1 << 3);
-    g_store.g_events[0].classMask2 = 1 << 30;  // position 61: no bit of the file stands for it
+    g_store.g_events[0].classMasks[3] |= 1 << 10;  // position 101: no class an event can name
     ASSERT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(File()),
               CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") + Targets({Code('C', 2), Code('G', 3)})}));
@@ -250,7 +264,7 @@ TEST_F(EventFileTest, DamagedLinesAreLeftOutAndReported) {
         EXPECT_EQ(Load(), kLoadReadPartly);
         ASSERT_EQ(g_store.g_eventCount, 2);
         EXPECT_EQ(Event(1).targets, EVENT_TARGET_WHOLE_SCHOOL);
-        EXPECT_EQ(Event(2).classMask1, 1 << 4);
+        EXPECT_EQ(Event(2).classMasks[0], 1 << 4);
         EXPECT_EQ(ReadBytes(File()), file);
         EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
     }

@@ -219,7 +219,7 @@ TEST_F(ClassesTest, EventsKeepNamingTheirClassesAndGradesWhenTheseMoveOrGo) {
         g_store.g_eventCount = 2;
         g_store.g_events[0] = EventRec{};
         g_store.g_events[0].firstDay = g_store.g_events[0].lastDay = 10;
-        g_store.g_events[0].classMask1 = 0b1010;  // C2 and C4
+        g_store.g_events[0].classMasks[0] = 0b1010;  // C2 and C4
         g_store.g_events[0].targets = 1 << 3;     // G3
         g_store.g_events[1] = EventRec{};
         g_store.g_events[1].targets = EVENT_TARGET_WHOLE_SCHOOL;

@@ -103,7 +103,7 @@ protected:
         e.lastDay = last;
         e.periodMask = periodMask;
         e.targets = targets;
-        e.classMask1 = classMask;
+        e.classMasks[0] = classMask;
     }
 
     TempDir dir_;
