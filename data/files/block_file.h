@@ -65,7 +65,7 @@ template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
         if (row && head >= 0 && taken < announced) ++taken;
         return LineOutcome::Damaged;
     };
-    int result = LoadDataFileWith(folder, baseName, caption, [&](const char* line, int formatType, int) {
+    int result = LoadDataFileWith(folder, baseName, caption, [&](const char* line, int formatType, int length) {
         if (passingOver && isRow(line)) return LineOutcome::Skipped;
         passingOver = false;
         if (isPassedOver(line, formatType)) {
@@ -76,7 +76,7 @@ template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
         if (isHead(line, formatType)) {
             closeBlock();
             if (count >= capacity) return LineOutcome::Stop;
-            if (parse(rows[std::size_t(count)], line) != 0) return LineOutcome::Damaged;
+            if (parse(rows[std::size_t(count)], line, length) != 0) return LineOutcome::Damaged;
             head = count++;
             announced = rows[std::size_t(head)].rowCount;
             taken = 0;
@@ -85,7 +85,7 @@ template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
         if (!isRow(line)) return damagedRow(false);
         if (head < 0 || taken >= announced) return LineOutcome::Damaged;
         if (count >= capacity) return LineOutcome::Stop;
-        if (parse(rows[std::size_t(count)], line) != 0) return damagedRow(true);
+        if (parse(rows[std::size_t(count)], line, length) != 0) return damagedRow(true);
         ++taken;
         ++count;
         return LineOutcome::Taken;

@@ -25,11 +25,6 @@ int UsableCapacity(int capacity, std::size_t allocated) {
     return std::max(0, std::min(capacity, int(allocated)));
 }
 
-bool IsNumber(const char* field, int n) {
-    int value = 0;
-    return ReadNumberField(field, n, value);
-}
-
 // Files of types 1 and 5 and above hold records; the others hold none.
 bool HoldsRecords(int formatType) { return formatType == 1 || formatType > 4; }
 
@@ -43,47 +38,55 @@ LineOutcome OutcomeOfCode(const char* code, int width) {
 }
 }  // namespace
 
+namespace {
+// The fields of a class line (class and grade codes) and of a room line (code, simultaneous lessons
+// and grades) in both code widths, as the readers read them; blank numbers read as 0. A type-1
+// room line may end after its lessons, which then stand for the grades too.
+constexpr LineField kClassFields[] = {{0, 10, ReadsCode, CODE_KIND_CLASS}, {11, 10, ReadsCode, CODE_KIND_GRADE}};
+constexpr LineField kNarrowClassFields[] = {{0, 5, ReadsCode, CODE_KIND_CLASS}, {6, 5, ReadsCode, CODE_KIND_GRADE}};
+constexpr LineField kRoomFields[] = {{0, 10, ReadsCode, CODE_KIND_ROOM}, {11, 3, ReadsNumber, 0}, {15, 3, ReadsNumber, 0}};
+constexpr LineField kNarrowRoomFields[] = {{0, 5, ReadsCode, CODE_KIND_ROOM}, {6, 3, ReadsNumber, 0}, {10, 3, ReadsNumber, 0}};
+const LineField* ClassFieldsOf(int formatType) { return formatType == 1 ? kNarrowClassFields : kClassFields; }
+const LineField* RoomFieldsOf(int formatType) { return formatType == 1 ? kNarrowRoomFields : kRoomFields; }
+
+// The none class or room holds no record, whatever its line holds.
+bool IsNoneLine(const char* line, int formatType, char kind) {
+    const int w = CodeWidthOfType(formatType);
+    return line[0] == kind && IsNoneCodeField(line, w) && line[w] != '9';
+}
+}  // namespace
+
 bool IsClassLine(const char* line, int formatType, int length) {
     if (!HoldsRecords(formatType)) return false;
-    const int w = CodeWidthOfType(formatType);
-    return IsCodeField(line, w, CODE_KIND_CLASS) && line[w] == ',' && IsCodeField(line + w + 1, w, CODE_KIND_GRADE) &&
-           IsWholeRecordLine(line, length, 2 * w + 1);
+    const LineField* f = ClassFieldsOf(formatType);
+    const int layoutLength = f[1].column + f[1].width;
+    return IsLineOfFields(line, length, f, 2, layoutLength, layoutLength);
 }
 
 bool IsRoomLine(const char* line, int formatType, int length) {
     if (!HoldsRecords(formatType)) return false;
-    const int w = CodeWidthOfType(formatType);
-    if (!IsCodeField(line, w, CODE_KIND_ROOM) || line[w] != ',' || !IsNumber(line + w + 1, 3)) return false;
-    // The oldest 5-byte lines end after the lessons.
-    if (formatType == 1 && IsWholeRecordLine(line, length, w + 4)) return true;
-    return line[w + 4] == ',' && IsNumber(line + w + 5, 3) && IsWholeRecordLine(line, length, w + 8);
+    const LineField* f = RoomFieldsOf(formatType);
+    const int layoutLength = f[2].column + 3;
+    return IsLineOfFields(line, length, f, 3, layoutLength, formatType == 1 ? f[1].column + 3 : layoutLength);
 }
 
 int ParseClassLine(ClassRec& record, const char* line, int formatType) {
     record = ClassRec{};
-    if (formatType == 1) {
-        ReadCodeField(line, 5, record.code);
-        ReadCodeField(line + 6, 5, record.gradeCode);
-        return 1;
-    }
-    ReadCodeField(line, 10, record.code);
-    ReadCodeField(line + 11, 10, record.gradeCode);
-    return 0;
+    const LineField* f = ClassFieldsOf(formatType);
+    ReadCodeField(line + f[0].column, f[0].width, record.code);
+    ReadCodeField(line + f[1].column, f[1].width, record.gradeCode);
+    return formatType == 1 ? 1 : 0;
 }
 
 int ParseRoomLine(RoomRec& record, const char* line, int formatType) {
     record = RoomRec{};
-    if (formatType == 1) {
-        ReadCodeField(line, 5, record.code);
-        record.simultaneousLessons = ParseIntN(line + 6, 3);
-        // The oldest lines carry one number, which then stands for both.
-        record.simultaneousGrades = line[9] == ',' ? ParseIntN(line + 10, 3) : record.simultaneousLessons;
-        return 1;
-    }
-    ReadCodeField(line, 10, record.code);
-    record.simultaneousLessons = ParseIntN(line + 11, 3);
-    record.simultaneousGrades = ParseIntN(line + 15, 3);
-    return 0;
+    const LineField* f = RoomFieldsOf(formatType);
+    ReadCodeField(line + f[0].column, f[0].width, record.code);
+    record.simultaneousLessons = ParseIntN(line + f[1].column, 3);
+    // The oldest lines carry one number, which then stands for both.
+    record.simultaneousGrades =
+        formatType == 1 && line[f[2].column - 1] != ',' ? record.simultaneousLessons : ParseIntN(line + f[2].column, 3);
+    return formatType == 1 ? 1 : 0;
 }
 
 int FormatClassLine(const ClassRec& record, char* line) {
@@ -115,6 +118,7 @@ int LoadClasses(const fs::path& folder, const std::string& baseName) {
     int formatType = 0;
     int count = 0;
     int result = LoadDataFileWith(folder, baseName, kClassCaption, [&](const char* line, int type, int length) {
+        if (HoldsRecords(type) && IsNoneLine(line, type, CODE_KIND_CLASS)) return LineOutcome::Skipped;
         if (!IsClassLine(line, type, length)) return LineOutcome::Damaged;
         // A class without a name in the dictionary is not taken.
         const LineOutcome outcome = OutcomeOfCode(line, CodeWidthOfType(type));
@@ -135,6 +139,7 @@ int LoadRooms(const fs::path& folder, const std::string& baseName) {
     int formatType = 0;
     int count = 0;
     int result = LoadDataFileWith(folder, baseName, kRoomCaption, [&](const char* line, int type, int length) {
+        if (HoldsRecords(type) && IsNoneLine(line, type, CODE_KIND_ROOM)) return LineOutcome::Skipped;
         if (!IsRoomLine(line, type, length)) return LineOutcome::Damaged;
         const LineOutcome outcome = OutcomeOfCode(line, CodeWidthOfType(type));
         if (outcome != LineOutcome::Taken) return outcome;

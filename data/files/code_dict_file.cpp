@@ -63,28 +63,39 @@ bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::s
 }
 }  // namespace
 
+namespace {
+// Letters and digits (the kind letter, then digits, or the fixed names' codes), blank-padded to the
+// field's width for the shorter codes.
+bool ReadsDictCode(const char* field, int width, char) {
+    if (!std::isalnum(static_cast<unsigned char>(field[0]))) return false;
+    int i = 1;
+    while (i < width && std::isalnum(static_cast<unsigned char>(field[i]))) ++i;
+    return IsBlankField(field + i, width - i);
+}
+enum DictField { kCode, kName, kAbbreviation };
+// The current form (code, name, abbreviation) and the old form of the 5-byte codes, recognised by
+// the comma after its code, which may end after its name (the abbreviation is then the name's
+// first bytes).
+constexpr LineField kDictFields[] = {{0, 10, ReadsDictCode, 0}, {11, 10, ReadsText, 0}, {22, 5, ReadsText, 0}};
+constexpr LineField kOldDictFields[] = {{0, 5, ReadsDictCode, 0}, {6, 10, ReadsText, 0}, {17, 5, ReadsText, 0}};
+bool IsOldForm(const char* line) { return line[kOldDictFields[kName].column - 1] == ','; }
+}  // namespace
+
 bool IsCodeDictLine(const char* line, int length) {
-    // Letters and digits (the kind letter, then digits, or the fixed names' codes), blank-padded
-    // to the field's width for the shorter codes.
-    auto isCode = [&](int width) {
-        if (line[width] != ',' || !std::isalnum(static_cast<unsigned char>(line[0]))) return false;
-        int i = 1;
-        while (i < width && std::isalnum(static_cast<unsigned char>(line[i]))) ++i;
-        return IsBlankField(line + i, width - i);
-    };
-    // The old form ends after the name or after the abbreviation.
-    if (line[5] == ',')
-        return isCode(5) && (IsWholeRecordLine(line, length, 16) ||
-                             (line[16] == ',' && IsWholeRecordLine(line, length, 22)));
-    return isCode(CODE_LEN) && line[21] == ',' && IsWholeRecordLine(line, length, 27);
+    if (IsOldForm(line)) {
+        const int withoutAbbreviation = kOldDictFields[kAbbreviation].column - 1;
+        return IsLineOfFields(line, length, kOldDictFields, 22, length > withoutAbbreviation ? 22 : withoutAbbreviation);
+    }
+    return IsLineOfFields(line, length, kDictFields, 27, 27);
 }
 
 int ParseCodeDictLine(CodeDictRec& entry, const char* line) {
-    if (line[5] == ',') {
+    if (IsOldForm(line)) {
+        const LineField* f = kOldDictFields;
         WidenCode(line, entry.code);
-        CopySjisText(entry.name, line + 6, kNameBytes);
-        if (line[16] == ',') {
-            CopySjisText(entry.abbreviation, line + 17, kAbbrevBytes);
+        CopySjisText(entry.name, line + f[kName].column, kNameBytes);
+        if (line[f[kAbbreviation].column - 1] == ',') {
+            CopySjisText(entry.abbreviation, line + f[kAbbreviation].column, kAbbrevBytes);
         } else {
             std::memset(entry.abbreviation, ' ', kAbbrevBytes);
             CopySjisText(entry.abbreviation, entry.name, kDerivedAbbrevBytes);
@@ -92,8 +103,8 @@ int ParseCodeDictLine(CodeDictRec& entry, const char* line) {
         return 1;
     }
     std::memcpy(entry.code, line, CODE_LEN);
-    CopySjisText(entry.name, line + 11, kNameBytes);
-    CopySjisText(entry.abbreviation, line + 22, kAbbrevBytes);
+    CopySjisText(entry.name, line + kDictFields[kName].column, kNameBytes);
+    CopySjisText(entry.abbreviation, line + kDictFields[kAbbreviation].column, kAbbrevBytes);
     return 0;
 }
 

@@ -86,8 +86,9 @@ int LoadCodeTable(const fs::path& folder, const std::string& baseName, int kind)
     int formatType = 0;
     int result = LoadDataFileWith(folder, baseName, list.caption, [&](const char* line, int type, int length) {
         const int width = CodeWidthOfType(type);
-        if (!IsCodeField(line, width, list.letter) || !IsWholeRecordLine(line, length, width))
-            return LineOutcome::Damaged;
+        // The line's one field: the code, of the list's kind.
+        const LineField code[] = {{0, width, ReadsCode, list.letter}};
+        if (!IsLineOfFields(line, length, code, width, width)) return LineOutcome::Damaged;
         if (std::memcmp(line + 1, NONE_CODE_DIGITS, std::size_t(width - 1)) == 0) return LineOutcome::Skipped;
         CodeRec record{};
         ReadCodeField(line, width, record.code);

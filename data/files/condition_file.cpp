@@ -33,45 +33,69 @@ std::string Field(int value, int n) {
 }
 }  // namespace
 
-void ParseConditionLevelLine(int lineNumber, const char* line) {
-    auto& r = g_rules;
-    if (lineNumber >= 1 && lineNumber <= kConditionLevelLines) {
-        for (int k = 0; k < 4; ++k)
-            ReadNumberField(line + 4 * k, 3, r.g_conditionLevels[std::size_t(4 * (lineNumber - 1) + k)]);
-    } else if (lineNumber == kThresholdLine) {
-        ReadNumberField(line, 3, r.g_consideredThreshold);
-        ReadNumberField(line + 4, 3, r.g_absoluteThreshold);
-    }
+namespace {
+bool ReadsSubjectOrBlank(const char* field, int width, char kind) {
+    // The second subject may not be chosen yet.
+    return IsBlank(field, width) || IsCodeField(field, width, kind);
 }
 
+// The fields of the level lines (four levels, or the two thresholds) and of a rule line in both
+// code widths, as the reader reads them: a blank number reads as 0.
+constexpr LineField kLevelFields[] = {{0, 3, ReadsNumber, 0}, {4, 3, ReadsNumber, 0}, {8, 3, ReadsNumber, 0},
+                                      {12, 3, ReadsNumber, 0}};
+constexpr LineField kThresholdFields[] = {{0, 3, ReadsNumber, 0}, {4, 3, ReadsNumber, 0}};
+constexpr LineField kRuleFields[] = {{0, 10, ReadsCode, CODE_KIND_SUBJECT},
+                                     {11, 10, ReadsSubjectOrBlank, CODE_KIND_SUBJECT},
+                                     {22, 3, ReadsNumber, 0}};
+constexpr LineField kNarrowRuleFields[] = {{0, 5, ReadsCode, CODE_KIND_SUBJECT},
+                                           {6, 5, ReadsSubjectOrBlank, CODE_KIND_SUBJECT},
+                                           {12, 3, ReadsNumber, 0}};
+const LineField* RuleFieldsOf(const char* line) { return line[5] == ',' ? kNarrowRuleFields : kRuleFields; }
+constexpr int kRuleFieldCount = 3;
+int RuleLineLength(const LineField* fields) { return fields[2].column + 3; }
+}  // namespace
+
+namespace {
+// Sets the entries of a level line from the fields that hold numbers; in a whole line a blank
+// field reads as 0, in a damaged one it keeps its entry, as stars and letters do.
+void ReadLevelFields(int lineNumber, const char* line, bool whole) {
+    auto& r = g_rules;
+    auto read = [&](const LineField& f, int& entry) {
+        if (!ReadNumberField(line + f.column, f.width, entry) && whole) entry = ParseIntN(line + f.column, f.width);
+    };
+    if (lineNumber >= 1 && lineNumber <= kConditionLevelLines) {
+        for (int k = 0; k < 4; ++k) read(kLevelFields[k], r.g_conditionLevels[std::size_t(4 * (lineNumber - 1) + k)]);
+    } else if (lineNumber == kThresholdLine) {
+        read(kThresholdFields[0], r.g_consideredThreshold);
+        read(kThresholdFields[1], r.g_absoluteThreshold);
+    }
+}
+}  // namespace
+
+void ParseConditionLevelLine(int lineNumber, const char* line) { ReadLevelFields(lineNumber, line, false); }
+
 bool IsConditionLevelLine(int lineNumber, const char* line, int length) {
-    int value = 0;
-    const int numbers = lineNumber == kThresholdLine ? 2 : 4;
-    if (lineNumber < 1 || lineNumber > kThresholdLine || !IsWholeRecordLine(line, length, 4 * numbers - 1)) return false;
-    for (int k = 0; k < numbers; ++k)
-        if ((k > 0 && line[4 * k - 1] != ',') || !ReadNumberField(line + 4 * k, 3, value)) return false;
-    return true;
+    if (lineNumber < 1 || lineNumber > kThresholdLine) return false;
+    if (lineNumber == kThresholdLine) return IsLineOfFields(line, length, kThresholdFields, 7, 7);
+    return IsLineOfFields(line, length, kLevelFields, 15, 15);
 }
 
 bool IsInterSubjectRuleLine(const char* line, int length) {
-    const int width = line[5] == ',' ? 5 : CODE_LEN;
-    // The second subject may not be chosen yet.
-    return IsCodeField(line, width, CODE_KIND_SUBJECT) &&
-           (IsBlank(line + width + 1, width) || IsCodeField(line + width + 1, width, CODE_KIND_SUBJECT)) &&
-           IsWholeRecordLine(line, length, 2 * width + 5);
+    const LineField* fields = RuleFieldsOf(line);
+    return IsLineOfFields(line, length, fields, kRuleFieldCount, RuleLineLength(fields), RuleLineLength(fields));
 }
 
 int ParseInterSubjectRuleLine(const char* line, InterSubjectRuleRec* rule) {
     InterSubjectRuleRec parsed{};
-    if (line[5] == ',') {
-        if (line[11] != ',' || !ReadNumberField(line + 12, 3, parsed.level)) return -1;
+    const LineField* f = RuleFieldsOf(line);
+    if (f == kNarrowRuleFields) {
         WidenField(line, parsed.firstCode);
-        WidenField(line + 6, parsed.secondCode);
+        WidenField(line + f[1].column, parsed.secondCode);
     } else {
-        if (line[10] != ',' || line[21] != ',' || !ReadNumberField(line + 22, 3, parsed.level)) return -1;
         std::memcpy(parsed.firstCode, line, CODE_LEN);
-        std::memcpy(parsed.secondCode, line + 11, CODE_LEN);
+        std::memcpy(parsed.secondCode, line + f[1].column, CODE_LEN);
     }
+    parsed.level = ParseIntN(line + f[2].column, 3);
     *rule = parsed;
     return 0;
 }
@@ -118,8 +142,9 @@ int LoadRules(const fs::path& folder, const std::string& baseName) {
         }
         // Rule lines may stand anywhere; the other lines are numbered in the order met. The fields
         // of a damaged level line that hold numbers still set their entries.
-        ParseConditionLevelLine(++levelLine, line);
-        return IsConditionLevelLine(levelLine, line, length) ? LineOutcome::Taken : LineOutcome::Damaged;
+        const bool whole = IsConditionLevelLine(++levelLine, line, length);
+        ReadLevelFields(levelLine, line, whole);
+        return whole ? LineOutcome::Taken : LineOutcome::Damaged;
     };
     int formatType = 0;
     int result = LoadDataFileWith(folder, baseName, "科目間条件", parse, &formatType);

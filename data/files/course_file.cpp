@@ -46,26 +46,36 @@ void PlaceNoneCourseLast() {
 }
 }  // namespace
 
-int ParseCourseLine(CourseRec& record, const char* line) {
-    if (!HasCommasAt(line, {10, 31, 35, 39}) || !IsAsciiField(line, 10) ||
-        !IsBlankField(line + kCourseLineLength, kDataLineWidth - kCourseLineLength))
-        return -1;
+namespace {
+// The fields of a course head and of a QCONT row as the reader reads them: code, name, row count,
+// number and lesson code. A row carries only its lesson; a head everything but the lesson. Blank
+// numbers read as 0; a line may stop after the comma before its lesson code.
+enum CourseField { kCode, kName, kRowCount, kNumber, kLesson };
+constexpr LineField kCourseHeadFields[] = {{0, 10, ReadsAscii, 0}, {11, 20, ReadsText, 0}, {32, 3, ReadsNumber, 0},
+                                           {36, 3, ReadsNumber, 0}, {40, 10, ReadsAscii, 0}};
+constexpr LineField kCourseRowFields[] = {{0, 10, ReadsAscii, 0}, {11, 20, ReadsAnything, 0},
+                                          {32, 3, ReadsAnything, 0}, {36, 3, ReadsAnything, 0},
+                                          {40, 10, ReadsAscii, 0}};
+}  // namespace
+
+int ParseCourseLine(CourseRec& record, const char* line, int length) {
+    const bool row = IsBlockRowCode(line, CODE_KIND_COURSE);
+    const LineField* f = row ? kCourseRowFields : kCourseHeadFields;
+    if (!IsLineOfFields(line, length, f, 5, kCourseLineLength, f[kLesson].column)) return -1;
     CourseRec r{};
-    // A row carries only its lesson; a head everything but the lesson.
-    if (IsBlockRowCode(line, CODE_KIND_COURSE)) {
-        if (!IsAsciiField(line + 40, CODE_LEN)) return -1;
+    if (row) {
         SetField(r.code, CONT_MARK_COURSE);
         std::memset(r.name, ' ', sizeof r.name);
-        std::memcpy(r.lessonCode, line + 40, CODE_LEN);
+        std::memcpy(r.lessonCode, line + f[kLesson].column, CODE_LEN);
         r.number = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, r.lessonCode);
         record = r;
         return 0;
     }
-    if (!IsSjisField(line + 11, 20) || !ReadNumberField(line + 32, 3, r.rowCount) || r.rowCount < 0 ||
-        !ReadNumberField(line + 36, 3, r.number))
-        return -1;
-    std::memcpy(r.code, line, CODE_LEN);
-    std::memcpy(r.name, line + 11, sizeof r.name);
+    r.rowCount = ParseIntN(line + f[kRowCount].column, 3);
+    r.number = ParseIntN(line + f[kNumber].column, 3);
+    if (r.rowCount < 0) return -1;
+    std::memcpy(r.code, line + f[kCode].column, CODE_LEN);
+    std::memcpy(r.name, line + f[kName].column, sizeof r.name);
     std::memset(r.lessonCode, ' ', CODE_LEN);
     record = r;
     return 0;

@@ -22,9 +22,10 @@ inline constexpr char kNoneCourseName[] = "         \x81\x96         ";
 // Fills a record from a line (a blank-padded window of kDataLineWidth bytes): a head when the
 // second byte is not "C", else a QCONT row (marker, blank name, row count 0, the lesson code and
 // its lesson's row, -1 when the lesson is unknown). 0, or -1 when the line is damaged: a comma out
-// of place, a name that is not whole Shift-JIS, a code that is not ASCII, a head's count or number
-// that is not a number (or a negative count), or bytes beyond the layout.
-int ParseCourseLine(CourseRec& record, const char* line);
+// of place, a line cut before its lesson code, a name that is not whole Shift-JIS, a code that is
+// not ASCII, a head's count or number that is not a number (blanks read as 0; a negative count), or
+// bytes beyond the layout. line is a blank-padded window of length bytes.
+int ParseCourseLine(CourseRec& record, const char* line, int length);
 // Composes the record's line into a buffer of at least kCourseLineLength + 1 bytes (terminated);
 // its length, or -1 when a number does not fit its field.
 int FormatCourseLine(const CourseRec& record, char* line);

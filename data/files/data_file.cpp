@@ -346,7 +346,7 @@ int DataLineReader::ReadHeader() {
 
 bool DataLineReader::Next(std::string_view& line, int maxBytes, bool& damaged) {
     while (NextRaw(line)) {
-        if (IsBlankField(line.data(), int(line.size()))) {
+        if (IsBlankField(line.data(), int(line.size())) && !passBlankLines_) {
             if (cut_) NoteDamaged();
             continue;
         }
@@ -369,7 +369,8 @@ int LoadResultOfTally(const LoadTally& tally, int takenLines) {
 
 int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
                      const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
-                     int* formatTypeOut, const std::function<void(std::string_view line)>& onDamagedLine) {
+                     int* formatTypeOut, const std::function<void(std::string_view line)>& onDamagedLine,
+                     bool blankLinesAreLines) {
     LoadTally& tally = LastLoadTally();
     tally = LoadTally{};
     BuildDataFilePaths(folder, baseName);
@@ -384,6 +385,7 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
     }
     if (text.empty()) return kLoadMissing;
     DataLineReader reader(text, tally);
+    if (blankLinesAreLines) reader.PassBlankLines();
     const int formatType = reader.ReadHeader();
     if (formatType <= 0) return kLoadNotDataFile;
     if (formatTypeOut) *formatTypeOut = formatType;

@@ -158,10 +158,13 @@ void NoteDamagedRecord(int& loadResult);
 // "メモリ不足です" with caption). The loaders of records that run over several lines give
 // onDamagedLine, called with the bytes of each line damaged before parsing, so that such a line
 // ends the open record as a line the parser finds damaged does.
+// With blankLinesAreLines, blank (and empty) lines go to parseLine too: the files whose lines
+// mean something by their place (a day of the slot attributes) read them as their readers do.
 [[nodiscard]] int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const std::string& caption,
                      const std::function<LineOutcome(const char* line, int formatType, int length)>& parseLine,
                      int* formatTypeOut = nullptr,
-                     const std::function<void(std::string_view line)>& onDamagedLine = {});
+                     const std::function<void(std::string_view line)>& onDamagedLine = {},
+                     bool blankLinesAreLines = false);
 // A raw line in the blank-padded window that the parsers read (cut at the window's width).
 std::array<char, kDataLineWidth + 1> PaddedWindow(std::string_view line);
 // The lines of a data file held in memory, as the loaders read them: the header first, then every
@@ -172,9 +175,11 @@ public:
     DataLineReader(const std::string& text, LoadTally& tally) : text_(text), tally_(tally) {}
     // The format type of the first line: above 0 for a data-file header, else 0 or -1.
     int ReadHeader();
-    // The next line that is not blank; false at the end. damaged is set (and counted) for a line
-    // with control bytes, bytes that are not Shift-JIS, or more than maxBytes bytes.
+    // The next line that is not blank (or the next line at all, after PassBlankLines); false at the
+    // end. damaged is set (and counted) for a line with control bytes, bytes that are not
+    // Shift-JIS, or more than maxBytes bytes.
     bool Next(std::string_view& line, int maxBytes, bool& damaged);
+    void PassBlankLines() { passBlankLines_ = true; }
     // The line just returned is the last and has no line end: it was cut.
     bool Cut() const { return cut_; }
     // Counts the line just returned as damaged.
@@ -188,6 +193,7 @@ private:
     std::size_t position_ = 0;
     int lineNumber_ = 0;
     bool cut_ = false;
+    bool passBlankLines_ = false;
 };
 // The result of a load from its tally, for the loaders that read lines their own way.
 int LoadResultOfTally(const LoadTally& tally, int takenLines);

@@ -12,36 +12,50 @@ bool IsGroupHeadLine(const char* line, int) { return IsBlockHeadCode(line, CODE_
 bool IsGroupRowLine(const char* line) { return IsBlockRowCode(line, CODE_KIND_ELECTIVE_GROUP); }
 }  // namespace
 
-int ParseElectiveClassLine(ElectiveClassRec& record, const char* line) {
-    ElectiveClassRec r{};
-    if (!HasCommasAt(line, {10, 14}) || !IsAsciiField(line, CODE_LEN) || !IsAsciiField(line + 15, CODE_LEN) ||
-        !ReadNumberField(line + 11, 3, r.classCount) ||
-        !IsBlankField(line + kElectiveClassLineLength, kDataLineWidth - kElectiveClassLineLength))
+namespace {
+// The fields of an elective-group class entry (group, class count, class) and of an elective-group
+// line (code, row count, total units, period bits, name, lesson, generation mark; a row's mark is
+// not read), as the readers read them: blank numbers read as 0.
+constexpr LineField kClassEntryFields[] = {{0, 10, ReadsAscii, 0}, {11, 3, ReadsNumber, 0}, {15, 10, ReadsAscii, 0}};
+enum GroupField { kCode, kRowCount, kTotalUnits, kPeriodBits, kName, kLesson, kMark };
+constexpr LineField kGroupHeadFields[] = {{0, 10, ReadsAscii, 0},  {11, 3, ReadsNumber, 0}, {15, 3, ReadsNumber, 0},
+                                          {19, 11, ReadsNumber, 0}, {31, 20, ReadsText, 0}, {52, 10, ReadsAscii, 0},
+                                          {63, 1, ReadsNumber, 0}};
+constexpr LineField kGroupRowFields[] = {{0, 10, ReadsAscii, 0},  {11, 3, ReadsNumber, 0}, {15, 3, ReadsNumber, 0},
+                                         {19, 11, ReadsNumber, 0}, {31, 20, ReadsText, 0}, {52, 10, ReadsAscii, 0},
+                                         {63, 1, ReadsAnything, 0}};
+}  // namespace
+
+int ParseElectiveClassLine(ElectiveClassRec& record, const char* line, int length) {
+    // An entry may stop after the comma before its class code.
+    if (!IsLineOfFields(line, length, kClassEntryFields, kElectiveClassLineLength, kClassEntryFields[2].column))
         return -1;
-    std::memcpy(r.groupCode, line, CODE_LEN);
-    std::memcpy(r.classCode, line + 15, CODE_LEN);
+    ElectiveClassRec r{};
+    std::memcpy(r.groupCode, line + kClassEntryFields[0].column, CODE_LEN);
+    r.classCount = ParseIntN(line + kClassEntryFields[1].column, 3);
+    std::memcpy(r.classCode, line + kClassEntryFields[2].column, CODE_LEN);
     record = r;
     return 0;
 }
 
-int ParseElectiveGroupLine(ElectiveGroupRec& record, const char* line) {
-    ElectiveGroupRec r{};
+int ParseElectiveGroupLine(ElectiveGroupRec& record, const char* line, int length) {
     const bool row = IsBlockRowCode(line, CODE_KIND_ELECTIVE_GROUP);
-    if (!HasCommasAt(line, {10, 14, 18, 30, 51, 62}) || !IsAsciiField(line, CODE_LEN) ||
-        !IsSjisField(line + 31, 20) || !IsAsciiField(line + 52, CODE_LEN) ||
-        !ReadNumberField(line + 11, 3, r.rowCount) || !ReadNumberField(line + 15, 3, r.totalUnits) ||
-        !ReadNumberField(line + 19, 11, r.periodBits) ||
-        !IsBlankField(line + kElectiveGroupLineLength, kDataLineWidth - kElectiveGroupLineLength))
-        return -1;
+    const LineField* f = row ? kGroupRowFields : kGroupHeadFields;
+    if (!IsLineOfFields(line, length, f, 7, kElectiveGroupLineLength, kElectiveGroupLineLength)) return -1;
+    ElectiveGroupRec r{};
+    r.rowCount = ParseIntN(line + f[kRowCount].column, 3);
+    r.totalUnits = ParseIntN(line + f[kTotalUnits].column, 3);
+    r.periodBits = ParseIntN(line + f[kPeriodBits].column, 11);
     if (row) {
         // The mark belongs to heads; a row's mark is not read.
         SetField(r.code, CONT_MARK_ELECTIVE_GROUP);
     } else {
-        if (r.rowCount < 0 || !ReadNumberField(line + 63, 1, r.generationMark)) return -1;
-        std::memcpy(r.code, line, CODE_LEN);
+        if (r.rowCount < 0) return -1;
+        r.generationMark = ParseIntN(line + f[kMark].column, 1);
+        std::memcpy(r.code, line + f[kCode].column, CODE_LEN);
     }
-    std::memcpy(r.name, line + 31, sizeof r.name);
-    std::memcpy(r.lessonCode, line + 52, CODE_LEN);
+    std::memcpy(r.name, line + f[kName].column, sizeof r.name);
+    std::memcpy(r.lessonCode, line + f[kLesson].column, CODE_LEN);
     record = r;
     return 0;
 }
@@ -73,10 +87,11 @@ int LoadElectiveClasses(const fs::path& folder, const std::string& baseName) {
     s.g_electiveClassCount = 0;
     const int capacity = UsableTableCapacity(g_settings.g_electiveClassCapacity, s.g_electiveClasses);
     int count = 0;
-    int result = LoadDataFileWith(folder, baseName, kElectiveCaption, [&](const char* line, int, int) {
+    int result = LoadDataFileWith(folder, baseName, kElectiveCaption, [&](const char* line, int, int length) {
         if (!IsBlockHeadCode(line, CODE_KIND_ELECTIVE_GROUP)) return LineOutcome::Damaged;
         if (count >= capacity) return LineOutcome::Stop;
-        if (ParseElectiveClassLine(s.g_electiveClasses[std::size_t(count)], line) != 0) return LineOutcome::Damaged;
+        if (ParseElectiveClassLine(s.g_electiveClasses[std::size_t(count)], line, length) != 0)
+            return LineOutcome::Damaged;
         ++count;
         return LineOutcome::Taken;
     });

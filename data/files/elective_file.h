@@ -21,12 +21,13 @@ inline constexpr char kElectiveCaption[] = "選択群設定";
 inline constexpr int kElectiveClassLineLength = 25;
 inline constexpr int kElectiveGroupLineLength = 64;
 
-// Fill a record from a line (a blank-padded window of kDataLineWidth bytes). 0, or -1 when the
-// line is damaged: a comma out of place, a code that is not ASCII, a name that is not whole
-// Shift-JIS, a number field that is not a number (or a head's negative row count), or bytes beyond
-// the layout. An elective-group row gets the marker "XCONT" and generation mark 0.
-int ParseElectiveClassLine(ElectiveClassRec& record, const char* line);
-int ParseElectiveGroupLine(ElectiveGroupRec& record, const char* line);
+// Fill a record from a line (a blank-padded window of kDataLineWidth bytes) of length bytes. 0, or -1
+// when the line is damaged: cut short (an entry before its class code, a group line before its
+// mark), a comma out of place, a code that is not ASCII, a name that is not whole Shift-JIS, a
+// number field that is not a number (blanks read as 0; a head's negative row count), or bytes
+// beyond the layout. An elective-group row gets the marker "XCONT" and generation mark 0.
+int ParseElectiveClassLine(ElectiveClassRec& record, const char* line, int length);
+int ParseElectiveGroupLine(ElectiveGroupRec& record, const char* line, int length);
 // Compose the record's line into a buffer of at least the line length + 1 bytes (terminated); its
 // length, or -1 when a number does not fit its field.
 int FormatElectiveClassLine(const ElectiveClassRec& record, char* line);

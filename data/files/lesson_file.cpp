@@ -46,25 +46,39 @@ bool IsCodeOrBlank(const char* field, int width, char kind) {
     return IsBlankField(field, width) || IsCodeField(field, width, kind);
 }
 
-// Every field of a head line or an LCONT row is intact and the line is whole.
+bool ReadsCodeOrBlank(const char* field, int width, char kind) { return IsCodeOrBlank(field, width, kind); }
+bool ReadsContMark(const char* field, int width, char) {
+    return IsContRow(field) && IsBlankField(field + 5, width - 5);
+}
+
+// The fields of a head and of an LCONT row of one code width, as the reader reads them: blank
+// numbers read as 0 (a row count below 1 then counts the head alone).
+struct LessonFields {
+    LineField head[12];
+    LineField cont[12];
+};
+constexpr LessonFields LessonFieldsOf(const LessonLayout& l) {
+    const int w = l.codeWidth;
+    const auto* n = l.numbers;
+    LessonFields f{
+        {{l.code, w, ReadsShortCode, CODE_KIND_SUBJECT}, {l.subjectCode, w, ReadsCode, CODE_KIND_SUBJECT},
+         {l.subjectAreaCode, w, ReadsCodeOrBlank, CODE_KIND_SUBJECT_AREA}, {l.rowCount, 3, ReadsNumber, 0},
+         {l.teacherCode, w, ReadsCode, CODE_KIND_TEACHER}, {l.roomCode, w, ReadsCode, CODE_KIND_ROOM},
+         {n[0], 3, ReadsNumber, 0}, {n[1], 3, ReadsNumber, 0}, {n[2], 3, ReadsNumber, 0}, {n[3], 3, ReadsNumber, 0},
+         {n[4], 3, ReadsNumber, 0}, {n[5], 3, ReadsNumber, 0}},
+        {}};
+    for (int i = 0; i < 12; ++i) f.cont[i] = f.head[i];
+    f.cont[0].reads = ReadsContMark;
+    f.cont[1].reads = ReadsCodeOrBlank;
+    return f;
+}
+constexpr LessonFields kWideFields = LessonFieldsOf(kWideLayout);
+constexpr LessonFields kNarrowFields = LessonFieldsOf(kNarrowLayout);
+
+// Every field of a head line or an LCONT row reads and the line is whole.
 bool IsWholeLessonLine(const char* line, int length, const LessonLayout& layout) {
-    const int w = layout.codeWidth;
-    if (IsContRow(line)) {
-        if (!IsBlankField(line + 5, w - 5) || !IsCodeOrBlank(line + layout.subjectCode, w, CODE_KIND_SUBJECT))
-            return false;
-    } else if (!IsShortCodeField(line, w, CODE_KIND_SUBJECT) || !IsCodeField(line + layout.subjectCode, w, CODE_KIND_SUBJECT)) {
-        return false;
-    }
-    int value = 0;
-    if (!IsCodeOrBlank(line + layout.subjectAreaCode, w, CODE_KIND_SUBJECT_AREA) ||
-        !ReadNumberField(line + layout.rowCount, 3, value) || !IsCodeField(line + layout.teacherCode, w, CODE_KIND_TEACHER) ||
-        !IsCodeField(line + layout.roomCode, w, CODE_KIND_ROOM))
-        return false;
-    for (int column : {layout.subjectCode, layout.subjectAreaCode, layout.rowCount, layout.teacherCode, layout.roomCode})
-        if (line[column - 1] != ',') return false;
-    for (int column : layout.numbers)
-        if (line[column - 1] != ',' || !ReadNumberField(line + column, 3, value)) return false;
-    return IsWholeRecordLine(line, length, layout.length);
+    const LessonFields& f = layout.codeWidth == 5 ? kNarrowFields : kWideFields;
+    return IsLineOfFields(line, length, IsContRow(line) ? f.cont : f.head, 12, layout.length, layout.length);
 }
 
 bool HasNoneSubject(const char* line, const LessonLayout& layout) {

@@ -88,3 +88,33 @@ bool WriteNumberField(int value, int n, char* field) {
 void WriteTextField(const char* source, int n, char* field) {
     for (int i = 0; i < n; ++i) field[i] = source[i] == '\0' ? ' ' : source[i];
 }
+
+bool ReadsAnything(const char*, int, char) { return true; }
+bool ReadsBlanks(const char* field, int width, char) { return IsBlankField(field, width); }
+bool ReadsNumber(const char* field, int width, char) {
+    int value = 0;
+    return IsBlankField(field, width) || ReadNumberField(field, width, value);
+}
+bool ReadsNumberOrStars(const char* field, int width, char kind) {
+    int i = 0;
+    while (i < width && field[i] == ' ') ++i;
+    int stars = i;
+    while (stars < width && field[stars] == '*') ++stars;
+    if (stars == width && stars > i) return true;
+    return ReadsNumber(field, width, kind);
+}
+bool ReadsText(const char* field, int width, char) { return IsSjisField(field, width); }
+bool ReadsAscii(const char* field, int width, char) { return IsAsciiField(field, width); }
+bool ReadsCode(const char* field, int width, char kind) { return IsCodeField(field, width, kind); }
+bool ReadsShortCode(const char* field, int width, char kind) { return IsShortCodeField(field, width, kind); }
+
+bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength,
+                    int shortestLength) {
+    if (length < shortestLength) return false;
+    for (int i = 0; i < fieldCount; ++i) {
+        const LineField& f = fields[i];
+        if (i > 0 && f.column - 1 < length && line[f.column - 1] != ',') return false;
+        if (!f.reads(line + f.column, f.width, f.kind)) return false;
+    }
+    return length <= layoutLength || IsBlankField(line + layoutLength, length - layoutLength);
+}

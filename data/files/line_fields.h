@@ -34,3 +34,39 @@ bool WriteNumberField(int value, int n, char* field);
 // Copies n bytes of a record's text or code field into a line; a NUL byte of a field that was never
 // filled becomes a blank.
 void WriteTextField(const char* source, int n, char* field);
+
+// One field of a record line as its reader reads it: where it stands, how wide it is, and what the
+// reader can read in it. A file's loader writes its layouts once as tables of these; the check of a
+// line and the parse of it both read the same table, so that only what the reader cannot read is
+// taken for damage.
+struct LineField {
+    int column;
+    int width;
+    // True when the reader reads the field's bytes (the field as it stands in the blank-padded
+    // window: a line that stops early gives blanks).
+    bool (*reads)(const char* field, int width, char kind);
+    char kind;  // the code kind letter of a code field, else '\0'
+};
+// What readers read in a field.
+bool ReadsAnything(const char* field, int width, char kind);  // written, never read
+bool ReadsBlanks(const char* field, int width, char kind);    // filler between fields
+// A number as the readers read it: blanks read as 0, else a right-aligned decimal number.
+bool ReadsNumber(const char* field, int width, char kind);
+// "**" (the stars of a number that did not fit) read as 0, like blanks; else a number.
+bool ReadsNumberOrStars(const char* field, int width, char kind);
+bool ReadsText(const char* field, int width, char kind);       // Shift-JIS text
+bool ReadsAscii(const char* field, int width, char kind);      // printable ASCII (codes kept as they are)
+bool ReadsCode(const char* field, int width, char kind);       // a code of the kind
+bool ReadsShortCode(const char* field, int width, char kind);  // a short code of the kind
+// True when a line of length bytes holds the fields of a layout of layoutLength bytes: at least
+// shortestLength bytes (a line cut short is damaged; the old layouts whose last fields may be left
+// off name where they may end), a comma before every field that follows another where the line
+// reaches it, every field readable as it stands in the blank-padded window, and nothing but blanks
+// after the layout.
+bool IsLineOfFields(const char* line, int length, const LineField* fields, int fieldCount, int layoutLength,
+                    int shortestLength);
+template <std::size_t N>
+bool IsLineOfFields(const char* line, int length, const LineField (&fields)[N], int layoutLength,
+                    int shortestLength) {
+    return IsLineOfFields(line, length, fields, int(N), layoutLength, shortestLength);
+}

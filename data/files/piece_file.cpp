@@ -13,78 +13,92 @@
 
 namespace {
 
-// Byte columns of one layout.
-struct Layout {
-    int positionWidth, pieceCode, kind2, kind3, blanks1, lesson, shareCount, classCode, blanks2, codeWidth, length;
-};
-constexpr Layout kWide = {10, 11, 22, 25, 29, 33, 44, 48, 59, 10, kPieceLineMax};
-constexpr Layout kNarrow = {5, 6, 17, 20, 24, 28, 34, 38, 44, 5, 47};
-
-const Layout& LayoutOfType(int formatType) { return formatType == 1 ? kNarrow : kWide; }
-
-// Files of these types carry pieces.
-bool HoldsPieces(int formatType) { return formatType == 1 || formatType >= 5; }
-
-// A lesson, special-subject or piece code: a letter and four digits, blank-padded to CODE_LEN.
-void ReadShortCode(char* code, const char* line, int width) {
-    std::memset(code, ' ', CODE_LEN);
-    std::memcpy(code, line, std::size_t(width));
-}
-
-// A class code; the 5-byte form is widened.
-void ReadClassCode(char* code, const char* line, int width) {
-    if (width == 5) WidenCode(line, code);
-    else std::memcpy(code, line, CODE_LEN);
-}
-
-int ClassIndexOf(const char* code) { return FindRowByCode(g_store.g_classes, g_store.g_classCount, code); }
-
-bool AllBlank(const char* text, int n) { return IsBlankField(text, n); }
+// The fields of a piece line, in their order on the line.
+enum PieceField { kPosition, kPieceCode, kKind2, kKind3, kFiller1, kLesson, kShareCount, kClassCode, kFiller2,
+                  kPieceFieldCount };
 
 bool IsContCode(const char* field, int width) {
     return std::memcmp(field, CONT_MARK_PIECE, 4) == 0 && IsBlankField(field + 4, width - 4);
 }
+// The piece code of a head; in the 5-byte layouts only its first 5 bytes are read (the field is 10).
+bool ReadsPieceCode(const char* field, int width, char kind) { return IsShortCodeField(field, width, kind); }
+bool ReadsNarrowPieceCode(const char* field, int, char kind) { return IsShortCodeField(field, 5, kind); }
+bool ReadsContMark(const char* field, int width, char) { return IsContCode(field, width); }
+bool ReadsNarrowContMark(const char* field, int, char) { return IsContCode(field, 5); }
+// A head names a lesson ("L") or a special subject ("J").
+bool ReadsLessonCode(const char* field, int width, char) {
+    return IsShortCodeField(field, width, CODE_KIND_SUBJECT) || IsShortCodeField(field, width, 'J');
+}
 
-// Every field of a piece line or a CONT row is intact and the line is whole.
-bool IsWholePieceLine(const char* line, int length, const Layout& l) {
-    const int w = l.codeWidth;
-    int value = 0;
-    if (!ReadNumberField(line, l.positionWidth, value)) return false;
-    for (int comma : {l.pieceCode - 1, l.kind2 - 1, l.kind3 - 1, l.blanks1 - 1, l.lesson - 1, l.shareCount - 1,
-                      l.classCode - 1, l.blanks2 - 1})
-        if (line[comma] != ',') return false;
-    const char* code = line + l.pieceCode;
-    const bool cont = IsContCode(code, w);
-    if (!cont && !IsShortCodeField(code, w, CODE_KIND_PIECE)) return false;
-    // The kind stands in one of its two fields; the other is blank.
-    const bool kind2 = !IsBlankField(line + l.kind2, 2), kind3 = !IsBlankField(line + l.kind3, 3);
-    if (kind2 == kind3 || (kind2 && !ReadNumberField(line + l.kind2, 2, value)) ||
-        (kind3 && !ReadNumberField(line + l.kind3, 3, value)))
-        return false;
-    const char* lesson = line + l.lesson;
-    if (!IsShortCodeField(lesson, w, CODE_KIND_SUBJECT) && !IsShortCodeField(lesson, w, 'J') &&
-        !(cont && IsBlankField(lesson, w)))
-        return false;
-    return IsBlankField(line + l.blanks1, 3) && ReadNumberField(line + l.shareCount, 3, value) &&
-           IsCodeField(line + l.classCode, w, CODE_KIND_CLASS) && IsWholeRecordLine(line, length, l.length);
+// One layout: the fields of a head line and of a CONT row, the layout's length and its code width.
+// A head's kinds are read ("**" and a blank 2-digit kind read as 0; the 3-digit kind, when not
+// blank, replaces it, whatever the 2-digit field holds). A CONT row's kinds are not read, nor is its
+// lesson code needed; the position of every line is written and never read.
+struct PieceLayout {
+    LineField head[kPieceFieldCount];
+    LineField cont[kPieceFieldCount];
+    int length;
+    int codeWidth;
+};
+constexpr PieceLayout kWide = {
+    {{0, 10, ReadsAnything, 0}, {11, 10, ReadsPieceCode, CODE_KIND_PIECE}, {22, 2, ReadsNumberOrStars, 0},
+     {25, 3, ReadsNumber, 0}, {29, 3, ReadsAnything, 0}, {33, 10, ReadsLessonCode, 0}, {44, 3, ReadsNumber, 0},
+     {48, 10, ReadsCode, CODE_KIND_CLASS}, {59, 3, ReadsAnything, 0}},
+    {{0, 10, ReadsAnything, 0}, {11, 10, ReadsContMark, 0}, {22, 2, ReadsAnything, 0}, {25, 3, ReadsAnything, 0},
+     {29, 3, ReadsAnything, 0}, {33, 10, ReadsText, 0}, {44, 3, ReadsNumber, 0},
+     {48, 10, ReadsCode, CODE_KIND_CLASS}, {59, 3, ReadsAnything, 0}},
+    kPieceLineMax, 10};
+constexpr PieceLayout kNarrow = {
+    {{0, 5, ReadsAnything, 0}, {6, 10, ReadsNarrowPieceCode, CODE_KIND_PIECE}, {17, 2, ReadsNumberOrStars, 0},
+     {20, 3, ReadsNumber, 0}, {24, 3, ReadsAnything, 0}, {28, 5, ReadsLessonCode, 0}, {34, 3, ReadsNumber, 0},
+     {38, 5, ReadsCode, CODE_KIND_CLASS}, {44, 3, ReadsAnything, 0}},
+    {{0, 5, ReadsAnything, 0}, {6, 10, ReadsNarrowContMark, 0}, {17, 2, ReadsAnything, 0}, {20, 3, ReadsAnything, 0},
+     {24, 3, ReadsAnything, 0}, {28, 5, ReadsText, 0}, {34, 3, ReadsNumber, 0},
+     {38, 5, ReadsCode, CODE_KIND_CLASS}, {44, 3, ReadsAnything, 0}},
+    47, 5};
+
+const PieceLayout& LayoutOfType(int formatType) { return formatType == 1 ? kNarrow : kWide; }
+const char* FieldOf(const char* line, const LineField* fields, PieceField f) { return line + fields[f].column; }
+
+// A lesson, special-subject or piece code: a letter and four digits, blank-padded to CODE_LEN.
+void ReadShortCode(char* code, const char* field, int width) {
+    std::memset(code, ' ', CODE_LEN);
+    std::memcpy(code, field, std::size_t(width));
+}
+
+int ClassIndexOf(const char* code) { return FindRowByCode(g_store.g_classes, g_store.g_classCount, code); }
+
+bool IsContLine(const char* line, const PieceLayout& l) {
+    return l.cont[kPieceCode].reads(line + l.cont[kPieceCode].column, l.cont[kPieceCode].width, '\0');
+}
+
+// Every field of a piece line or a CONT row reads and the line is whole.
+bool IsWholePieceLine(const char* line, int length, const PieceLayout& l) {
+    return IsLineOfFields(line, length, IsContLine(line, l) ? l.cont : l.head, kPieceFieldCount, l.length, l.length);
+}
+
+// The fields a head and a row share: the share count and the class.
+void ParseShareAndClass(PieceRec& record, const char* line, const PieceLayout& l) {
+    record.shareCount = ParseIntN(FieldOf(line, l.head, kShareCount), 3);
+    ReadCodeField(FieldOf(line, l.head, kClassCode), l.codeWidth, record.classCode);
+    record.classIndex = ClassIndexOf(record.classCode);
 }
 
 }  // namespace
 
 int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
-    const Layout& l = LayoutOfType(formatType);
+    const PieceLayout& l = LayoutOfType(formatType);
     record = PieceRec{};
-    ReadShortCode(record.code, line + l.pieceCode, l.codeWidth);
-    record.kind = ParseIntN(line + l.kind2, 2);
-    if (!AllBlank(line + l.kind3, 3)) record.kind = ParseIntN(line + l.kind3, 3);
-    ReadShortCode(record.lessonCode, line + l.lesson, l.codeWidth);
-    record.shareCount = ParseIntN(line + l.shareCount, 3);
-    ReadClassCode(record.classCode, line + l.classCode, l.codeWidth);
+    ReadShortCode(record.code, FieldOf(line, l.head, kPieceCode), l.codeWidth);
+    // The 3-digit kind, when it is there, stands for the kind; "**" reads as 0.
+    const char* kind3 = FieldOf(line, l.head, kKind3);
+    record.kind = IsBlankField(kind3, 3) ? ParseIntN(FieldOf(line, l.head, kKind2), 2) : ParseIntN(kind3, 3);
+    ReadShortCode(record.lessonCode, FieldOf(line, l.head, kLesson), l.codeWidth);
+    ParseShareAndClass(record, line, l);
     const auto& d = g_store;
     record.lessonIndex = IsSpecialSubjectPiece(record)
                              ? FindRowByCode(d.g_specialSubjects, d.g_specialSubjectCount, record.lessonCode)
                              : FindRowByCode(d.g_lessons, d.g_lessonCount, record.lessonCode);
-    record.classIndex = ClassIndexOf(record.classCode);
     if (record.classIndex < 0) return -1;
     record.flags = 0;
     record.staffRowCount = CountPieceStaffRows(record);
@@ -92,30 +106,26 @@ int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
 }
 
 void ParsePieceContLine(PieceRec& record, const char* line, int formatType) {
-    const Layout& l = LayoutOfType(formatType);
+    const PieceLayout& l = LayoutOfType(formatType);
     record = PieceRec{};
     SetField(record.code, CONT_MARK_PIECE);
-    ReadShortCode(record.lessonCode, line + l.lesson, l.codeWidth);
-    record.shareCount = ParseIntN(line + l.shareCount, 3);
-    ReadClassCode(record.classCode, line + l.classCode, l.codeWidth);
-    record.classIndex = ClassIndexOf(record.classCode);
+    ReadShortCode(record.lessonCode, FieldOf(line, l.cont, kLesson), l.codeWidth);
+    ParseShareAndClass(record, line, l);
 }
 
 int FormatPieceLine(const PieceRec& record, char* line, int position) {
-    const bool narrow = WrittenFormatType(g_settings.g_fileFormatType) == 4;
-    const Layout& l = narrow ? kNarrow : kWide;
+    const PieceLayout& l = WrittenFormatType(g_settings.g_fileFormatType) == 4 ? kNarrow : kWide;
+    const LineField* f = l.head;
     std::memset(line, ' ', std::size_t(l.length));
-    for (int comma : {l.pieceCode - 1, l.kind2 - 1, l.kind3 - 1, l.blanks1 - 1, l.lesson - 1, l.shareCount - 1,
-                      l.classCode - 1, l.blanks2 - 1})
-        line[comma] = ',';
-    IntToField(position, l.positionWidth, line);
-    std::memcpy(line + l.pieceCode, record.code, CODE_LEN);
-    if (record.kind < 100) IntToField(record.kind, 2, line + l.kind2);
-    else IntToField(record.kind, 3, line + l.kind3);
-    std::memcpy(line + l.lesson, record.lessonCode, std::size_t(l.codeWidth));
-    IntToField(record.shareCount, 3, line + l.shareCount);
-    if (narrow) NarrowCode(record.classCode, line + l.classCode);
-    else std::memcpy(line + l.classCode, record.classCode, CODE_LEN);
+    for (int i = 1; i < kPieceFieldCount; ++i) line[f[i].column - 1] = ',';
+    IntToField(position, f[kPosition].width, line);
+    std::memcpy(line + f[kPieceCode].column, record.code, CODE_LEN);
+    // The writer gives the kind one field: the 2-digit one below 100, else the 3-digit one.
+    if (record.kind < 100) IntToField(record.kind, 2, line + f[kKind2].column);
+    else IntToField(record.kind, 3, line + f[kKind3].column);
+    std::memcpy(line + f[kLesson].column, record.lessonCode, std::size_t(l.codeWidth));
+    IntToField(record.shareCount, 3, line + f[kShareCount].column);
+    WriteCodeField(record.classCode, l.codeWidth, line + f[kClassCode].column);
     line[l.length] = '\0';
     return l.length;
 }
@@ -137,19 +147,20 @@ int LoadPieces(const fs::path& folder, const std::string& baseName) {
             p.shareCount = read + 1;
             ++shortHeads;
         }
+        // A blank (or zero) share count reads as 0: the piece is still its own class's.
+        if (p.shareCount < 1) p.shareCount = 1;
         if (p.kind <= PIECE_KIND_LAST_COMPUTED) p.kind = ComputePieceKind(p);
         head = -1;
     };
     int formatType = 0;
     int result = LoadDataFileWith(folder, baseName, kPieceCaption, [&](const char* line, int type, int length) {
-        if (!HoldsPieces(type)) return LineOutcome::Damaged;
-        const Layout& l = LayoutOfType(type);
+        const PieceLayout& l = LayoutOfType(type);
         if (!IsWholePieceLine(line, length, l)) {
             endPiece();
             dropping = false;
             return LineOutcome::Damaged;
         }
-        if (IsContCode(line + l.pieceCode, l.codeWidth)) {
+        if (IsContLine(line, l)) {
             if (dropping) return LineOutcome::Dropped;
             // A row beyond its piece's count, or of no piece, belongs to nothing that can be read.
             if (head < 0) return LineOutcome::Damaged;

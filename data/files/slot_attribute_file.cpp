@@ -53,23 +53,18 @@ struct CurrentRow {
     LineOutcome withoutRow = LineOutcome::Dropped;  // what the day lines of no row are
 };
 
-bool IsSlotLetter(char c) {
-    return c == '.' || std::find(std::begin(kLetterOrder), std::end(kLetterOrder), c) != std::end(kLetterOrder);
-}
-
 // An entity line: the school's "B0000" or a code of an entity's kind, then nothing but blanks.
 bool IsEntityLine(const char* line, int length, int width) {
     if (IsSchoolLine(line)) return IsWholeRecordLine(line, length, 5);
     return FamilyOfLetter(line[0]) && IsCodeField(line, width, line[0]) && IsWholeRecordLine(line, length, width);
 }
 
-// A day line: a blank, then a slot letter for each period (a file of another day length is read
-// as far as the day goes).
+// A day line: a blank, then a byte for each period: a slot letter, or any other character (".",
+// a blank), which leaves the slot free. A file of another day length is read as far as the day
+// goes; a line of blanks alone is a day of free slots.
 bool IsDayLine(const char* line, int length) {
-    if (line[0] != ' ' || length < 2) return false;
-    for (int p = 1; p < length; ++p)
-        if (!IsSlotLetter(line[p])) return false;
-    return true;
+    if (line[0] != ' ') return false;
+    return IsAsciiField(line, length);
 }
 
 int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool& oldLayout) {
@@ -129,8 +124,14 @@ int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool
             current = CurrentRow{GRID_SCHOOL, 0, true, 0, LineOutcome::Damaged};
         }
     };
-    int result =
-        LoadDataFileWith(folder, SlotAttributePartName(baseName, week), "学校時間割属性", parse, &formatType, damaged);
+    // A blank line in a block is a day of free slots; elsewhere it holds nothing.
+    auto parseLine = [&](const char* window, int formatType, int length) {
+        if (IsBlankField(window, length) && (!current.known || current.row == 0 || current.daysTaken >= days))
+            return LineOutcome::Skipped;
+        return parse(window, formatType, length);
+    };
+    int result = LoadDataFileWith(folder, SlotAttributePartName(baseName, week), "学校時間割属性", parseLine,
+                                  &formatType, damaged, true);
     endEntity();
     if (result == kLoadRead || result == kLoadReadPartly)
         for (int i = 0; i < shortEntities; ++i) NoteDamagedRecord(result);

@@ -22,38 +22,49 @@ constexpr Layout kNarrow = {5, 6, 17, 21, 25, 31, 35, 39, 43, 47};
 bool IsHeadLine(const char* line) { return line[0] == 'J' && line[1] != 'C'; }
 bool IsContLine(const char* line) { return line[0] == 'J' && line[1] == 'C'; }
 
-bool IsNumber(const char* field) {
-    int value = 0;
-    return ReadNumberField(field, 3, value);
+bool ReadsHeadCode(const char* field, int width, char) { return IsShortCodeField(field, width, 'J'); }
+bool ReadsContMark(const char* field, int width, char) {
+    return std::memcmp(field, CONT_MARK_SPECIAL_SUBJECT, 5) == 0 && IsBlankField(field + 5, width - 5);
+}
+// The name is 8 bytes of whole characters; the two after it are blanks.
+bool ReadsName(const char* field, int, char) { return IsSjisField(field, 8) && IsBlankField(field + 8, 2); }
+bool ReadsLessonOrBlank(const char* field, int width, char) {
+    return IsBlankField(field, width) || IsShortCodeField(field, width, CODE_KIND_SUBJECT);
 }
 
-// Every field of a head or a JCONT row is intact and the line is whole. A JCONT row may have the
-// 5-byte layout in any file; old type-1 heads end after the week-2 change or the preference.
+// The fields of a head and of a JCONT row of one layout, as the reader reads them: the code, the
+// name (8 bytes and two blanks), count, row count, lesson, block, hours, week-2 change, preference
+// and abbreviation. Blank numbers read as 0. An old type-1 head may end after its week-2 change or
+// its preference (its abbreviation is never read).
+struct SpecialSubjectFields {
+    LineField head[10];
+    LineField cont[10];
+    int length;
+};
+constexpr SpecialSubjectFields FieldsOf(const Layout& l, int length) {
+    const int w = l.codeWidth;
+    SpecialSubjectFields f{{{0, w, ReadsHeadCode, 0}, {l.name, 10, ReadsName, 0}, {l.count, 3, ReadsNumber, 0},
+                            {l.rowCount, 3, ReadsNumber, 0}, {l.lesson, w, ReadsLessonOrBlank, 0},
+                            {l.block, 3, ReadsNumber, 0}, {l.hours, 3, ReadsNumber, 0}, {l.change, 3, ReadsNumber, 0},
+                            {l.preference, 3, ReadsNumber, 0}, {l.abbreviation, 5, ReadsText, 0}},
+                           {},
+                           length};
+    for (int i = 0; i < 10; ++i) f.cont[i] = f.head[i];
+    f.cont[0].reads = ReadsContMark;
+    return f;
+}
+constexpr SpecialSubjectFields kWideFields = FieldsOf(kWide, kSpecialSubjectLineMax);
+constexpr SpecialSubjectFields kNarrowFields = FieldsOf(kNarrow, 52);
+
+// Every field of a head or a JCONT row reads and the line is whole. A JCONT row may have the
+// 5-byte layout in any file.
 bool IsWholeSpecialSubjectLine(const char* line, int length, int formatType) {
     const bool cont = IsContLine(line);
     const bool narrow = cont ? line[5] == ',' : formatType == 1;
-    const Layout& l = narrow ? kNarrow : kWide;
-    const int w = l.codeWidth;
-    if (cont ? !(std::memcmp(line, CONT_MARK_SPECIAL_SUBJECT, 5) == 0 && IsBlankField(line + 5, w - 5))
-             : !IsShortCodeField(line, w, 'J'))
-        return false;
-    for (int comma : {l.codeWidth, l.count - 1, l.rowCount - 1, l.lesson - 1, l.block - 1, l.hours - 1, l.change - 1})
-        if (line[comma] != ',') return false;
-    if (!IsNumber(line + l.count) || !IsNumber(line + l.rowCount) || !IsNumber(line + l.block) ||
-        !IsNumber(line + l.hours) || !IsNumber(line + l.change))
-        return false;
-    if (!IsBlankField(line + l.lesson, w) && !IsShortCodeField(line + l.lesson, w, CODE_KIND_SUBJECT)) return false;
-    // The name is 8 bytes; the two after it are blanks.
-    if (!IsBlankField(line + l.name + 8, 2)) return false;
-    if (narrow && !cont && formatType == 1) {
-        if (IsWholeRecordLine(line, length, l.preference - 1)) return true;
-        if (line[l.preference - 1] == ',' && IsNumber(line + l.preference) &&
-            IsWholeRecordLine(line, length, l.abbreviation - 1))
-            return true;
-    }
-    const int full = narrow ? 52 : kSpecialSubjectLineMax;
-    return line[l.preference - 1] == ',' && IsNumber(line + l.preference) && line[l.abbreviation - 1] == ',' &&
-           IsWholeRecordLine(line, length, full);
+    const SpecialSubjectFields& f = narrow ? kNarrowFields : kWideFields;
+    // An old type-1 head may end after its week-2 change or after its preference.
+    const int shortest = !cont && formatType == 1 ? kNarrow.preference - 1 : f.length;
+    return IsLineOfFields(line, length, cont ? f.cont : f.head, 10, f.length, shortest);
 }
 
 // A code of width bytes from the line, blank-padded to CODE_LEN.

@@ -4,10 +4,20 @@
 
 #include "data/files/block_file.h"
 #include "data/files/line_fields.h"
+#include "data/sjis_text.h"
 #include "data/tables.h"
 
 namespace {
 bool IsStudentRowLine(const char* line) { return IsBlockRowCode(line, CODE_KIND_STUDENT); }
+
+// The fields of a student line (heads and rows alike) as the reader reads them: code, sex, row
+// count, further count, unit total, class, course and lesson codes; blank numbers read as 0. A
+// line may stop after the comma before its lesson code (a head's is blank).
+enum StudentField { kCode, kSex, kRowCount, kExtraCount, kUnitTotal, kClass, kCourse, kLesson };
+constexpr LineField kStudentFields[] = {{0, 10, ReadsAscii, 0},  {11, 1, ReadsNumber, 0}, {13, 3, ReadsNumber, 0},
+                                        {17, 3, ReadsNumber, 0}, {21, 3, ReadsNumber, 0}, {25, 10, ReadsAscii, 0},
+                                        {36, 10, ReadsAscii, 0}, {47, 10, ReadsAscii, 0}};
+const char* At(const char* line, StudentField f) { return line + kStudentFields[f].column; }
 }  // namespace
 
 bool IsNoneStudentLine(const char* line, int formatType) {
@@ -21,20 +31,19 @@ bool IsStudentHeadLine(const char* line, int formatType) {
     return std::memcmp(line + 1, "999999999", nineCount) != 0;
 }
 
-int ParseStudentLine(StudentRec& record, const char* line) {
-    StudentRec r{};
-    if (!HasCommasAt(line, {10, 12, 16, 20, 24, 35, 46}) || !IsAsciiField(line, CODE_LEN) ||
-        !IsAsciiField(line + 25, CODE_LEN) || !IsAsciiField(line + 36, CODE_LEN) ||
-        !IsAsciiField(line + 47, CODE_LEN) || !ReadNumberField(line + 11, 1, r.sex) ||
-        !ReadNumberField(line + 13, 3, r.rowCount) || !ReadNumberField(line + 17, 3, r.extraCount) ||
-        !ReadNumberField(line + 21, 3, r.unitTotal) ||
-        !IsBlankField(line + kStudentLineLength, kDataLineWidth - kStudentLineLength))
+int ParseStudentLine(StudentRec& record, const char* line, int length) {
+    if (!IsLineOfFields(line, length, kStudentFields, kStudentLineLength, kStudentFields[kLesson].column))
         return -1;
+    StudentRec r{};
+    r.sex = ParseIntN(At(line, kSex), 1);
+    r.rowCount = ParseIntN(At(line, kRowCount), 3);
+    r.extraCount = ParseIntN(At(line, kExtraCount), 3);
+    r.unitTotal = ParseIntN(At(line, kUnitTotal), 3);
     if (IsBlockHeadCode(line, CODE_KIND_STUDENT) && r.rowCount < 0) return -1;
-    std::memcpy(r.code, line, CODE_LEN);
-    std::memcpy(r.classCode, line + 25, CODE_LEN);
-    std::memcpy(r.courseCode, line + 36, CODE_LEN);
-    std::memcpy(r.lessonCode, line + 47, CODE_LEN);
+    std::memcpy(r.code, At(line, kCode), CODE_LEN);
+    std::memcpy(r.classCode, At(line, kClass), CODE_LEN);
+    std::memcpy(r.courseCode, At(line, kCourse), CODE_LEN);
+    std::memcpy(r.lessonCode, At(line, kLesson), CODE_LEN);
     record = r;
     return 0;
 }

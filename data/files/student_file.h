@@ -21,9 +21,10 @@ inline constexpr int kStudentLineLength = 57;
 bool IsNoneStudentLine(const char* line, int formatType);
 bool IsStudentHeadLine(const char* line, int formatType);
 // Fills a record (head or ECONT row alike) from a line (a blank-padded window of kDataLineWidth
-// bytes). 0, or -1 when the line is damaged: a comma out of place, a code that is not ASCII, a
-// number field that is not a number (or a head's negative row count), or bytes beyond the layout.
-int ParseStudentLine(StudentRec& record, const char* line);
+// bytes) of length bytes. 0, or -1 when the line is damaged: cut before its lesson code, a comma
+// out of place, a code that is not ASCII, a number field that is not a number (blanks read as 0; a
+// head's negative row count), or bytes beyond the layout.
+int ParseStudentLine(StudentRec& record, const char* line, int length);
 // Composes the record's line into a buffer of at least kStudentLineLength + 1 bytes (terminated);
 // its length, or -1 when a number does not fit its field.
 int FormatStudentLine(const StudentRec& record, char* line);

@@ -16,23 +16,55 @@
 
 namespace {
 
-// Columns of one layout. A name field narrower than the record's 20 bytes is widened with blanks.
+// The fields of a subject-name line in their order.
+enum SubjectNameField { kCode, kName, kTeacherCount, kUnits, kAbbreviation, kSubjectNameFieldCount };
+
+// One layout: its fields as the reader reads them, its length and code width. A name field
+// narrower than the record's 20 bytes is widened with blanks; blank numbers read as 0 (a teacher
+// count of 0 then becomes 1).
 struct SubjectNameLayout {
-    int codeWidth;
-    int name, nameWidth;
-    int teacherCount, units, abbreviation;
+    LineField fields[kSubjectNameFieldCount];
     int length;
+    int codeWidth;
+    int Column(SubjectNameField f) const { return fields[f].column; }
+    int Width(SubjectNameField f) const { return fields[f].width; }
 };
-constexpr SubjectNameLayout kNarrowLayout{5, 6, 10, 17, 21, 25, 30};    // types 1 and 4
-constexpr SubjectNameLayout kType5Layout{10, 11, 10, 22, 26, 30, 35};  // type 5
-constexpr SubjectNameLayout kWideLayout{10, 11, 20, 32, 36, 40, 45};   // types 8 and above
+constexpr SubjectNameLayout kNarrowLayout{  // types 1 and 4
+    {{0, 5, ReadsCode, CODE_KIND_SUBJECT}, {6, 10, ReadsText, 0}, {17, 3, ReadsNumber, 0}, {21, 3, ReadsNumber, 0},
+     {25, 5, ReadsText, 0}},
+    30, 5};
+constexpr SubjectNameLayout kType5Layout{
+    {{0, 10, ReadsCode, CODE_KIND_SUBJECT}, {11, 10, ReadsText, 0}, {22, 3, ReadsNumber, 0}, {26, 3, ReadsNumber, 0},
+     {30, 5, ReadsText, 0}},
+    35, 10};
+constexpr SubjectNameLayout kWideLayout{  // types 8 and above
+    {{0, 10, ReadsCode, CODE_KIND_SUBJECT}, {11, 20, ReadsText, 0}, {32, 3, ReadsNumber, 0}, {36, 3, ReadsNumber, 0},
+     {40, 5, ReadsText, 0}},
+    45, 10};
 // Bytes of the name kept in the 10-byte name field of the narrow layouts.
 constexpr int kShortNameBytes = 8;
 
+// The layout the writer writes for a format type.
 const SubjectNameLayout& LayoutOfType(int formatType) {
     if (formatType == 1 || formatType == 4) return kNarrowLayout;
     if (formatType == 5) return kType5Layout;
     return kWideLayout;
+}
+
+// A line holds the layout's fields; a type-1 line may end after the units (the abbreviation is
+// then the start of the name).
+bool HoldsFields(const char* line, int length, const SubjectNameLayout& layout, int formatType) {
+    const int shortest = formatType == 1 ? layout.Column(kAbbreviation) - 1 : layout.length;
+    return IsLineOfFields(line, length, layout.fields, layout.length, shortest);
+}
+
+// The layout of a line: a type-5 file may hold the lines of its writer (a 10-byte name) or those
+// of the newest layouts, as every type other than 1 is read.
+const SubjectNameLayout* LayoutOfLine(const char* line, int length, int formatType) {
+    const SubjectNameLayout& layout = LayoutOfType(formatType);
+    if (HoldsFields(line, length, layout, formatType)) return &layout;
+    if (formatType == 5 && HoldsFields(line, length, kWideLayout, formatType)) return &kWideLayout;
+    return nullptr;
 }
 
 bool IsSjisTrailByte(unsigned char b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
@@ -83,15 +115,7 @@ int SearchableSubjectNameCount() {
 }  // namespace
 
 bool IsSubjectNameLine(const char* line, int formatType, int length) {
-    const SubjectNameLayout& layout = LayoutOfType(formatType);
-    int value = 0;
-    if (!IsCodeField(line, layout.codeWidth, CODE_KIND_SUBJECT) || line[layout.name - 1] != ',' ||
-        line[layout.teacherCount - 1] != ',' || !ReadNumberField(line + layout.teacherCount, 3, value) ||
-        line[layout.units - 1] != ',' || !ReadNumberField(line + layout.units, 3, value))
-        return false;
-    // A type-1 line may end after the units.
-    if (formatType == 1 && IsWholeRecordLine(line, length, layout.abbreviation - 1)) return true;
-    return line[layout.abbreviation - 1] == ',' && IsWholeRecordLine(line, length, layout.length);
+    return LayoutOfLine(line, length, formatType) != nullptr;
 }
 
 SubjectNameRec NoneSubjectNameRec() {
@@ -104,26 +128,28 @@ SubjectNameRec NoneSubjectNameRec() {
 }
 
 int ParseSubjectNameLine(SubjectNameRec& record, const char* line, int formatType) {
-    const SubjectNameLayout& layout = LayoutOfType(formatType);
+    // A type-5 line of the newest layout has no comma before the type-5 layout's teacher count.
+    const SubjectNameLayout& layout =
+        formatType == 5 && line[kType5Layout.Column(kTeacherCount) - 1] != ',' ? kWideLayout : LayoutOfType(formatType);
     record = SubjectNameRec{};
     if (layout.codeWidth == 5) WidenCode(line, record.code);
     else std::memcpy(record.code, line, CODE_LEN);
 
     std::memset(record.name, ' ', sizeof record.name);
-    CopyTextField(record.name, line + layout.name, layout.nameWidth);
+    CopyTextField(record.name, line + layout.Column(kName), layout.Width(kName));
 
-    record.teacherCount = ParseIntN(line + layout.teacherCount, 3);
+    record.teacherCount = ParseIntN(line + layout.Column(kTeacherCount), 3);
     // The placeholder is written with no teachers; reading it so keeps the file unchanged by a
     // load and a save.
     if (record.teacherCount <= 0 && !IsNoneSubjectName(record.code)) record.teacherCount = 1;
-    record.units = ParseIntN(line + layout.units, 3);
+    record.units = ParseIntN(line + layout.Column(kUnits), 3);
     if (record.units < 0) record.units = 0;
 
     // A type-1 line may end after the units: the abbreviation is then the start of the name.
-    if (formatType == 1 && line[layout.abbreviation - 1] != ',')
+    if (formatType == 1 && line[layout.Column(kAbbreviation) - 1] != ',')
         CopyTextField(record.abbreviation, record.name, int(sizeof record.abbreviation));
     else
-        CopyTextField(record.abbreviation, line + layout.abbreviation, int(sizeof record.abbreviation));
+        CopyTextField(record.abbreviation, line + layout.Column(kAbbreviation), int(sizeof record.abbreviation));
     return formatType == 1 ? 1 : 0;
 }
 
@@ -142,16 +168,16 @@ int FormatSubjectNameLine(const SubjectNameRec& record, char* line) {
 
     char name[sizeof record.name];
     PutBytes(name, record.name, int(sizeof name));
-    if (layout.nameWidth < int(sizeof name)) {
-        std::memset(line + layout.name, ' ', std::size_t(layout.nameWidth));
-        CopyTextField(line + layout.name, name, kShortNameBytes);
+    if (layout.Width(kName) < int(sizeof name)) {
+        std::memset(line + layout.Column(kName), ' ', std::size_t(layout.Width(kName)));
+        CopyTextField(line + layout.Column(kName), name, kShortNameBytes);
     } else {
-        std::memcpy(line + layout.name, name, sizeof name);
+        std::memcpy(line + layout.Column(kName), name, sizeof name);
     }
 
-    IntToField(record.teacherCount, 3, line + layout.teacherCount);
-    IntToField(record.units, 3, line + layout.units);
-    PutBytes(line + layout.abbreviation, record.abbreviation, int(sizeof record.abbreviation));
+    IntToField(record.teacherCount, 3, line + layout.Column(kTeacherCount));
+    IntToField(record.units, 3, line + layout.Column(kUnits));
+    PutBytes(line + layout.Column(kAbbreviation), record.abbreviation, int(sizeof record.abbreviation));
     line[layout.length] = '\0';
     return layout.length;
 }

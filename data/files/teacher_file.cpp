@@ -78,33 +78,57 @@ int UsableTeacherCapacity() {
 
 }  // namespace
 
+namespace {
+// The fields of a layout in their order on the line, as the reader reads them: the codes of their
+// kinds, blank numbers as 0, the part-time text as any text.
+struct TeacherFields {
+    LineField fields[20];
+    int count;
+};
+constexpr TeacherFields FieldsOf(const TeacherLayout& l) {
+    TeacherFields f{};
+    const int w = l.codeWidth;
+    auto add = [&](int column, int width, bool (*reads)(const char*, int, char), char kind) {
+        if (column != kAbsent) f.fields[f.count++] = LineField{column, width, reads, kind};
+    };
+    add(0, w, ReadsCode, CODE_KIND_TEACHER);
+    // The columns rise in this order in every layout but type 12, whose duties come first.
+    add(l.duties[0], w, ReadsCode, CODE_KIND_DUTY);
+    add(l.duties[1], w, ReadsCode, CODE_KIND_DUTY);
+    add(l.subjectArea, w, ReadsCode, CODE_KIND_SUBJECT_AREA);
+    for (int m : l.meetings) add(m, w, ReadsCode, CODE_KIND_MEETING);
+    add(l.homeroom, w, ReadsCode, CODE_KIND_CLASS);
+    add(l.consecutive, 3, ReadsNumber, 0);
+    add(l.perDay, 3, ReadsNumber, 0);
+    add(l.perWeek, 3, ReadsNumber, 0);
+    add(l.partTime, 2, ReadsText, 0);
+    for (int c : l.counts) add(c, 3, ReadsNumber, 0);
+    add(l.displayOrder, 5, ReadsNumber, 0);
+    return f;
+}
+constexpr TeacherFields kType1Fields = FieldsOf(kType1Layout), kType5Fields = FieldsOf(kType5Layout),
+                        kType12Fields = FieldsOf(kType12Layout), kType14Fields = FieldsOf(kType14Layout),
+                        kType15Fields = FieldsOf(kType15Layout);
+const TeacherFields& FieldsOfLayout(const TeacherLayout* l) {
+    if (l == &kType1Layout) return kType1Fields;
+    if (l == &kType5Layout) return kType5Fields;
+    if (l == &kType12Layout) return kType12Fields;
+    if (l == &kType14Layout) return kType14Fields;
+    return kType15Fields;
+}
+}  // namespace
+
 bool IsTeacherLine(const char* line, int formatType, int length) {
     const TeacherLayout* layout = LayoutOfType(formatType);
     if (!layout) return false;
-    const int width = layout->codeWidth;
-    auto code = [&](int pos, char kind) { return pos == kAbsent || (IsCodeField(line + pos, width, kind) && (pos == 0 || line[pos - 1] == ',')); };
-    auto number = [&](int pos, int n) {
-        int value = 0;
-        return pos == kAbsent || (line[pos - 1] == ',' && ReadNumberField(line + pos, n, value));
-    };
-    if (!code(0, CODE_KIND_TEACHER) || !code(layout->subjectArea, CODE_KIND_SUBJECT_AREA) ||
-        !code(layout->homeroom, CODE_KIND_CLASS))
-        return false;
-    for (int pos : layout->duties)
-        if (!code(pos, CODE_KIND_DUTY)) return false;
-    for (int pos : layout->meetings)
-        if (!code(pos, CODE_KIND_MEETING)) return false;
-    if (!number(layout->consecutive, 3) || !number(layout->perDay, 3) || !number(layout->perWeek, 3)) return false;
+    const TeacherFields& f = FieldsOfLayout(layout);
     // Type-1 lines grew: they may end after the weekly limit or after the part-time text.
+    int shortest = layout->length;
     if (formatType == 1) {
-        if (IsWholeRecordLine(line, length, layout->partTime - 1)) return true;
-        if (IsWholeRecordLine(line, length, layout->counts[0] - 1)) return line[layout->partTime - 1] == ',';
+        if (length <= layout->partTime - 1) shortest = layout->partTime - 1;
+        else if (length <= layout->counts[0] - 1) shortest = layout->counts[0] - 1;
     }
-    if (line[layout->partTime - 1] != ',') return false;
-    for (int pos : layout->counts)
-        if (!number(pos, 3)) return false;
-    if (!number(layout->displayOrder, 5)) return false;
-    return IsWholeRecordLine(line, length, layout->length);
+    return IsLineOfFields(line, length, f.fields, f.count, layout->length, shortest);
 }
 
 int ParseTeacherLine(TeacherRec& record, const char* line, int formatType) {
@@ -184,6 +208,10 @@ int LoadTeachers(const fs::path& folder, const std::string& baseName) {
     const int result = LoadDataFileWith(
         folder, baseName, kTeacherCaption,
         [&](const char* line, int type, int length) {
+            // The none teacher is no teacher, whatever its line holds.
+            const int width = CodeWidthOfType(type);
+            if (std::memcmp(line, "T999999999", std::size_t(width)) == 0 && line[width] != '9')
+                return LineOutcome::Skipped;
             if (!IsTeacherLine(line, type, length)) return LineOutcome::Damaged;
             TeacherRec record;
             ParseTeacherLine(record, line, type);

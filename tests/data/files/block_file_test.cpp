@@ -332,3 +332,41 @@ TEST_F(BlockFileTest, MissingFileAndForeignHeader) {
     }
 }
 }  // namespace
+
+namespace {
+// Blank numbers read as 0 in every file of heads and rows and in the elective-group class entries
+// (a type-1 header changes nothing: these files have one layout); each file loads whole and is
+// written back with the numbers written out.
+TEST_F(BlockFileTest, BlankNumbersLoadWholeAndAreResavedAsZero) {
+    struct Case {
+        const char* base;
+        int (*load)(const fs::path&, const std::string&);
+        int (*save)(const fs::path&, const std::string&);
+        std::string line, written;
+    } cases[] = {
+        {kCourseFileBase, LoadCourses, SaveCourses, Code('Q', 1) + "," + Pad("c", 20) + ",   ,   ," + Pad("", 10),
+         CourseHead(Code('Q', 1), "c", 0, 0)},
+        {kStudentFileBase, LoadStudents, SaveStudents,
+         Code('E', 1) + ", ,   ,   ,   ," + Code('C', 1) + "," + Code('Q', 1) + "," + Pad("", 10),
+         StudentLine(Code('E', 1), 0, 0, 0, 0, Code('C', 1), Code('Q', 1), "")},
+        {kElectiveGroupFileBase, LoadElectiveGroups, SaveElectiveGroups,
+         GroupCode(1) + ",   ,   ," + Pad("", 11) + "," + Pad("g", 20) + "," + Pad("", 10) + ", ",
+         GroupLine(GroupCode(1), 0, 0, Num(0, 11), "g", "", 0)},
+        {kElectiveClassFileBase, LoadElectiveClasses, SaveElectiveClasses, GroupCode(1) + ",   ," + Code('C', 1),
+         ClassLine(GroupCode(1), 0, Code('C', 1))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        const fs::path file = dir / (std::string(c.base) + ".DAT");
+        WriteBytes(file, CrLf({Header('1'), c.line}));
+        ASSERT_EQ(c.load(dir.path(), c.base), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(c.save(dir.path(), c.base), 0);
+        std::vector<std::string> written{Header('G'), c.written};
+        // The courses keep their placeholder last.
+        if (std::string(c.base) == kCourseFileBase) written.push_back(CourseHead(kNoneCourseCode, kNoneCourseName, 0, 0));
+        EXPECT_EQ(ReadBytes(file), CrLf(written));
+    }
+}
+}  // namespace

@@ -289,3 +289,37 @@ TEST_F(ClassRoomFileTest, SaveRefusedOrFailedLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(g_store.g_classesDirty, 1);
 }
 }  // namespace
+
+namespace {
+// Lines that the layouts allow but our writer never writes, each loaded whole and written back in
+// the writer's layout: blank capacities read as 0, a type-1 room with one capacity for both, the
+// none class and room lines alone, and a type-1 class.
+TEST_F(ClassRoomFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    struct Case {
+        const char* name;
+        const char* base;
+        char header;
+        std::vector<std::string> lines, written;
+    } cases[] = {
+        {"blank capacities", "KLMROMB0", 'G', {"R000000001,   ,   "}, {"R000000001,  0,  0"}},
+        {"type 1, one capacity", "KLMROMB0", '1', {"R0001,  3"}, {"R000100000,  3,  3"}},
+        {"the none room alone", "KLMROMB0", 'G', {"R999999999", "R000000002,  1,  2"}, {"R000000002,  1,  2"}},
+        {"type 1 class", "KLMCLAB0", '1', {"C0001,G0002"}, {"C000100000,G000200000"}},
+        {"the none class alone", "KLMCLAB0", 'G', {"C999999999", "C000000001,G000000001"}, {"C000000001,G000000001"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines{Header(c.header)};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        Write(c.base, CrLf(lines));
+        const bool rooms = std::string(c.base) == "KLMROMB0";
+        ASSERT_EQ(rooms ? LoadRooms(dir.path(), c.base) : LoadClasses(dir.path(), c.base), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(rooms ? SaveRooms(dir.path(), c.base) : SaveClasses(dir.path(), c.base), 0);
+        std::vector<std::string> written{Header('G')};
+        written.insert(written.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(Read(c.base), CrLf(written));
+    }
+}
+}  // namespace

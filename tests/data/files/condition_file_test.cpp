@@ -206,3 +206,19 @@ TEST_F(ConditionFileTest, FailedSavesKeepTheFileAndTheFlag) {
     EXPECT_EQ(g_store.g_rulesDirty, 1);
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);
 }
+
+namespace {
+// Blank levels and thresholds read as 0, a type-1 rule, and a rule whose second subject is blank:
+// the file loads whole and is written back in the writer's layout.
+TEST_F(ConditionFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    WriteBytes(File(), CrLf({Header('1'), "  1,   ,  3,  4", "  5,  6,  7,  8", "  9, 10, 11, 12", " 13, 14, 15, 16",
+                             " 17, 18, 19,   ", "   ,  5", "L0001,L0002,  2", "L0003,     ,   "}));
+    ASSERT_EQ(Load(), kLoadRead);
+    EXPECT_EQ(LastLoadTally().damagedLines, 0);
+    g_settings.g_fileFormatType = 16;
+    ASSERT_EQ(SaveRules(dir_.path(), "KLMRULB0"), 0);
+    EXPECT_EQ(ReadBytes(File()),
+              CrLf({Header('G'), "  1,  0,  3,  4", "  5,  6,  7,  8", "  9, 10, 11, 12", " 13, 14, 15, 16",
+                    " 17, 18, 19,  0", "  0,  5", "L000100000,L000200000,  2", "L000300000,          ,  0"}));
+}
+}  // namespace

@@ -312,3 +312,32 @@ TEST_F(EventFileTest, SaveRefusesWhatItCannotWriteAndHonoursTheSaveSwitch) {
     EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
 }
 }  // namespace
+
+namespace {
+// Lines that the layout allows but our writer never writes: blank periods, a date's month or day
+// without its leading blank, an event of no target whose line stops after its flag, and a type-1
+// file (events have one layout whatever the header says). Each loads whole and is written back in
+// the writer's layout.
+TEST_F(EventFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    struct Case {
+        const char* name;
+        char header;
+        std::string line, written;
+    } cases[] = {
+        {"blank periods", 'G', EventHead("a", " 5 1", " 5 2") + Pad("A", 10), EventHead("a", " 5 1", " 5 2") + Pad("A", 10)},
+        {"no target, the line ends after its flag", 'G', EventHead("b", "10 9", "1010", "1 3"),
+         EventHead("b", "10 9", "1010", "1 3") + Pad("", 10)},
+        {"type 1 with two classes", '1', EventHead("c", " 4 6", " 4 6", "123") + Targets({Code('C', 1), Code('C', 2)}),
+         EventHead("c", " 4 6", " 4 6", "123") + Targets({Code('C', 1), Code('C', 2)})},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(File(), CrLf({Header(c.header), c.line}));
+        ASSERT_EQ(Load(), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(Save(), 0);
+        EXPECT_EQ(ReadBytes(File()), CrLf({Header('G'), c.written}));
+    }
+}
+}  // namespace

@@ -472,3 +472,44 @@ TEST_F(LessonRewriteTest, FilesThatAreNotRewritten) {
     EXPECT_EQ(FolderContents(dir.path()), before);
 }
 }  // namespace
+
+// Lines that the layout allows but our writer never writes: blank numbers read as 0 (a blank row
+// count counts the head alone), an LCONT row with a blank subject area, and a type-1 head with
+// its LCONT row. Each loads whole and is written back in the writer's layout.
+TEST_F(LessonFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    const std::string blanks = "   ";
+    struct Case {
+        const char* name;
+        char header;
+        std::vector<std::string> lines;
+        std::vector<std::string> written;
+    } cases[] = {
+        {"blank numbers",
+         'G',
+         {"L0001     ,L000000001,S000000001,   ,T000000001,R000000001,  1,  1,  2,   ,   ,   "},
+         {"L0001     ,L000000001,S000000001,  1,T000000001,R000000001,  1,  1,  2,  0,  0,  0"}},
+        {"a row with blank numbers and no subject area",
+         'G',
+         {Head("L0001", 2), "LCONT     ,          ,          ,   ,T000000002,R999999999,  1,  1,  2,   ,   ,   "},
+         {Head("L0001", 2), "LCONT     ,          ,          ,  0,T000000002,R999999999,  1,  1,  2,  0,  0,  0"}},
+        {"type 1",
+         '1',
+         {"L0001,L0001,S0001,  2,T0001,R9999,  1,  1,  2,  0,  0,  0",
+          "LCONT,     ,S0001,  0,T0002,R9999,  1,  1,  2,  0,  0,  0"},
+         {"L0001     ,L000100000,S000100000,  2,T000100000,R999999999,  1,  1,  2,  0,  0,  0",
+          "LCONT     ,          ,S000100000,  0,T000200000,R999999999,  1,  1,  2,  0,  0,  0"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines{Header(c.header)};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        Write(CrLf(lines));
+        ASSERT_EQ(Load(), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(Save(), 0);
+        std::vector<std::string> written{Header('G')};
+        written.insert(written.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(Read(), CrLf(written));
+    }
+}

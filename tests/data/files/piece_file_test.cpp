@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/piece_file.h"
 #include "data/sjis_text.h"
@@ -131,12 +132,14 @@ TEST_F(PieceFileTest, RoundTripIsByteIdenticalInEveryWrittenLayout) {
 }
 
 TEST_F(PieceFileTest, KindIsTakenFromTheThreeDigitFieldAndComputedUpToTen) {
-    // L0002 alone in one class computes kind 2. The kind stands in one of its two fields.
+    // L0002 alone in one class computes kind 2. The 3-digit kind, when it is there, replaces the
+    // 2-digit one; "**" and blanks read as 0. Only a kind that is no number is damage.
     struct Case {
         const char *kind2, *kind3;
         int kind;  // 0: the line is damaged
-    } cases[] = {{" 1", "   ", 2}, {"10", "   ", 2}, {"11", "   ", 11}, {"51", "   ", 51}, {"  ", "120", 120},
-                 {"**", "   ", 0}, {"  ", "   ", 0}, {" 1", " 52", 0}, {"99", "***", 0}};
+    } cases[] = {{" 1", "   ", 2},  {"10", "   ", 2},  {"11", "   ", 11}, {"51", "   ", 51}, {"  ", "120", 120},
+                 {"**", "   ", 2},  {"  ", "   ", 2},  {" 1", " 52", 52}, {"**", "120", 120}, {" 7", "  1", 2},
+                 {"99", "***", 0},  {"x1", "   ", 0},  {"  ", "1 2", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.kind2) + "|" + c.kind3);
         WriteBytes(Dat(), CrLf({Header('G'), Wide(0, "P0001", c.kind2, c.kind3, "L0002", "  1", "C000100000")}));
@@ -144,6 +147,57 @@ TEST_F(PieceFileTest, KindIsTakenFromTheThreeDigitFieldAndComputedUpToTen) {
         if (c.kind) {
             EXPECT_EQ(Rec(0).kind, c.kind);
         }
+    }
+}
+
+// Lines that the record layout allows but our writer never writes: each loads whole and is
+// written back in the writer's layout (one kind field, the kind as read or computed).
+TEST_F(PieceFileTest, EveryValidVariantLoadsWholeAndIsResavedInTheWritersLayout) {
+    struct Case {
+        const char* name;
+        char header;
+        std::vector<std::string> lines;
+        const char* shape;
+        std::vector<std::string> written;  // in the newest layout
+    } cases[] = {
+        {"both kind fields filled", 'G', {Wide(0, "P0001", " 1", "  1", "L0002", "  1", "C000100000")}, "P0001:1:2",
+         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+        {"a kind of stars", 'G', {Wide(0, "P0001", "**", "   ", "L0002", "  1", "C000100000")}, "P0001:1:2",
+         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+        {"the 3-digit kind only", 'G', {Wide(0, "P0001", "  ", " 51", "L0002", "  1", "C000100000")}, "P0001:1:51",
+         {Wide(0, "P0001", "51", "   ", "L0002", "  1", "C000100000")}},
+        {"a kind above 100 beside a 2-digit kind", 'G',
+         {Wide(0, "P0001", "12", "150", "L0002", "  1", "C000100000")}, "P0001:1:150",
+         {Wide(0, "P0001", "  ", "150", "L0002", "  1", "C000100000")}},
+        {"CONT rows with both kind fields blank or filled", 'G',
+         {Wide(7, "P0001", " 5", "   ", "L0002", "  3", "C000100000"),
+          Wide(8, "CONT", "  ", "   ", "", "  3", "C000200000"), Wide(9, "CONT", " 0", "  0", "", "  3", "C000300000")},
+         "P0001:3:6 CONT:3:0 CONT:3:0",
+         {Wide(0, "P0001", " 6", "   ", "L0002", "  3", "C000100000"), Wide(1, "CONT", " 0", "   ", "", "  3", "C000200000"),
+          Wide(2, "CONT", " 0", "   ", "", "  3", "C000300000")}},
+        {"a blank position and a blank share count", 'G',
+         {"          " + Wide(0, "P0001", " 2", "   ", "L0002", "   ", "C000100000").substr(10)}, "P0001:1:2",
+         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+        {"type 1 with 5-byte codes and both kinds", '1',
+         {Narrow(0, "P0001", " 1", "  1", "L0002", "  2", "C0001"), Narrow(1, "CONT", "  ", "   ", "", "  2", "C0002"),
+          Narrow(2, "P0002", "**", "   ", "J0001", "  1", "C0003")},
+         "P0001:2:6 CONT:2:0 P0002:1:3",
+         {Wide(0, "P0001", " 6", "   ", "L0002", "  2", "C000100000"), Wide(1, "CONT", " 0", "   ", "", "  2", "C000200000"),
+          Wide(2, "P0002", " 3", "   ", "J0001", "  1", "C000300000")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines = {Header(c.header)};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        WriteBytes(Dat(), CrLf(lines));
+        ASSERT_EQ(LoadPieces(dir.path(), kBase), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        EXPECT_EQ(Shape(), c.shape);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(SavePieces(dir.path(), kBase), 0);
+        std::vector<std::string> written = {Header('G')};
+        written.insert(written.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(ReadBytes(Dat()), CrLf(written));
     }
 }
 

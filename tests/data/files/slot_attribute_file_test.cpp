@@ -369,3 +369,27 @@ TEST_F(SlotAttributeFileTest, ReshapeResults) {
     EXPECT_EQ(ReshapePeriodSlotAttributes(dir_.path(), period), 1);
     EXPECT_EQ(FolderContents(dir_.path()), before);
 }
+
+namespace {
+// Day lines that the layout allows but our writer never writes: an empty line within a block (a day
+// of free slots, as a line that begins with a blank) and bytes other than the slot letters (free).
+// The file loads whole and is written back with dots for the free slots.
+TEST_F(SlotAttributeFileTest, ValidDayLinesLoadWholeAndAreResavedInTheWritersLayout) {
+    Shape(TT_MODE_WEEKLY, 0, 2, 4);
+    WriteBytes(dir_ / "KLMATRB0.DAT", CrLf({Header('G'), Code('T', 1), "", " x?X", Code('C', 1), " A  ", "   "}));
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadRead);
+    EXPECT_EQ(LastLoadTally().damagedLines, 0);
+    EXPECT_EQ(GetFamilySlotState(GRID_TEACHER, 1, 2, 3), -9);
+    EXPECT_EQ(GetFamilySlotState(GRID_CLASS, 1, 1, 1), -5);
+    g_settings.g_fileFormatType = 16;
+    ASSERT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 0);
+    std::vector<std::string> written{Header('G')};
+    for (const auto& e : entities_) {
+        written.push_back(e.code);
+        const bool teacher1 = e.code == Code('T', 1), class1 = e.code == Code('C', 1);
+        written.push_back(class1 ? " A..." : " ....");
+        written.push_back(teacher1 ? " ..X." : " ....");
+    }
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), CrLf(written));
+}
+}  // namespace

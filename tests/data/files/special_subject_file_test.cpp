@@ -370,3 +370,39 @@ TEST_F(PeriodRewriteTest, FailuresLeaveTheFileAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+// Lines that the layouts allow but our writer never writes, each loaded whole and written back in
+// the writer's layout: blank numbers read as 0, a JCONT row of blank numbers, and a type-1 head
+// that ends after its week-2 change with a row of the 5-byte layout.
+TEST_F(SpecialSubjectFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    struct Case {
+        const char* name;
+        char header;
+        std::vector<std::string> lines, written;
+    } cases[] = {
+        {"blank numbers",
+         'G',
+         {WideHead("J0001", "A", "  2,  1,          ,   ,  2,   ,   ", ""),
+          "JCONT     ,          ,   ,   ,L0001     ,   ,   ,   ,   ,     "},
+         {WideHead("J0001", "A", "  2,  1,          ,  0,  2,  0,  0", ""), WideRow("L0001")}},
+        {"type 1 ending after its week-2 change",
+         '1',
+         {"J0001,AB        ,  2,  1,     ,  1,  3,  0", NarrowRow("L0002")},
+         {WideHead("J0001", "AB", "  2,  1,          ,  1,  3,  0,  0", ""), WideRow("L0002")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> lines{Header(c.header)};
+        lines.insert(lines.end(), c.lines.begin(), c.lines.end());
+        WriteBytes(Dat(), CrLf(lines));
+        ASSERT_EQ(LoadSpecialSubjects(dir.path(), "KLMSPEB0"), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(SaveSpecialSubjects(dir.path(), "KLMSPEB0"), 0);
+        std::vector<std::string> written{Header('G')};
+        written.insert(written.end(), c.written.begin(), c.written.end());
+        EXPECT_EQ(ReadBytes(Dat()), CrLf(written));
+    }
+}
+}  // namespace

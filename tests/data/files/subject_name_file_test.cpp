@@ -342,3 +342,32 @@ TEST_F(SubjectNameFileTest, LookupsByCode) {
     EXPECT_EQ(LookupCodeAbbrev("L999999999", abbrev), 3);
     EXPECT_EQ(std::string(abbrev, 5), "     ");
 }
+
+namespace {
+// Lines that the layouts allow but our writer never writes, each loaded whole and written back in
+// the writer's layout (with the placeholder added): blank counts read as 0 (a teacher count of 0
+// becomes 1), a type-1 line without its abbreviation, and a type-5 file of the newest layout.
+TEST_F(SubjectNameFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    const std::string placeholder = "L999999999," + PlaceholderName() + ",  0,  0,     ";
+    struct Case {
+        const char* name;
+        char header;
+        std::string line, written;
+    } cases[] = {
+        {"blank counts", 'G', WideLine("L000100000", "a", "   ,   ", "b"), WideLine("L000100000", "a", "  1,  0", "b")},
+        {"type 1 without its abbreviation", '1', "L0001,abcdefgh  ,  2,  3",
+         WideLine("L000100000", "abcdefgh", "  2,  3", "abcde")},
+        {"type 5 in the newest layout", '5', WideLine("L000100000", "name", "  1,  4", "nm"),
+         WideLine("L000100000", "name", "  1,  4", "nm")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.header, {c.line});
+        ASSERT_EQ(Load(), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(Save(), 0);
+        EXPECT_EQ(ReadBytes(File()), CrLf({Header('G'), c.written, placeholder}));
+    }
+}
+}  // namespace

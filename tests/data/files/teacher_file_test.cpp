@@ -368,3 +368,36 @@ TEST_F(TeacherFileTest, SaveWritesOnlyTeachersAndHonoursWriteRefusal) {
     EXPECT_EQ(FolderContents(dir_.path()), before);
     EXPECT_EQ(g_store.g_teachersDirty, 1);
 }
+
+namespace {
+// Lines that the layouts allow but our writer never writes, each loaded whole and written back in
+// the writer's layout: blank numbers read as 0, type-1 lines that end after the weekly limit or
+// after the part-time text, and the none teacher's line alone.
+TEST_F(TeacherFileTest, ValidVariantsLoadWholeAndAreResavedInTheWritersLayout) {
+    const std::string codes16 = "T000100000,S000100000,M000100000,M999999999,M999999999,M999999999,M999999999,C000100000,";
+    const std::string codes1 = "T0001,A0001,S0001,M0001,M9999,C0001,";
+    struct Case {
+        const char* name;
+        char header;
+        std::vector<std::string> lines;
+        std::string written;
+    } cases[] = {
+        {"blank numbers", 'G', {codes16 + "   ,   ,   ," + kJo + ",   ,   ,   ,     "},
+         codes16 + "  0,  0,  0," + kJo + ",  0,  0,  0,    0"},
+        {"type 1 ending after the weekly limit", '1', {codes1 + "  4,  5, 20"},
+         codes16 + "  4,  5, 20," + kJo + ",  0,  0,  0,    0"},
+        {"type 1 ending after the part-time text", '1', {codes1 + "  4,  5, 20," + kHi},
+         codes16 + "  4,  5, 20," + kHi + ",  0,  0,  0,    0"},
+        {"the none teacher alone", 'G', {"T999999999", Type16Line(1, "    0")}, Type16Line(1, "    0")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Write(c.header, c.lines);
+        ASSERT_EQ(Load(), kLoadRead);
+        EXPECT_EQ(LastLoadTally().damagedLines, 0);
+        g_settings.g_fileFormatType = 16;
+        ASSERT_EQ(Save(), 0);
+        EXPECT_EQ(ReadBytes(File()), CrLf({Header('G'), c.written}));
+    }
+}
+}  // namespace
