@@ -132,23 +132,6 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     return true;
 }
 
-bool WriteWholeFile(const fs::path& path, std::string_view bytes) {
-    const fs::path temp = path.parent_path() / (path.filename().string() + ".$$$");
-    TextFileWriter out;
-    RemoveFile(temp);
-    if (!out.Open(temp)) return false;
-    if (!out.WriteRaw(bytes)) {
-        out.Discard();
-        return false;
-    }
-    if (!out.Close() || !RenameFile(temp, path)) {
-        RemoveFile(temp);
-        return false;
-    }
-    SyncFolder(path.parent_path());
-    return true;
-}
-
 void SyncFolder(const fs::path& folder) {
 #if !defined(_WIN32)
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);

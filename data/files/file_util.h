@@ -62,8 +62,5 @@ private:
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadWholeFile(const fs::path& path, std::string& bytes);
-// Writes bytes as path through "<name>.$$$" beside it, flushed and synced, then one rename over the
-// old file; false when a step failed, the old file then as it was.
-bool WriteWholeFile(const fs::path& path, std::string_view bytes);
 // Makes sure a renamed entry reaches the disk.
 void SyncFolder(const fs::path& folder);

@@ -57,6 +57,25 @@ std::vector<std::string> SplitKeepingEnds(const std::string& bytes) {
     return lines;
 }
 
+// Writes bytes to path through a temporary file of the same folder that replaces it only when
+// complete.
+bool WriteFileSafely(const fs::path& path, const std::string& bytes) {
+    const fs::path temp = path.parent_path() / (path.filename().string() + ".$$$");
+    TextFileWriter out;
+    RemoveFile(temp);
+    if (!out.Open(temp)) return false;
+    if (!out.WriteRaw(bytes)) {
+        out.Discard();
+        return false;
+    }
+    if (!out.Close() || !RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
 bool EntryExists(const fs::path& path) {
     std::error_code error;
     return fs::exists(fs::symlink_status(path, error));
@@ -279,7 +298,7 @@ bool CopyPeriodFiles(const fs::path& from, const fs::path& to) {
         std::string bytes;
         if (!ReadWholeFile(source, bytes)) return false;
         // A copy keeps the name as the source spells it, unless the folder has the file already.
-        if (!WriteWholeFile(ResolveExistingPath(to, source.filename().string()), bytes)) return false;
+        if (!WriteFileSafely(ResolveExistingPath(to, source.filename().string()), bytes)) return false;
     }
     return true;
 }
@@ -340,7 +359,7 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
         patch(kSaturdayLine, shape.alternateSaturday);
         std::string patched;
         for (const std::string& line : lines) patched += line;
-        return WriteWholeFile(path, patched) ? 0 : 2;
+        return WriteFileSafely(path, patched) ? 0 : 2;
     } catch (const std::bad_alloc&) {
         return 2;
     }
