@@ -8,12 +8,7 @@
 #include <QResizeEvent>
 #include <QTimer>
 
-#include "app/app_messages.h"
-#include "app/app_state.h"
-#include "app/main_frame.h"
 #include "app/navigation_panel.h"
-#include "app/screen_table.h"
-#include "app/timetable_app.h"
 #include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
@@ -21,6 +16,8 @@
 #include "data/timetable/pieces.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
+#include "shell/app_state.h"
+#include "shell/screen_table.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -29,6 +26,13 @@ constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
 bool Ask(const char* text, const char* caption) { return ShowMessage(text, caption, kQuestion) == IDYES; }
 
 QRect RectOf(const std::array<int, 4>& r) { return QRect(r[0], r[1], r[2] - r[0], r[3] - r[1]); }
+
+// The frame that holds a view (nullptr for none).
+CChildFrame* FrameOfView(QWidget* view) {
+    QWidget* w = view;
+    while (w && !qobject_cast<CChildFrame*>(w)) w = w->parentWidget();
+    return qobject_cast<CChildFrame*>(w);
+}
 
 // The timetable store brought up to date for a creation or display screen, by how far the tables
 // changed since it was last built.
@@ -66,9 +70,7 @@ void UpdateTimetableStore(int screen) {
 }
 }  // namespace
 
-void CTimetableDoc::SetTitle(const std::string& /*title*/) { title_ = LevelTitle(); }
-
-CChildFrame::CChildFrame(CMainFrame& mainFrame) : mainFrame_(mainFrame), screen_(g_flags.g_curScreen) {
+CChildFrame::CChildFrame(IChildFrameHost& host) : host_(host), screen_(g_flags.g_curScreen) {
     setWindowTitle(QString::fromUtf8(LevelTitle()));
     document_.SetTitle("");
     SetupChildFrame(*this, screen_);
@@ -124,14 +126,14 @@ bool CChildFrame::ConfirmScreenClose(bool printEditsAsked) const {
 
 QToolBar* CChildFrame::ToolBar() const {
     const ScreenInfo* row = FindScreen(screen_);
-    return row && row->toolBar != 0 ? mainFrame_.ToolBar(row->toolBar) : nullptr;
+    return row && row->toolBar != 0 ? host_.ToolBar(row->toolBar) : nullptr;
 }
 
 QToolBar* CChildFrame::DialogBar() const {
     const ScreenInfo* row = FindScreen(screen_);
     if (!row) return nullptr;
     const int id = CompanionDialogBar(row->toolBar, screen_, TT_MODE_CYCLE);
-    return id != 0 ? mainFrame_.DialogBar(id) : nullptr;
+    return id != 0 ? host_.DialogBar(id) : nullptr;
 }
 
 void CChildFrame::DestroyFrame() {
@@ -142,7 +144,7 @@ void CChildFrame::DestroyFrame() {
     const QRect r = restored_;
     g_app.g_screenRects[slot] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
     g_app.g_screenRectSaved[slot] = 1;
-    if (theApp) theApp->OnChildFrameDestroyed(*this);
+    host_.ChildFrameGoing(*this);
 
     if (auto* view = dynamic_cast<IScreenView*>(View())) view->OnScreenDestroy();
     hide();
@@ -151,8 +153,7 @@ void CChildFrame::DestroyFrame() {
         const auto rest = area->subWindowList(QMdiArea::StackingOrder);
         if (!rest.isEmpty()) area->setActiveSubWindow(rest.last());
     }
-    SendAppMessage(&mainFrame_, WM_SCREEN_CLOSED, screen_);
-    if (theApp) theApp->AfterChildFrameDestroyed();
+    host_.ChildFrameGone(screen_);
     deleteLater();
 }
 
@@ -190,29 +191,25 @@ int InitScreenView(QWidget* /*view*/, int screen) {
     return 1;
 }
 
-void CloseActiveScreen() {
-    CMainFrame* main = AppMainFrame();
-    if (CChildFrame* child = main ? main->ActiveChild() : nullptr; child && child->ConfirmClose()) child->DestroyFrame();
+void CChildFrame::CloseLater() {
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void CloseScreenFrame(QWidget* view, int /*screen*/) {
-    QWidget* w = view;
-    while (w && !qobject_cast<CChildFrame*>(w)) w = w->parentWidget();
-    if (auto* frame = qobject_cast<CChildFrame*>(w)) QTimer::singleShot(0, frame, [frame] { frame->close(); });
+    if (CChildFrame* frame = FrameOfView(view)) frame->CloseLater();
 }
 
-int ActivateScreen(int screen, QWidget* /*view*/) {
+int ActivateScreen(int screen, QWidget* view) {
     // A hand-over that comes while the same screen is being handed control is not run twice.
     static std::set<int> active;
     if (!active.insert(screen).second) return 0;
     g_flags.g_curScreen = screen;
     UpdateTimetableStore(screen);
-    if (theApp)
-        if (CChildFrame* frame = theApp->FrameOf(screen); frame && frame->mdiArea()) {
-            frame->mdiArea()->setActiveSubWindow(frame);
-            frame->raise();
-            if (QWidget* v = frame->View()) v->update();
-        }
+    if (CChildFrame* frame = FrameOfView(view); frame && frame->mdiArea()) {
+        frame->mdiArea()->setActiveSubWindow(frame);
+        frame->raise();
+        if (QWidget* v = frame->View()) v->update();
+    }
     active.erase(screen);
     return 1;
 }

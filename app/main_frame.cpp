@@ -14,13 +14,12 @@
 #include <QToolBar>
 
 #include "app/app_messages.h"
-#include "app/app_state.h"
 #include "app/child_frame.h"
-#include "app/command_ids.h"
+#include "app/navigation_panel.h"
 #include "app/sizing_bar.h"
 #include "app/splash.h"
 #include "app/startup_steps.h"
-#include "app/timetable_app.h"
+#include "app/timetable_file_dialog.h"
 #include "data/files/settings_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
@@ -32,6 +31,9 @@
 #include "platform/message_pump.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 #include "ui/progress_dialogs.h"
@@ -238,30 +240,16 @@ void SaveAfterScreenClose(int screen) {
 
 }  // namespace
 
-void MakeFrameFonts(QWidget* frame) {
-    auto& f = g_frameFonts;
-    const std::string name = FontNameText(g_settings.g_dispFontName);
-    std::string upper = name.substr(0, 6);
-    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (upper == "SYSTEM") {
-        // The stock fixed system font: 8 x 16 pixels.
-        f.g_displayFont = PixelLogFont("FixedSys", 16);
-    } else {
-        const int size = g_settings.g_dispFontSize > 0 ? g_settings.g_dispFontSize : 12;
-        CreatePointFont(frame, &f.g_displayFont, name.empty() ? std::string("\x82l\x82r \x83S\x83V\x83\x62\x83N") : name,
-                        size);
-    }
-    CreatePointFont(frame, &f.g_smallFont, "\x82l\x82r \x83S\x83V\x83\x62\x83N", 9);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QtDrawContext dc(&probe);
-    MeasureDisplayFont(dc);
-    f.g_rowHeight = f.g_lineHeight + 2;
-}
-
 CMainFrame* AppMainFrame() { return g_mainFrame; }
 
-CMainFrame::CMainFrame(CTimetableApp& app) : app_(app) {
+void CloseActiveScreen() {
+    CMainFrame* main = AppMainFrame();
+    if (CChildFrame* child = main ? main->ActiveChild() : nullptr; child && child->ConfirmClose()) child->DestroyFrame();
+}
+
+CMainFrame::CMainFrame(IFrameApp& app) : app_(app) {
     g_mainFrame = this;
+    SetShell(this);
     setWindowTitle(QString::fromStdString(MainTitleText()));
     mdi_ = new QMdiArea(this);
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -286,6 +274,7 @@ CMainFrame::~CMainFrame() {
     g_periods.g_periodList.clear();
     g_periods.g_actualHoursList.clear();
     if (g_mainFrame == this) g_mainFrame = nullptr;
+    if (Shell() == this) SetShell(nullptr);
 }
 
 int CMainFrame::Create(bool showSplash) {
@@ -467,6 +456,33 @@ std::vector<CChildFrame*> CMainFrame::ChildFrames() const {
     return frames;
 }
 
+void CMainFrame::OpenScreen(int screen) {
+    app_.OpenScreen(screen);
+}
+
+std::vector<IScreenFrame*> CMainFrame::ScreenFrames() const {
+    const std::vector<CChildFrame*> children = ChildFrames();
+    return std::vector<IScreenFrame*>(children.begin(), children.end());
+}
+
+void CMainFrame::SetProgressText(const QString& text) {
+    if (g_navigationPanel) g_navigationPanel->SetProgressText(text);
+}
+
+void CMainFrame::ChildFrameGoing(CChildFrame& frame) { app_.OnChildFrameDestroyed(frame); }
+
+void CMainFrame::ChildFrameGone(int screen) {
+    SendAppMessage(this, WM_SCREEN_CLOSED, screen);
+    app_.AfterChildFrameDestroyed();
+}
+
+int CMainFrame::RunTimetableFileDialog(QWidget* owner, int mode, bool compare) {
+    CTimetableFileDlg dialog(owner);
+    dialog.mode = mode;
+    dialog.compareFlag = compare ? 1 : 0;
+    return dialog.exec();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands
 
@@ -552,10 +568,7 @@ void CMainFrame::ToggleNavigationBar() {
     }
 }
 
-std::function<bool(QWidget*)>& CMainFrame::EnvironmentSettingsDialog() {
-    static std::function<bool(QWidget*)> dialog;
-    return dialog;
-}
+std::function<bool(QWidget*)>& CMainFrame::EnvironmentSettingsDialog() { return RegisteredEnvironmentSettingsDialog(); }
 
 void CMainFrame::ShowEnvironmentSettings() {
     if (!EnvironmentSettingsDialog()) {

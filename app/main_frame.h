@@ -15,10 +15,11 @@
 #include <QPointer>
 #include <QToolBar>
 
+#include "app/child_frame.h"
 #include "app/navigation_panel.h"
+#include "shell/shell.h"
 
 class CChildFrame;
-class CTimetableApp;
 class QAction;
 class QMdiArea;
 class QMenu;
@@ -30,10 +31,33 @@ inline constexpr int kMainToolBarId = 241;
 // 306 試験時間割.
 inline constexpr int kDialogBarIds[] = {228, 302, 301, 303, 304, 306};
 
-class CMainFrame : public QMainWindow, public INavigationHost {
+// What the main frame asks of the program object that made it (CTimetableApp): the program's
+// commands and their state, and the screen manager.
+class IFrameApp {
+public:
+    virtual ~IFrameApp() = default;
+    // Runs a command of the program; false when the id is not one of them.
+    virtual bool OnCommand(int id) = 0;
+    // The state of a command of the program; false when the id is not one of them.
+    virtual bool CommandState(int id, bool& enabled, bool& checked) const = 0;
+    // Keeps the screen toolbar in step with the active display or plan screen.
+    virtual void SyncScreenToolbar() = 0;
+    // The frame made last (nullptr when it has gone).
+    virtual CChildFrame* LastFrame() const = 0;
+    virtual void OpenScreen(int screen) = 0;
+    virtual bool CloseScreens(const std::vector<int>& screens) = 0;
+    // 1 when any screen is open.
+    virtual int AnyScreenOpen() const = 0;
+    // A child frame goes (the open flag, the manual-creation list, the toolbar bookkeeping), and
+    // has gone.
+    virtual void OnChildFrameDestroyed(CChildFrame& frame) = 0;
+    virtual void AfterChildFrameDestroyed() = 0;
+};
+
+class CMainFrame : public QMainWindow, public INavigationHost, public IShell, public IChildFrameHost {
     Q_OBJECT
 public:
-    explicit CMainFrame(CTimetableApp& app);
+    explicit CMainFrame(IFrameApp& app);
     // Frees every data table and the lists held for the run.
     ~CMainFrame() override;
 
@@ -42,7 +66,7 @@ public:
     // screen toolbars, all hidden but the main toolbar. 0, or -1 when a bar could not be made.
     int Create(bool showSplash);
 
-    CTimetableApp& App() const { return app_; }
+    IFrameApp& App() const { return app_; }
     QMdiArea* MdiArea() const { return mdi_; }
 
     // ---- Commands ----
@@ -54,7 +78,7 @@ public:
     // IScreenCommandTarget), then the frame's own commands, then the application's. While a long
     // operation runs (LongOperationGuard) the command waits for its end. False when nothing
     // handles the id.
-    bool DispatchCommand(int id);
+    bool DispatchCommand(int id) override;
     struct CommandUi {
         bool enabled = true;
         bool checked = false;
@@ -69,15 +93,15 @@ public:
     // ---- Bars ----
 
     // A toolbar by resource id (nullptr for an unknown id).
-    QToolBar* ToolBar(int id) const;
+    QToolBar* ToolBar(int id) const override;
     // A button of a toolbar by command id (nullptr when the toolbar has no such button).
     QAction* ToolBarButton(int toolBarId, int commandId) const;
     // A companion dialog bar by id; its controls are put in by the screens that use it.
-    QToolBar* DialogBar(int id) const;
+    QToolBar* DialogBar(int id) const override;
     // A command button on a dialog bar, made the first time it is asked for (later calls give the
     // same button): it sends the command to the active screen as the toolbar buttons do, and
     // follows the command's state (enabled, checked).
-    QAction* AddDialogBarCommand(int barId, int command, const char* text, bool checkable);
+    QAction* AddDialogBarCommand(int barId, int command, const char* text, bool checkable) override;
     // Shows or hides a bar with the layout done later, as the screen manager swaps them.
     void ShowControlBar(QWidget* bar, bool show);
 
@@ -97,6 +121,19 @@ public:
 
     CChildFrame* ActiveChild() const;
     std::vector<CChildFrame*> ChildFrames() const;
+
+    // ---- What the screens ask of the program (IShell) ----
+
+    void OpenScreen(int screen) override;
+    std::vector<IScreenFrame*> ScreenFrames() const override;
+    QWidget* MainWindow() override { return this; }
+    void SetProgressText(const QString& text) override;
+    int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) override;
+
+    // ---- What its child frames ask of the frame (IChildFrameHost) ----
+
+    void ChildFrameGoing(CChildFrame& frame) override;
+    void ChildFrameGone(int screen) override;
 
     // ---- What the navigation panel and its period bar ask of the frame ----
 
@@ -141,7 +178,7 @@ private:
     void SaveOnDestroy();
     void OnBarVisibility(int message, int visible, QWidget* bar);
 
-    CTimetableApp& app_;
+    IFrameApp& app_;
     QMdiArea* mdi_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<int, QToolBar*> dialogBars_;
@@ -152,9 +189,9 @@ private:
     bool closed_ = false;
 };
 
-// The display font (g_dispFontName at g_dispFontSize; the stock fixed font for "SYSTEM") and the
-// small font of the settings, and the layout unit measured from them.
-void MakeFrameFonts(QWidget* frame);
+// The toolbar's 閉じる: closes the main frame's active screen now, after the confirmation of a
+// screen with unsaved input (a screen that refuses stays open).
+void CloseActiveScreen();
 
 // The application's main frame while there is one (for the screens and dialogs that post to it).
 CMainFrame* AppMainFrame();

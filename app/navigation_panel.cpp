@@ -19,10 +19,6 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/app_state.h"
-#include "app/child_frame.h"
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -34,6 +30,9 @@
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "platform/dialog_items.h"
+#include "shell/app_state.h"
+#include "shell/screen_views.h"
+#include "shell/shell.h"
 
 NavigationPanelState g_navigationState;
 CNavigationPanelDlg* g_navigationPanel = nullptr;
@@ -179,16 +178,20 @@ void FillTree(QTreeWidget* tree, const std::vector<NavigationItem>& items) {
     }
 }
 
-// The program's own host: the screens of the application object, the commands of the main frame.
+// The program's own host: the screens and commands of the shell.
 class AppNavigationHost : public INavigationHost {
 public:
-    bool AnyScreenOpen() override { return theApp && theApp->AnyScreenOpen() == 1; }
+    bool AnyScreenOpen() override {
+        IShell* shell = Shell();
+        return shell && shell->AnyScreenOpen();
+    }
     void EditPeriod(int) override { ShowMessage(kFunctionNotAvailableText, LevelCaption()); }
     void PostCommand(int commandId) override {
-        if (CMainFrame* frame = AppMainFrame()) frame->PostCommand(commandId);
+        if (IShell* shell = Shell()) shell->PostCommand(commandId);
     }
     bool CloseScreens(const std::vector<int>& screenCodes) override {
-        return !theApp || theApp->CloseScreens(screenCodes);
+        IShell* shell = Shell();
+        return !shell || shell->CloseScreens(screenCodes);
     }
     bool WizardOpen() override { return g_app.g_wizardOpen == 1; }
     void ShowImportExportDialog() override { ShowMessage(kFunctionNotAvailableText, LevelCaption()); }

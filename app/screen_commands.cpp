@@ -4,12 +4,8 @@
 #include <QMdiArea>
 #include <QToolBar>
 
-#include "app/app_state.h"
 #include "app/child_frame.h"
-#include "app/command_ids.h"
 #include "app/main_frame.h"
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "app/splash.h"
 #include "app/startup_steps.h"
 #include "app/timetable_app.h"
@@ -24,6 +20,11 @@
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_printer.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 
 namespace {
 constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;

@@ -13,9 +13,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "app/child_frame.h"
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
 #include "data/files/basic_settings.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_folder.h"
@@ -27,14 +24,12 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
 std::function<bool(QWidget*, int&, int&)> CDataSettingDlg::newDataDialog;
-std::function<void(QWidget*)>& CDataSettingDlg::SchoolInfoDialog() {
-    static std::function<void(QWidget*)> dialog;
-    return dialog;
-}
+std::function<void(QWidget*)>& CDataSettingDlg::SchoolInfoDialog() { return RegisteredSchoolInfoDialog(); }
 
 namespace {
 constexpr char kDialogCaption[] = "データ設定";

@@ -9,7 +9,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 
-#include "app/app_state.h"
 #include "app/main_frame.h"
 #include "app/program_icon.h"
 #include "app/splash.h"
@@ -36,6 +35,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_printer.h"
+#include "shell/app_state.h"
 #include "ui/progress_dialogs.h"
 
 CTimetableApp* theApp = nullptr;

@@ -18,9 +18,9 @@
 #include <QToolBar>
 
 #include "app/child_frame.h"
-#include "app/screen_views.h"
+#include "app/main_frame.h"
+#include "shell/screen_views.h"
 
-class CMainFrame;
 class QLockFile;
 class QWidget;
 
@@ -54,10 +54,8 @@ std::string SettingsFileMissingText(const char* fileName, const fs::path& folder
 // for an unknown option or a second folder.
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error);
 
-// The message of a command whose dialog is not built yet.
-inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用できません。";
 
-class CTimetableApp : public QObject {
+class CTimetableApp : public QObject, public IFrameApp {
     Q_OBJECT
 public:
     explicit CTimetableApp(StartupOptions options = {});
@@ -93,14 +91,14 @@ public:
     // minimised) or while a screen that refuses it is open; a screen whose view is not built yet
     // opens nothing and says so. Otherwise a frame is made, the open flag set and the screen
     // toolbar swapped in with its companion dialog bar.
-    void OpenScreen(int screen);
+    void OpenScreen(int screen) override;
     // 1 when any screen is open.
-    int AnyScreenOpen() const;
+    int AnyScreenOpen() const override;
     // Keeps the screen toolbar in step with the active display or plan screen.
-    void SyncScreenToolbar();
+    void SyncScreenToolbar() override;
     // Closes every open screen of the codes, after asking each screen with unsaved input; when one
     // refuses, nothing is closed and the result is false.
-    bool CloseScreens(const std::vector<int>& screens);
+    bool CloseScreens(const std::vector<int>& screens) override;
     // The same for every open screen.
     bool CloseAllScreens();
     // The screen toolbar shown now (nullptr when none).
@@ -108,21 +106,21 @@ public:
     // Open manual-creation screens.
     int ManualScreenOpenCount() const { return int(manualScreens_.size()); }
     // The frame made last (nullptr when it has gone).
-    CChildFrame* LastFrame() const { return lastFrame_; }
+    CChildFrame* LastFrame() const override { return lastFrame_; }
     // The frame of an open screen (the first one for the manual-creation screens).
     CChildFrame* FrameOf(int screen) const;
 
     // Run by the frame when a child frame goes: the open flag, the manual-creation list and the
     // toolbar bookkeeping.
-    void OnChildFrameDestroyed(CChildFrame& frame);
-    void AfterChildFrameDestroyed();
+    void OnChildFrameDestroyed(CChildFrame& frame) override;
+    void AfterChildFrameDestroyed() override;
 
     // ---- Commands ----
 
     // Runs a command of the application; false when the id is not one of them.
-    bool OnCommand(int id);
+    bool OnCommand(int id) override;
     // The state of a command of the application; false when the id is not one of them.
-    bool CommandState(int id, bool& enabled, bool& checked) const;
+    bool CommandState(int id, bool& enabled, bool& checked) const override;
 
     // 基礎データ保存: asks, then writes the data files 2 to 14 into the current period's folder
     // with a progress window, and reports a file that could not be written. Tables whose file

@@ -12,10 +12,6 @@
 #include <QTableWidget>
 #include <QToolBar>
 
-#include "app/app_state.h"
-#include "app/child_frame.h"
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
@@ -29,6 +25,8 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "shell/app_state.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -39,96 +37,21 @@ std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::loadE
 namespace {
 constexpr char kMark[] = "  ●  ";
 constexpr char kNoMark[] = "       ";
-constexpr int kNameMaxBytes = 256;
-// Path room that a name leaves for its folder.
-constexpr int kPathRoom = 252;
 constexpr int kFirstPrintToolScreen = 510;
 constexpr int kLastPrintToolScreen = 518;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 QString FromSjis(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sjis)); }
 
-bool IsLayoutMode(int mode) { return mode >= TFM_PLD_DELETE && mode <= TFM_PLD_OPEN; }
-bool IsExamMode(int mode) { return mode >= TFM_EXAM_DELETE && mode <= TFM_EXAM_OPEN; }
-bool IsAssignMode(int mode) { return mode >= TFM_ASSIGN_WHOLE_YEAR; }
-
-bool ExtensionIs(const std::string& name, std::size_t dot, const char* ext) {
-    if (name.size() != dot + 4) return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != ext[i]) return false;
-    return true;
-}
-
-// A '.' within the last four characters must start the extension; the name without it.
-bool CheckTailExtension(const std::string& name, const char* ext, int message, std::string& base) {
-    const std::size_t from = name.size() > 4 ? name.size() - 4 : 0;
-    const std::size_t dot = name.find('.', from);
-    if (dot == std::string::npos) {
-        base = name;
-        return true;
-    }
-    if (!ExtensionIs(name, dot, ext)) {
-        ShowAppMessage(message);
-        return false;
-    }
-    base = name.substr(0, dot);
-    return true;
-}
-
-// Layout-set names take their first '.'.
-bool CheckFirstExtension(const std::string& name, std::string& base) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string::npos) {
-        base = name;
-        return true;
-    }
-    if (!ExtensionIs(name, dot, "pld")) {
-        ShowAppMessage(116);
-        return false;
-    }
-    base = name.substr(0, dot);
-    return true;
-}
-
-bool FitsFolder(const std::string& name) {
-    if (int(name.size()) > kPathRoom - int(g_settings.g_timetableFolder.string().size())) {
-        ShowAppMessage(70);
-        return false;
-    }
-    return true;
-}
-
-// A name that could leave its folder (a separator, a drive, "..") is refused with what is wrong.
-bool PlainName(const std::string& base) { return AcceptUserFileName(base); }
-
-bool IsWorkName(const std::string& name) {
-    return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
-}
-
-// The name checks of the file modes (0 to 8), in their order, each refusal with its message; base
-// is the name without its extension. OK runs them before it asks, and every operation again.
+// The name checks of a mode, a refusal said with its message.
 bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
-    if (IsLayoutMode(mode)) {
-        if (!CheckFirstExtension(name, base)) return false;
-    } else if (IsExamMode(mode)) {
-        if (!CheckTailExtension(name, "skn", 117, base)) return false;
-    } else if (!CheckTailExtension(name, "klm", 69, base)) {
-        return false;
-    }
-    if (mode == TFM_DELETE) {
-        // A timetable to delete only has to fit the edit.
-        if (int(name.size()) > kNameMaxBytes) {
-            ShowAppMessage(70);
-            return false;
-        }
-    } else if (!FitsFolder(mode == TFM_OPEN ? base : name)) {
-        return false;
-    }
-    if ((mode == TFM_DELETE || mode == TFM_PLD_DELETE) && IsWorkName(name)) {
-        ShowAppMessage(7);
-        return false;
-    }
-    return PlainName(base);
+    const TimetableNameCheck check = CheckTimetableFileName(mode, name, base);
+    if (check == TimetableNameCheck::kAccepted) return true;
+    if (check == TimetableNameCheck::kBadFileName)
+        static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
+    else
+        ShowAppMessage(TimetableNameMessage(check, mode));
+    return false;
 }
 
 void ClearPrintToolEditsOfAllScreens() {
@@ -143,46 +66,6 @@ QTableWidgetItem* Cell(const QString& text) {
     return item;
 }
 }  // namespace
-
-const char* TimetableFileModeCaption(int mode) {
-    switch (mode) {
-    case TFM_DELETE: return "時間割削除";
-    case TFM_SAVE: return "時間割保存";
-    case TFM_OPEN: return "時間割読込";
-    case TFM_PLD_DELETE: return "ＰＬＤファイル削除";
-    case TFM_PLD_SAVE: return "ＰＬＤファイル保存";
-    case TFM_PLD_OPEN: return "ＰＬＤファイル読込";
-    case TFM_EXAM_DELETE: return "試験時間割ファイル削除";
-    case TFM_EXAM_SAVE: return "試験時間割ファイル保存";
-    case TFM_EXAM_OPEN: return "試験時間割ファイル読込";
-    default: return "期間時間割対象変更";
-    }
-}
-
-const char* TimetableFileModeExtension(int mode) {
-    if (IsLayoutMode(mode)) return "pld";
-    if (IsExamMode(mode)) return "skn";
-    return "klm";
-}
-
-fs::path TimetableFileModeFolder(int mode) {
-    if (IsExamMode(mode)) return g_settings.g_timetableFolder;
-    return CurrentPeriodFolder();
-}
-
-std::string PeriodTimetableName(int n) {
-    const auto& list = g_periods.g_periodList;
-    if (n < 0 || n >= int(list.size())) return {};
-    return PeriodTimetableFileName(list[std::size_t(n)]);
-}
-
-void SetPeriodTimetableName(int n, const std::string& name) {
-    auto& list = g_periods.g_periodList;
-    if (n < 0 || n >= int(list.size())) return;
-    PeriodRec& node = list[std::size_t(n)];
-    std::memset(node.timetableFile, 0, sizeof node.timetableFile);
-    std::memcpy(node.timetableFile, name.data(), std::min(name.size(), sizeof node.timetableFile - 1));
-}
 
 // ---- The dialog ----
 
@@ -244,7 +127,7 @@ void CTimetableFileDlg::InitDialog() {
     initialised_ = true;
     setWindowTitle(Q(TimetableFileModeCaption(mode)));
     edit_->setReadOnly(mode != TFM_SAVE && mode != TFM_PLD_SAVE && mode != TFM_EXAM_SAVE);
-    if (IsAssignMode(mode)) {
+    if (IsAssignFileMode(mode)) {
         rememberedName_ = PeriodTimetableName(g_periods.g_curPeriod);
         // The comparison marks the timetable compared with, not the period's own.
         if (compareFlag) {
@@ -253,7 +136,7 @@ void CTimetableFileDlg::InitDialog() {
         }
     }
     list_->setColumnCount(5);
-    const bool layouts = IsLayoutMode(mode);
+    const bool layouts = IsLayoutFileMode(mode);
     list_->setHorizontalHeaderLabels({Q("ﾌｧｲﾙ名"), Q("ｻｲｽﾞ"), Q("日付"), Q("時間"), Q(layouts ? "基準時間割" : "対象")});
     const int widths[] = {100, 50, 70, 60, layouts ? 90 : 40};
     for (int i = 0; i < 5; ++i) list_->setColumnWidth(i, widths[i]);
@@ -285,14 +168,14 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, 2, Cell(QString::fromStdString(SavedFileDateText(file.modified))));
         list_->setItem(row, 3, Cell(QString::fromStdString(SavedFileTimeText(file.modified))));
         QString fifth = Q(kNoMark);
-        if (IsLayoutMode(mode)) {
+        if (IsLayoutFileMode(mode)) {
             fifth = FromSjis(LayoutSetTimetableText(folder / file.diskName));
         } else if (!current.empty() && SameNameIgnoringCase(current, base) && markedRow_ < 0) {
             fifth = Q(kMark);
             markedRow_ = row;
         }
         QTableWidgetItem* mark = Cell(fifth);
-        if (!IsLayoutMode(mode)) mark->setTextAlignment(Qt::AlignCenter);
+        if (!IsLayoutFileMode(mode)) mark->setTextAlignment(Qt::AlignCenter);
         list_->setItem(row, kMarkColumn, mark);
     }
     if (markedRow_ >= 0) {
@@ -324,7 +207,7 @@ void CTimetableFileDlg::ClickRow(int row) {
 }
 
 void CTimetableFileDlg::SelectRow(int row) {
-    if (IsLayoutMode(mode) || mode == TFM_ASSIGN_PERIOD) return;
+    if (IsLayoutFileMode(mode) || mode == TFM_ASSIGN_PERIOD) return;
     if (row < 0 || row >= list_->rowCount()) return;
     if (markedRow_ >= 0) SetMark(markedRow_, false);
     SetMark(row, true);
@@ -347,33 +230,21 @@ void CTimetableFileDlg::OnOK() {
             }
         }
     }
-    std::string name = edit_->SjisText();
-    if (int(name.size()) > kNameMaxBytes) {
-        ShowAppMessage(70);
+    const std::string typed = edit_->SjisText();
+    std::string name = typed;
+    const TimetableNameCheck check = CheckTypedTimetableName(mode, name);
+    if (IsAssignFileMode(mode) && check != TimetableNameCheck::kTooLong) chosenName = typed;
+    if (check != TimetableNameCheck::kAccepted) {
+        ShowAppMessage(TimetableNameMessage(check, mode));
         return;
     }
-    if (IsAssignMode(mode)) chosenName = name;
-    if (name.empty() || name[0] == ' ') {
-        ShowAppMessage(107);
-        return;
-    }
-    const std::size_t dot = name.find('.');
-    std::size_t keep = name.size();
-    while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
-    name.resize(keep);
-    if ((mode == TFM_DELETE || mode == TFM_PLD_DELETE) && IsWorkName(name)) {
-        ShowAppMessage(7);
-        return;
-    }
-    if (!IsAssignMode(mode)) {
+    if (!IsAssignFileMode(mode)) {
         // A name that cannot be taken is refused before the user is asked to go on with it.
         std::string base;
         if (!CheckedBaseName(mode, name, base)) return;
-        static const char* const kConfirm[] = {"削除してもよろしいですか。", "データの書込をしてもよろしいですか。",
-                                               "データの読込をしてもよろしいですか。"};
-        static const char* const kExamCaptions[] = {"試験ファイル削除", "試験ファイル保存", "試験ファイル読込"};
-        const char* caption = IsExamMode(mode) ? kExamCaptions[mode - TFM_EXAM_DELETE] : TimetableFileModeCaption(mode);
-        if (ShowMessage(kConfirm[mode % 3], caption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES) return;
+        if (ShowMessage(TimetableFileQuestion(mode), TimetableFileQuestionCaption(mode),
+                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+            return;
     }
     int done = 0;
     switch (mode) {
@@ -389,34 +260,23 @@ void CTimetableFileDlg::OnOK() {
     default: done = AssignToPeriod(); break;
     }
     if (done != 1) return;
-    if (!IsAssignMode(mode)) chosenName = name;
+    if (!IsAssignFileMode(mode)) chosenName = name;
     accept();
 }
 
 int CTimetableFileDlg::DeleteTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_DELETE, name, base)) return 0;
-    const fs::path folder = TimetableFileModeFolder(mode);
-    DeleteTimetablePair(folder, base);
-    const int n = g_periods.g_curPeriod;
-    if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
-        // The period keeps a timetable when one is left in its folder.
-        const std::vector<SavedFileEntry> left = ListSavedFiles(folder, "klm");
-        SetPeriodTimetableName(n, left.empty() ? std::string() : NameWithoutExtension(left.front().name));
-    }
-    return 1;
+    return DeleteTimetableFile(name) == TimetableFileResult::kDone ? 1 : 0;
 }
 
 int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
-    if (SaveTimetableFiles(TimetableFileModeFolder(mode), base) != 0) {
+    if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
         ShowAppMessage(2);
         return 0;
     }
-    // The period names the timetable only once it is on disk.
-    SetPeriodTimetableName(g_periods.g_curPeriod, base);
-    g_flags.g_timetableUnsaved = 0;
     return 1;
 }
 
@@ -499,14 +359,17 @@ int CTimetableFileDlg::AssignToPeriod() {
         const QList<QTableWidgetItem*> selected = list_->selectedItems();
         if (selected.isEmpty() || !RowMarked(selected.first()->row())) chosenName.clear();
     }
-    const std::string base = chosenName.substr(0, chosenName.find('.'));
-    if (!base.empty() && !AcceptUserFileName(base)) return 0;
-    SetPeriodTimetableName(n, base);
+    const TimetableNameCheck check = AssignPeriodTimetable(n, chosenName);
+    if (check == TimetableNameCheck::kBadFileName) {
+        // Says what is wrong with the name.
+        static_cast<void>(AcceptUserFileName(chosenName.substr(0, chosenName.find('.'))));
+        return 0;
+    }
     return 1;
 }
 
 void CTimetableFileDlg::done(int result) {
-    if (compareFlag && IsAssignMode(mode)) {
+    if (compareFlag && IsAssignFileMode(mode)) {
         SetPeriodTimetableName(g_periods.g_curPeriod, rememberedName_);
     } else {
         WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);

@@ -3,45 +3,20 @@
 // layout sets of the print-layout tool and exam timetables, assigns a timetable to a period and
 // picks the timetable to compare with. The caller sets the mode (and the comparison flag) before
 // running it; it lists the files of the current period's folder, takes a name picked or typed,
-// confirms, performs the operation, and on closing writes the period list file.
-//
-// Names are Shift-JIS bytes, as they are on disk and in the period list; every name taken from the
-// edit or from a file must be a plain file name, so that no operation reaches outside its folder.
+// checks it and asks (models/files/timetable_files.h), runs the operation, says what refused it,
+// and on closing writes the period list file.
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include <QDialog>
 
+#include "models/files/timetable_files.h"
+
 class QTableWidget;
 class SjisLineEdit;
 
 namespace fs = std::filesystem;
-
-enum TimetableFileMode : int {
-    TFM_DELETE = 0,
-    TFM_SAVE = 1,
-    TFM_OPEN = 2,
-    TFM_PLD_DELETE = 3,
-    TFM_PLD_SAVE = 4,
-    TFM_PLD_OPEN = 5,
-    TFM_EXAM_DELETE = 6,
-    TFM_EXAM_SAVE = 7,
-    TFM_EXAM_OPEN = 8,
-    TFM_ASSIGN_WHOLE_YEAR = 9,
-    TFM_ASSIGN_PERIOD = 10,
-};
-
-// The caption of a mode (UTF-8), and its file extension without the dot.
-const char* TimetableFileModeCaption(int mode);
-const char* TimetableFileModeExtension(int mode);
-// The folder a mode lists and works in: the current period's folder, the timetable folder for the
-// exam timetables.
-fs::path TimetableFileModeFolder(int mode);
-// The timetable name of period n up to its first blank (Shift-JIS); "" for none.
-std::string PeriodTimetableName(int n);
-// Sets the timetable name of period n (zero-padded, cut to the field).
-void SetPeriodTimetableName(int n, const std::string& name);
 
 class CTimetableFileDlg : public QDialog {
     Q_OBJECT

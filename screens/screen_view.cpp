@@ -1,14 +1,15 @@
 #include "screens/screen_view.h"
 
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
+#include "shell/shell.h"
 
-CScreenView::CScreenView(CChildFrame& frame) : frame_(frame), screen_(frame.Screen()) {}
+CScreenView::CScreenView(IScreenFrame& frame) : frame_(frame), screen_(frame.Screen()) {}
 
-void CScreenView::PostCommand(int id) { frame_.MainFrame().PostCommand(id); }
+void CScreenView::PostCommand(int id) {
+    if (IShell* shell = Shell()) shell->PostCommand(id);
+}
 
-void CScreenView::CloseScreen() { CloseScreenFrame(this, screen_); }
+void CScreenView::CloseScreen() { frame_.CloseLater(); }
 
 void CScreenView::OpenScreen(int screen) {
-    if (theApp) theApp->OpenScreen(screen);
+    if (IShell* shell = Shell()) shell->OpenScreen(screen);
 }

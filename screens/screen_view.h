@@ -1,7 +1,7 @@
 #pragma once
 // The base of a screen's view: the widget that fills a screen's frame, with what every screen asks
 // of the shell at hand. A screen derives from it, overrides the IScreenView hooks it needs and
-// registers its factory by screen code (app/screen_views.h):
+// registers its factory by screen code (shell/screen_views.h):
 //
 //     class CTeacherListView : public CScreenView {
 //     public:
@@ -11,10 +11,10 @@
 //         void OnScreenDestroy() override { /* commit the cell being edited */ }
 //     };
 //     const ScreenViewRegistration kTeachers{SCREEN_TEACHERS,
-//                                            [](CChildFrame& frame) { return new CTeacherListView(frame); }};
+//                                            [](IScreenFrame& frame) { return new CTeacherListView(frame); }};
 #include <QWidget>
 
-#include "app/child_frame.h"
+#include "shell/screen_frame.h"
 
 class QToolBar;
 
@@ -22,10 +22,10 @@ class CScreenView : public QWidget, public IScreenView {
     Q_OBJECT
 public:
     // A view for the frame (the frame takes it over when the factory hands it back).
-    explicit CScreenView(CChildFrame& frame);
+    explicit CScreenView(IScreenFrame& frame);
 
     int Screen() const { return screen_; }
-    CChildFrame& Frame() const { return frame_; }
+    IScreenFrame& Frame() const { return frame_; }
     // The screen's toolbar and its companion dialog bar in the main frame (nullptr when none).
     QToolBar* ToolBar() const { return frame_.ToolBar(); }
     QToolBar* DialogBar() const { return frame_.DialogBar(); }
@@ -42,6 +42,6 @@ public:
     void OpenScreen(int screen);
 
 private:
-    CChildFrame& frame_;
+    IScreenFrame& frame_;
     int screen_;
 };

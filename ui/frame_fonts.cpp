@@ -1,7 +1,6 @@
 #include "ui/frame_fonts.h"
 
 #include "data/state.h"
-#include "ui/layout.h"
 
 namespace {
 // ＭＳ ゴシック
@@ -10,6 +9,19 @@ constexpr char kGothicFace[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";
 }  // namespace
 
 FrameFontState g_frameFonts;
+
+LOGFONTA PointLogFont(std::string_view sjisFace, int points, int logPixelsY) {
+    return PixelLogFont(sjisFace, points * logPixelsY / 72);
+}
+
+LOGFONTA PixelLogFont(std::string_view sjisFace, int height) {
+    LOGFONTA font;
+    font.lfHeight = height;
+    font.lfCharSet = DEFAULT_CHARSET;
+    font.lfPitchAndFamily = FIXED_PITCH;
+    SetFaceName(font, sjisFace);
+    return font;
+}
 
 FrameFontState::FrameFontState()
     : g_displayFont(PointLogFont(kGothicFace, 12, 96)), g_smallFont(PointLogFont(kGothicFace, 9, 96)) {}

@@ -1,15 +1,21 @@
 #include "ui/layout.h"
 
+#include <cctype>
+#include <string>
+
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
 #include <QWidget>
 
+#include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/logical_font.h"
+#include "platform/qt_draw_context.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -87,19 +93,6 @@ DrawPoint CenterHighPosition(DrawSize screen, DrawSize window) {
     return {(screen.cx - window.cx) / 2, (screen.cy - window.cy) / 3};
 }
 
-LOGFONTA PointLogFont(std::string_view sjisFace, int points, int logPixelsY) {
-    return PixelLogFont(sjisFace, points * logPixelsY / 72);
-}
-
-LOGFONTA PixelLogFont(std::string_view sjisFace, int height) {
-    LOGFONTA font;
-    font.lfHeight = height;
-    font.lfCharSet = DEFAULT_CHARSET;
-    font.lfPitchAndFamily = FIXED_PITCH;
-    SetFaceName(font, sjisFace);
-    return font;
-}
-
 void PlaceBottomButton(QWidget* host, QWidget* button, int slot, int count, int stretch) {
     if (!host || !button) return;
     GiveBottomRowFont(host, button);
@@ -144,3 +137,23 @@ std::optional<QFont> CreatePixelFont(QWidget* window, LOGFONTA* logFont, std::st
 std::unique_ptr<IDrawContext> GetDisplayDC(DrawnView& view) { return FontDC(view, g_frameFonts.g_displayFont); }
 
 std::unique_ptr<IDrawContext> GetSmallFontDC(DrawnView& view) { return FontDC(view, g_frameFonts.g_smallFont); }
+
+void MakeFrameFonts(QWidget* frame) {
+    auto& f = g_frameFonts;
+    const std::string name = FontNameText(g_settings.g_dispFontName);
+    std::string upper = name.substr(0, 6);
+    for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (upper == "SYSTEM") {
+        // The stock fixed system font: 8 x 16 pixels.
+        f.g_displayFont = PixelLogFont("FixedSys", 16);
+    } else {
+        const int size = g_settings.g_dispFontSize > 0 ? g_settings.g_dispFontSize : 12;
+        CreatePointFont(frame, &f.g_displayFont, name.empty() ? std::string("\x82l\x82r \x83S\x83V\x83\x62\x83N") : name,
+                        size);
+    }
+    CreatePointFont(frame, &f.g_smallFont, "\x82l\x82r \x83S\x83V\x83\x62\x83N", 9);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
+    f.g_rowHeight = f.g_lineHeight + 2;
+}

@@ -9,6 +9,7 @@
 #include <QFont>
 
 #include "data/host/draw_context.h"
+#include "ui/frame_fonts.h"
 
 class DrawnView;
 class QWidget;
@@ -24,12 +25,6 @@ DrawRect BottomButtonRectFixed(int clientWidth, int clientHeight, int slot, int 
 // The top-left corner of a window of the given size centred across the screen with its top at one
 // third of the free height.
 DrawPoint CenterHighPosition(DrawSize screen, DrawSize window);
-// The logical font CreatePointFont fills: cell height points x logPixelsY / 72, fixed pitch,
-// default character set, everything else 0. A face longer than the font's 31 bytes is cut at a
-// character boundary.
-LOGFONTA PointLogFont(std::string_view sjisFace, int points, int logPixelsY);
-// The same with a cell height in pixels.
-LOGFONTA PixelLogFont(std::string_view sjisFace, int height);
 
 // ---- On windows ----
 
@@ -54,3 +49,7 @@ std::optional<QFont> CreatePixelFont(QWidget* window, LOGFONTA* logFont, std::st
 // transparent background; the picture shows when the context goes.
 std::unique_ptr<IDrawContext> GetDisplayDC(DrawnView& view);
 std::unique_ptr<IDrawContext> GetSmallFontDC(DrawnView& view);
+
+// The display font (g_dispFontName at g_dispFontSize; the stock fixed font for "SYSTEM") and the
+// small font of the settings, and the layout unit measured from them, made on the window's device.
+void MakeFrameFonts(QWidget* frame);

@@ -17,6 +17,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "models/basic/master_list.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/modal_dialog.h"
@@ -282,36 +283,16 @@ void CSelectionListDlg::OnLButtonDown(int x, int y) {
 }
 
 void CSelectionListDlg::MoveEntry(int from, int to) {
-    int result = -1;
-    const int type = MainListType();
-    switch (type) {
-        case PICK_LIST_CLASSES: result = MoveClass(from, to); break;
-        case PICK_LIST_TEACHERS: result = MoveTeacher(from, to); break;
-        case PICK_LIST_ROOMS: result = MoveRoom(from, to); break;
-        case PICK_LIST_STUDENTS: result = MoveStudent(from, to); break;
+    int screen = 0;
+    switch (MainListType()) {
+        case PICK_LIST_CLASSES: screen = SCREEN_CLASSES; break;
+        case PICK_LIST_TEACHERS: screen = SCREEN_TEACHERS; break;
+        case PICK_LIST_ROOMS: screen = SCREEN_ROOMS; break;
+        case PICK_LIST_STUDENTS: screen = kStudentListScreen; break;
         default: return;
     }
-    if (result != 0 || to == from || to == from + 1) return;
-    // The new order must reach the disk, and the pieces, which name classes, teachers and rooms by
-    // their position, must be linked again before anything is placed or saved.
-    RaiseDataChangeLevel(2);
-    switch (type) {
-        case PICK_LIST_CLASSES:
-            g_store.g_classesDirty = 1;
-            g_flags.g_tableStructureChanged = 1;
-            // Events name classes by position too.
-            g_flags.g_eventsNeedReload = 1;
-            break;
-        case PICK_LIST_TEACHERS:
-            g_store.g_teachersDirty = 1;
-            g_flags.g_tableStructureChanged = 1;
-            break;
-        case PICK_LIST_ROOMS:
-            g_store.g_roomsDirty = 1;
-            g_flags.g_tableStructureChanged = 1;
-            break;
-        default: g_store.g_studentsDirty = 1; break;
-    }
+    // A move that cannot be made leaves the list as it was; the list is read again either way.
+    static_cast<void>(MoveListedRecord(screen, from, to));
 }
 
 void CSelectionListDlg::OnLButtonDblClk(int x, int y) {
@@ -431,9 +412,7 @@ void CSelectionListDlg::OnSort() {
         }
     } else if (type == PICK_LIST_ROOMS) {
         if (ShowMessage("ソートしてよろしいですか。", "順序", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES) {
-            SortRoomsByCode();
-            g_flags.g_tableStructureChanged = 1;
-            g_store.g_roomsDirty = 1;
+            SortListedRoomsByCode();
             ReloadLayout();
         }
     }

@@ -11,26 +11,10 @@
 #include <QDialog>
 
 #include "data/host/draw_context.h"
+#include "models/basic/slot_attributes.h"
 #include "ui/drawn_controls.h"
 
 class QPushButton;
-
-enum SlotAttributeMode : int {
-    SLOT_MODE_SCHOOL = 0,
-    SLOT_MODE_GRADE = 1,
-    SLOT_MODE_DUTY = 2,
-    SLOT_MODE_ROOM = 3,
-    SLOT_MODE_CLASS = 4,
-    SLOT_MODE_TEACHER = 5,
-    SLOT_MODE_MEETING = 6,
-    SLOT_MODE_TEACHER_VIEW = 7,   // shows the teacher's slots, changes nothing
-    SLOT_MODE_TEACHER_PICK = 8,   // picks a slot where the teacher teaches
-};
-
-enum SlotAttributeAction : int {
-    SLOT_ACTION_STEP = 1,    // left click: the next marker
-    SLOT_ACTION_CLEAR = 2,   // right click: no marker
-};
 
 // Colours of the markers: the entity's own (black), the school's (red), the grade's, duties',
 // homeroom class's and meetings' (blue).
@@ -48,19 +32,6 @@ struct SlotMarker {
 // The marker of a slot of the entity in the mode; a wider entity's marker comes before the
 // entity's own.
 SlotMarker GetSlotMarker(int mode, int index, int day, int period);
-
-// 1 when a change of the entity's slot is refused because a wider entity fixes it (the school for
-// every entity; for a grade or a class also the school's Ｈ．Ｒ. and 道徳; for a class its grade; for
-// a teacher its duties, meetings, homeroom class and the school's Ｈ．Ｒ.), else 0. The school is
-// never refused.
-int IsSlotFixedByWiderEntity(int mode, int index, int day, int period);
-
-// Action 1 steps the slot to its next marker, action 2 clears it. Modes 7 and 8 and refused slots
-// change nothing. A class or teacher cell that holds a piece changes only once the piece is out of
-// the timetable as a whole (every class, teacher and room cell of its block); when the piece cannot
-// be taken out the slot stays as it was. A change marks the slot attributes modified and raises
-// g_dataChangeLevel to at least 1. 0.
-int SetSlotAttribute(int mode, int index, int day, int period, int action);
 
 // The day label of a day of the cycle: the weekday name, and in the two-week modes the names of
 // the second week again from 月.

@@ -559,6 +559,25 @@ int MoveMasterRecord(int screen, int record, bool up) {
     return moved;
 }
 
+int MoveListedRecord(int screen, int from, int to) {
+    int result = -1;
+    switch (screen) {
+    case SCREEN_CLASSES: result = MoveClass(from, to); break;
+    case SCREEN_TEACHERS: result = MoveTeacher(from, to); break;
+    case SCREEN_ROOMS: result = MoveRoom(from, to); break;
+    case kStudentListScreen: result = MoveStudent(from, to); break;
+    default: return -1;
+    }
+    if (result == 0 && to != from && to != from + 1) MarkReordered(screen);
+    return result;
+}
+
+void SortListedRoomsByCode() {
+    SortRoomsByCode();
+    g_flags.g_tableStructureChanged = 1;
+    g_store.g_roomsDirty = 1;
+}
+
 bool WholeYearNow() { return g_periods.g_curPeriod == 0; }
 
 bool ScreenEditableNow(int screen) { return IsScreenEditable(screen, g_periods.g_curPeriod) == 1; }

@@ -71,6 +71,17 @@ int SortMasterList(int screen, int column, int order);
 // when nothing moved (the first or the last record, a lesson's continuation row, the teacher
 // before the none teacher).
 int MoveMasterRecord(int screen, int record, bool up);
+// The selection dialog's move of a class, teacher, room or student (the screen of its table: the
+// class, teacher or room list, kStudentListScreen) from position `from` to before position `to`
+// (1-based, as the dialog counts them), with the marks of a reorder that the list screen's move
+// sets (the table is saved with its .BAK, the pieces and events are linked again). The dialog
+// lists a table for the user to look at and order, not to edit: a table whose file was not read
+// whole stays unwritten, as after a sort of the display. The result of the table's move (0 moved),
+// -1 for another screen; a move to the same place marks nothing.
+[[nodiscard]] int MoveListedRecord(int screen, int from, int to);
+// The selection dialog's sort of the rooms by their codes: the room table and its structure are
+// marked changed.
+void SortListedRoomsByCode();
 // Deletes the record after the period test, the none-code and continuation-row refusals and the
 // question, with its cascade, its dictionary entry and the record of the removed code for the
 // periods. 1 deleted, 0 refused or not confirmed.

@@ -15,7 +15,11 @@
 #include "data/tables.h"
 #include "models/plan/hour_counts.h"
 #include "models/plan/plan_file_writer.h"
+#include "models/plan/plan_tables.h"
 #include "models/plan/scratch_tables.h"
+
+using plan_tables::AppendField;
+using plan_tables::AppendNumber;
 
 namespace {
 
@@ -47,17 +51,6 @@ void SetTexts(TeachingUnitRec& u, const std::string& name, const std::string& ab
 bool ValidHours(int hours) { return hours >= 1 && hours <= kMaxUnitHours; }
 
 // A text field of the file: its bytes with NULs as blanks.
-void AppendField(std::string& line, const char* field, int n) {
-    for (int i = 0; i < n; ++i) line += field[i] == '\0' ? ' ' : field[i];
-    line += ',';
-}
-
-void AppendNumber(std::string& line, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%3d", std::clamp(value, -99, 999));
-    line += text;
-    line += ',';
-}
 
 }  // namespace
 

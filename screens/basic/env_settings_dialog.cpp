@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/main_frame.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "models/basic/cell_text.h"
@@ -17,6 +16,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "shell/screen_views.h"
 #include "ui/layout.h"
 #include "ui/spin_button.h"
 
@@ -136,7 +136,7 @@ void CEnvSettingsDlg::OnOK() {
 
 namespace {
 [[maybe_unused]] const bool kInstalled = [] {
-    CMainFrame::EnvironmentSettingsDialog() = [](QWidget* owner) {
+    RegisteredEnvironmentSettingsDialog() = [](QWidget* owner) {
         CEnvSettingsDlg dialog(owner);
         return dialog.DoModal() == QDialog::Accepted;
     };

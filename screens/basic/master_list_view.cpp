@@ -2,7 +2,6 @@
 
 #include <QVBoxLayout>
 
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
 #include "data/master/meetings.h"
@@ -11,10 +10,11 @@
 #include "models/basic/master_list.h"
 #include "models/basic/name_file.h"
 #include "models/basic/subject_name_list.h"
-#include "screens/basic/list_commands.h"
-#include "screens/basic/name_file_commands.h"
 #include "models/print/master_lists.h"
-#include "screens/print/screen_printing.h"
+#include "screens/basic/name_file_commands.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/screen_printing.h"
+#include "shell/screen_views.h"
 
 namespace {
 // The school duties are shown as they are: they are recoded as meetings at start-up, and the list
@@ -41,7 +41,7 @@ bool IsListCommand(int id) {
 }
 }  // namespace
 
-CMasterListView::CMasterListView(CChildFrame& frame) : CScreenView(frame), screen_(Screen()) {
+CMasterListView::CMasterListView(IScreenFrame& frame) : CScreenView(frame), screen_(Screen()) {
     list_ = new CEditableListCtrl(screen_, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -240,5 +240,5 @@ namespace {
 const ScreenViewRegistration kMasterLists{
     {SCREEN_SUBJECT_NAMES, SCREEN_SUBJECT_AREAS, kSchoolDutiesScreen, SCREEN_MEETINGS, SCREEN_GRADES, SCREEN_CLASSES,
      SCREEN_ROOMS, SCREEN_TEACHERS, SCREEN_SUBJECTS},
-    [](CChildFrame& frame) -> QWidget* { return new CMasterListView(frame); }};
+    [](IScreenFrame& frame) -> QWidget* { return new CMasterListView(frame); }};
 }  // namespace

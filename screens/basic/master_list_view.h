@@ -3,15 +3,15 @@
 // subject areas (202), school duties (203),
 // meetings (204), grades (205), classes (206), rooms (207), teachers (208) and lessons (209), and
 // for the course (604) and student (605) lists of the senior-high level, each a list of one record
-// per row edited in place (screens/basic/editable_list.h). Its toolbar adds, deletes, moves,
+// per row edited in place (screens/common/editable_list.h). Its toolbar adds, deletes, moves,
 // imports and exports names; a click on a header sorts the table by that column.
-#include "screens/basic/editable_list.h"
+#include "screens/common/editable_list.h"
 #include "screens/screen_view.h"
 
 class CMasterListView : public CScreenView {
     Q_OBJECT
 public:
-    explicit CMasterListView(CChildFrame& frame);
+    explicit CMasterListView(IScreenFrame& frame);
     ~CMasterListView() override;
 
     void OnInitialUpdate() override;

@@ -2,8 +2,6 @@
 
 #include <QResizeEvent>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
@@ -15,11 +13,13 @@
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/name_dialogs.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/drawn_canvas.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
-COtherNamesView::COtherNamesView(CChildFrame& frame)
+COtherNamesView::COtherNamesView(IScreenFrame& frame)
     : CScreenView(frame), pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
     pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
     pane_.onDoubleClick = [this](int row) { Rename(row); };
@@ -76,5 +76,5 @@ void COtherNamesView::Rename(int row) {
 
 namespace {
 const ScreenViewRegistration kOtherNames{SCREEN_OTHER_NAMES,
-                                         [](CChildFrame& frame) -> QWidget* { return new COtherNamesView(frame); }};
+                                         [](IScreenFrame& frame) -> QWidget* { return new COtherNamesView(frame); }};
 }  // namespace

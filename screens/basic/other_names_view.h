@@ -5,14 +5,14 @@
 #include "screens/screen_view.h"
 #include "ui/list_painters.h"
 
-#include "screens/basic/table_pane.h"
+#include "screens/common/table_pane.h"
 
 class COtherNamesView : public CScreenView {
     Q_OBJECT
 public:
     static constexpr int kScrollBarId = 456;
 
-    explicit COtherNamesView(CChildFrame& frame);
+    explicit COtherNamesView(IScreenFrame& frame);
 
     void OnInitialUpdate() override;
     // A click selects the row under the point; a double click renames its entry.

@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "app/startup_dialog.h"
 #include "data/files/basic_settings.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
@@ -12,6 +11,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "screens/basic/cell_form.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 #include "ui/spin_button.h"
@@ -228,7 +228,7 @@ void CSchoolInfoDlg::keyPressEvent(QKeyEvent* event) {
 namespace {
 // The data-setting dialog's 学校情報設定 opens the dialog on the data set of the folder.
 [[maybe_unused]] const bool kInstalled = [] {
-    CDataSettingDlg::SchoolInfoDialog() = [](QWidget* owner) {
+    RegisteredSchoolInfoDialog() = [](QWidget* owner) {
         CSchoolInfoDlg dialog(owner);
         dialog.newData = 0;
         dialog.DoModal();

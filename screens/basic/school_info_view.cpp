@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/files/basic_settings.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -11,6 +9,8 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "platform/sjis_codec.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/drawn_canvas.h"
 #include "ui/drawn_controls.h"
 #include "ui/frame_fonts.h"
@@ -64,7 +64,7 @@ std::string DayName(int d) {
 }
 }  // namespace
 
-CSchoolInfoView::CSchoolInfoView(CChildFrame& frame) : CScreenView(frame) {
+CSchoolInfoView::CSchoolInfoView(IScreenFrame& frame) : CScreenView(frame) {
     canvas_ = new DrawnCanvas(this);
     canvas_->SetBackground(g_drawing.g_btnFaceColor);
     canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
@@ -243,5 +243,5 @@ void CSchoolInfoView::PaintLinks(IDrawContext& dc) {
 
 namespace {
 const ScreenViewRegistration kSchoolInfo{SCREEN_SCHOOL_INFO,
-                                         [](CChildFrame& frame) -> QWidget* { return new CSchoolInfoView(frame); }};
+                                         [](IScreenFrame& frame) -> QWidget* { return new CSchoolInfoView(frame); }};
 }  // namespace

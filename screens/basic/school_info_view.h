@@ -15,7 +15,7 @@ class DrawnCanvas;
 class CSchoolInfoView : public CScreenView {
     Q_OBJECT
 public:
-    explicit CSchoolInfoView(CChildFrame& frame);
+    explicit CSchoolInfoView(IScreenFrame& frame);
 
     void OnInitialUpdate() override;
     bool QueryCloseScreen() override;

@@ -4,7 +4,7 @@
 // ですか。" and hands the chosen key back (-1 when the answer is No or the dialog is cancelled).
 #include <QDialog>
 
-#include "screens/basic/table_pane.h"
+#include "screens/common/table_pane.h"
 #include "ui/list_painters.h"
 
 class QPushButton;

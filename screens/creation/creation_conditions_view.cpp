@@ -5,8 +5,6 @@
 
 #include <QCheckBox>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/files/condition_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -14,7 +12,9 @@
 #include "engine/overview_map.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 #include "ui/numeric_keypad.h"
@@ -43,7 +43,7 @@ void FrameBox(IDrawContext& dc, const DrawRect& r) {
 
 }  // namespace
 
-CScr380v::CScr380v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr380v::CScr380v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onPress = [this](int x, int y) { OnLButtonDown(x, y); };
     const char* captions[] = {"先生の「一日」「連続」には会議を含める", "先生の「連続」は昼休みで途切る",
                               "「学活」「道徳」を担任先生の授業に数える"};
@@ -186,5 +186,5 @@ void CScr380v::OnScreenDestroy() {
 
 namespace {
 const ScreenViewRegistration kConditionsScreen{
-    SCREEN_CREATION_CONDITIONS, [](CChildFrame& frame) -> QWidget* { return new CScr380v(frame); }};
+    SCREEN_CREATION_CONDITIONS, [](IScreenFrame& frame) -> QWidget* { return new CScr380v(frame); }};
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "data/host/draw_context.h"
 #include "models/creation/creation_conditions.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/drawn_controls.h"
 
 class QCheckBox;
@@ -20,7 +20,7 @@ public:
     static constexpr int kOptionBreak = 543;
     static constexpr int kOptionHomeroom = 544;
 
-    explicit CScr380v(CChildFrame& frame);
+    explicit CScr380v(IScreenFrame& frame);
 
     void OnInitialUpdate() override;
     void OnScreenDestroy() override;

@@ -3,21 +3,21 @@
 #include <cstdio>
 
 
-#include "app/app_state.h"
-#include "app/navigation_panel.h"
-#include "app/screen_table.h"
-#include "app/screen_views.h"
-#include "app/timetable_file_dialog.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/state.h"
 #include "engine/overview_map.h"
 #include "engine/rebuild.h"
+#include "models/files/timetable_files.h"
 #include "platform/dialog_items.h"
 #include "platform/message_pump.h"
 #include "platform/sjis_codec.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "screens/creation/violation_list_dialog.h"
+#include "shell/app_state.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
+#include "shell/shell.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -70,7 +70,7 @@ public:
     explicit Host(CScr3c0v& view) : view_(view) {}
 
     void ShowProgress(int position, int count) override {
-        if (g_navigationPanel) g_navigationPanel->SetProgressText(QString::asprintf("(%4d /%4d)", position, count));
+        if (IShell* shell = Shell()) shell->SetProgressText(QString::asprintf("(%4d /%4d)", position, count));
     }
     void PumpMessages() override {
         // What the run drew so far goes to the screen with the next paint.
@@ -102,7 +102,7 @@ private:
     CScr3c0v& view_;
 };
 
-CScr3c0v::CScr3c0v(CChildFrame& frame) : CDrawnScreenView(frame), host_(std::make_unique<Host>(*this)) {}
+CScr3c0v::CScr3c0v(IScreenFrame& frame) : CDrawnScreenView(frame), host_(std::make_unique<Host>(*this)) {}
 
 CScr3c0v::~CScr3c0v() = default;
 
@@ -362,9 +362,8 @@ void CScr3c0v::SwitchToScreen(int screen, int dialogMode) {
 
 void CScr3c0v::OnTimetableFile(int fileMode, int dialogMode) {
     m_dialogMode = dialogMode;
-    CTimetableFileDlg dialog(this);
-    dialog.mode = fileMode;
-    const int result = dialog.exec();
+    IShell* shell = Shell();
+    const int result = shell ? shell->RunTimetableFileDialog(this, fileMode, false) : int(QDialog::Rejected);
     m_dialogMode = MODE_REST;
     if (fileMode == TFM_OPEN && result == QDialog::Accepted) {
         RebuildTimetable(nullptr);
@@ -374,5 +373,5 @@ void CScr3c0v::OnTimetableFile(int fileMode, int dialogMode) {
 
 namespace {
 const ScreenViewRegistration kCreationScreen{SCREEN_CREATE,
-                                             [](CChildFrame& frame) -> QWidget* { return new CScr3c0v(frame); }};
+                                             [](IScreenFrame& frame) -> QWidget* { return new CScr3c0v(frame); }};
 }  // namespace

@@ -16,8 +16,8 @@
 #include "data/host/draw_context.h"
 #include "engine/creation_host.h"
 #include "models/creation/creation_commands.h"
+#include "screens/common/screen_canvas.h"
 #include "screens/creation/creation_dialogs.h"
-#include "screens/creation/screen_canvas.h"
 #include "ui/drawn_controls.h"
 
 // Commands of the creation screen's toolbar.
@@ -36,7 +36,7 @@ inline constexpr int CMD_CREATE_DELETE = 32873;     // 時間割削除
 class CScr3c0v : public CDrawnScreenView, public ICreationRunScreen {
     Q_OBJECT
 public:
-    explicit CScr3c0v(CChildFrame& frame);
+    explicit CScr3c0v(IScreenFrame& frame);
     ~CScr3c0v() override;
 
     // What the screen is doing: -1 until its first filling, 0 at rest, else the dialog or switch

@@ -4,15 +4,15 @@
 
 #include <QPushButton>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/tables.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -125,7 +125,7 @@ void CSubjectPairDlg::DoubleClickRow(int row) {
 
 // ---- 科目間条件設定 ----
 
-CScr3A0v::CScr3A0v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr3A0v::CScr3A0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onPress = [this](int x, int y) { OnLButtonDown(x, y); };
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
     bar_ = new TableScrollBar(Qt::Vertical, this);
@@ -226,5 +226,5 @@ void CScr3A0v::OnLButtonDblClk(int x, int y) {
 
 namespace {
 const ScreenViewRegistration kInterSubjectScreen{
-    SCREEN_SUBJECT_CONDITIONS, [](CChildFrame& frame) -> QWidget* { return new CScr3A0v(frame); }};
+    SCREEN_SUBJECT_CONDITIONS, [](IScreenFrame& frame) -> QWidget* { return new CScr3A0v(frame); }};
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "data/host/draw_context.h"
 #include "models/creation/inter_subject_rules.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/list_table.h"
 #include "ui/master_code_list.h"
 
@@ -64,7 +64,7 @@ private:
 class CScr3A0v : public CDrawnScreenView {
     Q_OBJECT
 public:
-    explicit CScr3A0v(CChildFrame& frame);
+    explicit CScr3A0v(IScreenFrame& frame);
     ~CScr3A0v() override;
 
     void OnInitialUpdate() override;

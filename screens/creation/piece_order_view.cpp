@@ -6,8 +6,6 @@
 
 #include <QPushButton>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/timetable/pieces.h"
@@ -15,7 +13,9 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -210,7 +210,7 @@ void CPieceOrderDlg::DoubleClickRow(int row) {
 
 // ---- The screen ----
 
-CScr3g0v::CScr3g0v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr3g0v::CScr3g0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onPress = [this](int x, int y) { OnLButtonDown(x, y); };
     bar_ = new TableScrollBar(Qt::Vertical, this);
     SetDlgCtrlID(bar_, 418);
@@ -319,5 +319,5 @@ void CScr3g0v::ClickPosition(int position) {
 
 namespace {
 const ScreenViewRegistration kPieceOrderScreen{
-    SCREEN_LESSON_ORDER, [](CChildFrame& frame) -> QWidget* { return new CScr3g0v(frame); }};
+    SCREEN_LESSON_ORDER, [](IScreenFrame& frame) -> QWidget* { return new CScr3g0v(frame); }};
 }  // namespace

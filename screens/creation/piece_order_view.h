@@ -11,7 +11,7 @@
 
 #include "data/host/draw_context.h"
 #include "models/creation/piece_order.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 #include "ui/master_code_list.h"
@@ -78,7 +78,7 @@ private:
 class CScr3g0v : public CDrawnScreenView {
     Q_OBJECT
 public:
-    explicit CScr3g0v(CChildFrame& frame);
+    explicit CScr3g0v(IScreenFrame& frame);
     ~CScr3g0v() override;
 
     void OnInitialUpdate() override;

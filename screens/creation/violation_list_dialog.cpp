@@ -8,7 +8,6 @@
 #include <QRadioButton>
 #include <QResizeEvent>
 
-#include "app/timetable_app.h"
 #include "data/files/condition_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
@@ -18,8 +17,8 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/creation/screen_canvas.h"
-#include "screens/print/screen_printing.h"
+#include "screens/common/screen_canvas.h"
+#include "screens/common/screen_printing.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 

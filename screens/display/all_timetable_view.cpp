@@ -5,8 +5,6 @@
 #include <QScrollBar>
 #include <QStyle>
 
-#include "app/child_frame.h"
-#include "app/screen_views.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -14,6 +12,8 @@
 #include "models/display/all_sheet.h"
 #include "models/display/hit_testing.h"
 #include "screens/display/display_view.h"
+#include "shell/screen_frame.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -109,7 +109,7 @@ protected:
 };
 
 const ScreenViewRegistration kAllTimetables{{501, 503, 505, 560, 510, 511, 512, 513, 514, 515, 551, 553, 555},
-                                            [](CChildFrame& frame) -> QWidget* {
+                                            [](IScreenFrame& frame) -> QWidget* {
                                                 return new CAllTimetableView(frame);
                                             }};
 

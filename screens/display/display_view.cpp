@@ -11,10 +11,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "app/child_frame.h"
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
-#include "app/timetable_file_dialog.h"
 #include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -22,15 +18,18 @@
 #include "data/state.h"
 #include "data/timetable/grids.h"
 #include "models/display/comparison.h"
+#include "models/files/timetable_files.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/export_commands.h"
+#include "screens/common/screen_printing.h"
 #include "screens/display/display_dialogs.h"
-#include "screens/display/entity_timetable_view.h"
-#include "screens/print/export_commands.h"
-#include "screens/print/screen_printing.h"
+#include "shell/screen_frame.h"
+#include "shell/screen_views.h"
+#include "shell/shell.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 #include "ui/selection_dialog.h"
@@ -194,7 +193,7 @@ void UseZoomableDisplayFont(QWidget* window) {
 // ---------------------------------------------------------------------------------------------
 // The view
 
-CDisplayView::CDisplayView(CChildFrame& frame) : CScreenView(frame) {
+CDisplayView::CDisplayView(IScreenFrame& frame) : CScreenView(frame) {
     info_ = FindDisplayScreen(Screen());
     if (!info_) info_ = FindDisplayScreen(501);
     canvas_ = new CTimetableCanvas(this);
@@ -227,10 +226,10 @@ void CDisplayView::OnInitialUpdate() {
     week_ = 0;
     g_displayViews.g_displayWeek = 0;
     templateName_ = LoadDisplayLayout(Screen(), layout_, format_);
-    if (CMainFrame* main = AppMainFrame()) {
-        main->AddDialogBarCommand(kWeekBar, kWeek1Command, "１週目", true);
-        main->AddDialogBarCommand(kWeekBar, kWeek2Command, "２週目", true);
-        main->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
+    if (IShell* shell = Shell()) {
+        shell->AddDialogBarCommand(kWeekBar, kWeek1Command, "１週目", true);
+        shell->AddDialogBarCommand(kWeekBar, kWeek2Command, "２週目", true);
+        shell->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
     }
     SetCaption();
 }
@@ -258,9 +257,9 @@ DisplayEnv CDisplayView::ScreenEnv(IDrawContext* dc, bool withTooltips) {
 void CDisplayView::RedrawView() { canvas_->Redraw(); }
 
 void CDisplayView::RedrawDisplayViews() {
-    CMainFrame* main = AppMainFrame();
-    if (!main) return;
-    for (CChildFrame* frame : main->ChildFrames())
+    IShell* shell = Shell();
+    if (!shell) return;
+    for (IScreenFrame* frame : shell->ScreenFrames())
         if (auto* view = dynamic_cast<CDisplayView*>(frame->View())) view->RedrawView();
 }
 
@@ -287,12 +286,7 @@ void CDisplayView::SetCaption() {
     const std::string name = SjisToUtf8(ComparedTimetableName());
     QString caption = QString::fromUtf8(info_->title);
     if (!name.empty()) caption += QStringLiteral("：") + QString::fromStdString(name);
-    Frame().setWindowTitle(caption);
-}
-
-int CDisplayView::ShownEntity() {
-    const auto* entityView = dynamic_cast<const CEntityTimetableView*>(this);
-    return entityView ? entityView->Entity() : 0;
+    Frame().Window().setWindowTitle(caption);
 }
 
 void CDisplayView::NotAvailable() const {
@@ -449,10 +443,8 @@ void CDisplayView::OnSort() {
 }
 
 void CDisplayView::OnCompare() {
-    CTimetableFileDlg dialog(this);
-    dialog.mode = TFM_ASSIGN_WHOLE_YEAR;
-    dialog.compareFlag = 1;
-    if (dialog.exec() != QDialog::Accepted) return;
+    IShell* shell = Shell();
+    if (!shell || shell->RunTimetableFileDialog(this, TFM_ASSIGN_WHOLE_YEAR, true) != QDialog::Accepted) return;
     const std::string name(g_periods.g_compareFileName.data(), g_periods.g_compareFileName.size());
     QApplication::setOverrideCursor(Qt::WaitCursor);
     LoadComparisonTimetable(CurrentPeriodFolder(), name, nullptr);
@@ -462,10 +454,10 @@ void CDisplayView::OnCompare() {
 }
 
 void CDisplayView::OnScreenDestroy() {
-    CMainFrame* main = AppMainFrame();
-    if (!main) return;
-    for (CChildFrame* frame : main->ChildFrames())
+    IShell* shell = Shell();
+    if (!shell) return;
+    for (IScreenFrame* frame : shell->ScreenFrames())
         if (frame != &Frame() && dynamic_cast<CDisplayView*>(frame->View())) return;
     // The last display screen gives the screens back the display font of the settings.
-    MakeFrameFonts(main);
+    MakeFrameFonts(shell->MainWindow());
 }

@@ -46,7 +46,7 @@ protected:
 class CDisplayView : public CScreenView {
     Q_OBJECT
 public:
-    explicit CDisplayView(CChildFrame& frame);
+    explicit CDisplayView(IScreenFrame& frame);
 
     const DisplayScreenInfo& Info() const { return *info_; }
     DisplayLayoutRec& Layout() { return layout_; }
@@ -98,7 +98,7 @@ protected:
     // Tells that a command of printing and output is not there yet.
     void NotAvailable() const;
     // The entity a one-entity view shows (0 for the all-entity sheets).
-    int ShownEntity();
+    virtual int ShownEntity() const { return 0; }
 
     const DisplayScreenInfo* info_ = nullptr;
     DisplayLayoutRec layout_{};

@@ -7,8 +7,6 @@
 #include <QSignalBlocker>
 #include <QStyle>
 
-#include "app/child_frame.h"
-#include "app/screen_views.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -20,6 +18,8 @@
 #include "platform/logical_font.h"
 #include "platform/sjis_codec.h"
 #include "screens/display/entity_timetable_view.h"
+#include "shell/screen_frame.h"
+#include "shell/screen_views.h"
 #include "ui/drawn_controls.h"
 #include "ui/frame_fonts.h"
 
@@ -29,7 +29,7 @@ int BarThickness() { return QApplication::style()->pixelMetric(QStyle::PM_Scroll
 constexpr const char* kKindTitles[] = {"", "クラス", "先生", "教室", "生徒"};
 }  // namespace
 
-CEntityTimetableView::CEntityTimetableView(CChildFrame& frame) : CDisplayView(frame) {
+CEntityTimetableView::CEntityTimetableView(IScreenFrame& frame) : CDisplayView(frame) {
     combo_ = new QComboBox(canvas_);
     SetDlgCtrlID(combo_, kEntityCombo);
     connect(combo_, &QComboBox::currentIndexChanged, this, [this](int item) { ChooseItem(item); });
@@ -136,7 +136,7 @@ void CEntityTimetableView::OnCanvasClick(int x, int y) {
 
 namespace {
 const ScreenViewRegistration kEntityTimetables{{502, 504, 506, 557, 516, 517, 518, 552, 554, 556},
-                                               [](CChildFrame& frame) -> QWidget* {
+                                               [](IScreenFrame& frame) -> QWidget* {
                                                    return new CEntityTimetableView(frame);
                                                }};
 }  // namespace

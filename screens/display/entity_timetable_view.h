@@ -11,11 +11,12 @@ class CEntityTimetableView : public CDisplayView {
 public:
     static constexpr int kEntityCombo = 150;
 
-    explicit CEntityTimetableView(CChildFrame& frame);
+    explicit CEntityTimetableView(IScreenFrame& frame);
     void OnInitialUpdate() override;
 
     // The entity shown (for students the n-th student), 0 before one is chosen.
     int Entity() const { return entity_; }
+    int ShownEntity() const override { return entity_; }
     QComboBox* EntityCombo() const { return combo_; }
     // Shows the entity of a combo item (the item's own entity; none for an item of no entity).
     void ChooseItem(int item);

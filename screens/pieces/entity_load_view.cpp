@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -20,7 +20,7 @@ constexpr int kScrollBarId = 418;
 constexpr int kDetailOffset = 6;
 }  // namespace
 
-CScr210v::CScr210v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr210v::CScr210v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
 }
@@ -81,5 +81,5 @@ void CScr210v::DoubleClickRow(int row) {
 
 namespace {
 const ScreenViewRegistration kLoadLists{{SCREEN_LESSONS_BY_TEACHER, SCREEN_LESSONS_BY_CLASS, SCREEN_LESSONS_BY_ROOM},
-                                        [](CChildFrame& frame) -> QWidget* { return new CScr210v(frame); }};
+                                        [](IScreenFrame& frame) -> QWidget* { return new CScr210v(frame); }};
 }  // namespace

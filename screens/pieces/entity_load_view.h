@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "models/pieces/entity_loads.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/list_table.h"
 
 class TableScrollBar;
@@ -15,7 +15,7 @@ class TableScrollBar;
 class CScr210v : public CDrawnScreenView {
     Q_OBJECT
 public:
-    explicit CScr210v(CChildFrame& frame);
+    explicit CScr210v(IScreenFrame& frame);
     ~CScr210v() override;
 
     void OnInitialUpdate() override;

@@ -5,7 +5,7 @@
 
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/list_table.h"
 
 TableScrollBar* AttachListTable(QWidget* host, CScreenCanvas& canvas, CListTable& list, int scrollBarId) {

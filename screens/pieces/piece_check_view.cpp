@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QScrollBar>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -24,6 +22,8 @@
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/pieces/list_surface.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -273,7 +273,7 @@ const QImage& CSlotTeacherCheckDlg::Picture() const { return canvas_->BackingIma
 
 // ---- The screen ----
 
-CScr390v::CScr390v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr390v::CScr390v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     for (std::size_t i = 0; i < kLabels.size(); ++i) {
         labels_[i] = new QLabel(QString::fromUtf8(kLabels[i]), this);
         SetDlgCtrlID(labels_[i], 392 + int(i));
@@ -388,5 +388,5 @@ void CScr390v::Show(int check) {
 
 namespace {
 const ScreenViewRegistration kPieceCheck{SCREEN_LESSON_CHECK,
-                                         [](CChildFrame& frame) -> QWidget* { return new CScr390v(frame); }};
+                                         [](IScreenFrame& frame) -> QWidget* { return new CScr390v(frame); }};
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "data/host/display_layout.h"
 #include "models/pieces/piece_check.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 
@@ -109,7 +109,7 @@ public:
     static constexpr int kClassDayDialog = 197;
     static constexpr int kStudentsDialog = 206;
 
-    explicit CScr390v(CChildFrame& frame);
+    explicit CScr390v(IScreenFrame& frame);
     ~CScr390v() override;
 
     void OnInitialUpdate() override;

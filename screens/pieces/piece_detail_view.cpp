@@ -6,8 +6,6 @@
 #include <QGroupBox>
 #include <QRadioButton>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/state.h"
@@ -20,6 +18,8 @@
 #include "screens/pieces/add_lesson_dialog.h"
 #include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -43,7 +43,7 @@ int Week1(int value) { return value & 0xFF; }
 int Week2(int value) { return (value >> 8) & 0xFF; }
 }  // namespace
 
-CScr240v::CScr240v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr240v::CScr240v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     auto* group = new QGroupBox(QString::fromUtf8("モード設定"), this);
     SetDlgCtrlID(group, kModeGroupId);
@@ -63,7 +63,7 @@ const char* CScr240v::Title() const { return PieceDetailTitle(Screen()); }
 
 void CScr240v::OnInitialUpdate() {
     entity_ = g_pieceScreens.g_selEntity;
-    Frame().setWindowTitle(QString::fromUtf8(Screen() == SCREEN_ROOM_LESSON_DETAIL ? "教室別コマ一覧（詳細）" : Title()));
+    Frame().Window().setWindowTitle(QString::fromUtf8(Screen() == SCREEN_ROOM_LESSON_DETAIL ? "教室別コマ一覧（詳細）" : Title()));
     full_ = false;
     list_.SetProp(11, LIST_SELECT_ROW);
     Refill();
@@ -243,5 +243,5 @@ void CScr240v::OnScreenDestroy() {
 namespace {
 const ScreenViewRegistration kPieceDetails{
     {SCREEN_TEACHER_LESSON_DETAIL, SCREEN_CLASS_LESSON_DETAIL, SCREEN_ROOM_LESSON_DETAIL},
-    [](CChildFrame& frame) -> QWidget* { return new CScr240v(frame); }};
+    [](IScreenFrame& frame) -> QWidget* { return new CScr240v(frame); }};
 }  // namespace

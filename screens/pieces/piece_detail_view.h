@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 
@@ -24,7 +24,7 @@ public:
     static constexpr int kBriefId = 1005;  // 簡易表示
     static constexpr int kFullId = 1006;   // 詳細表示
 
-    explicit CScr240v(CChildFrame& frame);
+    explicit CScr240v(IScreenFrame& frame);
     ~CScr240v() override;
 
     void OnInitialUpdate() override;

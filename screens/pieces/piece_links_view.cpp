@@ -5,8 +5,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
@@ -18,8 +16,10 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/basic/list_commands.h"
+#include "screens/common/list_commands.h"
 #include "screens/pieces/list_surface.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -128,7 +128,7 @@ void CPieceLinkDlg::keyPressEvent(QKeyEvent* event) {
 
 // ---- The pair list (305) ----
 
-CScr290v::CScr290v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr290v::CScr290v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
 }
@@ -207,5 +207,5 @@ bool CScr290v::ScreenCommandState(int id, bool& enabled, bool& checked) {
 
 namespace {
 const ScreenViewRegistration kPieceLinks{SCREEN_LESSON_LINKS,
-                                         [](CChildFrame& frame) -> QWidget* { return new CScr290v(frame); }};
+                                         [](IScreenFrame& frame) -> QWidget* { return new CScr290v(frame); }};
 }  // namespace

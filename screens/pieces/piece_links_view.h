@@ -7,7 +7,7 @@
 
 #include <QDialog>
 
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 #include "ui/list_table.h"
 
 class QComboBox;
@@ -56,7 +56,7 @@ private:
 class CScr290v : public CDrawnScreenView {
     Q_OBJECT
 public:
-    explicit CScr290v(CChildFrame& frame);
+    explicit CScr290v(IScreenFrame& frame);
     ~CScr290v() override;
 
     void OnInitialUpdate() override;

@@ -3,20 +3,23 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "app/main_frame.h"
-#include "app/timetable_app.h"
 #include "screens/screen_view.h"
+#include "shell/shell.h"
 
 void CloseAndOpen(CScreenView& view, int command) {
     view.CloseScreen();
-    QPointer<CMainFrame> main(&view.Frame().MainFrame());
+    IShell* shell = Shell();
+    if (!shell) return;
+    QPointer<QWidget> main(shell->MainWindow());
     QTimer::singleShot(0, main, [main, command] {
-        if (main) main->DispatchCommand(command);
+        if (IShell* later = Shell(); main && later) later->DispatchCommand(command);
     });
 }
 
-void ReopenAfterClose(CChildFrame& frame, int screen) {
-    QTimer::singleShot(0, &frame.MainFrame(), [screen] {
-        if (theApp) theApp->OpenScreen(screen);
+void ReopenAfterClose(IScreenFrame& /*frame*/, int screen) {
+    IShell* shell = Shell();
+    if (!shell) return;
+    QTimer::singleShot(0, shell->MainWindow(), [screen] {
+        if (IShell* later = Shell()) later->OpenScreen(screen);
     });
 }

@@ -7,8 +7,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/state.h"
@@ -22,10 +20,12 @@
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/basic/list_commands.h"
-#include "screens/basic/subject_dialogs.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/subject_dialogs.h"
 #include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
@@ -43,7 +43,7 @@ bool Variable() { return g_settings.g_timetableMode == TT_MODE_VARIABLE; }
 
 // ---- The list (301) ----
 
-CScr260v::CScr260v(CChildFrame& frame) : CScreenView(frame) {
+CScr260v::CScr260v(IScreenFrame& frame) : CScreenView(frame) {
     list_ = new CEditableListCtrl(SCREEN_SPECIAL_SUBJECTS, this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -244,7 +244,7 @@ void CSpecialSubjectDlg::keyPressEvent(QKeyEvent* event) {
 
 // ---- The detail (306) ----
 
-CScr270v::CScr270v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr270v::CScr270v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = canvas_->onPress;
 }
@@ -363,7 +363,7 @@ void CScr270v::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_SPECIAL_SUBJ
 
 namespace {
 const ScreenViewRegistration kSpecialSubjects{SCREEN_SPECIAL_SUBJECTS,
-                                              [](CChildFrame& frame) -> QWidget* { return new CScr260v(frame); }};
+                                              [](IScreenFrame& frame) -> QWidget* { return new CScr260v(frame); }};
 const ScreenViewRegistration kSpecialSubjectDetail{
-    SCREEN_SPECIAL_SUBJECT_DETAIL, [](CChildFrame& frame) -> QWidget* { return new CScr270v(frame); }};
+    SCREEN_SPECIAL_SUBJECT_DETAIL, [](IScreenFrame& frame) -> QWidget* { return new CScr270v(frame); }};
 }  // namespace

@@ -8,8 +8,8 @@
 
 #include <QDialog>
 
-#include "screens/basic/editable_list.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/editable_list.h"
+#include "screens/common/screen_canvas.h"
 #include "screens/screen_view.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
@@ -23,7 +23,7 @@ inline constexpr int CMD_CHANGE_SPECIAL_SUBJECT = 32876;  // 変更
 class CScr260v : public CScreenView {
     Q_OBJECT
 public:
-    explicit CScr260v(CChildFrame& frame);
+    explicit CScr260v(IScreenFrame& frame);
     ~CScr260v() override;
 
     void OnInitialUpdate() override;
@@ -81,7 +81,7 @@ private:
 class CScr270v : public CDrawnScreenView {
     Q_OBJECT
 public:
-    explicit CScr270v(CChildFrame& frame);
+    explicit CScr270v(IScreenFrame& frame);
     ~CScr270v() override;
 
     void OnInitialUpdate() override;

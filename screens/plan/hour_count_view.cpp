@@ -10,9 +10,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "app/main_frame.h"
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
@@ -23,13 +20,16 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
-#include "screens/basic/list_commands.h"
-#include "screens/print/screen_printing.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/screen_printing.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
+#include "shell/shell.h"
 #include "ui/frame_fonts.h"
 
 namespace {
 
-const ScreenViewRegistration kHourCount{SCREEN_HOUR_COUNT, [](CChildFrame& frame) { return new CScr3X0v(frame); }};
+const ScreenViewRegistration kHourCount{SCREEN_HOUR_COUNT, [](IScreenFrame& frame) { return new CScr3X0v(frame); }};
 
 constexpr int kMaxShownColumns = 12;
 constexpr COLORREF kBlack = RGB(0, 0, 0);
@@ -97,7 +97,7 @@ int CHourCountDisplayDlg::DoModal() { return RunModalDialog(*this); }
 
 // ---- The screen ----
 
-CScr3X0v::CScr3X0v(CChildFrame& frame) : CDrawnScreenView(frame) {
+CScr3X0v::CScr3X0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     targetLabel_ = new QLabel(this);
     targetList_ = new QComboBox(this);
     SetDlgCtrlID(targetList_, kTargetListId);
@@ -134,9 +134,9 @@ CScr3X0v::CScr3X0v(CChildFrame& frame) : CDrawnScreenView(frame) {
 CScr3X0v::~CScr3X0v() = default;
 
 void CScr3X0v::OnInitialUpdate() {
-    if (CMainFrame* main = AppMainFrame()) {
-        main->AddDialogBarCommand(304, kGradeModeCommand, "学年", true);
-        main->AddDialogBarCommand(304, kTeacherModeCommand, "先生", true);
+    if (IShell* shell = Shell()) {
+        shell->AddDialogBarCommand(304, kGradeModeCommand, "学年", true);
+        shell->AddDialogBarCommand(304, kTeacherModeCommand, "先生", true);
     }
     FillTargetList();
     ShowDates();

@@ -10,7 +10,7 @@
 #include <QDialog>
 
 #include "models/plan/hour_count_table.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 
 class QCheckBox;
 class QComboBox;
@@ -51,7 +51,7 @@ public:
     static constexpr int kTargetListId = 1010;
     static constexpr int kStartMonthId = 1011, kStartDayId = 1012, kEndMonthId = 1013, kEndDayId = 1014;
 
-    explicit CScr3X0v(CChildFrame& frame);
+    explicit CScr3X0v(IScreenFrame& frame);
     ~CScr3X0v() override;
 
     void OnInitialUpdate() override;

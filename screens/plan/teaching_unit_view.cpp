@@ -13,8 +13,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
@@ -24,13 +22,15 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
-#include "screens/basic/list_commands.h"
+#include "screens/common/list_commands.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 
 namespace {
 
 const ScreenViewRegistration kTeachingUnits{SCREEN_TEACHING_UNITS,
-                                            [](CChildFrame& frame) { return new SCRUNITINPUT(frame); }};
+                                            [](IScreenFrame& frame) { return new SCRUNITINPUT(frame); }};
 
 // Ｎｏ, 単元名, 略号, 時間, 累計時数, 表示色: widths in characters.
 constexpr int kColumnChars[] = {4, 40, 4, 4, 5, 6};
@@ -126,7 +126,7 @@ void CUnitEntryDlg::OnRegister() {
 
 // ---- The screen ----
 
-SCRUNITINPUT::SCRUNITINPUT(CChildFrame& frame) : CDrawnScreenView(frame) {
+SCRUNITINPUT::SCRUNITINPUT(IScreenFrame& frame) : CDrawnScreenView(frame) {
     teacherBox_ = new QComboBox(this);
     SetDlgCtrlID(teacherBox_, kTeacherBoxId);
     subjectBox_ = new QComboBox(this);

@@ -8,7 +8,7 @@
 #include <QDialog>
 
 #include "models/plan/teaching_units.h"
-#include "screens/creation/screen_canvas.h"
+#include "screens/common/screen_canvas.h"
 
 class QComboBox;
 class QLabel;
@@ -48,7 +48,7 @@ public:
     static constexpr int kTeacherBoxId = 1010, kSubjectBoxId = 1011;
     static constexpr int kColorColumn = 5;
 
-    explicit SCRUNITINPUT(CChildFrame& frame);
+    explicit SCRUNITINPUT(IScreenFrame& frame);
     ~SCRUNITINPUT() override;
 
     void OnInitialUpdate() override;

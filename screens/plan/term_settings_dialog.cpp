@@ -7,12 +7,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "app/command_ids.h"
-#include "app/screen_views.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "shell/command_ids.h"
+#include "shell/screen_views.h"
 #include "ui/month_calendar.h"
 
 namespace {

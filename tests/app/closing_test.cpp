@@ -7,13 +7,13 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/app_state.h"
-#include "app/command_ids.h"
 #include "app/navigation_panel.h"
-#include "app/screen_table.h"
 #include "app/startup_steps.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 
 namespace {

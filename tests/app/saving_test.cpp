@@ -5,9 +5,6 @@
 
 #include <QApplication>
 
-#include "app/app_state.h"
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/files/file_util.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
@@ -16,6 +13,9 @@
 #include "data/store/data_store.h"
 #include "data/tables.h"
 #include "platform/message_pump.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 
 namespace {

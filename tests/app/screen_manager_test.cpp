@@ -8,12 +8,13 @@
 #include <QMdiArea>
 #include <QToolBar>
 
-#include "app/app_state.h"
-#include "app/command_ids.h"
 #include "app/navigation_panel.h"
 #include "app/program_icon.h"
-#include "app/screen_table.h"
 #include "data/state.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "ui/frame_fonts.h"
 

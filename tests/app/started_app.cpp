@@ -4,9 +4,9 @@
 
 #include <QApplication>
 
-#include "app/screen_table.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "shell/screen_table.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
 fs::path SeniorDemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs"; }
@@ -56,7 +56,7 @@ std::vector<int> EveryScreenWhenNone(std::vector<int> screens) {
 
 StandInScreens::StandInScreens(std::vector<int> screens)
     : views_(EveryScreenWhenNone(std::move(screens)),
-             [](CChildFrame& frame) -> QWidget* { return new StandInView(frame.Screen()); }) {}
+             [](IScreenFrame& frame) -> QWidget* { return new StandInView(frame.Screen()); }) {}
 
 std::vector<CChildFrame*> OpenFrames(CMainFrame& frame) { return frame.ChildFrames(); }
 

@@ -14,7 +14,6 @@
 #include <QPalette>
 #include <QToolBar>
 
-#include "app/app_state.h"
 #include "app/main_frame.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
@@ -22,6 +21,7 @@
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "shell/app_state.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 

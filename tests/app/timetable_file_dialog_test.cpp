@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/app_state.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -25,6 +24,7 @@
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "platform/sjis_line_edit.h"
+#include "shell/app_state.h"
 #include "tests/support/test_support.h"
 
 namespace {

@@ -6,11 +6,11 @@
 #include <QAction>
 #include <QPushButton>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "platform/dialog_items.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 

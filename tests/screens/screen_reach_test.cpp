@@ -15,11 +15,11 @@
 #include <QToolBar>
 #include <QTreeWidget>
 
-#include "app/command_ids.h"
 #include "app/navigation_panel.h"
-#include "app/screen_table.h"
-#include "app/screen_views.h"
 #include "data/state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "tests/app/started_app.h"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <QLabel>
 #include <QToolBar>
 
-#include "app/app_state.h"
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "screens/screen_view.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 
 namespace {
@@ -57,7 +57,7 @@ public:
 };
 
 ScreenViewFactory TestViews(std::vector<TestView*>& made) {
-    return [&made](CChildFrame& frame) -> QWidget* {
+    return [&made](IScreenFrame& frame) -> QWidget* {
         made.push_back(new TestView(frame));
         return made.back();
     };

@@ -10,13 +10,6 @@
 namespace plan_test {
 namespace {
 
-Code10 ClassCode(int c) {
-    Code10 code{};
-    const std::string text = Code('C', c);
-    std::memcpy(code.data(), text.data(), CODE_LEN);
-    return code;
-}
-
 const std::vector<Code10> kAllClasses = {ClassCode(1), ClassCode(2), ClassCode(3)};
 
 int Day(const char* mmdd) { return SchoolYearDayNumber(mmdd); }

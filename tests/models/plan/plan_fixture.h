@@ -5,6 +5,7 @@
 // folder, a period list and timetables written line by line.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -28,6 +29,14 @@ using engine_test::Code;
 struct CellLine {
     int piece, day, period, classNumber;
 };
+
+// The code of class number c as the class lists of the hour counts hold it.
+inline std::array<char, CODE_LEN> ClassCode(int c) {
+    std::array<char, CODE_LEN> code{};
+    const std::string text = Code('C', c);
+    std::memcpy(code.data(), text.data(), CODE_LEN);
+    return code;
+}
 
 inline std::string TimetableLine(const CellLine& c) {
     char line[64];

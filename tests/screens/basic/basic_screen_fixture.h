@@ -9,10 +9,10 @@
 #include <QKeyEvent>
 
 #include "app/child_frame.h"
-#include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "shell/command_ids.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/report_list.h"

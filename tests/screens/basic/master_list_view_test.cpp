@@ -10,9 +10,9 @@
 #include "data/sjis_text.h"
 #include "data/store/data_store.h"
 #include "platform/dialog_items.h"
-#include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
-#include "screens/basic/subject_dialogs.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/subject_dialogs.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 #include "ui/slot_attribute_dialog.h"
 

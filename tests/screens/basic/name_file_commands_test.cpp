@@ -5,9 +5,9 @@
 #include <QFileDialog>
 
 #include "data/files/file_util.h"
-#include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/name_file_commands.h"
+#include "screens/common/list_commands.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 
 namespace {

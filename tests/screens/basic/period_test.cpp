@@ -8,8 +8,8 @@
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
-#include "screens/basic/list_commands.h"
 #include "screens/basic/master_list_view.h"
+#include "screens/common/list_commands.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 
 namespace {

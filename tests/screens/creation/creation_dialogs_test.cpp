@@ -7,8 +7,6 @@
 #include <QDialog>
 #include <QTimer>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/timetable/grids.h"
 #include "engine/creation_host.h"
 #include "engine/placement.h"
@@ -17,6 +15,8 @@
 #include "platform/qt_printer.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/violation_list_dialog.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/models/creation/counter_recount.h"
 #include "tests/support/qt/scripted_dialogs.h"

@@ -10,9 +10,6 @@
 
 #include <QTimer>
 
-#include "app/app_state.h"
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/files/condition_file.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
@@ -27,6 +24,9 @@
 #include "engine/timetable_load.h"
 #include "platform/dialog_items.h"
 #include "screens/creation/creation_view.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/models/creation/counter_recount.h"
 #include "tests/support/qt/scripted_dialogs.h"

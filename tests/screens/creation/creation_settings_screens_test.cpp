@@ -11,8 +11,6 @@
 
 #include <QCheckBox>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/files/condition_file.h"
 #include "data/master/rooms.h"
 #include "data/state.h"
@@ -23,6 +21,8 @@
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
 #include "screens/creation/piece_order_view.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/numeric_keypad.h"

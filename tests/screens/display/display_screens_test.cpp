@@ -11,8 +11,6 @@
 #include <QImage>
 
 #include "app/child_frame.h"
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/condition_file.h"
@@ -33,9 +31,11 @@
 #include "platform/dialog_items.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/export_commands.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
-#include "screens/print/export_commands.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "tests/support/test_support.h"
@@ -180,7 +180,7 @@ TEST_F(DisplayScreensTest, ComparisonWithADraftShowsItsTwoDifferingCellsAndKeeps
     EXPECT_EQ(g_periods.g_compareLoaded, 1);
     EXPECT_EQ(g_grid.g_classGrid, current);
     EXPECT_EQ(g_texts.g_timetableName, "MINE");
-    EXPECT_TRUE(view->Frame().windowTitle().endsWith(QStringLiteral("：DRAFT")));
+    EXPECT_TRUE(view->Frame().Window().windowTitle().endsWith(QStringLiteral("：DRAFT")));
     view->Layout().sx = 0;
     view->Layout().sy = 0;
     RecordingDrawContext dc;

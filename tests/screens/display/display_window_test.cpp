@@ -10,10 +10,10 @@
 #include <QWheelEvent>
 
 #include "app/child_frame.h"
-#include "app/screen_table.h"
 #include "data/state.h"
 #include "models/display/all_sheet.h"
 #include "screens/display/display_view.h"
+#include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/test_support.h"
 

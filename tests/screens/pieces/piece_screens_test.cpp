@@ -7,8 +7,6 @@
 #include <map>
 #include <string>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -20,6 +18,8 @@
 #include "screens/pieces/entity_load_view.h"
 #include "screens/pieces/piece_check_view.h"
 #include "screens/pieces/piece_detail_view.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
 

@@ -7,18 +7,18 @@
 #include <QComboBox>
 #include <QTest>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/pieces/piece_links.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
-#include "screens/basic/list_commands.h"
-#include "screens/basic/subject_dialogs.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/subject_dialogs.h"
 #include "screens/pieces/piece_links_view.h"
 #include "screens/pieces/special_subject_views.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
 

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "app/command_ids.h"
-#include "app/screen_table.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/plan_base_files.h"
 #include "data/periods/periods.h"
@@ -14,10 +12,12 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "platform/dialog_items.h"
-#include "screens/basic/list_commands.h"
+#include "screens/common/list_commands.h"
 #include "screens/plan/hour_count_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
 

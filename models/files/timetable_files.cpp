@@ -1,0 +1,186 @@
+#include "models/files/timetable_files.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "data/files/file_names.h"
+#include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+
+namespace {
+// What the dialog's edit holds.
+constexpr std::size_t kNameMaxBytes = 256;
+// Path room that a name leaves for its folder.
+constexpr int kPathRoom = 252;
+
+bool ExtensionIs(const std::string& name, std::size_t dot, const char* ext) {
+    if (name.size() != dot + 4) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != ext[i]) return false;
+    return true;
+}
+
+// A '.' within the last four characters must start the extension; the name without it.
+bool TailExtension(const std::string& name, const char* ext, std::string& base) {
+    const std::size_t from = name.size() > 4 ? name.size() - 4 : 0;
+    const std::size_t dot = name.find('.', from);
+    if (dot == std::string::npos) {
+        base = name;
+        return true;
+    }
+    if (!ExtensionIs(name, dot, ext)) return false;
+    base = name.substr(0, dot);
+    return true;
+}
+
+// Layout-set names take their first '.'.
+bool FirstExtension(const std::string& name, std::string& base) {
+    const std::size_t dot = name.find('.');
+    if (dot == std::string::npos) {
+        base = name;
+        return true;
+    }
+    if (!ExtensionIs(name, dot, "pld")) return false;
+    base = name.substr(0, dot);
+    return true;
+}
+
+bool FitsFolder(const std::string& name) {
+    return int(name.size()) <= kPathRoom - int(g_settings.g_timetableFolder.string().size());
+}
+
+bool IsWorkName(const std::string& name) {
+    return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
+}
+
+bool IsDeleteMode(int mode) { return mode == TFM_DELETE || mode == TFM_PLD_DELETE; }
+}  // namespace
+
+bool IsLayoutFileMode(int mode) { return mode >= TFM_PLD_DELETE && mode <= TFM_PLD_OPEN; }
+bool IsExamFileMode(int mode) { return mode >= TFM_EXAM_DELETE && mode <= TFM_EXAM_OPEN; }
+bool IsAssignFileMode(int mode) { return mode >= TFM_ASSIGN_WHOLE_YEAR; }
+
+const char* TimetableFileModeCaption(int mode) {
+    switch (mode) {
+    case TFM_DELETE: return "時間割削除";
+    case TFM_SAVE: return "時間割保存";
+    case TFM_OPEN: return "時間割読込";
+    case TFM_PLD_DELETE: return "ＰＬＤファイル削除";
+    case TFM_PLD_SAVE: return "ＰＬＤファイル保存";
+    case TFM_PLD_OPEN: return "ＰＬＤファイル読込";
+    case TFM_EXAM_DELETE: return "試験時間割ファイル削除";
+    case TFM_EXAM_SAVE: return "試験時間割ファイル保存";
+    case TFM_EXAM_OPEN: return "試験時間割ファイル読込";
+    default: return "期間時間割対象変更";
+    }
+}
+
+const char* TimetableFileModeExtension(int mode) {
+    if (IsLayoutFileMode(mode)) return "pld";
+    if (IsExamFileMode(mode)) return "skn";
+    return "klm";
+}
+
+fs::path TimetableFileModeFolder(int mode) {
+    if (IsExamFileMode(mode)) return g_settings.g_timetableFolder;
+    return CurrentPeriodFolder();
+}
+
+std::string PeriodTimetableName(int n) {
+    const auto& list = g_periods.g_periodList;
+    if (n < 0 || n >= int(list.size())) return {};
+    return PeriodTimetableFileName(list[std::size_t(n)]);
+}
+
+void SetPeriodTimetableName(int n, const std::string& name) {
+    auto& list = g_periods.g_periodList;
+    if (n < 0 || n >= int(list.size())) return;
+    PeriodRec& node = list[std::size_t(n)];
+    std::memset(node.timetableFile, 0, sizeof node.timetableFile);
+    std::memcpy(node.timetableFile, name.data(), std::min(name.size(), sizeof node.timetableFile - 1));
+}
+
+int TimetableNameMessage(TimetableNameCheck check, int mode) {
+    switch (check) {
+    case TimetableNameCheck::kAccepted: return 0;
+    case TimetableNameCheck::kTooLong: return 70;
+    case TimetableNameCheck::kNotAName: return 107;
+    case TimetableNameCheck::kWorkingFile: return 7;
+    case TimetableNameCheck::kBadFileName: return 0;
+    case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode) ? 116 : IsExamFileMode(mode) ? 117 : 69;
+    }
+    return 0;
+}
+
+TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name) {
+    if (name.size() > kNameMaxBytes) return TimetableNameCheck::kTooLong;
+    if (name.empty() || name[0] == ' ') return TimetableNameCheck::kNotAName;
+    const std::size_t dot = name.find('.');
+    std::size_t keep = name.size();
+    while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
+    name.resize(keep);
+    if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
+    return TimetableNameCheck::kAccepted;
+}
+
+TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base) {
+    const bool extension = IsLayoutFileMode(mode) ? FirstExtension(name, base)
+                           : IsExamFileMode(mode) ? TailExtension(name, "skn", base)
+                                                  : TailExtension(name, "klm", base);
+    if (!extension) return TimetableNameCheck::kWrongExtension;
+    // A timetable to delete only has to fit the edit.
+    if (mode == TFM_DELETE ? name.size() > kNameMaxBytes : !FitsFolder(mode == TFM_OPEN ? base : name))
+        return TimetableNameCheck::kTooLong;
+    if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
+    // A name that could leave its folder (a separator, a drive, "..") is no name at all.
+    return CheckUserFileName(base) == FILE_NAME_OK ? TimetableNameCheck::kAccepted : TimetableNameCheck::kBadFileName;
+}
+
+const char* TimetableFileQuestion(int mode) {
+    static const char* const kQuestions[] = {"削除してもよろしいですか。", "データの書込をしてもよろしいですか。",
+                                             "データの読込をしてもよろしいですか。"};
+    return kQuestions[mode % 3];
+}
+
+const char* TimetableFileQuestionCaption(int mode) {
+    static const char* const kExamCaptions[] = {"試験ファイル削除", "試験ファイル保存", "試験ファイル読込"};
+    return IsExamFileMode(mode) ? kExamCaptions[mode - TFM_EXAM_DELETE] : TimetableFileModeCaption(mode);
+}
+
+TimetableFileResult DeleteTimetableFile(const std::string& name) {
+    std::string base;
+    if (CheckTimetableFileName(TFM_DELETE, name, base) != TimetableNameCheck::kAccepted)
+        return TimetableFileResult::kRefused;
+    const fs::path folder = TimetableFileModeFolder(TFM_DELETE);
+    DeleteTimetablePair(folder, base);
+    const int n = g_periods.g_curPeriod;
+    if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
+        // The period keeps a timetable when one is left in its folder.
+        const std::vector<SavedFileEntry> left = ListSavedFiles(folder, "klm");
+        SetPeriodTimetableName(n, left.empty() ? std::string() : NameWithoutExtension(left.front().name));
+    }
+    return TimetableFileResult::kDone;
+}
+
+TimetableFileResult SaveTimetableFile(const std::string& name) {
+    std::string base;
+    if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
+        return TimetableFileResult::kRefused;
+    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != 0) return TimetableFileResult::kNotWritten;
+    // The period names the timetable only once it is on disk.
+    SetPeriodTimetableName(g_periods.g_curPeriod, base);
+    g_flags.g_timetableUnsaved = 0;
+    return TimetableFileResult::kDone;
+}
+
+TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen) {
+    const std::string base = chosen.substr(0, chosen.find('.'));
+    if (!base.empty() && CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
+    SetPeriodTimetableName(n, base);
+    return TimetableNameCheck::kAccepted;
+}

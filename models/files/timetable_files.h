@@ -1,0 +1,96 @@
+#pragma once
+// The timetable files of a period's folder as the timetable file dialog (時間割変更) works on
+// them: its modes, the checks of a name the user gives, the question asked before a mode runs, the
+// operations on a name that passed, and the period's timetable name. Each check and operation
+// gives a named result; the dialog asks, shows the result's message and lists the files.
+//
+// Names are Shift-JIS bytes, as they are on disk and in the period list; every name taken from the
+// edit or from a file must be a plain file name, so that no operation reaches outside its folder.
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+enum TimetableFileMode : int {
+    TFM_DELETE = 0,
+    TFM_SAVE = 1,
+    TFM_OPEN = 2,
+    TFM_PLD_DELETE = 3,
+    TFM_PLD_SAVE = 4,
+    TFM_PLD_OPEN = 5,
+    TFM_EXAM_DELETE = 6,
+    TFM_EXAM_SAVE = 7,
+    TFM_EXAM_OPEN = 8,
+    TFM_ASSIGN_WHOLE_YEAR = 9,
+    TFM_ASSIGN_PERIOD = 10,
+};
+
+// The modes of the print-layout sets (3-5), the exam timetables (6-8), the period's assignment (9, 10).
+bool IsLayoutFileMode(int mode);
+bool IsExamFileMode(int mode);
+bool IsAssignFileMode(int mode);
+
+// The caption of a mode (UTF-8), and its file extension without the dot.
+const char* TimetableFileModeCaption(int mode);
+const char* TimetableFileModeExtension(int mode);
+// The folder a mode lists and works in: the current period's folder, the timetable folder for the
+// exam timetables.
+fs::path TimetableFileModeFolder(int mode);
+
+// The timetable name of period n up to its first blank (Shift-JIS); "" for none.
+std::string PeriodTimetableName(int n);
+// Sets the timetable name of period n (zero-padded, cut to the field).
+void SetPeriodTimetableName(int n, const std::string& name);
+
+// What the check of a name gives.
+enum class TimetableNameCheck : int {
+    kAccepted,
+    // Longer than the edit holds, or than the folder's path leaves room for.
+    kTooLong,
+    // Nothing typed, or a name that starts with a blank.
+    kNotAName,
+    // A name that cannot be the name of a file of its folder: one that could leave it (a
+    // separator, "..") or holds a bad character (CheckUserFileName says what is wrong).
+    kBadFileName,
+    // The working timetable TEMP9999 (or the working layout set), which is never deleted.
+    kWorkingFile,
+    // An extension other than the mode's (.klm, .pld, .skn).
+    kWrongExtension,
+};
+// The number of the message that says why a name was refused in a mode (0 when it was accepted,
+// and for kBadFileName, whose message FileNameProblemText gives).
+int TimetableNameMessage(TimetableNameCheck check, int mode);
+
+// The name typed into the dialog, before anything is asked: not over 256 bytes, neither empty nor
+// starting with a blank; the blanks after the name are cut off; in the
+// delete modes not the working file.
+TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name);
+// The name checks of the file modes (0 to 8), in their order: the extension, the room, the working
+// file, a plain name. base is the name without its extension. The dialog runs them before it asks,
+// and every operation again.
+TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base);
+
+// The question asked before a file mode (0 to 8) runs on a name, and the caption it is asked under.
+const char* TimetableFileQuestion(int mode);
+const char* TimetableFileQuestionCaption(int mode);
+
+// What an operation on a timetable file gives.
+enum class TimetableFileResult : int {
+    kDone,
+    // The name did not pass its checks (TimetableNameMessage says why); nothing was touched.
+    kRefused,
+    // The file could not be written (message 2); what was on disk is as it was.
+    kNotWritten,
+};
+
+// Deletes the timetable (.klm with its .kl2) of the name from the mode's folder; when it was the
+// current period's timetable, the period names the first timetable left in the folder (none when
+// none is left).
+[[nodiscard]] TimetableFileResult DeleteTimetableFile(const std::string& name);
+// Saves the timetable under the name into the mode's folder (.klm, and .kl2 in the two-week
+// modes), over a file of the same name; once it is on disk the current period names it and the
+// timetable counts as saved.
+[[nodiscard]] TimetableFileResult SaveTimetableFile(const std::string& name);
+// Assigns the chosen timetable (a file name; "" for none) to period n; a name that cannot be a file
+// name of its folder is refused (kBadFileName) and the period keeps its name.
+[[nodiscard]] TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen);

@@ -1,0 +1,156 @@
+#include "screens/common/export_commands.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+#include <vector>
+
+#include "data/state.h"
+#include "models/display/display_env.h"
+#include "models/display/display_views.h"
+#include "models/print/report_writer.h"
+#include "models/print/timetable_text.h"
+#include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
+
+namespace {
+QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
+
+bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const QString& suffix, fs::path& path) {
+    QFileDialog dialog(owner);
+    SetDlgCtrlID(&dialog, dialogId);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({filter});
+    dialog.setDefaultSuffix(suffix);
+    // The process's current folder stays what it was.
+    const QString current = QDir::currentPath();
+    const int result = RunModalDialog(dialog);
+    QDir::setCurrent(current);
+    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
+    path = fs::path(dialog.selectedFiles().first().toStdString());
+    return true;
+}
+
+bool ChooseExportFile(QWidget* owner, bool xml, fs::path& path) {
+    return xml ? ChooseSaveFile(owner, kExportSaveDialogId, Q("XMLファイル(*.XML)"), QStringLiteral("XML"), path)
+               : ChooseSaveFile(owner, kExportSaveDialogId, Q("CSV （カンマ区切り）(*.csv)"), QStringLiteral("csv"), path);
+}
+}  // namespace
+
+CFilingKindDlg::CFilingKindDlg(QWidget* owner) : QDialog(owner) {
+    SetDlgCtrlID(this, kDialogId);
+    setWindowTitle(Q("ファイリングの種類選択"));
+    auto* group = new QGroupBox(Q("ﾃﾞｰﾀの形式を選択してください。"), this);
+    comma_ = new QRadioButton(Q("(CSV) ｶﾝﾏの区切り文字によってﾌｨｰﾙﾄごとに区切られたﾃﾞｰﾀ"), group);
+    blank_ = new QRadioButton(Q("ｽﾍﾟｰｽの区切り文字によってﾌｨｰﾙﾄごとに区切られたﾃﾞｰﾀ"), group);
+    SetDlgCtrlID(comma_, kCommaRadio);
+    SetDlgCtrlID(blank_, kBlankRadio);
+    auto* choices = new QVBoxLayout(group);
+    choices->addWidget(comma_);
+    choices->addWidget(blank_);
+    auto* ok = new QPushButton(Q("OK"), this);
+    auto* cancel = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
+    SetDlgCtrlID(ok, kOkButton);
+    SetDlgCtrlID(cancel, kCancelButton);
+    ok->setDefault(true);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(comma_, &QRadioButton::clicked, this, [this] { kind = FILING_COMMAS; });
+    connect(blank_, &QRadioButton::clicked, this, [this] { kind = FILING_BLANKS; });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CFilingKindDlg::DoModal() {
+    comma_->setChecked(kind == FILING_COMMAS);
+    blank_->setChecked(kind == FILING_BLANKS);
+    return RunModalDialog(*this);
+}
+
+void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
+                          int week, const PageBounds* maxima) {
+    if (g_settings.g_updateSetting == -99) return;
+    if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return;
+    CFilingKindDlg choice(owner);
+    if (choice.DoModal() != QDialog::Accepted) return;
+    g_report.g_filingKind = choice.kind;
+    const bool commas = choice.kind == FILING_COMMAS;
+    fs::path path;
+    if (!(commas ? ChooseSaveFile(owner, kFilingSaveDialogId, Q("CSV （カンマ区切り）(*.csv)"), QStringLiteral("csv"), path)
+                 : ChooseSaveFile(owner, kFilingSaveDialogId, Q("テキスト （スペース区切り）(*.txt)"),
+                                  QStringLiteral("txt"), path)))
+        return;
+    static_cast<void>(FileTimetable(layout, format, screen, week, choice.kind, path, maxima));
+}
+
+CExportFormatDlg::CExportFormatDlg(QWidget* owner) : QDialog(owner) {
+    SetDlgCtrlID(this, kDialogId);
+    setWindowTitle(Q("ファイル形式選択"));
+    csv_ = new QRadioButton(Q("CSV形式（カンマ区切り）で書き出し"), this);
+    xml_ = new QRadioButton(Q("XML形式で書き出し"), this);
+    SetDlgCtrlID(csv_, kCsvRadio);
+    SetDlgCtrlID(xml_, kXmlRadio);
+    auto* ok = new QPushButton(Q("OK"), this);
+    auto* cancel = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
+    SetDlgCtrlID(ok, kOkButton);
+    SetDlgCtrlID(cancel, kCancelButton);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(csv_);
+    layout->addWidget(new QLabel(Q("　　表計算ソフト等にインポートして利用できます。"), this));
+    layout->addWidget(xml_);
+    layout->addWidget(new QLabel(Q("　　Webブラウザで時間割を表示できます。"), this));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    layout->addLayout(buttons);
+    connect(csv_, &QRadioButton::clicked, this, [this] { format = 0; });
+    connect(xml_, &QRadioButton::clicked, this, [this] { format = 1; });
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int CExportFormatDlg::DoModal() {
+    csv_->setChecked(format == 0);
+    xml_->setChecked(format == 1);
+    return RunModalDialog(*this);
+}
+
+void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
+                            int week, int entity) {
+    CExportFormatDlg choice(owner);
+    choice.format = 0;
+    if (choice.DoModal() != QDialog::Accepted || choice.format < 0) return;
+    const bool xml = choice.format == 1;
+    fs::path path;
+    if (!ChooseExportFile(owner, xml, path)) return;
+    const ShownEntitySelection only(screen, entity);
+    static_cast<void>(ExportTimetableFile(layout, format, screen, week,
+                                          xml ? TIMETABLE_EXPORT_XML : TIMETABLE_EXPORT_CSV, path,
+                                          fs::path(QCoreApplication::applicationDirPath().toStdString())));
+}
+
+ShownEntitySelection::ShownEntitySelection(int screen, int entity) {
+    const DisplayScreenInfo* info = FindDisplayScreen(screen);
+    if (entity <= 0 || !info || info->allEntities) return;
+    selection_ = &OneEntitySelection(info->kind);
+    kept_ = *selection_;
+    for (std::size_t i = 0; i < selection_->size(); ++i) (*selection_)[i] = int(i) + 1 == entity ? 1 : 0;
+}
+
+ShownEntitySelection::~ShownEntitySelection() {
+    if (selection_) *selection_ = kept_;
+}

@@ -1,0 +1,157 @@
+// The timetable files without a window, on a copy of the junior-high demo data: the checks of a
+// name and the message each refusal names, the question before a save and the save over a name
+// already on disk, a save that writes nothing, and the delete (never the working timetable; the
+// period's own timetable handed on to the one left).
+#include "models/files/timetable_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/placement.h"
+#include "engine/rebuild.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+class TimetableFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = dir / "demo";
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
+        RefreshPieceKinds();
+        SyncOtherNames();
+        RelinkAndRebuild();
+        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+        g_periods.g_curPeriod = 0;
+        g_settings.g_timetableFolder = folder;
+    }
+
+    // Places the first piece that fits anywhere.
+    void PlaceAPiece() {
+        for (int piece = 1; piece <= g_store.g_pieceCount; ++piece)
+            for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+                for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
+                    const int score = EvaluatePlacement(piece, d, p);
+                    if (score >= 0 && PlacePiece(nullptr, piece, d, p, score, 0) == 0) return;
+                }
+        FAIL() << "no piece fits";
+    }
+
+    std::string Bytes(const std::string& name) { return ReadBytes(CurrentPeriodFolder() / name); }
+
+    TempDir dir;
+    fs::path folder;
+};
+
+TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
+    const std::string kLong(300, 'a');
+    const std::string kTooLongForTheFolder(250, 'b');
+    const struct {
+        int mode;
+        std::string name;
+        TimetableNameCheck check;
+        int message;
+    } cases[] = {
+        {TFM_SAVE, "week", TimetableNameCheck::kAccepted, 0},
+        {TFM_SAVE, "week.KLM", TimetableNameCheck::kAccepted, 0},
+        {TFM_SAVE, "week.txt", TimetableNameCheck::kWrongExtension, 69},
+        {TFM_SAVE, "../escape.klm", TimetableNameCheck::kBadFileName, 0},
+        {TFM_SAVE, "sub/name", TimetableNameCheck::kBadFileName, 0},
+        {TFM_SAVE, kTooLongForTheFolder, TimetableNameCheck::kTooLong, 70},
+        {TFM_OPEN, "week.txt", TimetableNameCheck::kWrongExtension, 69},
+        {TFM_DELETE, "temp9999.klm", TimetableNameCheck::kWorkingFile, 7},
+        {TFM_DELETE, kTooLongForTheFolder, TimetableNameCheck::kAccepted, 0},
+        {TFM_DELETE, kLong, TimetableNameCheck::kTooLong, 70},
+        {TFM_PLD_SAVE, "set.txt", TimetableNameCheck::kWrongExtension, 116},
+        {TFM_PLD_DELETE, "temp9999.pld", TimetableNameCheck::kWorkingFile, 7},
+        {TFM_EXAM_SAVE, "exam.sk", TimetableNameCheck::kWrongExtension, 117},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string base;
+        const TimetableNameCheck check = CheckTimetableFileName(c.mode, c.name, base);
+        EXPECT_EQ(check, c.check);
+        EXPECT_EQ(TimetableNameMessage(check, c.mode), c.message);
+    }
+    std::string base;
+    ASSERT_EQ(CheckTimetableFileName(TFM_SAVE, "week.klm", base), TimetableNameCheck::kAccepted);
+    EXPECT_EQ(base, "week");
+}
+
+TEST_F(TimetableFilesTest, TypedNamesLoseTheirTrailingBlanksAndRefuseEmptyOnes) {
+    const struct {
+        int mode;
+        std::string typed;
+        TimetableNameCheck check;
+        std::string kept;
+    } cases[] = {
+        {TFM_SAVE, "week   ", TimetableNameCheck::kAccepted, "week"},
+        {TFM_SAVE, "week.k  ", TimetableNameCheck::kAccepted, "week.k"},
+        {TFM_SAVE, "", TimetableNameCheck::kNotAName, ""},
+        {TFM_SAVE, " lead", TimetableNameCheck::kNotAName, " lead"},
+        {TFM_SAVE, std::string(257, 'a'), TimetableNameCheck::kTooLong, std::string(257, 'a')},
+        {TFM_DELETE, "TEMP9999 ", TimetableNameCheck::kWorkingFile, "TEMP9999"},
+        {TFM_OPEN, "TEMP9999", TimetableNameCheck::kAccepted, "TEMP9999"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        std::string name = c.typed;
+        EXPECT_EQ(CheckTypedTimetableName(c.mode, name), c.check);
+        EXPECT_EQ(name, c.kept);
+    }
+}
+
+TEST_F(TimetableFilesTest, SaveOverAnExistingNameAsksThenReplacesIt) {
+    EXPECT_STREQ(TimetableFileQuestion(TFM_SAVE), "データの書込をしてもよろしいですか。");
+    EXPECT_STREQ(TimetableFileQuestionCaption(TFM_SAVE), "時間割保存");
+    EXPECT_STREQ(TimetableFileQuestionCaption(TFM_EXAM_SAVE), "試験ファイル保存");
+    ASSERT_EQ(SaveTimetableFile("week"), TimetableFileResult::kDone);
+    const std::string first = Bytes("week.KLM");
+    ASSERT_FALSE(first.empty());
+    PlaceAPiece();
+    g_flags.g_timetableUnsaved = 1;
+    ASSERT_EQ(SaveTimetableFile("week.klm"), TimetableFileResult::kDone);
+    EXPECT_NE(Bytes("week.KLM"), first) << "the second save replaces the first";
+    EXPECT_EQ(PeriodTimetableName(0), "week");
+    EXPECT_EQ(g_flags.g_timetableUnsaved, 0);
+}
+
+TEST_F(TimetableFilesTest, ASaveThatWritesNothingLeavesThePeriodWithItsTimetable) {
+    ASSERT_EQ(SaveTimetableFile("kept"), TimetableFileResult::kDone);
+    g_settings.g_updateSetting = -99;
+    EXPECT_EQ(SaveTimetableFile("lost"), TimetableFileResult::kNotWritten);
+    EXPECT_EQ(PeriodTimetableName(0), "kept");
+    EXPECT_EQ(SaveTimetableFile("../lost"), TimetableFileResult::kRefused);
+}
+
+TEST_F(TimetableFilesTest, DeleteRefusesTheWorkingTimetableAndHandsThePeriodOn) {
+    ASSERT_EQ(SaveTimetableFile(kWorkTimetableName), TimetableFileResult::kDone);
+    EXPECT_EQ(DeleteTimetableFile("temp9999.klm"), TimetableFileResult::kRefused);
+    EXPECT_FALSE(Bytes("TEMP9999.KLM").empty()) << "the working timetable stays";
+
+    ASSERT_EQ(SaveTimetableFile("other"), TimetableFileResult::kDone);
+    ASSERT_EQ(SaveTimetableFile("own"), TimetableFileResult::kDone);
+    ASSERT_EQ(PeriodTimetableName(0), "own");
+    EXPECT_EQ(DeleteTimetableFile("own.klm"), TimetableFileResult::kDone);
+    EXPECT_TRUE(Bytes("own.KLM").empty());
+    const std::string handed = PeriodTimetableName(0);
+    EXPECT_TRUE(handed == "other" || handed == "TEMP9999") << handed;
+
+    EXPECT_EQ(AssignPeriodTimetable(0, "sub/x.klm"), TimetableNameCheck::kBadFileName);
+    EXPECT_EQ(PeriodTimetableName(0), handed);
+    EXPECT_EQ(AssignPeriodTimetable(0, "other.klm"), TimetableNameCheck::kAccepted);
+    EXPECT_EQ(PeriodTimetableName(0), "other");
+}
+
+}  // namespace

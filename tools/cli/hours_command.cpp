@@ -1,0 +1,275 @@
+// kelmor-cli hours: loads a data folder as the program's start-up does (the data files, the period
+// list and the term dates), chooses a grade or a teacher as the hour-count screen does and prints
+// the table the screen shows, with the terms' hours beside each count.
+#include "tools/cli/hours_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/files/plan_base_files.h"
+#include "data/files/settings_file.h"
+#include "data/periods/periods.h"
+#include "data/periods/school_year.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "models/plan/hour_count_table.h"
+#include "platform/sjis_codec.h"
+#include "tools/cli/cli_common.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using cli::kExitFailed;
+using cli::kExitOk;
+using cli::kExitUsage;
+
+const char kUsage[] =
+    "usage: kelmor-cli hours DIR (--grade N|CODE | --teacher CODE) [--from MMDD --to MMDD]\n"
+    "                            [--subject CODE] [--days] [--edition 2|3]\n"
+    "\n"
+    "Counts the lesson periods of every subject of a grade (all teachers) or of a teacher (that\n"
+    "teacher's lessons) per class between two dates of the school year, as the hour-count screen\n"
+    "(時数計算) does: over every period of the period list (klmkik00.dat) with its own saved\n"
+    "timetable and week shape, less the periods that events take. DIR is loaded as check loads it;\n"
+    "nothing is written.\n"
+    "\n"
+    "Output: a heading line (grade or teacher, its number or code, its name, the two dates), then\n"
+    "one tab-separated line per class and subject row, classes in table order and within a class\n"
+    "the rows of the screen (subject names, then special subjects): class code, subject-name (or\n"
+    "special-subject) code, the hours between the dates, the hours of terms 1, 2 and 3\n"
+    "(gakibo.dat). --days adds, after each such line, one line per day with a count: class code,\n"
+    "subject code, MMDD, count.\n"
+    "\n"
+    "options:\n"
+    "  --grade N|CODE  the N-th grade of the grade table (from 1), or the grade with that code\n"
+    "  --teacher CODE  the teacher with that code\n"
+    "  --from MMDD     first day counted (default 0401)\n"
+    "  --to MMDD       last day counted (default 0331); before --from every count is 0\n"
+    "  --subject CODE  only the row of that subject-name or special-subject code\n"
+    "  --days          the counts per day\n"
+    "  --edition 2|3   school level (default: Kelmor.ini of DIR, else 2)\n"
+    "\n"
+    "A period whose timetable cannot be read (a file missing, .KL2 included) counts 0 on its days;\n"
+    "it is named on standard error and the exit status is 1. Exit status: 0 success; 1 the folder\n"
+    "did not load, no such grade or teacher, or a period unread; 2 usage.\n";
+
+int Usage(std::FILE* out, int status) {
+    std::fputs(kUsage, out);
+    return status;
+}
+
+struct HoursArguments {
+    fs::path folder;
+    int edition = 0;
+    int mode = 0;
+    int grade = 0;          // the grade's position, or
+    std::string gradeCode;  // its code
+    std::string teacher, subject;
+    std::string from = "0401", to = "0331";
+    bool days = false;
+};
+
+bool IsMmdd(const std::string& text) {
+    int month = 0, day = 0;
+    return text.size() == 4 && ParseMmdd(text.c_str(), month, day);
+}
+
+bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
+    std::vector<std::string> operands;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            operands.push_back(arg);
+            continue;
+        }
+        if (arg == "--days") {
+            args.days = true;
+            continue;
+        }
+        std::string option = arg, value;
+        const auto equals = arg.find('=');
+        if (equals != std::string::npos) {
+            option = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        bool good = true;
+        if (option == "--edition") {
+            good = cli::ParseEdition(value, args.edition);
+        } else if (option == "--grade") {
+            const bool number = !value.empty() && value.size() < 4 &&
+                                value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) >= 1;
+            const bool code = value.size() == CODE_LEN && value[0] == 'G';
+            good = args.mode == 0 && (number || code);
+            if (good) {
+                args.mode = HOUR_TARGET_GRADE;
+                if (number) args.grade = std::stoi(value);
+                else args.gradeCode = value;
+            }
+        } else if (option == "--teacher") {
+            good = args.mode == 0 && !value.empty() && value.size() <= CODE_LEN;
+            if (good) {
+                args.mode = HOUR_TARGET_TEACHER;
+                args.teacher = value;
+            }
+        } else if (option == "--subject") {
+            good = !value.empty() && value.size() <= CODE_LEN;
+            args.subject = value;
+        } else if (option == "--from") {
+            good = IsMmdd(value);
+            args.from = value;
+        } else if (option == "--to") {
+            good = IsMmdd(value);
+            args.to = value;
+        } else {
+            std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
+            return false;
+        }
+        if (!good) {
+            std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
+            return false;
+        }
+    }
+    if (operands.size() != 1) {
+        std::fprintf(stderr, "kelmor-cli: hours needs one data folder\n");
+        return false;
+    }
+    if (args.mode == 0) {
+        std::fprintf(stderr, "kelmor-cli: hours needs --grade or --teacher (one of them)\n");
+        return false;
+    }
+    args.folder = operands[0];
+    return true;
+}
+
+// Loads the folder as the start-up does; false after a message.
+bool LoadHoursFolder(const HoursArguments& args) {
+    std::error_code ec;
+    if (!fs::is_directory(args.folder, ec)) {
+        std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
+        return false;
+    }
+    const int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
+    g_fileBuffers.g_restoreFromBackup = false;
+    bool well = true;
+    const int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) {
+        const bool optional = r.number == 15 || (r.number >= 17 && r.number <= 20);
+        if (r.result == 0 || (r.result == 1 && optional)) return;
+        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+        well = false;
+    });
+    if (result != 0 || !well) return false;
+    // Counting reads only: the period list is not created when it is missing.
+    g_settings.g_updateSetting = -99;
+    return LoadPeriodAndPlanData() == 1;
+}
+
+std::string Text(const std::string& sjis) {
+    const auto end = sjis.find_last_not_of(' ');
+    return SjisToUtf8(end == std::string::npos ? std::string() : sjis.substr(0, end + 1));
+}
+
+std::string CodeText(const Code10& code) { return FieldText(code.data(), CODE_LEN); }
+
+// The target as the command line named it.
+std::string TargetText(const HoursArguments& args) {
+    if (args.mode == HOUR_TARGET_TEACHER) return args.teacher;
+    return args.gradeCode.empty() ? std::to_string(args.grade) : args.gradeCode;
+}
+
+std::string MmddOfDay(int day) {
+    int month = 0, dom = 0;
+    if (!SchoolYearDateOfDay(day, &month, &dom)) return "0000";
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d%02d", month, dom);
+    return text;
+}
+
+}  // namespace
+
+int RunHoursCommand(int argc, char** argv) {
+    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))
+        return Usage(stdout, kExitOk);
+    HoursArguments args;
+    if (!ParseHoursArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    if (!LoadHoursFolder(args)) {
+        std::fprintf(stderr, "kelmor-cli: the data folder did not load\n");
+        return kExitFailed;
+    }
+
+    HourCountTable table;
+    SwitchHourCountMode(table, args.mode);
+    const std::vector<HourTarget> targets = HourCountTargets(args.mode);
+    const HourTarget* target = nullptr;
+    for (const HourTarget& t : targets) {
+        const bool grade = args.gradeCode.empty() ? t.number == args.grade : CodeText(t.code) == args.gradeCode;
+        if (args.mode == HOUR_TARGET_GRADE ? grade : CodeText(t.code) == args.teacher) target = &t;
+    }
+    if (!target) {
+        std::fprintf(stderr, "kelmor-cli: no %s %s in %s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",
+                     TargetText(args).c_str(), args.folder.string().c_str());
+        return kExitFailed;
+    }
+    SelectHourCountTarget(table, *target);
+    table.startMonth = std::stoi(args.from.substr(0, 2));
+    table.startDay = std::stoi(args.from.substr(2));
+    table.endMonth = std::stoi(args.to.substr(0, 2));
+    table.endDay = std::stoi(args.to.substr(2));
+    if (CheckHourCountDates(table) != 0) {
+        std::fprintf(stderr, "kelmor-cli: %s is not a date of the school year %d\n",
+                     CheckHourCountDates(table) == 126 ? args.from.c_str() : args.to.c_str(), g_settings.g_schoolYear);
+        return kExitUsage;
+    }
+
+    YearTimetables year;
+    if (ReadYearTimetables({}, year) != 0) {
+        std::fprintf(stderr, "kelmor-cli: no period list\n");
+        return kExitFailed;
+    }
+    for (const auto& [position, why] : year.unread)
+        std::fprintf(stderr, "kelmor-cli: period %d (%s): %s; its days count 0\n", position + 1,
+                     PeriodFolderForDates(g_periods.g_periodList[std::size_t(position)].start,
+                                          g_periods.g_periodList[std::size_t(position)].end)
+                         .filename()
+                         .string()
+                         .c_str(),
+                     why.c_str());
+    if (std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; }))
+        std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");
+
+    std::printf("%s\t%s\t%s\t%s\t%s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",
+                TargetText(args).c_str(), Text(target->name).c_str(), args.from.c_str(), args.to.c_str());
+    const int first = SchoolYearDayNumber(args.from.c_str());
+    const int last = SchoolYearDayNumber(args.to.c_str());
+    std::vector<HourCounts> rows(table.rows.size());
+    for (std::size_t r = 0; r < table.rows.size(); ++r) (void)ComputeHourCountRow(table, year, int(r), rows[r]);
+    for (std::size_t c = 0; c < table.classes.size(); ++c) {
+        for (std::size_t r = 0; r < table.rows.size(); ++r) {
+            const std::string subject = CodeText(table.rows[r].code);
+            if (!args.subject.empty() && subject != args.subject) continue;
+            std::array<int, 3> terms{};
+            (void)SumHourCounts(rows[r], int(c), "0401", terms);
+            const std::string classCode = CodeText(table.classes[c].code);
+            std::printf("%s\t%s\t%d\t%d\t%d\t%d\n", classCode.c_str(), subject.c_str(),
+                        SumDayRange(rows[r], int(c), first, last), terms[0], terms[1], terms[2]);
+            if (!args.days || rows[r].days.empty()) continue;
+            for (int d = first; d <= last; ++d) {
+                const int count = rows[r].days[c][std::size_t(d)];
+                if (count > 0)
+                    std::printf("%s\t%s\t%s\t%d\n", classCode.c_str(), subject.c_str(), MmddOfDay(d).c_str(), count);
+            }
+        }
+    }
+    return year.unread.empty() ? kExitOk : kExitFailed;
+}

@@ -1,0 +1,148 @@
+#include "tools/cli/view_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tools/cli/cli_common.h"
+#include "tools/cli/print_command.h"
+#include "data/files/settings_file.h"
+#include "data/tables.h"
+#include "engine/creation_run.h"
+#include "models/display/comparison.h"
+#include "models/display/display_env.h"
+#include "models/display/display_views.h"
+#include "models/print/view_print.h"
+
+namespace cli {
+
+namespace {
+bool ParseNumber(const std::string& text, int low, int high, int& value) {
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    value = std::atoi(text.c_str());
+    return value >= low && value <= high;
+}
+}  // namespace
+
+bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
+                        ViewArguments& args) {
+    std::vector<std::string> operands;
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            operands.push_back(arg);
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        const std::string value = argv[++i];
+        bool ok = true;
+        if (arg == "--edition") ok = ParseEdition(value, args.edition);
+        else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
+        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable);
+        else if (arg == "--compare") ok = FromTerminal(value, args.compare);
+        else if (arg == "--template") ok = FromTerminal(value, args.templateName);
+        else if (arg == "--entity") ok = FromTerminal(value, args.entity);
+        else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
+        else if (arg == outputOption) args.output = value;
+        else if (withFormat && arg == "--format") {
+            args.format = value;
+            ok = value == "text" || value == "csv" || value == "xml";
+        } else if (withFormat && arg == "--filing-kind") {
+            args.filingKind = value;
+            ok = value == "comma" || value == "space";
+        } else {
+            std::fprintf(stderr, "kelmor-cli: unknown option %s\n", arg.c_str());
+            return false;
+        }
+        if (!ok) {
+            std::fprintf(stderr, "kelmor-cli: %s %s is not a valid value\n", arg.c_str(), value.c_str());
+            return false;
+        }
+    }
+    if (operands.size() != 1) {
+        std::fprintf(stderr, "kelmor-cli: %s needs one data folder\n", command);
+        return false;
+    }
+    args.folder = operands[0];
+    if (args.screen == 0 || args.output.empty() || (withFormat && args.format.empty())) {
+        std::fprintf(stderr, "kelmor-cli: %s needs --screen, %s%s\n", command, outputOption,
+                     withFormat ? " and --format" : "");
+        return false;
+    }
+    if (!args.filingKind.empty() && args.format != "text") {
+        std::fprintf(stderr, "kelmor-cli: --filing-kind goes with --format text\n");
+        return false;
+    }
+    if (!FindDisplayScreen(args.screen)) {
+        std::fprintf(stderr, "kelmor-cli: %d is no timetable view\n", args.screen);
+        return false;
+    }
+    return true;
+}
+
+bool LoadView(const ViewArguments& args) {
+    const int loaded = LoadCreationFolder(args.folder, args.edition, [](const DataFileReport& r) {
+        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+    });
+    if (loaded == CREATION_RUN_NO_FOLDER) {
+        std::fprintf(stderr, "kelmor-cli: %s is no folder\n", args.folder.string().c_str());
+        return false;
+    }
+    if (loaded != CREATION_RUN_DONE) return false;
+    // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
+    ReadIniSettings(args.folder);
+    PrepareCreationStore();
+    if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
+        std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
+        return false;
+    }
+    const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
+    if (info->comparison) {
+        if (args.compare.empty()) {
+            std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
+            return false;
+        }
+        if (LoadComparisonTimetable(args.folder, args.compare, nullptr) != COMPARE_LOADED) {
+            std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
+                         ToTerminal(args.compare).c_str());
+            return false;
+        }
+    }
+    // The views start with every entity of their kind selected.
+    InitSelectionArray(AllEntityWorkArea(info->kind), 0);
+    InitSelectionArray(OneEntityWorkArea(info->kind), 0);
+    if (!args.entity.empty() && !SelectOnlyEntity(info->kind, args.entity, info->allEntities)) {
+        std::fprintf(stderr, "kelmor-cli: no entity %s for screen %d\n", ToTerminal(args.entity).c_str(), args.screen);
+        return false;
+    }
+    return true;
+}
+
+int ViewCommandHelp(const char* command) {
+    std::printf("usage: kelmor-cli %s DIR --screen CODE [options]\n", command);
+    std::fputs(kViewCommandsUsage, stdout);
+    return kExitOk;
+}
+
+}  // namespace cli
+
+const char kViewCommandsUsage[] =
+    "\n"
+    "print and export:\n"
+    "  kelmor-cli print DIR --screen CODE [--timetable NAME] [--compare NAME] [--template NAME]\n"
+    "                   [--entity CODE] [--week 0|1|2] [--edition 2|3] --pdf FILE\n"
+    "      prints the view CODE (501-506, 510-518, 551-557, 560) as its 印刷 does, through the\n"
+    "      template of its kind whose file name contains NAME (default: the kind's -000), to\n"
+    "      the PDF file FILE (nothing is written when the print fails or is stopped by Ctrl-C)\n"
+    "  kelmor-cli export DIR --screen CODE [--timetable NAME] [--entity CODE] [--week 0|1|2]\n"
+    "                    [--edition 2|3] --format text|csv|xml [--filing-kind comma|space] --out FILE\n"
+    "      files the view's timetable as its ファイリング (text; --filing-kind as the filing-kind\n"
+    "      choice: space-separated by default, or comma-separated) or its export (csv, xml)\n"
+    "      does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css beside it\n"
+    "  --timetable NAME  the saved timetable NAME.klm of DIR (default: an empty timetable)\n"
+    "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
+    "  --entity CODE     only the class, teacher, room or student CODE\n";

@@ -1,0 +1,411 @@
+#include "tools/shots/display_shots.h"
+
+#include <cstdio>
+#include <memory>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/timetable_app.h"
+#include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
+#include "data/host/clock.h"
+#include "data/host/display_layout.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/creation_host.h"
+#include "engine/creation_run.h"
+#include "engine/placement.h"
+#include "engine/timetable_load.h"
+#include "models/display/all_sheet.h"
+#include "models/display/comparison.h"
+#include "models/display/display_views.h"
+#include "platform/modal_dialog.h"
+#include "platform/sjis_codec.h"
+#include "screens/common/export_commands.h"
+#include "screens/common/screen_printing.h"
+#include "screens/display/display_dialogs.h"
+#include "screens/display/display_view.h"
+#include "screens/display/entity_timetable_view.h"
+#include "screens/screen_view.h"
+#include "shell/screen_table.h"
+
+namespace {
+// The saved draft the comparison pictures compare with.
+constexpr char kDraftName[] = "DRAFT1";
+
+QImage Grab(QWidget& widget) {
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab().toImage();
+}
+
+// Exchanges the pieces of two cells of a class (a draft differs from the final timetable so).
+void SwapCells(int classRow, int dayA, int periodA, int dayB, int periodB) {
+    const int a = GetClassCellPiece(classRow, dayA, periodA), b = GetClassCellPiece(classRow, dayB, periodB);
+    if (a <= 0 || b <= 0 || a == b) return;
+    RemovePiece(nullptr, a, dayA, periodA, 0);
+    RemovePiece(nullptr, b, dayB, periodB, 0);
+    PlacePiece(nullptr, a, dayB, periodB, 0, 0);
+    PlacePiece(nullptr, b, dayA, periodA, 0, 0);
+}
+
+// A copy of the junior-high demo with the timetable of automatic creation as the working
+// timetable TEMP9999 and a draft of it, with a few lessons elsewhere, saved as DRAFT1.
+bool PrepareDemo(const fs::path& source, const fs::path& folder) {
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder.parent_path(), ec);
+    fs::copy(source, folder, fs::copy_options::recursive, ec);
+    if (ec) return false;
+    HeadlessCreationHost host(HeadlessCreationHost::StopPolicy::AlwaysYes);
+    CreationRunOptions options;
+    options.folder = folder;
+    options.seeded = true;
+    options.seed = 1;
+    options.optimise = OPTIMISE_ONCE;
+    CreationRunReport report;
+    if (RunCreationSequence(host, options, report) != CREATION_RUN_DONE) return false;
+    g_settings.g_updateSetting = 1;
+    if (SaveTimetableFiles(folder, kWorkTimetableName) != 0) return false;
+    SwapCells(1, 1, 2, 2, 4);
+    SwapCells(5, 2, 1, 1, 5);
+    const bool saved = SaveTimetableFiles(folder, kDraftName) == 0;
+    ResetAllState();
+    return saved;
+}
+
+// The program started on the prepared demo with its working timetable open.
+class DisplayShotApp {
+public:
+    DisplayShotApp(const fs::path& source, const fs::path& scratch) : folder_(scratch / "display" / "demo-jhs") {
+        kept_ = fs::current_path(ec_);
+        if (source.empty() || !PrepareDemo(source, folder_)) {
+            std::fprintf(stderr, "kelmor-shots: the demo timetable could not be made\n");
+            return;
+        }
+        StartupOptions options;
+        options.folder = folder_;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = folder_ / "instance.lock";
+        app_ = std::make_unique<CTimetableApp>(options);
+        if (app_->InitInstance() == 0 || !app_->MainFrame()) return;
+        OpenTimetableByName(folder_, kWorkTimetableName, nullptr);
+        CMainFrame* frame = app_->MainFrame();
+        frame->showNormal();
+        frame->resize(1280, 860);
+        QApplication::processEvents();
+        started_ = true;
+    }
+    ~DisplayShotApp() {
+        if (app_) app_->ExitInstance();
+        app_.reset();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        fs::current_path(kept_, ec_);
+        fs::remove_all(folder_.parent_path(), ec_);
+    }
+    bool Started() const { return started_; }
+    const fs::path& Folder() const { return folder_; }
+
+    // Opens a screen as its command does, maximised in the main window; its view.
+    CDisplayView* Open(int screen) {
+        app_->OpenScreen(screen);
+        CChildFrame* frame = app_->FrameOf(screen);
+        if (!frame) return nullptr;
+        frame->showMaximized();
+        QApplication::processEvents();
+        return dynamic_cast<CDisplayView*>(frame->View());
+    }
+    // Opens any screen as its command does; its view.
+    CScreenView* OpenView(int screen) {
+        app_->OpenScreen(screen);
+        CChildFrame* frame = app_->FrameOf(screen);
+        if (!frame) return nullptr;
+        frame->showMaximized();
+        QApplication::processEvents();
+        return dynamic_cast<CScreenView*>(frame->View());
+    }
+    QImage GrabScreen(CDisplayView* view) {
+        if (!view) return {};
+        view->RedrawView();
+        QApplication::processEvents();
+        return Grab(view->Frame().Window());
+    }
+
+private:
+    std::error_code ec_;
+    fs::path folder_;
+    fs::path kept_;
+    std::unique_ptr<CTimetableApp> app_;
+    bool started_ = false;
+};
+
+// The entity shown first: the first whose dictionary name begins with name (UTF-8).
+void ChooseByName(CDisplayView* view, const char* name) {
+    auto* entityView = dynamic_cast<CEntityTimetableView*>(view);
+    if (!entityView) return;
+    const std::vector<ComboEntity> entries = EntityComboEntries(view->Info().kind, view->Info().comparison);
+    int item = 0;
+    for (std::size_t k = entries.size(); k-- > 0;)
+        if (SjisToUtf8(TrimmedText(entries[k].name)).rfind(name, 0) == 0) item = int(k);
+    entityView->EntityCombo()->setCurrentIndex(item);
+}
+
+QImage ScreenShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch, int screen,
+                  const char* entity = nullptr, bool compare = false) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    if (compare) {
+        if (LoadComparisonTimetable(app.Folder(), kDraftName, nullptr) != COMPARE_LOADED) return {};
+        std::copy_n(kDraftName, sizeof kDraftName - 1, g_periods.g_compareFileName.begin());
+    }
+    CDisplayView* view = app.Open(screen);
+    if (entity) ChooseByName(view, entity);
+    return app.GrabScreen(view);
+}
+
+// Takes the picture of the dialog of an id that a call opens, and closes it.
+class DialogShot : public IDialogResponder {
+public:
+    explicit DialogShot(int id) : id_(id) { before_ = SetDialogResponder(this); }
+    ~DialogShot() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == id_ && image_.isNull()) image_ = Grab(dialog);
+    }
+    QImage image_;
+
+private:
+    int id_;
+    IDialogResponder* before_ = nullptr;
+};
+
+// The picture that take makes of the print preview a screen's 印刷ﾌﾟﾚﾋﾞｭｰ opens.
+class PreviewShot : public IDialogResponder {
+public:
+    explicit PreviewShot(std::function<QImage(CPrintPreviewDlg&)> take) : take_(std::move(take)) {
+        before_ = SetDialogResponder(this);
+    }
+    ~PreviewShot() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        auto* preview = dynamic_cast<CPrintPreviewDlg*>(&dialog);
+        if (dialogId != CPrintPreviewDlg::kDialogId || !preview || !image_.isNull()) return;
+        image_ = take_(*preview);
+    }
+    QImage image_;
+
+private:
+    std::function<QImage(CPrintPreviewDlg&)> take_;
+    IDialogResponder* before_ = nullptr;
+};
+
+// The page headers show the date and time: one fixed moment gives the same picture every run.
+class ShotClock {
+public:
+    ShotClock() { SetClock(&clock_); }
+    ~ShotClock() { SetClock(nullptr); }
+
+private:
+    const FixedClock clock_{LocalDateTime{2026, 4, 6, 8, 30, 0}};
+};
+
+// The preview of a screen of the demo (in a main window of 1280 x 800 when asked), pictured by take.
+QImage PreviewOfScreen(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                       int screen, bool window, const std::function<QImage(CPrintPreviewDlg&)>& take) {
+    const ShotClock clock;
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    if (window) {
+        AppMainFrame()->resize(1280, 800);
+        AppMainFrame()->move(0, 0);
+    }
+    CScreenView* view = app.OpenView(screen);
+    if (!view) return {};
+    PreviewShot shot(take);
+    view->OnScreenCommand(CPrintPreviewDlg::kDialogId);
+    return shot.image_;
+}
+
+QImage PrintPreviewShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                        int screen, int page) {
+    return PreviewOfScreen(findSample, scratch, screen, false, [page](CPrintPreviewDlg& preview) {
+        preview.ShowPage(page);
+        return Grab(preview);
+    });
+}
+
+// The main window of 1280 x 800 with an all-entity sheet in the frame it opens in, as the user
+// first sees it (or scrolled to the end of the week); the scroll ranges are written to standard
+// output, so that the note beside the picture says how much of the sheet is reachable.
+QImage SheetWindowShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                       int screen, bool toEnd) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CMainFrame* main = AppMainFrame();
+    main->resize(1280, 800);
+    app.OpenView(screen);
+    CChildFrame* frame = theApp ? theApp->FrameOf(screen) : nullptr;
+    auto* view = frame ? dynamic_cast<CDisplayView*>(frame->View()) : nullptr;
+    if (!view) return {};
+    frame->showNormal();
+    const std::array<int, 4> rect = DefaultScreenRect(screen);
+    frame->setGeometry(rect[0], rect[1], rect[2] - rect[0], rect[3] - rect[1]);
+    QApplication::processEvents();
+    QScrollBar* slotBar = view->Layout().ty == 2 ? view->VerticalBar() : view->HorizontalBar();
+    if (toEnd) slotBar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    const DisplayLayoutRec& l = view->Layout();
+    std::printf("screen %d in %dx%d: columns %d to %d of %d shown (slot bar 0..%d, page %d), rows %d to %d of %d\n",
+                screen, main->width(), main->height(), l.sx + 1, l.sx + l.xx, SheetSlotCount(view->Week()),
+                slotBar->maximum(), slotBar->pageStep(), l.sy + 1, l.sy + l.yy,
+                view->VerticalBar()->maximum() + l.yy);
+    return Grab(*main);
+}
+
+// The print preview of 501 over the main window of 1280 x 800: the whole screen where one is
+// grabbed (an X server), else the preview window; its place is written to standard output.
+QImage PreviewWindowShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    return PreviewOfScreen(findSample, scratch, 501, true, [](CPrintPreviewDlg& preview) {
+        preview.show();
+        for (int i = 0; i < 20; ++i) QApplication::processEvents();
+        const QRect available = preview.screen()->availableGeometry();
+        std::printf("preview at %d,%d %dx%d (frame %dx%d) in the available %dx%d\n", preview.x(), preview.y(),
+                    preview.width(), preview.height(), preview.frameGeometry().width(),
+                    preview.frameGeometry().height(), available.width(), available.height());
+        QImage image;
+        if (QGuiApplication::platformName() != QStringLiteral("offscreen"))
+            image = preview.screen()->grabWindow(0).toImage();
+        if (image.isNull()) image = preview.grab().toImage();
+        preview.reject();
+        return image;
+    });
+}
+
+// The pictures of the README: the main window of 1280 x 800 with the sheet of every class, and
+// the first page of its print as the paper shows it.
+QImage MainWindowTimetableShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CMainFrame* main = AppMainFrame();
+    main->resize(1280, 800);
+    if (!app.Open(501)) return {};
+    QApplication::processEvents();
+    return Grab(*main);
+}
+
+QImage PrintedPageShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    return PreviewOfScreen(findSample, scratch, 501, false, [](CPrintPreviewDlg& preview) {
+        QImage page = preview.RenderPage(1, 110);
+        preview.reject();
+        return page;
+    });
+}
+
+QImage PrintProgressShot() {
+    QtPrintJobHost host(nullptr);
+    host.BeginJob();
+    QImage image = host.Box() ? Grab(*host.Box()) : QImage();
+    host.EndJob();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
+QImage ExportFormatDialogShot() {
+    CExportFormatDlg dialog(nullptr);
+    dialog.format = 0;
+    DialogShot shot(CExportFormatDlg::kDialogId);
+    dialog.DoModal();
+    return shot.image_;
+}
+
+QImage FilingKindDialogShot() {
+    CFilingKindDlg dialog(nullptr);
+    DialogShot shot(CFilingKindDlg::kDialogId);
+    dialog.DoModal();
+    return shot.image_;
+}
+
+QImage DisplayModeDialogShot() {
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(504, layout, format);
+    CDisplayModeDlg dialog;
+    dialog.SetLayout(layout, 1, 3);
+    DialogShot shot(CDisplayModeDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage LineStyleDialogShot() {
+    std::array<int, 9> styles = {3, 1, 4, 1, 2, 1, 4, 2, 1};
+    CGridLineStyleDlg dialog(nullptr, styles, 0, {});
+    DialogShot shot(CGridLineStyleDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage DisplayFontDialogShot() {
+    g_settings.g_dispFontMode = 1;
+    g_settings.g_changedFontSize = 12;
+    SetFontName(g_settings.g_changedFontName, Utf8ToSjis("ＭＳ ゴシック"));
+    CDisplayFontDlg dialog;
+    DialogShot shot(CDisplayFontDlg::kDialogId);
+    RunModalDialog(dialog);
+    return shot.image_;
+}
+
+QImage DisplayFormatDialogShot() {
+    int abbreviation = 1, width = 8;
+    DialogShot shot(CDisplayFormatDlg::kDialogId);
+    RunDisplayFormatDialog(nullptr, true, abbreviation, width);
+    return shot.image_;
+}
+}  // namespace
+
+void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
+                     const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    const struct {
+        const char* name;
+        int screen;
+        const char* entity;
+        bool compare;
+    } screens[] = {
+        {"all-classes", 501, nullptr, false},      {"all-teachers", 503, nullptr, false},
+        {"all-rooms", 505, nullptr, false},        {"class-timetable", 502, "１年１組", false},
+        {"teacher-timetable", 504, "伊藤", false}, {"room-timetable", 506, "理科室", false},
+        {"all-classes-compared", 551, nullptr, true}, {"class-compared", 552, "１年１組", true},
+    };
+    for (const auto& s : screens) {
+        const int screen = s.screen;
+        const char* entity = s.entity ? s.entity : "";
+        const bool compare = s.compare;
+        shots[s.name] = [findSample, scratch, screen, entity, compare] {
+            return ScreenShot(findSample, scratch, screen, entity, compare);
+        };
+    }
+    shots["print-preview-all-classes"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 501, 2); };
+    shots["print-preview-class-list"] = [findSample, scratch] { return PrintPreviewShot(findSample, scratch, 206, 1); };
+    shots["window-all-classes"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 501, false); };
+    shots["window-all-classes-end"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 501, true); };
+    shots["window-all-teachers"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 503, false); };
+    shots["window-all-teachers-end"] = [findSample, scratch] { return SheetWindowShot(findSample, scratch, 503, true); };
+    shots["window-print-preview"] = [findSample, scratch] { return PreviewWindowShot(findSample, scratch); };
+    shots["main-window-timetable"] = [findSample, scratch] { return MainWindowTimetableShot(findSample, scratch); };
+    shots["printed-page"] = [findSample, scratch] { return PrintedPageShot(findSample, scratch); };
+    shots["export-format-dialog"] = ExportFormatDialogShot;
+    shots["filing-kind-dialog"] = FilingKindDialogShot;
+    shots["print-progress"] = PrintProgressShot;
+    shots["display-mode-dialog"] = DisplayModeDialogShot;
+    shots["line-style-dialog"] = LineStyleDialogShot;
+    shots["display-font-dialog"] = DisplayFontDialogShot;
+    shots["display-format-dialog"] = DisplayFormatDialogShot;
+}

@@ -1,0 +1,1324 @@
+// Renders controls offscreen into PNG files, to look at them without a display:
+//   kelmor-shots OUTDIR [names...]
+// With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
+// the state of a fresh program, so a picture is the same whether it was taken alone or with all
+// the others.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLockFile>
+#include <QPalette>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/navigation_panel.h"
+#include "app/splash.h"
+#include "app/startup_dialog.h"
+#include "app/timetable_app.h"
+#include "app/timetable_file_dialog.h"
+#include "data/files/file_util.h"
+#include "data/files/settings_file.h"
+#include "data/host/styled_line.h"
+#include "data/master/code_dict.h"
+#include "data/periods/periods.h"
+#include "data/periods/school_year.h"
+#include "data/state.h"
+#include "data/store/linking.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/week_shape.h"
+#include "models/basic/cell_text.h"
+#include "models/pieces/add_lesson.h"
+#include "models/pieces/piece_links.h"
+#include "platform/application_font.h"
+#include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
+#include "platform/qt_draw_context.h"
+#include "platform/qt_translations.h"
+#include "platform/sjis_codec.h"
+#include "platform/table_scroll_bar.h"
+#include "screens/basic/env_settings_dialog.h"
+#include "screens/basic/name_dialogs.h"
+#include "screens/basic/school_info_dialog.h"
+#include "screens/basic/sort_key_dialog.h"
+#include "screens/common/list_commands.h"
+#include "screens/common/subject_dialogs.h"
+#include "screens/creation/creation_dialogs.h"
+#include "screens/creation/creation_view.h"
+#include "screens/creation/inter_subject_view.h"
+#include "screens/creation/piece_order_view.h"
+#include "screens/creation/violation_list_dialog.h"
+#include "screens/pieces/add_lesson_dialog.h"
+#include "screens/pieces/entity_load_view.h"
+#include "screens/pieces/piece_check_view.h"
+#include "screens/pieces/piece_detail_view.h"
+#include "screens/pieces/piece_links_view.h"
+#include "screens/pieces/special_subject_views.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "tools/shots/display_shots.h"
+#include "screens/plan/hour_count_view.h"
+#include "screens/plan/teaching_unit_view.h"
+#include "screens/plan/term_settings_dialog.h"
+#include "models/plan/teaching_units.h"
+#include "models/pieces/add_lesson.h"
+#include "models/pieces/piece_links.h"
+#include "ui/band_list.h"
+#include "ui/cell_grid.h"
+#include "ui/drawn_controls.h"
+#include "ui/frame_fonts.h"
+#include "ui/input_cell_form.h"
+#include "ui/input_cells.h"
+#include "ui/layout.h"
+#include "ui/master_list_painters.h"
+#include "ui/matrix_table.h"
+#include "ui/month_calendar.h"
+#include "ui/numeric_keypad.h"
+#include "ui/progress_dialogs.h"
+#include "ui/selection_dialog.h"
+#include "ui/slot_attribute_dialog.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string S(const char* utf8) { return Utf8ToSjis(utf8); }
+
+// The standard fonts as the frame makes them on this screen, and the layout unit from them.
+void SetUpFonts() {
+    CreatePointFont(nullptr, &g_frameFonts.g_displayFont, S("ＭＳ ゴシック"), 12);
+    CreatePointFont(nullptr, &g_frameFonts.g_smallFont, S("ＭＳ ゴシック"), 9);
+    QImage probe(1, 1, QImage::Format_RGB32);
+    QtDrawContext dc(&probe);
+    MeasureDisplayFont(dc);
+    g_frameFonts.g_rowHeight = g_frameFonts.g_lineHeight + 2;
+}
+
+// The scratch folders of the shots. Their names are the same in every run, because some pictures
+// show the data folder; the lock of main() keeps two runs from sharing them at once.
+fs::path ScratchRoot() {
+    std::error_code ec;
+    return fs::temp_directory_path(ec) / "kelmor-shots";
+}
+
+// Puts the program back to its state at start, as the window program sets it up: nothing loaded,
+// no file faults, the standard fonts and the platform's button face.
+void FreshState() {
+    ResetAllState();
+    TestFileFaults().Reset();
+    SetUpFonts();
+    const QColor buttonFace = QApplication::palette().color(QPalette::Button);
+    g_drawing.g_btnFaceColor = RGB(buttonFace.red(), buttonFace.green(), buttonFace.blue());
+}
+
+// Lets the windows of a shot that were deleted later go before the next shot.
+void Settle() {
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+bool Save(const QImage& image, const fs::path& file) {
+    if (!image.save(QString::fromStdString(file.string()), "PNG")) {
+        std::fprintf(stderr, "kelmor-shots: cannot write %s\n", file.string().c_str());
+        return false;
+    }
+    std::printf("%s\n", file.string().c_str());
+    return true;
+}
+
+QImage Grab(QWidget& widget) {
+    widget.show();
+    QApplication::processEvents();
+    return widget.grab().toImage();
+}
+
+QImage FileProgressShot() {
+    CFileProgressDlg dialog;
+    dialog.steps = 20;
+    dialog.mode = FILE_PROGRESS_DATA_READ;
+    dialog.Create();
+    dialog.show();
+    dialog.OnProgressStep(13);
+    return Grab(dialog);
+}
+
+QImage ProgressShot() {
+    QWidget owner;
+    owner.resize(200, 100);
+    CProgressDlg box;
+    box.Create(&owner);
+    box.SetStatusText("期間内のデータを更新しています。\nしばらくお待ちください");
+    box.SetRange(0, 8);
+    box.SetPos(3);
+    QImage image = Grab(box);
+    box.Close();
+    return image;
+}
+
+QImage InputCellsShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    InputCellForm form;
+    form.resize(52 * c, 3 * l);
+    CLabelBox nameLabel, hoursLabel;
+    nameLabel.SetRect(c, l / 2, 7 * c - 1, l / 2 + l + 5);
+    nameLabel.SetText(S("氏名"));
+    hoursLabel.SetRect(30 * c, l / 2, 37 * c - 1, l / 2 + l + 5);
+    hoursLabel.SetText(S("授業数"));
+    CInputCell& name = form.AddCell(std::make_unique<CInputCell>());
+    name.SetRect(8 * c, l / 2, 28 * c + 1, l / 2 + l + 5);
+    name.SetAttr(9, 20);
+    name.SetText(S("山田　太郎"));
+    CInputCell& hours = form.AddCell(std::make_unique<CInputCell>());
+    hours.SetRect(38 * c, l / 2, 42 * c + 1, l / 2 + l + 5);
+    hours.SetAttr(8, 1);
+    hours.SetAttr(9, 3);
+    hours.SetAttr(12, 24);
+    CInputCell& start = form.AddCell(std::make_unique<CInputCell>());
+    start.SetRect(44 * c, l / 2, 50 * c + 1, l / 2 + l + 5);
+    start.SetAttr(9, 5);
+    start.SetText(S("4月"));
+    form.Redraw();
+    form.show();
+    form.BeginCellEdit(2);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(form);
+        nameLabel.Draw(*dc);
+        hoursLabel.Draw(*dc);
+    }
+    return Grab(form);
+}
+
+QImage CellGridShot() {
+    CSelectCellGrid grid;
+    const int l = g_frameFonts.g_lineHeight;
+    const int columns = 7, rows = 6;
+    grid.SetSize(columns, rows);
+    grid.SetRowHeight(0, l * 22 / 10);
+    for (int i = 1; i < rows; ++i) grid.SetRowHeight(i, l * 12 / 10);
+    const int widths[columns] = {80, 64, 64, 64, 64, 64, 64};
+    for (int j = 0; j < columns; ++j) grid.SetColumnWidth(j, widths[j]);
+    const char* headers[columns] = {"期間", "第1期\n4月", "第2期\n5月", "第3期\n6月", "第4期\n7月", "第5期\n9月", "第6期\n10月"};
+    for (int j = 0; j < columns; ++j) {
+        grid.SetCellText(j, 0, S(headers[j]));
+        grid.SetCellFormat(j, 0, DT_CENTER | DT_VCENTER);
+    }
+    const char* subjects[rows] = {"", "国語", "数学", "英語", "理科", "社会"};
+    for (int i = 1; i < rows; ++i) {
+        grid.SetCellText(0, i, S(subjects[i]));
+        for (int j = 1; j < columns; ++j) grid.SetCellText(j, i, std::to_string(i + j));
+    }
+    GridPenRec black(PS_SOLID, 1, RGB(0, 0, 0));
+    grid.SetLinePen(1, 3, black);
+    grid.SetHighlightColor(2, RGB(0, 0, 0));
+    grid.SetHighlightColor(3, RGB(0, 255, 255));
+    grid.SetHighlightColor(4, RGB(255, 255, 255));
+    grid.SetHighlightColor(5, RGB(0, 0, 255));
+    grid.SetHighlightMode(2);
+    grid.SetMarkSelected(1);
+    int w = 0;
+    for (int x : widths) w += x;
+    grid.resize(w, l * 22 / 10 + (rows - 1) * (l * 12 / 10));
+    grid.Select(2, 1);
+    return Grab(grid);
+}
+
+QImage DrawnControlsShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    view.resize(40 * c, 8 * l);
+    view.show();
+    QApplication::processEvents();
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        dc->FillSolidRect({0, 0, 40 * c, 8 * l}, g_drawing.g_btnFaceColor);
+        CFrameBox frame;
+        frame.SetRect(c / 2, l / 2, 40 * c - c / 2 - 1, 8 * l - l / 2);
+        frame.SetText(S("学期の区分"));
+        frame.Draw(*dc);
+        CLabelBox header;
+        header.SetRect(2 * c, 2 * l, 12 * c, 2 * l + 2 * l + 3);
+        header.SetAttr(5, 2);
+        header.SetText(S("第1&学期"));
+        header.Draw(*dc);
+        CLabelBox sunken;
+        sunken.SetRect(14 * c, 2 * l, 24 * c, 3 * l + 3);
+        sunken.SetAttr(6, 1);
+        sunken.SetColor(10, RGB(255, 255, 255));
+        sunken.SetText(S("時数 12"));
+        sunken.Draw(*dc);
+        CRadioBox on, off;
+        on.SetRect(2 * c, 5 * l, 18 * c, 6 * l);
+        on.SetAttr(11, 1);
+        on.SetText(S("週ごと"));
+        on.Draw(*dc);
+        off.SetRect(20 * c, 5 * l, 36 * c, 6 * l);
+        off.SetText(S("隔週"));
+        off.Draw(*dc);
+    }
+    return view.grab().toImage();
+}
+
+// A demo data folder of samples/: in the samples folder named when the program was built, else
+// looked for above the program and the working folder (a program moved elsewhere).
+fs::path FindSample(const std::string& name) {
+    std::error_code ec;
+    const fs::path configured = fs::path(KELMOR_SAMPLES_DIR) / name;
+    if (fs::is_directory(configured, ec)) return configured;
+    for (fs::path start : {fs::path(QApplication::applicationDirPath().toStdString()), fs::current_path()}) {
+        for (fs::path dir = start; !dir.empty(); dir = dir.parent_path()) {
+            if (fs::is_directory(dir / "samples" / name, ec)) return dir / "samples" / name;
+            if (dir == dir.parent_path()) break;
+        }
+    }
+    return {};
+}
+
+// A copy of a demo folder loaded and linked as the program's start-up does, writing nothing.
+bool LoadSample(const std::string& name) {
+    const fs::path source = FindSample(name);
+    if (source.empty()) {
+        std::fprintf(stderr, "kelmor-shots: no samples/%s found\n", name.c_str());
+        return false;
+    }
+    std::error_code ec;
+    const fs::path copy = ScratchRoot() / "load" / name;
+    fs::remove_all(copy, ec);
+    fs::create_directories(copy.parent_path(), ec);
+    fs::copy(source, copy, fs::copy_options::recursive, ec);
+    g_settings.g_updateSetting = -99;
+    const int result = LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {});
+    fs::remove_all(copy.parent_path(), ec);
+    if (result != 0) return false;
+    RefreshSlotTables();
+    return true;
+}
+
+// The master list of the teachers of the junior-high demo, as the teacher-list screen shows it.
+QImage ListTableShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    TableScrollBar bar(Qt::Vertical, &view);
+    CMasterListTable table;
+    table.SetProp(1, l / 2);
+    table.SetProp(2, c);
+    table.SetKind(MASTER_LIST_TEACHERS);
+    view.resize(100 * c, 16 * l);
+    view.show();
+    QApplication::processEvents();
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        table.Setup(*dc, {c, l / 2, view.width() - c, view.height() - l / 2}, &bar);
+        table.SetSelectedRow(2);
+    }
+    // The view shrinks to the table and its scroll bar.
+    view.resize(table.left + table.tableWidth + bar.width() + c, table.top + table.tableHeight + l / 2);
+    QApplication::processEvents();
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        dc->FillSolidRect({0, 0, view.width(), view.height()}, g_drawing.g_btnFaceColor);
+        table.DrawFrame(*dc);
+        table.DrawRows(*dc);
+    }
+    return view.grab().toImage();
+}
+
+// The slot attributes of class 1年2組 of the junior-high demo: its own ×, Ｈ．Ｒ. and the school's
+// and the grade's slots over it.
+QImage SlotAttributeDialogShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    SetSchoolSlotState(3, 6, -52);
+    SetSchoolSlotState(5, 5, -72);
+    SetGradeSlotState(1, 1, 6, -21);
+    SetGradeSlotState(1, 2, 6, -31);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 1, CELL_FORBIDDEN);
+    SetFamilySlotState(GRID_CLASS, 2, 4, 2, SLOT_HR);
+    CSlotAttributeDlg dialog;
+    dialog.mode = SLOT_MODE_CLASS;
+    dialog.entityIndex = 2;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The class list of the junior-high demo with the second grade ticked from the group list.
+QImage SelectionDialogShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSelectionListDlg dialog;
+    dialog.listType = PICK_LIST_CLASSES;
+    dialog.workArea = 5;
+    dialog.checkMode = 1;
+    ClearSelectionArray(5);
+    dialog.InitDialog();
+    dialog.OnLButtonDblClk(138 + 10, 12 + 26 + 13 + 4);
+    dialog.OnLButtonDown(18 + 10, 12 + 26 + 4);
+    return Grab(dialog);
+}
+
+// A matrix of counts for pairs of subjects with one fixed column, scrolled two columns right.
+QImage MatrixTableShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    const char* subjects[] = {"国語", "社会", "数学", "理科", "音楽", "美術", "保健体育", "技術家庭", "英語", "道徳"};
+    const int n = 10;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    view.resize(60 * c, 12 * l);
+    TableScrollBar vbar(Qt::Vertical, &view);
+    TableScrollBar hbar(Qt::Horizontal, &view);
+    CMatrixTable table;
+    table.SetProp(3, 1);
+    table.SetHeader(S("科目@"));
+    table.SetProp(5, n);
+    table.SetProp(24, n);
+    table.SetProp(1, l / 2);
+    table.SetProp(2, c);
+    table.SetProp(27, 8);
+    table.SetProp(28, 8);
+    table.SetProp(11, 0);
+    view.show();
+    QApplication::processEvents();
+    std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+    dc->FillSolidRect({0, 0, view.width(), view.height()}, g_drawing.g_btnFaceColor);
+    table.Layout(*dc, {c, l / 2, view.width() - c, view.height() - l / 2}, &vbar, &hbar);
+    table.OnHScroll(SB_LINERIGHT, 0, &hbar, &hbar);
+    table.OnHScroll(SB_LINERIGHT, 0, &hbar, &hbar);
+    table.SetProp(9, 3);
+    table.SetProp(8, 4);
+    table.DrawFixedHeaders(*dc);
+    for (int j = 0; j < n; ++j) table.DrawColumnHeader(*dc, j, S(subjects[j]));
+    for (int i = 0; i < n; ++i) {
+        table.DrawRowHeader(*dc, i, S(subjects[i]));
+        for (int j = 0; j < n; ++j) {
+            char count[16];
+            std::snprintf(count, sizeof count, "%6d  ", j < i ? (i * 7 + j * 3) % 11 : 0);
+            table.DrawCell(*dc, j, i, j < i ? count : "        ");
+        }
+    }
+    dc.reset();
+    return view.grab().toImage();
+}
+
+QImage NumericKeypadShot() {
+    CNumberInputDlg keypad;
+    keypad.lowerLimit = -99;
+    keypad.upperLimit = 99;
+    keypad.signAllowed = 1;
+    keypad.pointX = 40;
+    keypad.pointY = 40;
+    keypad.OnInitDialog();
+    keypad.EnterKey(NIK_NEGATIVE);
+    keypad.EnterKey(4);
+    keypad.EnterKey(2);
+    return Grab(keypad);
+}
+
+QImage MonthCalendarShot() {
+    // A school year that ends in a leap year, on 29 February.
+    g_settings.g_schoolYear = 2023;
+    SetSchoolYearCalendar(2023);
+    CCalendarPopupDlg popup(40, 40, 2, 29);
+    popup.OnInitDialog();
+    QImage image = Grab(popup);
+    popup.reject();
+    return image;
+}
+
+QImage BandListShot() {
+    const int c = g_frameFonts.g_charWidth;
+    const int l = g_frameFonts.g_lineHeight;
+    DrawnView view;
+    view.SetBackground(g_drawing.g_btnFaceColor);
+    view.resize(64 * c, 26 * l);
+    TableScrollBar bar(Qt::Vertical, &view);
+    view.show();
+    QApplication::processEvents();
+    const char* units[] = {"数と式", "方程式", "関数", "図形の性質", "データの活用", "確率", "標本調査"};
+    const int hours[] = {18, 14, 16, 20, 8, 10, 6};
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(view);
+        dc->FillSolidRect({0, 0, 64 * c, 26 * l}, g_drawing.g_btnFaceColor);
+        CFontLabelBox caption;
+        caption.SetRect(c, 4, 40 * c, 4 + 2 * l);
+        caption.SetAttr(9, 0);
+        caption.SetAttr(10, 1);
+        caption.SetText(S("単元別の実施時数"));
+        caption.DrawCaption(*dc);
+
+        CBandListTable grid;
+        grid.SetProp(11, 1);
+        grid.SetProp(1, 3 * l);
+        grid.SetProp(2, c);
+        grid.SetProp(3, 3);
+        grid.SetProp(4, 4, 0);
+        grid.SetProp(4, 14, 1);
+        grid.SetProp(4, 6, 2);
+        grid.SetProp(22, 1);
+        grid.SetProp(5, 7);
+        grid.SetProp(24, 4);
+        grid.SetHeader(S("番号@単元名@時数@"));
+        grid.rowMarks[3] = 1;
+        grid.SetProp(9, 1);
+        grid.Layout(*dc, {c, 3 * l, 40 * c, 3 * l + 14 * l}, &bar);
+        grid.DrawFrame(*dc);
+        for (int row = 0; row < 7; ++row) {
+            grid.DrawCell(*dc, 0, row, std::to_string(row + 1));
+            grid.DrawCell(*dc, 1, row, S(units[row]));
+            grid.DrawCell(*dc, 2, row, std::to_string(hours[row]));
+        }
+        grid.ClearEmptyRows(*dc);
+
+        CBandListTable bands;
+        bands.SetProp(1, 15 * l);
+        bands.SetProp(2, 2 * c);
+        bands.SetProp(3, 2);
+        bands.SetProp(4, 14, 0);
+        bands.SetProp(4, 6, 1);
+        bands.SetProp(10, 1);
+        bands.SetProp(5, 3);
+        bands.SetProp(24, 6);
+        bands.SetHeader(S("学期@時数@"));
+        bands.Layout(*dc, {2 * c, 15 * l, 40 * c, 15 * l + 11 * l}, nullptr);
+        bands.DrawFrame(*dc);
+        const char* terms[] = {"１学期", "２学期", "３学期"};
+        dc->SetTextColor(RGB(0, 0, 128));
+        for (int row = 0; row < 3; ++row) {
+            bands.DrawCell(*dc, 0, row, S(terms[row]));
+            bands.DrawCell(*dc, 1, row, std::to_string(30 + 5 * row));
+        }
+    }
+    return view.grab().toImage();
+}
+
+// ---- The start: navigation panel, data-setting dialog, timetable file dialog, splash ----
+
+// 8 April 2024, 8:30 local time: the date of the saved timetables of the scratch folders, so that
+// the file lists show the same date and time in every run.
+fs::file_time_type ShotFileTime() {
+    std::tm when{};
+    when.tm_year = 2024 - 1900;
+    when.tm_mon = 3;
+    when.tm_mday = 8;
+    when.tm_hour = 8;
+    when.tm_min = 30;
+    when.tm_isdst = -1;
+    return std::chrono::file_clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&when)));
+}
+
+// A scratch copy of a demo folder with saved timetables, removed when it goes.
+class ShotFolder {
+public:
+    explicit ShotFolder(const std::string& sample) {
+        std::error_code ec;
+        root_ = ScratchRoot() / "start";
+        fs::remove_all(root_, ec);
+        const fs::path source = FindSample(sample);
+        folder_ = root_ / sample;
+        fs::create_directories(folder_, ec);
+        if (!source.empty()) fs::copy(source, folder_, fs::copy_options::recursive, ec);
+        for (const char* name : {"WEEK1.KLM", "SECOND.KLM", "TRIAL.KLM"}) {
+            if (std::FILE* f = std::fopen((folder_ / name).c_str(), "wb")) {
+                std::fputs("* KELMOR/2-DATA-FILE-TYPE=G\r\n    ,P000000001,  1,  1,  0,  C000000001\r\n", f);
+                std::fclose(f);
+            }
+            fs::last_write_time(folder_ / name, ShotFileTime(), ec);
+        }
+    }
+    ~ShotFolder() {
+        std::error_code ec;
+        fs::remove_all(root_, ec);
+    }
+    const fs::path& Folder() const { return folder_; }
+
+private:
+    fs::path root_, folder_;
+};
+
+// The whole year and three periods, the second current.
+void ShotPeriods() {
+    g_settings.g_schoolYear = 2024;
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5), MakePeriodNode(1, "0401", "0731", 0, 0, 5),
+                              MakePeriodNode(2, "0901", "1231", 0, 0, 5), MakePeriodNode(3, "0108", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 2;
+}
+
+class ShotNavigationHost : public INavigationHost {
+public:
+    bool AnyScreenOpen() override { return false; }
+    void EditPeriod(int) override {}
+    void PostCommand(int) override {}
+    bool CloseScreens(const std::vector<int>&) override { return true; }
+    bool WizardOpen() override { return false; }
+    void ShowImportExportDialog() override {}
+};
+
+QImage NavigationPanelShot() {
+    ShotPeriods();
+    g_settings.g_fileGroupMode = 1;
+    ShotNavigationHost host;
+    CNavigationPanelDlg panel(nullptr, &host);
+    panel.resize(240, 560);
+    for (const char* group : {"基礎", "表示"}) {
+        const QList<QTreeWidgetItem*> found = panel.TimetableTree()->findItems(QString::fromUtf8(group), Qt::MatchExactly);
+        if (!found.isEmpty()) found.first()->setExpanded(true);
+    }
+    if (QTreeWidgetItem* item = panel.FindItem(panel.TimetableTree(), QStringLiteral("ｸﾗｽ別時間割")))
+        panel.TimetableTree()->setCurrentItem(item);
+    panel.show();
+    QApplication::processEvents();
+    panel.PeriodBar()->RedrawBar();
+    return Grab(panel);
+}
+
+QImage StartupDialogShot() {
+    ShotFolder scratch("demo-shs");
+    g_settings.g_dataFolder = scratch.Folder();
+    CDataSettingDlg dialog;
+    dialog.List()->selectRow(1);
+    return Grab(dialog);
+}
+
+// Takes the picture of the modal dialog that a command opens, in the user's place, and closes it
+// as Escape closes it: the command runs on without waiting for anyone. Another dialog is closed
+// unseen.
+class DialogPicture : public IDialogResponder {
+public:
+    explicit DialogPicture(int dialogId) : id_(dialogId) { before_ = SetDialogResponder(this); }
+    ~DialogPicture() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == id_ && image_.isNull())
+            image_ = Grab(dialog);
+        else
+            std::fprintf(stderr, "kelmor-shots: dialog %d closed unseen\n", dialogId);
+    }
+    const QImage& Image() const { return image_; }
+
+private:
+    int id_;
+    IDialogResponder* before_ = nullptr;
+    QImage image_;
+};
+
+// The title dialog as タイトル変更 of the data-setting dialog opens it, on the title of the demo.
+QImage TitleDialogShot() {
+    ShotFolder scratch("demo-shs");
+    g_settings.g_dataFolder = scratch.Folder();
+    CDataSettingDlg owner;
+    DialogPicture picture(CTitleChangeDlg::kDialogId);
+    owner.OnTitleChange();
+    return picture.Image();
+}
+
+QImage TimetableFileDialogShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "SECOND", 6);
+    g_settings.g_updateSetting = -99;
+    CTimetableFileDlg dialog;
+    dialog.mode = TFM_OPEN;
+    dialog.InitDialog();
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
+QImage SplashShot() {
+    g_settings.g_companyName = S("県立翠環高等学校");
+    QWidget owner;
+    CSplashWnd::ShowSplash(&owner);
+    if (!g_splashWnd) return {};
+    QImage image = g_splashWnd->grab().toImage();
+    CSplashWnd::HideSplash();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return image;
+}
+
+// The program started on a copy of a demo data folder as the user starts it (the data-setting
+// dialog answered with 実行), for the pictures of the main window and of the screens; the copy and
+// the program go with the object.
+class StartedProgram {
+public:
+    // prepare changes the copy before the program starts on it.
+    explicit StartedProgram(const std::string& sample, const std::function<void(const fs::path&)>& prepare = {}) {
+        const fs::path source = FindSample(sample);
+        if (source.empty()) {
+            std::fprintf(stderr, "kelmor-shots: no samples/%s found\n", sample.c_str());
+            return;
+        }
+        kept_ = fs::current_path();
+        folder_ = ScratchRoot() / "main";
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+        fs::create_directories(folder_.parent_path(), ec);
+        fs::copy(source, folder_, fs::copy_options::recursive, ec);
+        if (prepare) prepare(folder_);
+        StartupOptions options;
+        options.folder = folder_;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = folder_ / "instance.lock";
+        app_ = std::make_unique<CTimetableApp>(options);
+        if (app_->InitInstance() == 0 || !app_->MainFrame()) app_.reset();
+    }
+    ~StartedProgram() {
+        if (app_) app_->ExitInstance();
+        app_.reset();
+        Settle();
+        std::error_code ec;
+        if (!kept_.empty()) fs::current_path(kept_, ec);
+        fs::remove_all(folder_, ec);
+    }
+    StartedProgram(const StartedProgram&) = delete;
+    StartedProgram& operator=(const StartedProgram&) = delete;
+
+    // The main frame, or null when the program did not start.
+    CMainFrame* Frame() const { return app_ ? app_->MainFrame() : nullptr; }
+
+private:
+    fs::path kept_, folder_;
+    std::unique_ptr<CTimetableApp> app_;
+};
+
+// The main window started on a copy of the junior-high demo data, with the navigation panel and
+// the period bar, as the program shows it after its start.
+QImage MainWindowShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    QApplication::processEvents();
+    return frame->grab().toImage();
+}
+
+// Answers the dialogs of a command as a user does: a dialog of the script has its button pressed
+// (a run dialog's 実行 runs the run inside it), the one to picture is grabbed once it is filled and
+// then closed as Escape closes it.
+class ShotDialogs : public IDialogResponder {
+public:
+    ShotDialogs() { before_ = SetDialogResponder(this); }
+    ~ShotDialogs() override { SetDialogResponder(before_); }
+    void Press(int dialogId, int buttonId) { presses_[dialogId] = buttonId; }
+    // A dialog of the id has the action done in it and is then closed.
+    void Act(int dialogId, std::function<void(QDialog&)> action) { actions_[dialogId] = std::move(action); }
+    void Picture(int dialogId, std::function<void(QDialog&)> prepare = {}) {
+        pictureId_ = dialogId;
+        prepare_ = std::move(prepare);
+    }
+    void Respond(int dialogId, QDialog& dialog) override {
+        if (dialogId == pictureId_ && image_.isNull()) {
+            if (prepare_) prepare_(dialog);
+            image_ = Grab(dialog);
+        } else if (auto it = presses_.find(dialogId); it != presses_.end()) {
+            ClickDlgButton(&dialog, it->second);
+        } else if (auto act = actions_.find(dialogId); act != actions_.end()) {
+            act->second(dialog);
+        } else {
+            std::fprintf(stderr, "kelmor-shots: dialog %d closed unseen\n", dialogId);
+        }
+    }
+    const QImage& Image() const { return image_; }
+
+private:
+    IDialogResponder* before_ = nullptr;
+    std::map<int, int> presses_;
+    std::map<int, std::function<void(QDialog&)>> actions_;
+    int pictureId_ = 0;
+    std::function<void(QDialog&)> prepare_;
+    QImage image_;
+};
+
+// Replaces lines of the basic settings file of a demo's copy (line numbers from 1, the header
+// being line 1).
+void SetBasicSettingsLines(const fs::path& folder, const std::map<int, std::string>& lines) {
+    const fs::path file = folder / "KLMBAS00.DAT";
+    std::string text;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
+        std::fclose(in);
+    }
+    std::string out;
+    int number = 1;
+    for (std::size_t start = 0; start < text.size(); ++number) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        auto it = lines.find(number);
+        out += it == lines.end() ? text.substr(start, end - start) : it->second + "\r\n";
+        start = end;
+    }
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(out.data(), 1, out.size(), f);
+        std::fclose(f);
+    }
+}
+
+// A copy of a demo in the variable two-week mode (line 20 of its basic settings holds the mode).
+void VariableTwoWeekMode(const fs::path& folder) { SetBasicSettingsLines(folder, {{20, "   3"}}); }
+
+// The demo's week made the fixed two-week arrangement (6 + 5 days) with two Saturday links.
+void FixedTwoWeekDemo(const fs::path& folder) {
+    SetBasicSettingsLines(folder, {{8, "   6"}, {20, "   2  83  94   0   0   0   0"}, {27, "   1"}});
+}
+
+// The junior-high demo with the creation screen open at a good size, after automatic creation
+// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
+// conditions are left broken).
+class CreationShot {
+public:
+    explicit CreationShot(bool run = true, bool placementOnly = false, bool twoWeeks = false)
+        : program_("demo-jhs", twoWeeks ? VariableTwoWeekMode : std::function<void(const fs::path&)>{}) {
+        CMainFrame* frame = program_.Frame();
+        if (!frame) return;
+        frame->showNormal();
+        frame->resize(1024, 720);
+        frame->DispatchCommand(CMD_CREATE);
+        child_ = frame->ActiveChild();
+        if (!child_ || child_->Screen() != SCREEN_CREATE) {
+            child_ = nullptr;
+            return;
+        }
+        child_->resize(820, 560);
+        QApplication::processEvents();
+        if (!run) return;
+        ShotDialogs dialogs;
+        if (placementOnly) {
+            dialogs.Picture(CAutoCreateDlg::kDialogId, [](QDialog& d) {
+                CheckDlgButton(&d, CAutoCreateDlg::kOptimiseNo, true);
+                ClickDlgButton(&d, CAutoCreateDlg::kExecuteButton);
+            });
+        } else {
+            dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+        }
+        frame->DispatchCommand(CMD_CREATE_AUTO);
+        QApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return child_ ? program_.Frame() : nullptr; }
+    CChildFrame* Child() const { return child_; }
+
+private:
+    StartedProgram program_;
+    CChildFrame* child_ = nullptr;
+};
+
+QImage CreationScreenShot() {
+    CreationShot shot;
+    if (!shot.Child()) return {};
+    return shot.Child()->grab().toImage();
+}
+
+// The picture of the dialog that a command of the creation screen opens.
+QImage CreationDialogShot(int command, int dialogId, bool run = true, bool placementOnly = false,
+                          bool twoWeeks = false) {
+    CreationShot shot(run, placementOnly, twoWeeks);
+    if (!shot.Frame()) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(dialogId);
+    shot.Frame()->DispatchCommand(command);
+    return dialogs.Image();
+}
+
+// ---- Plan and actual ----
+
+// 時数計算 of grade 1 from April 1 to July 31 over the timetable that automatic creation placed.
+QImage HourCountShot() {
+    CreationShot shot(true, true);
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_HOUR_COUNT);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<CScr3X0v*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    view->OnSelectTarget(0);
+    // The end month goes back from March to July.
+    for (int k = 0; k < 8; ++k) view->OnDateSpin(2, false);
+    view->OnCalculate();
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 単元入力 of a teacher and subject, with three units.
+QImage TeachingUnitShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    frame->DispatchCommand(CMD_TEACHING_UNITS);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<SCRUNITINPUT*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    // The demo's third teacher teaches 国語.
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    ShotDialogs dialogs;
+    dialogs.Act(CUnitEntryDlg::kDialogId, [](QDialog& d) {
+        auto& entry = static_cast<CUnitEntryDlg&>(d);
+        const char* names[] = {"説明文を読む", "詩の鑑賞", "漢字の成り立ち"};
+        const int hours[] = {18, 14, 12};
+        for (int i = 0; i < 3; ++i) {
+            SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8(names[i]));
+            SetDlgItemText(&d, CUnitEntryDlg::kAbbreviationId, QString::number(i + 1));
+            SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QString::number(hours[i]));
+            entry.OnRegister();
+        }
+        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
+    });
+    view->OnNewUnits();
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 学期設定 as its command opens it on the demo.
+QImage TermSettingsShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CTermSettingsDlg::kDialogId);
+    frame->DispatchCommand(CMD_TERM_SETTINGS);
+    return dialogs.Image();
+}
+
+// A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
+// view before the picture (and may open its dialogs); with dialogId the picture is of that dialog.
+QImage CreationMenuShot(int command, const std::function<void(QWidget& view, ShotDialogs& dialogs)>& prepare,
+                        int dialogId = 0) {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    frame->DispatchCommand(command);
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || !child->View()) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    ShotDialogs dialogs;
+    if (dialogId != 0) dialogs.Picture(dialogId, [&](QDialog& d) {
+        if (prepare) prepare(d, dialogs);
+    });
+    else if (prepare) prepare(*child->View(), dialogs);
+    if (dialogId != 0) {
+        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_RULE_NEW : CMD_ORDER_ORDER);
+        return dialogs.Image();
+    }
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// Two rules made in the subject list, the second one made absolute.
+void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
+    auto* screen = dynamic_cast<CScr3A0v*>(&view);
+    if (!screen) return;
+    dialogs.Act(CSubjectPairDlg::kDialogId, [](QDialog& d) {
+        auto& pair = static_cast<CSubjectPairDlg&>(d);
+        pair.DoubleClickRow(0);
+        pair.DoubleClickRow(3);
+        pair.DoubleClickRow(2);
+        pair.DoubleClickRow(1);
+    });
+    screen->OnNew();
+    const DrawPoint p = screen->CellPoint(1, kInterSubjectLevelColumn);
+    screen->OnLButtonDown(p.x, p.y);
+    screen->OnLButtonDblClk(p.x, p.y);
+}
+
+// A screen of the started program, opened by its command and filling the window; step works on it
+// as a user does first (and may open further screens).
+std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {},
+                                   std::function<void(CMainFrame&)> step = {}) {
+    return [command, prepare, step] {
+        StartedProgram program("demo-jhs", prepare);
+        CMainFrame* frame = program.Frame();
+        if (!frame) return QImage();
+        frame->showNormal();
+        frame->resize(1024, 720);
+        QApplication::processEvents();
+        frame->DispatchCommand(command);
+        QApplication::processEvents();
+        if (step) {
+            step(*frame);
+            for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        }
+        if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
+        QApplication::processEvents();
+        return frame->grab().toImage();
+    };
+}
+
+// The environment settings dialog as its command opens it.
+QImage EnvSettingsDialogShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CEnvSettingsDlg::kDialogId);
+    frame->DispatchCommand(CMD_ENV_SETTINGS);
+    return dialogs.Image();
+}
+
+// The school-information dialog as 学校情報設定 of the data-setting dialog opens it on the demo.
+QImage SchoolInfoDialogShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = scratch.Folder();
+    g_settings.g_updateSetting = -99;
+    CDataSettingDlg owner;
+    DialogPicture picture(CSchoolInfoDlg::kDialogId);
+    owner.OnSchoolInfo();
+    return picture.Image();
+}
+
+// The subject picker of a special subject on the junior-high demo.
+QImage SubjectPickerShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectPickerDlg picker(nullptr, kPickerSpecialSubject, 1);
+    picker.InitDialog();
+    picker.OnLButtonDown(2 * g_frameFonts.g_charWidth, 4 * g_frameFonts.g_lineHeight);
+    return Grab(picker);
+}
+
+// The subject attribute dialog as the lesson list opens it for a lesson of 午前中がよい.
+QImage SubjectAttributeShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CSubjectAttributeDlg dialog;
+    dialog.entryValue = 1;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The sort-key dialog of the teacher lists.
+QImage SortKeyShot() {
+    CSortKeyDlg dialog;
+    dialog.listKind = 208;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The code and name entry on the first teacher of the demo.
+QImage CodeNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CCodeNameDlg dialog;
+    dialog.kind = 208;
+    for (int i = 0; i < g_store.g_codeDictCount; ++i) {
+        const CodeDictRec& entry = g_store.g_codeDict[std::size_t(i)];
+        if (entry.code[0] != 'T') continue;
+        dialog.entryIndex = i;
+        dialog.name = FieldHead(entry.name, 10, 8);
+        dialog.abbreviation = FieldHead(entry.abbreviation, 5, 3);
+        break;
+    }
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+// The other-name dialog of the first day's name.
+QImage OtherNameShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    SyncOtherNames();
+    COtherNameDlg dialog;
+    dialog.entry = 1;
+    dialog.name = S("月");
+    dialog.abbreviation = S("月");
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
+
+// ---- Piece set-up ----
+
+// A piece screen opened by its command on the junior-high demo and worked on by step.
+std::function<QImage()> PieceScreenShot(int command, std::function<void(CMainFrame&)> step = {},
+                                        std::function<void(const fs::path&)> prepare = {}) {
+    return ScreenShot(command, std::move(prepare), std::move(step));
+}
+
+// The first teacher of the demo with lessons of its own.
+int TeacherWithLessons() {
+    for (int t = 1; t <= g_store.g_teacherCount; ++t)
+        if (CountAddLessonRows(ADD_TEACHER_LESSON, t) > 1) return t;
+    return 1;
+}
+
+// A double click on a row of the load list that is open: the detail of that entity opens.
+std::function<void(CMainFrame&)> OpenDetail(int row, bool fullListing = false) {
+    return [row, fullListing](CMainFrame& frame) {
+        CChildFrame* child = frame.ActiveChild();
+        auto* list = child ? dynamic_cast<CScr210v*>(child->View()) : nullptr;
+        if (!list) return;
+        list->DoubleClickRow(row < 0 ? TeacherWithLessons() - 1 : row);
+        for (int k = 0; k < 3; ++k) QApplication::processEvents();
+        child = frame.ActiveChild();
+        if (auto* detail = child ? dynamic_cast<CScr240v*>(child->View()) : nullptr; detail && fullListing)
+            detail->SetFullListing(true);
+    };
+}
+
+// The add-lesson dialog of a teacher, a lesson of two classes chosen and two classes marked.
+QImage AddLessonDialogShot() {
+    QImage image;
+    PieceScreenShot(CMD_LESSONS_BY_TEACHER, [&image](CMainFrame& frame) {
+        OpenDetail(-1)(frame);
+        CChildFrame* child = frame.ActiveChild();
+        auto* detail = child ? dynamic_cast<CScr240v*>(child->View()) : nullptr;
+        if (!detail) return;
+        const AddLessonChoice choice = AddLessonChoiceOf(ADD_TEACHER_LESSON, 0, detail->Entity());
+        if (choice.row > 0) g_store.g_lessons[std::size_t(choice.row - 1)].classCount = 2;
+        ShotDialogs dialogs;
+        dialogs.Picture(CAddLessonDlg::kDialogId, [](QDialog& d) {
+            auto& add = static_cast<CAddLessonDlg&>(d);
+            add.ClickLessonRow(0);
+            add.ClickClassRow(0);
+            add.ClickClassRow(1);
+        });
+        frame.DispatchCommand(CMD_ADD_LESSON);
+        image = dialogs.Image();
+    })();
+    return image;
+}
+
+// The demo's first lesson given to a teacher the school does not have.
+void UnknownTeacherDemo(const fs::path& folder) {
+    const fs::path file = folder / "KLMLESB0.DAT";
+    std::string bytes;
+    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
+        std::fclose(in);
+    }
+    const std::string line = "L0001     ,L000001001,S000000001,  1,T000000003,";
+    const std::size_t at = bytes.find(line);
+    if (at == std::string::npos) return;
+    bytes.replace(at + line.size() - 11, 10, "T000000999");
+    if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+    }
+}
+
+// A list of the piece check, opened by its 表示 button.
+std::function<QImage()> PieceCheckDialogShot(int check, int dialogId) {
+    return [check, dialogId] {
+        QImage image;
+        PieceScreenShot(CMD_LESSON_CHECK, [&image, check, dialogId](CMainFrame& frame) {
+            CChildFrame* child = frame.ActiveChild();
+            auto* screen = child ? dynamic_cast<CScr390v*>(child->View()) : nullptr;
+            if (!screen) return;
+            ShotDialogs dialogs;
+            dialogs.Picture(dialogId);
+            screen->Show(check);
+            image = dialogs.Image();
+        }, UnknownTeacherDemo)();
+        return image;
+    };
+}
+
+// Two pairs of pieces of the first two classes, the second in either order.
+void MakeTwoPairs(CMainFrame&) {
+    const std::vector<int> first = ClassPieces(1), second = ClassPieces(2);
+    if (first.size() < 2 || second.size() < 2) return;
+    (void)CreatePiecePair(first[0], second[0]);
+    (void)CreatePiecePair(first[1], second[1]);
+    (void)TogglePiecePairOrder(2);
+}
+
+const std::map<std::string, std::function<QImage()>>& Shots() {
+    static const std::map<std::string, std::function<QImage()>> shots = [] {
+      std::map<std::string, std::function<QImage()>> all{
+        {"main-window", MainWindowShot},
+        {"navigation-panel", NavigationPanelShot},
+        {"startup-dialog", StartupDialogShot},
+        {"title-dialog", TitleDialogShot},
+        {"timetable-file-dialog", TimetableFileDialogShot},
+        {"splash", SplashShot},
+        {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},
+        {"cell-grid", CellGridShot},         {"drawn-controls", DrawnControlsShot},
+        {"list-table", ListTableShot},
+        {"slot-attribute-dialog", SlotAttributeDialogShot},
+        {"selection-dialog", SelectionDialogShot},
+        {"matrix-table", MatrixTableShot},
+        {"numeric-keypad", NumericKeypadShot},
+        {"month-calendar", MonthCalendarShot},
+        {"band-list", BandListShot},
+        {"creation-screen", CreationScreenShot},
+        // The run dialogs of the two-week mode, with their week choice.
+        {"auto-create-dialog",
+         [] { return CreationDialogShot(CMD_CREATE_AUTO, CAutoCreateDlg::kDialogId, false, false, true); }},
+        {"optimise-dialog", [] { return CreationDialogShot(CMD_CREATE_OPTIMISE, COptimiseDlg::kDialogId); }},
+        {"initialise-dialog",
+         [] { return CreationDialogShot(CMD_CREATE_INITIALISE, CPieceInitDlg::kDialogId, true, false, true); }},
+        {"fix-dialog", [] { return CreationDialogShot(CMD_CREATE_FIX, CPieceFixDlg::kDialogId, true, false, true); }},
+        {"violation-list",
+         [] { return CreationDialogShot(CMD_CREATE_VIOLATIONS, CAbnormalPieceListDlg::kDialogId, true, true); }},
+        {"creation-conditions", [] { return CreationMenuShot(CMD_CREATION_CONDITIONS, {}); }},
+        {"inter-subject-rules", [] { return CreationMenuShot(CMD_SUBJECT_CONDITIONS, MakeTwoRules); }},
+        {"subject-pair-dialog",
+         [] {
+             return CreationMenuShot(
+                 CMD_SUBJECT_CONDITIONS,
+                 [](QWidget& d, ShotDialogs&) { static_cast<CSubjectPairDlg&>(d).ClickRow(2); },
+                 CSubjectPairDlg::kDialogId);
+         }},
+        {"piece-order",
+         [] {
+             return CreationMenuShot(CMD_LESSON_ORDER, [](QWidget& view, ShotDialogs&) {
+                 if (auto* screen = dynamic_cast<CScr3g0v*>(&view))
+                     for (int position : {2, 3, 7}) screen->ClickPosition(position);
+             });
+         }},
+        {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+        {"screen-101-subject-names", ScreenShot(32768)},
+        {"screen-202-subject-areas", ScreenShot(32802)},
+        {"screen-203-school-duties", ScreenShot(32804)},
+        {"screen-204-meetings", ScreenShot(32773)},
+        {"screen-205-grades", ScreenShot(32774)},
+        {"screen-206-classes", ScreenShot(32806)},
+        {"screen-207-rooms", ScreenShot(32776)},
+        {"screen-208-teachers", ScreenShot(32777)},
+        {"screen-209-lessons", ScreenShot(32778)},
+        {"screen-102-other-names", ScreenShot(32769)},
+        {"screen-201-school-info", ScreenShot(32770)},
+        {"screen-201-school-info-fixed", ScreenShot(32770, FixedTwoWeekDemo)},
+        {"school-info-dialog", SchoolInfoDialogShot},
+        {"env-settings-dialog", EnvSettingsDialogShot},
+        {"subject-picker-dialog", SubjectPickerShot},
+        {"subject-attribute-dialog", SubjectAttributeShot},
+        {"sort-key-dialog", SortKeyShot},
+        {"code-name-dialog", CodeNameShot},
+        {"other-name-dialog", OtherNameShot},
+        {"screen-302-lessons-by-teacher", PieceScreenShot(CMD_LESSONS_BY_TEACHER)},
+        {"screen-303-lessons-by-class", PieceScreenShot(CMD_LESSONS_BY_CLASS)},
+        {"screen-304-lessons-by-room", PieceScreenShot(CMD_LESSONS_BY_ROOM)},
+        {"screen-308-teacher-pieces", PieceScreenShot(CMD_LESSONS_BY_TEACHER, OpenDetail(-1))},
+        {"screen-309-class-pieces", PieceScreenShot(CMD_LESSONS_BY_CLASS, OpenDetail(0, true))},
+        {"screen-310-room-pieces", PieceScreenShot(CMD_LESSONS_BY_ROOM, OpenDetail(0))},
+        {"add-lesson-dialog", AddLessonDialogShot},
+        {"screen-301-special-subjects", PieceScreenShot(CMD_SPECIAL_SUBJECTS)},
+        {"screen-306-special-subject-detail",
+         PieceScreenShot(CMD_SPECIAL_SUBJECTS,
+                         [](CMainFrame& frame) {
+                             CChildFrame* child = frame.ActiveChild();
+                             if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr)
+                                 list->OnCellDoubleClick(0, 2);
+                         })},
+        {"screen-305-piece-links",
+         PieceScreenShot(CMD_LESSON_LINKS,
+                         [](CMainFrame& frame) {
+                             MakeTwoPairs(frame);
+                             CChildFrame* child = frame.ActiveChild();
+                             if (auto* links = child ? dynamic_cast<CScr290v*>(child->View()) : nullptr)
+                                 links->OnInitialUpdate();
+                         })},
+        {"piece-link-dialog",
+         [] {
+             QImage image;
+             PieceScreenShot(CMD_LESSON_LINKS, [&image](CMainFrame& frame) {
+                 ShotDialogs dialogs;
+                 dialogs.Picture(CPieceLinkDlg::kDialogId, [](QDialog& d) {
+                     auto& link = static_cast<CPieceLinkDlg&>(d);
+                     link.ChooseClass(0, 1);
+                     link.ChoosePiece(0, 0);
+                     link.ChooseClass(1, 2);
+                     link.ChoosePiece(1, 1);
+                 });
+                 frame.DispatchCommand(CMD_NEW_RECORD);
+                 image = dialogs.Image();
+             })();
+             return image;
+         }},
+        {"special-subject-dialog",
+         [] {
+             QImage image;
+             PieceScreenShot(CMD_SPECIAL_SUBJECTS, [&image](CMainFrame& frame) {
+                 CChildFrame* child = frame.ActiveChild();
+                 if (auto* list = child ? dynamic_cast<CScr260v*>(child->View()) : nullptr) list->OnCellDoubleClick(0, 2);
+                 for (int k = 0; k < 3; ++k) QApplication::processEvents();
+                 ShotDialogs dialogs;
+                 dialogs.Picture(CSpecialSubjectDlg::kDialogId);
+                 frame.DispatchCommand(CMD_CHANGE_SPECIAL_SUBJECT);
+                 image = dialogs.Image();
+             })();
+             return image;
+         }},
+        {"screen-401-piece-check", PieceScreenShot(CMD_LESSON_CHECK, {}, UnknownTeacherDemo)},
+        {"piece-consistency-dialog", PieceCheckDialogShot(0, CScr390v::kConsistencyDialog)},
+        {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
+        {"slot-teachers-dialog", PieceCheckDialogShot(2, CScr390v::kSlotTeachersDialog)},
+        {"class-day-dialog", PieceCheckDialogShot(3, CScr390v::kClassDayDialog)},
+        {"screen-406-hour-count", HourCountShot},
+        {"screen-801-teaching-units", TeachingUnitShot},
+        {"term-settings-dialog", TermSettingsShot},
+      };
+      AddDisplayShots(all, FindSample, ScratchRoot());
+      return all;
+    }();
+    return shots;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: kelmor-shots OUTDIR [names...]\nnames:");
+        for (const auto& [name, shot] : Shots()) std::fprintf(stderr, " %s", name.c_str());
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    SetupApplicationFont(app);
+    InstallQtTranslations(app);
+    InstallFileNameCodec();
+    std::error_code ec;
+    const fs::path out = fs::absolute(argv[1], ec);
+    fs::create_directories(out, ec);
+    QLockFile scratchLock(QString::fromStdString((fs::temp_directory_path(ec) / "kelmor-shots.lock").string()));
+    if (!scratchLock.lock()) {
+        std::fprintf(stderr, "kelmor-shots: cannot lock the scratch folder %s\n", ScratchRoot().string().c_str());
+        return 1;
+    }
+    std::vector<std::string> names;
+    for (int k = 2; k < argc; ++k) names.emplace_back(argv[k]);
+    if (names.empty())
+        for (const auto& [name, shot] : Shots()) names.push_back(name);
+    int failures = 0;
+    for (const std::string& name : names) {
+        auto it = Shots().find(name);
+        if (it == Shots().end()) {
+            std::fprintf(stderr, "kelmor-shots: no control named %s\n", name.c_str());
+            ++failures;
+            continue;
+        }
+        FreshState();
+        const QImage image = it->second();
+        Settle();
+        if (!Save(image, out / (name + ".png"))) ++failures;
+    }
+    fs::remove_all(ScratchRoot(), ec);
+    return failures == 0 ? 0 : 1;
+}
