@@ -18,6 +18,7 @@
 #include "engine/timetable_load.h"
 #include "shell/app_state.h"
 #include "shell/screen_table.h"
+#include "models/exam/exam_table.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -116,7 +117,7 @@ bool CChildFrame::ConfirmScreenClose(bool printEditsAsked) const {
         return printEditsAsked || a.g_printToolUnsaved[std::size_t(PrintToolKind(screen_))] != 1 ||
                Ask("変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。", "刷匠");
     case SCREEN_EXAM_TIMETABLE:
-        return a.g_examDirty != 1 || Ask("試験時間割が保存されていません。 このまま終了してよろしいですか。", "試験時間割");
+        return g_exam.g_examDirty != 1 || Ask("試験時間割が保存されていません。 このまま終了してよろしいですか。", "試験時間割");
     case SCREEN_CREATE:
         return a.g_creationRunActive != 1;
     default:

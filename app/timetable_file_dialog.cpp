@@ -21,6 +21,7 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "engine/timetable_load.h"
+#include "models/exam/exam_files.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -31,8 +32,10 @@
 #include "ui/layout.h"
 
 std::function<void(int)> CTimetableFileDlg::clearPrintToolEdits;
-std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::saveExamTimetable;
-std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::loadExamTimetable;
+std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::saveExamTimetable =
+    [](const fs::path& folder, const std::string& name) { return ::SaveExamTimetable(folder, name); };
+std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::loadExamTimetable =
+    [](const fs::path& folder, const std::string& name) { return ::LoadExamTimetable(folder, name); };
 
 namespace {
 constexpr char kMark[] = "  ●  ";

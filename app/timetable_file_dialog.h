@@ -28,8 +28,8 @@ public:
 
     // What the dialog needs of parts that live elsewhere: clearing the print-layout edits of a
     // screen (before a timetable is opened, after a layout set is saved), and the exam
-    // timetable's save and load (0 done). An exam mode without them says that the function is not
-    // available yet.
+    // timetable's save and load (0 done; the exam files' own by default). An exam mode without
+    // them says that the function is not available.
     static std::function<void(int screen)> clearPrintToolEdits;
     static std::function<int(const fs::path& folder, const std::string& name)> saveExamTimetable;
     static std::function<int(const fs::path& folder, const std::string& name)> loadExamTimetable;

@@ -308,8 +308,8 @@ int AllocateDataTables() {
         if (!Allocate(39 + i, d.g_workAreas[std::size_t(kind)], n, "ワーク領域")) return -1;
     }
     if (!Allocate(54, d.g_cellMarks, (S + 1) * s.g_classCapacity, "コマチェックテーブル")) return -1;
-    if (!Allocate(55, d.g_examSubjects, 204LL * s.g_classCapacity, "試験監督（科目）テーブル")) return -1;
-    if (!Allocate(56, d.g_examSupervisors, 204LL * s.g_classCapacity, "試験監督（先生）テーブル")) return -1;
+    if (!Allocate(55, d.g_examSubjects, 1LL * EXAM_MAX_SLOTS * s.g_classCapacity, "試験監督（科目）テーブル")) return -1;
+    if (!Allocate(56, d.g_examSupervisors, 1LL * EXAM_MAX_SLOTS * s.g_classCapacity, "試験監督（先生）テーブル")) return -1;
     if (!Allocate(57, d.g_printToolSlotCell, cells(LargestEntityCapacity()), "刷匠テーブル")) return -1;
     if (!Allocate(58, d.g_printToolSlotLines, cells(LargestEntityCapacity()), "刷匠テーブル")) return -1;
     if (!Allocate(59, d.g_printToolCells, 105600, "刷匠テーブル")) return -1;

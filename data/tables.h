@@ -74,8 +74,10 @@ struct StoreState {
     // Fifteen shared int arrays: row marks of list tables, selections and orders of dialogs.
     std::array<std::vector<int>, 15> g_workAreas;
     std::vector<int> g_cellMarks;
-    std::vector<char> g_examSubjects;
-    std::vector<char> g_examSupervisors;
+    // Exam timetable: per class EXAM_MAX_SLOTS cells (class x 50 + slot), a 1-based subject-name
+    // index and a 1-based teacher index, 0 for none.
+    std::vector<int> g_examSubjects;
+    std::vector<int> g_examSupervisors;
     std::vector<int> g_printToolSlotCell;
     std::vector<int> g_printToolSlotLines;
     std::vector<char> g_printToolCells;
@@ -84,6 +86,9 @@ struct StoreState {
     std::array<char, 48> g_termDates{};
     bool allocated = false;
 };
+
+// Exam slot columns of one class row of the exam tables.
+inline constexpr int EXAM_MAX_SLOTS = 50;
 
 // Class, teacher, room and slot grids: one int per cell, indexed by SlotIndex (1-based; element 0
 // is not a cell), and the piece order and the units still to place.

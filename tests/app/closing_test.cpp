@@ -11,6 +11,7 @@
 #include "app/startup_steps.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
+#include "models/exam/exam_table.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
@@ -31,7 +32,7 @@ std::vector<Unsaved> UnsavedScreens() {
     auto& a = g_app;
     return {
         {CMD_EVENTS, SCREEN_EVENTS, &a.g_eventsEdited, "行事が変更されています。"},
-        {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &a.g_examDirty,
+        {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &g_exam.g_examDirty,
          "試験時間割が保存されていません。 このまま終了してよろしいですか。"},
         {CMD_TOOL_TEACHER, SCREEN_TOOL_TEACHER, &a.g_printToolUnsaved[4],
          "変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。"},

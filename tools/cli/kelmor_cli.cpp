@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/cli/free_teachers_command.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -20,9 +21,14 @@
 #include "engine/piece_counts.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
+#include "tools/cli/cli_common.h"
+#include "tools/cli/create_command.h"
 #include "tools/cli/create_command.h"
 #include "tools/cli/export_command.h"
+#include "tools/cli/export_command.h"
 #include "tools/cli/hours_command.h"
+#include "tools/cli/hours_command.h"
+#include "tools/cli/print_command.h"
 #include "tools/cli/print_command.h"
 
 namespace fs = std::filesystem;
@@ -56,6 +62,7 @@ const char kUsage[] =
     "  create DIR   run automatic creation on DIR and write the timetable (kelmor-cli create --help)\n"
     "  print DIR    print a timetable view to a PDF file (see below)\n"
     "  export DIR   file a timetable view as text, CSV or XML (see below)\n"
+    "  free-teachers DIR  the teachers free to supervise a self-study period (see below)\n"
     "  hours DIR    the hour counts of a grade or a teacher (kelmor-cli hours --help)\n"
     "\n"
     "options:\n"
@@ -79,6 +86,7 @@ const char kUsage[] =
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
     std::fputs(kViewCommandsUsage, out);
+    std::fputs(kFreeTeachersUsage, out);
     return status;
 }
 
@@ -353,6 +361,7 @@ int main(int argc, char** argv) {
     }
     if (args.command == "create") return RunCreateCommand(argc - 2, argv + 2);
     if (args.command == "export") return RunExportCommand(argc - 2, argv + 2);
+    if (args.command == "free-teachers") return RunFreeTeachersCommand(argc - 2, argv + 2);
     if (args.command == "hours") return RunHoursCommand(argc - 2, argv + 2);
     if (args.command == "print") return RunPrintProgram(argc - 2, argv + 2);
     if (args.command != "check" && args.command != "resave" && args.command != "pieces") {

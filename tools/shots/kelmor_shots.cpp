@@ -56,7 +56,7 @@
 #include "screens/basic/env_settings_dialog.h"
 #include "screens/basic/name_dialogs.h"
 #include "screens/basic/school_info_dialog.h"
-#include "screens/basic/sort_key_dialog.h"
+#include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
 #include "screens/creation/creation_dialogs.h"
@@ -93,6 +93,9 @@
 #include "ui/progress_dialogs.h"
 #include "ui/selection_dialog.h"
 #include "ui/slot_attribute_dialog.h"
+#include "models/exam/exam_table.h"
+#include "screens/exam/exam_dialogs.h"
+#include "screens/exam/free_teacher_dialog.h"
 
 namespace fs = std::filesystem;
 
@@ -1051,6 +1054,50 @@ QImage OtherNameShot() {
 }
 
 
+// ---- Exam timetable and supervisor search ----
+
+// The exam timetable screen with three slots and a few cells filled through the screen's model.
+void FillExamDemo(CMainFrame& frame) {
+    for (const char* name : {"6/1 1st", "6/1 2nd", "6/2 1st"}) (void)AppendExamSlot(name);
+    ExamConditionSettings none;
+    none.enabled = {0, 0, 0, 0};
+    for (int c = 0; c < 4; ++c) {
+        (void)SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUBJECT, 0, c, c);
+        (void)AssignExamSupervisor(none, EXAM_CLASS_ROWS, 0, c, c + 2);
+        (void)SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUBJECT, 1, c, c + 4);
+    }
+    (void)AssignExamSupervisor(none, EXAM_CLASS_ROWS, 2, 0, 3);
+    // The frame maximised again afterwards lays the screen out and draws it with the slots.
+    if (CChildFrame* child = frame.ActiveChild()) child->showNormal();
+}
+
+QImage ExamSlotNameShot() {
+    CExamSlotNameDlg dialog;
+    return Grab(dialog);
+}
+
+QImage ExamConditionsShot() {
+    CExamConditionsDlg dialog;
+    return Grab(dialog);
+}
+
+QImage ExamDisplayShot() {
+    CExamDisplayDlg dialog;
+    return Grab(dialog);
+}
+
+QImage SupervisionCountShot() {
+    CSupervisionCountDlg dialog;
+    return Grab(dialog);
+}
+
+// 空き先生情報 for the second period of the first day, on the demo without a timetable.
+QImage FreeTeacherShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CFreeTeacherDlg dialog(nullptr, 3, 1, 2);
+    return Grab(dialog);
+}
+
 // ---- Piece set-up ----
 
 // A piece screen opened by its command on the junior-high demo and worked on by step.
@@ -1201,6 +1248,13 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-206-classes", ScreenShot(32806)},
         {"screen-207-rooms", ScreenShot(32776)},
         {"screen-208-teachers", ScreenShot(32777)},
+        {"screen-701-supervisor-search", ScreenShot(32805)},
+        {"screen-702-exam-timetable", ScreenShot(32807, {}, FillExamDemo)},
+        {"exam-slot-name-dialog", ExamSlotNameShot},
+        {"exam-conditions-dialog", ExamConditionsShot},
+        {"exam-display-dialog", ExamDisplayShot},
+        {"supervision-count-dialog", SupervisionCountShot},
+        {"free-teacher-dialog", FreeTeacherShot},
         {"screen-209-lessons", ScreenShot(32778)},
         {"screen-102-other-names", ScreenShot(32769)},
         {"screen-201-school-info", ScreenShot(32770)},

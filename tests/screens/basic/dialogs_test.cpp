@@ -14,7 +14,7 @@
 #include "screens/basic/env_settings_dialog.h"
 #include "screens/basic/name_dialogs.h"
 #include "screens/basic/other_names_view.h"
-#include "screens/basic/sort_key_dialog.h"
+#include "screens/common/sort_key_dialog.h"
 #include "screens/common/subject_dialogs.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 #include "ui/frame_fonts.h"

@@ -1,4 +1,4 @@
-#include "screens/basic/sort_key_dialog.h"
+#include "screens/common/sort_key_dialog.h"
 
 #include <QPushButton>
 

@@ -1,0 +1,31 @@
+#pragma once
+// The exam timetable files in the timetable folder: <name>.SKD, the slot names (one code-dictionary
+// line per slot, in slot order), and <name>.SKN, the cells (slot code, class code, subject-name
+// code, teacher code, 10 bytes each, one line per cell with a subject or a supervisor). Both begin
+// with the data-file header; a first line that is no header is read as data.
+//
+// Both files are written through temporary files and replace the old ones only when both are
+// complete; each keeps its own backup: <name>.BAK holds the previous .SKN, <name>.BKD the previous
+// .SKD.
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+inline constexpr char kExamSlotBackupExt[] = ".BKD";
+inline constexpr char kExamSlotTempExt[] = ".$$D";
+// Shown when a .SKD names more slots than the table has columns; the rest is not read.
+inline constexpr char kExamSlotsCutText[] = "試験日時が50を越えています。51番目以降は読み込みません。";
+
+// Writes both files. 0 written; 1 not written (writing off, a bad name, or a temporary file that
+// cannot be created); 2 write error. On any failure the old files and backups stay as they were
+// and g_examDirty is unchanged; on success it is cleared.
+[[nodiscard]] int SaveExamTimetable(const fs::path& folder, const std::string& name);
+// Empties the exam timetable, then reads both files. 0 read; 1 .SKN missing or empty (the slot
+// names of a present .SKD stay); 2 not a data file; -1 the dictionary was full while reading the
+// slot names. g_examDirty is cleared on 0 and left as it was otherwise.
+[[nodiscard]] int LoadExamTimetable(const fs::path& folder, const std::string& name);
+// Appends the slot names of <name>.SKD as slots 0, 1, ... in file order (codes renumbered, a code
+// repeated in the file taken once, at most 50 with a message). 0, 1 missing or empty, 2 not a data
+// file, -1 dictionary full. Called by LoadExamTimetable on an emptied table.
+[[nodiscard]] int LoadExamSlotNames(const fs::path& folder, const std::string& name);

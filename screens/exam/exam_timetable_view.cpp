@@ -1,0 +1,305 @@
+// The exam timetable screen (試験時間割 702): exam slots as columns, classes or teachers as rows, a
+// subject and a supervisor in each cell; slots made, renamed, inserted and deleted, cells chosen,
+// copied, pasted and cleared under the supervisor conditions, the teachers' counts updated, and the
+// exam files saved and opened through the timetable file dialog.
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QRadioButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QToolBar>
+
+#include "data/host/message_service.h"
+#include "data/state.h"
+#include "models/exam/exam_grid.h"
+#include "models/exam/exam_print.h"
+#include "models/exam/exam_table.h"
+#include "models/files/timetable_files.h"
+#include "models/print/report_writer.h"
+#include "platform/drawn_view.h"
+#include "platform/sjis_codec.h"
+#include "screens/common/screen_printing.h"
+#include "screens/exam/exam_dialogs.h"
+#include "screens/screen_view.h"
+#include "shell/screen_table.h"
+#include "shell/screen_views.h"
+#include "shell/shell.h"
+#include "ui/frame_fonts.h"
+
+namespace {
+
+constexpr int kCmdLoad = 388, kCmdSave = 387, kCmdDeleteFile = 32873, kCmdConditions = 475, kCmdNew = 32879,
+              kCmdUpdate = 204, kCmdDelete = 32880, kCmdClear = 32900, kCmdCopy = 57634, kCmdPaste = 57637,
+              kCmdDisplay = 32901, kCmdPrint = 57607, kCmdPreview = 57609, kClassRadio = 1005,
+              kTeacherRadio = 1035;
+
+class ExamCanvas : public DrawnView {
+public:
+    using DrawnView::DrawnView;
+    std::function<void(IDrawContext&)> onDraw;
+    std::function<void(int, int, bool)> onClick;
+
+protected:
+    void OnDraw(IDrawContext& dc) override {
+        if (onDraw) onDraw(dc);
+    }
+    void mousePressEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick(int(e->position().x()), int(e->position().y()), false);
+    }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::LeftButton && onClick) onClick(int(e->position().x()), int(e->position().y()), true);
+    }
+};
+
+bool Ask(const char* text) {
+    return ShowMessage(text, kExamCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+}
+void Inform(const char* text) { ShowMessage(text, kExamCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL); }
+
+class CExamTimetableView : public CScreenView {
+public:
+    explicit CExamTimetableView(IScreenFrame& frame) : CScreenView(frame) {
+        canvas_ = new ExamCanvas(this);
+        canvas_->SetBackground(RGB(255, 255, 255));
+        canvas_->onDraw = [this](IDrawContext& dc) { Draw(dc); };
+        canvas_->onClick = [this](int x, int y, bool twice) { twice ? OnDoubleClick(x, y) : OnClick(x, y); };
+        vbar_ = new QScrollBar(Qt::Vertical, this);
+        hbar_ = new QScrollBar(Qt::Horizontal, this);
+        connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { view_.firstRow = v; canvas_->Redraw(); });
+        connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { view_.firstSlot = v; canvas_->Redraw(); });
+        SetExamNameDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
+    }
+
+    void OnInitialUpdate() override {
+        EmptyExamTimetable();
+        view_ = ExamGridView{};
+        view_.display.subjectWidth = std::clamp(g_settings.g_subjectNameLen, 2, 20);
+        conditions_ = ExamConditionSettings{};
+        copy_ = ExamCopySource{};
+        lastRow_ = lastSlot_ = lastClick_ = -1;
+        if (QToolBar* bar = DialogBar()) {
+            classes_ = new QRadioButton(QString::fromUtf8("ｸﾗｽ"), bar);
+            teachers_ = new QRadioButton(QString::fromUtf8("先生"), bar);
+            classes_->setObjectName(QString::number(kClassRadio));
+            teachers_->setObjectName(QString::number(kTeacherRadio));
+            classes_->setChecked(true);
+            bar->addWidget(classes_);
+            bar->addWidget(teachers_);
+            connect(classes_, &QRadioButton::toggled, this, [this](bool on) { SetRowKind(on ? EXAM_CLASS_ROWS : EXAM_TEACHER_ROWS); });
+        }
+        LayOut();
+    }
+
+    bool OnScreenCommand(int id) override {
+        switch (id) {
+        case kCmdLoad: OnLoadExam(); return true;
+        case kCmdSave: FileDialog(TFM_EXAM_SAVE); return true;
+        case kCmdDeleteFile: FileDialog(TFM_EXAM_DELETE); return true;
+        case kCmdConditions: {
+            CExamConditionsDlg dlg(this);
+            dlg.settings = conditions_;
+            if (dlg.DoModal()) conditions_ = dlg.settings;
+            canvas_->Redraw();
+            return true;
+        }
+        case kCmdDisplay: {
+            CExamDisplayDlg dlg(this);
+            dlg.settings = view_.display;
+            if (dlg.DoModal()) view_.display = dlg.settings;
+            LayOut();
+            return true;
+        }
+        case kCmdPrint:
+            if (Ask("印字してもよろしいですか。")) PrintListJob(this, MakeExamPrintJob(view_));
+            return true;
+        case kCmdPreview: PreviewListJob(this, MakeExamPrintJob(view_)); return true;
+        case kCmdNew: OnNewSlot(); return true;
+        case kCmdDelete: OnDeleteSlot(); return true;
+        case kCmdUpdate:
+            if (ShowMessage("データを更新してもよろしいですか。", kExamCaption, MB_YESNO | MB_TASKMODAL) == IDYES) {
+                AddSupervisionsToCounts();
+                canvas_->Redraw();
+            }
+            return true;
+        case kCmdClear:
+            if (lastSlot_ < 0) return true;
+            if (!Ask("指定されたデータをクリアしてよろしいですか。")) return true;
+            if (lastClick_ == EXAM_CLICK_SUBJECT || lastClick_ == EXAM_CLICK_SECOND) ClearExamCell(view_.rowKind, lastSlot_, lastRow_);
+            canvas_->Redraw();
+            return true;
+        case kCmdCopy: {
+            std::string name;
+            // The prompt goes to the main window's message line.
+            if (CopyExamLine(copy_, view_.rowKind, lastClick_, lastSlot_, lastRow_, name) && !name.empty())
+                if (auto* main = qobject_cast<QMainWindow*>(window()))
+                    main->statusBar()->showMessage(QString::fromUtf8("複写先を指定してください.[") +
+                                                   QString::fromStdString(SjisToUtf8(name)) + "] ");
+            return true;
+        }
+        case kCmdPaste:
+            if (copy_.set && PasteExamLine(copy_, conditions_, view_.rowKind, lastClick_, lastSlot_, lastRow_)) canvas_->Redraw();
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override {
+        checked = false;
+        if (id == kCmdDelete || id == kCmdClear) {
+            enabled = g_exam.g_examSlotCount > 0;
+            return true;
+        }
+        return false;
+    }
+
+    const QImage& Picture() const { return canvas_->BackingImage(); }
+    const ExamGridView& GridView() const { return view_; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        CScreenView::resizeEvent(event);
+        LayOut();
+    }
+
+private:
+    void LayOut() {
+        const int thick = 16;
+        canvas_->setGeometry(0, 0, std::max(0, width() - thick), std::max(0, height() - thick));
+        vbar_->setGeometry(width() - thick, 0, thick, std::max(0, height() - thick));
+        hbar_->setGeometry(0, height() - thick, std::max(0, width() - thick), thick);
+        view_.charWidth = g_frameFonts.g_charWidth;
+        view_.lineHeight = g_frameFonts.g_lineHeight;
+        FitExamGrid(view_, canvas_->width(), canvas_->height());
+        const int rows = ExamRowCount(view_.rowKind);
+        vbar_->setRange(0, std::max(0, rows - view_.visibleRows));
+        // One position beyond the last slot, so that the header after it can be reached.
+        hbar_->setRange(0, std::max(0, g_exam.g_examSlotCount - view_.visibleSlots + 1));
+        canvas_->Redraw();
+    }
+
+    void Draw(IDrawContext& dc) {
+        dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, RGB(255, 255, 255));
+        dc.SelectFont(g_frameFonts.g_displayFont);
+        if (view_.selectedSlot >= g_exam.g_examSlotCount) view_.selectedSlot = g_exam.g_examSlotCount - 1;
+        if (g_exam.g_examSlotCount > 0) {
+            if (view_.selectionKind == 0) view_.selectionKind = 1;
+            if (view_.selectedSlot < 0) view_.selectedSlot = 0;
+            if (lastSlot_ < 0) lastSlot_ = view_.selectedSlot;
+        }
+        DrawExamGrid(dc, view_);
+    }
+
+    void SetRowKind(int kind) {
+        view_.rowKind = kind;
+        view_.selectionKind = 0;
+        view_.selectedSlot = view_.selectedRow = -1;
+        view_.firstRow = view_.firstSlot = 0;
+        copy_ = ExamCopySource{};
+        lastRow_ = lastSlot_ = lastClick_ = -1;
+        LayOut();
+    }
+
+    void OnClick(int x, int y) {
+        int row = -1, slot = -1;
+        const int hit = HitTestExamGrid(view_, x, y, row, slot);
+        if (hit == EXAM_CLICK_NONE) return;
+        lastClick_ = hit;
+        lastRow_ = row;
+        lastSlot_ = slot;
+        if (hit == EXAM_CLICK_SLOT) {
+            view_.selectionKind = 1;
+            view_.selectedSlot = slot;
+        } else if (hit == EXAM_CLICK_SUBJECT || hit == EXAM_CLICK_SECOND) {
+            view_.selectionKind = hit;
+            view_.selectedSlot = slot;
+            view_.selectedRow = row;
+        }
+        canvas_->Redraw();
+    }
+
+    void OnDoubleClick(int x, int y) {
+        int row = -1, slot = -1;
+        const int hit = HitTestExamGrid(view_, x, y, row, slot);
+        OnClick(x, y);
+        if (hit == EXAM_CLICK_SLOT) {
+            CExamSlotNameDlg dlg(this);
+            dlg.name = ExamSlotName(slot).substr(0, 8);
+            if (dlg.DoModal()) RenameExamSlot(slot, dlg.name);
+        } else if (hit == EXAM_CLICK_AFTER_LAST) {
+            CExamSlotNameDlg dlg(this);
+            if (dlg.DoModal()) AppendExamSlot(dlg.name);
+            LayOut();
+        } else if (hit == EXAM_CLICK_ROW && view_.rowKind == EXAM_TEACHER_ROWS) {
+            CSupervisionCountDlg dlg(this);
+            const TeacherRec& t = g_store.g_teachers[std::size_t(row)];
+            dlg.examCount = t.examCount;
+            dlg.annualExamCount = t.annualExamCount;
+            if (dlg.DoModal()) {
+                SetSupervisionCounts(row, dlg.examCount, dlg.annualExamCount);
+                g_exam.g_examDirty = 1;
+            }
+        } else if (hit == EXAM_CLICK_SUBJECT) {
+            if (view_.rowKind == EXAM_TEACHER_ROWS && ExamCellClass(view_.rowKind, slot, row) < 0) {
+                Inform("クラスを設定して下さい。");
+                return;
+            }
+            CExamPickDlg dlg(this);
+            dlg.pickKind = CExamPickDlg::kSubjects;
+            if (dlg.DoModal()) ChooseExamSubject(view_.rowKind, slot, row, dlg.chosen);
+        } else if (hit == EXAM_CLICK_SECOND) {
+            CExamPickDlg dlg(this);
+            dlg.pickKind = view_.rowKind == EXAM_CLASS_ROWS ? CExamPickDlg::kTeachers : CExamPickDlg::kClasses;
+            if (dlg.DoModal()) AssignExamSupervisor(conditions_, view_.rowKind, slot, row, dlg.chosen);
+        }
+        canvas_->Redraw();
+    }
+
+    void OnNewSlot() {
+        if (lastSlot_ < 0 || lastSlot_ >= g_exam.g_examSlotCount) {
+            Inform("挿入できませんでした。");
+            return;
+        }
+        CExamSlotNameDlg dlg(this);
+        if (!dlg.DoModal()) return;
+        InsertExamSlot(lastSlot_, dlg.name);
+        LayOut();
+    }
+
+    void OnDeleteSlot() {
+        if (lastSlot_ < 0 || lastSlot_ >= g_exam.g_examSlotCount) {
+            Inform("削除できませんでした。");
+            return;
+        }
+        if (!Ask("指定された試験日時を削除してよろしいですか。")) return;
+        DeleteExamSlot(lastSlot_);
+        lastSlot_ = -1;
+        LayOut();
+    }
+
+    void OnLoadExam() {
+        if (g_exam.g_examDirty == 1 && !Ask("試験時間割が保存されていません。 このまま読み込みしますか。")) return;
+        if (FileDialog(TFM_EXAM_OPEN)) SetRowKind(view_.rowKind);
+    }
+
+    bool FileDialog(int mode) {
+        IShell* shell = Shell();
+        return shell && shell->RunTimetableFileDialog(this, mode, false) == QDialog::Accepted;
+    }
+
+    ExamCanvas* canvas_ = nullptr;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QRadioButton* classes_ = nullptr;
+    QRadioButton* teachers_ = nullptr;
+    ExamGridView view_;
+    ExamConditionSettings conditions_;
+    ExamCopySource copy_;
+    int lastRow_ = -1, lastSlot_ = -1, lastClick_ = -1;
+};
+
+const ScreenViewRegistration kExamTimetable{SCREEN_EXAM_TIMETABLE,
+                                            [](IScreenFrame& frame) -> QWidget* { return new CExamTimetableView(frame); }};
+
+}  // namespace
