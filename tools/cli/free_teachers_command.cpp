@@ -1,5 +1,5 @@
 // kelmor-cli free-teachers DIR --date MMDD --period N [--sort teacher|area|class|count]
-#include "app/cli/free_teachers_command.h"
+#include "tools/cli/free_teachers_command.h"
 
 #include <algorithm>
 #include <chrono>

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/cli/free_teachers_command.h"
+#include "tools/cli/free_teachers_command.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
