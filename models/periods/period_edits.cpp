@@ -1,0 +1,550 @@
+#include "models/periods/period_edits.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <system_error>
+
+#include "data/files/file_util.h"
+#include "data/files/lesson_file.h"
+#include "data/files/slot_attribute_file.h"
+#include "data/files/special_subject_file.h"
+#include "data/host/message_service.h"
+#include "data/periods/period_switch.h"
+#include "data/periods/periods.h"
+#include "data/periods/school_year.h"
+#include "data/state.h"
+#include "data/week_shape.h"
+
+namespace {
+
+constexpr char kListCaption[] = "実施期間入力";
+constexpr char kFileCaption[] = "期間";
+constexpr char kSettingsName[] = "klmbas00.dat";
+// Lines of klmbas00.dat that carry the week shape.
+constexpr int kDaysLine = 8;
+constexpr int kModeLine = 20;
+constexpr int kSaturdayLine = 27;
+
+void Tell(const std::string& text, const char* caption = kListCaption) {
+    ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+std::string FourDigits(int value) {
+    char field[16];
+    std::snprintf(field, sizeof field, "%4d", value);
+    return field;
+}
+
+// The line with its first four bytes (a right-aligned number) replaced.
+std::string ReplaceNumberField(const std::string& line, int value) {
+    std::string patched = FourDigits(value);
+    if (line.size() > 4) patched += line.substr(4);
+    return patched;
+}
+
+// The lines of a text file, each with its own line end ("\r\n", "\n" or none at the end).
+std::vector<std::string> SplitKeepingEnds(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        std::size_t feed = bytes.find('\n', at);
+        std::size_t next = feed == std::string::npos ? bytes.size() : feed + 1;
+        lines.push_back(bytes.substr(at, next - at));
+        at = next;
+    }
+    return lines;
+}
+
+// Writes bytes to path through a temporary file of the same folder that replaces it only when
+// complete.
+bool WriteFileSafely(const fs::path& path, const std::string& bytes) {
+    const fs::path temp = path.parent_path() / (path.filename().string() + ".$$$");
+    TextFileWriter out;
+    RemoveFile(temp);
+    if (!out.Open(temp)) return false;
+    if (!out.WriteRaw(bytes)) {
+        out.Discard();
+        return false;
+    }
+    if (!out.Close() || !RenameFile(temp, path)) {
+        RemoveFile(temp);
+        return false;
+    }
+    SyncFolder(path.parent_path());
+    return true;
+}
+
+bool EntryExists(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+// A folder beside the period folders for files kept aside during an edit: a name no period folder
+// can have, made fresh.
+fs::path MakeAsideFolder(const std::string& name) {
+    for (int n = 0; n < 100; ++n) {
+        fs::path folder = g_settings.g_dataFolder / (name + ".$" + std::to_string(n));
+        std::error_code error;
+        if (EntryExists(folder)) continue;
+        if (fs::create_directory(folder, error) && !error) return folder;
+        return {};
+    }
+    return {};
+}
+
+// The files of a folder that an edit may touch, kept aside so that a failed edit puts every one of
+// them back as it was (a file that was not there is removed again).
+class FolderSnapshot {
+public:
+    ~FolderSnapshot() { Discard(); }
+
+    // Copies the files of names present in folder aside. False when that failed (nothing kept).
+    bool Take(const fs::path& folder, const std::vector<std::string>& names) {
+        folder_ = folder;
+        aside_ = MakeAsideFolder(folder.filename().string());
+        if (aside_.empty()) return false;
+        for (const std::string& name : names) {
+            fs::path existing = ResolveExistingPath(folder, name);
+            Entry entry{name, existing, FileExists(existing)};
+            if (entry.present) {
+                std::error_code error;
+                fs::copy_file(existing, aside_ / name, fs::copy_options::overwrite_existing, error);
+                if (error) {
+                    Discard();
+                    return false;
+                }
+            }
+            entries_.push_back(entry);
+        }
+        return true;
+    }
+
+    // Puts every kept file back and removes those that were not there.
+    void Restore() {
+        for (const Entry& entry : entries_) {
+            fs::path now = ResolveExistingPath(folder_, entry.name);
+            std::error_code error;
+            if (FileExists(now) && (!entry.present || now != entry.path)) fs::remove(now, error);
+            if (entry.present) fs::rename(aside_ / entry.name, entry.path, error);
+        }
+        SyncFolder(folder_);
+    }
+
+    // Removes the files an edit made that were not there before and whose names are in names.
+    void RemoveNew(const std::vector<std::string>& names) {
+        for (const Entry& entry : entries_) {
+            if (entry.present || std::find(names.begin(), names.end(), entry.name) == names.end()) continue;
+            fs::path now = ResolveExistingPath(folder_, entry.name);
+            if (FileExists(now)) RemoveFile(now);
+        }
+    }
+
+    void Discard() {
+        std::error_code error;
+        if (!aside_.empty()) fs::remove_all(aside_, error);
+        aside_.clear();
+        entries_.clear();
+    }
+
+private:
+    struct Entry {
+        std::string name;
+        fs::path path;
+        bool present;
+    };
+    fs::path folder_, aside_;
+    std::vector<Entry> entries_;
+};
+
+// Names of the data files and of the backups and temporaries their saves leave.
+std::vector<std::string> WithSaveCompanions(const std::vector<std::string>& names) {
+    std::vector<std::string> all;
+    for (const std::string& name : names) {
+        std::string stem = name.substr(0, name.rfind('.'));
+        all.push_back(name);
+        all.push_back(stem + ".bak");
+        all.push_back(stem + ".$$$");
+    }
+    return all;
+}
+
+// The companions of names alone: what a conversion leaves beside the files of a new period.
+std::vector<std::string> CompanionsOnly(const std::vector<std::string>& names) {
+    std::vector<std::string> all = WithSaveCompanions(names), companions;
+    for (const std::string& name : all)
+        if (std::find(names.begin(), names.end(), name) == names.end()) companions.push_back(name);
+    return companions;
+}
+
+// The files of a folder that the three conversions and the settings patch rewrite.
+const std::vector<std::string>& ShapeFileNames() {
+    static const std::vector<std::string> names{"klmbas00.dat", "klmlesb0.dat", "klmspeb0.dat", "klmatrb0.dat",
+                                                "klmatrb2.dat"};
+    return names;
+}
+
+PeriodRec NodeWithShape(const char* start, const char* end, const PeriodWeekShape& shape) {
+    return MakePeriodNode(0, start, end, shape.mode, shape.alternateSaturday, shape.daysPerWeek);
+}
+
+// A conversion of a file went through: rewritten, left alone because it cannot be read as its
+// layout, or not there to convert. A file that is there but could not be rewritten fails it.
+bool ConversionDone(int result, bool present) { return result == 0 || result == 3 || (result == 1 && !present); }
+
+// The slot-attribute files cut or filled to the shape's days; week 2 deleted in the weekly mode.
+bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node) {
+    const std::string week1 = SlotAttributePartName(kSlotAttributeBaseName, 0);
+    const std::string week2 = SlotAttributePartName(kSlotAttributeBaseName, 1);
+    const fs::path week1Path = ResolveExistingPath(folder, week1 + ".DAT");
+    const fs::path week2Path = ResolveExistingPath(folder, week2 + ".DAT");
+    const bool weekly = node.timetableMode == TT_MODE_WEEKLY;
+    bool present = FileExists(week1Path);
+    if (!ConversionDone(ReshapeSlotAttributeFile(folder, week1, weekly ? node.daysPerWeek : DaysPerWeek(node.alternateSaturday)),
+                        present))
+        return false;
+    present = FileExists(week2Path);
+    if (weekly) return !present || RemoveFile(week2Path);
+    return ConversionDone(ReshapeSlotAttributeFile(folder, week2, 5), present);
+}
+
+// Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
+// False (with its message) when a step failed.
+bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodWeekShape& shape,
+                        const char* writeFailText) {
+    auto present = [&](const char* name) { return FileExists(ResolveExistingPath(folder, name)); };
+    const bool lessons = present("klmlesb0.dat"), specials = present("klmspeb0.dat");
+    if (!ReshapeSlotAttributesChecked(folder, node) ||
+        !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node), specials) ||
+        !ConversionDone(ClearPeriodLessonAttributes(folder, node), lessons)) {
+        Tell(writeFailText, kFileCaption);
+        return false;
+    }
+    int patched = PatchPeriodSettingsLines(folder, shape);
+    if (patched == 1) {
+        Tell("期間ファイルを読み込みことができません。", kFileCaption);
+        return false;
+    }
+    if (patched == 2) {
+        Tell(writeFailText, kFileCaption);
+        return false;
+    }
+    return true;
+}
+
+// Position of the node with these dates; 0 (the whole year) when none has them.
+int FindPeriod(const char* start, const char* end) {
+    const auto& list = g_periods.g_periodList;
+    for (int i = 1; i < int(list.size()); ++i)
+        if (std::memcmp(list[std::size_t(i)].start, start, 4) == 0 && std::memcmp(list[std::size_t(i)].end, end, 4) == 0)
+            return i;
+    return 0;
+}
+
+// Remembers the current period by its dates and finds it again after the list changed.
+class CurrentPeriodKeeper {
+public:
+    CurrentPeriodKeeper() {
+        const auto& p = g_periods;
+        if (p.g_curPeriod > 0 && p.g_curPeriod < int(p.g_periodList.size())) {
+            const PeriodRec& node = p.g_periodList[std::size_t(p.g_curPeriod)];
+            std::memcpy(start_, node.start, 4);
+            std::memcpy(end_, node.end, 4);
+            wholeYear_ = false;
+        }
+    }
+    void Moved(const char* start, const char* end) {
+        std::memcpy(start_, start, 4);
+        std::memcpy(end_, end, 4);
+    }
+    bool Is(const PeriodRec& node) const {
+        return !wholeYear_ && std::memcmp(node.start, start_, 4) == 0 && std::memcmp(node.end, end_, 4) == 0;
+    }
+    void FindAgain() const { g_periods.g_curPeriod = wholeYear_ ? 0 : FindPeriod(start_, end_); }
+
+private:
+    char start_[4]{}, end_[4]{};
+    bool wholeYear_ = true;
+};
+
+bool DatesAreSound(const char* start, const char* end) {
+    int month = 0, day = 0;
+    if (!ParseMmdd(start, month, day) || !ParseMmdd(end, month, day) ||
+        SchoolYearDayNumber(end) < SchoolYearDayNumber(start)) {
+        ShowMessage("実施期間が正しくありません。", "期間入力", MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    return true;
+}
+
+bool ShapeIsSound(const PeriodWeekShape& shape) {
+    return shape.mode >= TT_MODE_WEEKLY && shape.mode <= TT_MODE_VARIABLE &&
+           (shape.alternateSaturday == 0 || shape.alternateSaturday == 1) && shape.daysPerWeek >= 1 &&
+           shape.daysPerWeek <= g_maxDaysPerCycle;
+}
+
+bool RefuseOverlap(const char* start, const char* end, int except) {
+    if (!PeriodsOverlap(start, end, except)) return false;
+    Tell("この期間は他の期間と重複しています。");
+    return true;
+}
+
+// Copies each of the period's files present in from into to (through a temporary file each).
+bool CopyPeriodFiles(const fs::path& from, const fs::path& to) {
+    for (const std::string& name : PeriodCopiedFileNames()) {
+        fs::path source = ResolveExistingPath(from, name);
+        if (!FileExists(source)) continue;
+        std::string bytes;
+        if (!ReadWholeFile(source, bytes)) return false;
+        // A copy keeps the name as the source spells it, unless the folder has the file already.
+        if (!WriteFileSafely(ResolveExistingPath(to, source.filename().string()), bytes)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::vector<std::string>& PeriodCopiedFileNames() {
+    static const std::vector<std::string> names{
+        "klmbas00.dat", "klmcodb0.dat", "klmlcob0.dat", "klmteab0.dat", "klmromb0.dat", "klmclab0.dat", "klmgrab0.dat",
+        "klmsbjb0.dat", "klmmeeb0.dat", "klmlesb0.dat", "klmspeb0.dat", "klmpieb0.dat", "klmatrb0.dat", "klmrulb0.dat",
+        "klmatrb2.dat", "klmcrsb0.dat", "klmslcb0.dat", "klmsllb0.dat", "klmstdb0.dat"};
+    return names;
+}
+
+bool PeriodsOverlap(const char* start, const char* end, int except) {
+    const int s = SchoolYearDateKey(start), e = SchoolYearDateKey(end);
+    const auto& list = g_periods.g_periodList;
+    for (int i = 1; i < int(list.size()); ++i) {
+        if (i == except) continue;
+        const int b = SchoolYearDateKey(list[std::size_t(i)].start), c = SchoolYearDateKey(list[std::size_t(i)].end);
+        const bool identical = s == b && e == c;
+        if (b <= s && s <= c && b <= e && e <= c) {
+            if (identical) return true;
+        } else if (s <= b && c <= e) {
+            if (identical) return true;
+        } else if ((b <= s && s <= c) || (b <= e && e <= c) || (s <= b && b <= e) || (s <= c && c <= e)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int SortedPeriodPosition(const char* start, const char* end) {
+    const int s = SchoolYearDateKey(start), e = SchoolYearDateKey(end);
+    const auto& list = g_periods.g_periodList;
+    for (int i = 1; i < int(list.size()); ++i) {
+        const int b = SchoolYearDateKey(list[std::size_t(i)].start), c = SchoolYearDateKey(list[std::size_t(i)].end);
+        if (b > s || (b == s && c < e)) return i;
+    }
+    return std::max(1, int(list.size()));
+}
+
+int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shape) {
+    const fs::path path = ResolveExistingPath(folder, kSettingsName);
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return 1;
+    try {
+        std::vector<std::string> lines = SplitKeepingEnds(bytes);
+        if (int(lines.size()) < kSaturdayLine) return 1;
+        auto patch = [&](int lineNumber, int value) {
+            std::string& line = lines[std::size_t(lineNumber - 1)];
+            std::size_t bodyEnd = line.find_first_of("\r\n");
+            if (bodyEnd == std::string::npos) bodyEnd = line.size();
+            line = ReplaceNumberField(line.substr(0, bodyEnd), value) + line.substr(bodyEnd);
+        };
+        if (shape.mode == TT_MODE_WEEKLY) patch(kDaysLine, shape.daysPerWeek);
+        patch(kModeLine, shape.mode);
+        patch(kSaturdayLine, shape.alternateSaturday);
+        std::string patched;
+        for (const std::string& line : lines) patched += line;
+        return WriteFileSafely(path, patched) ? 0 : 2;
+    } catch (const std::bad_alloc&) {
+        return 2;
+    }
+}
+
+PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {
+    auto& list = g_periods.g_periodList;
+    if (int(list.size()) >= kMaxPeriodNodes) {
+        Tell("これ以上設定できません。");
+        return PeriodEditResult::kRefused;
+    }
+    if (list.empty() || !DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
+    if (RefuseOverlap(start, end, -1)) return PeriodEditResult::kRefused;
+    const PeriodRec node = NodeWithShape(start, end, shape);
+    const fs::path folder = PeriodFolderForDates(start, end);
+    const fs::path source = CurrentPeriodFolder();
+    if (folder.empty() || source.empty()) return PeriodEditResult::kRefused;
+
+    if (g_settings.g_updateSetting != -99) {
+        const char* failText = "期間ファイルは作成できませんでした。";
+        std::error_code error;
+        const bool created = !EntryExists(folder);
+        if (created && (!fs::create_directory(folder, error) || error)) {
+            Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        if (!created && !fs::is_directory(fs::symlink_status(folder, error))) {
+            Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        auto undoFolder = [&] {
+            if (created) fs::remove(folder, error);
+        };
+        FolderSnapshot snapshot;
+        const std::vector<std::string> touched = WithSaveCompanions(PeriodCopiedFileNames());
+        if (!snapshot.Take(folder, touched)) {
+            undoFolder();
+            Tell(failText, kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        if (!CopyPeriodFiles(source, folder)) {
+            snapshot.Restore();
+            undoFolder();
+            Tell(failText, kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+            snapshot.Restore();
+            undoFolder();
+            return PeriodEditResult::kFailed;
+        }
+        // The new period holds one file per name, without the backups its conversions left.
+        snapshot.RemoveNew(CompanionsOnly(PeriodCopiedFileNames()));
+    }
+
+    CurrentPeriodKeeper current;
+    newPosition = SortedPeriodPosition(start, end);
+    list.insert(list.begin() + newPosition, node);
+    RenumberPeriods();
+    current.FindAgain();
+    return PeriodEditResult::kDone;
+}
+
+PeriodEditResult ChangePeriod(int position, const char* start, const char* end, const PeriodWeekShape& shape,
+                              int& newPosition) {
+    auto& list = g_periods.g_periodList;
+    if (position < 1 || position >= int(list.size())) return PeriodEditResult::kRefused;
+    if (!DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
+    if (RefuseOverlap(start, end, position)) return PeriodEditResult::kRefused;
+    const PeriodRec old = list[std::size_t(position)];
+    const fs::path oldFolder = PeriodFolderForDates(old.start, old.end);
+    const fs::path newFolder = PeriodFolderForDates(start, end);
+    if (oldFolder.empty() || newFolder.empty()) return PeriodEditResult::kRefused;
+    const bool moves = oldFolder != newFolder;
+    if (moves && EntryExists(newFolder)) {
+        Tell("変更後の期間のフォルダーがすでにあります。");
+        return PeriodEditResult::kRefused;
+    }
+    PeriodRec node = NodeWithShape(start, end, shape);
+    std::memcpy(node.timetableFile, old.timetableFile, sizeof node.timetableFile);
+
+    if (g_settings.g_updateSetting != -99 && EntryExists(oldFolder)) {
+        if (moves && !RenameFile(oldFolder, newFolder)) {
+            Tell("期間のフォルダー名を変更できませんでした。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        auto undoMove = [&] {
+            std::error_code error;
+            if (moves) fs::rename(newFolder, oldFolder, error);
+        };
+        FolderSnapshot snapshot;
+        if (!snapshot.Take(newFolder, WithSaveCompanions(ShapeFileNames()))) {
+            undoMove();
+            Tell("期間ファイルは作成できません。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        if (!AdaptFolderToShape(newFolder, node, shape, "期間ファイルは作成できません。")) {
+            snapshot.Restore();
+            snapshot.Discard();
+            undoMove();
+            return PeriodEditResult::kFailed;
+        }
+    }
+
+    CurrentPeriodKeeper current;
+    const bool wasCurrent = current.Is(old);
+    if (wasCurrent) current.Moved(start, end);
+    list.erase(list.begin() + position);
+    newPosition = SortedPeriodPosition(start, end);
+    list.insert(list.begin() + newPosition, node);
+    RenumberPeriods();
+    current.FindAgain();
+    if (wasCurrent) ApplyPeriodChange(newPosition);
+    return PeriodEditResult::kDone;
+}
+
+PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
+    auto& list = g_periods.g_periodList;
+    if (list.empty() || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
+    PeriodRec node = list[0];
+    node.timetableMode = std::int8_t(shape.mode);
+    node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
+    node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
+    if (g_settings.g_updateSetting != -99) {
+        const fs::path folder = g_settings.g_dataFolder;
+        FolderSnapshot snapshot;
+        if (!snapshot.Take(folder, WithSaveCompanions(ShapeFileNames()))) {
+            Tell("期間ファイルは作成できません。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
+        if (!AdaptFolderToShape(folder, node, shape, "期間ファイルは作成できません。")) {
+            snapshot.Restore();
+            return PeriodEditResult::kFailed;
+        }
+    }
+    list[0] = node;
+    if (g_periods.g_curPeriod == 0) ApplyPeriodChange(0);
+    return PeriodEditResult::kDone;
+}
+
+PeriodEditResult DeletePeriod(int position) {
+    auto& list = g_periods.g_periodList;
+    if (position < 0 || position >= int(list.size())) {
+        Tell("削除する期間を選択してください。");
+        return PeriodEditResult::kRefused;
+    }
+    if (position == 0) {
+        Tell("この期間を削除することはできません。");
+        return PeriodEditResult::kRefused;
+    }
+    if (position == g_periods.g_curPeriod) {
+        Tell("この期間は現在対象となっているために\n削除することはできません。");
+        return PeriodEditResult::kRefused;
+    }
+    if (ShowMessage("この期間を削除してよろしいですか。", kListCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        return PeriodEditResult::kRefused;
+    const PeriodRec& node = list[std::size_t(position)];
+    const fs::path folder = PeriodFolderForDates(node.start, node.end);
+    std::error_code error;
+    if (g_settings.g_updateSetting != -99 && !folder.empty() && EntryExists(folder)) {
+        if (!IsPeriodOwnFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) {
+            Tell("期間のフォルダーではないため、削除できません。");
+            return PeriodEditResult::kRefused;
+        }
+        // The folder leaves the period names in one step; its files are removed after.
+        const fs::path trash = MakeAsideFolder(folder.filename().string());
+        if (trash.empty() || !fs::remove(trash, error) || !RenameFile(folder, trash)) {
+            Tell("期間のフォルダーを削除できませんでした。");
+            return PeriodEditResult::kFailed;
+        }
+        std::string left;
+        for (const auto& entry : fs::directory_iterator(trash, error)) {
+            std::error_code removeError;
+            if (entry.is_directory(removeError) && !entry.is_symlink(removeError)) {
+                left += "\n" + entry.path().filename().string();
+                continue;
+            }
+            if (!fs::remove(entry.path(), removeError) || removeError) left += "\n" + entry.path().filename().string();
+        }
+        if (error || !fs::remove(trash, error) || error)
+            Tell("期間のフォルダーの次のファイルを削除できませんでした（" + trash.filename().string() + "）。" + left);
+    }
+    CurrentPeriodKeeper current;
+    list.erase(list.begin() + position);
+    RenumberPeriods();
+    current.FindAgain();
+    return PeriodEditResult::kDone;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The period list's edits (実施期間入力): adding, changing, deleting a period and the whole year's
+// week shape. Each edit works on the folders and files at once and changes g_periodList with them;
+// klmkik00.dat is written when the list dialog closes (WritePeriodListFile).
+//
+// Every edit either completes or leaves every file and the list as they were: the files it touches
+// are kept aside first and put back when a step fails, and the failure is told in a message box.
+// After every edit the period that was current is found again by its dates, so that g_curPeriod
+// still names it whatever moved before it.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+
+// The week shape a period is given: timetable mode 0-3, alternate Saturday 1 (隔週５日制) or 0
+// (完全学校週５日制), days per week of the weekly mode (1-7).
+struct PeriodWeekShape {
+    int mode = 0;
+    int alternateSaturday = 1;
+    int daysPerWeek = 5;
+};
+
+enum class PeriodEditResult {
+    kDone,
+    kRefused,  // a rule refused it (with its message); nothing changed
+    kFailed,   // a file step failed (with its message); nothing changed
+};
+
+// The data files of a folder that a new period copies from the current period, as their names are
+// written.
+const std::vector<std::string>& PeriodCopiedFileNames();
+
+// True when the period start-end conflicts with a period of the list other than the whole year and
+// the node at position except (-1 compares every period). Nested periods do not conflict;
+// identical and partly overlapping ones do.
+bool PeriodsOverlap(const char* start, const char* end, int except = -1);
+// The position a period start-end takes in the list: before the first period that starts later, or
+// on the same day and ends earlier; else at the end.
+int SortedPeriodPosition(const char* start, const char* end);
+
+// Rewrites folder/klmbas00.dat with the week shape: the mode bytes of line 20 (its Saturday links
+// kept), line 27's alternate-Saturday flag and, in the weekly mode, line 8's days; every other byte
+// is kept. Written through a temporary file; the old file stays on any failure. 0 written; 1 the
+// file is missing or unreadable; 2 the new file could not be written.
+[[nodiscard]] int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shape);
+
+// 新規: adds the period start-end (MMDD each) with the shape. Its folder is created inside the
+// data folder (an existing one is used) and gets a copy of each data file of the current period's
+// folder, adapted to the shape. newPosition is the node's position when done.
+[[nodiscard]] PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape,
+                                         int& newPosition);
+// 変更 on a period row: new dates and shape for the node at position (1 or more). The folder moves
+// to the name of the new dates (an existing folder of that name is refused), its files are adapted
+// and its klmbas00.dat takes the shape; the node moves to its sorted place (newPosition). Only when
+// the node is the current period does the shape in memory change.
+[[nodiscard]] PeriodEditResult ChangePeriod(int position, const char* start, const char* end,
+                                            const PeriodWeekShape& shape, int& newPosition);
+// 変更 on the whole-year row: the whole year takes the shape, the data folder's files are adapted
+// and its klmbas00.dat patched; the shape in memory changes when the whole year is current.
+[[nodiscard]] PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape);
+// 削除: asks "この期間を削除してよろしいですか。" and removes the node at position with its folder.
+// The whole year and the current period are refused. Only the period's own folder is removed, and
+// only after it was checked to be one; files that could not be removed are reported.
+[[nodiscard]] PeriodEditResult DeletePeriod(int position);

@@ -1,0 +1,254 @@
+#include "models/periods/period_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// klmbas00.dat of a 6-day weekly school whose line 20 carries the fixed mode's Saturday links.
+std::vector<std::string> SettingsLines() {
+    std::vector<std::string> lines{"* KELMOR/2-DATA-FILE-TYPE=A", ""};
+    for (int n = 3; n <= 27; ++n) lines.push_back("  " + std::to_string(10 + n));
+    lines[7] = "   6";
+    lines[19] = "   2   1   2   3   4";
+    lines[22] = "Title line";
+    lines[26] = "   1";
+    return lines;
+}
+
+std::string Dates(const PeriodRec& node) { return std::string(node.start, 4) + std::string(node.end, 4); }
+
+class PeriodEditsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocateSmallTables();
+        g_settings.g_dataFolder = g_settings.g_fileFolder = dir_.path();
+        g_settings.g_schoolYear = 2024;
+        g_settings.g_periodsPerDay = 6;
+        g_periods.g_periodList.push_back(MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 1, 6));
+        WriteBytes(dir_ / "klmbas00.dat", CrLf(SettingsLines()));
+        WriteBytes(dir_ / "KLMTEAB0.DAT", CrLf({"* teachers", "T000000001"}));
+        WriteBytes(dir_ / "klmromb0.dat", CrLf({"* rooms"}));
+        // A lesson that the conversions to a new week shape rewrite.
+        WriteBytes(dir_ / "KLMLESB0.DAT",
+                   CrLf({"* KELMOR/2-DATA-FILE-TYPE=G",
+                         "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3,  0,  1,  0"}));
+        WriteBytes(dir_ / "klmaffb0.dat", CrLf({"* duties stay with the year"}));
+        WriteBytes(dir_ / "klmevtb0.dat", CrLf({"* events stay with the year"}));
+        messages_.AllowUnexpected(IDYES);
+    }
+
+    // A period added without looking at the result's details.
+    void Add(const char* start, const char* end) {
+        int position = 0;
+        ASSERT_EQ(AddPeriod(start, end, PeriodWeekShape{}, position), PeriodEditResult::kDone) << start << end;
+    }
+    std::vector<std::string> ListDates() const {
+        std::vector<std::string> dates;
+        for (const PeriodRec& node : g_periods.g_periodList) dates.push_back(Dates(node));
+        return dates;
+    }
+
+    TempDir dir_;
+    ScriptedMessages messages_;
+};
+
+}  // namespace
+
+TEST_F(PeriodEditsTest, AddCopiesOneFilePerNameAndPatchesOnlyTheWeekShape) {
+    int position = 0;
+    ASSERT_EQ(AddPeriod("0401", "0731", PeriodWeekShape{TT_MODE_WEEKLY, 0, 5}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(position, 1);
+    const fs::path folder = dir_ / "04010731";
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FolderContents(folder)) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"KLMLESB0.DAT", "KLMTEAB0.DAT", "klmbas00.dat", "klmromb0.dat"}))
+        << "duties and events stay with the year; no backups are left";
+    EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.DAT"), ReadBytes(dir_ / "KLMTEAB0.DAT"));
+    std::vector<std::string> expected = SettingsLines();
+    expected[7] = "   5";
+    expected[19] = "   0   1   2   3   4";  // the mode alone; the links stay
+    expected[26] = "   0";
+    EXPECT_EQ(ReadBytes(folder / "klmbas00.dat"), CrLf(expected));
+    EXPECT_EQ(ReadBytes(dir_ / "klmbas00.dat"), CrLf(SettingsLines())) << "the year's own file is untouched";
+
+    ASSERT_TRUE(WritePeriodListFile(dir_ / kPeriodListFileName));
+    EXPECT_EQ(ReadBytes(dir_ / kPeriodListFileName), CrLf({"01,0401,0331,", "02,0401,0731,"}));
+}
+
+TEST_F(PeriodEditsTest, AddInACycleModeKeepsTheCopiedDayCount) {
+    int position = 0;
+    ASSERT_EQ(AddPeriod("0901", "1231", PeriodWeekShape{TT_MODE_CYCLE, 1, 3}, position), PeriodEditResult::kDone);
+    std::vector<std::string> expected = SettingsLines();
+    expected[19] = "   1   1   2   3   4";
+    EXPECT_EQ(ReadBytes(dir_ / "09011231" / "klmbas00.dat"), CrLf(expected));
+}
+
+TEST_F(PeriodEditsTest, OverlapRuleAcceptsNestedAndRefusesIdenticalOrPartlyOverlapping) {
+    Add("0401", "0731");
+    struct Case {
+        const char* start;
+        const char* end;
+        bool overlaps;
+    } cases[] = {
+        {"0501", "0531", false},  // inside
+        {"0401", "0331", false},  // around it (the whole year is never compared)
+        {"0801", "0331", false},  // after it
+        {"0401", "0731", true},   // identical
+        {"0601", "0831", true},   // its end
+        {"0301", "0331", false},  // before its start in the school year: March is last
+        {"0731", "0801", true},   // one shared day
+    };
+    for (const Case& c : cases) EXPECT_EQ(PeriodsOverlap(c.start, c.end), c.overlaps) << c.start << "-" << c.end;
+
+    const auto before = FolderContents(dir_.path());
+    int position = 0;
+    EXPECT_EQ(AddPeriod("0601", "0831", PeriodWeekShape{}, position), PeriodEditResult::kRefused);
+    EXPECT_TRUE(messages_.Saw("この期間は他の期間と重複しています。"));
+    EXPECT_EQ(FolderContents(dir_.path()), before);
+    EXPECT_EQ(g_periods.g_periodList.size(), 2u);
+}
+
+TEST_F(PeriodEditsTest, PeriodsAreKeptInSchoolYearOrderAndTheCurrentOneStaysCurrent) {
+    Add("0901", "1231");
+    g_periods.g_curPeriod = 1;
+    Add("0110", "0320");
+    Add("0401", "0731");
+    Add("0401", "0531");
+    EXPECT_EQ(ListDates(), (std::vector<std::string>{"04010331", "04010731", "04010531", "09011231", "01100320"}));
+    EXPECT_EQ(std::string(g_periods.g_periodList[4].number, 2), "05");
+    EXPECT_EQ(g_periods.g_curPeriod, 3) << "the period of September is still current";
+}
+
+TEST_F(PeriodEditsTest, AddRefusesTheThirtySeventhNode) {
+    auto& list = g_periods.g_periodList;
+    for (int i = 1; i < kMaxPeriodNodes; ++i) {
+        char day[8];
+        std::snprintf(day, sizeof day, "%02d%02d", 5 + i / 28, 1 + i % 28);
+        list.push_back(MakePeriodNode(i, day, day, TT_MODE_WEEKLY, 1, 5));
+    }
+    int position = 0;
+    EXPECT_EQ(AddPeriod("0401", "0401", PeriodWeekShape{}, position), PeriodEditResult::kRefused);
+    EXPECT_TRUE(messages_.Saw("これ以上設定できません。"));
+}
+
+TEST_F(PeriodEditsTest, DeleteRefusesTheWholeYearAndTheCurrentPeriodAndRemovesOnlyThePeriodsFolder) {
+    Add("0401", "0731");
+    Add("0901", "1231");
+    g_periods.g_curPeriod = 2;
+    EXPECT_EQ(DeletePeriod(0), PeriodEditResult::kRefused);
+    EXPECT_TRUE(messages_.Saw("この期間を削除することはできません。"));
+    EXPECT_EQ(DeletePeriod(2), PeriodEditResult::kRefused);
+    EXPECT_TRUE(messages_.Saw("この期間は現在対象となっているために\n削除することはできません。"));
+    EXPECT_TRUE(fs::exists(dir_ / "09011231"));
+
+    WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
+    ASSERT_EQ(DeletePeriod(1), PeriodEditResult::kDone);
+    EXPECT_FALSE(fs::exists(dir_ / "04010731"));
+    EXPECT_EQ(ListDates(), (std::vector<std::string>{"04010331", "09011231"}));
+    EXPECT_EQ(g_periods.g_curPeriod, 1) << "the current period is found again";
+    EXPECT_TRUE(fs::exists(dir_ / "KLMTEAB0.DAT")) << "the year's files stay";
+    EXPECT_EQ(fs::directory_iterator(dir_ / "09011231") != fs::directory_iterator(), true);
+}
+
+TEST_F(PeriodEditsTest, DeleteAnsweredNoChangesNothing) {
+    Add("0401", "0731");
+    const auto before = FolderContents(dir_.path());
+    ScriptedMessages answers;
+    answers.Answer(IDNO);
+    EXPECT_EQ(DeletePeriod(1), PeriodEditResult::kRefused);
+    EXPECT_EQ(FolderContents(dir_.path()), before);
+    EXPECT_EQ(g_periods.g_periodList.size(), 2u);
+}
+
+TEST_F(PeriodEditsTest, ChangeMovesTheFolderPatchesItsShapeAndResortsWithoutTouchingTheCurrentShape) {
+    Add("0401", "0731");
+    Add("0901", "1231");
+    WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
+    std::memcpy(g_periods.g_periodList[1].timetableFile, "KLMTIME1", 8);
+    g_settings.g_cycleDays = 6;
+    int position = 0;
+    ASSERT_EQ(ChangePeriod(1, "0105", "0331", PeriodWeekShape{TT_MODE_WEEKLY, 1, 4}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(position, 2);
+    EXPECT_EQ(ListDates(), (std::vector<std::string>{"04010331", "09011231", "01050331"}));
+    EXPECT_EQ(PeriodTimetableFileName(g_periods.g_periodList[2]), "KLMTIME1");
+    EXPECT_FALSE(fs::exists(dir_ / "04010731"));
+    EXPECT_EQ(ReadBytes(dir_ / "01050331" / "KLMTIME1.DAT"), "a timetable");
+    std::vector<std::string> expected = SettingsLines();
+    expected[7] = "   4";
+    expected[19] = "   0   1   2   3   4";
+    EXPECT_EQ(ReadBytes(dir_ / "01050331" / "klmbas00.dat"), CrLf(expected));
+    EXPECT_EQ(g_settings.g_cycleDays, 6) << "another period's shape does not reach the current one";
+    EXPECT_EQ(g_periods.g_curPeriod, 0);
+}
+
+TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
+    Add("0401", "0731");
+    fs::create_directory(dir_ / "09011231");
+    const auto before = FolderContents(dir_.path());
+    const auto list = ListDates();
+    int position = 0;
+    EXPECT_EQ(ChangePeriod(1, "0901", "1231", PeriodWeekShape{}, position), PeriodEditResult::kRefused);
+    EXPECT_EQ(FolderContents(dir_.path()), before);
+    EXPECT_EQ(ListDates(), list);
+    EXPECT_TRUE(fs::exists(dir_ / "04010731"));
+}
+
+// Every step that writes a file is made to fail in turn: the edit reports it and leaves every file
+// and the list as they were. An edit that got through is undone before the next round.
+TEST_F(PeriodEditsTest, AnInjectedFailureLeavesEveryFileAsItWas) {
+    Add("0401", "0731");
+    WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
+    int position = 0;
+    const std::function<PeriodEditResult()> edits[] = {
+        [&] { return AddPeriod("0901", "1231", PeriodWeekShape{TT_MODE_FIXED, 1, 5}, position); },
+        [&] { return ChangePeriod(1, "0402", "0731", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position); },
+        [&] { return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}); },
+        [&] { return DeletePeriod(1); },
+    };
+    for (int edit = 0; edit < 4; ++edit) {
+        int failures = 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            for (int n = 0; n < 8; ++n) {
+                const auto before = FolderContents(dir_.path());
+                const auto list = ListDates();
+                const PeriodRec wholeYear = g_periods.g_periodList[0];
+                TestFileFaults().Reset();
+                int& counter = kind == 0   ? TestFileFaults().failCreate
+                               : kind == 1 ? TestFileFaults().failClose
+                                           : TestFileFaults().failRename;
+                counter = n;
+                const PeriodEditResult result = edits[edit]();
+                TestFileFaults().Reset();
+                if (result == PeriodEditResult::kDone) {
+                    // Back to the starting point, with the backups the saves keep.
+                    PeriodEditResult undone = PeriodEditResult::kDone;
+                    if (edit == 0) undone = DeletePeriod(2);
+                    if (edit == 1) undone = ChangePeriod(1, "0401", "0731", PeriodWeekShape{}, position);
+                    if (edit == 2) undone = ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 1, 6});
+                    if (edit == 3) Add("0401", "0731");
+                    ASSERT_EQ(undone, PeriodEditResult::kDone) << "edit " << edit;
+                    continue;
+                }
+                ASSERT_EQ(result, PeriodEditResult::kFailed) << "edit " << edit;
+                ++failures;
+                EXPECT_EQ(FolderContents(dir_.path()), before) << "edit " << edit << ", fault kind " << kind << " at " << n;
+                EXPECT_EQ(ListDates(), list) << "edit " << edit << ", fault kind " << kind << " at " << n;
+                EXPECT_EQ(g_periods.g_periodList[0].timetableMode, wholeYear.timetableMode);
+            }
+        }
+        if (edit < 3) {
+            EXPECT_GE(failures, 3) << "the faults reached edit " << edit;
+        }
+    }
+}
