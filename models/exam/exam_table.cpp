@@ -301,6 +301,7 @@ int SetSupervisionCounts(int teacher, int examCount, int annualExamCount) {
     t.examCount = examCount;
     t.annualExamCount = annualExamCount;
     g_store.g_teachersDirty = 1;
+    g_exam.g_examDirty = 1;
     return 0;
 }
 

@@ -77,7 +77,8 @@ void ClearExamCell(int rowKind, int slot, int row);
 int CountSupervisions(int rowKind, int row);
 // Adds to every teacher's examCount the cells it supervises (更新); marks the teacher table.
 void AddSupervisionsToCounts();
-// Stores a teacher's two counts (0-based teacher); marks the teacher table. -1 out of range.
+// Stores a teacher's two counts (0-based teacher); marks the teacher table and the exam timetable
+// changed. -1 out of range.
 int SetSupervisionCounts(int teacher, int examCount, int annualExamCount);
 
 // The four supervisor conditions and their settings.

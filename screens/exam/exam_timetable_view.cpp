@@ -236,10 +236,7 @@ private:
             const TeacherRec& t = g_store.g_teachers[std::size_t(row)];
             dlg.examCount = t.examCount;
             dlg.annualExamCount = t.annualExamCount;
-            if (dlg.DoModal()) {
-                SetSupervisionCounts(row, dlg.examCount, dlg.annualExamCount);
-                g_exam.g_examDirty = 1;
-            }
+            if (dlg.DoModal()) SetSupervisionCounts(row, dlg.examCount, dlg.annualExamCount);
         } else if (hit == EXAM_CLICK_SUBJECT) {
             if (view_.rowKind == EXAM_TEACHER_ROWS && ExamCellClass(view_.rowKind, slot, row) < 0) {
                 Inform("クラスを設定して下さい。");
