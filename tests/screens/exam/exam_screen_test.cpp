@@ -17,6 +17,7 @@
 #include "models/print/printer.h"
 #include "models/print/report_writer.h"
 #include "platform/qt_printer.h"
+#include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/test_support.h"
@@ -29,13 +30,12 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-constexpr int kExamCommand = 32807, kPrint = 57607, kNewSlot = 32879;
 
 class ExamScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(started_.started(), 1);
-        started_.frame().DispatchCommand(kExamCommand);
+        started_.frame().DispatchCommand(CMD_EXAM_TIMETABLE);
         Pump();
         ASSERT_NE(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
     }
@@ -52,7 +52,7 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
     messages_.Answer(IDYES);  // 印字してもよろしいですか。
-    started_.frame().DispatchCommand(kPrint);
+    started_.frame().DispatchCommand(CMD_PRINT);
     Pump();
     ASSERT_TRUE(fs::exists(pdf));
 
@@ -82,7 +82,7 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
 
 TEST_F(ExamScreenTest, InsertWithoutASlotRefuses) {
     messages_.Answer(IDOK);
-    started_.frame().DispatchCommand(kNewSlot);
+    started_.frame().DispatchCommand(CMD_NEW_RECORD);
     Pump();
     EXPECT_TRUE(messages_.Saw("挿入できませんでした。"));
     EXPECT_EQ(g_exam.g_examSlotCount, 0);
