@@ -170,7 +170,8 @@ void CPeriodBarDlg::DoubleClickItem(int index) {
         return;
     }
     if (host_) host_->EditPeriod(index);
-    WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
+    // A period list that cannot be written says so in its own message box.
+    (void)WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
     UpdateMainTitle();
     Redraw();
 }

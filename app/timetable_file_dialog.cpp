@@ -291,7 +291,8 @@ int CTimetableFileDlg::OpenTimetableFile(const std::string& name) {
 int CTimetableFileDlg::DeleteLayoutSetFile(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_DELETE, name, base)) return 0;
-    DeleteLayoutSet(TimetableFileModeFolder(mode), base);
+    // A file that could not be deleted stays in the folder's list, where the user sees it again.
+    (void)DeleteLayoutSet(TimetableFileModeFolder(mode), base);
     return 1;
 }
 
@@ -322,7 +323,8 @@ int CTimetableFileDlg::ChooseLayoutSet(std::string name) {
 int CTimetableFileDlg::DeleteExamTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_EXAM_DELETE, name, base)) return 0;
-    DeleteExamPair(g_settings.g_timetableFolder, base);
+    // A file that could not be deleted stays in the folder's list, where the user sees it again.
+    (void)DeleteExamPair(g_settings.g_timetableFolder, base);
     return 1;
 }
 
@@ -375,7 +377,8 @@ void CTimetableFileDlg::done(int result) {
     if (compareFlag && IsAssignFileMode(mode)) {
         SetPeriodTimetableName(g_periods.g_curPeriod, rememberedName_);
     } else {
-        WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
+        // A period list that cannot be written says so in its own message box.
+        (void)WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
     }
     QDialog::done(result);
 }

@@ -38,4 +38,4 @@ std::string FieldText(const char (&field)[N]) { return FieldText(field, int(N));
 void GetDateTimeText(char* date, char* time);
 
 // The position of a dialog remembered between runs: always the centre.
-int LoadDialogPosition(int* x, int* y);
+[[nodiscard]] int LoadDialogPosition(int* x, int* y);

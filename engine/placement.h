@@ -69,12 +69,12 @@ int PlacePieceInView(IDrawContext* dc, int piece, int day, int period, int state
 // Removes the piece whose block covers (day, period) and, for a half of a split pair, its partner.
 // The result of the last erase; -1 for a bad piece.
 int RemovePiece(IDrawContext* dc, int piece, int day, int period, int redraw);
-int RemovePieceInView(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view);
+[[nodiscard]] int RemovePieceInView(IDrawContext* dc, int piece, int day, int period, int redraw, IClassCellView* view);
 
 // The writer of PlacePiece: one piece, no partner. 0; -1 when refused (bad piece, nothing left to
 // place that week, a state below -1, a block that does not fit the day or meets another piece).
 int WritePieceCells(IDrawContext* dc, int piece, int day, int period, int state, int redraw);
-int WritePieceCellsInView(IDrawContext* dc, int piece, int day, int period, int state, int redraw,
+[[nodiscard]] int WritePieceCellsInView(IDrawContext* dc, int piece, int day, int period, int state, int redraw,
                           IClassCellView* view);
 // The eraser of RemovePiece: one piece, no partner, from the start of its block that covers
 // (day, period). For a piece of kind 1 the old state of its cell, else 0; -1 for a bad piece or

@@ -405,7 +405,7 @@ void CSelectionListDlg::OnSort() {
         const int listKind = SortKeyListKind(g_flags.g_curScreen, type);
         if (g_services && g_services->RunSortKeyDialog(this, listKind, &key) == IDOK && key >= 0) {
             if (type == PICK_LIST_CLASSES)
-                ReorderClasses(key + 1);
+                (void)ReorderClasses(key + 1);  // key is 0 or 1: the key list holds two keys
             else
                 SortTeachersByField(key + 1);
             ReloadLayout();

@@ -18,7 +18,7 @@ inline constexpr int kDataLineWidth = 256;
 
 // Format type of a header line: 1, 5, 8, 12, 14, 15, 16 or 17; 0 without the prefix; -1 when the
 // type character is none of the eight. The line must hold at least 27 readable bytes.
-int ReadDataFileHeader(const char* line);
+[[nodiscard]] int ReadDataFileHeader(const char* line);
 // The type character written for a format type. With no type set (0) or a type that is never
 // written, the newest writable layout's character, so that the file can always be read back.
 char DataFileTypeChar(int formatType);
@@ -90,10 +90,10 @@ class CFileLineReader {
 public:
     virtual ~CFileLineReader() = default;
     // 0 loaded, 1 file missing or not openable, -1 no memory.
-    int Load(const fs::path& path);
+    [[nodiscard]] int Load(const fs::path& path);
     // The next line without its line feed (and without the carriage return before it);
     // 1 when a line was returned, 0 when no text is left.
-    int ReadLine(std::string& line);
+    [[nodiscard]] int ReadLine(std::string& line);
     void Free();
 
 private:
@@ -174,7 +174,7 @@ class DataLineReader {
 public:
     DataLineReader(const std::string& text, LoadTally& tally) : text_(text), tally_(tally) {}
     // The format type of the first line: above 0 for a data-file header, else 0 or -1.
-    int ReadHeader();
+    [[nodiscard]] int ReadHeader();
     // The next line that is not blank (or the next line at all, after PassBlankLines); false at the
     // end. damaged is set (and counted) for a line with control bytes, bytes that are not
     // Shift-JIS, or more than maxBytes bytes.
@@ -196,7 +196,7 @@ private:
     bool passBlankLines_ = false;
 };
 // The result of a load from its tally, for the loaders that read lines their own way.
-int LoadResultOfTally(const LoadTally& tally, int takenLines);
+[[nodiscard]] int LoadResultOfTally(const LoadTally& tally, int takenLines);
 // A raw line (without its line end) is damaged before any parsing: control bytes, bytes that are
 // not Shift-JIS, or more than maxBytes bytes.
 bool IsDamagedRawLine(std::string_view line, int maxBytes);

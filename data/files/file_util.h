@@ -32,7 +32,7 @@ FileFaults& TestFileFaults();
 bool TakeFault(int& counter);
 
 // Renames from to to, replacing to. False on failure (or an injected fault).
-bool RenameFile(const fs::path& from, const fs::path& to);
+[[nodiscard]] bool RenameFile(const fs::path& from, const fs::path& to);
 
 // The one writer of every file the system writes: a temporary file beside the target, created
 // exclusively (whatever stood under its name before, a link included, is removed first and never
@@ -66,6 +66,6 @@ private:
 };
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
-bool ReadWholeFile(const fs::path& path, std::string& bytes);
+[[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);
 // Makes sure a renamed entry reaches the disk.
 void SyncFolder(const fs::path& folder);

@@ -28,9 +28,9 @@ bool HasCommasAt(const char* line, std::initializer_list<int> columns);
 // Reads a right-aligned decimal field as IntToField writes it: blanks, an optional "-", then
 // digits up to the field's end. False for anything else (the stars of a number that did not fit,
 // a field cut short, stray bytes) and for a value outside int.
-bool ReadNumberField(const char* field, int n, int& value);
+[[nodiscard]] bool ReadNumberField(const char* field, int n, int& value);
 // Writes value right-aligned in n bytes; false when it does not fit (the field then holds stars).
-bool WriteNumberField(int value, int n, char* field);
+[[nodiscard]] bool WriteNumberField(int value, int n, char* field);
 // Copies n bytes of a record's text or code field into a line; a NUL byte of a field that was never
 // filled becomes a blank.
 void WriteTextField(const char* source, int n, char* field);
@@ -48,16 +48,16 @@ struct LineField {
     char kind;  // the code kind letter of a code field, else '\0'
 };
 // What readers read in a field.
-bool ReadsAnything(const char* field, int width, char kind);  // written, never read
-bool ReadsBlanks(const char* field, int width, char kind);    // filler between fields
+[[nodiscard]] bool ReadsAnything(const char* field, int width, char kind);  // written, never read
+[[nodiscard]] bool ReadsBlanks(const char* field, int width, char kind);    // filler between fields
 // A number as the readers read it: blanks read as 0, else a right-aligned decimal number.
-bool ReadsNumber(const char* field, int width, char kind);
+[[nodiscard]] bool ReadsNumber(const char* field, int width, char kind);
 // "**" (the stars of a number that did not fit) read as 0, like blanks; else a number.
-bool ReadsNumberOrStars(const char* field, int width, char kind);
-bool ReadsText(const char* field, int width, char kind);       // Shift-JIS text
-bool ReadsAscii(const char* field, int width, char kind);      // printable ASCII (codes kept as they are)
-bool ReadsCode(const char* field, int width, char kind);       // a code of the kind
-bool ReadsShortCode(const char* field, int width, char kind);  // a short code of the kind
+[[nodiscard]] bool ReadsNumberOrStars(const char* field, int width, char kind);
+[[nodiscard]] bool ReadsText(const char* field, int width, char kind);       // Shift-JIS text
+[[nodiscard]] bool ReadsAscii(const char* field, int width, char kind);      // printable ASCII (codes kept as they are)
+[[nodiscard]] bool ReadsCode(const char* field, int width, char kind);       // a code of the kind
+[[nodiscard]] bool ReadsShortCode(const char* field, int width, char kind);  // a short code of the kind
 // True when a line of length bytes holds the fields of a layout of layoutLength bytes: at least
 // shortestLength bytes (a line cut short is damaged; the old layouts whose last fields may be left
 // off name where they may end), a comma before every field that follows another where the line

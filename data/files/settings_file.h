@@ -58,8 +58,8 @@ void ReadIniSettings(const fs::path& folder);
 
 // The school level that "Edition" of Kelmor.ini names: EDITION_SENIOR_HIGH for "2",
 // EDITION_JUNIOR_HIGH for "3"; fallback when the file or the key is missing or holds another value.
-int ReadIniEdition(int fallback);
-int ReadIniEdition(int fallback, const fs::path& folder);
+[[nodiscard]] int ReadIniEdition(int fallback);
+[[nodiscard]] int ReadIniEdition(int fallback, const fs::path& folder);
 
 // The bytes of a font-name field up to its first NUL, without trailing blanks (nor the first byte
 // of a character whose second byte was such a blank).

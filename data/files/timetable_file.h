@@ -87,7 +87,7 @@ void ShowUnreadableTimetable(const std::string& name);
 void ShowPartlyReadTimetable(const std::string& name);
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
 // the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
-int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
+[[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is
 // written as its day within the second week.
@@ -101,7 +101,7 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer);
 // The cell lines of a period timetable file: every occupied class cell of days 1 to the cycle's
 // last day, moving progress when given. False on a write error; writes nothing when writing is
 // switched off.
-bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress);
+[[nodiscard]] bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress);
 // Reads a period timetable file into the class cells through write. 0 read; 1 the file cannot be
 // opened.
 [[nodiscard]] int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write);

@@ -46,9 +46,9 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // .KL2, the layout set .PLD and .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a
 // plain file name (IsValidTimetableName); nothing is deleted otherwise. True when no file of the
 // group is left.
-bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
-bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
-bool DeleteExamPair(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] bool DeleteExamPair(const fs::path& folder, const std::string& baseName);
 
 // The timetable a layout set is based on, for the list of sets: the second line of its main file
 // up to the first blank followed by ".KLM"; "--------" when that line is blank or missing.

@@ -15,13 +15,13 @@ int SetClass(int i, const ClassRec& rec);
 // Copies the two codes and the two counters.
 void CopyClassRec(ClassRec& target, const ClassRec& source);
 // Appends a class and clears its three grid rows; 0, or -1 when the table is full.
-int AddClass(const ClassRec& rec);
+[[nodiscard]] int AddClass(const ClassRec& rec);
 // Fills rec with the code, grade "G999999999" and counters 0 and appends it; 0, or -1 when the
 // table is full.
 int NewClass(const char* code, ClassRec& rec);
 // Removes class i; the later classes and their grid rows move up by one. Marks the table and the
 // slot attributes modified and sets g_dataChangeLevel to 3; -1 out of range.
-int DeleteClass(int i);
+[[nodiscard]] int DeleteClass(int i);
 // 1-based number of the class with that code, or -1.
 int FindClass(const char* code);
 // -1 when a class has the code, 0 when none has.
@@ -41,10 +41,10 @@ int SortClasses(int key, int order);
 int SortClassesByCode(int key);
 // SortClassesByCode(key) for key 1 or 2, then marks the structure, the classes and the events
 // (which address classes by position) changed; 0. Another key changes and marks nothing: -1.
-int ReorderClasses(int key);
+[[nodiscard]] int ReorderClasses(int key);
 // Takes class a out and puts it in front of the class that stood at position b (b up to the
 // count + 1: to the end), with its grid rows; b = a or a + 1 changes nothing. 0, -1 out of range.
-int MoveClass(int a, int b);
+[[nodiscard]] int MoveClass(int a, int b);
 // Cascade of a deleted class code: its pieces are removed with their hours, homeroom classes of
 // teachers and classes of students become "C999999999", and the class leaves every elective
 // group's class list (a group left with no class is deleted). 0.
@@ -59,12 +59,12 @@ int GetGrade(int i, char* code);
 // Stores the code into grade i and marks the table modified; -1 out of range.
 int SetGrade(int i, const char* code);
 // Appends a grade and clears its slot row; 0, or -1 when the table is full.
-int AddGrade(const char* code);
+[[nodiscard]] int AddGrade(const char* code);
 // Copies the code into rec and appends the grade; 0, or -1 when the table is full.
 int NewGrade(const char* code, CodeRec& rec);
 // Removes grade i; the later grades and their slot rows move up. Marks the table and the slot
 // attributes modified; -1 out of range.
-int DeleteGrade(int i);
+[[nodiscard]] int DeleteGrade(int i);
 // 1-based number of the grade with that code, or -1.
 int FindGrade(const char* code);
 // -1 when a grade has the code, 0 when none has.

@@ -9,17 +9,17 @@ int GetCourse(int i, CourseRec& record);
 // Stores row i, moves the placeholder back to the end and marks g_coursesDirty; -1 out of range.
 int SetCourse(int i, const CourseRec& record);
 // Appends a row (before the placeholder); 0, or -1 when the table is full.
-int AddCourse(const CourseRec& record);
+[[nodiscard]] int AddCourse(const CourseRec& record);
 // Row r (0-based) a head: removes it and its QCONT rows (as many as its row count, never a row
 // beyond them). Row r a QCONT row: removes that row and lowers its head's row count. Sets
 // g_tableStructureChanged, marks the table; the number of rows removed, -1 out of range.
-int DeleteCourse(int r);
+[[nodiscard]] int DeleteCourse(int r);
 // Inserts a QCONT row for lesson row L right after head h and raises h's row count. Sets
 // g_tableStructureChanged, marks the table; 0, -1 when full or h or L names no row.
-int InsertCourseMember(int h, int lessonRow);
+[[nodiscard]] int InsertCourseMember(int h, int lessonRow);
 // Removes QCONT row r of head h and lowers h's row count. Sets g_tableStructureChanged, marks the
 // table; 0, or -1 unless 1 <= h < r <= the count and r is a QCONT row.
-int DeleteCourseMember(int h, int r);
+[[nodiscard]] int DeleteCourseMember(int h, int r);
 // Row of the n-th head; 0 none; -1 for n outside 1 to the count.
 int GetCourseHeadIndex(int n);
 // Row of the code among the first n rows, -1.
@@ -34,7 +34,7 @@ int NewCourseCode(char* code);
 // for another key.
 int SortCourses(int key, int order);
 // Moves the block that starts at row b (0-based) in front of row a (a < b); 0, or -1.
-int MoveCourse(int a, int b);
+[[nodiscard]] int MoveCourse(int a, int b);
 // The blocks of heads n and n + 1 (0-based ordinals) exchange places; 0, or -1 when n is negative,
 // at least the row count - 2, without a head n + 1, or either is the placeholder.
 int SwapCourseWithNext(int n);

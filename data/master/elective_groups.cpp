@@ -237,7 +237,8 @@ int RemoveClassFromElectiveGroup(int row, const char* classCode) {
         d.g_electiveGroupCount = RowCount();
         EraseRows(d.g_electiveGroups, d.g_electiveGroupCount, head, EndOfGroup(head) - head);
     } else {
-        for (const auto& c : kept) AddElectiveGroupClass(c.data(), group, int(kept.size()));
+            // The group's entries were just taken out, so the list has room for those put back.
+        for (const auto& c : kept) (void)AddElectiveGroupClass(c.data(), group, int(kept.size()));
     }
     d.g_electiveGroupsDirty = 1;
     d.g_electiveClassesDirty = 1;

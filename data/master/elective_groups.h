@@ -15,7 +15,7 @@ int GetElectiveGroupRow(int row, ElectiveGroupRec& record);
 // Stores row `row` (1-based), marks g_electiveGroupsDirty; 0, -1 out of range.
 int SetElectiveGroupRow(int row, const ElectiveGroupRec& record);
 // Appends a row; 0, -1 when the table is full.
-int AddElectiveGroup(const ElectiveGroupRec& record);
+[[nodiscard]] int AddElectiveGroup(const ElectiveGroupRec& record);
 // Copies the n-th head; its 1-based row; 0 when there is no n-th head; -1 for n negative or above
 // the row count.
 int GetNthElectiveGroup(int n, ElectiveGroupRec& record);
@@ -30,12 +30,12 @@ int GetElectiveGroupMember(int n, int k, ElectiveGroupRec& record);
 // Appends a member row for lesson row L after group n's last member; a member whose lesson's
 // hours equal the group's total units runs in all the group's periods. 0, -1 when full or n or L
 // names nothing.
-int InsertElectiveGroupMember(int n, int lessonRow);
+[[nodiscard]] int InsertElectiveGroupMember(int n, int lessonRow);
 // Removes the k-th member (0-based) of group n and lowers the head's row count; 0, -1 when group n
 // or that member does not exist.
-int DeleteElectiveGroupMember(int n, int k);
+[[nodiscard]] int DeleteElectiveGroupMember(int n, int k);
 // Removes group n with its member rows (marks nothing); 0.
-int DeleteElectiveGroup(int n);
+[[nodiscard]] int DeleteElectiveGroup(int n);
 // The first code "XX%06d00" (1, 2, 3, ...) that no row has, into the 10-byte buffer; 0, -1 when
 // none is free.
 int NewElectiveGroupCode(char* code);
@@ -43,11 +43,11 @@ int NewElectiveGroupCode(char* code);
 // another key.
 int SortElectiveGroups(int key, int order);
 // Moves the block that starts at row b (0-based) in front of row a (a < b); 0, or -1.
-int MoveElectiveGroup(int a, int b);
+[[nodiscard]] int MoveElectiveGroup(int a, int b);
 
 // Inserts the entry (count, 0, group, class), keeping the list in descending group-code order
 // with the new entry before the older ones of its group. 0, -1 when the list is full.
-int AddElectiveGroupClass(const char* classCode, const char* groupCode, int classCount);
+[[nodiscard]] int AddElectiveGroupClass(const char* classCode, const char* groupCode, int classCount);
 // 1 when an entry holds the pair, else 0.
 int ElectiveGroupHasClass(const char* groupCode, const char* classCode);
 int ClassHasElectiveGroup(const char* classCode, const char* groupCode);
@@ -55,7 +55,7 @@ int ClassHasElectiveGroup(const char* classCode, const char* groupCode);
 int DeleteElectiveGroupClasses(const char* groupCode);
 // Takes the class off the group of the head at or above row `row` (0-based); a group left
 // without classes is deleted with its members. Marks both elective tables; 0, -1 out of range.
-int RemoveClassFromElectiveGroup(int row, const char* classCode);
+[[nodiscard]] int RemoveClassFromElectiveGroup(int row, const char* classCode);
 
 // Period masks: bit k is the group's period k + 1. A group's periods beyond the mask's bits are
 // never set, read as clear and not counted.

@@ -18,7 +18,7 @@ int NewLesson(const char* code, LessonRec& record, const SubjectNameRec& subject
 // Row i a head: removes the lesson (the head and its LCONT rows, never a row of the next lesson).
 // Row i an LCONT row: removes that row and lowers its head's row count. Marks g_lessonsDirty and
 // sets g_dataChangeLevel to 3; the number of rows removed, -1 out of range.
-int DeleteLesson(int i);
+[[nodiscard]] int DeleteLesson(int i);
 // 1-based row of the code, -1.
 int FindLesson(const char* code);
 // Copies the row with the code; 0, or -1 when absent.
@@ -35,7 +35,7 @@ int FindNthLessonOfTeacher(int n, int teacher);
 int FindElectiveGroupOfLesson(int row);
 // Moves the block that starts at row b (0-based) in front of row a (a < b); the rows a to b - 1
 // move down by the block's size. 0, or -1 when the rows do not allow it.
-int MoveLesson(int a, int b);
+[[nodiscard]] int MoveLesson(int a, int b);
 // Column sort of the lesson list, heads only, blocks moving whole. Keys: 0 subject name (8 bytes),
 // 1 its abbreviation (3 bytes), 2 subject area in the order of g_subjectAreas, 3 teacher name,
 // 4 room name (dictionary, 8 bytes), 5 classes, 6 block length, 7 hours, 8 preference. Order 0

@@ -14,12 +14,12 @@ int GetMeetingCode(int i, char* code);
 // Stores the code into meeting i and marks the table modified; -1 out of range.
 int SetMeetingCode(int i, const char* code);
 // Appends a meeting and clears its slot row; 0, or -1 when the table is full.
-int AddMeeting(const char* code);
+[[nodiscard]] int AddMeeting(const char* code);
 // Copies the code into rec and appends the meeting; 0, or -1 when the table is full.
 int NewMeeting(const char* code, CodeRec& rec);
 // Removes meeting i; the later meetings and their slot rows move up. Marks the table and the slot
 // attributes modified; -1 out of range.
-int DeleteMeeting(int i);
+[[nodiscard]] int DeleteMeeting(int i);
 // 1-based number of the meeting with that code, or -1.
 int FindMeeting(const char* code);
 // -1 when a meeting has the code, 0 when none has.
@@ -44,11 +44,11 @@ int DutyExists(const char* code);
 // Stores the code into subject area i and marks the table modified; -1 out of range.
 int SetSubjectArea(int i, const char* code);
 // Appends a subject area and marks the table modified; 0, or -1 when the table is full.
-int AddSubjectArea(const char* code);
+[[nodiscard]] int AddSubjectArea(const char* code);
 // Copies the code into rec and appends the subject area; 0, or -1 when the table is full.
 int NewSubjectArea(const char* code, CodeRec& rec);
 // Removes subject area i, the later ones move up; marks the table modified; -1 out of range.
-int DeleteSubjectArea(int i);
+[[nodiscard]] int DeleteSubjectArea(int i);
 // -1 when a subject area has the code, 0 when none has.
 int SubjectAreaExists(const char* code);
 // Exchanges subject areas a and b (0-based); -1 out of range.

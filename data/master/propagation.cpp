@@ -310,7 +310,7 @@ int ApplySubjectNameChanges(const CTableSnapshot& snapshot) {
             std::memcpy(code, record.code, CODE_LEN);
             DeleteLessonsOfSubjectName(code);
             const int at = FindSubjectName(code, d.g_subjectNameCount);
-            if (at > 0) DeleteSubjectName(at);
+            if (at > 0) (void)DeleteSubjectName(at);  // found, so in range
             continue;
         }
         const int k = copy ? FindSubjectNameIn(record.code, copy, copyCount) : -1;

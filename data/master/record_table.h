@@ -43,7 +43,7 @@ int SwapOwnedRecords(std::vector<Rec>& table, int count, GridFamily family, int 
 // Takes record a out and puts it in front of the record that stood at position b (b up to the
 // count + 1: to the end), with its rows; b = a or a + 1 changes nothing. 0, -1 out of range.
 template <class Rec>
-int MoveOwnedRecord(std::vector<Rec>& table, int count, GridFamily family, int a, int b) {
+[[nodiscard]] int MoveOwnedRecord(std::vector<Rec>& table, int count, GridFamily family, int a, int b) {
     if (a < 1 || a > count || b < 1 || b > count + 1) return -1;
     if (b == a || b == a + 1) return 0;
     auto at = [&](int n) { return table.begin() + (n - 1); };

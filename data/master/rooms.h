@@ -15,13 +15,13 @@ int SetRoom(int i, const RoomRec& rec);
 // Copies the code and the four integers.
 void CopyRoomRec(RoomRec& target, const RoomRec& source);
 // Appends a room and clears its three grid rows; 0, or -1 when the table is full.
-int AddRoom(const RoomRec& rec);
+[[nodiscard]] int AddRoom(const RoomRec& rec);
 // Fills rec with the code, one simultaneous lesson, one simultaneous grade and counters 0 and
 // appends it; 0, or -1 when the table is full.
 int NewRoom(const char* code, RoomRec& rec);
 // Removes room i; the later rooms and their grid rows move up by one. Marks the table and the slot
 // attributes modified and sets g_dataChangeLevel to 3; -1 out of range.
-int DeleteRoom(int i);
+[[nodiscard]] int DeleteRoom(int i);
 // ROOM_INDEX_NO_ROOM (-2) for a code that means "no room" ("R9999"); else the 1-based number of
 // the room with that code, or -1.
 int FindRoom(const char* code);
@@ -39,7 +39,7 @@ int SortRooms(int key, int order);
 int SortRoomsByCode();
 // Takes room a out and puts it in front of the room that stood at position b (b up to the count +
 // 1), with its grid rows; b = a or a + 1 changes nothing. 0, -1 out of range.
-int MoveRoom(int a, int b);
+[[nodiscard]] int MoveRoom(int a, int b);
 // Every lesson row whose room equals the code gets "R999999999"; marks the lessons modified when
 // one changed (their room indexes follow at the next relink). 0.
 int ClearRoomFromLessons(const char* code);
@@ -49,7 +49,7 @@ int CountRoomUsage();
 // When a row of the lesson (its head and LCONT rows) has room index r, adds week-1 hours + 256 x
 // week-2 hours to r's hours counter and returns 1 (the first such row only); 0 when no row has r;
 // -1 when the lesson index names no lesson or r no room.
-int AddRoomHoursOfLesson(int lesson, int week1Hours, int week2Hours, int r);
+[[nodiscard]] int AddRoomHoursOfLesson(int lesson, int week1Hours, int week2Hours, int r);
 
 // Inter-subject rules.
 // Copies rule i; -1 out of range.
@@ -59,6 +59,6 @@ int PutInterSubjectRule(int i, const InterSubjectRuleRec& rec);
 // Appends a rule and marks the rules modified; 0, or -1 when the table is full.
 int AppendInterSubjectRule(const InterSubjectRuleRec& rec);
 // Removes rule i, the later rules move up; marks the rules modified; -1 out of range.
-int DeleteInterSubjectRule(int i);
+[[nodiscard]] int DeleteInterSubjectRule(int i);
 // Copies both codes and the level.
 void CopyInterSubjectRule(InterSubjectRuleRec& target, const InterSubjectRuleRec& source);

@@ -11,7 +11,7 @@ int GetSpecialSubject(int i, SpecialSubjectRec& record);
 // Stores row i and marks g_specialSubjectsDirty; -1 out of range.
 int SetSpecialSubject(int i, const SpecialSubjectRec& record);
 // Appends a row and marks the table; 0, or -1 when the table is full.
-int AddSpecialSubject(const SpecialSubjectRec& record);
+[[nodiscard]] int AddSpecialSubject(const SpecialSubjectRec& record);
 // 1-based row of the code, -1.
 int FindSpecialSubject(const char* code);
 // Copies the row with the code; 0, or -1 when absent.
@@ -20,13 +20,13 @@ int FindSpecialSubjectByCode(const char* code, SpecialSubjectRec& record);
 // never a row beyond them). Row i a JCONT row: removes that row and lowers the row count of the
 // row that owns it. Sets g_tableStructureChanged, marks the table; the number of rows removed, -1
 // out of range.
-int DeleteSpecialSubject(int i);
+[[nodiscard]] int DeleteSpecialSubject(int i);
 // Inserts a JCONT row for lesson row L right after head h and raises h's row count. Sets
 // g_tableStructureChanged, marks the table; 0, -1 when full or h or L names no row.
-int InsertSpecialSubjectRow(int h, int lessonRow);
+[[nodiscard]] int InsertSpecialSubjectRow(int h, int lessonRow);
 // Removes member row r of head h and lowers h's row count. Sets g_tableStructureChanged, marks
 // the table; 0, or -1 unless 1 <= h < r <= the count and r is a member row.
-int DeleteSpecialSubjectRow(int h, int r);
+[[nodiscard]] int DeleteSpecialSubjectRow(int h, int r);
 // The JCONT rows directly after row i; 0 for the last row; -1 out of range.
 int CountSpecialSubjectRows(int i);
 // Row of the n-th head (neither JCONT nor JS); 0 none; -1 for n outside 1 to the count.
@@ -42,7 +42,7 @@ int FindNthJsRowOfTeacher(int n, int teacher);
 int IsGroupSpecialSubject(int i);
 // Moves the block that starts at row b (the head with its JCONT and JS rows) in front of row a
 // (a < b); 0, or -1 when the rows do not allow it.
-int MoveSpecialSubject(int a, int b);
+[[nodiscard]] int MoveSpecialSubject(int a, int b);
 // Column sort, heads only (JX included), blocks moving whole. Keys: 0 name (8 bytes),
 // 1 abbreviation (5 bytes), 2 row count, 3 count, 4 block length, 5 hours, 6 preference. -1 for
 // another key.

@@ -235,7 +235,7 @@ void DeleteLessonsOfSubjectName(const char* subjectCode) {
             char lessonCode[CODE_LEN];
             CopyCodeField(lessonCode, d.g_lessons[std::size_t(head - 1)].code);
             DeleteLessonReferences(lessonCode);
-            DeleteLesson(head);
+            (void)DeleteLesson(head);  // a head row of the table: always removed
             d.g_lessonsDirty = 1;
             r = head;
             continue;

@@ -14,9 +14,9 @@ int GetSubjectName(int i, SubjectNameRec& record);
 int UpdateSubjectName(int i, const char* name, const char* abbreviation, int teacherCount, int units);
 // Appends a record and moves the placeholder back to the end; marks g_subjectNamesDirty. The new
 // count, -1 when the table is full.
-int AddSubjectName(const char* code, const char* name, const char* abbreviation, int teacherCount, int units);
+[[nodiscard]] int AddSubjectName(const char* code, const char* name, const char* abbreviation, int teacherCount, int units);
 // Removes record i, the later ones moving up; marks g_subjectNamesDirty. 0, -1 out of range.
-int DeleteSubjectName(int i);
+[[nodiscard]] int DeleteSubjectName(int i);
 // 1-based number of the code among the first n records, -1.
 int FindSubjectName(const char* code, int n);
 // 0-based index of the code among the first n records of the array, -1.

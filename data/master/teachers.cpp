@@ -209,7 +209,7 @@ int DeleteLessonsOfTeacher(const char* code) {
         char lessonCode[CODE_LEN];
         std::memcpy(lessonCode, d.g_lessons[std::size_t(head)].code, CODE_LEN);
         DeleteLessonReferences(lessonCode);
-        DeleteLesson(head + 1);
+        (void)DeleteLesson(head + 1);  // a head row of the table: always removed
         d.g_lessonsDirty = 1;
         row = head;
     }

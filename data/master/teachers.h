@@ -12,13 +12,13 @@ int GetTeacher(int i, TeacherRec& rec);
 // Stores the record into teacher i and marks the table modified; -1 out of range.
 int SetTeacher(int i, const TeacherRec& rec);
 // Appends a teacher and clears its three grid rows; 0, or -1 when the table is full.
-int AddTeacher(const TeacherRec& rec);
+[[nodiscard]] int AddTeacher(const TeacherRec& rec);
 // Fills rec for a new teacher (none codes in every reference, the school's default limits) and
 // appends it; 0, or -1 when the table is full.
 int NewTeacher(const char* code, TeacherRec& rec);
 // Removes teacher i; the later teachers and their grid rows move up by one. Marks the table and
 // the slot attributes modified and sets g_dataChangeLevel to 3; -1 out of range.
-int DeleteTeacher(int i);
+[[nodiscard]] int DeleteTeacher(int i);
 // 1-based number of the teacher with that code, or -1.
 int FindTeacher(const char* code);
 // -1 when a teacher has the code, 0 when none has.
@@ -57,7 +57,7 @@ int SortTeachersByCodeField(int key);
 int SortTeachersByField(int key);
 // Takes teacher a out and puts it in front of the teacher that stood at position b (b up to the
 // count + 1), with its grid rows; b = a or a + 1 changes nothing. 0, -1 out of range.
-int MoveTeacher(int a, int b);
+[[nodiscard]] int MoveTeacher(int a, int b);
 
 // Number of teacher i's first or second duty in g_duties (its row of g_dutySlotState); 0 when i
 // names no teacher or the duty is not set ("A9999") or not found.
@@ -82,4 +82,4 @@ int ComputeTeacherRemainingLoads();
 // When a row of the lesson (its head and LCONT rows) has teacher index t, adds week-1 hours +
 // 256 x week-2 hours to t's hours counter and returns 1 (the first such row only); 0 when no row
 // has t; -1 when the lesson index names no lesson or t no teacher.
-int AddTeacherHoursOfLesson(int lesson, int week1Hours, int week2Hours, int t);
+[[nodiscard]] int AddTeacherHoursOfLesson(int lesson, int week1Hours, int week2Hours, int t);

@@ -120,7 +120,7 @@ std::string PeriodTimetableFileName(const PeriodRec& node);
 // up to its first blank (the node keeps only that first word), separated by ",". True when written,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
 // "実施期間情報ファイルは 作成できませんでした。" when the file could not be written (the old file stays).
-bool WritePeriodListFile(const fs::path& path);
+[[nodiscard]] bool WritePeriodListFile(const fs::path& path);
 // The week shape of a period from klmbas00.dat in its folder (lines 8, 20 and 27). A missing file,
 // or one whose days, mode or flag is out of range, gives mode 0, alternate Saturday 1, 5 days.
 // 0 read; 1 missing; 2 out of range or too short.

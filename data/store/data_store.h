@@ -37,8 +37,8 @@ void ClearTableLoadMarks();
 // The same data file in the other numbering: the loader counts the subject areas as 16 and the
 // senior-high files (courses, students, elective classes, elective groups) as 17 to 20, the saver
 // counts those as 16 to 19 and the subject areas as 20. 0 for a number outside 2 to 20.
-int LoadNumberOfSaved(int saveNumber);
-int SaveNumberOfLoaded(int loadNumber);
+[[nodiscard]] int LoadNumberOfSaved(int saveNumber);
+[[nodiscard]] int SaveNumberOfLoaded(int loadNumber);
 // The modified flag of the table of a data file number in the saver's numbering (2 to 20) or in
 // the loader's (2 to 20); nullptr for any other number (the basic settings among them).
 int* SavedTableFlag(int number);

@@ -278,7 +278,7 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
         head.blockLength = subject.block;
         head.hours = subject.hours;
         const int headRow = d.g_specialSubjectCount + 1;
-        AddSpecialSubject(head);
+        (void)AddSpecialSubject(head);  // the caller made room
         for (int r : subject.members) {
             SpecialSubjectRec member{};
             SetField(member.code, CONT_MARK_SPECIAL_SUBJECT);
@@ -286,7 +286,7 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
             SetField(member.abbreviation, "");
             std::memcpy(member.lessonCode, d.g_electiveGroups[std::size_t(r)].lessonCode, CODE_LEN);
             member.lessonIndex = FindLesson(member.lessonCode);
-            AddSpecialSubject(member);
+            (void)AddSpecialSubject(member);
         }
 
         for (std::size_t k = 0; k < classRows.size(); ++k) {
@@ -302,7 +302,7 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
             std::memcpy(piece.classCode, cls.classCode, CODE_LEN);
             piece.classIndex = FindClass(piece.classCode);
             piece.shareCount = int(classRows.size());
-            AddPiece(piece);
+            (void)AddPiece(piece);  // the caller made room
         }
     }
 }
@@ -375,8 +375,10 @@ void RemoveGeneratedElectiveData() {
             ++n;
             continue;
         }
-        DeletePiece(n);
-        while (n <= Rows(d.g_pieces, d.g_pieceCount) && IsPieceContRow(d.g_pieces[std::size_t(n - 1)])) DeletePiece(n);
+        // Row n and its continuation rows are rows of the table, so each is removed.
+        (void)DeletePiece(n);
+        while (n <= Rows(d.g_pieces, d.g_pieceCount) && IsPieceContRow(d.g_pieces[std::size_t(n - 1)]))
+            (void)DeletePiece(n);
         g_flags.g_tableStructureChanged = 1;
     }
 }

@@ -65,7 +65,7 @@ void RemovePieceClassRow(int r) {
     if (h >= 1) GetPieceUnits(d.g_pieces[std::size_t(h - 1)], block, units1, units2);
     else GetPieceUnits(row, block, units1, units2);
     SubtractClassHours(row, CounterHours(units1, units2));
-    DeletePiece(r);
+    (void)DeletePiece(r);  // row r was read above, so it is removed
     if (h < 1) return;
     const int end = BlockEnd(d.g_pieces, TableRows(d.g_pieces, d.g_pieceCount), h - 1,
                              [](const char* code) { return IsPieceContRow(code); });
@@ -408,7 +408,7 @@ int SubtractLessonHours(int r) {
     SubtractTeacherHours(r, hours);
     do {
         SubtractClassHours(d.g_pieces[std::size_t(r - 1)], hours);
-        DeletePiece(r);
+        (void)DeletePiece(r);  // row r was read above, so it is removed
     } while (r <= TableRows(d.g_pieces, d.g_pieceCount) && IsPieceContRow(d.g_pieces[std::size_t(r - 1)]));
     return 0;
 }

@@ -68,10 +68,10 @@ int SubtractLessonHours(int r);
 // Appends a row: a head ("P" code) gets its staff-row count and its kind, any other row kind 0;
 // the flags are cleared. Marks the table modified and sets g_dataChangeLevel to 3. 0, or -1 when
 // the table is full.
-int AddPiece(const PieceRec& rec);
+[[nodiscard]] int AddPiece(const PieceRec& rec);
 // Removes row n only (callers remove the continuation rows themselves); marks the table modified
 // and sets g_dataChangeLevel to 3. 0, or -1 out of range.
-int DeletePiece(int n);
+[[nodiscard]] int DeletePiece(int n);
 // 1-based row of the first row whose 10-byte piece code equals code; 0 when none.
 int FindPieceByCode(const char* code);
 

@@ -42,7 +42,7 @@ int ParseCellNumber(std::string_view text);
 
 // A typed number: after every half-width blank is removed, an optional sign and at least one digit
 // and nothing else. False (value untouched) for any other text, an empty one included.
-bool ReadCellNumber(std::string_view text, int& value);
+[[nodiscard]] bool ReadCellNumber(std::string_view text, int& value);
 
 // The first bytes of a fixed field without its trailing blanks, cut without splitting a character.
 std::string FieldHead(const char* field, int fieldBytes, int maxBytes);

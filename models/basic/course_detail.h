@@ -24,4 +24,4 @@ int CourseMemberOf(int head, const char* lessonCode);
 int ToggleCourseMember(int head, int listRow);
 // The name dialog's 登録: the text (Shift-JIS) cut to 20 bytes without splitting a character and
 // blank-padded. A text of blanks only is refused with "コース名の作成に失敗しました。" and false.
-bool RenameCourse(int head, const std::string& text);
+[[nodiscard]] bool RenameCourse(int head, const std::string& text);

@@ -76,7 +76,7 @@ int RegisterEvent(EventScreen& screen);
 // 取消: drops the input and shows again the event of before.
 void CancelEventInput(EventScreen& screen);
 // 削除 of the current event in browse mode; false when nothing was deleted.
-bool DeleteCurrentEvent(EventScreen& screen);
+[[nodiscard]] bool DeleteCurrentEvent(EventScreen& screen);
 
 // Target buttons and toggles, only in new or change mode with a current event; false otherwise.
 bool SetEventWholeSchool(EventScreen& screen);

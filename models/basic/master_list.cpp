@@ -296,49 +296,51 @@ int MoveHeadBlock(const std::vector<Rec>& rows, int count, int record, bool up, 
 }
 
 void DeleteWithCascade(int screen, int record, const char* code) {
+    // The record is a row of the list, checked by the caller, so each delete below removes it.
     switch (screen) {
     case SCREEN_SUBJECT_AREAS:
         ClearSubjectAreaReferences(code);
         TrackRemovedCode(code);
-        DeleteSubjectArea(record + 1);
+        (void)DeleteSubjectArea(record + 1);
         break;
     case SCREEN_MEETINGS:
         ClearMeetingFromTeachers(code);
         TrackRemovedCode(code);
-        DeleteMeeting(record + 1);
+        (void)DeleteMeeting(record + 1);
         break;
     case SCREEN_GRADES:
         ClearGradeReferences(code);
         TrackRemovedCode(code);
-        DeleteGrade(record + 1);
+        (void)DeleteGrade(record + 1);
         g_flags.g_eventsNeedReload = 1;
         break;
     case SCREEN_CLASSES:
         ClearClassReferences(code);
         TrackRemovedCode(code);
-        DeleteClass(record + 1);
+        (void)DeleteClass(record + 1);
         g_flags.g_eventsNeedReload = 1;
         break;
     case SCREEN_ROOMS:
         ClearRoomFromLessons(code);
         TrackRemovedCode(code);
-        DeleteRoom(record + 1);
+        (void)DeleteRoom(record + 1);
         break;
     case SCREEN_TEACHERS:
         DeleteLessonsOfTeacher(code);
         TrackRemovedCode(code);
-        DeleteTeacher(record + 1);
+        (void)DeleteTeacher(record + 1);
         break;
     case SCREEN_SUBJECTS:
         DeleteLessonReferences(code);
-        DeleteLesson(record + 1);
+        (void)DeleteLesson(record + 1);
         break;
     case SCREEN_COURSES:
         ClearCourseReferences(code);
-        DeleteCourse(record);
+        (void)DeleteCourse(record);
         break;
     case kStudentListScreen:
-        DeleteStudent(HeadOrdinal(Store().g_students, record, [](const char* c) { return !IsStudentHead(c); }) + 1);
+        (void)DeleteStudent(
+            HeadOrdinal(Store().g_students, record, [](const char* c) { return !IsStudentHead(c); }) + 1);
         break;
     default: break;
     }

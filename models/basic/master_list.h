@@ -70,7 +70,7 @@ int SortMasterList(int screen, int column, int order);
 // Moves the record one place up (up true) or down. The new table row of the moved record, or -1
 // when nothing moved (the first or the last record, a lesson's continuation row, the teacher
 // before the none teacher).
-int MoveMasterRecord(int screen, int record, bool up);
+[[nodiscard]] int MoveMasterRecord(int screen, int record, bool up);
 // The selection dialog's move of a class, teacher, room or student (the screen of its table: the
 // class, teacher or room list, kStudentListScreen) from position `from` to before position `to`
 // (1-based, as the dialog counts them), with the marks of a reorder that the list screen's move
@@ -85,7 +85,7 @@ void SortListedRoomsByCode();
 // Deletes the record after the period test, the none-code and continuation-row refusals and the
 // question, with its cascade, its dictionary entry and the record of the removed code for the
 // periods. 1 deleted, 0 refused or not confirmed.
-int DeleteMasterRecord(int screen, int record);
+[[nodiscard]] int DeleteMasterRecord(int screen, int record);
 
 // The refusals of the period test (UTF-8).
 inline constexpr char kPeriodNoAddText[] = "期間内では追加できません。通年で追加してください。";

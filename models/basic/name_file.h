@@ -21,7 +21,7 @@ inline constexpr char kBadNameFileText[] = "不正なファイルが選択され
 // The lines of a name file without their line ends (CR LF or LF). False when the file cannot be
 // opened or a line is longer than kNameFileMaxLineBytes bytes with its line end: the whole file is
 // refused then.
-bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines);
+[[nodiscard]] bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines);
 
 // The name a line holds: the text up to its first comma after some other character (the whole line
 // without one; commas at the start stay in the name). Empty for an empty line or one of commas only.
@@ -41,4 +41,4 @@ std::vector<std::string> ExportedNames(int screen);
 
 // Writes the names, one a line ended by CR LF, into a temporary file beside path that replaces the
 // file only when it is complete. 0 written; otherwise nothing at path has changed.
-int WriteNameFile(const fs::path& path, const std::vector<std::string>& names);
+[[nodiscard]] int WriteNameFile(const fs::path& path, const std::vector<std::string>& names);

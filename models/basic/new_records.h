@@ -8,8 +8,8 @@ bool MasterTableFull(int screen);
 // abbreviation (5 bytes), and the record of the code when the table lacks it, with the flags a new
 // record sets; the code is recorded for the periods. 0; -1 when the code or the entry could not be
 // made, -2 when the record could not (its entry is taken out again).
-int AddMasterName(int screen, const char* name10, const char* abbreviation5);
+[[nodiscard]] int AddMasterName(int screen, const char* name10, const char* abbreviation5);
 // Adds a subject name (20 bytes) with the next free L code, the first 5 bytes of the name as its
 // abbreviation and teacher count and units 1; the code is recorded for the periods. 0, -1 when the
 // code or the record could not be made.
-int AddNamedSubject(const char* name20);
+[[nodiscard]] int AddNamedSubject(const char* name20);

@@ -13,4 +13,4 @@ int OtherNameEntry(int k);
 // Renames the k-th Z entry: the name cut to 10 bytes and the abbreviation to 5 (without splitting
 // a double-byte character, blank-padded; a name of blanks is taken), then the fixed day, period and
 // slot-family names are brought into step. 1, 0 when there is no such entry.
-int RenameOtherName(int k, const std::string& name, const std::string& abbreviation);
+[[nodiscard]] int RenameOtherName(int k, const std::string& name, const std::string& abbreviation);

@@ -65,7 +65,8 @@ int SetChoicesFromCourse(int head) {
     StudentRec record{};
     if (!HeadOf(head, record)) return -1;
     UserEdit edit;
-    for (int k = record.rowCount; k >= 1; --k) RemoveStudentChoice(head, head + k, 0);
+    // Every row of the head's count is one of its choice rows, so each is removed.
+    for (int k = record.rowCount; k >= 1; --k) (void)RemoveStudentChoice(head, head + k, 0);
     // Removing without a lesson row leaves the units counted: the total starts again from nothing.
     StudentRec cleared{};
     if (GetStudent(head, cleared) == 0) {

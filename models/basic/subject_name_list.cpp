@@ -57,6 +57,6 @@ int DeleteSubjectNameRecord(int record) {
     TrackRemovedCode(code);
     // The lessons' cascade may have moved nothing in this table, but find the row again anyway.
     const int row = FindSubjectName(code, d.g_subjectNameCount);
-    if (row > 0) DeleteSubjectName(row);
+    if (row > 0) (void)DeleteSubjectName(row);  // found, so in range
     return 1;
 }

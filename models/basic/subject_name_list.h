@@ -19,4 +19,4 @@ std::vector<MasterListColumn> SubjectNameColumns();
 int SortSubjectNameList(int column, int order);
 // Deletes the subject name after the period test, the refusal of the placeholder and the question,
 // with every lesson of it; the code is recorded for the periods. 1 deleted, 0 not.
-int DeleteSubjectNameRecord(int record);
+[[nodiscard]] int DeleteSubjectNameRecord(int record);

@@ -19,7 +19,7 @@ int PickerLessonRow(int owner, int row);
 // (1-based), an elective group by its ordinal (0-based). Refused with a message when the target's
 // table is full, when the lesson is a member of the target already (of any elective group, for a
 // group), or when a group's lesson has more units than the group. 1 added, 0 refused.
-int AddPickedLesson(int owner, int row, int target);
+[[nodiscard]] int AddPickedLesson(int owner, int row, int target);
 
 // The subject attribute dialog. Its rows are " なし" and the preferences offered: 1 to 8, and 9 and
 // 10 (土曜に１コマ, 土曜はだめ) only when the week has a Saturday.

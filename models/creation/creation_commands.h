@@ -79,4 +79,4 @@ int RunOptimisationLoop(CreationHost& host);
 // timetable is written as TEMP9999 into the timetable folder, the store counts as saved and the
 // working timetable as current. 0 written or nothing to write; otherwise the saver's result, with
 // the store still marked changed.
-int SaveWorkTimetableOnClose();
+[[nodiscard]] int SaveWorkTimetableOnClose();

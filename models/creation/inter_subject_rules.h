@@ -28,7 +28,7 @@ const char* PickableSubjectCode(int row);
 // Steps the level of rule n: off, 考慮, 絶対, off. The new level; -1 for a rule that does not exist.
 int CycleInterSubjectRuleLevel(int n);
 // Deletes rule n (the later rules move up). 0, or -1 for a rule that does not exist.
-int RemoveInterSubjectRule(int n);
+[[nodiscard]] int RemoveInterSubjectRule(int n);
 
 // The picking of the subject list dialog (科目一覧): the first pick appends a rule with subject A
 // only, the second gives the last rule its subject B at 考慮, and so on.

@@ -55,7 +55,7 @@ public:
     bool DropFromList(int piece, int row, int day, int period);
     // A piece of the grid dragged onto another cell: taken out and placed there; a refused target
     // puts it back as it stood. A drop on a cell of the same piece changes nothing. True when moved.
-    bool MoveOnGrid(int row, int day, int period, int toRow, int toDay, int toPeriod);
+    [[nodiscard]] bool MoveOnGrid(int row, int day, int period, int toRow, int toDay, int toPeriod);
     // A right click on a cell, or a grid piece dropped on the list: the piece is taken out of the
     // timetable (not from a slot the school does not use); with keepInHand it stays selected, so
     // that the next click on a cell places it again. True when taken out.

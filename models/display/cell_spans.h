@@ -25,7 +25,7 @@ struct PrintToolCellRec {
 static_assert(sizeof(PrintToolCellRec) == 16);
 
 // Edited cell n (1-based) of g_printToolCells; false for a number outside the table.
-bool ReadPrintToolCell(int n, PrintToolCellRec& rec);
+[[nodiscard]] bool ReadPrintToolCell(int n, PrintToolCellRec& rec);
 
 // The grid family of a grid kind: 1 classes (kinds 1, 4, 7), 2 teachers (2, 5, 8), 3 rooms.
 int GridKindFamily(int kind);

@@ -27,6 +27,6 @@ inline constexpr char kCompareCaption[] = "比較";
 // ".klm" is dropped) of folder into g_classGridCompare, g_teacherGridCompare and g_roomGridCompare
 // and sets g_compareLoaded. A failure is told in a message box; the compare grids then stay as they
 // were. dc (may be null) receives the repaints of the rebuilds.
-int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc);
+[[nodiscard]] int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc);
 // The compared timetable's name from g_compareFileName (up to its first blank).
 std::string ComparedTimetableName();

@@ -144,7 +144,7 @@ void EmptyExamTimetable() {
     std::fill(d.g_examSupervisors.begin(), d.g_examSupervisors.end(), 0);
     // Every slot name goes, also one that an earlier load left beyond the slots in use.
     for (int i = std::min(d.g_codeDictCount, int(d.g_codeDict.size())); i >= 1; --i)
-        if (d.g_codeDict[std::size_t(i - 1)].code[0] == CODE_KIND_EXAM_SLOT) DeleteCodeDictEntry(i);
+        if (d.g_codeDict[std::size_t(i - 1)].code[0] == CODE_KIND_EXAM_SLOT) (void)DeleteCodeDictEntry(i);
     g_exam.g_examSlotCount = 0;
     g_exam.g_examDirty = 0;
 }
@@ -210,7 +210,7 @@ int InsertExamSlot(int slot, std::string_view name) {
 int DeleteExamSlot(int slot) {
     UserEdit edit;
     if (!ValidSlot(slot)) return -1;
-    if (const int i = SlotEntryIndex(slot); i >= 0) DeleteCodeDictEntry(i + 1);
+    if (const int i = SlotEntryIndex(slot); i >= 0) (void)DeleteCodeDictEntry(i + 1);  // found, so in range
     RenumberSlotEntries();
     for (int c = 0; c < ClassCount(); ++c) {
         if (!ValidClass(c)) continue;

@@ -58,12 +58,12 @@ std::string ExamSlotCode(int slot);
 int AppendExamSlot(std::string_view name);
 // Inserts a slot before slot s (0 <= s < count): the later slots and their cells move one column
 // right and renumber. 0 done, -1 as for AppendExamSlot or for a slot out of range.
-int InsertExamSlot(int slot, std::string_view name);
+[[nodiscard]] int InsertExamSlot(int slot, std::string_view name);
 // Deletes slot s: the later slots and their cells move one column left and renumber. 0, or -1 for a
 // slot out of range.
-int DeleteExamSlot(int slot);
+[[nodiscard]] int DeleteExamSlot(int slot);
 // Renames slot s (up to 8 bytes, blank-padded). 0, or -1 for a slot out of range.
-int RenameExamSlot(int slot, std::string_view name);
+[[nodiscard]] int RenameExamSlot(int slot, std::string_view name);
 
 // Sets a cell (see ExamCellWhat). kExamCellNoClass or kExamCellRefused when refused (nothing
 // changed); otherwise the cell's previous value - 1 (subject or supervisor index, -1 when empty).

@@ -160,7 +160,8 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     if (CheckTimetableFileName(TFM_DELETE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
     const fs::path folder = TimetableFileModeFolder(TFM_DELETE);
-    DeleteTimetablePair(folder, base);
+    // A file that could not be deleted stays in the folder's list, where the user sees it again.
+    (void)DeleteTimetablePair(folder, base);
     const int n = g_periods.g_curPeriod;
     if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
         // The period keeps a timetable when one is left in its folder.

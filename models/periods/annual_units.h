@@ -33,4 +33,4 @@ int FindAnnualUnit(const AnnualUnitTable& table, const std::string& code);
 // The entry of code into entry; false when there is none.
 bool GetAnnualUnit(const AnnualUnitTable& table, const std::string& code, AnnualUnitRec& entry);
 // Appends a copy of entry; its position.
-int AddAnnualUnit(AnnualUnitTable& table, const AnnualUnitRec& entry);
+[[nodiscard]] int AddAnnualUnit(AnnualUnitTable& table, const AnnualUnitRec& entry);

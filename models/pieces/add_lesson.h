@@ -15,12 +15,12 @@ enum AddLessonMode : int {
 };
 
 // The dialog's mode for a detail screen (308 or 309) and its command (special: 追加：特別科目).
-int AddLessonModeOf(int screen, bool special);
+[[nodiscard]] int AddLessonModeOf(int screen, bool special);
 // The caption of the mode (UTF-8).
 const char* AddLessonCaption(int mode);
 // The kind of lesson list the mode shows (the lesson list painter's kinds: 1 the teacher's
 // lessons, 3 the teacher's special subjects, 0 all lessons, 2 all ordinary special subjects).
-int AddLessonListKind(int mode);
+[[nodiscard]] int AddLessonListKind(int mode);
 // The rows the mode lists for the entity (the teacher in modes 0 and 1).
 int CountAddLessonRows(int mode, int entity);
 
@@ -37,7 +37,7 @@ struct AddLessonChoice {
 AddLessonChoice AddLessonChoiceOf(int mode, int row, int entity);
 // True when choosing the row shows the class list: always in the teacher modes, in the class
 // modes only for a class count above 1.
-bool AddLessonShowsClasses(int mode, const AddLessonChoice& choice);
+[[nodiscard]] bool AddLessonShowsClasses(int mode, const AddLessonChoice& choice);
 
 // The free piece code for the next piece: "P" and the four digits of the row count + 1, or when
 // that code is in use the lowest free one from P0001 up to the capacity. False when none is free.

@@ -38,6 +38,6 @@ std::vector<int> EntityLoadWidths();
 std::vector<EntityLoadRow> EntityLoadRows(int screen);
 // The colour of a count against its limit (both week 1 + 256 x week 2); week 2 decides where its
 // bytes differ when compareWeek2.
-int LoadColourOf(int limit, int count, bool compareWeek2);
+[[nodiscard]] int LoadColourOf(int limit, int count, bool compareWeek2);
 // The number of entities the screen lists.
-int LoadListEntityCount(int screen);
+[[nodiscard]] int LoadListEntityCount(int screen);

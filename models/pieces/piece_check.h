@@ -32,7 +32,7 @@ std::vector<AbnormalPieceRow> AbnormalPieceRows();
 bool AnyAbnormalPiece();
 // 削除 after "異常コマを全て削除してもよろしいですか。": every piece with an abnormal row goes whole.
 // The number of pieces deleted (0 when not confirmed).
-int DeleteAbnormalPieces();
+[[nodiscard]] int DeleteAbnormalPieces();
 
 // ---- 先生別授業可能時間数チェック ----
 struct TeacherHoursRow {

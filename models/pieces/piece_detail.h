@@ -35,7 +35,7 @@ PieceDetailSummary PieceDetailSummaryOf(int screen, int entity);
 
 // Deletes a piece with all its rows, taking its periods off the counters of its teachers and
 // classes; the piece table is marked as edited. 1 deleted, 0 for a row that is no piece head.
-int DeleteDetailPiece(int piece);
+[[nodiscard]] int DeleteDetailPiece(int piece);
 // 全削除: every listed piece but those of "JX" special subjects (the teachers' loads lowered on the
 // teacher screen only). The number of pieces deleted.
-int DeleteAllDetailPieces(int screen);
+[[nodiscard]] int DeleteAllDetailPieces(int screen);

@@ -34,6 +34,6 @@ std::string ClassPieceText(int piece, int classRow);
 int CreatePiecePair(int first, int second);
 // Gives the pieces of pair n their computed kinds back and moves the later pairs down by one.
 // 1 when a kind changed.
-int DeletePiecePair(int n);
+[[nodiscard]] int DeletePiecePair(int n);
 // Switches pair n between "→" and "<>". 1 when it changed.
 int TogglePiecePairOrder(int n);

@@ -26,7 +26,7 @@ void SortSpecialSubjectList(int column, int order);
 // 削除 of a special subject by its head row: a "JX" head is refused with its message; otherwise
 // after the question every piece made from it is deleted, then the special subject with its
 // rows. 1 deleted, 0 refused, not confirmed or no head.
-int DeleteSpecialSubjectWithPieces(int head);
+[[nodiscard]] int DeleteSpecialSubjectWithPieces(int head);
 
 // ---- One special subject ----
 
@@ -48,7 +48,7 @@ bool SpecialSubjectHasRoom();
 void MarkSpecialSubjectMembersChanged();
 // 削除 of the listed member `displayRow` (0-based) after the question: its own JCONT row goes and
 // the head's member count drops; the pieces stay. 1 removed, 0 otherwise.
-int RemoveSpecialSubjectMember(int head, int displayRow);
+[[nodiscard]] int RemoveSpecialSubjectMember(int head, int displayRow);
 
 // ---- The change dialog ----
 

@@ -22,7 +22,7 @@ public:
     ScopedScratchTables& operator=(const ScopedScratchTables&) = delete;
 
     // True when every file loaded whole (result 0).
-    bool LoadedWhole() const { return loadedWhole_; }
+    [[nodiscard]] bool LoadedWhole() const { return loadedWhole_; }
 
 private:
     struct Saved;

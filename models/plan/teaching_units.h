@@ -36,7 +36,7 @@ int ParseUnitHours(const std::string& text);
 // the pair's first unit, after the teacher's last unit (at the end of the list for a new teacher)
 // with number 1. Colour white. The new unit's row; kUnitBadHours for hours outside 1 to 999,
 // kUnitNoPair without a teacher or subject code, -1 when no memory is left (nothing added).
-int AddTeachingUnit(const char* teacherCode, const char* subjectCode, const std::string& name,
+[[nodiscard]] int AddTeachingUnit(const char* teacherCode, const char* subjectCode, const std::string& name,
                     const std::string& abbreviation, int hours);
 // Replaces name, abbreviation and hours of a row; its number stays. 0; kUnitBadHours; -1 for a row
 // the pair does not have.
@@ -46,10 +46,10 @@ int EditTeachingUnit(const char* teacherCode, const char* subjectCode, int row, 
 int SetTeachingUnitColor(const char* teacherCode, const char* subjectCode, int row, int red, int green, int blue);
 // Removes a row; the units of the pair that follow it take the numbers from the removed one's on.
 // 0, or -1 for a row the pair does not have.
-int DeleteTeachingUnit(const char* teacherCode, const char* subjectCode, int row);
+[[nodiscard]] int DeleteTeachingUnit(const char* teacherCode, const char* subjectCode, int row);
 // Moves the unit of row from in front of the unit at row to (the unit keeps its number, the
 // others too). Nothing moves when to is from or from + 1. 1 moved, 0 not.
-int MoveTeachingUnit(const char* teacherCode, const char* subjectCode, int from, int to);
+[[nodiscard]] int MoveTeachingUnit(const char* teacherCode, const char* subjectCode, int from, int to);
 // Sum of the planned hours of rows 0 to row of the pair.
 int CumulativeUnitHours(const char* teacherCode, const char* subjectCode, int row);
 
@@ -59,7 +59,7 @@ std::string TeachingUnitLine(const TeachingUnitRec& unit);
 // (CR LF), the placeholder first. Nothing is written when the list is empty. 1 written (or writing
 // switched off); 0 after "単元情報ファイルは 作成できませんでした。" (caption 単元情報), the list kept in
 // memory and the old file as it was.
-int WriteTeachingUnitFile(const fs::path& folder);
+[[nodiscard]] int WriteTeachingUnitFile(const fs::path& folder);
 
 // An entry of the teacher box: the teacher's position (1-based) in the teacher table and the first
 // 8 bytes of its dictionary name. A teacher without a name has no entry; every entry keeps its own

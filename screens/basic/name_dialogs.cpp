@@ -122,7 +122,7 @@ void COtherNameDlg::OnCellEnded(int index, bool byTab) {
 void COtherNameDlg::OnRegister() {
     const std::string typedName = NameText();
     const std::string typedAbbreviation = AbbreviationText();
-    RenameOtherName(entry, typedName, typedAbbreviation);
+    (void)RenameOtherName(entry, typedName, typedAbbreviation);  // the dialog edits an entry that exists
     accept();
     if (onRenamed) onRenamed(kRenamedMessage);
 }

@@ -203,7 +203,7 @@ void CScr3A0v::OnDelete() {
     if (selected_ < 0 || selected_ >= g_store.g_interSubjectRuleCount) return;
     canvas_->Redraw();
     if (ShowMessage("削除してよろしいですか", kCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES)
-        RemoveInterSubjectRule(selected_ + 1);
+        (void)RemoveInterSubjectRule(selected_ + 1);  // the selected rule exists (checked above)
     LayOut();
 }
 

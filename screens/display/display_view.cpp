@@ -439,11 +439,15 @@ void CDisplayView::OnSort() {
 
 void CDisplayView::OnCompare() {
     IShell* shell = Shell();
+    const auto compared = g_periods.g_compareFileName;
     if (!shell || shell->RunTimetableFileDialog(this, TFM_ASSIGN_WHOLE_YEAR, true) != QDialog::Accepted) return;
     const std::string name(g_periods.g_compareFileName.data(), g_periods.g_compareFileName.size());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    LoadComparisonTimetable(CurrentPeriodFolder(), name, nullptr);
+    const int loaded = LoadComparisonTimetable(CurrentPeriodFolder(), name, nullptr);
     QApplication::restoreOverrideCursor();
+    // A comparison that did not load (its message box said why) left the compared timetable as it
+    // was: the caption keeps naming that one.
+    if (loaded != COMPARE_LOADED) g_periods.g_compareFileName = compared;
     SetCaption();
     RedrawView();
 }

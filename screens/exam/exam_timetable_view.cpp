@@ -224,7 +224,7 @@ private:
         if (hit == EXAM_CLICK_SLOT) {
             CExamSlotNameDlg dlg(this);
             dlg.name = ExamSlotName(slot).substr(0, 8);
-            if (dlg.DoModal()) RenameExamSlot(slot, dlg.name);
+            if (dlg.DoModal()) (void)RenameExamSlot(slot, dlg.name);  // a slot the click hit
         } else if (hit == EXAM_CLICK_AFTER_LAST) {
             CExamSlotNameDlg dlg(this);
             if (dlg.DoModal()) AppendExamSlot(dlg.name);
@@ -258,7 +258,8 @@ private:
         }
         CExamSlotNameDlg dlg(this);
         if (!dlg.DoModal()) return;
-        InsertExamSlot(lastSlot_, dlg.name);
+        // The slot was checked above; a full table was told in a message box and nothing changed.
+        (void)InsertExamSlot(lastSlot_, dlg.name);
         LayOut();
     }
 
@@ -268,7 +269,7 @@ private:
             return;
         }
         if (!Ask("指定された試験日時を削除してよろしいですか。")) return;
-        DeleteExamSlot(lastSlot_);
+        (void)DeleteExamSlot(lastSlot_);  // the slot was checked above
         lastSlot_ = -1;
         LayOut();
     }

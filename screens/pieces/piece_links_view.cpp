@@ -191,7 +191,7 @@ bool CScr290v::OnScreenCommand(int id) {
         return true;
     }
     if (ShowMessage("削除してもよろしいですか。", kPieceLinksTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES)
-        DeletePiecePair(list_.selectedRow + 1);
+        (void)DeletePiecePair(list_.selectedRow + 1);  // 1 only says whether a kind changed
     LayOut();
     return true;
 }

@@ -338,7 +338,7 @@ bool CScr270v::OnScreenCommand(int id) {
         return true;
     }
     case CMD_DELETE_RECORD:
-        RemoveSpecialSubjectMember(head_, list_.selectedRow);
+        (void)RemoveSpecialSubjectMember(head_, list_.selectedRow);  // nothing to say when nothing was removed
         LayOut();
         return true;
     default: {

@@ -252,7 +252,7 @@ TEST_F(SelectionDialogTest, OpeningResetsAMoveLeftBehind) {
 TEST_F(SelectionDialogTest, SortAsksForAKeyAndReloadsTheScreensLayout) {
     OpenOrderList(PICK_LIST_CLASSES, 516, 8);
     // The demo's classes are in code order; put the last one first, so that a sort by code moves it.
-    MoveClass(g_store.g_classCount, 1);
+    ASSERT_EQ(MoveClass(g_store.g_classCount, 1), 0);
     const std::vector<std::string> shuffled = ClassNames();
     services.sortAnswer = IDCANCEL;
     dialog.OnSort();
@@ -275,7 +275,7 @@ TEST_F(SelectionDialogTest, RoomSortAsksAndANoStillRereadsTheList) {
     ScriptedMessages boxes;
     boxes.Answer(IDNO);
     g_store.g_workAreas[0][0] = 1;
-    MoveRoom(g_store.g_roomCount, 1);
+    ASSERT_EQ(MoveRoom(g_store.g_roomCount, 1), 0);
     g_store.g_roomsDirty = 0;
     const std::vector<std::string> before = RoomCodes();
     dialog.OnSort();

@@ -369,7 +369,7 @@ TEST_F(RecodeDutiesTest, RecodeCopiesSlotsFromTheDutysOwnRow) {
 TEST_F(RecodeDutiesTest, RecodeWithoutDutiesOnlyFillsBlankMeetings) {
     auto& d = g_store;
     for (const char* code : {"A000000001", "A000000002"})
-        DeleteCodeDictEntry(FindCodeDictIndex(code, d.g_codeDictCount) + 1);
+        ASSERT_EQ(DeleteCodeDictEntry(FindCodeDictIndex(code, d.g_codeDictCount) + 1), 0) << code;
     d.g_codeDictDirty = 0;
     const auto dict = std::vector<CodeDictRec>(d.g_codeDict.begin(), d.g_codeDict.begin() + d.g_codeDictCount);
     const TeacherRec yamada = d.g_teachers[0];

@@ -97,7 +97,7 @@ TEST_F(StudentsTest, AStudentAddedAfterADeleteStartsWithoutCounts) {
     Row(1).unitTotal = 2;
     Row(1).extraCount = 7;
     StudentRec copy = Row(1);
-    DeleteStudent(1);
+    ASSERT_EQ(DeleteStudent(1), 0);
     ASSERT_EQ(AddStudent(copy), 0);
     EXPECT_EQ(Row(1).rowCount, 0);
     EXPECT_EQ(Row(1).unitTotal, 0);

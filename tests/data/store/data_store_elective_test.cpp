@@ -74,7 +74,7 @@ protected:
             SetField(p.lessonCode, subject);
             SetField(p.classCode, classes[i]);
             p.shareCount = int(classes.size());
-            AddPiece(p);
+            ASSERT_EQ(AddPiece(p), 0);
         }
         g_store.g_piecesDirty = 0;
     }

@@ -200,7 +200,8 @@ TEST_F(DisplayScreensTest, ComparisonWithADraftShowsItsTwoDifferingCellsAndKeeps
 TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpensNothing) {
     ASSERT_EQ(SaveTimetableFiles(started_.folder(), "DRAFT"), 0);
     const std::vector<int> current = g_grid.g_classGrid;
-    ASSERT_NE(Open(SCREEN_CMP_CLASS), nullptr);
+    auto* view = Open(SCREEN_CMP_CLASS);
+    ASSERT_NE(view, nullptr);
     // Writing switched off: ST_TEMP.$$$ cannot be written.
     g_settings.g_updateSetting = kUpdateOff;
     ScriptedDialogs dialogs;
@@ -213,6 +214,8 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     EXPECT_TRUE(messages_.Saw(kCompareSaveFailedText));
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
     EXPECT_EQ(g_grid.g_classGrid, current);
+    EXPECT_FALSE(view->Frame().Window().windowTitle().endsWith(QStringLiteral("：DRAFT")))
+        << "the caption names no timetable that was not compared";
     g_settings.g_updateSetting = 1;
 }
 
