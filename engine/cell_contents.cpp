@@ -1,6 +1,7 @@
 #include "engine/cell_contents.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -115,13 +116,13 @@ bool SubjectAbbreviated(const DisplayLayoutRec& layout) { return layout.flgl % 1
 // The dictionary name (kind L: the subject name) or abbreviation of a code; nothing when the code
 // has no entry.
 std::optional<std::string> CodeText(const char* code, bool abbreviation) {
-    char buffer[kSubjectNameBytes + 1] = {};
+    std::array<char, kSubjectNameBytes + 1> buffer{};
     if (abbreviation) {
         if (LookupCodeAbbrev(code, buffer) < 0) return std::nullopt;
-        return std::string(buffer, kAbbrevBytes);
+        return std::string(buffer.data(), kAbbrevBytes);
     }
     if (LookupCodeName(code, buffer) < 0) return std::nullopt;
-    return std::string(buffer, code[0] == CODE_KIND_SUBJECT ? kSubjectNameBytes : kNameBytes);
+    return std::string(buffer.data(), code[0] == CODE_KIND_SUBJECT ? kSubjectNameBytes : kNameBytes);
 }
 std::string CodeTextOrMissing(const char* code, bool abbreviation) {
     auto text = CodeText(code, abbreviation);

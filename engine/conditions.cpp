@@ -1,6 +1,7 @@
 #include "engine/conditions.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/files/condition_file.h"
@@ -640,9 +641,9 @@ std::string Fill(const char* pattern, const std::string& value) {
 
 // The dictionary name of a code (20 bytes for subject names), trimmed.
 std::string TrimmedName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    std::string text(name, code[0] == CODE_KIND_SUBJECT ? 20 : 10);
+    std::string text(name.data(), code[0] == CODE_KIND_SUBJECT ? 20 : 10);
     TrimCString(&text);
     return text;
 }

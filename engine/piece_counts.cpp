@@ -1,6 +1,7 @@
 #include "engine/piece_counts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -281,10 +282,10 @@ int FormatPieceListFields(int piece, int row, [[maybe_unused]] int entity, const
     // A code of a master row, or the missing mark when the row or its name is not there.
     const auto name = [&](const char* code, int form, int count) {
         if (!code) return missing;
-        char buffer[kText + 1] = {};
+        std::array<char, kText + 1> buffer{};
         const bool abbreviation = form == 1 || (form == 2 && count >= 2);
         if ((abbreviation ? LookupCodeAbbrev(code, buffer) : LookupCodeName(code, buffer)) < 0) return missing;
-        return std::string(buffer, abbreviation ? 5 : kNameBytes);
+        return std::string(buffer.data(), abbreviation ? 5 : kNameBytes);
     };
     const auto& d = g_store;
 

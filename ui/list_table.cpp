@@ -1,6 +1,7 @@
 #include "ui/list_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -40,10 +41,10 @@ std::string FormatNumber(const char* format, int value) {
 }
 
 std::string CodeNameText(const char* code) {
-    char name[20];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 20> name;
+    std::memset(name.data(), ' ', sizeof name);
     LookupCodeName(code, name);
-    return std::string(name, code[0] == CODE_KIND_SUBJECT ? 20 : 10);
+    return std::string(name.data(), code[0] == CODE_KIND_SUBJECT ? 20 : 10);
 }
 
 CListTable::CListTable() {

@@ -1,6 +1,7 @@
 #include "ui/master_code_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -43,10 +44,10 @@ std::string BlankAndName8(const char* name10) {
 
 // The dictionary name of a master code (10 bytes; blanks when the code has no entry).
 std::string DictName(const char* code) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    std::memset(name.data(), ' ', sizeof name);
     LookupCodeName(code, name);
-    return std::string(name, CODE_LEN);
+    return std::string(name.data(), CODE_LEN);
 }
 
 std::string RowOfCode(const char* code) { return BlankAndName8(DictName(code).data()); }
@@ -197,11 +198,11 @@ void CMasterCodeList::DrawRows(IDrawContext& dc) {
             for (int i = 0; i < n; ++i) {
                 const SubjectNameRec& rec = d.g_subjectNames[std::size_t(i)];
                 if (IsPlaceholderSubject(rec)) continue;
-                char name[24];
-                std::memset(name, ' ', sizeof name);
+                std::array<char, 24> name;
+                std::memset(name.data(), ' ', sizeof name);
                 LookupCodeName(rec.code, name);
                 std::string text(kRowBytes, ' ');
-                std::memcpy(text.data() + 1, name, 20);
+                std::memcpy(text.data() + 1, name.data(), 20);
                 draw(text);
             }
             break;
@@ -215,14 +216,14 @@ void CMasterCodeList::DrawRows(IDrawContext& dc) {
             for (int i = 0; i < n; ++i) {
                 const LessonRec& rec = d.g_lessons[std::size_t(i)];
                 if (!IsLessonHead(rec)) continue;
-                char subject[24];
-                std::memset(subject, ' ', sizeof subject);
+                std::array<char, 24> subject;
+                std::memset(subject.data(), ' ', sizeof subject);
                 LookupCodeName(rec.subjectCode, subject);
                 char teacher[CELL_TEXT_BYTES], room[CELL_TEXT_BYTES];
                 std::memset(teacher, ' ', sizeof teacher);
                 std::memset(room, ' ', sizeof room);
                 FormatLessonCellTexts(i + 1, layout, teacher, room);
-                DrawCell(dc, 0, row, std::string(subject, kLessonColumn));
+                DrawCell(dc, 0, row, std::string(subject.data(), kLessonColumn));
                 DrawCell(dc, 1, row, std::string(teacher, kLessonColumn));
                 DrawCell(dc, 2, row, std::string(room, kLessonColumn));
                 ++row;

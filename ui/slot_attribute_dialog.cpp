@@ -1,6 +1,7 @@
 #include "ui/slot_attribute_dialog.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <memory>
 
@@ -245,9 +246,9 @@ std::string EntityName(int mode, int index) {
         case SLOT_MODE_MEETING: code = d.g_meetings[i].code; break;
         default: code = d.g_teachers[i].code; break;
     }
-    char name[24] = {};
+    std::array<char, 24> name{};
     if (LookupCodeName(code, name) < 0) return {};
-    return FieldText(name, CODE_LEN);
+    return FieldText(name.data(), CODE_LEN);
 }
 }  // namespace
 

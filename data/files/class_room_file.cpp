@@ -1,6 +1,7 @@
 #include "data/files/class_room_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/files/data_file.h"
@@ -16,7 +17,7 @@ bool IsNoneCodeField(const char* field, int width) {
 }
 
 bool HasDictionaryEntry(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     return LookupCodeName(code, name) > 0;
 }
 

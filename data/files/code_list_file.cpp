@@ -1,6 +1,7 @@
 #include "data/files/code_list_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -48,7 +49,7 @@ bool ListOfKind(int kind, CodeList& list) {
 }
 
 bool KnownToDictionary(const char* code) {
-    char name[21];
+    std::array<char, 21> name;
     return LookupCodeName(code, name) >= 0;
 }
 

@@ -277,7 +277,7 @@ int LoadSubjectNameList(const fs::path& folder, const std::string& baseName) {
     }
 }
 
-int LookupSubjectName(const char* code, char* name20) {
+int lookup_detail::LookupSubjectName(const char* code, char* name20) {
     const int count = SearchableSubjectNameCount();
     for (int i = 0; i < count; ++i) {
         const SubjectNameRec& record = g_store.g_subjectNames[std::size_t(i)];
@@ -290,7 +290,7 @@ int LookupSubjectName(const char* code, char* name20) {
     return -1;
 }
 
-int LookupSubjectAbbrev(const char* code, char* abbrev) {
+int lookup_detail::LookupSubjectAbbrev(const char* code, char* abbrev) {
     const int count = SearchableSubjectNameCount();
     for (int i = 0; i < count; ++i) {
         const SubjectNameRec& record = g_store.g_subjectNames[std::size_t(i)];

@@ -10,6 +10,8 @@
 //   types 8 and above (and files without a header): code 0-9, name 11-30, teacher count 32-34,
 //     units 36-38, abbreviation 40-44.
 // The 10-byte name field of types 4 and 5 holds the first 8 bytes of the name and two blanks.
+#include <array>
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -47,8 +49,21 @@ int FormatSubjectNameLine(const SubjectNameRec& record, char* line);
 // file cannot be opened, -1 no memory, -2 empty file, -3 not a data file.
 [[nodiscard]] int LoadSubjectNameList(const fs::path& folder, const std::string& baseName);
 
+namespace lookup_detail {
+int LookupSubjectName(const char* code, char* name20);
+int LookupSubjectAbbrev(const char* code, char* abbrev);
+}  // namespace lookup_detail
+
 // Linear search of g_subjectNames: the 1-based record number and the 20-byte name, or -1 and 20
 // blanks.
-int LookupSubjectName(const char* code, char* name20);
+template <std::size_t N>
+    requires(N >= sizeof(SubjectNameRec::name))
+int LookupSubjectName(const char* code, std::array<char, N>& name) {
+    return lookup_detail::LookupSubjectName(code, name.data());
+}
 // The 1-based record number and the 5-byte abbreviation (5 bytes written), or -1 and 5 blanks.
-int LookupSubjectAbbrev(const char* code, char* abbrev);
+template <std::size_t N>
+    requires(N >= sizeof(SubjectNameRec::abbreviation))
+int LookupSubjectAbbrev(const char* code, std::array<char, N>& abbrev) {
+    return lookup_detail::LookupSubjectAbbrev(code, abbrev.data());
+}

@@ -1,6 +1,7 @@
 #include "data/files/teacher_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -217,7 +218,7 @@ int LoadTeachers(const fs::path& folder, const std::string& baseName) {
             ParseTeacherLine(record, line, type);
             if (std::memcmp(record.code, "T999999999", CODE_LEN) == 0) return LineOutcome::Skipped;
             // A teacher without a dictionary entry has no name and is dropped.
-            char name[sizeof(SubjectNameRec::name)];
+            std::array<char, sizeof(SubjectNameRec::name)> name;
             if (LookupCodeName(record.code, name) < 0) return LineOutcome::Dropped;
             if (count >= capacity) return LineOutcome::Stop;
             store.g_teachers[std::size_t(count++)] = record;

@@ -102,9 +102,9 @@ bool IsNoneCode(const char* code10) { return std::memcmp(code10 + 1, NONE_CODE_D
 
 bool IsUnsetCode(const char* code) { return std::memcmp(code + 1, "9999", 4) == 0; }
 
-int LookupCodeName(const char* code, char* name) {
+int lookup_detail::LookupCodeName(const char* code, char* name) {
     // Names of subject names live in the subject-name table.
-    if (code[0] == CODE_KIND_SUBJECT) return LookupSubjectName(code, name);
+    if (code[0] == CODE_KIND_SUBJECT) return lookup_detail::LookupSubjectName(code, name);
     int i = Bisect(code);
     if (i < 0) {
         std::memset(name, ' ', kNameBytes);
@@ -114,9 +114,9 @@ int LookupCodeName(const char* code, char* name) {
     return i;
 }
 
-int LookupCodeAbbrev(const char* code, char* abbreviation) {
+int lookup_detail::LookupCodeAbbrev(const char* code, char* abbreviation) {
     std::memset(abbreviation, 0, kAbbrevBytes + 1);
-    if (code[0] == CODE_KIND_SUBJECT) return LookupSubjectAbbrev(code, abbreviation);
+    if (code[0] == CODE_KIND_SUBJECT) return lookup_detail::LookupSubjectAbbrev(code, abbreviation);
     int i = Bisect(code);
     if (i < 0) {
         std::memset(abbreviation, ' ', kAbbrevBytes);

@@ -3,6 +3,9 @@
 // classes, rooms, grades, duties, meetings, subject areas and students, and the editable copies of
 // the fixed day, period and special-slot names. Codes are 10 bytes, compared byte by byte.
 // Entry numbers are 1-based unless an operation says otherwise.
+#include <array>
+#include <cstddef>
+
 #include "data/records.h"
 
 // A code of kind k that refers to nothing: k followed by "999999999".
@@ -12,21 +15,39 @@ bool IsNoneCode(const char* code10);
 // The check of reading code that compares only the kind letter and the first four 9s ("G9999").
 bool IsUnsetCode(const char* code);
 
-// The 1-based entry number and its 10-byte name (kind L: the 20-byte subject name), or -1 and
-// blanks. The buffer holds at least 20 bytes for kind L, 10 otherwise; no terminator is written.
+// What LookupCodeName writes at most: the 20-byte subject name of kind L (other kinds write 10);
+// what LookupCodeAbbrev clears: the 5-byte abbreviation and a terminator.
+inline constexpr std::size_t kCodeNameBytes = 20;
+inline constexpr std::size_t kCodeAbbrevBytes = 6;
+
+namespace lookup_detail {
 int LookupCodeName(const char* code, char* name);
-// The entry number and its 5-byte abbreviation in a 6-byte buffer (cleared first), or -1 and 5 blanks.
 int LookupCodeAbbrev(const char* code, char* abbreviation);
+}  // namespace lookup_detail
+
+// The 1-based entry number and its 10-byte name (kind L: the 20-byte subject name), or -1 and
+// blanks. No terminator is written; a buffer too small for a subject name does not compile.
+template <std::size_t N>
+    requires(N >= kCodeNameBytes)
+int LookupCodeName(const char* code, std::array<char, N>& name) {
+    return lookup_detail::LookupCodeName(code, name.data());
+}
+// The entry number and its 5-byte abbreviation (the first 6 bytes cleared first), or -1 and 5 blanks.
+template <std::size_t N>
+    requires(N >= kCodeAbbrevBytes)
+int LookupCodeAbbrev(const char* code, std::array<char, N>& abbreviation) {
+    return lookup_detail::LookupCodeAbbrev(code, abbreviation.data());
+}
 // Sets name (10 bytes) and abbreviation (5 bytes) of entry i and marks the dictionary modified;
 // -1 when i is outside 1 to the count.
 int SetCodeDictEntry(int i, const char* name, const char* abbreviation);
 // Removes entry i, closing the gap, and marks the dictionary modified; -1 when out of range.
-int DeleteCodeDictEntry(int i);
+[[nodiscard]] int DeleteCodeDictEntry(int i);
 // Appends an entry without sorting (the caller sorts once after several appends); the new count,
 // or -1 when the dictionary is full.
 int AppendCodeDictEntry(const char* code, const char* name, const char* abbreviation);
 // Appends an entry and sorts the dictionary; the new count, or -1 when the dictionary is full.
-int AddCodeDictEntry(const char* code, const char* name, const char* abbreviation);
+[[nodiscard]] int AddCodeDictEntry(const char* code, const char* name, const char* abbreviation);
 // Sorts the entries by code; 0.
 int SortCodeDict();
 // 0-based index of the code among the first n entries (linear), or -1.

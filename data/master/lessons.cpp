@@ -1,6 +1,7 @@
 #include "data/master/lessons.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -39,20 +40,20 @@ int HeadAbove(int i) {
 
 // Text of a subject name for the sorts: a lesson whose subject name is unknown compares as empty.
 SortKey SubjectNameKey(const char* subjectCode, bool abbreviation) {
-    char name[sizeof(SubjectNameRec::name)];
-    char abbrev[sizeof(SubjectNameRec::abbreviation)];
+    std::array<char, sizeof(SubjectNameRec::name)> name;
+    std::array<char, sizeof(SubjectNameRec::abbreviation)> abbrev;
     if (abbreviation) {
-        if (LookupSubjectAbbrev(subjectCode, abbrev) < 0) std::memset(abbrev, 0, sizeof abbrev);
-        return TextSortKey(abbrev, kSortAbbrevBytes);
+        if (LookupSubjectAbbrev(subjectCode, abbrev) < 0) std::memset(abbrev.data(), 0, sizeof abbrev);
+        return TextSortKey(abbrev.data(), kSortAbbrevBytes);
     }
-    if (LookupSubjectName(subjectCode, name) < 0) std::memset(name, 0, sizeof name);
-    return TextSortKey(name, kSortNameBytes);
+    if (LookupSubjectName(subjectCode, name) < 0) std::memset(name.data(), 0, sizeof name);
+    return TextSortKey(name.data(), kSortNameBytes);
 }
 
 SortKey DictionaryNameKey(const char* code) {
-    char name[2 * CODE_LEN];
+    std::array<char, 2 * CODE_LEN> name;
     LookupCodeName(code, name);
-    return TextSortKey(name, kSortNameBytes);
+    return TextSortKey(name.data(), kSortNameBytes);
 }
 
 bool IsKnownLessonSortKey(int key) { return key >= 0 && key <= 8; }

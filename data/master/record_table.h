@@ -3,6 +3,7 @@
 // share: moving a record, the dictionary keys of the list sorts, the slot tests of their "has slot
 // attributes" keys and the counts of usable slots and hours.
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -60,16 +61,18 @@ inline bool IsUnsetOfKind(const char* code, char kind) { return code[0] == kind 
 // Dictionary keys of the list sorts: the first n bytes of a code's name or abbreviation (blanks
 // for a code without entry), compared as unsigned bytes.
 inline int CompareDictNames(const char* codeA, const char* codeB, int n) {
-    char a[20], b[20];  // a code of kind L gets its 20-byte subject name
+    std::array<char, 20> b;  // a code of kind L gets its 20-byte subject name
+    std::array<char, 20> a;
     LookupCodeName(codeA, a);
     LookupCodeName(codeB, b);
-    return CompareKeyBytes(a, b, n);
+    return CompareKeyBytes(a.data(), b.data(), n);
 }
 inline int CompareDictAbbrevs(const char* codeA, const char* codeB, int n) {
-    char a[6], b[6];
+    std::array<char, 6> b;
+    std::array<char, 6> a;
     LookupCodeAbbrev(codeA, a);
     LookupCodeAbbrev(codeB, b);
-    return CompareKeyBytes(a, b, n);
+    return CompareKeyBytes(a.data(), b.data(), n);
 }
 
 // 1 when a slot of days 1 to g_cycleDays and periods 1 to g_periodsPerDay of the row has a state

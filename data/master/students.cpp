@@ -1,6 +1,7 @@
 #include "data/master/students.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -56,18 +57,18 @@ bool WalkElectiveMembers(StartGroup startGroup, Visit visit) {
 bool IsKnownSortKey(int key) { return key >= 0 && key <= 6; }
 
 SortKey StudentSortKey(int key, const StudentRec& s) {
-    char name[2 * CODE_LEN] = {};
+    std::array<char, 2 * CODE_LEN> name{};
     switch (key) {
     case 0:
         LookupCodeName(s.code, name);
-        return TextSortKey(name, kSortNameBytes);
+        return TextSortKey(name.data(), kSortNameBytes);
     case 1:
         LookupCodeAbbrev(s.code, name);
-        return TextSortKey(name, kSortAbbrevBytes);
+        return TextSortKey(name.data(), kSortAbbrevBytes);
     case 2: return NumberSortKey(s.sex);
     case 3:
         LookupCodeName(s.classCode, name);
-        return TextSortKey(name, kSortNameBytes);
+        return TextSortKey(name.data(), kSortNameBytes);
     case 4: {
         // A course that is not in the table compares as an empty name.
         char course[sizeof(CourseRec::name)] = {};

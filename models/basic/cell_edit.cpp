@@ -1,6 +1,7 @@
 #include "models/basic/cell_edit.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -63,9 +64,9 @@ std::string NoneCodeOf(char kind) {
 
 // The 8-byte dictionary name of a code without trailing blanks.
 std::string DictName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return FieldHead(name, 10, 8);
+    return FieldHead(name.data(), 10, 8);
 }
 
 // The entry whose text is the name, else the first that begins with it, else `fallback`.
@@ -127,7 +128,7 @@ std::vector<std::string> TeachersForLesson(int record) {
 
 // The dictionary entry (1-based) of a record's code, -1 when it has none.
 int DictEntry(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     return LookupCodeName(code, name);
 }
 
@@ -783,14 +784,14 @@ CellEditStart NumberStart(int value, int low, int high) {
 }
 
 std::string DictionaryField(const char* code, bool name, int shownBytes) {
-    char field[20];
-    std::memset(field, ' ', sizeof field);
+    std::array<char, 20> field;
+    std::memset(field.data(), ' ', sizeof field);
     if (name)
         LookupCodeName(code, field);
     else
         LookupCodeAbbrev(code, field);
     const int bytes = name ? 10 : 5;
-    return shownBytes > 0 ? FieldHead(field, bytes, shownBytes) : FieldText(field, bytes);
+    return shownBytes > 0 ? FieldHead(field.data(), bytes, shownBytes) : FieldText(field.data(), bytes);
 }
 
 CellEditStart NewRowStart(int screen) {

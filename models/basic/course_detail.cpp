@@ -1,6 +1,7 @@
 #include "models/basic/course_detail.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/message_service.h"
@@ -49,8 +50,9 @@ std::vector<std::string> ElectiveLessonCells(int lessonRow, bool marked) {
     const auto& d = g_store;
     if (lessonRow < 0 || lessonRow >= std::min(d.g_lessonCount, int(d.g_lessons.size()))) return {};
     const LessonRec& l = d.g_lessons[std::size_t(lessonRow)];
-    char name[20], abbreviation[6];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 6> abbreviation;
+    std::array<char, 20> name;
+    std::memset(name.data(), ' ', sizeof name);
     LookupCodeName(l.subjectCode, name);
     LookupCodeAbbrev(l.subjectCode, abbreviation);
     DisplayLayoutRec layout{};
@@ -61,8 +63,8 @@ std::vector<std::string> ElectiveLessonCells(int lessonRow, bool marked) {
     std::memset(room, ' ', sizeof room);
     FormatLessonCellTexts(lessonRow + 1, layout, teacher, room);
     return {marked ? "\x81\x9C " : "   ",  // ●
-            FitField(FieldHead(name, 20, 20), 20, 20),
-            FitField(FieldHead(abbreviation, 5, 3), 3, 3),
+            FitField(FieldHead(name.data(), 20, 20), 20, 20),
+            FitField(FieldHead(abbreviation.data(), 5, 3), 3, 3),
             ElectiveGroupNameOfLesson(l.code),
             FitField(FieldHead(teacher, CELL_TEXT_BYTES, 8), 8, 8),
             FitField(FieldHead(room, CELL_TEXT_BYTES, 8), 8, 8),

@@ -1,6 +1,7 @@
 #include "models/basic/event_calendar.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -64,11 +65,11 @@ std::string NameToFirstBlank(const EventRec& event) {
 }
 
 std::string DictText(const char* code, bool abbreviation, int bytes) {
-    char buffer[24];
-    std::memset(buffer, ' ', sizeof buffer);
+    std::array<char, 24> buffer;
+    std::memset(buffer.data(), ' ', sizeof buffer);
     if (abbreviation) LookupCodeAbbrev(code, buffer);
     else LookupCodeName(code, buffer);
-    return SjisPrefix(FieldText(buffer, abbreviation ? 5 : 10), bytes);
+    return SjisPrefix(FieldText(buffer.data(), abbreviation ? 5 : 10), bytes);
 }
 
 void Put(std::string& line, int column, const std::string& text) {

@@ -1,6 +1,7 @@
 #include "models/basic/master_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/files/subject_name_file.h"
@@ -35,21 +36,21 @@ StoreState& Store() { return g_store; }
 
 // The dictionary name (8 bytes) and abbreviation (3 bytes) of a code, without trailing blanks.
 std::string DictName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return FieldHead(name, 10, 8);
+    return FieldHead(name.data(), 10, 8);
 }
 std::string DictAbbrev(const char* code) {
-    char abbreviation[6];
+    std::array<char, 6> abbreviation;
     LookupCodeAbbrev(code, abbreviation);
-    return FieldHead(abbreviation, 5, 3);
+    return FieldHead(abbreviation.data(), 5, 3);
 }
 
 // The record is listed: the dictionary holds its code, of the table's kind, and it is not the
 // kind's none code.
 bool IsListedCode(const char* code, char kind) {
     if (code[0] != kind || IsNoneCode(code)) return false;
-    char name[20];
+    std::array<char, 20> name;
     return LookupCodeName(code, name) > 0;
 }
 
@@ -609,10 +610,10 @@ int DeleteMasterRecord(int screen, int record) {
     UserEdit edit;
     DeleteWithCascade(screen, record, code);
     if (dictionaryKind) {
-        char name[20];
+        std::array<char, 20> name;
         const int entry = LookupCodeName(code, name);
         if (entry > 0) {
-            DeleteCodeDictEntry(entry);
+            (void)DeleteCodeDictEntry(entry);  // found, so in range
             Store().g_codeDictDirty = 1;
         }
     }

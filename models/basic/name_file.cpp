@@ -1,5 +1,6 @@
 #include "models/basic/name_file.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -123,17 +124,17 @@ std::vector<std::string> ExportedNames(int screen) {
         for (int i = 0; i < d.g_subjectNameCount; ++i) {
             const SubjectNameRec& s = d.g_subjectNames[std::size_t(i)];
             if (s.code[0] != CODE_KIND_SUBJECT || IsNoneCode(s.code)) continue;
-            char name[20];
+            std::array<char, 20> name;
             LookupCodeName(s.code, name);
-            names.emplace_back(name, 20);
+            names.emplace_back(name.data(), 20);
         }
         return names;
     }
     if (!HasNameFile(screen)) return names;
     for (const MasterListRow& row : FillMasterList(screen)) {
-        char name[20];
+        std::array<char, 20> name;
         LookupCodeName(MasterRecordCode(screen, row.record), name);
-        names.emplace_back(name, 10);
+        names.emplace_back(name.data(), 10);
     }
     return names;
 }

@@ -1,6 +1,7 @@
 #include "models/basic/new_records.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -126,8 +127,8 @@ int AddMasterName(int screen, const char* name10, const char* abbreviation5) {
     if (TableHolds(screen, code)) return 0;
     if (!MakeRecord(screen, code)) {
         // No name is left behind without its record.
-        char name[20];
-        DeleteCodeDictEntry(LookupCodeName(code, name));
+        std::array<char, 20> name;
+        (void)DeleteCodeDictEntry(LookupCodeName(code, name));  // the entry just added
         return -2;
     }
     TrackAddedCode(code);

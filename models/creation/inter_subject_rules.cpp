@@ -1,6 +1,7 @@
 #include "models/creation/inter_subject_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/master/code_dict.h"
@@ -31,11 +32,11 @@ int NameWidth() { return std::clamp(g_settings.g_subjectNameLen, 1, 20); }
 
 // The subject name of a code, cut to the list's width.
 std::string SubjectNameText(const char* code) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    std::memset(name.data(), ' ', sizeof name);
     if (code[0] != ' ') LookupCodeName(code, name);
     std::string text(std::size_t(NameWidth()), ' ');
-    CopySjisText(text.data(), name, NameWidth());
+    CopySjisText(text.data(), name.data(), NameWidth());
     return text;
 }
 

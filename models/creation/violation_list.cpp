@@ -1,6 +1,7 @@
 #include "models/creation/violation_list.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/files/condition_file.h"
@@ -88,10 +89,10 @@ void Put(std::string& line, int at, const std::string& text) { Put(line, at, tex
 
 // The dictionary name (10 bytes) of a code; blanks when it has none.
 std::string CodeName(const char* code) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    std::memset(name.data(), ' ', sizeof name);
     LookupCodeName(code, name);
-    return std::string(name, CODE_LEN);
+    return std::string(name.data(), CODE_LEN);
 }
 
 // A day's short name; the days of the second week of a cycle are named as those of the first.

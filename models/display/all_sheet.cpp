@@ -1,6 +1,7 @@
 #include "models/display/all_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/styled_line.h"
@@ -169,12 +170,12 @@ std::string RowName(const DisplayLayoutRec& layout, int kind, int entity, int st
     if (kind == SHEET_STUDENTS) {
         const auto& students = g_store.g_students;
         if (studentRow < 1 || studentRow > int(students.size())) return FitText("", layout.mc);
-        char name[16] = {};
+        std::array<char, kCodeNameBytes> name{};
         const bool abbreviation = NameAbbreviated(layout, kind);
         std::string text;
         const char* code = students[std::size_t(studentRow - 1)].code;
         if ((abbreviation ? LookupCodeAbbrev(code, name) : LookupCodeName(code, name)) >= 0)
-            text = std::string(name, abbreviation ? 5 : 10);
+            text = std::string(name.data(), abbreviation ? 5 : 10);
         return FitText(text, layout.mc);
     }
     return FitText(EntityName(kind, entity, NameAbbreviated(layout, kind)), layout.mc);
@@ -436,7 +437,6 @@ void VerticalRules(const DisplayEnv& env, DisplayLayoutRec& layout, int top, int
     Line(env, xr, y0, xr, yBottom, layout.kei1);
 }
 }  // namespace
-
 
 int SheetSlotCount(int week) { return DaysShown(week) * Ppd(); }
 

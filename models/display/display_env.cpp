@@ -1,6 +1,7 @@
 #include "models/display/display_env.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -33,13 +34,13 @@ bool IsStudentHead(const StudentRec& rec) { return std::memcmp(rec.code, kStuden
 int StudentRows() { return std::min(g_store.g_studentCount, int(g_store.g_students.size())); }
 
 std::string NameOf(const char* code, bool abbreviation) {
-    char buffer[kNameBytes + 12] = {};
+    std::array<char, kNameBytes + 12> buffer{};
     if (abbreviation) {
         if (LookupCodeAbbrev(code, buffer) < 0) return std::string(CELL_MISSING_TEXT);
-        return std::string(buffer, kAbbrevBytes);
+        return std::string(buffer.data(), kAbbrevBytes);
     }
     if (LookupCodeName(code, buffer) < 0) return std::string(CELL_MISSING_TEXT);
-    return std::string(buffer, kNameBytes);
+    return std::string(buffer.data(), kNameBytes);
 }
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "models/print/layout_fields.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -212,12 +213,12 @@ std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatR
 
 std::vector<ComboEntity> EntityComboEntries(int kind, bool dictionaryOrder) {
     std::vector<ComboEntity> entries;
-    char name[24] = {};
+    std::array<char, 24> name{};
     if (!dictionaryOrder) {
         for (int n = 1; n <= EntityCount(kind); ++n) {
             const char* code = EntityCode(kind, n);
             if (!code || LookupCodeName(code, name) < 0) continue;
-            entries.push_back({n, FitText(std::string_view(name, 10), kComboNameBytes)});
+            entries.push_back({n, FitText(std::string_view(name.data(), 10), kComboNameBytes)});
         }
         return entries;
     }

@@ -1,6 +1,7 @@
 #include "models/display/entity_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/styled_line.h"
@@ -97,9 +98,9 @@ int TeacherSlotName(int state, bool comparedOnly) {
 }
 
 std::string CodeName(const char* code, bool abbreviation) {
-    char buffer[24] = {};
-    if (abbreviation) return LookupCodeAbbrev(code, buffer) < 0 ? std::string() : std::string(buffer, 5);
-    return LookupCodeName(code, buffer) < 0 ? std::string() : std::string(buffer, 10);
+    std::array<char, 24> buffer{};
+    if (abbreviation) return LookupCodeAbbrev(code, buffer) < 0 ? std::string() : std::string(buffer.data(), 5);
+    return LookupCodeName(code, buffer) < 0 ? std::string() : std::string(buffer.data(), 10);
 }
 
 std::string KindName(int piece) {

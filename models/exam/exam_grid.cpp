@@ -1,6 +1,7 @@
 #include "models/exam/exam_grid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -27,13 +28,13 @@ std::string Cut(const std::string& text, int n) {
 
 std::string NameOf(const char* code, bool abbreviate, int width) {
     if (abbreviate) {
-        char abbreviation[6];
+        std::array<char, 6> abbreviation;
         LookupCodeAbbrev(code, abbreviation);
-        return Cut(std::string(abbreviation, 5), 3);
+        return Cut(std::string(abbreviation.data(), 5), 3);
     }
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return Cut(std::string(name, 10), width);
+    return Cut(std::string(name.data(), 10), width);
 }
 
 std::string SubjectText(int subject, const ExamDisplaySettings& d) {

@@ -1,6 +1,7 @@
 #include "models/exam/exam_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -108,9 +109,9 @@ int SupervisionsOfTeacher(int t) {
 }
 
 std::string CodeName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return std::string(name, kNameBytes);
+    return std::string(name.data(), kNameBytes);
 }
 
 void Inform(const char* text) { ShowMessage(text, kExamCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL); }

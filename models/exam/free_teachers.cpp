@@ -1,6 +1,7 @@
 #include "models/exam/free_teachers.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -104,9 +105,9 @@ std::string FreeTeacherTitle(int day, int period, int absentTeacher) {
     if (period >= 0 && period < int(g_texts.g_periodNumerals.size())) title += g_texts.g_periodNumerals[std::size_t(period)];
     title += "\x8E\x9E\x8C\xC0\x96\xDA [";  // 時限目
     if (absentTeacher >= 1 && absentTeacher <= TeacherCount()) {
-        char name[20];
+        std::array<char, 20> name;
         LookupCodeName(Teacher(absentTeacher - 1).code, name);
-        title.append(name, 8);
+        title.append(name.data(), 8);
     }
     title += "]";
     return title;

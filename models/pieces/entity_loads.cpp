@@ -1,5 +1,6 @@
 #include "models/pieces/entity_loads.h"
 
+#include <array>
 #include <cstdio>
 
 #include "data/master/classes.h"
@@ -28,9 +29,9 @@ std::string Format(const char* format, int a, int b = 0) {
 }
 
 std::string NameOf(const char* code) {
-    char name[20] = {};
+    std::array<char, 20> name{};
     LookupCodeName(code, name);
-    std::string text(name, 10);
+    std::string text(name.data(), 10);
     return text;
 }
 

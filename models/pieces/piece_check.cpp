@@ -1,6 +1,7 @@
 #include "models/pieces/piece_check.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -108,9 +109,9 @@ std::vector<AbnormalPieceRow> AbnormalPieceRows() {
             r.cells[3] = " " + Cut(columns, 66, 8);
         }
         // The class of the row itself: a CONT row's own class is the one at fault.
-        char name[20] = {};
+        std::array<char, 20> name{};
         LookupCodeName(Piece(row).classCode, name);
-        r.cells[1] = " " + FitField(FieldHead(name, 10, 8), 8, 8);
+        r.cells[1] = " " + FitField(FieldHead(name.data(), 10, 8), 8, 8);
         r.cells[4] = " " + FitField(PieceKindLabel(head.kind), 4, 4);
         r.cells[5] = Number("%3d ", block);
         r.cells[6] = Number("%3d ", units1);
@@ -144,9 +145,9 @@ std::vector<TeacherHoursRow> TeacherHoursRows() {
     const std::vector<std::pair<int, int>> loads = RemainingLoads();
     for (int t = 0; t < Teachers(); ++t) {
         TeacherHoursRow row;
-        char name[20] = {};
+        std::array<char, 20> name{};
         LookupCodeName(g_store.g_teachers[std::size_t(t)].code, name);
-        row.name = " " + FitField(FieldHead(name, 10, 8), 8, 8);
+        row.name = " " + FitField(FieldHead(name.data(), 10, 8), 8, 8);
         row.freeSlots = loads[std::size_t(t)].first;
         row.remaining = loads[std::size_t(t)].second;
         row.isShort = row.freeSlots < row.remaining;

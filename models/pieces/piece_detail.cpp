@@ -1,6 +1,7 @@
 #include "models/pieces/piece_detail.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <set>
 
@@ -179,9 +180,9 @@ PieceDetailSummary PieceDetailSummaryOf(int screen, int entity) {
         s.total = r.assignedHours;
     }
     if (code) {
-        char name[20] = {};
+        std::array<char, 20> name{};
         LookupCodeName(code, name);
-        s.name.assign(name, 10);
+        s.name.assign(name.data(), 10);
     }
     return s;
 }

@@ -1,6 +1,7 @@
 #include "models/pieces/special_subject_setup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/app_message.h"
@@ -104,7 +105,8 @@ std::vector<SpecialSubjectMember> SpecialSubjectMembers(int head) {
         const int lesson = MemberLesson(row);
         if (lesson <= 0) continue;
         const LessonRec& l = g_store.g_lessons[std::size_t(lesson - 1)];
-        char name[20] = {}, abbreviation[6] = {};
+        std::array<char, 6> abbreviation{};
+        std::array<char, 20> name{};
         LookupCodeName(l.subjectCode, name);
         LookupCodeAbbrev(l.subjectCode, abbreviation);
         char teacher[CELL_TEXT_BYTES], room[CELL_TEXT_BYTES];
@@ -113,7 +115,7 @@ std::vector<SpecialSubjectMember> SpecialSubjectMembers(int head) {
         FormatLessonCellTexts(lesson, layout, teacher, room);
         SpecialSubjectMember m;
         m.row = row;
-        m.cells = {FieldHead(name, 20, std::clamp(g_settings.g_subjectNameLen, 8, 20)), FieldHead(abbreviation, 5, 5),
+        m.cells = {FieldHead(name.data(), 20, std::clamp(g_settings.g_subjectNameLen, 8, 20)), FieldHead(abbreviation.data(), 5, 5),
                    Fit(teacher, CELL_TEXT_BYTES, 8), Fit(room, CELL_TEXT_BYTES, 8),
                    Number("%2d ", l.classCount), Number("%2d ", l.blockLength), Number("%2d ", l.hours)};
         members.push_back(std::move(m));

@@ -1,6 +1,7 @@
 #include "models/plan/hour_count_table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -37,16 +38,16 @@ constexpr char kRangeLine[] =
 constexpr int kRangeColumns[] = {22, 28, 47, 53};
 
 std::string DictName(const char* code, int bytes) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    std::memset(name.data(), ' ', sizeof name);
     (void)LookupCodeName(code, name);
-    return std::string(name, std::size_t(bytes));
+    return std::string(name.data(), std::size_t(bytes));
 }
 
 std::string DictAbbreviation(const char* code) {
-    char abbreviation[6] = {};
+    std::array<char, 6> abbreviation{};
     (void)LookupCodeAbbrev(code, abbreviation);
-    std::string text(abbreviation, 5);
+    std::string text(abbreviation.data(), 5);
     std::replace(text.begin(), text.end(), '\0', ' ');
     return text;
 }

@@ -1,6 +1,7 @@
 #include "models/plan/hour_counts.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <string>
@@ -415,10 +416,10 @@ Code10 ClassCodeOfName(const char* name) {
     code.fill(' ');
     const auto& d = g_store;
     for (int c = 0; c < Rows(d.g_classes, d.g_classCount); ++c) {
-        char dictName[24];
-        std::memset(dictName, ' ', sizeof dictName);
+        std::array<char, 24> dictName;
+        std::memset(dictName.data(), ' ', sizeof dictName);
         if (LookupCodeName(d.g_classes[std::size_t(c)].code, dictName) < 0) continue;
-        if (std::memcmp(dictName, name, 10) == 0) return ToCode(d.g_classes[std::size_t(c)].code);
+        if (std::memcmp(dictName.data(), name, 10) == 0) return ToCode(d.g_classes[std::size_t(c)].code);
     }
     return code;
 }

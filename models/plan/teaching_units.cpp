@@ -1,6 +1,7 @@
 #include "models/plan/teaching_units.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -205,12 +206,12 @@ std::vector<UnitTeacherChoice> UnitTeacherChoices() {
         const auto& d = g_store;
         for (int t = 1; t <= std::min<int>(d.g_teacherCount, int(d.g_teachers.size())); ++t) {
             const TeacherRec& teacher = d.g_teachers[std::size_t(t - 1)];
-            char name[24] = {};
+            std::array<char, 24> name{};
             if (LookupCodeName(teacher.code, name) < 0) continue;
             UnitTeacherChoice choice;
             choice.teacher = t;
             std::memcpy(choice.code, teacher.code, CODE_LEN);
-            choice.name.assign(name, 8);
+            choice.name.assign(name.data(), 8);
             choices.push_back(choice);
         }
     });

@@ -1,5 +1,6 @@
 #include "models/plan/term_results.h"
 
+#include <array>
 #include <cstring>
 
 #include "data/files/plan_base_files.h"
@@ -37,9 +38,9 @@ std::vector<TermResultRow> ComputeTermResults(const YearTimetables& year, const 
     for (std::size_t k = 0; k < classes.size(); ++k) {
         TermResultRow& row = rows[k];
         row.classCode = classes[k];
-        char name[24] = {};
+        std::array<char, 24> name{};
         LookupCodeName(classes[k].data(), name);
-        std::memcpy(row.className.data(), name, CODE_LEN);
+        std::memcpy(row.className.data(), name.data(), CODE_LEN);
         if (planned) (void)SumHourCounts(counts, int(k), "0401", row.planned);
         for (const ActualHoursRec& r : g_periods.g_actualHoursList) {
             if (IsActualHoursSentinel(r) || std::memcmp(r.teacherCode, teacherCode, CODE_LEN) != 0 ||

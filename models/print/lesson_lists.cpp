@@ -1,6 +1,7 @@
 #include "models/print/lesson_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 
@@ -57,10 +58,10 @@ const char* EntityCode(int entity, int kind) {
 void LessonHeader(IDrawContext& dc, int entity, int kind, int pageNo) {
     std::string title, heading1, heading2 = " ";
     BlankFill80(title);
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    std::memset(name.data(), ' ', sizeof name);
     if (const char* code = EntityCode(entity, kind)) LookupCodeName(code, name);
-    PutColumn(title, 0, std::string(name, 8), 8);
+    PutColumn(title, 0, std::string(name.data(), 8), 8);
     PutColumn(title, 8, kind == LESSON_LIST_TEACHER ? kTeacherLessons : kind == LESSON_LIST_CLASS ? kClassLessons : kRoomLessons);
     BlankFill80(heading1);
     PutColumn(heading1, 6, kLessonHeading);

@@ -1,6 +1,7 @@
 #include "models/print/master_lists.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -68,19 +69,19 @@ constexpr int kLookupBytes = 20;
 
 // The dictionary name (10 bytes) or abbreviation (5 bytes) of a code; blanks when it has none.
 std::string Name(const char* code) {
-    char name[kLookupBytes + 2];
-    std::memset(name, ' ', sizeof name);
-    if (LookupCodeName(code, name) < 0) std::memset(name, ' ', kNameBytes);
-    return std::string(name, kNameBytes);
+    std::array<char, kLookupBytes + 2> name;
+    std::memset(name.data(), ' ', sizeof name);
+    if (LookupCodeName(code, name) < 0) std::memset(name.data(), ' ', kNameBytes);
+    return std::string(name.data(), kNameBytes);
 }
 std::string Abbrev(const char* code) {
-    char abbreviation[kAbbrevBytes + 2];
-    std::memset(abbreviation, ' ', sizeof abbreviation);
-    if (LookupCodeAbbrev(code, abbreviation) < 0) std::memset(abbreviation, ' ', kAbbrevBytes);
-    return std::string(abbreviation, kAbbrevBytes);
+    std::array<char, kAbbrevBytes + 2> abbreviation;
+    std::memset(abbreviation.data(), ' ', sizeof abbreviation);
+    if (LookupCodeAbbrev(code, abbreviation) < 0) std::memset(abbreviation.data(), ' ', kAbbrevBytes);
+    return std::string(abbreviation.data(), kAbbrevBytes);
 }
 bool Known(const char* code) {
-    char name[kLookupBytes + 2];
+    std::array<char, kLookupBytes + 2> name;
     return LookupCodeName(code, name) >= 0;
 }
 

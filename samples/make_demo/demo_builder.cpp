@@ -1,6 +1,7 @@
 #include "samples/make_demo/demo_builder.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -84,9 +85,9 @@ const LessonRec& LessonAt(int row) {
 }
 
 const char* CheckedName(const std::string& code) {
-    static char name[20];
+    static std::array<char, 20> name;
     if (LookupCodeName(code.c_str(), name) < 0) Fail("no name for " + code);
-    return name;
+    return name.data();
 }
 
 struct ElectiveClassEntry {
@@ -309,7 +310,7 @@ int AddLesson(const LessonSpec& spec) {
     for (int i = 0; i < d.g_lessonCount; ++i)
         if (!IsLessonContRow(d.g_lessons[std::size_t(i)].code)) ++number;
     const std::string subjectCode = SubjectNameCode(spec.subject, spec.grade);
-    char name[20];
+    std::array<char, 20> name;
     if (LookupSubjectName(subjectCode.c_str(), name) < 0) Fail("no subject name " + subjectCode);
     const std::string area = Code(d.g_subjectAreas.at(std::size_t(spec.subjectArea - 1)).code);
     for (std::size_t k = 0; k < spec.staff.size(); ++k) {

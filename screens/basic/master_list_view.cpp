@@ -1,5 +1,7 @@
 #include "screens/basic/master_list_view.h"
 
+#include <array>
+
 #include <QVBoxLayout>
 
 #include "data/host/message_service.h"
@@ -24,10 +26,11 @@ std::vector<MasterListRow> DutyRows() {
     const auto& d = g_store;
     for (int i = 0; i < d.g_dutyCount && int(rows.size()) < kMasterListMaxRows; ++i) {
         const char* code = d.g_duties[std::size_t(i)].code;
-        char name[20], abbreviation[6];
+        std::array<char, 6> abbreviation;
+        std::array<char, 20> name;
         if (LookupCodeName(code, name) < 0) continue;
         LookupCodeAbbrev(code, abbreviation);
-        rows.push_back({i, {FieldHead(name, 10, 8), FieldHead(abbreviation, 5, 3)}});
+        rows.push_back({i, {FieldHead(name.data(), 10, 8), FieldHead(abbreviation.data(), 5, 3)}});
     }
     return rows;
 }

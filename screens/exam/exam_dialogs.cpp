@@ -1,6 +1,7 @@
 #include "screens/exam/exam_dialogs.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 
@@ -43,9 +44,9 @@ std::string Trimmed(const char* field, int n) {
 }
 
 QString CodeName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return QString::fromStdString(SjisToUtf8(Trimmed(name, 10)));
+    return QString::fromStdString(SjisToUtf8(Trimmed(name.data(), 10)));
 }
 
 }  // namespace

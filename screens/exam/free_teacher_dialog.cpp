@@ -1,5 +1,6 @@
 #include "screens/exam/free_teacher_dialog.h"
 
+#include <array>
 #include <cstdio>
 
 #include <QHBoxLayout>
@@ -19,12 +20,12 @@
 namespace {
 
 QString Name(const char* code, int bytes, bool abbreviation) {
-    char text[20] = {};
+    std::array<char, 20> text{};
     if (abbreviation) LookupCodeAbbrev(code, text);
     else LookupCodeName(code, text);
     // The first bytes, never half a character.
     char head[24] = {};
-    CopySjisText(head, text, bytes);
+    CopySjisText(head, text.data(), bytes);
     std::string cut(head);
     const auto last = cut.find_last_not_of(' ');
     return QString::fromStdString(SjisToUtf8(last == std::string::npos ? std::string() : cut.substr(0, last + 1)));

@@ -1,6 +1,7 @@
 // The self-study supervisor search (自習監督検索 701): every teacher with its part-time, attribute,
 // lesson and self-study marks; a click on 属性 shows the teacher's slots, on 授業 picks one of its
 // lesson slots and lists the teachers free then (空き先生情報), on 実績 sets the count.
+#include <array>
 #include <cstdio>
 
 #include <QHBoxLayout>
@@ -30,10 +31,10 @@ namespace {
 enum Column { kNo, kName, kAbbrev, kArea, kClass, kPartTime, kAttribute, kLesson, kCount, kColumns };
 
 QString Name(const char* code, bool abbreviation) {
-    char text[20] = {};
+    std::array<char, 20> text{};
     if (abbreviation) LookupCodeAbbrev(code, text);
     else LookupCodeName(code, text);
-    std::string bytes(text, abbreviation ? 5 : 10);
+    std::string bytes(text.data(), abbreviation ? 5 : 10);
     const auto last = bytes.find_last_not_of(' ');
     return QString::fromStdString(SjisToUtf8(last == std::string::npos ? std::string() : bytes.substr(0, last + 1)));
 }

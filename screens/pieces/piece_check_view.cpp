@@ -1,6 +1,7 @@
 #include "screens/pieces/piece_check_view.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include <QLabel>
@@ -64,9 +65,9 @@ std::vector<CCheckListDlg::Row> ClassDayRows(const ClassDayCounts& counts) {
     std::vector<CCheckListDlg::Row> rows;
     for (std::size_t c = 0; c < counts.counts.size(); ++c) {
         CCheckListDlg::Row row;
-        char name[20] = {};
+        std::array<char, 20> name{};
         LookupCodeName(g_store.g_classes[c].code, name);
-        row.cells.push_back(" " + FitField(FieldHead(name, 10, 8), 8, 8));
+        row.cells.push_back(" " + FitField(FieldHead(name.data(), 10, 8), 8, 8));
         for (int n : counts.counts[c]) row.cells.push_back(Number("%3d ", n));
         rows.push_back(std::move(row));
     }
@@ -76,9 +77,9 @@ std::vector<CCheckListDlg::Row> ClassDayRows(const ClassDayCounts& counts) {
 std::vector<CCheckListDlg::Row> StudentRows() {
     std::vector<CCheckListDlg::Row> rows;
     for (int s : ConflictingStudents()) {
-        char name[20] = {};
+        std::array<char, 20> name{};
         LookupCodeName(g_store.g_students[std::size_t(s)].code, name);
-        rows.push_back({{" " + FieldHead(name, 10, 10)}, {true}});
+        rows.push_back({{" " + FieldHead(name.data(), 10, 10)}, {true}});
     }
     return rows;
 }

@@ -1,5 +1,7 @@
 #include "screens/pieces/piece_links_view.h"
 
+#include <array>
+
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,9 +76,9 @@ void CPieceLinkDlg::InitDialog() {
         QComboBox* classes = classBoxes_[std::size_t(which)];
         classes->clear();
         for (int k = 0; k < g_store.g_classCount; ++k) {
-            char name[20] = {};
+            std::array<char, 20> name{};
             LookupCodeName(g_store.g_classes[std::size_t(k)].code, name);
-            classes->addItem(Text(FieldHead(name, 10, 10)));
+            classes->addItem(Text(FieldHead(name.data(), 10, 10)));
         }
         classes->setCurrentIndex(-1);
         pieceBoxes_[std::size_t(which)]->clear();

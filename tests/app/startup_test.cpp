@@ -4,6 +4,7 @@
 // cannot be read.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <map>
 
@@ -199,7 +200,7 @@ TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {
     ASSERT_EQ(messages.boxes().size(), 1u) << "no question about the teachers' codes";
     EXPECT_NE(messages.boxes()[0].text.find("KLMTEAB0.DAT"), std::string::npos) << messages.boxes()[0].text;
     EXPECT_EQ(g_store.g_teacherCount, 0);
-    char name[24];
+    std::array<char, 24> name;
     EXPECT_GT(LookupCodeName("T000000001", name), 0) << "the teachers' codes stay in the dictionary";
 
     messages.Answer(IDYES);  // 終了してよろしいですか。

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "data/master/code_dict.h"
@@ -35,7 +36,7 @@ int SubjectNumber(const LessonSpec& lesson, int lessonNumber) {
 }  // namespace
 
 void Rename(const std::string& code, const std::string& name, const std::string& abbreviation) {
-    char buffer[24] = {};
+    std::array<char, 24> buffer{};
     const int entry = LookupCodeName(code.c_str(), buffer);
     ASSERT_GT(entry, 0) << code;
     char n[10], a[5];

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -95,11 +96,12 @@ TEST_F(MasterCodeListTest, LessonsListHeadRowsInThreeColumns) {
     ASSERT_EQ(int(rows.size()), heads);
     // The first lesson: its subject and its teacher's name.
     const LessonRec& first = g_store.g_lessons[0];
-    char subject[24], teacher[24];
+    std::array<char, 24> teacher;
+    std::array<char, 24> subject;
     LookupCodeName(first.subjectCode, subject);
     LookupCodeName(first.teacherCode, teacher);
-    EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), Utf8(FieldText(subject, 10)));
-    EXPECT_NE(rows[0].find(Utf8(FieldText(teacher, 8))), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[0].substr(0, rows[0].find('|')), Utf8(FieldText(subject.data(), 10)));
+    EXPECT_NE(rows[0].find(Utf8(FieldText(teacher.data(), 8))), std::string::npos) << rows[0];
 
     // A lesson of three rows (two continuation rows) is one row of the list.
     const int before = int(rows.size());
@@ -194,9 +196,9 @@ TEST(MasterCodeListStudents, StudentTypesListHeadRowsByName) {
     EXPECT_EQ(int(rows.size()), heads);
     EXPECT_EQ(Rows(eleven), rows);
     EXPECT_EQ(Header(ten), " 生  徒 @");
-    char name[24];
+    std::array<char, 24> name;
     LookupCodeName(g_store.g_students[0].code, name);
-    EXPECT_EQ(rows[0], Utf8(FieldText(name, 10))) << "the name without a blank before it";
+    EXPECT_EQ(rows[0], Utf8(FieldText(name.data(), 10))) << "the name without a blank before it";
 }
 
 }  // namespace

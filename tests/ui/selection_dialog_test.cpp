@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,9 +60,9 @@ public:
 };
 
 std::string ClassName(int i) {
-    char name[24];
+    std::array<char, 24> name;
     LookupCodeName(g_store.g_classes[std::size_t(i)].code, name);
-    return Utf8(FieldText(name, 10));
+    return Utf8(FieldText(name.data(), 10));
 }
 
 std::vector<std::string> ClassNames() {

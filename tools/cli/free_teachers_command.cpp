@@ -2,6 +2,7 @@
 #include "tools/cli/free_teachers_command.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -121,8 +122,8 @@ std::string Trimmed(const char* field, int n) {
 }
 
 std::string NameOf(const char* code) {
-    char name[24] = {};
-    return LookupCodeName(code, name) < 0 ? std::string() : SjisToUtf8(Trimmed(name, 10));
+    std::array<char, 24> name{};
+    return LookupCodeName(code, name) < 0 ? std::string() : SjisToUtf8(Trimmed(name.data(), 10));
 }
 
 // The day of the cycle on which the date falls: the weekday (Monday 1) in the weekly mode; in the

@@ -1,4 +1,5 @@
 // kelmor-cli: the data store without the window, for scripts, tests and benchmarks.
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -278,8 +279,8 @@ std::string Column(const char* text) {
 
 // The dictionary name of a master code, as UTF-8 ("" when it has none).
 std::string NameOfCode(const char* code10) {
-    char name[24] = {};
-    return LookupCodeName(code10, name) < 0 ? std::string() : Text(name, 10);
+    std::array<char, 24> name{};
+    return LookupCodeName(code10, name) < 0 ? std::string() : Text(name.data(), 10);
 }
 
 int Pieces(const Arguments& args) {

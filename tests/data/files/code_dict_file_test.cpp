@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -134,9 +135,9 @@ TEST_F(CodeDictFileTest, LoadAddsNoneEntriesSortsAndKeepsTheFirstOfACode) {
     EXPECT_EQ(Codes(), (std::vector<std::string>{"1234567890", "A999999999", "C999999999", "E999999999",
                                                  "G999999999", "K000000001", "M999999999", "R999999999",
                                                  "S999999999", "T000000001", "T000000002", "T999999999"}));
-    char name[21];
+    std::array<char, 21> name;
     ASSERT_GT(LookupCodeName("T000000001", name), 0);
-    EXPECT_EQ(std::string(name, 10), Pad("first", 10));
+    EXPECT_EQ(std::string(name.data(), 10), Pad("first", 10));
     EXPECT_EQ(g_store.g_codeDictDirty, 0);
     EXPECT_EQ(ReadBytes(File()), before) << "loading changes nothing on disk";
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);
@@ -147,7 +148,7 @@ TEST_F(CodeDictFileTest, ExamSlotNamesAreReadButNeverWritten) {
     withExam.insert(withExam.begin() + 3, Line("D0001     ", "exam 1", ""));
     Write('G', withExam);
     ASSERT_EQ(Load(), 0);
-    char name[21];
+    std::array<char, 21> name;
     EXPECT_GT(LookupCodeName("D0001     ", name), 0);
     ASSERT_EQ(Save(), 0);
     std::vector<std::string> all{Header('G')};

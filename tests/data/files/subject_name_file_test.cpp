@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -319,28 +320,28 @@ TEST_F(SubjectNameFileTest, LookupsByCode) {
     Write('G', {WideLine("L000100000", Sjis("数学"), "  1,  4", Sjis("数")), WideLine("L000200000", "B", "  1,  2", "b")});
     ASSERT_EQ(Load(), 0);
 
-    char name[21];
-    std::memset(name, '#', sizeof name);
+    std::array<char, 21> name;
+    std::memset(name.data(), '#', sizeof name);
     EXPECT_EQ(LookupSubjectName("L000200000", name), 2);
-    EXPECT_EQ(std::string(name, 20), Pad("B", 20));
+    EXPECT_EQ(std::string(name.data(), 20), Pad("B", 20));
     EXPECT_EQ(name[20], '#');
     EXPECT_EQ(LookupSubjectName("L000900000", name), -1);
-    EXPECT_EQ(std::string(name, 20), std::string(20, ' '));
+    EXPECT_EQ(std::string(name.data(), 20), std::string(20, ' '));
     EXPECT_EQ(name[20], '#');
 
-    char abbrev[6];
-    std::memset(abbrev, '#', sizeof abbrev);
+    std::array<char, 6> abbrev;
+    std::memset(abbrev.data(), '#', sizeof abbrev);
     EXPECT_EQ(LookupSubjectAbbrev("L000100000", abbrev), 1);
-    EXPECT_EQ(std::string(abbrev, 5), Pad(Sjis("数"), 5));
+    EXPECT_EQ(std::string(abbrev.data(), 5), Pad(Sjis("数"), 5));
     EXPECT_EQ(abbrev[5], '#');
     EXPECT_EQ(LookupSubjectAbbrev("L000900000", abbrev), -1);
-    EXPECT_EQ(std::string(abbrev, 5), "     ");
+    EXPECT_EQ(std::string(abbrev.data(), 5), "     ");
 
     // The code dictionary hands kind L to these look-ups.
     EXPECT_EQ(LookupCodeName("L000100000", name), 1);
-    EXPECT_EQ(std::string(name, 20), Pad(Sjis("数学"), 20));
+    EXPECT_EQ(std::string(name.data(), 20), Pad(Sjis("数学"), 20));
     EXPECT_EQ(LookupCodeAbbrev("L999999999", abbrev), 3);
-    EXPECT_EQ(std::string(abbrev, 5), "     ");
+    EXPECT_EQ(std::string(abbrev.data(), 5), "     ");
 }
 
 namespace {

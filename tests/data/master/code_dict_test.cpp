@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -44,7 +45,7 @@ protected:
 }  // namespace
 
 TEST_F(CodeDictTest, LookupBisectsEveryEntryAndAnswersAbsentCodesWithBlanks) {
-    char name[21];
+    std::array<char, 21> name;
     EXPECT_EQ(LookupCodeName("T000000001", name), -1) << "empty dictionary";
     std::vector<std::string> codes;
     for (int i = 1; i <= 37; ++i) {
@@ -54,27 +55,27 @@ TEST_F(CodeDictTest, LookupBisectsEveryEntryAndAnswersAbsentCodesWithBlanks) {
     }
     Fill(codes);
     for (int i = 1; i <= 37; ++i) {
-        std::memset(name, 0, sizeof name);
+        std::memset(name.data(), 0, sizeof name);
         ASSERT_EQ(LookupCodeName(codes[std::size_t(i - 1)].c_str(), name), i) << codes[std::size_t(i - 1)];
-        EXPECT_EQ(std::string(name, 10), NameOf(i));
+        EXPECT_EQ(std::string(name.data(), 10), NameOf(i));
         EXPECT_EQ(name[10], '\0') << "ten bytes only";
     }
     for (const char* absent : {"T000000000", "T000000004", "T000000112", "A000000001", "Z999999999"}) {
-        std::memset(name, 'x', sizeof name);
+        std::memset(name.data(), 'x', sizeof name);
         EXPECT_EQ(LookupCodeName(absent, name), -1) << absent;
-        EXPECT_EQ(std::string(name, 10), std::string(10, ' ')) << absent;
+        EXPECT_EQ(std::string(name.data(), 10), std::string(10, ' ')) << absent;
     }
 }
 
 TEST_F(CodeDictTest, LookupAbbrevClearsSixBytes) {
     Fill({"G000000001"});
-    char abbreviation[6];
-    std::memset(abbreviation, 'x', sizeof abbreviation);
+    std::array<char, 6> abbreviation;
+    std::memset(abbreviation.data(), 'x', sizeof abbreviation);
     EXPECT_EQ(LookupCodeAbbrev("G000000001", abbreviation), 1);
-    EXPECT_EQ(std::string(abbreviation, 6), std::string("abcde") + '\0');
-    std::memset(abbreviation, 'x', sizeof abbreviation);
+    EXPECT_EQ(std::string(abbreviation.data(), 6), std::string("abcde") + '\0');
+    std::memset(abbreviation.data(), 'x', sizeof abbreviation);
     EXPECT_EQ(LookupCodeAbbrev("G000000002", abbreviation), -1);
-    EXPECT_EQ(std::string(abbreviation, 6), std::string(5, ' ') + '\0');
+    EXPECT_EQ(std::string(abbreviation.data(), 6), std::string(5, ' ') + '\0');
 }
 
 TEST_F(CodeDictTest, KindLGoesToTheSubjectNames) {
@@ -86,14 +87,14 @@ TEST_F(CodeDictTest, KindLGoesToTheSubjectNames) {
     std::memcpy(subject.abbreviation, "MATH ", 5);
     g_store.g_subjectNameCount = 1;
 
-    char buffer[21] = {};
+    std::array<char, 21> buffer{};
     EXPECT_EQ(LookupCodeName("L000000001", buffer), 1);
-    EXPECT_EQ(std::string(buffer, 20), name);
-    char abbreviation[6];
+    EXPECT_EQ(std::string(buffer.data(), 20), name);
+    std::array<char, 6> abbreviation;
     EXPECT_EQ(LookupCodeAbbrev("L000000001", abbreviation), 1);
-    EXPECT_EQ(std::string(abbreviation, 5), "MATH ");
+    EXPECT_EQ(std::string(abbreviation.data(), 5), "MATH ");
     EXPECT_EQ(LookupCodeName("L000000002", buffer), -1);
-    EXPECT_EQ(std::string(buffer, 20), std::string(20, ' '));
+    EXPECT_EQ(std::string(buffer.data(), 20), std::string(20, ' '));
 }
 
 TEST_F(CodeDictTest, SetAndDeleteCheckTheRangeAndMarkModified) {
@@ -258,16 +259,16 @@ TEST_F(CodeDictTest, SyncOtherNamesTakesEditedNamesAndCreatesMissingEntries) {
     int periodEntries = 0;
     for (const auto& code : Codes()) periodEntries += code.compare(0, 2, "ZJ") == 0;
     EXPECT_EQ(periodEntries, 6);
-    char name[21];
+    std::array<char, 21> name;
     EXPECT_GT(LookupCodeName("ZJ00600000", name), 0);
-    EXPECT_EQ(std::string(name, 10), Sjis("６") + std::string(8, ' '));
+    EXPECT_EQ(std::string(name.data(), 10), Sjis("６") + std::string(8, ' '));
     EXPECT_EQ(LookupCodeName("ZJ00700000", name), -1);
     EXPECT_GT(LookupCodeName("ZC00700000", name), 0);
     EXPECT_GT(LookupCodeName("ZN0HR00000", name), 0);
-    EXPECT_EQ(std::string(name, 10), Pad(Sjis("Ｈ．Ｒ．"), 10));
-    char abbreviation[6];
+    EXPECT_EQ(std::string(name.data(), 10), Pad(Sjis("Ｈ．Ｒ．"), 10));
+    std::array<char, 6> abbreviation;
     LookupCodeAbbrev("ZN0HR00000", abbreviation);
-    EXPECT_EQ(std::string(abbreviation, 5), "HR   ");
+    EXPECT_EQ(std::string(abbreviation.data(), 5), "HR   ");
 
     // The day name given in the dictionary wins over the built-in one.
     renamed = Pad(Sjis("げつ"), 10);
@@ -305,9 +306,9 @@ TEST_F(CodeDictTest, SyncOtherNamesRepeatsTheFirstWeekInCycleModes) {
     g_settings.g_timetableMode = TT_MODE_CYCLE;
     SyncOtherNames();
     EXPECT_EQ(g_texts.g_weekdayNames[7], g_texts.g_weekdayNames[1]);
-    char name[21];
+    std::array<char, 21> name;
     EXPECT_GT(LookupCodeName("ZC00700000", name), 0);
-    EXPECT_EQ(std::string(name, 2), Sjis("日")) << "the dictionary keeps the seventh day's own name";
+    EXPECT_EQ(std::string(name.data(), 2), Sjis("日")) << "the dictionary keeps the seventh day's own name";
 }
 
 TEST_F(CodeDictTest, NoneAndUnsetCodes) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -292,9 +293,9 @@ void Entry(const char* code, const char* name) {
 }
 
 std::string DictName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     if (LookupCodeName(code, name) < 0) return "(none)";
-    return Utf8(FieldText(name, 10));
+    return Utf8(FieldText(name.data(), 10));
 }
 
 class RecodeDutiesTest : public StartupConversionTest {

@@ -6,6 +6,7 @@
 // which tables an edit marked as edited by the user.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -45,16 +46,18 @@ inline std::string Code(const char* field) { return FieldText(field, 10); }
 
 // The dictionary name and abbreviation of a code (UTF-8, trailing blanks removed).
 inline std::string DictName(const std::string& code) {
-    char c[10], name[20];
+    char c[10];
+    std::array<char, 20> name;
     SetField(c, code);
     LookupCodeName(c, name);
-    return Utf8(FieldText(name, 10));
+    return Utf8(FieldText(name.data(), 10));
 }
 inline std::string DictAbbrev(const std::string& code) {
-    char c[10], abbreviation[6];
+    char c[10];
+    std::array<char, 6> abbreviation;
     SetField(c, code);
     LookupCodeAbbrev(c, abbreviation);
-    return Utf8(FieldText(abbreviation, 5));
+    return Utf8(FieldText(abbreviation.data(), 5));
 }
 
 class BasicSchool : public ::testing::Test {

@@ -3,6 +3,7 @@
 // tables the edit marks as edited by the user.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "data/store/data_store.h"
@@ -169,7 +170,7 @@ TEST_F(BasicSchool, EditorsStartFromTheStoredValueWithTheFieldsWidthOrRange) {
     char name[10], abbreviation[5];
     SetField(name, S("山本　浩二"));
     SetField(abbreviation, S("山本"));
-    char teacher[20];
+    std::array<char, 20> teacher;
     ASSERT_EQ(SetCodeDictEntry(LookupCodeName("T000000001", teacher), name, abbreviation), 0);
     g_store.g_specialSubjects[0].week2Change = -3;
     struct {
@@ -352,7 +353,8 @@ TEST_F(BasicSchool, PreselectionPrefersTheExactName) {
     char code[10];
     SetField(code, "C000000003");
     ASSERT_EQ(NewClass(code, k), 0);
-    SetField(g_store.g_codeDict[std::size_t(LookupCodeName("C000000001", code) - 1)].name, "1-1");
+    std::array<char, kCodeNameBytes> name;
+    SetField(g_store.g_codeDict[std::size_t(LookupCodeName("C000000001", name) - 1)].name, "1-1");
     std::swap(g_store.g_classes[0], g_store.g_classes[2]);
     SetField(g_store.g_teachers[0].homeroomClass, "C000000001");
     CellChoice choice;

@@ -1,4 +1,6 @@
 // The other names, the code-name entry, the subject-name list and the environment settings.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "data/store/data_store.h"
@@ -27,7 +29,7 @@ TEST_F(BasicSchool, RenamingADayNameReachesTheFixedDayNamesAtOnce) {
 
 TEST_F(BasicSchool, CodeNameEntryRenamesOrRefusesABlankName) {
     messages_.AllowUnexpected();
-    char code[20];
+    std::array<char, 20> code;
     const int entry = LookupCodeName("E000000001", code) - 1;
     EXPECT_EQ(RegisterCodeName(605, entry, S("青山"), S("あお")), CODE_NAME_STORED);
     EXPECT_EQ(DictName("E000000001"), "青山");

@@ -1,5 +1,7 @@
 // The display screens without their windows: the default layouts and the templates they read,
 // the entities of the combo box, the scroll bars and the steps of the zoomable font.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "data/master/code_dict.h"
@@ -87,7 +89,7 @@ TEST_F(DisplayViewsTest, PrintLayoutScreensForceTheirFormAndComparisonsReadTheir
 TEST_F(DisplayViewsTest, ComboItemsMapToTheirEntitiesAndAnItemOfNoEntityToNone) {
     // 鈴木 loses his dictionary entry: the combo leaves him out and the items after him still name
     // their own teachers.
-    char name[24] = {};
+    std::array<char, 24> name{};
     const int entry = LookupCodeName(engine_test::Code('T', 2).c_str(), name);
     ASSERT_GT(entry, 0);
     ASSERT_EQ(DeleteCodeDictEntry(entry), 0);

@@ -1,5 +1,7 @@
 // The small dialogs of the basic-data screens as their commands open them: environment settings,
 // other names, the code-name entry, the sort keys, the subject picker and the subject attribute.
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -69,12 +71,12 @@ TEST_F(BasicDialogs, OtherNamesRenameThroughTheirDialogAndRefuseOutsideTheWholeY
     });
     view->OnLButtonDblClk(x, y);
     EXPECT_EQ(Utf8(g_texts.g_weekdayNames[1]), "げ") << "the fixed day name (two bytes) follows at once";
-    char name[20];
-    char abbreviation[6];
+    std::array<char, 20> name;
+    std::array<char, 6> abbreviation;
     LookupCodeAbbrev("ZC00100000", abbreviation);
-    EXPECT_EQ(std::string(abbreviation, 5), "ABCDE");
+    EXPECT_EQ(std::string(abbreviation.data(), 5), "ABCDE");
     LookupCodeName("ZC00100000", name);
-    EXPECT_EQ(Utf8(FieldText(name, 10)), "げつ");
+    EXPECT_EQ(Utf8(FieldText(name.data(), 10)), "げつ");
 
     g_periods.g_periodList.push_back(MakePeriodNode(1, "0401", "0731", 0, 0, 5));
     g_periods.g_curPeriod = 1;
@@ -88,7 +90,7 @@ TEST_F(BasicDialogs, OtherNamesRenameThroughTheirDialogAndRefuseOutsideTheWholeY
 }
 
 TEST_F(BasicDialogs, CodeNameEntryRefusesABlankNameAndStaysOpen) {
-    char name[20];
+    std::array<char, 20> name;
     const int entry = LookupCodeName("T000000001", name) - 1;
     ASSERT_GE(entry, 0);
     messages_.Answer(IDOK);
@@ -113,7 +115,7 @@ TEST_F(BasicDialogs, CodeNameEntryRefusesABlankNameAndStaysOpen) {
     EXPECT_EQ(dialog.DoModal(), QDialog::Accepted);
     EXPECT_EQ(messages_.boxes()[0].text, "名称の作成に失敗しました。");
     LookupCodeName("T000000001", name);
-    EXPECT_EQ(Utf8(FieldText(name, 10)), "新名前");
+    EXPECT_EQ(Utf8(FieldText(name.data(), 10)), "新名前");
     EXPECT_EQ(g_store.g_codeDictDirty, 1);
 }
 

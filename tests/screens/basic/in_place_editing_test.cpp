@@ -6,6 +6,7 @@
 // the table.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 #include <QAbstractItemView>
@@ -25,9 +26,9 @@ constexpr QSize kFrameSize(1200, 800);
 constexpr QRect kScreenRect(0, 0, 1100, 600);
 
 std::string DictName(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return Utf8(FieldText(name, 10));
+    return Utf8(FieldText(name.data(), 10));
 }
 
 class InPlaceEditing : public BasicScreenTest {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/master/code_dict.h"
@@ -29,9 +30,9 @@ bool SameBytes(const auto& a, const auto& b) {
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(a[0])) == 0;
 }
 std::string Name(const char* code) {
-    char name[20];
+    std::array<char, 20> name;
     LookupCodeName(code, name);
-    return Utf8(FieldText(name, 10));
+    return Utf8(FieldText(name.data(), 10));
 }
 
 using MasterListScreen = BasicScreenTest;
@@ -54,9 +55,9 @@ TEST_F(MasterListScreen, NewTeacherTypedIsCutAndSavedWithItsDictionaryEntry) {
     const TeacherRec added = g_store.g_teachers[std::size_t(teachers)];
     EXPECT_EQ(std::string(added.code, 1), "T");
     EXPECT_EQ(Name(added.code), "あいうえ");
-    char abbreviation[6];
+    std::array<char, 6> abbreviation;
     LookupCodeAbbrev(added.code, abbreviation);
-    EXPECT_EQ(Utf8(FieldText(abbreviation, 5)), "あ");
+    EXPECT_EQ(Utf8(FieldText(abbreviation.data(), 5)), "あ");
     ASSERT_EQ(list.GetItemCount(), teachers + 1);
     EXPECT_EQ(CellText(list, teachers, 1), "あいうえ");
     int highest = 0;

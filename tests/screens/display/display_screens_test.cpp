@@ -4,6 +4,7 @@
 // and the colours of the cells on the Qt drawing context.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <sstream>
 
@@ -268,14 +269,14 @@ TEST(DisplayCycle, SecondWeekOfATenDayCycleShowsEveryCellOfItsFile) {
         const int piece = FindPieceByCode(line.substr(5, 10).c_str());
         ASSERT_GT(piece, 0) << line;
         const PieceRec& p = g_store.g_pieces[std::size_t(piece - 1)];
-        char name[24] = {};
+        std::array<char, 24> name{};
         if (p.lessonCode[0] == 'J') {
             expected[{std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))}] =
                 SjisToUtf8(TrimmedText(std::string_view(g_store.g_specialSubjects[std::size_t(p.lessonIndex - 1)].name, 8)));
         } else {
             LookupCodeName(g_store.g_lessons[std::size_t(p.lessonIndex - 1)].subjectCode, name);
             expected[{std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))}] =
-                SjisToUtf8(TrimmedText(FitText(std::string_view(name, 20), 8)));
+                SjisToUtf8(TrimmedText(FitText(std::string_view(name.data(), 20), 8)));
         }
     }
     ASSERT_GT(expected.size(), 10u);
