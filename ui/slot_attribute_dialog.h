@@ -16,23 +16,6 @@
 
 class QPushButton;
 
-// Colours of the markers: the entity's own (black), the school's (red), the grade's, duties',
-// homeroom class's and meetings' (blue).
-inline constexpr COLORREF kSlotOwnColor = RGB(0, 0, 0);
-inline constexpr COLORREF kSlotSchoolColor = RGB(255, 0, 0);
-inline constexpr COLORREF kSlotGroupColor = RGB(0, 0, 255);
-
-// What a slot shows: two Shift-JIS bytes ("" for nothing) in a colour.
-struct SlotMarker {
-    std::string text;
-    COLORREF color = kSlotOwnColor;
-    bool operator==(const SlotMarker&) const = default;
-};
-
-// The marker of a slot of the entity in the mode; a wider entity's marker comes before the
-// entity's own.
-SlotMarker GetSlotMarker(int mode, int index, int day, int period);
-
 // The day label of a day of the cycle: the weekday name, and in the two-week modes the names of
 // the second week again from 月.
 std::string SlotDayLabel(int day);

@@ -67,6 +67,97 @@ int TakeOutTeacherCellPieces(int teacher, int day, int period) {
     }
     return GetTeacherCellPiece(teacher, day, period) == 0 ? 0 : -1;
 }
+
+// The markers, two Shift-JIS bytes each.
+constexpr char kMarkCross[] = "\x81\x7e";        // ×
+constexpr char kMarkHomeroom[] = "\x8a\x77";     // 学
+constexpr char kMarkMoral[] = "\x93\xb9";        // 道
+constexpr char kMarkAssembly[] = "\x8f\x57";     // 集
+constexpr char kMarkIntegrated[] = "\x91\x8d";   // 総
+constexpr char kMarkElective[] = "\x91\x49";     // 選
+constexpr char kMarkDiscretion[] = "\x8d\xd9";   // 裁
+constexpr char kMarkUnusable[] = "\x81\xa6";     // ※
+constexpr char kMarkUndesirable[] = "\x81\xa2";  // △
+constexpr char kMarkHeld[] = "\x81\x9b";         // ○
+constexpr char kMarkMeeting[] = "\x89\xef";      // 会
+constexpr char kMarkTaught[] = "\x8e\xf6";       // 授
+
+// Ｈ．Ｒ. in two bytes: "HR" at the senior-high level, "学" at the junior-high level.
+std::string HomeroomMark() { return g_settings.g_edition == EDITION_JUNIOR_HIGH ? std::string(kMarkHomeroom) : "HR"; }
+
+bool Between(int value, int low, int high) { return low <= value && value <= high; }
+
+// The marker of a school or grade slot code, by the family its value belongs to (the three levels
+// of a family share one marker).
+std::string FamilyMark(int state) {
+    if (Between(state, -11, -9)) return std::string(kMarkCross);
+    if (Between(state, -22, -20)) return HomeroomMark();
+    if (Between(state, -32, -30)) return std::string(kMarkMoral);
+    if (Between(state, -42, -40)) return "CB";
+    if (Between(state, -52, -50)) return std::string(kMarkAssembly);
+    if (Between(state, -62, -60)) return std::string(kMarkIntegrated);
+    if (Between(state, -72, -70)) return std::string(kMarkElective);
+    if (Between(state, -77, -75)) return std::string(kMarkDiscretion);
+    if (state == CELL_UNUSABLE) return std::string(kMarkUnusable);
+    return {};
+}
+
+// The school's markers that every narrower entity shows in red.
+std::string SchoolMarkForAll(int school) {
+    if (Between(school, -11, -9) || Between(school, -42, -40) || Between(school, -52, -50) ||
+        Between(school, -62, -60) || Between(school, -72, -70) || Between(school, -77, -75))
+        return FamilyMark(school);
+    return {};
+}
+
+// The entity's own marker.
+std::string OwnMark(int mode, int index, int day, int period) {
+    switch (mode) {
+        case SLOT_MODE_SCHOOL: {
+            const int s = GetSchoolSlotState(day, period);
+            return In(s, {-11, -22, -32, -42, -52, -62, -72, -77, CELL_UNUSABLE}) ? FamilyMark(s) : std::string();
+        }
+        case SLOT_MODE_GRADE:
+        case SLOT_MODE_DUTY: {
+            const int s = mode == SLOT_MODE_GRADE ? GetGradeSlotState(index, day, period) : GetDutySlotState(index, day, period);
+            return In(s, {-10, -21, -31, -41, -51, -61, -71, -76}) ? FamilyMark(s) : std::string();
+        }
+        case SLOT_MODE_ROOM:
+        case SLOT_MODE_CLASS:
+        case SLOT_MODE_TEACHER:
+        case SLOT_MODE_TEACHER_VIEW: {
+            const GridFamily family = mode == SLOT_MODE_ROOM ? GRID_ROOM : mode == SLOT_MODE_CLASS ? GRID_CLASS : GRID_TEACHER;
+            const int s = GetFamilySlotState(family, index, day, period);
+            if (s == CELL_FORBIDDEN) return std::string(kMarkCross);
+            if (s == SLOT_HR) return HomeroomMark();
+            if (s == CELL_UNDESIRABLE && (mode == SLOT_MODE_TEACHER || mode == SLOT_MODE_TEACHER_VIEW)) return std::string(kMarkUndesirable);
+            return {};
+        }
+        case SLOT_MODE_MEETING:
+            return GetMeetingSlotState(index, day, period) == MEETING_HELD ? std::string(kMarkHeld) : std::string();
+        default: return {};
+    }
+}
+
+// The marker of what a teacher's duties, homeroom class and meetings fix in the slot.
+std::string TeacherGroupMark(int teacher, int day, int period) {
+    for (int duty : {GetTeacherDuty1(teacher), GetTeacherDuty2(teacher)})
+        if (duty > 0 && Between(GetDutySlotState(duty, day, period), -11, -9)) return std::string(kMarkCross);
+    const int homeroom = GetTeacherHomeroomClass(teacher);
+    if (homeroom > 0) {
+        const int state = GetFamilySlotState(GRID_CLASS, homeroom, day, period);
+        const int grade = GetClassGrade(homeroom);
+        const int gradeState = grade > 0 ? GetGradeSlotState(grade, day, period) : 0;
+        if (Between(state, -22, -20) || gradeState == -21) return HomeroomMark();
+        if (Between(state, -32, -30) || gradeState == -31) return std::string(kMarkMoral);
+    }
+    for (int k = 1; k <= 5; ++k) {
+        const int meeting = GetTeacherMeeting(teacher, k);
+        if (meeting > 0 && GetMeetingSlotState(meeting, day, period) == MEETING_HELD) return std::string(kMarkMeeting);
+    }
+    return {};
+}
+
 }  // namespace
 
 bool IsSlotOfWeek(int day, int period) {
@@ -170,4 +261,30 @@ int SetSlotAttribute(int mode, int index, int day, int period, int action) {
     g_store.g_slotAttributesDirty = 1;
     RaiseDataChangeLevel(1);
     return 0;
+}
+
+SlotMarker GetSlotMarker(int mode, int index, int day, int period) {
+    if (!IsSlotEntity(mode, index) || !IsSlotOfWeek(day, period)) return {};
+    if (mode == SLOT_MODE_TEACHER_PICK)
+        return GetTeacherCellPiece(index, day, period) != 0 ? SlotMarker{std::string(kMarkTaught), kSlotOwnColor} : SlotMarker{};
+    if (mode != SLOT_MODE_SCHOOL) {
+        const int school = GetSchoolSlotState(day, period);
+        std::string mark = SchoolMarkForAll(school);
+        if (mark.empty() && (mode == SLOT_MODE_GRADE || mode == SLOT_MODE_CLASS) &&
+            (Between(school, -22, -20) || Between(school, -32, -30) || school == CELL_UNUSABLE))
+            mark = FamilyMark(school);
+        if (!mark.empty()) return {mark, kSlotSchoolColor};
+        if (mode == SLOT_MODE_CLASS) {
+            const int grade = GetClassGrade(index);
+            const int gradeState = grade > 0 ? GetGradeSlotState(grade, day, period) : 0;
+            std::string gradeMark = Between(gradeState, -77, -75) ? std::string() : FamilyMark(gradeState);
+            if (!gradeMark.empty()) return {gradeMark, kSlotGroupColor};
+        }
+        if (IsTeacherSlotMode(mode)) {
+            std::string groupMark = TeacherGroupMark(index, day, period);
+            if (!groupMark.empty()) return {groupMark, kSlotGroupColor};
+        }
+    }
+    std::string own = OwnMark(mode, index, day, period);
+    return own.empty() ? SlotMarker{} : SlotMarker{own, kSlotOwnColor};
 }

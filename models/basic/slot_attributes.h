@@ -3,6 +3,9 @@
 // meeting as the slot-attribute dialog (時間割属性) changes them: a step to the next marker or a
 // clear, refused where a wider entity fixes the slot; every change marks the slot attributes
 // modified. The dialog draws the markers and turns clicks into these calls.
+#include <string>
+
+#include "data/host/draw_context.h"
 
 enum SlotAttributeMode : int {
     SLOT_MODE_SCHOOL = 0,
@@ -40,3 +43,20 @@ int IsSlotFixedByWiderEntity(int mode, int index, int day, int period);
 // be taken out the slot stays as it was. A change marks the slot attributes modified and raises
 // g_dataChangeLevel to at least 1. 0.
 int SetSlotAttribute(int mode, int index, int day, int period, int action);
+
+// Colours of the markers: the entity's own (black), the school's (red), the grade's, duties',
+// homeroom class's and meetings' (blue).
+inline constexpr COLORREF kSlotOwnColor = RGB(0, 0, 0);
+inline constexpr COLORREF kSlotSchoolColor = RGB(255, 0, 0);
+inline constexpr COLORREF kSlotGroupColor = RGB(0, 0, 255);
+
+// What a slot shows: two Shift-JIS bytes ("" for nothing) in a colour.
+struct SlotMarker {
+    std::string text;
+    COLORREF color = kSlotOwnColor;
+    bool operator==(const SlotMarker&) const = default;
+};
+
+// The marker of a slot of the entity in the mode; a wider entity's marker comes before the
+// entity's own.
+SlotMarker GetSlotMarker(int mode, int index, int day, int period);

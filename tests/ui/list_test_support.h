@@ -1,6 +1,6 @@
 #pragma once
 // What a list table put down on the recording drawing context, read back per cell, and the demo
-// data folders loaded as the program's start-up loads them.
+// data folders loaded as the program's start-up loads them (tests/support/demo_school.h).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +11,7 @@
 #include "data/state.h"
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
+#include "tests/support/demo_school.h"
 #include "tests/support/test_support.h"
 #include "ui/list_table.h"
 
@@ -61,14 +62,6 @@ inline long long CellFill(const RecordingDrawContext& dc, const CListTable& t, i
 }
 
 // Loads a demo folder of samples/ (a copy of it, with writing switched off) and links the tables.
-inline void LoadDemo(const std::string& name) {
-    TempDir dir;
-    const fs::path copy = dir / name;
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, copy, fs::copy_options::recursive);
-    g_settings.g_updateSetting = kUpdateOff;
-    const int edition = ReadIniEdition(EDITION_SENIOR_HIGH, copy);
-    ASSERT_EQ(LoadDataFolder(copy, edition, [](const DataFileReport&) {}), 0);
-    RefreshSlotTables();
-}
+inline void LoadDemo(const std::string& name) { LoadDemoSchool(name); }
 
 }  // namespace list_test
