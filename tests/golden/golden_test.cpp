@@ -10,6 +10,11 @@
 // list screen whose printed list is compared ("demo-jhs 3 208"): the title, the two headings and
 // every row, one per line.
 //
+// timetable_page/<case>/input: the arguments of kelmor-cli print without --pdf, then the page
+// ("demo-jhs --screen 501 1"): the view is printed as kelmor-cli print prints it, at a fixed
+// moment, onto a recording printer of 300 dpi with 5 mm margins, and every drawing call of that
+// page is compared, one a line (what, where, pen, brush, colour, font and text).
+//
 // KELMOR_UPDATE_GOLDEN set in the environment writes the expected files instead of comparing them:
 // run it only on purpose, look at the difference (git diff tests/golden) before committing it.
 // CI never sets it.
@@ -17,7 +22,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,9 +32,12 @@
 #include "data/host/clock.h"
 #include "data/store/startup_load.h"
 #include "models/print/master_lists.h"
+#include "models/print/view_print.h"
+#include "tests/models/print/recording_printer.h"
 #include "tests/support/test_support.h"
 #include "tools/cli/cli_common.h"
 #include "tools/cli/export_command.h"
+#include "tools/cli/view_command.h"
 
 namespace {
 
@@ -77,27 +87,42 @@ void CheckGolden(const fs::path& caseFolder, const std::string& actual) {
                                     << FirstDifference(expected, actual);
 }
 
-class ExportGolden : public ::testing::TestWithParam<std::string> {
+// A case that runs at a fixed moment (2027-04-01 09:05) on a copy of a demo school.
+class FixedMomentGolden : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { SetClock(&clock_); }
     void TearDown() override { SetClock(nullptr); }
+
+    // A copy of the demo school of samples/ in the case's folder.
+    fs::path CopySchool(const std::string& name) {
+        const fs::path school = dir_ / name;
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, school, fs::copy_options::recursive);
+        return school;
+    }
 
     FixedClock clock_{LocalDateTime{2027, 4, 1, 9, 5, 0}};
     TempDir dir_;
 };
 
+// The arguments as a command's argv.
+std::vector<char*> Argv(std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return argv;
+}
+
+class ExportGolden : public FixedMomentGolden {};
+
 TEST_P(ExportGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "export" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_GE(input.size(), 1u);
-    const fs::path school = dir_ / input[0];
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    const fs::path school = CopySchool(input[0]);
     const fs::path out = dir_ / "out";
     std::vector<std::string> args = {"export", school.string()};
     args.insert(args.end(), input.begin() + 1, input.end());
     args.insert(args.end(), {"--out", out.string()});
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
+    std::vector<char*> argv = Argv(args);
     ASSERT_EQ(RunExportCommand(int(argv.size()) - 1, argv.data() + 1), 0);
     CheckGolden(caseFolder, ReadBytes(out));
 }
@@ -134,5 +159,55 @@ TEST_P(MasterListGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MasterListGolden, ::testing::ValuesIn(Cases("master_lists")), CaseName);
+
+// One drawing call as a line: the operation, its rectangle, and the pen, brush, colour, font and
+// text it drew with (the text in UTF-8).
+std::string CallLine(const RecordingDrawContext::Call& call) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %d,%d,%d,%d pen %d/%d/%06X brush %d/%06X colour %06X",
+                  call.op.c_str(), call.rect.left, call.rect.top, call.rect.right, call.rect.bottom, call.pen.style,
+                  call.pen.width, unsigned(call.pen.color), call.brush.style, unsigned(call.brush.color),
+                  unsigned(call.color));
+    std::string text = line;
+    if (call.op == "arc" || call.op == "text")
+        text += " second " + std::to_string(call.second.left) + "," + std::to_string(call.second.top) + "," +
+                std::to_string(call.second.right) + "," + std::to_string(call.second.bottom);
+    if (call.op == "text" || call.op == "drawtext") text += " options " + std::to_string(call.options);
+    if (call.op == "font" || call.op == "text" || call.op == "drawtext") {
+        const char* face = call.font.lfFaceName;
+        text += " font " + Utf8(std::string(face, strnlen(face, sizeof call.font.lfFaceName))) + " " +
+                std::to_string(call.font.lfHeight) + "/" + std::to_string(call.font.lfWeight);
+    }
+    if (!call.text.empty()) text += " \"" + Utf8(call.text) + "\"";
+    return text + "\n";
+}
+
+class TimetablePageGolden : public FixedMomentGolden {};
+
+TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
+    const fs::path caseFolder = kGolden / "timetable_page" / GetParam();
+    std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_GE(input.size(), 2u);
+    const int page = std::stoi(input.back());
+    input.pop_back();
+    std::vector<std::string> args = {CopySchool(input[0]).string()};
+    args.insert(args.end(), input.begin() + 1, input.end());
+    args.insert(args.end(), {"--pdf", (dir_ / "unused.pdf").string()});
+    std::vector<char*> argv = Argv(args);
+    cli::ViewArguments view;
+    ASSERT_TRUE(cli::ParseViewArguments(int(argv.size()), argv.data(), "print", "--pdf", false, view));
+    ASSERT_TRUE(cli::LoadView(view));
+    print_test::RecordingPrinter printer(300, 5);
+    ViewPrintOptions options;
+    options.screen = view.screen;
+    options.week = view.week;
+    ASSERT_EQ(PrintTimetableView(options), PRINT_DONE);
+    ASSERT_GE(int(printer.log.pages.size()), page);
+    std::string text;
+    for (const auto& call : printer.log.pages[std::size_t(page - 1)]) text += CallLine(call);
+    CheckGolden(caseFolder, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimetablePageGolden, ::testing::ValuesIn(Cases("timetable_page")), CaseName);
 
 }  // namespace
