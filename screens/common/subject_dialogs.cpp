@@ -18,7 +18,6 @@
 #include "ui/layout.h"
 
 namespace {
-constexpr int kNoLessonMessage = 121;
 // The picker goes this far right of the place it was asked for.
 constexpr int kPickerShift = 150;
 constexpr int kScreenMargin = 10;
@@ -77,7 +76,7 @@ void CSubjectPickerDlg::InitDialog() {
     if (y > 0) at.setY(std::min(y, area.height() - kScreenMargin - height));
     move(at.x() + kPickerShift, at.y());
     pane_.Redraw();
-    if (CountPickerLessons(kPickerSpecialSubject) == 0) ShowAppMessage(kNoLessonMessage);
+    if (CountPickerLessons(kPickerSpecialSubject) == 0) ShowAppMessage(kMsgNoRegularSubjects);
 }
 
 const QImage& CSubjectPickerDlg::Picture() const { return pane_.Picture(); }

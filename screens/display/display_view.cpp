@@ -27,6 +27,7 @@
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
 #include "screens/display/display_dialogs.h"
+#include "shell/command_ids.h"
 #include "shell/screen_frame.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
@@ -37,20 +38,14 @@
 namespace {
 constexpr int kWeekBar = 303;
 constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
-constexpr int kLineStylesAll = 176, kLineStylesOne = 488;
-constexpr int kFontCommand = 32908, kZoomIn = 32977, kZoomOut = 32978;
-constexpr int kSortCommand = 32881;
-constexpr int kExportCommand = 32940;
-constexpr int kCompareCommand = 1017;
 // The commands of the template manager and the format dialogs.
-constexpr int kLaterCommands[] = {32989, 490, 489, 491};
-constexpr int kPrintCommand = 57607, kPreviewCommand = 57609;
+constexpr int kLaterCommands[] = {CMD_TEMPLATES, CMD_FORMAT, 489, 491};
 constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
 constexpr char kDisplayCaption[] = "時間割表示";
 
 // Writes the display font into klmdefs8.env, telling when it could not.
 void WriteDisplaySettings() {
-    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
+    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
         ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
@@ -294,7 +289,7 @@ void CDisplayView::NotAvailable() const {
 }
 
 bool CDisplayView::OnScreenCommand(int id) {
-    if (id == kCompareCommand && info_->comparison) {
+    if (id == CMD_COMPARE && info_->comparison) {
         OnCompare();
         return true;
     }
@@ -306,21 +301,21 @@ bool CDisplayView::OnScreenCommand(int id) {
         return true;
     }
     switch (id) {
-    case kLineStylesAll:
-    case kLineStylesOne:
+    case CMD_LINE_STYLES_ALL:
+    case CMD_LINE_STYLES_ONE:
         OnLineStyles();
         return true;
-    case kFontCommand:
+    case CMD_FONT:
         OnDisplayFont();
         return true;
-    case kZoomIn:
-    case kZoomOut:
-        ZoomFont(id == kZoomIn);
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+        ZoomFont(id == CMD_ZOOM_IN);
         return true;
-    case kSortCommand:
+    case CMD_SORT:
         if (g_gridWork.g_printToolMode == 1) OnSort();
         return true;
-    case kPrintCommand: {
+    case CMD_PRINT: {
         const ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
         if (info_->comparison) {
             // A comparison asks before it prints, once its format passed the checks.
@@ -330,13 +325,13 @@ bool CDisplayView::OnScreenCommand(int id) {
         PrintView(this, options);
         return true;
     }
-    case kPreviewCommand: {
+    case CMD_PRINT_PREVIEW: {
         // The preview and a print from it show the entity on the screen, as the print does.
         const ShownEntitySelection only(Screen(), ShownEntity());
         PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
         return true;
     }
-    case kExportCommand:
+    case CMD_EXPORT:
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         else
@@ -360,16 +355,16 @@ bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
     }
     checked = false;
     switch (id) {
-    case kSortCommand: enabled = g_gridWork.g_printToolMode == 1; return true;
-    case kCompareCommand: enabled = info_->comparison; return true;
-    case kLineStylesAll:
-    case kLineStylesOne:
-    case kFontCommand:
-    case kZoomIn:
-    case kZoomOut:
-    case kPrintCommand:
-    case kPreviewCommand:
-    case kExportCommand: enabled = true; return true;
+    case CMD_SORT: enabled = g_gridWork.g_printToolMode == 1; return true;
+    case CMD_COMPARE: enabled = info_->comparison; return true;
+    case CMD_LINE_STYLES_ALL:
+    case CMD_LINE_STYLES_ONE:
+    case CMD_FONT:
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+    case CMD_PRINT:
+    case CMD_PRINT_PREVIEW:
+    case CMD_EXPORT: enabled = true; return true;
     default: break;
     }
     // The template manager and the format dialogs are not there yet.

@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kPrint = 57607, kPreview = 57609, kTemplates = 32989, kFormat = 490;
 
 class CommandStateTest : public ::testing::Test {
 protected:
@@ -52,14 +51,14 @@ TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_TRUE(Enabled(CMD_TIMETABLE_SAVE));
 
     Open(SCREEN_LESSONS_BY_TEACHER);
-    EXPECT_FALSE(ButtonEnabled(237, kPrint)) << "the piece set-up lists do not print";
-    EXPECT_FALSE(ButtonEnabled(237, kPreview));
+    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT)) << "the piece set-up lists do not print";
+    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT_PREVIEW));
 
     Open(SCREEN_ALL_CLASSES);
-    EXPECT_FALSE(ButtonEnabled(234, kTemplates));
-    EXPECT_FALSE(ButtonEnabled(234, kFormat));
-    EXPECT_TRUE(ButtonEnabled(234, kPrint));
-    EXPECT_TRUE(ButtonEnabled(234, kPreview));
+    EXPECT_FALSE(ButtonEnabled(234, CMD_TEMPLATES));
+    EXPECT_FALSE(ButtonEnabled(234, CMD_FORMAT));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT_PREVIEW));
     EXPECT_TRUE(messages_.boxes().empty());
 }
 

@@ -185,16 +185,16 @@ QImage InputCellsShot() {
     hoursLabel.SetText(S("授業数"));
     CInputCell& name = form.AddCell(std::make_unique<CInputCell>());
     name.SetRect(8 * c, l / 2, 28 * c + 1, l / 2 + l + 5);
-    name.SetAttr(9, 20);
+    name.SetAttr(CInputCell::kFieldWidth, 20);
     name.SetText(S("山田　太郎"));
     CInputCell& hours = form.AddCell(std::make_unique<CInputCell>());
     hours.SetRect(38 * c, l / 2, 42 * c + 1, l / 2 + l + 5);
-    hours.SetAttr(8, 1);
-    hours.SetAttr(9, 3);
-    hours.SetAttr(12, 24);
+    hours.SetAttr(CInputCell::kNumeric, 1);
+    hours.SetAttr(CInputCell::kFieldWidth, 3);
+    hours.SetAttr(CInputCell::kValue, 24);
     CInputCell& start = form.AddCell(std::make_unique<CInputCell>());
     start.SetRect(44 * c, l / 2, 50 * c + 1, l / 2 + l + 5);
-    start.SetAttr(9, 5);
+    start.SetAttr(CInputCell::kFieldWidth, 5);
     start.SetText(S("4月"));
     form.Redraw();
     form.show();
@@ -258,18 +258,18 @@ QImage DrawnControlsShot() {
         frame.Draw(*dc);
         CLabelBox header;
         header.SetRect(2 * c, 2 * l, 12 * c, 2 * l + 2 * l + 3);
-        header.SetAttr(5, 2);
+        header.SetAttr(CLabelBox::kBorderLines, 2);
         header.SetText(S("第1&学期"));
         header.Draw(*dc);
         CLabelBox sunken;
         sunken.SetRect(14 * c, 2 * l, 24 * c, 3 * l + 3);
-        sunken.SetAttr(6, 1);
-        sunken.SetColor(10, RGB(255, 255, 255));
+        sunken.SetAttr(CLabelBox::kStyle3d, 1);
+        sunken.SetColor(CLabelBox::kBackColor, RGB(255, 255, 255));
         sunken.SetText(S("時数 12"));
         sunken.Draw(*dc);
         CRadioBox on, off;
         on.SetRect(2 * c, 5 * l, 18 * c, 6 * l);
-        on.SetAttr(11, 1);
+        on.SetAttr(CRadioBox::kSelected, 1);
         on.SetText(S("週ごと"));
         on.Draw(*dc);
         off.SetRect(20 * c, 5 * l, 36 * c, 6 * l);
@@ -306,7 +306,7 @@ bool LoadSample(const std::string& name) {
     fs::remove_all(copy, ec);
     fs::create_directories(copy.parent_path(), ec);
     fs::copy(source, copy, fs::copy_options::recursive, ec);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     const int result = LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {});
     fs::remove_all(copy.parent_path(), ec);
     if (result != 0) return false;
@@ -462,8 +462,8 @@ QImage BandListShot() {
         dc->FillSolidRect({0, 0, 64 * c, 26 * l}, g_drawing.g_btnFaceColor);
         CFontLabelBox caption;
         caption.SetRect(c, 4, 40 * c, 4 + 2 * l);
-        caption.SetAttr(9, 0);
-        caption.SetAttr(10, 1);
+        caption.SetAttr(CFontLabelBox::kTransparent, 0);
+        caption.SetAttr(CFontLabelBox::kLeftAlign, 1);
         caption.SetText(S("単元別の実施時数"));
         caption.DrawCaption(*dc);
 
@@ -637,7 +637,7 @@ QImage TimetableFileDialogShot() {
     g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
     g_periods.g_curPeriod = 0;
     std::memcpy(g_periods.g_periodList[0].timetableFile, "SECOND", 6);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CTimetableFileDlg dialog;
     dialog.mode = TFM_OPEN;
     dialog.InitDialog();
@@ -929,7 +929,7 @@ QImage CreationMenuShot(int command, const std::function<void(QWidget& view, Sho
     });
     else if (prepare) prepare(*child->View(), dialogs);
     if (dialogId != 0) {
-        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_RULE_NEW : CMD_ORDER_ORDER);
+        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_NEW_RECORD : CMD_ORDER_ORDER);
         return dialogs.Image();
     }
     QApplication::processEvents();
@@ -991,7 +991,7 @@ QImage EnvSettingsDialogShot() {
 QImage SchoolInfoDialogShot() {
     ShotFolder scratch("demo-jhs");
     g_settings.g_dataFolder = scratch.Folder();
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CDataSettingDlg owner;
     DialogPicture picture(CSchoolInfoDlg::kDialogId);
     owner.OnSchoolInfo();

@@ -34,6 +34,7 @@
 #include "ui/master_list_painters.h"
 #include "ui/numeric_keypad.h"
 #include "ui/slot_attribute_dialog.h"
+#include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/test_support.h"
@@ -46,8 +47,7 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-constexpr int kExamCommand = 32807, kPrint = 57607, kNewSlot = 32879, kCopy = 57634, kPaste = 57637;
-constexpr int kTeacherRadio = 1035, kSupervisorSearchCommand = 32805;
+constexpr int kTeacherRadio = 1035;
 
 // The dialog stands a third of the way down the screen, centred across it (within the window
 // frame's margins, which are known only once it is shown).
@@ -64,7 +64,7 @@ class ExamScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(started_.started(), 1);
-        started_.frame().DispatchCommand(kExamCommand);
+        started_.frame().DispatchCommand(CMD_EXAM_TIMETABLE);
         Pump();
         ASSERT_NE(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
     }
@@ -81,7 +81,7 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
     messages_.Answer(IDYES);  // 印字してもよろしいですか。
-    started_.frame().DispatchCommand(kPrint);
+    started_.frame().DispatchCommand(CMD_PRINT);
     Pump();
     ASSERT_TRUE(fs::exists(pdf));
 
@@ -111,7 +111,7 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
 
 TEST_F(ExamScreenTest, InsertWithoutASlotRefuses) {
     messages_.Answer(IDOK);
-    started_.frame().DispatchCommand(kNewSlot);
+    started_.frame().DispatchCommand(CMD_NEW_RECORD);
     Pump();
     EXPECT_TRUE(messages_.Saw("挿入できませんでした。"));
     EXPECT_EQ(g_exam.g_examSlotCount, 0);
@@ -202,9 +202,9 @@ TEST_F(ExamScreenTest, WorkedByTheMouse) {
 
     // The subject line of the first class is copied to the second slot of the second class.
     QTest::mouseClick(grid.canvas, Qt::LeftButton, {}, grid.SubjectLine(0, 0));
-    started_.frame().DispatchCommand(kCopy);
+    started_.frame().DispatchCommand(CMD_COPY);
     QTest::mouseClick(grid.canvas, Qt::LeftButton, {}, grid.SubjectLine(1, 1));
-    started_.frame().DispatchCommand(kPaste);
+    started_.frame().DispatchCommand(CMD_PASTE);
     Pump();
     EXPECT_EQ(ExamSubjectAt(1, 1), 3);
     EXPECT_EQ(ExamSubjectAt(0, 1), 0);  // the pasted line only
@@ -237,7 +237,7 @@ TEST_F(ExamScreenTest, WorkedByTheMouse) {
 // 実績 sets the teacher's count through the keypad, a click in 属性 shows the teacher's slots at the
 // list's left edge, two lines below its top.
 TEST_F(ExamScreenTest, SupervisorSearchActsOnTheClickedColumn) {
-    started_.frame().DispatchCommand(kSupervisorSearchCommand);
+    started_.frame().DispatchCommand(CMD_SUPERVISOR_SEARCH);
     Pump();
     QWidget* frame = started_.app().FrameOf(SCREEN_SUPERVISOR_SEARCH);
     ASSERT_NE(frame, nullptr);
