@@ -121,6 +121,12 @@ CScr350v::Hit CScr350v::HitAt(QPoint point) {
 }
 
 QPoint CScr350v::CellPoint(int row, int day, int period) {
+    DisplayLayoutRec& l = LayoutInUse();
+    if (model_.Mode() == MANUAL_ALL_CLASSES) {
+        const int column = (day - 1) * g_settings.g_periodsPerDay + period - 1;
+        if (column < l.sx || column >= l.sx + l.xx) columnBar_->setValue(column);
+        if (row <= l.sy || row > l.sy + l.yy) rowBar_->setValue(row - 1);
+    }
     Hit hit{true, row, day, period};
     return CellRect(hit).center();
 }
@@ -440,7 +446,7 @@ bool CScr350v::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = dynamic_cast<QMouseEvent*>(event);
     if (!mouse) return false;
     const QPoint at = mouse->position().toPoint();
-    const QPoint onCanvas = canvas_->mapFrom(list_->viewport(), at);
+    const QPoint onCanvas = canvas_->mapFromGlobal(list_->viewport()->mapToGlobal(at));
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick: {
