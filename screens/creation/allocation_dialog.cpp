@@ -100,7 +100,7 @@ int CAllocationDlg::DoModal() {
     const int listWidth = 18 * c;
     const int right = kMargin + listWidth + 2 * kMargin;
     const int width = right + kLabelWidth + 4 * kMargin;
-    const int height = std::max(20 * l, 300);
+    const int height = std::max(26 * l, 420);
     setFixedSize(width, height);
     const int buttonTop = height - 3 * l;
     canvas_->setGeometry(0, 0, right - kMargin, buttonTop);
