@@ -7,6 +7,9 @@
 // in klmdefs8.env, and its line styles stay with the screen.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTest>
@@ -57,8 +60,11 @@ const LessonRec& LessonAt(int lesson) { return g_store.g_lessons[std::size_t(les
 
 class SheetScreensTest : public ::testing::Test {
 protected:
+    // What the demo's copy is made before the program starts on it.
+    virtual std::function<void(const fs::path&)> Preparation() { return {}; }
     void SetUp() override {
-        ASSERT_EQ(started_.started(), 1);
+        started_ = std::make_unique<StartedApp>(Preparation());
+        ASSERT_EQ(started_->started(), 1);
         frame().resize(1280, 800);
         frame().show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
@@ -70,7 +76,8 @@ protected:
         Pump();
         ASSERT_EQ(Problems(), "");
     }
-    CMainFrame& frame() { return started_.frame(); }
+    CMainFrame& frame() { return started_->frame(); }
+    const fs::path& folder() const { return started_->folder(); }
     int ActiveScreen() {
         CChildFrame* child = frame().ActiveChild();
         return child ? child->Screen() : 0;
@@ -120,7 +127,7 @@ protected:
     }
 
     ScriptedMessages messages_;
-    StartedApp started_;
+    std::unique_ptr<StartedApp> started_;
 };
 
 TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWorkingTimetableAndReopensCreation) {
@@ -149,7 +156,7 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
     QTest::mouseClick(view->findChild<CScreenCanvas*>(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(g_grid.g_classCellState, states);
 
-    const fs::path work = started_.folder() / "TEMP9999.KLM";
+    const fs::path work = folder() / "TEMP9999.KLM";
     fs::remove(work);
     CloseActive();
     ASSERT_TRUE(fs::exists(work));
@@ -159,7 +166,7 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
 
     // The working timetable holds the fixed cell.
     ClearTimetableWeek(2);
-    ASSERT_EQ(LoadTimetableFiles(started_.folder(), kWorkTimetableName, 0), 0);
+    ASSERT_EQ(LoadTimetableFiles(folder(), kWorkTimetableName, 0), 0);
     RebuildTimetable(nullptr);
     EXPECT_EQ(g_grid.g_classGrid, grid);
     EXPECT_EQ(GetClassCellState(classRow, day, period), CELL_FIXED);
@@ -214,16 +221,25 @@ TEST_F(SheetScreensTest, AllocationDialogStartsAtEveryPeriodAndRefusesAWrongCoun
     EXPECT_EQ(GetTeacherCellPiece(other, day, period), piece);
     EXPECT_EQ(Problems(), "");
 
-    // 終 了 changes nothing.
+    // 終 了, and Escape, change nothing, whatever was marked.
     const std::vector<int> grid = g_grid.g_classGrid;
-    dialogs.Press(CAllocationDlg::kDialogId, CAllocationDlg::kClose);
-    ClickCell(*view, classRow, column);
+    for (const bool escape : {false, true}) {
+        dialogs.Answer<CAllocationDlg>(CAllocationDlg::kDialogId, [&](CAllocationDlg& d) {
+            ClickRow(d, teacher - 1);
+            ClickRow(d, other - 1);
+            if (escape)
+                QTest::keyClick(&d, Qt::Key_Escape);
+            else
+                ClickDlgButton(&d, CAllocationDlg::kClose);
+        });
+        EXPECT_FALSE(view->Reallocate(classRow, day, period)) << escape;
+    }
     EXPECT_EQ(g_grid.g_classGrid, grid);
     EXPECT_EQ(LessonAt(PieceAt(piece).lessonIndex).teacherIndex, other);
 
     CloseActive();
     EXPECT_EQ(ActiveScreen(), SCREEN_CREATE);
-    EXPECT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
+    EXPECT_TRUE(fs::exists(folder() / "TEMP9999.KLM"));
 }
 
 TEST_F(SheetScreensTest, AllocationOfTheClickedPeriodAloneSplitsThePieceIntoTheOrderedRange) {
@@ -335,6 +351,50 @@ TEST_F(SheetScreensTest, LineStylesChangedOnTheSheetStayWithItWhenItOpensAgain) 
     view = OpenPartialFix();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Layout().kei1, after);
+}
+
+class SheetScreensTwoWeekTest : public SheetScreensTest {
+protected:
+    std::function<void(const fs::path&)> Preparation() override { return DemoInVariableTwoWeeks; }
+};
+
+TEST_F(SheetScreensTwoWeekTest, PartialFixOfTheSecondWeekFixesItsCellsAlsoWhenTheSheetIsScrolled) {
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_VARIABLE);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CAutoCreateDlg::kDialogId, [](QDialog& d) {
+            EXPECT_TRUE(CheckDlgButton(&d, CAutoCreateDlg::kWeek2, true));
+            EXPECT_TRUE(ClickDlgButton(&d, CAutoCreateDlg::kExecuteButton));
+        });
+        frame().DispatchCommand(CMD_CREATE_AUTO);
+    }
+    // The fix dialog offers the week the creation screen shows: the second.
+    CScr3E0v* view = OpenPartialFix();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Week(), 1);
+    frame().ActiveChild()->resize(420, 300);
+    Pump();
+    const int periods = g_settings.g_periodsPerDay, firstDay = g_settings.g_week1Days + 1;
+    // The last placed cell of a class on the second week, far right on the sheet.
+    int classRow = 0, column = -1;
+    for (int c = 1; c <= g_store.g_classCount && column < 0; ++c)
+        for (int k = 5 * periods - 1; k >= 0 && column < 0; --k)
+            if (AllocatablePiece(c, firstDay + k / periods, k % periods + 1) > 0) {
+                column = k;
+                classRow = c;
+            }
+    ASSERT_GE(column, periods) << "a cell beyond the first day of the week";
+    const int day = firstDay + column / periods, period = column % periods + 1;
+    const int weekOneState = GetClassCellState(classRow, day - g_settings.g_week1Days, period);
+    ClickCell(*view, classRow, column);
+    EXPECT_GT(view->Layout().sx, 0) << "the sheet scrolled to the cell";
+    EXPECT_TRUE(view->HorizontalBar()->isVisible());
+    EXPECT_EQ(GetClassCellState(classRow, day, period), CELL_FIXED);
+    EXPECT_EQ(GetClassCellState(classRow, day - g_settings.g_week1Days, period), weekOneState)
+        << "the first week's cell of the same column is not touched";
+    ClickCell(*view, classRow, column);
+    EXPECT_GE(GetClassCellState(classRow, day, period), 0);
+    EXPECT_EQ(Problems(), "");
 }
 
 }  // namespace
