@@ -172,6 +172,26 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
     EXPECT_EQ(GetClassCellState(classRow, day, period), CELL_FIXED);
 }
 
+TEST_F(SheetScreensTest, AWorkingTimetableThatCannotBeWrittenIsToldAndTheCreationScreenStaysClosed) {
+    CScr3E0v* view = OpenPartialFix();
+    ASSERT_NE(view, nullptr);
+    int classRow = 0, column = 0;
+    ASSERT_TRUE(FindPlacedCell([](int) { return true; }, classRow, column));
+    ClickCell(*view, classRow, column);
+    ASSERT_EQ(g_placement.g_timetableModified, 1);
+    // The timetable folder is gone.
+    const auto kept = g_settings.g_timetableFolder;
+    g_settings.g_timetableFolder = folder() / "gone";
+    messages_.Answer(IDOK);
+    CloseActive();
+    g_settings.g_timetableFolder = kept;
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, "TEMP9999が書き込めませんでした。");
+    EXPECT_EQ(messages_.boxes()[0].caption, "終了");
+    EXPECT_EQ(g_placement.g_timetableModified, 1) << "the change is still to be saved";
+    EXPECT_TRUE(frame().ChildFrames().empty()) << "the creation screen does not come back";
+}
+
 TEST_F(SheetScreensTest, AllocationDialogStartsAtEveryPeriodAndRefusesAWrongCountOfMarks) {
     CScr3S0v* view = OpenAllocation();
     ASSERT_NE(view, nullptr);
