@@ -11,7 +11,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
@@ -24,9 +23,10 @@
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
+#include "screens/common/display_font.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
-#include "screens/display/display_dialogs.h"
 #include "shell/command_ids.h"
 #include "shell/screen_frame.h"
 #include "shell/screen_views.h"
@@ -40,14 +40,7 @@ constexpr int kWeekBar = 303;
 constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
 // The commands of the template manager and the format dialogs.
 constexpr int kLaterCommands[] = {CMD_TEMPLATES, CMD_FORMAT, 489, 491};
-constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
 constexpr char kDisplayCaption[] = "時間割表示";
-
-// Writes the display font into klmdefs8.env, telling when it could not.
-void WriteDisplaySettings() {
-    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
-        ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-}
 
 int WeekOfCommand(int id) {
     switch (id) {
@@ -167,22 +160,6 @@ void CTimetableCanvas::wheelEvent(QWheelEvent* event) {
 void CTimetableCanvas::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && click) click(int(event->position().x()), int(event->position().y()));
     DrawnView::mousePressEvent(event);
-}
-
-// ---------------------------------------------------------------------------------------------
-// The display font
-
-void UseZoomableDisplayFont(QWidget* window) {
-    const auto& s = g_settings;
-    std::string face = FontNameText(s.g_changedFontName);
-    if (face.empty()) face = FontNameText(s.g_dispFontName);
-    if (face.empty()) face = kGothic;
-    int points = s.g_changedFontSize;
-    if (points <= 0) points = s.g_dispFontSize > 0 ? s.g_dispFontSize : 12;
-    CreatePointFont(window, &g_frameFonts.g_displayFont, face, points);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QtDrawContext dc(&probe);
-    MeasureDisplayFont(dc);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -402,7 +379,7 @@ void CDisplayView::OnLineStyles() {
 void CDisplayView::OnDisplayFont() {
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
     QImage probe(1, 1, QImage::Format_RGB32);
     QtDrawContext dc(&probe);
     MeasureDisplayFont(dc);
@@ -410,22 +387,10 @@ void CDisplayView::OnDisplayFont() {
 }
 
 void CDisplayView::ZoomFont(bool larger) {
-    auto& s = g_settings;
-    int current = s.g_changedFontSize;
-    if (current <= 0) {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QtDrawContext dc(&probe);
-        dc.SelectFont(g_frameFonts.g_displayFont);
-        const TEXTMETRICA tm = dc.GetTextMetrics();
-        current = FontPointSize(tm.tmHeight, tm.tmInternalLeading, dc.GetDeviceCaps(LOGPIXELSY));
-    }
-    s.g_dispFontMode = 1;
-    s.g_changedFontSize = ZoomedFontSize(current, larger);
-    if (FontNameText(s.g_changedFontName).empty()) SetFontName(s.g_changedFontName, kGothic);
-    UseZoomableDisplayFont(this);
+    StepDisplayFontSize(this, larger);
     RedrawDisplayViews();
     // Written after the change, so that the settings hold the size now shown.
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
 }
 
 void CDisplayView::OnSort() {

@@ -3,6 +3,7 @@
 // With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
 // the state of a fresh program, so a picture is the same whether it was taken alone or with all
 // the others.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -41,6 +42,8 @@
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "models/creation/allocation.h"
+#include "models/creation/partial_fix.h"
 #include "data/timetable/grids.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
@@ -59,6 +62,8 @@
 #include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
+#include "screens/creation/allocation_dialog.h"
+#include "screens/creation/allocation_view.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
@@ -953,6 +958,65 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     screen->OnLButtonDblClk(p.x, p.y);
 }
 
+// ---- The sheets of 部分確定 and 割当 ----
+
+// The first placed class cells of ordinary pieces on the first week, up to count of them.
+std::vector<std::array<int, 3>> PlacedCells(int count) {
+    std::vector<std::array<int, 3>> cells;
+    const int periods = g_settings.g_periodsPerDay;
+    for (int c = 1; c <= g_store.g_classCount && int(cells.size()) < count; c += 2)
+        for (int day = 1; day <= g_settings.g_week1Days && int(cells.size()) < count; ++day)
+            for (int p = 2; p <= periods && int(cells.size()) < count; p += 3)
+                if (AllocatablePiece(c, day, p) > 0) cells.push_back({c, day, p});
+    return cells;
+}
+
+// 部分確定 after automatic creation, reached through 確定, with a few cells fixed (drawn black).
+QImage PartialFixShot() {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    {
+        ShotDialogs dialogs;
+        dialogs.Press(CPieceFixDlg::kDialogId, CPieceFixDlg::kPartialButton);
+        frame->DispatchCommand(CMD_CREATE_FIX);
+        QApplication::processEvents();
+    }
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || child->Screen() != SCREEN_PARTIAL_FIX) return {};
+    const int periods = g_settings.g_periodsPerDay;
+    for (const auto& [c, day, p] : PlacedCells(12)) (void)TogglePartialFix(nullptr, 0, c, (day - 1) * periods + p - 1);
+    child->resize(820, 560);
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 割当 after automatic creation; with dialog, the allocation dialog of a placed piece with one
+// teacher marked.
+QImage AllocationShot(bool dialog) {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_CREATE_ALLOCATE);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<CScr3S0v*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    if (!dialog) return child->grab().toImage();
+    const auto cells = PlacedCells(1);
+    if (cells.empty()) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CAllocationDlg::kDialogId, [](QDialog& d) {
+        auto& allocation = static_cast<CAllocationDlg&>(d);
+        const DrawPoint p = allocation.RowPoint(2);
+        allocation.OnListClick(p.x, p.y);
+    });
+    view->Reallocate(cells[0][0], cells[0][1], cells[0][2]);
+    return dialogs.Image();
+}
+
 // A screen of the started program, opened by its command and filling the window; step works on it
 // as a user does first (and may open further screens).
 std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {},
@@ -1240,6 +1304,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+        {"screen-408-partial-fix", PartialFixShot},
+        {"screen-407-allocation", [] { return AllocationShot(false); }},
+        {"allocation-dialog", [] { return AllocationShot(true); }},
         {"screen-101-subject-names", ScreenShot(32768)},
         {"screen-202-subject-areas", ScreenShot(32802)},
         {"screen-203-school-duties", ScreenShot(32804)},
