@@ -1,6 +1,7 @@
 #include "models/display/all_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/styled_line.h"
@@ -142,6 +143,15 @@ void DrawSheetCell(const DisplayEnv& env, DisplayLayoutRec& layout, int x, int y
         TimetableCellRec cell = base;
         cell.textColumn = textColumn;
         cell.studentRow = studentRow;
+        // In the print-layout mode a class cell shows its edited text.
+        std::array<std::string, 3> edited;
+        if (PrintToolMode() && kind == SHEET_CLASSES) {
+            const std::size_t at = GridCellIndex(g_store.g_printToolSlotCell, entity, day, period);
+            if (const int slot = at ? g_store.g_printToolSlotCell[at] : 0; slot != 0) {
+                GetEditedCellLines(layout, cell.piece, entity, day, period, slot, edited);
+                cell.editedLines = &edited;
+            }
+        }
         std::string tip;
         if (env.tooltips && !env.Exporting()) cell.tooltip = &tip;
         DrawTimetableCell(cell);
