@@ -18,6 +18,8 @@
 #include "data/timetable/grids.h"
 #include "models/display/comparison.h"
 #include "models/files/timetable_files.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
@@ -204,6 +206,28 @@ void CDisplayView::OnInitialUpdate() {
         shell->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
     }
     SetCaption();
+    if (g_gridWork.g_printToolMode == 1 && PrintToolKindOfScreenCode(Screen()) > 0) {
+        // The print-layout screen shows its kind's edits: the work set while they are unsaved,
+        // else the layout set chosen last.
+        if (LoadPrintToolKind(Screen()) == kPldLoadedPartly)
+            ShowMessage(PldLoadProblemText(), "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    }
+}
+
+void CDisplayView::EditPrintToolCell(int gridKind, int entity, int day, int period) {
+    const auto& editor = RegisteredPrintContentEditor();
+    if (!editor) {
+        NotAvailable();
+        return;
+    }
+    PrintContentEditRequest request;
+    request.gridKind = gridKind;
+    request.entity = entity;
+    request.day = day;
+    request.period = period;
+    request.layout = layout_;
+    editor(this, request);
+    RedrawView();
 }
 
 void CDisplayView::resizeEvent(QResizeEvent* event) {
@@ -414,6 +438,10 @@ void CDisplayView::OnCompare() {
 }
 
 void CDisplayView::OnScreenDestroy() {
+    // The print-layout screen leaves its unsaved edits in the work set for its next opening.
+    if (const int kind = PrintToolKindOfScreenCode(Screen()); kind > 0 && g_gridWork.g_printToolMode == 1)
+        if (SavePrintToolWork(kind) == kPldWriteFailed)
+            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     IShell* shell = Shell();
     if (!shell) return;
     for (IScreenFrame* frame : shell->ScreenFrames())
