@@ -31,7 +31,10 @@ constexpr char kResultsCaption[] = "\x92\x50\x8C\xB3\x96\xBC\x5B\x8E\x9E\x8A\xD4
 const CurriculumDisplayRec& Display(const CurriculumState& s) { return s.format.display; }
 
 int WeekWidth(const CurriculumState& s, int cw) { return std::clamp(Display(s).weekWidth, 5, 20) * cw; }
-int ClassColumn(const CurriculumState& s, int cw) { return (std::clamp(Display(s).classWidth, 5, 8) + 1) * cw; }
+// The class name, and on the results the label box 計画/実績 beside it.
+int ClassColumn(const CurriculumState& s, int cw) {
+    return (std::clamp(Display(s).classWidth, 5, 8) + 1 + (s.results ? 5 : 0)) * cw;
+}
 
 // Text fitted into width pixels at cw a character, without splitting a double-byte character.
 std::string FitText(const std::string& text, int width, int cw) {
@@ -168,13 +171,14 @@ void DrawTermCells(IDrawContext& dc, const CurriculumState& s, const Frame& f, i
         dc.FillSolidRect(p, kWhite);
         dc.FrameRectangle(p);
         dc.SetTextColor(kBlack);
-        dc.TextOut(p.left, y + (cellH - f.lh) / 2, text);
+        // Numbers stand at the right of their cells.
+        dc.TextOut(p.right - int(std::strlen(text)) * f.cw - 2, y + (cellH - f.lh) / 2, text);
         if (actual) {
             std::snprintf(text, sizeof text, "%5d", (*actual)[std::size_t(t)]);
             const DrawRect a{p.right, y, p.right + 5 * f.cw, y + cellH};
             dc.FillSolidRect(a, kWhite);
             dc.FrameRectangle(a);
-            dc.TextOut(a.left, y + (cellH - f.lh) / 2, text);
+            dc.TextOut(a.right - int(std::strlen(text)) * f.cw - 2, y + (cellH - f.lh) / 2, text);
         }
     }
 }
@@ -264,6 +268,14 @@ void DrawGrid(IDrawContext& dc, const CurriculumState& s, const CurriculumGeomet
 
 }  // namespace
 
+int CurriculumWeekLeft(const CurriculumState& state, const CurriculumGeometry& geometry) {
+    return FrameOf(state, geometry).weekLeft;
+}
+
+int CurriculumRowsTop(const CurriculumState& state, const CurriculumGeometry& geometry) {
+    return FrameOf(state, geometry).rowsTop;
+}
+
 int CurriculumRowLines(const CurriculumState& state) { return state.results ? 6 : 3; }
 
 int CurriculumHeaderLines(const CurriculumState& state) {
@@ -295,13 +307,14 @@ void DrawCurriculumPicture(IDrawContext& dc, const CurriculumState& state, const
     }
     DrawHeader(dc, state, geometry, f);
     if (Display(state).showTermHours == 1) DrawTermHeader(dc, state, f);
+    // The lines first: the white week cells and the bars of the rows lie over them.
+    DrawGrid(dc, state, geometry, f);
     // Nothing is drawn in the rows until a teacher and a subject are chosen.
     for (std::size_t r = 0; r < geometry.rows.size(); ++r) {
         const int entry = geometry.rows[r];
         if (entry < 0 || entry >= int(state.classNames.size())) continue;
         DrawRow(dc, state, geometry, f, int(r), entry);
     }
-    DrawGrid(dc, state, geometry, f);
 }
 
 std::string CurriculumPopupText(const CurriculumState& state, const CurriculumGeometry& geometry, int x, int y) {

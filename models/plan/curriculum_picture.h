@@ -45,6 +45,9 @@ struct CurriculumGeometry {
 int CurriculumRowLines(const CurriculumState& state);
 // Lines of the header rows above the first class row (the month row, the week and day rows shown).
 int CurriculumHeaderLines(const CurriculumState& state);
+// The left edge of the week area and the top of the first class row.
+int CurriculumWeekLeft(const CurriculumState& state, const CurriculumGeometry& geometry);
+int CurriculumRowsTop(const CurriculumState& state, const CurriculumGeometry& geometry);
 // Characters right of the weeks reserved for the term cells (13 or 17 when shown, else 1).
 int CurriculumTermChars(const CurriculumState& state);
 // The label of a unit bar: by unitLabel its position "%2d", its abbreviation or its name up to the

@@ -575,8 +575,11 @@ void CCurriculumView::ScrollWeeks(int firstWeek) { weekBar_->setValue(firstWeek)
 int CCurriculumView::VisibleWeeks() const {
     const int cw = g_frameFonts.g_charWidth;
     const int weekW = std::clamp(state_.format.display.weekWidth, 5, 20) * cw;
-    const int classW = (std::clamp(state_.format.display.classWidth, 5, 8) + 1) * cw;
-    const int room = width() - classW - rowBar_->sizeHint().width() - CurriculumTermChars(state_) * cw - cw;
+    CurriculumGeometry g;
+    g.charWidth = cw;
+    g.left = cw;
+    const int room = width() - CurriculumWeekLeft(state_, g) - rowBar_->sizeHint().width() -
+                     CurriculumTermChars(state_) * cw - cw;
     return std::clamp(room / std::max(weekW, 1), 1, std::min(kMaxCurriculumWeeks, int(state_.table.weeks.size())));
 }
 

@@ -504,10 +504,18 @@ void CScr190pv::Paint(IDrawContext& dc) {
         cells.push_back(row);
     }
     const std::string actual = " \x8E\xC0\x90\xD1", diff = " \x8D\xB7\x88\xD9";
-    DrawTable(dc, 10 * cw, 2 * h, cw, h + 4, {10, 6, 6, 6, 6, 6, 6, 6, 6},
-              {{"", "\x82\x50\x8A\x77\x8A\xFA", "", "\x82\x51\x8A\x77\x8A\xFA", "", "\x82\x52\x8A\x77\x8A\xFA", "",
-                "\x94\x4E\x8A\xD4", ""},
-               {" \x83\x4E\x83\x89\x83\x58", actual, diff, actual, diff, actual, diff, actual, diff}},
-              cells);
+    const int rowH = h + 4, left = 10 * cw, top = 2 * h;
+    DrawTable(dc, left, top + rowH, cw, rowH, {10, 6, 6, 6, 6, 6, 6, 6, 6},
+              {{" \x83\x4E\x83\x89\x83\x58", actual, diff, actual, diff, actual, diff, actual, diff}}, cells);
+    // The first header row spans the two value columns of each term and of the year.
+    const char* const groups[] = {"\x82\x50\x8A\x77\x8A\xFA", "\x82\x51\x8A\x77\x8A\xFA",
+                                  "\x82\x52\x8A\x77\x8A\xFA", "\x94\x4E\x8A\xD4"};
+    for (int g = 0; g < 4; ++g) {
+        const DrawRect box{left + (10 + 12 * g) * cw, top, left + (22 + 12 * g) * cw, top + rowH + 1};
+        dc.FillSolidRect(box, kHeaderFace);
+        dc.FrameRectangle(box);
+        dc.SetTextColor(kBlack);
+        dc.TextOut(box.left + 4 * cw, top + 2, groups[g]);
+    }
     dc.SelectFont(previous);
 }

@@ -962,7 +962,7 @@ private:
 };
 
 // カリキュラム表示 (802) or カリキュラム実績表示 (804) of the demo's third teacher and 国語.
-QImage CurriculumShot(int command, bool results, int dialogId = 0, int dialogCommand = 0) {
+QImage CurriculumShot(int command, bool results, int dialogId = 0, int dialogCommand = 0, int sheetPage = 3) {
     PlanShot shot(command);
     auto* view = shot.ViewOf<CCurriculumView>();
     if (!view) return {};
@@ -978,8 +978,8 @@ QImage CurriculumShot(int command, bool results, int dialogId = 0, int dialogCom
     QtPdfPrinterProvider printer(QString::fromStdString((ScratchRoot() / "shot.pdf").string()));
     ScopedPrinterProvider use(printer);
     ShotDialogs dialogs;
-    dialogs.Picture(dialogId, [](QDialog& d) {
-        if (auto* sheet = dynamic_cast<CCurriculumFormatSheet*>(&d)) sheet->Pages()->setCurrentIndex(3);
+    dialogs.Picture(dialogId, [sheetPage](QDialog& d) {
+        if (auto* sheet = dynamic_cast<CCurriculumFormatSheet*>(&d)) sheet->Pages()->setCurrentIndex(sheetPage);
     });
     dialogs.Press(CCurriculumFormatSheet::kDialogId, CCurriculumFormatSheet::kCancelId);
     shot.Frame()->DispatchCommand(dialogCommand);
@@ -1475,6 +1475,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-804-curriculum-results", [] { return CurriculumShot(CMD_CURRICULUM_RESULTS, true); }},
         {"target-class-dialog",
          [] { return CurriculumShot(CMD_CURRICULUM, false, CTargetClassDlg::kDialogId, CCurriculumView::kTargetCommand); }},
+        {"curriculum-format-paper",
+         [] { return CurriculumShot(CMD_CURRICULUM, false, CCurriculumFormatSheet::kDialogId,
+                                    CCurriculumView::kFormatCommand, 0); }},
         {"curriculum-format-sheet",
          [] { return CurriculumShot(CMD_CURRICULUM_RESULTS, true, CCurriculumFormatSheet::kDialogId,
                                     CCurriculumView::kResultsFormatCommand); }},

@@ -246,8 +246,8 @@ TEST_F(PlanPartTwo, CurriculumDisplayDrawsBarsAndPrintsThroughItsChecks) {
     // The first class row: a click on the middle line of the first week shows the first unit.
     const CurriculumGeometry g = view->Geometry();
     ASSERT_FALSE(g.rows.empty());
-    const int rowTop = g.top + CurriculumHeaderLines(view->State()) * g.lineHeight;
-    const int weekLeft = g.left + (view->State().format.display.classWidth + 1) * g.charWidth;
+    const int rowTop = CurriculumRowsTop(view->State(), g);
+    const int weekLeft = CurriculumWeekLeft(view->State(), g);
     const int weekW = view->State().format.display.weekWidth * g.charWidth;
     const int x = weekLeft + weekW + weekW / 2;  // the second week
     EXPECT_EQ(view->ClickAt(x, rowTop + g.lineHeight + 2).toStdString(), "説明文[18(18)]");
@@ -273,8 +273,8 @@ TEST_F(PlanPartTwo, CurriculumResultsShowTheRecordsAndKeepTheirOwnFormat) {
     const std::string cls = view->State().classNames[0];
     ASSERT_TRUE(SetActualHours(teacher.c_str(), subject, cls.c_str(), "1   ", 2, 4));
     const CurriculumGeometry g = view->Geometry();
-    const int rowTop = g.top + CurriculumHeaderLines(view->State()) * g.lineHeight;
-    const int weekLeft = g.left + (view->State().format.display.classWidth + 1) * g.charWidth;
+    const int rowTop = CurriculumRowsTop(view->State(), g);
+    const int weekLeft = CurriculumWeekLeft(view->State(), g);
     const int weekW = view->State().format.display.weekWidth * g.charWidth;
     // Week 2 is the second column; its first actual line lies 2.5 lines below the row's top.
     EXPECT_EQ(view->ClickAt(weekLeft + weekW + weekW / 2, rowTop + 5 * g.lineHeight / 2 + 2).toStdString(),
