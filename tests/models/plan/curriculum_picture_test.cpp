@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -93,10 +94,11 @@ TEST_F(CurriculumPicture_, ActualLabelsAndTermHours) {
     EXPECT_EQ(ActualTermHours(kT1, kL1, kC1, 3, 365), (std::array<int, 3>{3, 2, 0}));
 }
 
-// 7 printed classes, 5 a page, April to June, 2 months a page: pages 1 and 2 show April and May
-// (classes 1-5, then 6-7), pages 3 and 4 June alone.
-TEST_F(CurriculumPicture_, PrintedPagesMatchTheGoldenFile) {
+// A print of 7 classes (class c with c % 3 + 1 lessons on Mondays, Wednesdays and Fridays), 5 a
+// page, April to June, 2 months a page, A4 landscape, the title on the first page.
+CurriculumState PrintState(bool results) {
     CurriculumState state;
+    state.results = results;
     const LOGFONTA font = MakeLogFont("\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e", -16);
     char face[30] = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
     SetCurriculumPageDefaults(state.format, face, font);
@@ -116,7 +118,6 @@ TEST_F(CurriculumPicture_, PrintedPagesMatchTheGoldenFile) {
         std::snprintf(name, sizeof name, "%d-%d       ", c / 3 + 1, c % 3 + 1);
         state.classNames.emplace_back(name, 10);
         state.classes.push_back({});
-        // Class c has c % 3 + 1 lessons on Mondays, Wednesdays and Fridays.
         for (int day = 1; day <= 365; ++day) {
             const int weekday = (3 + day - 1) % 7;
             state.counts.days[std::size_t(c)][std::size_t(day)] = weekday % 2 == 1 && weekday < 6 ? c % 3 + 1 : 0;
@@ -126,26 +127,49 @@ TEST_F(CurriculumPicture_, PrintedPagesMatchTheGoldenFile) {
     state.printed.assign(7, 1);
     state.startMonth = 4;
     state.endMonth = 6;
-    const CurriculumPrintPlan plan = CurriculumPrintPlanOf(state);
-    ASSERT_EQ(plan.pages, 4);
+    return state;
+}
 
+// Every page's texts with their places, one a line.
+std::string PrintedTexts(const CurriculumState& state, std::vector<std::vector<std::string>>& pages) {
+    const CurriculumPrintPlan plan = CurriculumPrintPlanOf(state);
     DeviceCaps caps;
     caps.logPixelsX = caps.logPixelsY = 300;
     caps.horzRes = 3390;
     caps.vertRes = 2362;
     caps.physicalOffsetX = caps.physicalOffsetY = 59;
     std::string text;
-    const std::string april = "\x82\x53\x8C\x8E", may = "\x82\x54\x8C\x8E", june = "\x82\x55\x8C\x8E";
     for (int page = 1; page <= plan.pages; ++page) {
         RecordingDrawContext dc(caps);
         DrawCurriculumPage(dc, state, plan, page);
         text += "--- page " + std::to_string(page) + "\n";
-        std::vector<std::string> texts;
+        pages.emplace_back();
         for (const auto& call : dc.calls)
             if (call.op == "text") {
-                texts.push_back(call.text);
+                pages.back().push_back(call.text);
                 text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + call.text + "\n";
             }
+    }
+    return text;
+}
+
+void CheckGolden(const char* name, const std::string& text) {
+    const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden" / name / "expected";
+    if (std::getenv("KELMOR_UPDATE_GOLDEN")) WriteBytes(golden, text);
+    EXPECT_EQ(text, ReadBytes(golden)) << name;
+}
+
+// 7 printed classes, 5 a page, April to June, 2 months a page: pages 1 and 2 show April and May
+// (classes 1-5, then 6-7), pages 3 and 4 June alone.
+TEST_F(CurriculumPicture_, PrintedPagesMatchTheGoldenFile) {
+    const CurriculumState state = PrintState(false);
+    ASSERT_EQ(CurriculumPrintPlanOf(state).pages, 4);
+    std::vector<std::vector<std::string>> pages;
+    const std::string text = PrintedTexts(state, pages);
+    ASSERT_EQ(pages.size(), 4u);
+    const std::string april = "\x82\x53\x8C\x8E", may = "\x82\x54\x8C\x8E", june = "\x82\x55\x8C\x8E";
+    for (int page = 1; page <= 4; ++page) {
+        const auto& texts = pages[std::size_t(page - 1)];
         const auto has = [&](const std::string& t) { return std::find(texts.begin(), texts.end(), t) != texts.end(); };
         EXPECT_EQ(has(april), page <= 2) << page;
         EXPECT_EQ(has(may), page <= 2) << page;
@@ -155,9 +179,25 @@ TEST_F(CurriculumPicture_, PrintedPagesMatchTheGoldenFile) {
         EXPECT_EQ(has("3-1     "), page % 2 == 0) << page;
         EXPECT_EQ(has("Kelmor 2026"), page == 1) << page;  // title on the first page only
     }
-    const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden/curriculum_print/expected";
-    if (std::getenv("KELMOR_UPDATE_GOLDEN")) WriteBytes(golden, text);
-    EXPECT_EQ(text, ReadBytes(golden));
+    CheckGolden("curriculum_print", text);
+}
+
+// The results print: the same pages with the records under the plan and the actual term hours.
+TEST_F(CurriculumPicture_, PrintedResultsMatchTheGoldenFile) {
+    Record("1   ", 2, 3);
+    Record("2   ", 5, 2);
+    Record("2   ", 6, 2);
+    Record("1   ", 20, 4);  // the summer holiday: shown in no term
+    const CurriculumState state = PrintState(true);
+    std::vector<std::vector<std::string>> pages;
+    const std::string text = PrintedTexts(state, pages);
+    ASSERT_EQ(pages.size(), 4u);
+    const auto& first = pages[0];
+    // The record of week 2 in the second week column, its label cut to the column.
+    EXPECT_NE(std::find_if(first.begin(), first.end(), [](const std::string& t) { return t.rfind("AB[3", 0) == 0; }),
+              first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "    7"), first.end());  // term 1 of class 1-1: 3 + 2 + 2
+    CheckGolden("curriculum_results_print", text);
 }
 
 }  // namespace
