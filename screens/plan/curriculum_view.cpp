@@ -454,6 +454,20 @@ bool CCurriculumView::OnScreenCommand(int id) {
     }
 }
 
+bool CCurriculumView::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    checked = false;
+    switch (id) {
+    case CMD_PRINT:
+    case CMD_PRINT_PREVIEW:
+    case kTargetCommand: enabled = true; return true;
+    case kFormatCommand:
+    case kUnitsCommand: enabled = !state_.results; return true;
+    case kResultsFormatCommand:
+    case kLessonRecordsCommand: enabled = state_.results; return true;
+    default: return false;
+    }
+}
+
 void CCurriculumView::OnTeacherChosen(int index) {
     if (index < 0 || index >= int(teachers_.size())) return;
     teacherList_->setCurrentIndex(index);

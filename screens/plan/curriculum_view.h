@@ -115,6 +115,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     void OnScreenDestroy() override;
 
     void OnTeacherChosen(int index);

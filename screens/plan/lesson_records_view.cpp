@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -204,8 +205,14 @@ CUnitBreakdownDlg::CUnitBreakdownDlg(const char* teacherCode, const char* subjec
     list_->setSelectionMode(QAbstractItemView::NoSelection);
     const int cw = g_frameFonts.g_charWidth;
     const int widths[] = {4, 30, 6, 6};
-    for (int c = 0; c < 4; ++c) list_->setColumnWidth(c, widths[c] * cw + 8);
-    list_->setMinimumSize(50 * cw, 10 * g_frameFonts.g_lineHeight);
+    int tableWidth = 0;
+    for (int c = 0; c < 4; ++c) {
+        list_->setColumnWidth(c, widths[c] * cw + 8);
+        tableWidth += widths[c] * cw + 8;
+    }
+    // The four columns whole, beside the table's vertical scroll bar.
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setMinimumSize(tableWidth + list_->verticalScrollBar()->sizeHint().width() + 4, 10 * g_frameFonts.g_lineHeight);
     layout->addWidget(list_);
     auto* totalLine = new QHBoxLayout;
     totalLine->addWidget(new QLabel(QStringLiteral("合 計"), this), 1);
@@ -318,6 +325,13 @@ void Scrreal::OnInitialUpdate() {
 bool Scrreal::OnScreenCommand(int id) {
     if (id != kTermResultsCommand) return false;
     OnTermResults();
+    return true;
+}
+
+bool Scrreal::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (id != kTermResultsCommand) return false;
+    checked = false;
+    enabled = true;
     return true;
 }
 
@@ -473,6 +487,13 @@ bool CScr190pv::OnScreenCommand(int id) {
     case CMD_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     default: return false;
     }
+}
+
+bool CScr190pv::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (id != CMD_PRINT && id != CMD_PRINT_PREVIEW) return false;
+    checked = false;
+    enabled = true;
+    return true;
 }
 
 void CScr190pv::OnFilePrint() {

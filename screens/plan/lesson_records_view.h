@@ -102,6 +102,7 @@ public:
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     void OnScreenDestroy() override;
 
     void OnTeacherChosen(int index);
@@ -158,6 +159,7 @@ public:
     explicit CScr190pv(IScreenFrame& frame);
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     void OnFilePrint();
     void OnFilePrintPreview();
     const std::vector<TermResultRow>& Rows() const { return rows_; }

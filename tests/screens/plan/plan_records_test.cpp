@@ -69,6 +69,7 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     Scrreal* view = OpenLessonRecords();
     ASSERT_NE(view, nullptr);
     ASSERT_FALSE(view->Rows().empty());
+    EXPECT_TRUE(frame().CommandState(Scrreal::kTermResultsCommand).enabled);
     // Without units the double click says so.
     messages_.Answer(IDOK);
     view->OpenBreakdown();
@@ -137,6 +138,7 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     auto* results = Active<CScr190pv>(SCREEN_TERM_RESULTS);
     ASSERT_NE(results, nullptr);
     ASSERT_EQ(results->Rows().size(), view->Rows().size());
+    EXPECT_TRUE(frame().CommandState(CMD_PRINT).enabled);
     const TermResultRow& row = results->Rows()[0];
     EXPECT_EQ(row.actual, (std::array<int, 3>{49, 0, 0}));
 
@@ -234,6 +236,10 @@ TEST_F(PlanPartTwo, CurriculumDisplayDrawsBarsAndPrintsThroughItsChecks) {
     frame().DispatchCommand(CMD_CURRICULUM);
     auto* view = Active<CCurriculumView>(SCREEN_CURRICULUM);
     ASSERT_NE(view, nullptr);
+    // The toolbar's commands of the screen are offered.
+    for (int command : {CMD_PRINT, CMD_PRINT_PREVIEW, int(CCurriculumView::kFormatCommand), int(CCurriculumView::kUnitsCommand),
+                        int(CCurriculumView::kTargetCommand)})
+        EXPECT_TRUE(frame().CommandState(command).enabled) << command;
     // Without a subject: nothing to print.
     messages_.Answer(IDOK);
     frame().DispatchCommand(CMD_PRINT);
