@@ -37,7 +37,7 @@ int LoadTimetableFromPath(const fs::path& path, int progress) {
 
 int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawContext* dc) {
     std::string base = name;
-    if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) {
         if (!IsKlmExtension(name, dot)) {
             ShowAppMessage(kMsgNeedKlmExtension);
             return 0;

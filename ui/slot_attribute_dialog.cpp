@@ -184,7 +184,10 @@ void CSlotAttributeDlg::InitDialog() {
     register_->setVisible(!viewOnly);
     PlaceBottomButton(this, close_, 0, 1, 0);
     PlaceBottomButton(this, register_, 0, 1, 0);
-    CenterWindowHigh(this);
+    if (openAtX >= 0)
+        move(openAtX, openAtY);
+    else
+        CenterWindowHigh(this);
     canvas_->Redraw();
 }
 

@@ -11,7 +11,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
@@ -19,14 +18,17 @@
 #include "data/timetable/grids.h"
 #include "models/display/comparison.h"
 #include "models/files/timetable_files.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
+#include "screens/common/display_font.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
-#include "screens/display/display_dialogs.h"
 #include "shell/command_ids.h"
 #include "shell/screen_frame.h"
 #include "shell/screen_views.h"
@@ -40,14 +42,7 @@ constexpr int kWeekBar = 303;
 constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
 // The commands of the template manager and the format dialogs.
 constexpr int kLaterCommands[] = {CMD_TEMPLATES, CMD_FORMAT, 489, 491};
-constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
 constexpr char kDisplayCaption[] = "時間割表示";
-
-// Writes the display font into klmdefs8.env, telling when it could not.
-void WriteDisplaySettings() {
-    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
-        ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-}
 
 int WeekOfCommand(int id) {
     switch (id) {
@@ -170,22 +165,6 @@ void CTimetableCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The display font
-
-void UseZoomableDisplayFont(QWidget* window) {
-    const auto& s = g_settings;
-    std::string face = FontNameText(s.g_changedFontName);
-    if (face.empty()) face = FontNameText(s.g_dispFontName);
-    if (face.empty()) face = kGothic;
-    int points = s.g_changedFontSize;
-    if (points <= 0) points = s.g_dispFontSize > 0 ? s.g_dispFontSize : 12;
-    CreatePointFont(window, &g_frameFonts.g_displayFont, face, points);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QtDrawContext dc(&probe);
-    MeasureDisplayFont(dc);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The view
 
 CDisplayView::CDisplayView(IScreenFrame& frame) : CScreenView(frame) {
@@ -227,6 +206,28 @@ void CDisplayView::OnInitialUpdate() {
         shell->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
     }
     SetCaption();
+    if (g_gridWork.g_printToolMode == 1 && PrintToolKindOfScreenCode(Screen()) > 0) {
+        // The print-layout screen shows its kind's edits: the work set while they are unsaved,
+        // else the layout set chosen last.
+        if (LoadPrintToolKind(Screen()) == kPldLoadedPartly)
+            ShowMessage(PldLoadProblemText(), "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    }
+}
+
+void CDisplayView::EditPrintToolCell(int gridKind, int entity, int day, int period) {
+    const auto& editor = RegisteredPrintContentEditor();
+    if (!editor) {
+        NotAvailable();
+        return;
+    }
+    PrintContentEditRequest request;
+    request.gridKind = gridKind;
+    request.entity = entity;
+    request.day = day;
+    request.period = period;
+    request.layout = layout_;
+    editor(this, request);
+    RedrawView();
 }
 
 void CDisplayView::resizeEvent(QResizeEvent* event) {
@@ -402,7 +403,7 @@ void CDisplayView::OnLineStyles() {
 void CDisplayView::OnDisplayFont() {
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
     QImage probe(1, 1, QImage::Format_RGB32);
     QtDrawContext dc(&probe);
     MeasureDisplayFont(dc);
@@ -410,22 +411,10 @@ void CDisplayView::OnDisplayFont() {
 }
 
 void CDisplayView::ZoomFont(bool larger) {
-    auto& s = g_settings;
-    int current = s.g_changedFontSize;
-    if (current <= 0) {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QtDrawContext dc(&probe);
-        dc.SelectFont(g_frameFonts.g_displayFont);
-        const TEXTMETRICA tm = dc.GetTextMetrics();
-        current = FontPointSize(tm.tmHeight, tm.tmInternalLeading, dc.GetDeviceCaps(LOGPIXELSY));
-    }
-    s.g_dispFontMode = 1;
-    s.g_changedFontSize = ZoomedFontSize(current, larger);
-    if (FontNameText(s.g_changedFontName).empty()) SetFontName(s.g_changedFontName, kGothic);
-    UseZoomableDisplayFont(this);
+    StepDisplayFontSize(this, larger);
     RedrawDisplayViews();
     // Written after the change, so that the settings hold the size now shown.
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
 }
 
 void CDisplayView::OnSort() {
@@ -453,6 +442,10 @@ void CDisplayView::OnCompare() {
 }
 
 void CDisplayView::OnScreenDestroy() {
+    // The print-layout screen leaves its unsaved edits in the work set for its next opening.
+    if (const int kind = PrintToolKindOfScreenCode(Screen()); kind > 0 && g_gridWork.g_printToolMode == 1)
+        if (SavePrintToolWork(kind) == kPldWriteFailed)
+            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     IShell* shell = Shell();
     if (!shell) return;
     for (IScreenFrame* frame : shell->ScreenFrames())

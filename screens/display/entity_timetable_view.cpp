@@ -130,8 +130,10 @@ void CEntityTimetableView::OnCanvasClick(int x, int y) {
     if (g_gridWork.g_printToolMode != 1 || info_->comparison || entity_ <= 0) return;
     int column = 0, row = 0;
     if (HitTestEntityGrid(layout_, g_frameFonts.g_charWidthF, g_frameFonts.g_lineHeightF, Left(), Top(), x, y, column,
-                          row) == HIT_INSIDE)
-        NotAvailable();
+                          row) != HIT_INSIDE)
+        return;
+    // The column is the shown day (the second week's days after the first week's).
+    EditPrintToolCell(info_->kind, entity_, column + WeekDayOffset(week_), row);
 }
 
 namespace {

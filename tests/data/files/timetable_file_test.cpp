@@ -689,7 +689,9 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
     } cases[] = {
         {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {"JIKAN.", "拡張子は、\".klm\"をつけて下さい。"},
-        {"../JIKAN.klm", "拡張子は、\".klm\"をつけて下さい。"},
+        // The extension is the part after the last dot: this name's folder part is what is wrong.
+        {"../JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
+        {"v1.2.klm.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(254, 'A') + ".klm", "ファイル名が長すぎます。"},
         {"work/JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {"", "ファイル名を入れて下さい。"},

@@ -242,11 +242,7 @@ TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportAsksItsFormatAndAComparisonIs
 
 // The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.
 void CreateCycleTimetable(const fs::path& folder) {
-    std::string settings = ReadBytes(folder / "KLMBAS00.DAT");
-    std::size_t line = 0;
-    for (int n = 1; n < 20; ++n) line = settings.find("\r\n", line) + 2;
-    settings.replace(line, 4, "   1");
-    WriteBytes(folder / "KLMBAS00.DAT", settings);
+    SetDemoBasicLine(folder, 20, TT_MODE_CYCLE);
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
     CreateTimetable(folder);
 }
