@@ -435,7 +435,8 @@ void CScr350v::OnRelease(QMouseEvent* event) {
         // Back onto the list: out of the timetable.
         model_.TakeOut(drag.row, drag.day, drag.period, false);
     } else if (hit.inside) {
-        model_.MoveOnGrid(drag.row, drag.day, drag.period, hit.row, hit.day, hit.period);
+        // A refused target was told and the piece put back where it stood; the view follows either way.
+        (void)model_.MoveOnGrid(drag.row, drag.day, drag.period, hit.row, hit.day, hit.period);
         FollowWithPopup(hit, drag.piece);
     }
     AfterChange();
