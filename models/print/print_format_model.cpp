@@ -494,7 +494,9 @@ int CPrintFormatModel::SelectionArea() const {
 bool CPrintFormatModel::AllSelected() const {
     const std::vector<int>& selection =
         family_ == FAMILY_TABLE ? AllEntitySelection(entity_) : OneEntitySelection(entity_);
-    return std::all_of(selection.begin(), selection.end(), [](int v) { return v == 1; });
+    // Only the entries of the entities there are count (the array is as long as the table's capacity).
+    const int count = std::min<int>(EntityCount(entity_), int(selection.size()));
+    return std::all_of(selection.begin(), selection.begin() + count, [](int v) { return v == 1; });
 }
 
 void CPrintFormatModel::SelectAll() { (void)InitSelectionArray(SelectionArea(), 0); }
