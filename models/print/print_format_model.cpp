@@ -23,7 +23,6 @@ constexpr int kMcfClassMask = 0xC;
 constexpr int kMcfHours = 0x10;
 constexpr int kPrnSchoolMark = 0x1;
 constexpr int kPrnCrossMark = 0x2;
-constexpr int kPixelsPerMm = 3;
 
 constexpr const char* kKeys[FMT_FIELD_COUNT] = {"yln", "xln", "lin", "col", "uma", "dma", "lma",
                                                 "rma", "mc",  "mm",  "xsu", "ysu", "xds", "yds"};
@@ -552,11 +551,4 @@ bool CPrintFormatModel::CheckClipboard() {
     if (!text) return true;
     ShowMessage(text, kCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
-}
-
-void CPrintFormatModel::ClipboardPictureSize(int& width, int& height) const {
-    int yln = format_.yln, xln = format_.xln;
-    if (format_.siz != 4) PaperSizeMm(format_.siz, format_.ang, yln, xln);
-    width = xln * kPixelsPerMm;
-    height = yln * kPixelsPerMm;
 }

@@ -28,11 +28,11 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "screens/common/clipboard_picture_command.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/print_font_dialog.h"
 #include "screens/common/print_target_dialog.h"
 #include "screens/display/template_save_dialog.h"
-#include "shell/screen_views.h"
 
 namespace {
 constexpr char kCaption[] = "書式設定";
@@ -58,12 +58,6 @@ Widget* Item(Widget* widget, int id) {
     return widget;
 }
 }  // namespace
-
-std::function<bool(QWidget*, const DisplayLayoutRec&, const PrintFormatRec&, int, int, int, int)>&
-CPrintFormatDlg::ClipboardPicture() {
-    static std::function<bool(QWidget*, const DisplayLayoutRec&, const PrintFormatRec&, int, int, int, int)> picture;
-    return picture;
-}
 
 CPrintFormatDlg::CPrintFormatDlg(QWidget* owner, const PrintFormatSetup& setup, const DisplayLayoutRec& layout,
                                  const PrintFormatRec& format)
@@ -436,12 +430,6 @@ void CPrintFormatDlg::OnClipboard() {
         Show();
         return;
     }
-    int width = 0, height = 0;
-    model_.ClipboardPictureSize(width, height);
-    if (!ClipboardPicture()) {
-        ShowMessage(kFunctionNotAvailableText, kCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-        return;
-    }
-    ClipboardPicture()(this, model_.Layout(), model_.Format(), model_.Setup().screen, model_.Setup().week, width,
-                       height);
+    if (CopyTimetablePicture(model_.Setup().screen, model_.Setup().week, model_.Layout(), model_.Format()) == 1)
+        ShowMessage("クリップボードへの編集が終了しました。", kCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }

@@ -4,7 +4,6 @@
 // holds the rules and the bounds; the dialog shows what the model holds. OK writes the template
 // the view uses; the caller takes the copies back only after OK.
 #include <array>
-#include <functional>
 #include <string>
 
 #include <QDialog>
@@ -58,12 +57,6 @@ public:
     const PrintFormatRec& Format() const { return model_.Format(); }
     // The base name of the template 新規保存 created ("" none), whatever button ended the dialog.
     const std::string& NewTemplateName() const { return newTemplate_; }
-
-    // ｸﾘｯﾌﾟﾎﾞｰﾄﾞ draws its picture through this (the layout, format, screen, week and the picture's
-    // size; true when the picture was put on the clipboard); unset: not available yet.
-    static std::function<bool(QWidget* owner, const DisplayLayoutRec&, const PrintFormatRec&, int screen, int week,
-                              int width, int height)>&
-    ClipboardPicture();
 
 protected:
     void showEvent(QShowEvent* event) override;

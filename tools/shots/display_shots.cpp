@@ -34,11 +34,11 @@
 #include "models/basic/event_calendar.h"
 #include "models/print/layout_file.h"
 #include "platform/dialog_items.h"
+#include "screens/common/display_dialogs.h"
 #include "screens/common/event_print_format_dialog.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/print_target_dialog.h"
 #include "screens/common/screen_printing.h"
-#include "screens/display/display_dialogs.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
 #include "screens/display/print_format_dialog.h"
@@ -84,10 +84,10 @@ bool PrepareDemo(const fs::path& source, const fs::path& folder) {
     CreationRunReport report;
     if (RunCreationSequence(host, options, report) != CREATION_RUN_DONE) return false;
     g_settings.g_updateSetting = 1;
-    if (SaveTimetableFiles(folder, kWorkTimetableName) != 0) return false;
+    if (SaveTimetableFiles(folder, kWorkTimetableName) != TIMETABLE_SAVED) return false;
     SwapCells(1, 1, 2, 2, 4);
     SwapCells(5, 2, 1, 1, 5);
-    const bool saved = SaveTimetableFiles(folder, kDraftName) == 0;
+    const bool saved = SaveTimetableFiles(folder, kDraftName) == TIMETABLE_SAVED;
     ResetAllState();
     return saved;
 }
