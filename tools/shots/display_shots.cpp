@@ -1,5 +1,6 @@
 #include "tools/shots/display_shots.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -485,6 +486,13 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["template-save-dialog"] = [findSample, scratch] {
         return ViewDialogShot(findSample, scratch, 501, 490, CTemplateSaveDlg::kDialogId, [](int id, QDialog& d) {
             if (id != CPrintFormatDlg::kDialogId) return;
+            // The list shows the templates' file times: one fixed moment gives the same picture.
+            std::error_code ec;
+            using namespace std::chrono;
+            const sys_seconds fixed = sys_days{year{2026} / 4 / 6} + hours{8} + minutes{30};
+            const fs::file_time_type moment = file_clock::from_sys(fixed);
+            for (const auto& entry : fs::directory_iterator(g_settings.g_dataFolder, ec))
+                if (entry.path().filename().string().rfind("KLMPRN1-", 0) == 0) fs::last_write_time(entry.path(), moment, ec);
             ClickDlgButton(&d, CPrintFormatDlg::kNewTemplate);
         });
     };
