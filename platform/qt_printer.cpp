@@ -183,6 +183,8 @@ DevModeRec DevModeOfPrinter(const QPrinter& printer) {
 }
 
 QPrinterInfo ApplicationPrinter() {
+    // The PDF file chosen in プリンタの設定 stands in however many printers the system has.
+    if (g_printer.g_selectedPrinter == kPdfFilePrinterName) return QPrinterInfo();
     if (!g_printer.g_selectedPrinter.empty()) {
         const QPrinterInfo chosen = QPrinterInfo::printerInfo(QString::fromStdString(g_printer.g_selectedPrinter));
         if (!chosen.isNull()) return chosen;
@@ -247,6 +249,7 @@ bool PrepareApplicationPrinter(QWidget* owner) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (!SystemPrinters().StandInFile().isEmpty()) dialog.selectFile(SystemPrinters().StandInFile());
     // The process's current folder stays what it was.
     const QString current = QDir::currentPath();
     const int result = RunModalDialog(dialog);
@@ -257,20 +260,32 @@ bool PrepareApplicationPrinter(QWidget* owner) {
 }
 
 void RunPrintSetup(QWidget* owner) {
-    // The set-up chooses among the system's printers; the PDF file printer has nothing to set.
-    if (&Printers() == &SystemPrinters() && !QtSystemPrinterProvider::SystemHasPrinter()) {
-        ShowMessage(kNoDriverText, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    if (&Printers() != &SystemPrinters()) {
+        // A printer installed by a test or a tool has nothing to set up.
+        CheckDefaultPrinter(true);
         return;
     }
-    if (!CheckDefaultPrinter(true)) return;
-    const QPrinterInfo chosen = g_printer.g_selectedPrinter.empty()
-                                    ? QPrinterInfo::defaultPrinter()
-                                    : QPrinterInfo::printerInfo(QString::fromStdString(g_printer.g_selectedPrinter));
-    QPrinter printer(chosen.isNull() ? QPrinterInfo::defaultPrinter() : chosen);
-    if (g_printer.g_hasSelection) printer.setPageLayout(PageLayoutOfDevMode(g_printer.g_selectedDevMode));
+    // The system's printers and a PDF file side by side: the dialog offers both.
+    const QPrinterInfo chosen = ApplicationPrinter();
+    QPrinter printer(QPrinter::HighResolution);
+    if (!chosen.isNull()) {
+        printer.setPrinterName(chosen.printerName());
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString file = SystemPrinters().StandInFile();
+        printer.setOutputFileName(file.isEmpty() ? QDir::home().filePath(QStringLiteral("時間割.pdf")) : file);
+    }
+    printer.setPageLayout(PageLayoutOfDevMode(g_printer.g_hasSelection ? g_printer.g_selectedDevMode
+                                                                       : FormatDevMode(2, 1, 0, 0)));
     QPrintDialog dialog(&printer, owner);
     SetDlgCtrlID(&dialog, kPrintSetupDialogId);
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        if (!printer.outputFileName().isEmpty())
+            SystemPrinters().SetStandInFile(QFileInfo(printer.outputFileName()).absoluteFilePath());
+        ApplyPrinterSelection(kPdfFilePrinterName, DevModeOfPrinter(printer));
+        return;
+    }
     ApplyPrinterSelection(printer.printerName().toStdString(), DevModeOfPrinter(printer));
 }

@@ -77,8 +77,12 @@ class QWidget;
 bool PrepareApplicationPrinter(QWidget* owner);
 inline constexpr int kPdfSaveDialogId = 57610;
 
-// プリンタの設定 (command 57606): the system's print dialog for the application's printer; its
-// choice becomes the application's printer selection (ApplyPrinterSelection), which the prints
-// then use without asking. Without a printer, the box "プリンタドライバが見つかりませんでした。".
+// The application's printer when プリンタの設定 chose a PDF file: the PDF file printer, also on a
+// machine with system printers.
+inline constexpr char kPdfFilePrinterName[] = "PDF";
+// プリンタの設定 (command 57606): the system's print dialog, with the system's printers and a PDF
+// file side by side and the papers of the print formats (JIS B4 among them); its choice becomes
+// the application's printer selection (ApplyPrinterSelection), which the prints then use without
+// asking (a PDF file chosen there is what the save dialog of a print offers first).
 void RunPrintSetup(QWidget* owner);
 inline constexpr int kPrintSetupDialogId = 57606;

@@ -23,7 +23,6 @@ constexpr int kMcfClassMask = 0xC;
 constexpr int kMcfHours = 0x10;
 constexpr int kPrnSchoolMark = 0x1;
 constexpr int kPrnCrossMark = 0x2;
-constexpr int kPixelsPerMm = 3;
 
 constexpr const char* kKeys[FMT_FIELD_COUNT] = {"yln", "xln", "lin", "col", "uma", "dma", "lma",
                                                 "rma", "mc",  "mm",  "xsu", "ysu", "xds", "yds"};
@@ -494,7 +493,9 @@ int CPrintFormatModel::SelectionArea() const {
 bool CPrintFormatModel::AllSelected() const {
     const std::vector<int>& selection =
         family_ == FAMILY_TABLE ? AllEntitySelection(entity_) : OneEntitySelection(entity_);
-    return std::all_of(selection.begin(), selection.end(), [](int v) { return v == 1; });
+    // Only the entries of the entities there are count (the array is as long as the table's capacity).
+    const int count = std::min<int>(EntityCount(entity_), int(selection.size()));
+    return std::all_of(selection.begin(), selection.begin() + count, [](int v) { return v == 1; });
 }
 
 void CPrintFormatModel::SelectAll() { (void)InitSelectionArray(SelectionArea(), 0); }
@@ -550,11 +551,4 @@ bool CPrintFormatModel::CheckClipboard() {
     if (!text) return true;
     ShowMessage(text, kCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
-}
-
-void CPrintFormatModel::ClipboardPictureSize(int& width, int& height) const {
-    int yln = format_.yln, xln = format_.xln;
-    if (format_.siz != 4) PaperSizeMm(format_.siz, format_.ang, yln, xln);
-    width = xln * kPixelsPerMm;
-    height = yln * kPixelsPerMm;
 }

@@ -159,8 +159,6 @@ public:
     // Before ｸﾘｯﾌﾟﾎﾞｰﾄﾞ: the per-page counts within their maxima; else the message (caption
     // "書式設定") and false.
     bool CheckClipboard();
-    // The clipboard picture's size: three pixels a millimetre of the paper.
-    void ClipboardPictureSize(int& width, int& height) const;
 
 private:
     void Measure();

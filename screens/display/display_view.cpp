@@ -19,7 +19,9 @@
 #include "models/display/comparison.h"
 #include "models/files/timetable_files.h"
 #include "models/print/pld_file.h"
+#include "models/print/print_templates.h"
 #include "models/print/print_tool.h"
+#include "models/print/printer.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
@@ -29,6 +31,8 @@
 #include "screens/common/display_font.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
+#include "screens/display/print_format_dialog.h"
+#include "screens/display/template_manager_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/screen_frame.h"
 #include "shell/screen_views.h"
@@ -40,8 +44,9 @@
 namespace {
 constexpr int kWeekBar = 303;
 constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
-// The commands of the template manager and the format dialogs.
-constexpr int kLaterCommands[] = {CMD_TEMPLATES, CMD_FORMAT, 489, 491};
+// The format dialogs: 490 on copies, 489 and 491 in the menus of the one-entity and all-entity
+// screens, all taken back on OK.
+constexpr int kFormatCommands[] = {CMD_FORMAT, 489, 491};
 constexpr char kDisplayCaption[] = "時間割表示";
 
 int WeekOfCommand(int id) {
@@ -322,10 +327,16 @@ bool CDisplayView::OnScreenCommand(int id) {
             // A comparison asks before it prints, once its format passed the checks.
             TimetablePrintRequest request;
             if (PrepareViewPrint(options, request) != PRINT_DONE || !ConfirmPrint("時間割比較表示")) return true;
+            PrintView(this, options);
+            return true;
         }
-        PrintView(this, options);
+        // The template manager prints by itself, with the template chosen in it.
+        if (CheckDefaultPrinter(true)) OnTemplates(1);
         return true;
     }
+    case CMD_TEMPLATES:
+        if (!info_->comparison) OnTemplates(0);
+        return true;
     case CMD_PRINT_PREVIEW: {
         // The preview and a print from it show the entity on the screen, as the print does.
         const ShownEntitySelection only(Screen(), ShownEntity());
@@ -340,9 +351,9 @@ bool CDisplayView::OnScreenCommand(int id) {
         return true;
     default: break;
     }
-    for (int later : kLaterCommands)
-        if (id == later) {
-            NotAvailable();
+    for (int format : kFormatCommands)
+        if (id == format) {
+            OnFormat();
             return true;
         }
     return false;
@@ -366,15 +377,53 @@ bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
     case CMD_PRINT:
     case CMD_PRINT_PREVIEW:
     case CMD_EXPORT: enabled = true; return true;
+    case CMD_TEMPLATES: enabled = !info_->comparison; return true;
     default: break;
     }
-    // The template manager and the format dialogs are not there yet.
-    for (int later : kLaterCommands)
-        if (id == later) {
-            enabled = false;
+    for (int format : kFormatCommands)
+        if (id == format) {
+            enabled = true;
             return true;
         }
     return false;
+}
+
+void CDisplayView::OnFormat() {
+    if (!CheckDefaultPrinter(true)) return;
+    CPrintTemplateModel margins;
+    margins.MeasurePrinterMargins();
+    PrintFormatSetup setup;
+    setup.screen = Screen();
+    setup.week = week_;
+    setup.topOffset = margins.GetTopOffset();
+    setup.bottomOffset = margins.GetBottomMargin();
+    setup.leftOffset = margins.GetLeftOffset();
+    setup.rightOffset = margins.GetRightMargin();
+    // A comparison has no template of its own: its format lives in the view.
+    setup.templateName = info_->comparison ? std::string() : templateName_;
+    setup.printToolMode = g_gridWork.g_printToolMode == 1;
+    DisplayLayoutRec layout = layout_;
+    if (info_->allEntities) layout.dx = layout.xds = layout.yds = 0;
+    CPrintFormatDlg dialog(this, setup, layout, format_);
+    if (RunModalDialog(dialog) == QDialog::Accepted) {
+        layout_ = dialog.Layout();
+        format_ = dialog.Format();
+    }
+    RedrawView();
+}
+
+void CDisplayView::OnTemplates(int mode) {
+    CTemplateManagerDlg dialog(this, Screen(), mode, templateName_, week_);
+    if (!dialog.Opened()) return;
+    dialog.DoModal();
+    templateName_ = dialog.SelectedName();
+    DisplayLayoutRec layout{};
+    PrintFormatRec format;
+    if (dialog.SelectedRecords(layout, format)) {
+        layout_ = layout;
+        format_ = format;
+    }
+    RedrawView();
 }
 
 void CDisplayView::OnLineStyles() {

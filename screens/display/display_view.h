@@ -116,6 +116,11 @@ private:
     void OnLineStyles();
     void OnDisplayFont();
     void OnSort();
+    // 書式設定: the format dialog on copies of the view's records, taken back on OK.
+    void OnFormat();
+    // 書式テンプレート管理 (mode 0) and 印刷 (mode 1, which prints from the dialog): the view takes
+    // the template chosen there.
+    void OnTemplates(int mode);
     // 比較: the timetable to compare with is chosen and read into the compare grids.
     void OnCompare();
     void OnBarAction(QScrollBar* bar, bool vertical, int action);

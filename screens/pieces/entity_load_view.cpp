@@ -7,6 +7,7 @@
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/pieces/list_surface.h"
+#include "screens/pieces/piece_printing.h"
 #include "screens/pieces/screen_switch.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
@@ -26,6 +27,12 @@ CScr210v::CScr210v(IScreenFrame& frame) : CDrawnScreenView(frame) {
 }
 
 CScr210v::~CScr210v() = default;
+
+bool CScr210v::OnScreenCommand(int id) { return PieceListPrintCommand(this, id, Screen(), 0); }
+
+bool CScr210v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    return PieceListPrintState(id, enabled, checked);
+}
 
 void CScr210v::OnInitialUpdate() {
     // The counts are made afresh each time the list opens, so a return from the detail shows them.

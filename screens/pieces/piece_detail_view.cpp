@@ -18,6 +18,7 @@
 #include "screens/pieces/add_lesson_dialog.h"
 #include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
+#include "screens/pieces/piece_printing.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
@@ -204,6 +205,7 @@ void CScr240v::DeleteAll() {
 }
 
 bool CScr240v::OnScreenCommand(int id) {
+    if (PieceListPrintCommand(this, id, Screen(), entity_)) return true;
     bool enabled = false, checked = false;
     switch (id) {
     case CMD_ADD_LESSON:
@@ -225,6 +227,7 @@ bool CScr240v::OnScreenCommand(int id) {
 }
 
 bool CScr240v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (PieceListPrintState(id, enabled, checked)) return true;
     checked = false;
     switch (id) {
     case CMD_ADD_LESSON:

@@ -24,6 +24,8 @@
 #include "screens/common/subject_dialogs.h"
 #include "screens/pieces/list_surface.h"
 #include "screens/pieces/screen_switch.h"
+#include "models/print/special_subject_lists.h"
+#include "screens/pieces/piece_printing.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
@@ -120,6 +122,7 @@ void CScr260v::OnDelete() {
 }
 
 bool CScr260v::OnScreenCommand(int id) {
+    if (SpecialSubjectPrintCommand(this, id, "特別科目設定", SpecialSubjectHeads())) return true;
     switch (id) {
     case CMD_NEW_RECORD: OnCellDoubleClick(-1, -1); return true;
     case CMD_DELETE_RECORD: OnDelete(); return true;
@@ -128,6 +131,7 @@ bool CScr260v::OnScreenCommand(int id) {
 }
 
 bool CScr260v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (PieceListPrintState(id, enabled, checked)) return true;
     checked = false;
     switch (id) {
     case CMD_NEW_RECORD: enabled = true; return true;
@@ -323,6 +327,7 @@ void CScr270v::SelectRow(int row) {
 void CScr270v::OnMemberAdded() { LayOut(); }
 
 bool CScr270v::OnScreenCommand(int id) {
+    if (SpecialSubjectPrintCommand(this, id, "特別科目設定（詳細）", {head_})) return true;
     bool enabled = false, checked = false;
     if (!ScreenCommandState(id, enabled, checked)) return false;
     if (!enabled) return true;
@@ -350,6 +355,7 @@ bool CScr270v::OnScreenCommand(int id) {
 }
 
 bool CScr270v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (PieceListPrintState(id, enabled, checked)) return true;
     checked = false;
     switch (id) {
     case CMD_NEW_RECORD: enabled = !IsGroupHead(head_); return true;

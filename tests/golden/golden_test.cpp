@@ -46,7 +46,9 @@
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
 #include "models/print/timetable_pages.h"
+#include "models/print/layout_fields.h"
 #include "models/print/master_lists.h"
+#include "models/print/print_format_model.h"
 #include "models/print/view_print.h"
 #include "tests/models/print/recording_printer.h"
 #include "tests/support/test_support.h"
@@ -285,5 +287,67 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintToolGolden, ::testing::ValuesIn(Cases("print_tool")), CaseName);
+
+// format_change/<case>/input: the demo school, its level, the view's screen, then the paper (siz),
+// the orientation (ang) and the presses of the 項目の長さ up arrow given in the format dialog, whose
+// OK writes the view's template; expected: the values the template file holds afterwards and the
+// texts of the first page the view then prints, each at its place.
+class FormatChangeGolden : public ::testing::TestWithParam<std::string> {
+protected:
+    void TearDown() override { ResetAllState(); }
+    TempDir dir_;
+};
+
+TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
+    const fs::path caseFolder = kGolden / "format_change" / GetParam();
+    const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_EQ(input.size(), 6u);
+    const fs::path school = dir_ / input[0];
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    cli::ViewArguments args;
+    args.folder = school;
+    ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
+    args.screen = std::stoi(input[2]);
+    ASSERT_TRUE(cli::LoadView(args));
+    g_settings.g_updateSetting = 1;
+    print_test::RecordingPrinter printer(300, 5);
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    const std::string name = LoadDisplayLayout(args.screen, layout, format);
+    PrintFormatSetup setup;
+    setup.screen = args.screen;
+    setup.templateName = name;
+    CPrintFormatModel dialog;
+    ASSERT_TRUE(dialog.Open(setup, layout, format));
+    dialog.SetOrientation(std::stoi(input[4]));
+    dialog.SetPaper(std::stoi(input[3]));
+    for (int press = 0; press < std::stoi(input[5]); ++press) ASSERT_FALSE(dialog.Step(FMT_MM, true).has_value());
+    ASSERT_TRUE(dialog.Ok(g_settings.g_dataFolder));
+
+    DisplayLayoutRec written;
+    PrintFormatRec writtenFormat;
+    ASSERT_EQ(ReadLayoutFile(g_settings.g_dataFolder, name, written, writtenFormat), LAYOUT_FILE_READ);
+    std::string text = "== " + name + " ==\n";
+    for (const LayoutField& field : LayoutFieldTable())
+        text += std::string(field.key) + " " + std::to_string(field.value(written, writtenFormat)) + "\n";
+    ViewPrintOptions options;
+    options.screen = args.screen;
+    options.templateName = name;
+    TimetablePrintRequest request;
+    int pages = 0;
+    ASSERT_EQ(PrepareViewPrint(options, request, &pages), PRINT_DONE);
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = request.format.xln * 96 * 10 / 254;
+    caps.vertRes = caps.physicalHeight = request.format.yln * 96 * 10 / 254;
+    RecordingDrawContext page(caps);
+    DrawTemplatePage(request.layout, request.format, request.week, 1, request.screen, page);
+    text += "== page 1 of " + std::to_string(pages) + " ==\n";
+    for (const auto& call : page.calls)
+        if (call.op == "text" || call.op == "drawtext")
+            text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + Utf8(call.text) + "\n";
+    CheckGolden(caseFolder, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FormatChangeGolden, ::testing::ValuesIn(Cases("format_change")), CaseName);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tools/shots/display_shots.h"
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -31,11 +32,19 @@
 #include "models/display/display_views.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "models/basic/event_calendar.h"
+#include "models/print/layout_file.h"
+#include "platform/dialog_items.h"
 #include "screens/common/display_dialogs.h"
+#include "screens/common/event_print_format_dialog.h"
 #include "screens/common/export_commands.h"
+#include "screens/common/print_target_dialog.h"
 #include "screens/common/screen_printing.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
+#include "screens/display/print_format_dialog.h"
+#include "screens/display/template_manager_dialog.h"
+#include "screens/display/template_save_dialog.h"
 #include "screens/screen_view.h"
 #include "shell/screen_table.h"
 
@@ -363,6 +372,55 @@ QImage DisplayFontDialogShot() {
     return shot.image_;
 }
 
+// Answers the dialogs a command opens: take gets each and may press its buttons; the picture is
+// what it keeps.
+class ScriptShot : public IDialogResponder {
+public:
+    explicit ScriptShot(std::function<void(int, QDialog&, QImage&)> take) : take_(std::move(take)) {
+        before_ = SetDialogResponder(this);
+    }
+    ~ScriptShot() override { SetDialogResponder(before_); }
+    void Respond(int dialogId, QDialog& dialog) override { take_(dialogId, dialog, image_); }
+    QImage image_;
+
+private:
+    std::function<void(int, QDialog&, QImage&)> take_;
+    IDialogResponder* before_ = nullptr;
+};
+
+// A dialog that a command of a display screen opens (through the dialogs before it, which path
+// presses), pictured.
+QImage ViewDialogShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                      int screen, int command, int dialogId, const std::function<void(int, QDialog&)>& path = {}) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    CDisplayView* view = app.Open(screen);
+    if (!view) return {};
+    ScriptShot shot([dialogId, path](int id, QDialog& dialog, QImage& image) {
+        if (id == dialogId && image.isNull()) {
+            image = Grab(dialog);
+            return;
+        }
+        if (path) path(id, dialog);
+    });
+    view->OnScreenCommand(command);
+    return shot.image_;
+}
+
+// The event calendar's yearly print format on the demo school.
+QImage EventFormatDialogShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                             int mode) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    EventPrintFormatRec format;
+    SetDefaultEventPrintFormat(format, mode == CEventPrintFormatModel::kYearly);
+    if (ReadEventPrintFormatFile(app.Folder(), mode == 0 ? "KLMPRNEY" : "KLMPRNEM", format) > LAYOUT_FILE_READ)
+        SetDefaultEventPrintFormat(format, mode == CEventPrintFormatModel::kYearly);
+    DialogShot shot(CEventPrintFormatDlg::kDialogId);
+    RunEventPrintFormatDialog(AppMainFrame(), format, mode);
+    return shot.image_;
+}
+
 QImage DisplayFormatDialogShot() {
     int abbreviation = 1, width = 8;
     DialogShot shot(CDisplayFormatDlg::kDialogId);
@@ -408,4 +466,42 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["line-style-dialog"] = LineStyleDialogShot;
     shots["display-font-dialog"] = DisplayFontDialogShot;
     shots["display-format-dialog"] = DisplayFormatDialogShot;
+    const struct {
+        const char* name;
+        int screen;
+    } formats[] = {{"format-dialog-all-classes", 501}, {"format-dialog-all-teachers", 503},
+                   {"format-dialog-class", 502},       {"format-dialog-room", 506},
+                   {"format-dialog-compared", 551}};
+    for (const auto& f : formats) {
+        const int screen = f.screen;
+        shots[f.name] = [findSample, scratch, screen] {
+            return ViewDialogShot(findSample, scratch, screen, 490, CPrintFormatDlg::kDialogId);
+        };
+    }
+    shots["print-target-dialog"] = [findSample, scratch] {
+        return ViewDialogShot(findSample, scratch, 501, 490, CPrintTargetDlg::kDialogId, [](int id, QDialog& d) {
+            if (id == CPrintFormatDlg::kDialogId) ClickDlgButton(&d, CPrintFormatDlg::kSelectUnits);
+        });
+    };
+    shots["template-save-dialog"] = [findSample, scratch] {
+        return ViewDialogShot(findSample, scratch, 501, 490, CTemplateSaveDlg::kDialogId, [](int id, QDialog& d) {
+            if (id != CPrintFormatDlg::kDialogId) return;
+            // The list shows the templates' file times: one fixed moment gives the same picture.
+            std::error_code ec;
+            using namespace std::chrono;
+            const sys_seconds fixed = sys_days{year{2026} / 4 / 6} + hours{8} + minutes{30};
+            const fs::file_time_type moment = file_clock::from_sys(fixed);
+            for (const auto& entry : fs::directory_iterator(g_settings.g_dataFolder, ec))
+                if (entry.path().filename().string().rfind("KLMPRN1-", 0) == 0) fs::last_write_time(entry.path(), moment, ec);
+            ClickDlgButton(&d, CPrintFormatDlg::kNewTemplate);
+        });
+    };
+    shots["template-manager"] = [findSample, scratch] {
+        return ViewDialogShot(findSample, scratch, 501, 32989, CTemplateManagerDlg::kDialogId);
+    };
+    shots["template-manager-class"] = [findSample, scratch] {
+        return ViewDialogShot(findSample, scratch, 502, 32989, CTemplateManagerDlg::kDialogId);
+    };
+    shots["event-format-yearly"] = [findSample, scratch] { return EventFormatDialogShot(findSample, scratch, 0); };
+    shots["event-format-monthly"] = [findSample, scratch] { return EventFormatDialogShot(findSample, scratch, 1); };
 }

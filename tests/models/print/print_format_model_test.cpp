@@ -387,7 +387,7 @@ TEST_F(PrintFormatModelTest, OkWithAUserPaperSetsTheUserSizeInTenthsOfAMillimetr
     EXPECT_EQ(g_printer.g_selectedDevMode.dmPaperWidth, 1800);
 }
 
-TEST_F(PrintFormatModelTest, ClipboardChecksAndPictureSizeAndNewTemplateKinds) {
+TEST_F(PrintFormatModelTest, ClipboardChecksAndNewTemplateKinds) {
     print_test::RecordingPrinter printer;
     ScriptedMessages boxes;
     boxes.AllowUnexpected();
@@ -396,10 +396,6 @@ TEST_F(PrintFormatModelTest, ClipboardChecksAndPictureSizeAndNewTemplateKinds) {
     format_.ang = 1;
     CPrintFormatModel model;
     ASSERT_TRUE(model.Open(Setup(501), layout_, format_));
-    int w = 0, h = 0;
-    model.ClipboardPictureSize(w, h);
-    EXPECT_EQ(w, 891);
-    EXPECT_EQ(h, 630);
     EXPECT_TRUE(model.CheckClipboard());
     EXPECT_TRUE(model.CanSaveNewTemplate());
     CPrintFormatModel comparison;

@@ -27,6 +27,7 @@
 #include "platform/qt_printer.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
+#include "screens/display/template_manager_dialog.h"
 #include "screens/display/entity_timetable_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
@@ -101,6 +102,9 @@ TEST_F(ScreenPrintingTest, AViewPrintsItsPagesOrSaysThereIsNoPrinter) {
     const fs::path pdf = out_ / "classes.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
+    // 印刷 opens the template manager without 削除; its 印刷(&P) asks, then prints the template's pages.
+    dialogs_.Press(CTemplateManagerDlg::kDialogId, CTemplateManagerDlg::kPrint);
+    messages_.Answer(IDYES);
     Command(SCREEN_ALL_CLASSES, CMD_PRINT);
     ASSERT_TRUE(fs::exists(pdf));
     TimetablePrintRequest request;

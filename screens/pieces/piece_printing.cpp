@@ -1,0 +1,59 @@
+#include "screens/pieces/piece_printing.h"
+
+#include <vector>
+
+#include "models/display/display_env.h"
+#include "models/print/lesson_lists.h"
+#include "models/print/special_subject_lists.h"
+#include "screens/common/screen_printing.h"
+#include "shell/screen_table.h"
+
+namespace {
+int KindOf(int screen) {
+    switch (screen) {
+    case SCREEN_LESSONS_BY_TEACHER: case SCREEN_TEACHER_LESSON_DETAIL: return LESSON_LIST_TEACHER;
+    case SCREEN_LESSONS_BY_CLASS: case SCREEN_CLASS_LESSON_DETAIL: return LESSON_LIST_CLASS;
+    default: return LESSON_LIST_ROOM;
+    }
+}
+
+int SheetOf(int kind) {
+    switch (kind) {
+    case LESSON_LIST_TEACHER: return SHEET_TEACHERS;
+    case LESSON_LIST_CLASS: return SHEET_CLASSES;
+    default: return SHEET_ROOMS;
+    }
+}
+}  // namespace
+
+bool PieceListPrintCommand(QWidget* owner, int id, int screen, int entity) {
+    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
+    const int kind = KindOf(screen);
+    std::vector<int> entities;
+    if (entity > 0) entities.push_back(entity);
+    else
+        for (int n = 1; n <= EntityCount(SheetOf(kind)); ++n) entities.push_back(n);
+    const ListPrintJob job = LessonListPrintJob(kind, entities, entity > 0);
+    if (id == CMD_PIECE_PRINT_PREVIEW) {
+        PreviewListJob(owner, job);
+        return true;
+    }
+    const ScreenInfo* info = FindScreen(screen);
+    if (ConfirmPrint(info ? info->caption : "")) PrintListJob(owner, job);
+    return true;
+}
+
+bool SpecialSubjectPrintCommand(QWidget* owner, int id, const char* caption, const std::vector<int>& heads) {
+    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
+    const ListPrintJob job = SpecialSubjectPrintJob(heads);
+    if (id == CMD_PIECE_PRINT_PREVIEW) PreviewListJob(owner, job);
+    else if (ConfirmPrint(caption)) PrintListJob(owner, job);
+    return true;
+}
+
+bool PieceListPrintState(int id, bool& enabled, bool& checked) {
+    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
+    enabled = true;
+    checked = false;
+    return true;
+}
