@@ -66,7 +66,7 @@ std::string Text(const std::string& sjis) { return SjisToUtf8(sjis); }
 
 int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder, const std::string& templateBase,
                       const std::string& targetBase) {
-    if (g_settings.g_updateSetting == -99) return 0;
+    if (WritingSwitchedOff()) return 0;
     std::string bytes;
     if (!ReadWholeFile(ResolveExistingPath(templateFolder, templateBase + ".DAT"), bytes)) return 0;
     const fs::path target = ResolveExistingPath(dataFolder, targetBase + ".DAT");

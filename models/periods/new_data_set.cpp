@@ -225,7 +225,7 @@ std::vector<StandardClass> StandardClasses(const ClassCounts& counts, int naming
 bool WriteStandardData(const fs::path& templateFolder, const fs::path& dataFolder, const ClassCounts& counts,
                        int naming, std::string& failure) {
     failure.clear();
-    if (g_settings.g_updateSetting == -99) return true;
+    if (WritingSwitchedOff()) return true;
     WrittenFiles written;
     auto fail = [&](const char* message) {
         written.Undo();

@@ -278,7 +278,7 @@ bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, std:
                        std::vector<int>& failed) {
     written.clear();
     failed.clear();
-    if (g_settings.g_updateSetting == -99) return true;
+    if (WritingSwitchedOff()) return true;
     for (std::size_t r = 1; r < model.rows.size(); ++r) {
         if (WriteOnePeriod(model, r, dataFolder)) written.push_back(int(r));
         else failed.push_back(int(r));
@@ -287,7 +287,7 @@ bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, std:
 }
 
 bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder, const std::vector<int>& rows) {
-    if (rows.empty() || g_settings.g_updateSetting == -99) return true;
+    if (rows.empty() || WritingSwitchedOff()) return true;
     std::string bytes = "01,0401,0331\r\n";
     int number = 2;
     for (int r : rows) {
