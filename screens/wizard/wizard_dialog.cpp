@@ -207,7 +207,7 @@ void CWizardDlg::OnEnd() {
         return;
     g_app.g_wizardOpen = 0;
     g_settings.g_wizardResumeStep = step_;
-    if (WriteSettingsFile(kSettingsBaseName) == 0 && !WritingSwitchedOff())
+    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
         ShowMessage("klmdefs8.envに書き込めませんでした。", "ウィザード", MB_OK | MB_ICONWARNING);
     QDialog::done(0);
 }
