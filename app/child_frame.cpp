@@ -86,7 +86,7 @@ void SetupChildFrame(CChildFrame& frame, int screen) {
     if (screen == SCREEN_MANUAL)
         caption = std::string(ScreenCaption(screen, false)) + std::to_string(g_app.g_manualScreenCount + 1);
     else
-        caption = ScreenCaption(screen, g_navigationState.g_sharedEntryMode == 1);
+        caption = ScreenCaption(screen, g_app.g_sharedEntryMode == 1);
     frame.setWindowTitle(QString::fromStdString(caption));
     if (const ScreenInfo* row = FindScreen(screen))
         frame.setMinimumSize(row->minCells * g_frameFonts.g_charWidth, row->minLines * g_frameFonts.g_lineHeight);

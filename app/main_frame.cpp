@@ -606,11 +606,13 @@ void CMainFrame::OnBarVisibility(int message, int visible, QWidget* /*bar*/) {
 bool CMainFrame::CloseScreens(const std::vector<int>& screenCodes) { return app_.CloseScreens(screenCodes); }
 bool CMainFrame::WizardOpen() { return g_app.g_wizardOpen == 1; }
 void CMainFrame::ShowImportExportDialog() {
-    ShowMessage(kFunctionNotAvailableText, "分担作成", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    if (const auto& dialog = RegisteredImportExportDialog()) dialog(this);
+    else ShowMessage(kFunctionNotAvailableText, "分担作成", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 bool CMainFrame::AnyScreenOpen() { return app_.AnyScreenOpen() == 1; }
-void CMainFrame::EditPeriod(int /*index*/) {
-    ShowMessage(kFunctionNotAvailableText, "実施期間入力", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+void CMainFrame::EditPeriod(int index) {
+    if (const auto& edit = RegisteredPeriodEditor()) edit(this, index);
+    else ShowMessage(kFunctionNotAvailableText, "実施期間入力", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -35,12 +35,9 @@
 #include "shell/screen_views.h"
 #include "shell/shell.h"
 
-NavigationPanelState g_navigationState;
 CNavigationPanelDlg* g_navigationPanel = nullptr;
 
 namespace {
-StateResetter resetter([] { g_navigationState = NavigationPanelState{}; });
-
 constexpr char kPeriodItem[] = "期間";
 constexpr char kDisplayGroup[] = "表示";
 constexpr int kJuniorLeftOut = 3;
@@ -309,7 +306,7 @@ CNavigationPanelDlg::CNavigationPanelDlg(QWidget* parent, INavigationHost* host)
     SetDlgCtrlID(importExport_, kImportExportButton);
     importExport_->setGeometry(120, 50, 100, 20);
     importExport_->setEnabled(false);
-    g_navigationState.g_sharedEntryMode = 0;
+    g_app.g_sharedEntryMode = 0;
     connect(shared_, &QPushButton::clicked, this, [this] { ToggleSharedEntry(); });
     connect(importExport_, &QPushButton::clicked, this, [this] {
         host_->ShowImportExportDialog();
@@ -430,7 +427,7 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
         switching_ = false;
     };
     if (tab == 1) {
-        if (g_navigationState.g_sharedEntryMode == 1) {
+        if (g_app.g_sharedEntryMode == 1) {
             ShowMessage("分担作成モードが有効のため、切り替えられません。", LevelCaption(), MB_OK | MB_ICONERROR);
             backToTimetable();
             return;
@@ -475,11 +472,11 @@ void CNavigationPanelDlg::ToggleSharedEntry() {
         ShowMessage("通年以外の期間が存在するため、分担作成モードを切り替えられません。", caption);
         return;
     }
-    if (g_navigationState.g_sharedEntryMode == 1) {
+    if (g_app.g_sharedEntryMode == 1) {
         if (ShowMessage("分担作成モードを無効にしますか？", caption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
         shared_->setText(Q("分担作成（無効）"));
         importExport_->setEnabled(false);
-        g_navigationState.g_sharedEntryMode = 0;
+        g_app.g_sharedEntryMode = 0;
         return;
     }
     const std::string text = std::string("分担モードを変更しますか？\r\n") +
@@ -488,5 +485,5 @@ void CNavigationPanelDlg::ToggleSharedEntry() {
     if (ShowMessage(text, caption, MB_YESNO | MB_ICONWARNING) != IDYES) return;
     shared_->setText(Q("分担作成（有効）"));
     importExport_->setEnabled(true);
-    g_navigationState.g_sharedEntryMode = 1;
+    g_app.g_sharedEntryMode = 1;
 }

@@ -35,12 +35,6 @@ public:
     virtual void ShowImportExportDialog() = 0;
 };
 
-struct NavigationPanelState {
-    // 1 while shared entry is on.
-    int g_sharedEntryMode = 0;
-};
-extern NavigationPanelState g_navigationState;
-
 class CNavigationPanelDlg;
 // The panel of the main frame (null while there is none).
 extern CNavigationPanelDlg* g_navigationPanel;

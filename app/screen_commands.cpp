@@ -13,6 +13,7 @@
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
+#include "data/master/startup_conversions.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
@@ -296,12 +297,12 @@ bool CTimetableApp::CommandState(int id, bool& enabled, bool& checked) const {
         checked = g_app.g_wizardOpen == 1;
         enabled = false;
         return true;
-    case CMD_WIZARD:
+    case CMD_WIZARD: enabled = bool(RegisteredDialogCommand(CMD_WIZARD)); return true;
     case CMD_REDO:
     case CMD_TERM_SETTINGS:
-    case CMD_PERIODS:
     case CMD_FILE_NEW:
     case CMD_FILE_OPEN: enabled = false; return true;
+    case CMD_PERIODS: enabled = bool(RegisteredDialogCommand(CMD_PERIODS)); return true;
     case CMD_FILE_GROUP_MODE: checked = g_settings.g_fileGroupMode != 0; enabled = true; return true;
     case CMD_NEW_MANUAL: enabled = IsScreenBuilt(SCREEN_MANUAL); return true;
     case CMD_TIMETABLE_LOAD:
@@ -369,7 +370,8 @@ void CTimetableApp::ShowPeriods() {
         ShowMessage("期間を変更する場合は、すべての画面を閉じてください。", "期間変更", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    NotAvailable("実施期間入力");
+    if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_PERIODS)) open(mainFrame_);
+    else NotAvailable("実施期間入力");
     RedrawPeriodBar();
 }
 
@@ -432,14 +434,37 @@ void CTimetableApp::RedrawReusableScreens() {
 }
 
 void CTimetableApp::ShowWizard() {
-    // The set-up wizard is not built yet.
-    NotAvailable("ウィザード");
+    if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_WIZARD)) open(mainFrame_);
+    else NotAvailable("ウィザード");
 }
 
-void CTimetableApp::ShowWizardAtStart() { g_app.g_wizardOpen = 0; }
+void CTimetableApp::ShowWizardAtStart() {
+    g_app.g_wizardOpen = 0;
+    if (g_settings.g_wizardAtStart == 1 && RegisteredDialogCommand(CMD_WIZARD)) ShowWizard();
+}
 
 int CTimetableApp::AskPeriodSplit() {
     if (ShowMessage("期間分割を行いますか？", "期間分割", MB_YESNO | MB_ICONQUESTION) != IDYES) return 0;
-    NotAvailable("期間分割");
+    if (const auto& split = RegisteredPeriodSplitDialog()) split(mainFrame_);
+    else NotAvailable("期間分割");
     return 1;
+}
+
+void CTimetableApp::BuildStandardPieces() {
+    const fs::path data = g_settings.g_dataFolder;
+    std::vector<fs::path> folders{data};
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    // The periods of this data set, as its split wrote them just now.
+    if (ReadPeriodListFile(data / kPeriodListFileName, list, problems) == 0)
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            const fs::path folder = PeriodFolderForDates(list[i].start, list[i].end);
+            if (!folder.empty()) folders.push_back(folder);
+        }
+    std::string failed;
+    for (const fs::path& folder : folders)
+        if (ConvertOldLessonFile(folder) != 0 || BuildPieceFileFromLessons(folder) != 0)
+            failed += "\n" + folder.filename().string();
+    if (!failed.empty() && !WritingSwitchedOff())
+        ShowMessage("次のフォルダのコマを作成できませんでした。" + failed, "自動コマ作成", MB_OK | MB_ICONWARNING);
 }

@@ -386,12 +386,13 @@ void CDataSettingDlg::OnSchoolInfo() {
 
 void CDataSettingDlg::OnNew() {
     TakeChosenFolder();
-    if (!newDataDialog) {
+    const auto& dialog = newDataDialog ? newDataDialog : RegisteredNewDataDialog();
+    if (!dialog) {
         Information(kFunctionNotAvailableText);
         return;
     }
     int kind = 0, autoPieces = 0;
-    if (!newDataDialog(this, kind, autoPieces)) return;
+    if (!dialog(this, kind, autoPieces)) return;
     choice_ = kind;
     autoPieces_ = autoPieces;
     accept();

@@ -64,12 +64,11 @@ int DictionaryEntries() {
 std::string Text(const std::string& sjis) { return SjisToUtf8(sjis); }
 }  // namespace
 
-int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase) {
+int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder, const std::string& templateBase,
+                      const std::string& targetBase) {
     if (WritingSwitchedOff()) return 0;
-    std::error_code ec;
-    const fs::path here = fs::current_path(ec);
     std::string bytes;
-    if (ec || !ReadWholeFile(ResolveExistingPath(here, templateBase + ".DAT"), bytes)) return 0;
+    if (!ReadWholeFile(ResolveExistingPath(templateFolder, templateBase + ".DAT"), bytes)) return 0;
     const fs::path target = ResolveExistingPath(dataFolder, targetBase + ".DAT");
     const fs::path temp = dataFolder / (targetBase + ".$$$");
     const fs::path backup = dataFolder / (targetBase + ".BAK");

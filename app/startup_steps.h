@@ -28,10 +28,11 @@ extern StartupLoadState g_startupLoad;
 // The caption of the start-up's messages.
 inline constexpr char kSystemCaption[] = "時間割作成システム";
 
-// Copies the shipped event template templateBase + ".DAT" of the current directory into the data
+// Copies the shipped event template templateBase + ".DAT" of the standard data folder into the data
 // folder as targetBase + ".DAT", lines of any length unchanged. 1 copied (or the target could not
 // be created); 0 when writing is switched off (-99) or the template is missing.
-int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase);
+int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder, const std::string& templateBase,
+                      const std::string& targetBase);
 
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).

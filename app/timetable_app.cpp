@@ -36,6 +36,8 @@
 #include "platform/qt_message_service.h"
 #include "platform/qt_printer.h"
 #include "shell/app_state.h"
+#include "shell/screen_views.h"
+#include "shell/standard_data.h"
 #include "ui/progress_dialogs.h"
 
 CTimetableApp* theApp = nullptr;
@@ -255,17 +257,29 @@ int CTimetableApp::RunStartupSequence() {
     if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
         ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
     const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
-    if (newDataSet) CopyEventTemplate(g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
+    if (newDataSet) {
+        // The standard data: the standard classes first (kind 5), then the events of the template.
+        if (dataSetChoice == 5)
+            if (const auto& classes = RegisteredStandardClassDialog()) classes(mainFrame_);
+        CopyEventTemplate(StandardDataFolder(), g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
+    }
     SetPrintLogFont(mainFrame_->logicalDpiY());
     // Every print kind has its default template from the first start on (the user's never replaced).
     static_cast<void>(CreateDefaultLayoutTemplates(fs::path(QCoreApplication::applicationDirPath().toStdString())));
     UseSystemPrinterUnlessInstalled();
     if (newDataSet) {
-        // A new data set goes on with the school-information dialog, which is not built yet: the
-        // start-up cannot finish it.
-        ShowMessage(kFunctionNotAvailableText, "学校情報設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-        delete mainFrame_.data();
-        return 0;
+        // A new data set goes on with its school information; without it the program ends.
+        const auto& schoolInfo = RegisteredNewSchoolInfoDialog();
+        if (!schoolInfo) ShowMessage(kFunctionNotAvailableText, "学校情報設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        if (!schoolInfo || !schoolInfo(mainFrame_)) {
+            exitStatus_ = kStartEnded;
+            delete mainFrame_.data();
+            return 0;
+        }
+        if (dataSetChoice == 5) {
+            static_cast<void>(AskPeriodSplit());
+            if (autoPieceOption == 1) BuildStandardPieces();
+        }
     }
     mainFrame_->update();
     if (LoadStartupData() != 1) {

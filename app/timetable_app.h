@@ -128,7 +128,11 @@ public:
     void SaveBasicData();
     void ShowWizard();
     void ShowWizardAtStart();
+    // The start-up's question of a new standard data set: 1 when the split dialog was shown.
     int AskPeriodSplit();
+    // The lessons and pieces of the standard data, in the data folder and in each period folder of
+    // its period list; a folder where they could not be made is reported.
+    void BuildStandardPieces();
 
 private:
     bool AcquireSingleInstance();

@@ -16,6 +16,8 @@ struct AppShellState {
     int g_dataLoaded = 0;
     // 1 while the set-up wizard is shown.
     int g_wizardOpen = 0;
+    // 1 while shared entry (分担作成) is on: periods cannot be added then.
+    int g_sharedEntryMode = 0;
     // The rectangle (left, top, right, bottom) each screen had when it was last closed, by
     // ScreenSlotIndex; held for the run only.
     std::array<std::array<int, 4>, kScreenRectSlots> g_screenRects{};

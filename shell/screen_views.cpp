@@ -53,6 +53,36 @@ std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog() {
     return dialog;
 }
 
+std::function<void(QWidget* owner, int index)>& RegisteredPeriodEditor() {
+    static std::function<void(QWidget*, int)> editor;
+    return editor;
+}
+
+std::function<bool(QWidget* owner, int& kind, int& autoPieces)>& RegisteredNewDataDialog() {
+    static std::function<bool(QWidget*, int&, int&)> dialog;
+    return dialog;
+}
+
+std::function<void(QWidget* owner)>& RegisteredStandardClassDialog() {
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
+}
+
+std::function<bool(QWidget* owner)>& RegisteredNewSchoolInfoDialog() {
+    static std::function<bool(QWidget*)> dialog;
+    return dialog;
+}
+
+std::function<void(QWidget* owner)>& RegisteredPeriodSplitDialog() {
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
+}
+
+std::function<void(QWidget* owner)>& RegisteredImportExportDialog() {
+    static std::function<void(QWidget*)> dialog;
+    return dialog;
+}
+
 std::function<bool(QWidget* owner, const PrintContentEditRequest& request)>& RegisteredPrintContentEditor() {
     static std::function<bool(QWidget*, const PrintContentEditRequest&)> editor;
     return editor;

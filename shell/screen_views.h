@@ -67,6 +67,18 @@ inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用
 std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog();
 // 学校情報設定 of the data-setting dialog.
 std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog();
+// The period bar's double-click: edits the period at index (0: the whole year's week shape).
+std::function<void(QWidget* owner, int index)>& RegisteredPeriodEditor();
+// 新規 of the data-setting dialog (新規データ): true at 実行, with the data-set kind (4 a new data
+// set, 5 one from the junior-high standard data) and the automatic-piece option (1 on).
+std::function<bool(QWidget* owner, int& kind, int& autoPieces)>& RegisteredNewDataDialog();
+// The start-up of a new data set: the standard classes of kind 5 (中学校ｸﾗｽ情報), then the school
+// information dialog in new-data mode (true when it was accepted), then the period split question.
+std::function<void(QWidget* owner)>& RegisteredStandardClassDialog();
+std::function<bool(QWidget* owner)>& RegisteredNewSchoolInfoDialog();
+std::function<void(QWidget* owner)>& RegisteredPeriodSplitDialog();
+// The shared-entry dialog (読込/書込) of the navigation panel.
+std::function<void(QWidget* owner)>& RegisteredImportExportDialog();
 // 印字内容修正 of the print-layout tool: the edit of the printed text and ruled lines of the cell at
 // a slot (grid kind 1-9, entity, day, period) of a print-layout screen whose display layout is
 // given; true when the dialog ran (the screen repaints after it, whatever happened).

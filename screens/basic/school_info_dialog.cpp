@@ -233,6 +233,12 @@ namespace {
         dialog.newData = 0;
         dialog.DoModal();
     };
+    // A new data set ends with the dialog: cancelling it ends the program.
+    RegisteredNewSchoolInfoDialog() = [](QWidget* owner) {
+        CSchoolInfoDlg dialog(owner);
+        dialog.newData = 1;
+        return dialog.DoModal() == QDialog::Accepted;
+    };
     return true;
 }();
 }  // namespace

@@ -2,6 +2,7 @@
 // its picks post, the screens each pick closes, the switch between the timetable and the
 // print-layout mode, and the shared-entry switch.
 #include "app/navigation_panel.h"
+#include "shell/app_state.h"
 
 #include <gtest/gtest.h>
 
@@ -262,26 +263,26 @@ TEST_F(NavigationPanelTest, SharedEntryRefusesThePrintToolAndSwitchesOnlyForTheW
 
     // Without a period list nothing changes.
     panel().ToggleSharedEntry();
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 0);
+    EXPECT_EQ(g_app.g_sharedEntryMode, 0);
 
     host.screensOpen = true;
     WriteBytes(dir / "klmkik00.dat", "01,0401,0331,\r\n");
     boxes.Answer(IDOK);
     panel().ToggleSharedEntry();
     EXPECT_TRUE(boxes.Saw("全ての画面を閉じてください。"));
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 0);
+    EXPECT_EQ(g_app.g_sharedEntryMode, 0);
     host.screensOpen = false;
 
     WriteBytes(dir / "klmkik00.dat", "01,0401,0331,\r\n02,0401,0731,\r\n");
     boxes.Answer(IDOK);
     panel().ToggleSharedEntry();
     EXPECT_TRUE(boxes.Saw("通年以外の期間が存在するため、分担作成モードを切り替えられません。"));
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 0);
+    EXPECT_EQ(g_app.g_sharedEntryMode, 0);
 
     WriteBytes(dir / "klmkik00.dat", "01,0401,0331,\r\n");
     boxes.Answer(IDYES);
     panel().ToggleSharedEntry();
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 1);
+    EXPECT_EQ(g_app.g_sharedEntryMode, 1);
     EXPECT_EQ(panel().SharedEntryButton()->text(), Q("分担作成（有効）"));
     EXPECT_TRUE(panel().ImportExportButton()->isEnabled());
     panel().ImportExportButton()->click();
@@ -295,10 +296,10 @@ TEST_F(NavigationPanelTest, SharedEntryRefusesThePrintToolAndSwitchesOnlyForTheW
 
     boxes.Answer(IDNO);
     panel().ToggleSharedEntry();
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 1) << "No keeps shared entry on";
+    EXPECT_EQ(g_app.g_sharedEntryMode, 1) << "No keeps shared entry on";
     boxes.Answer(IDYES);
     panel().ToggleSharedEntry();
-    EXPECT_EQ(g_navigationState.g_sharedEntryMode, 0);
+    EXPECT_EQ(g_app.g_sharedEntryMode, 0);
     EXPECT_EQ(panel().SharedEntryButton()->text(), Q("分担作成（無効）"));
     EXPECT_FALSE(panel().ImportExportButton()->isEnabled());
 }

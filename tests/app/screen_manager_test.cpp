@@ -105,7 +105,7 @@ TEST_F(ScreenManagerTest, WindowsShowTheProgramsOwnIcon) {
 }
 
 TEST_F(ScreenManagerTest, CaptionsOfSharedEntry) {
-    g_navigationState.g_sharedEntryMode = 1;
+    g_app.g_sharedEntryMode = 1;
     EXPECT_EQ(Open(CMD_CLASSES)->windowTitle(), QString::fromUtf8("クラス情報設定(分担作成中)"));
     frame().ActiveChild()->close();
     EXPECT_EQ(Open(CMD_TEACHERS)->windowTitle(), QString::fromUtf8("先生情報設定"));

@@ -94,21 +94,18 @@ TEST_F(OrphanCodes, KindsWhoseFileWasNotReadWholeAreLeftAlone) {
 
 TEST(EventTemplate, CopiedIntoTheDataFolderOnlyWhenWritingIsOn) {
     TempDir dir;
-    const fs::path kept = fs::current_path();
     fs::create_directory(dir / "data");
     const std::string text = "* KELMOR/2-DATA-FILE-TYPE=G\r\n" + std::string(200, 'x') + "\r\n";
     WriteBytes(dir / "klmevts0.dat", text);
-    fs::current_path(dir.path());
-    EXPECT_EQ(CopyEventTemplate(dir / "data", "KLMEVTS0", "KLMEVTB0"), 1);
+    EXPECT_EQ(CopyEventTemplate(dir.path(), dir / "data", "KLMEVTS0", "KLMEVTB0"), 1);
     EXPECT_EQ(ReadBytes(dir / "data" / "KLMEVTB0.DAT"), text) << "long lines are copied unchanged";
     fs::remove(dir / "data" / "KLMEVTB0.DAT");
     g_settings.g_updateSetting = kUpdateOff;
-    EXPECT_EQ(CopyEventTemplate(dir / "data", "KLMEVTS0", "KLMEVTB0"), 0);
+    EXPECT_EQ(CopyEventTemplate(dir.path(), dir / "data", "KLMEVTS0", "KLMEVTB0"), 0);
     EXPECT_FALSE(fs::exists(dir / "data" / "KLMEVTB0.DAT"));
     g_settings.g_updateSetting = 1;
     fs::remove(dir / "klmevts0.dat");
-    EXPECT_EQ(CopyEventTemplate(dir / "data", "KLMEVTS0", "KLMEVTB0"), 0);
-    fs::current_path(kept);
+    EXPECT_EQ(CopyEventTemplate(dir.path(), dir / "data", "KLMEVTS0", "KLMEVTB0"), 0);
 }
 
 // The fixed two-week mode with alternate Saturdays: days 1 to 6 are the first week, 7 to 11 the

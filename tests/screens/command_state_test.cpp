@@ -44,8 +44,8 @@ TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_FALSE(Enabled(54321)) << "a command nobody handles";
     EXPECT_FALSE(Enabled(CMD_EVENTS)) << "行事情報設定 is not built";
     EXPECT_FALSE(Enabled(CMD_TERM_SETTINGS));
-    EXPECT_FALSE(Enabled(CMD_PERIODS));
-    EXPECT_FALSE(ButtonEnabled(kMainToolBarId, CMD_WIZARD));
+    EXPECT_TRUE(Enabled(CMD_PERIODS)) << "期間 opens the period list";
+    EXPECT_TRUE(ButtonEnabled(kMainToolBarId, CMD_WIZARD));
     EXPECT_TRUE(Enabled(CMD_TEACHERS));
     EXPECT_TRUE(Enabled(CMD_CMP_ALL_CLASSES));
     EXPECT_TRUE(ButtonEnabled(kMainToolBarId, CMD_CLOSE_SCREEN));

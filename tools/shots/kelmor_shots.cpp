@@ -87,6 +87,13 @@
 #include "screens/plan/lesson_records_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
+#include "screens/periods/import_export_dialog.h"
+#include "screens/periods/new_data_dialogs.h"
+#include "screens/periods/period_dialogs.h"
+#include "screens/periods/period_split_dialog.h"
+#include "screens/wizard/wizard_dialog.h"
+#include "models/periods/new_data_set.h"
+#include "shell/standard_data.h"
 #include "models/plan/teaching_units.h"
 #include "models/pieces/add_lesson.h"
 #include "models/pieces/piece_links.h"
@@ -920,6 +927,98 @@ QImage TermSettingsShot() {
     return dialogs.Image();
 }
 
+// The demo with two periods besides the whole year, their folders holding copies of its files.
+void TwoDemoPeriods(const fs::path& folder) {
+    for (const char* period : {"04010731", "09010331"}) {
+        std::error_code ec;
+        fs::create_directories(folder / period, ec);
+        for (const auto& entry : fs::directory_iterator(folder, ec))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / period / entry.path().filename(), ec);
+    }
+    if (std::FILE* f = std::fopen((folder / "klmkik00.dat").c_str(), "wb")) {
+        std::fputs("01,0401,0331,\r\n02,0401,0731,\r\n03,0901,0331,\r\n", f);
+        std::fclose(f);
+    }
+}
+
+// 期間 on the demo with two periods: the period list, or a dialog that its commands open.
+QImage PeriodListShot(int dialogId, const std::function<void(CPeriodListDlg&)>& open = {},
+                      const std::function<void(QDialog&)>& prepare = {}) {
+    StartedProgram program("demo-jhs", TwoDemoPeriods);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShotDialogs dialogs;
+    if (dialogId == CPeriodListDlg::kDialogId) {
+        dialogs.Picture(dialogId, [](QDialog& d) { static_cast<CPeriodListDlg&>(d).Select(1); });
+    } else {
+        dialogs.Act(CPeriodListDlg::kDialogId, [open](QDialog& d) { open(static_cast<CPeriodListDlg&>(d)); });
+        dialogs.Picture(dialogId, prepare);
+    }
+    frame->DispatchCommand(CMD_PERIODS);
+    return dialogs.Image();
+}
+
+// The period split of a new standard data set with two periods entered.
+QImage PeriodSplitShot() {
+    std::error_code ec;
+    const fs::path folder = ScratchRoot() / "split";
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    g_settings.g_edition = 3;
+    std::string failure;
+    if (!WriteStandardData(StandardDataFolder(), folder, {4, 4, 4}, kNamingDigits, failure)) return {};
+    CPeriodSplitDlg dialog(nullptr, folder);
+    SplitModel& model = dialog.Model();
+    const int first = InsertSplitPeriod(model, NewSplitPeriodRow(model, {2027, 4, 1}, {2027, 7, 31}));
+    const int second = InsertSplitPeriod(model, NewSplitPeriodRow(model, {2027, 9, 1}, {2028, 3, 31}));
+    static_cast<void>(SetWeeks(model, 15, first));
+    static_cast<void>(SetWeeks(model, 20, second));
+    for (int n = 0; n < 12; ++n) {
+        const int annual = GetSplitUnits(model, 1, n, 0);
+        static_cast<void>(SetSplitUnits(model, annual / 35, 1, n, first));
+        static_cast<void>(SetSplitUnits(model, annual / 35 + (n % 3 == 0 ? 1 : 0), 1, n, second));
+    }
+    dialog.ShowGroup(1);
+    dialog.Grid().Select(3, 2);
+    return Grab(dialog);
+}
+
+QImage PeriodEntryShot() {
+    CPeriodEntryDlg dialog(nullptr, {2027, 9, 1}, {2027, 12, 22}, true);
+    return Grab(dialog);
+}
+
+QImage NewDataShot() {
+    g_settings.g_edition = 3;
+    CNewDataDlg dialog(nullptr, "/home/school/timetable");
+    SetDlgItemText(&dialog, CNewDataDlg::kTitleEdit, QStringLiteral("令和9年度 時間割"));
+    SetDlgItemText(&dialog, CNewDataDlg::kFolderEdit, QStringLiteral("2027"));
+    return Grab(dialog);
+}
+
+QImage StandardClassShot() {
+    CStandardClassDlg dialog(nullptr);
+    return Grab(dialog);
+}
+
+// A page of the wizard, on its own (no program: the step opens no screen).
+QImage WizardShot(int step) {
+    g_settings.g_edition = 3;
+    g_settings.g_wizardAtStart = 1;
+    CWizardDlg wizard(nullptr);
+    wizard.ShowStep(step);
+    if (step == 0) wizard.Scroll(3);
+    return Grab(wizard);
+}
+
+QImage ImportExportShot() {
+    CImportExportDlg dialog(nullptr);
+    dialog.SetFolder("/home/school/shared/rooms-by-tanaka");
+    CheckDlgButton(&dialog, CImportExportDlg::kCheckIds[kSharedGradesClasses], true);
+    CheckDlgButton(&dialog, CImportExportDlg::kCheckIds[kSharedRooms], true);
+    return Grab(dialog);
+}
+
 // ---- Plan and actual, part two ----
 
 // The junior-high demo after automatic creation, with four coloured units of the third teacher's
@@ -1470,6 +1569,32 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-201-school-info", ScreenShot(32770)},
         {"screen-201-school-info-fixed", ScreenShot(32770, FixedTwoWeekDemo)},
         {"school-info-dialog", SchoolInfoDialogShot},
+        {"period-list", [] { return PeriodListShot(CPeriodListDlg::kDialogId); }},
+        {"period-dates-dialog",
+         [] {
+             return PeriodListShot(
+                 CPeriodDatesDlg::kDialogId,
+                 [](CPeriodListDlg& list) {
+                     list.Select(2);
+                     ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+                 });
+         }},
+        {"period-mode-dialog",
+         [] {
+             return PeriodListShot(CPeriodModeDlg::kDialogId,
+                                   [](CPeriodListDlg& list) { ClickDlgButton(&list, CPeriodListDlg::kChangeId); });
+         }},
+        {"period-split-dialog", PeriodSplitShot},
+        {"period-entry-dialog", PeriodEntryShot},
+        {"new-data-dialog", NewDataShot},
+        {"standard-class-dialog", StandardClassShot},
+        {"import-export-dialog", ImportExportShot},
+        {"wizard-00", [] { return WizardShot(0); }}, {"wizard-01", [] { return WizardShot(1); }},
+        {"wizard-02", [] { return WizardShot(2); }}, {"wizard-03", [] { return WizardShot(3); }},
+        {"wizard-04", [] { return WizardShot(4); }}, {"wizard-05", [] { return WizardShot(5); }},
+        {"wizard-06", [] { return WizardShot(6); }}, {"wizard-07", [] { return WizardShot(7); }},
+        {"wizard-08", [] { return WizardShot(8); }}, {"wizard-09", [] { return WizardShot(9); }},
+        {"wizard-10", [] { return WizardShot(10); }}, {"wizard-11", [] { return WizardShot(11); }},
         {"env-settings-dialog", EnvSettingsDialogShot},
         {"subject-picker-dialog", SubjectPickerShot},
         {"subject-attribute-dialog", SubjectAttributeShot},

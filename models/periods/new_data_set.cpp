@@ -1,0 +1,246 @@
+#include "models/periods/new_data_set.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <system_error>
+
+#include "data/files/class_room_file.h"
+#include "data/files/code_dict_file.h"
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/files/replace_file.h"
+#include "data/state.h"
+#include "models/periods/written_files.h"
+
+namespace {
+
+// The templates of the standard data and the data files they become, with the message of a copy
+// that fails.
+struct TemplateCopy {
+    const char* templateBase;
+    const char* dataBase;
+    const char* failure;
+};
+constexpr TemplateCopy kTemplateCopies[] = {
+    {"KLMLCOS0", "KLMLCOB0", "科目情報ファイルが作成できませんでした。"},
+    {"KLMATRS0", "KLMATRB0", "属性情報ファイルが作成できませんでした。"},
+    {"KLMROMS0", "KLMROMB0", "教室情報ファイルが作成できませんでした。"},
+    {"KLMGRAS0", "KLMGRAB0", "学年情報ファイルが作成できませんでした。"},
+    {"KLMSBJS0", "KLMSBJB0", "教科情報ファイルが作成できませんでした。"},
+    {"KLMMEES0", "KLMMEEB0", "会議情報ファイルが作成できませんでした。"},
+    {"Klmylns0", "klmylnb0", "年間単位数情報ファイルが作成できませんでした。"},
+};
+constexpr char kClassFailure[] = "クラス情報ファイルが作成できませんでした。";
+
+std::string Upper(std::string text) {
+    for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool StartsWithNoCase(const std::string& line, const std::string& marker) {
+    return line.size() >= marker.size() && Upper(line.substr(0, marker.size())) == Upper(marker);
+}
+
+// A data file of a data set in a folder: KLM*.DAT in any case.
+bool HoldsDataFiles(const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = Upper(entry.path().filename().string());
+        if (name.size() >= 7 && name.compare(0, 3, "KLM") == 0 && name.compare(name.size() - 4, 4, ".DAT") == 0)
+            return true;
+    }
+    return false;
+}
+
+// A Shift-JIS field of width bytes: text, then blanks.
+template <std::size_t N>
+void Fill(char (&field)[N], const std::string& text) {
+    std::memset(field, ' ', N);
+    std::memcpy(field, text.data(), std::min(N, text.size()));
+}
+
+// Full-width digits (０ = 82 4F) and letters (Ａ = 82 60), the full-width minus (－ = 81 7C).
+std::string WideDigit(int digit) { return {char(0x82), char(0x4F + digit)}; }
+std::string WideLetter(int index) { return {char(0x82), char(0x60 + index)}; }
+const std::string kWideMinus{char(0x81), char(0x7C)};
+
+// Copies the template templateBase.DAT (its name in any case) as dataFolder/dataBase.DAT, byte for
+// byte; false when the template cannot be read or the copy cannot be written.
+bool CopyTemplateFile(WrittenFiles& written, const fs::path& templateFolder, const fs::path& dataFolder,
+                  const std::string& templateBase, const std::string& dataBase) {
+    std::string bytes;
+    if (!ReadWholeFile(ResolveExistingPath(templateFolder, templateBase + ".DAT"), bytes)) return false;
+    return written.Write(ResolveExistingPath(dataFolder, dataBase + ".DAT"), bytes);
+}
+
+std::string Crlf(const std::string& line) { return line + "\r\n"; }
+
+std::string ClassFileBytes(const std::vector<StandardClass>& classes) {
+    std::string bytes = Crlf(DataFileHeaderLine(g_settings.g_fileFormatType));
+    for (const StandardClass& c : classes) {
+        ClassRec record{};
+        std::memcpy(record.code, c.entry.code, sizeof record.code);
+        std::memcpy(record.gradeCode, c.gradeCode, sizeof record.gradeCode);
+        char line[512] = {};
+        const int length = FormatClassLine(record, line);
+        bytes += Crlf(std::string(line, std::size_t(std::max(length, 0))));
+    }
+    return bytes;
+}
+
+// The template dictionary with the class entries in place of its C lines, at their sorted place
+// (before the first entry whose code sorts after the classes'), the none entry of classes last.
+std::string CodeDictionaryBytes(const std::string& templateBytes, const std::vector<StandardClass>& classes) {
+    std::vector<std::string> classLines;
+    for (const StandardClass& c : classes) classLines.push_back(FormatCodeDictLine(c.entry));
+    CodeDictRec none{};
+    Fill(none.code, "C999999999");
+    Fill(none.name, std::string("   ") + char(0x81) + char(0x96));  // "   ＊"
+    Fill(none.abbreviation, "");
+    classLines.push_back(FormatCodeDictLine(none));
+
+    const std::vector<std::string> lines = TextLines(templateBytes);
+    std::string bytes;
+    bool inserted = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string& line = lines[i];
+        if (i == 0) {  // the header line
+            bytes += Crlf(line);
+            continue;
+        }
+        if (!line.empty() && line[0] == 'C') continue;
+        if (!inserted && !line.empty() && line[0] != ' ' && static_cast<unsigned char>(line[0]) > 'C') {
+            for (const std::string& c : classLines) bytes += Crlf(c);
+            inserted = true;
+        }
+        bytes += Crlf(line);
+    }
+    if (!inserted)
+        for (const std::string& c : classLines) bytes += Crlf(c);
+    return bytes;
+}
+
+}  // namespace
+
+fs::path FindStandardDataFolder(const fs::path& programFolder) {
+    const fs::path beside = programFolder / kStandardDataFolderName;
+    const fs::path installed = programFolder.parent_path() / "share" / "kelmor" / kStandardDataFolderName;
+    for (const fs::path& folder : {beside, installed})
+        if (FileExists(ResolveExistingPath(folder, kDialogTextFileName)) ||
+            FileExists(ResolveExistingPath(folder, "KLMCODS0.DAT")))
+            return folder;
+    return beside;
+}
+
+std::string DialogTextSection(const fs::path& folder, const std::string& startMarker, const std::string& endMarker) {
+    std::string bytes;
+    if (!ReadWholeFile(ResolveExistingPath(folder, kDialogTextFileName), bytes)) return {};
+    std::string text;
+    bool inside = false;
+    for (const std::string& line : TextLines(bytes)) {
+        if (!inside) {
+            inside = StartsWithNoCase(line, startMarker);
+            continue;
+        }
+        if (StartsWithNoCase(line, endMarker)) return text;
+        text += Crlf(line);
+    }
+    return text;
+}
+
+std::string NewDataFolderRefusal(const fs::path& target, const std::string& folderName, fs::path& folder) {
+    if (target.empty()) return "対象ディレクトリが指定されていません。";
+    if (!folderName.empty()) {
+        const fs::path name(folderName);
+        if (folderName.find_first_of("/\\:") != std::string::npos || name.has_root_path() || folderName == "." ||
+            folderName == ".." || name.filename() != name)
+            return "フォルダ名には、フォルダの名前をひとつだけ入力してください。";
+    }
+    folder = folderName.empty() ? target : target / folderName;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (fs::exists(status) && !fs::is_directory(status)) return "ﾃﾞｨﾚｸﾄﾘの作成はできません。";
+    if (fs::is_directory(status) && HoldsDataFiles(folder)) return "翠環のデータが存在します。";
+    return {};
+}
+
+bool CreateNewDataFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(fs::symlink_status(folder, error))) return true;
+    return fs::create_directory(folder, error) && !error;
+}
+
+std::string StandardClassRefusal(const ClassCounts& counts, int naming) {
+    const int perGrade = naming == kNamingLetters ? 26 : 99;
+    int total = 0;
+    for (int count : counts) {
+        if (count < 0) return "クラス数には、0以上の数を入力してください。";
+        total += count;
+    }
+    char text[128];
+    if (total > kNewDataClassCapacity) {
+        std::snprintf(text, sizeof text, "全クラス数は、%dクラス以内を設定してください。", kNewDataClassCapacity);
+        return text;
+    }
+    for (int count : counts)
+        if (count > perGrade) {
+            std::snprintf(text, sizeof text, "各学年のクラス数は、%dクラス以内を設定してください。", perGrade);
+            return text;
+        }
+    return {};
+}
+
+std::vector<StandardClass> StandardClasses(const ClassCounts& counts, int naming) {
+    std::vector<StandardClass> classes;
+    int number = 0;
+    for (int grade = 1; grade <= 3; ++grade) {
+        for (int n = 1; n <= std::max(counts[std::size_t(grade - 1)], 0); ++n) {
+            StandardClass c{};
+            char field[16];
+            std::snprintf(field, sizeof field, "C%09d", ++number);
+            Fill(c.entry.code, field);
+            std::snprintf(field, sizeof field, "G00000000%d", grade);
+            Fill(c.gradeCode, field);
+            std::string name = WideDigit(grade) + kWideMinus, abbreviation;
+            if (naming == kNamingLetters) {
+                name += WideLetter(n - 1);
+                abbreviation = std::to_string(grade) + "-" + char('A' + n - 1);
+            } else if (n < 10) {
+                name += WideDigit(n);
+                abbreviation = std::to_string(grade) + "-" + std::to_string(n);
+            } else {
+                name += std::to_string(n);
+                abbreviation = std::to_string(grade) + std::to_string(n);
+            }
+            Fill(c.entry.name, name);
+            Fill(c.entry.abbreviation, abbreviation);
+            classes.push_back(c);
+        }
+    }
+    return classes;
+}
+
+bool WriteStandardData(const fs::path& templateFolder, const fs::path& dataFolder, const ClassCounts& counts,
+                       int naming, std::string& failure) {
+    failure.clear();
+    if (WritingSwitchedOff()) return true;
+    WrittenFiles written;
+    auto fail = [&](const char* message) {
+        written.Undo();
+        failure = message;
+        return false;
+    };
+    for (const TemplateCopy& copy : kTemplateCopies)
+        if (!CopyTemplateFile(written, templateFolder, dataFolder, copy.templateBase, copy.dataBase))
+            return fail(copy.failure);
+    const std::vector<StandardClass> classes = StandardClasses(counts, naming);
+    if (!written.Write(ResolveExistingPath(dataFolder, "KLMCLAB0.DAT"), ClassFileBytes(classes)))
+        return fail(kClassFailure);
+    std::string dictionary;
+    if (!ReadWholeFile(ResolveExistingPath(templateFolder, "KLMCODS0.DAT"), dictionary)) return fail(kClassFailure);
+    if (!written.Write(ResolveExistingPath(dataFolder, "KLMCODB0.DAT"), CodeDictionaryBytes(dictionary, classes)))
+        return fail(kClassFailure);
+    return true;
+}

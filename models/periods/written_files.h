@@ -1,0 +1,29 @@
+#pragma once
+// What the file steps of the new data set and the period split share: the lines of a text file,
+// and the files one run writes, put back as they were when the run fails.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// The lines of a text (CR LF or LF), without their ends.
+std::vector<std::string> TextLines(const std::string& bytes);
+
+class WrittenFiles {
+public:
+    // Writes bytes as the whole of path through a temporary file, remembering what stood there.
+    [[nodiscard]] bool Write(const fs::path& path, const std::string& bytes);
+    // Remembers what stands at path before another writer writes it.
+    void Before(const fs::path& path);
+    // Every file written put back (removed when it was not there), its .BAK and temporary file too.
+    void Undo();
+
+private:
+    struct Kept {
+        fs::path path;
+        bool existed;
+        std::string bytes;
+    };
+    std::vector<Kept> kept_;
+};

@@ -1,0 +1,35 @@
+#pragma once
+// The steps of the set-up wizard (ウィザード): the start page and eleven steps, each with its title
+// and explanation and the menu command that opens its screen; the moves of 戻る and 次へ and the
+// scrolling of an explanation taller than its area.
+#include <string>
+
+inline constexpr int kWizardStartPage = 0;
+inline constexpr int kWizardLastStep = 11;
+// A step that saves the timetable through the timetable file dialog in place of a command.
+inline constexpr int kWizardSaveTimetable = -1;
+
+struct WizardStep {
+    const char* title;        // UTF-8
+    const char* explanation;  // UTF-8, lines separated by "\n"
+    int command;              // the menu command posted, 0 none, kWizardSaveTimetable
+};
+
+// The step (0 the start page, 1 to 11); the explanation of the senior-high level where it differs.
+WizardStep WizardStepOf(int step, bool seniorHigh);
+// 戻る (414): from the start page to step 1, from step 1 back to the start page, else one back.
+int WizardBack(int step);
+// 次へ (415): from the start page to the stored step when it is one of 1 to 11 (else step 1), else
+// one on (never past the last step).
+int WizardNext(int step, int resumeStep);
+
+// The scroll range of an explanation picture of height h in an area of height a (0 when it fits,
+// never below 0) and the y at which it is drawn (centred in the area when it fits).
+struct WizardScroll {
+    int maximum = 0;
+    int drawY = 0;
+};
+WizardScroll WizardScrollOf(int pictureHeight, int areaTop, int areaHeight);
+// The offset after a scroll request: kind 0 line up, 1 line down, 2 page up, 3 page down, 4 to the
+// thumb, 6 top, 7 bottom (the scroll-bar codes), kept within 0 .. maximum.
+int WizardScrollOffset(int offset, int kind, int thumb, int maximum);

@@ -1,0 +1,166 @@
+// A new data set: the folder it is made in, the standard classes named and coded byte for byte, and
+// the standard data written from the shipped templates, all or nothing.
+#include "models/periods/new_data_set.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include "data/files/file_util.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+fs::path ShippedStandardData() { return fs::path(KELMOR_SOURCE_DIR) / kStandardDataFolderName; }
+
+std::string Field(const char* bytes, std::size_t size) { return std::string(bytes, size); }
+
+TEST(NewDataSet, ClassCountsAreRefusedWithTheirLimit) {
+    struct Case {
+        ClassCounts counts;
+        int naming;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {{34, 33, 33}, kNamingDigits, ""},
+        {{34, 34, 33}, kNamingDigits, "全クラス数は、100クラス以内を設定してください。"},
+        {{26, 26, 26}, kNamingLetters, ""},
+        {{27, 1, 1}, kNamingLetters, "各学年のクラス数は、26クラス以内を設定してください。"},
+        {{100, 0, 0}, kNamingDigits, "各学年のクラス数は、99クラス以内を設定してください。"},
+        {{60, 60, -30}, kNamingDigits, "クラス数には、0以上の数を入力してください。"},
+        {{0, 0, 0}, kNamingDigits, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StandardClassRefusal(c.counts, c.naming), c.refusal)
+            << c.counts[0] << "+" << c.counts[1] << "+" << c.counts[2];
+}
+
+TEST(NewDataSet, ClassesAreNamedAndCodedByteForByte) {
+    const auto digits = StandardClasses({4, 12, 4}, kNamingDigits);
+    ASSERT_EQ(digits.size(), 20u);
+    EXPECT_EQ(Field(digits[0].entry.code, 10), "C000000001");
+    EXPECT_EQ(Field(digits[0].entry.name, 10), "\x82\x50\x81\x7c\x82\x50    ");  // １－１
+    EXPECT_EQ(Field(digits[0].entry.abbreviation, 5), "1-1  ");
+    EXPECT_EQ(Field(digits[0].gradeCode, 10), "G000000001");
+    const StandardClass& twelve = digits[4 + 11];  // grade 2, class 12
+    EXPECT_EQ(Field(twelve.entry.code, 10), "C000000016");
+    EXPECT_EQ(Field(twelve.entry.name, 10), "\x82\x51\x81\x7c" "12    ");  // ２－12
+    EXPECT_EQ(Field(twelve.entry.abbreviation, 5), "212  ");
+    EXPECT_EQ(Field(twelve.gradeCode, 10), "G000000002");
+
+    const auto letters = StandardClasses({1, 1, 2}, kNamingLetters);
+    ASSERT_EQ(letters.size(), 4u);
+    EXPECT_EQ(Field(letters[3].entry.name, 10), "\x82\x52\x81\x7c\x82\x61    ");  // ３－Ｂ
+    EXPECT_EQ(Field(letters[3].entry.abbreviation, 5), "3-B  ");
+    EXPECT_EQ(Field(letters[3].entry.code, 10), "C000000004");
+}
+
+TEST(NewDataSet, FolderRefusals) {
+    TempDir dir;
+    fs::create_directories(dir / "used");
+    WriteBytes(dir / "used" / "KLMBAS00.DAT", "x");
+    fs::create_directories(dir / "half");
+    WriteBytes(dir / "half" / "klmcodb0.dat", "x");
+    fs::create_directories(dir / "other");
+    WriteBytes(dir / "other" / "notes.txt", "x");
+    WriteBytes(dir / "plain", "x");
+    struct Case {
+        const char* name;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"new", ""},
+        {"other", ""},
+        {"used", "翠環のデータが存在します。"},
+        {"half", "翠環のデータが存在します。"},
+        {"plain", "ﾃﾞｨﾚｸﾄﾘの作成はできません。"},
+        {"a/b", "フォルダ名には、フォルダの名前をひとつだけ入力してください。"},
+        {"..", "フォルダ名には、フォルダの名前をひとつだけ入力してください。"},
+        {"/tmp", "フォルダ名には、フォルダの名前をひとつだけ入力してください。"},
+    };
+    for (const Case& c : cases) {
+        fs::path folder;
+        EXPECT_EQ(NewDataFolderRefusal(dir.path(), c.name, folder), c.refusal) << c.name;
+        if (*c.refusal == '\0') {
+            EXPECT_EQ(folder, dir.path() / c.name);
+        }
+    }
+    fs::path folder;
+    EXPECT_EQ(NewDataFolderRefusal(dir / "used", "", folder), "翠環のデータが存在します。");
+    ASSERT_EQ(NewDataFolderRefusal(dir.path(), "new", folder), "");
+    EXPECT_TRUE(CreateNewDataFolder(folder));
+    EXPECT_TRUE(fs::is_directory(folder));
+}
+
+TEST(NewDataSet, StandardDataLoadAsADataSetWithTheClasses) {
+    TempDir dir;
+    ResetAllState();
+    std::string failure;
+    ASSERT_TRUE(WriteStandardData(ShippedStandardData(), dir.path(), {2, 1, 3}, kNamingLetters, failure)) << failure;
+    for (const char* name : {"KLMLCOB0.DAT", "KLMATRB0.DAT", "KLMROMB0.DAT", "KLMGRAB0.DAT", "KLMSBJB0.DAT",
+                             "KLMMEEB0.DAT", "klmylnb0.DAT", "KLMCLAB0.DAT", "KLMCODB0.DAT"})
+        EXPECT_TRUE(fs::exists(dir / name)) << name;
+    // The template dictionary's own class line gives way to the classes, in code order.
+    const std::string dictionary = ReadBytes(dir / "KLMCODB0.DAT");
+    const std::size_t first = dictionary.find("C000000001,");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(dictionary.find("A999999999"), first);
+    EXPECT_LT(first, dictionary.find("C000000006,"));
+    EXPECT_LT(dictionary.find("C000000006,"), dictionary.find("C999999999,"));
+    EXPECT_LT(dictionary.find("C999999999,"), dictionary.find("G000000001,"));
+    EXPECT_EQ(dictionary.find("C999999999,", dictionary.find("C999999999,") + 1), std::string::npos);
+
+    // With the school's basic settings (which the school information dialog writes) the folder
+    // loads as a data set, every line of every file read.
+    fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs" / "KLMBAS00.DAT", dir / "KLMBAS00.DAT");
+    std::vector<DataFileReport> reports;
+    ASSERT_EQ(LoadDataFolder(dir.path(), 3, [&](const DataFileReport& r) { reports.push_back(r); }), 0);
+    for (const DataFileReport& r : reports) EXPECT_EQ(r.damagedLines, 0) << "file " << r.number;
+    EXPECT_EQ(g_store.g_classCount, 6);
+}
+
+TEST(NewDataSet, AFailureLeavesNothingWritten) {
+    TempDir templates, data;
+    for (const auto& entry : fs::directory_iterator(ShippedStandardData()))
+        fs::copy_file(entry.path(), templates / entry.path().filename().string());
+    ResetAllState();
+    std::string failure;
+    fs::remove(templates / "KLMMEES0.DAT");
+    EXPECT_FALSE(WriteStandardData(templates.path(), data.path(), {4, 4, 4}, kNamingDigits, failure));
+    EXPECT_EQ(failure, "会議情報ファイルが作成できませんでした。");
+    EXPECT_TRUE(fs::is_empty(data.path()));
+
+    WriteBytes(templates / "KLMMEES0.DAT", ReadBytes(ShippedStandardData() / "KLMMEES0.DAT"));
+    TestFileFaults().failRename = 7;  // the class file, after the seven templates
+    EXPECT_FALSE(WriteStandardData(templates.path(), data.path(), {4, 4, 4}, kNamingDigits, failure));
+    TestFileFaults().Reset();
+    EXPECT_EQ(failure, "クラス情報ファイルが作成できませんでした。");
+    EXPECT_TRUE(fs::is_empty(data.path()));
+
+    fs::create_directories(data / "locked");
+    fs::permissions(data / "locked", fs::perms::owner_read | fs::perms::owner_exec);
+    if (::access((data / "locked").c_str(), W_OK) != 0) {  // not when the tests run as root
+        EXPECT_FALSE(WriteStandardData(templates.path(), data / "locked", {4, 4, 4}, kNamingDigits, failure));
+        EXPECT_EQ(failure, "科目情報ファイルが作成できませんでした。");
+    }
+    fs::permissions(data / "locked", fs::perms::owner_all);
+}
+
+TEST(NewDataSet, ATemplateDictionaryWithoutClassLinesStillGetsTheClasses) {
+    TempDir templates, data;
+    for (const auto& entry : fs::directory_iterator(ShippedStandardData()))
+        fs::copy_file(entry.path(), templates / entry.path().filename().string());
+    WriteBytes(templates / "KLMCODS0.DAT", "* KELMOR/2-DATA-FILE-TYPE=G\r\nA999999999,          ,     \r\n");
+    ResetAllState();
+    std::string failure;
+    ASSERT_TRUE(WriteStandardData(templates.path(), data.path(), {1, 0, 0}, kNamingDigits, failure));
+    EXPECT_EQ(ReadBytes(data / "KLMCODB0.DAT"),
+              "* KELMOR/2-DATA-FILE-TYPE=G\r\nA999999999,          ,     \r\n"
+              "C000000001,\x82\x50\x81\x7c\x82\x50    ,1-1  \r\n"
+              "C999999999,   \x81\x96     ,     \r\n");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The period split: subjects grouped by grade, totals of units x weeks, periods kept in date
+// order and free of overlaps, and the folders and the period list it writes, a failed period taken
+// back while the others are written.
+#include "models/periods/period_split.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "data/files/file_util.h"
+#include "data/files/subject_name_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/periods/new_data_set.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+SplitDate D(int month, int day) { return {month < 4 ? 2025 : 2024, month, day}; }
+
+class PeriodSplit : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllState();
+        std::string failure;
+        ASSERT_TRUE(WriteStandardData(fs::path(KELMOR_SOURCE_DIR) / kStandardDataFolderName, dir_.path(), {2, 2, 2},
+                                      kNamingDigits, failure));
+        fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs" / "KLMBAS00.DAT", dir_ / "KLMBAS00.DAT");
+        LoadSplitSubjects(model_, dir_.path());
+        ASSERT_EQ(LoadSplitAnnualUnits(model_, dir_.path()), 1);
+        FillAnnualRowFromTable(model_);
+    }
+    int AddPeriod(SplitDate start, SplitDate end, int weeks) {
+        const int row = InsertSplitPeriod(model_, NewSplitPeriodRow(model_, start, end));
+        EXPECT_TRUE(SetWeeks(model_, weeks, row));
+        return row;
+    }
+    // The units of a subject code in a folder's subject-name file.
+    int UnitsIn(const fs::path& folder, const char* code) {
+        ResetAllState();
+        g_store.g_subjectNames.assign(64, SubjectNameRec{});
+        EXPECT_GE(LoadSubjectNames(folder, kSubjectNameFileBase), 0);
+        for (int i = 0; i < g_store.g_subjectNameCount; ++i)
+            if (std::memcmp(g_store.g_subjectNames[std::size_t(i)].code, code, 10) == 0)
+                return g_store.g_subjectNames[std::size_t(i)].units;
+        return -1;
+    }
+
+    TempDir dir_;
+    SplitModel model_;
+};
+
+TEST_F(PeriodSplit, SubjectsAreGroupedByGradeWithTheirAnnualUnits) {
+    // 12 subjects in each grade; the placeholder L999999999 is in no group.
+    for (int g = 1; g <= 3; ++g) EXPECT_EQ(model_.groups[std::size_t(g - 1)].size(), 12u);
+    EXPECT_EQ(model_.subjects.size(), 37u);
+    EXPECT_EQ(GetSubjectIndex(model_, 1, 12), -1);
+    // 国語 of grade 1: 4 units a week, 140 a year.
+    EXPECT_EQ(GetSplitUnits(model_, 1, 0, 0), 140);
+    AnnualUnitRec entry;
+    ASSERT_TRUE(GetSubjectAnnualUnit(model_, 1, 0, entry));
+    EXPECT_EQ(entry.referenceMin, 140);
+    EXPECT_EQ(GetGroupSum(model_, 1, 0), 35 * (4 + 3 + 4 + 3 + 1 + 1 + 3 + 2 + 4 + 1 + 1 + 2));
+}
+
+TEST_F(PeriodSplit, TotalsWeighUnitsByWeeksAndLimitsHold) {
+    const int first = AddPeriod(D(4, 1), D(7, 31), 10);
+    const int second = AddPeriod(D(9, 1), D(3, 31), 25);
+    ASSERT_TRUE(SetSplitUnits(model_, 2, 1, 0, first));
+    ASSERT_TRUE(SetSplitUnits(model_, 1, 1, 0, second));
+    EXPECT_EQ(GetSubjectTotal(model_, 1, 0), 45);
+    EXPECT_EQ(GetGroupSum(model_, 1, first), 2);
+    EXPECT_FALSE(SetSplitUnits(model_, -1, 1, 0, first));
+    EXPECT_FALSE(SetSplitUnits(model_, 100, 1, 0, first));
+    EXPECT_TRUE(SetSplitUnits(model_, 999, 1, 0, 0));
+    EXPECT_FALSE(SetSplitUnits(model_, 1000, 1, 0, 0));
+    EXPECT_FALSE(SetWeeks(model_, 0, first));
+    EXPECT_FALSE(SetWeeks(model_, 100, first));
+    EXPECT_FALSE(RemoveSplitPeriod(model_, 0));
+    EXPECT_TRUE(RemoveSplitPeriod(model_, first));
+    EXPECT_EQ(GetSubjectTotal(model_, 1, 0), 25);
+}
+
+TEST_F(PeriodSplit, PeriodsStayInDateOrderAndOverlapsAreFound) {
+    AddPeriod(D(9, 1), D(12, 31), 1);
+    AddPeriod(D(4, 1), D(5, 31), 1);
+    AddPeriod(D(4, 1), D(7, 31), 1);  // same start, later end: before 4/1-5/31
+    AddPeriod(D(1, 8), D(3, 31), 1);
+    std::vector<std::string> order;
+    for (std::size_t r = 1; r < model_.rows.size(); ++r) order.push_back(SplitPeriodText(model_.rows[r]));
+    EXPECT_EQ(order, (std::vector<std::string>{"4/1-7/31", "4/1-5/31", "9/1-12/31", "1/8-3/31"}));
+    struct Case {
+        SplitDate start, end;
+        int skipped;
+        bool free;
+    };
+    const Case cases[] = {
+        {D(10, 1), D(10, 31), -1, true},   // nested in 9/1-12/31
+        {D(9, 1), D(12, 31), -1, false},   // identical
+        {D(9, 1), D(12, 31), 3, true},     // identical to the row skipped
+        {D(11, 1), D(1, 31), -1, false},   // partly overlapping
+        {D(8, 1), D(8, 31), -1, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CheckSplitPeriod(model_, c.start, c.end, c.skipped), c.free) << c.start.month << "/" << c.start.day;
+}
+
+TEST_F(PeriodSplit, TwoPeriodsAreWrittenWithTheirUnitsAndTheList) {
+    const int first = AddPeriod(D(4, 1), D(7, 31), 15);
+    const int second = AddPeriod(D(9, 1), D(3, 31), 20);
+    ASSERT_TRUE(SetSplitUnits(model_, 5, 1, 0, first));
+    ASSERT_TRUE(SetSplitUnits(model_, 3, 1, 0, second));
+    std::vector<int> written, failed;
+    ASSERT_TRUE(WriteSplitPeriods(model_, dir_.path(), written, failed));
+    EXPECT_EQ(written, (std::vector<int>{1, 2}));
+    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0401,0731,\r\n03,0901,0331,\r\n");
+    for (const char* folder : {"04010731", "09010331"}) {
+        for (const char* name : {"KLMBAS00.DAT", "KLMCODB0.DAT", "KLMCLAB0.DAT", "KLMGRAB0.DAT", "KLMROMB0.DAT",
+                                 "KLMSBJB0.DAT", "KLMMEEB0.DAT", "KLMATRB0.DAT"})
+            EXPECT_EQ(ReadBytes(ResolveExistingPath(dir_ / folder, name)), ReadBytes(dir_ / name)) << folder << "/" << name;
+        EXPECT_FALSE(fs::exists(dir_ / folder / "KLMLESB0.DAT"));
+    }
+    EXPECT_EQ(UnitsIn(dir_ / "04010731", "L000001001"), 5);
+    EXPECT_EQ(UnitsIn(dir_ / "09010331", "L000001001"), 3);
+    EXPECT_EQ(UnitsIn(dir_ / "09010331", "L000002001"), 0);
+    EXPECT_EQ(UnitsIn(dir_.path(), "L000001001"), 4) << "the whole year's file keeps its units";
+}
+
+TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
+    AddPeriod(D(4, 1), D(7, 31), 15);
+    AddPeriod(D(9, 1), D(3, 31), 20);
+    WriteBytes(dir_ / "04010731", "not a folder");
+    std::vector<int> written, failed;
+    EXPECT_FALSE(WriteSplitPeriods(model_, dir_.path(), written, failed));
+    EXPECT_EQ(failed, std::vector<int>{1});
+    EXPECT_EQ(written, std::vector<int>{2});
+    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0901,0331,\r\n");
+    EXPECT_EQ(ReadBytes(dir_ / "04010731"), "not a folder");
+
+    // A write that fails inside a period takes back what that period wrote.
+    fs::remove(dir_ / "04010731");
+    fs::remove_all(dir_ / "09010331");
+    TestFileFaults().failRename = 9;   // the second period's first copy (8 copies and the subject names before it)
+    EXPECT_FALSE(WriteSplitPeriods(model_, dir_.path(), written, failed));
+    TestFileFaults().Reset();
+    EXPECT_EQ(written, std::vector<int>{1});
+    EXPECT_EQ(failed, std::vector<int>{2});
+    EXPECT_FALSE(fs::exists(dir_ / "09010331"));
+}
+
+TEST_F(PeriodSplit, TheAnnualRowAloneWritesNothing) {
+    std::vector<int> written, failed;
+    ASSERT_TRUE(WriteSplitPeriods(model_, dir_.path(), written, failed));
+    EXPECT_TRUE(written.empty());
+    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
+    EXPECT_FALSE(fs::exists(dir_ / "klmkik00.dat"));
+}
+
+}  // namespace

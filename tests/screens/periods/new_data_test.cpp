@@ -1,0 +1,121 @@
+// A new data set started from the data-setting dialog, end to end: the new folder, the standard
+// data with the classes named and coded, the school information, then the program on the new
+// school; cancelling the school information ends the program; folders that are refused.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/startup_dialog.h"
+#include "data/files/file_util.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "platform/dialog_items.h"
+#include "screens/basic/school_info_dialog.h"
+#include "screens/periods/new_data_dialogs.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+
+namespace {
+
+class NewData : public ::testing::Test {
+protected:
+    void SetUp() override {
+        kept_ = fs::current_path();
+        install_ = dir_ / "install";
+        fs::copy(DemoFolder(), install_, fs::copy_options::recursive);
+        dialogs_.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kNewButton);
+    }
+    void TearDown() override {
+        app_.reset();
+        fs::current_path(kept_);  // the program works in its installation folder
+    }
+    // Starts the program (the data-setting dialog is answered with 新規).
+    int Start() {
+        StartupOptions options;
+        options.folder = install_;
+        options.splash = false;
+        options.acceptStartupDialog = false;
+        options.lockFile = dir_ / "instance.lock";
+        app_ = std::make_unique<CTimetableApp>(options);
+        return app_->InitInstance();
+    }
+    void NewFolder(const char* folder, const char* title = "新しい学校") {
+        dialogs_.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [=](CNewDataDlg& d) {
+            SetDlgItemText(&d, CNewDataDlg::kTitleEdit, QString::fromUtf8(title));
+            SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QString::fromUtf8(folder));
+            ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+        });
+    }
+    void Classes(int g1, int g2, int g3, bool letters) {
+        dialogs_.Answer<CStandardClassDlg>(CStandardClassDlg::kDialogId, [=](CStandardClassDlg& d) {
+            SetDlgItemText(&d, CStandardClassDlg::kCountEdits[0], QString::number(g1));
+            SetDlgItemText(&d, CStandardClassDlg::kCountEdits[1], QString::number(g2));
+            SetDlgItemText(&d, CStandardClassDlg::kCountEdits[2], QString::number(g3));
+            CheckDlgButton(&d, letters ? CStandardClassDlg::kLettersId : CStandardClassDlg::kDigitsId, true);
+            ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+        });
+    }
+
+    TempDir dir_;
+    fs::path kept_, install_;
+    ScriptedMessages messages_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<CTimetableApp> app_;
+};
+
+TEST_F(NewData, AStandardDataSetStartsTheProgramOnTheNewSchool) {
+    NewFolder("school2");
+    dialogs_.Answer<CStandardClassDlg>(CStandardClassDlg::kDialogId, [&](CStandardClassDlg& d) {
+        SetDlgItemText(&d, CStandardClassDlg::kCountEdits[1], "27");
+        CheckDlgButton(&d, CStandardClassDlg::kLettersId, true);
+        messages_.Answer(IDOK);  // 27 classes with letters: refused
+        ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+        SetDlgItemText(&d, CStandardClassDlg::kCountEdits[1], "3");
+        ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+    });
+    dialogs_.Press(CSchoolInfoDlg::kDialogId, CSchoolInfoDlg::kExecuteId);
+    messages_.Answer(IDNO);  // 期間分割を行いますか？
+    messages_.AllowUnexpected();
+    ASSERT_EQ(Start(), 1);
+    EXPECT_TRUE(messages_.Saw("各学年のクラス数は、26クラス以内を設定してください。"));
+    const fs::path school = install_ / "school2";
+    EXPECT_TRUE(fs::equivalent(g_settings.g_dataFolder, school));
+    for (const char* name : {"KLMBAS00.DAT", "KLMCLAB0.DAT", "KLMCODB0.DAT", "KLMLCOB0.DAT", "KLMEVTB0.DAT",
+                             "KLMLESB0.DAT", "KLMPIEB0.DAT"})
+        EXPECT_TRUE(fs::exists(ResolveExistingPath(school, name))) << name;
+    // 4 + 3 + 4 classes with letters, coded over all grades; the program holds them.
+    EXPECT_EQ(g_store.g_classCount, 11);
+    const std::string dictionary = ReadBytes(school / "KLMCODB0.DAT");
+    EXPECT_NE(dictionary.find("C000000006,\x82\x51\x81\x7c\x82\x61    ,2-B  "), std::string::npos);
+    EXPECT_NE(dictionary.find("C000000011,\x82\x52\x81\x7c\x82\x63    ,3-D  "), std::string::npos);
+}
+
+TEST_F(NewData, CancellingTheSchoolInformationEndsTheProgram) {
+    NewFolder("school3");
+    Classes(4, 4, 4, false);
+    dialogs_.Press(CSchoolInfoDlg::kDialogId, CSchoolInfoDlg::kQuitId);
+    messages_.Answer(IDYES);  // 終了してよろしいですか。
+    messages_.AllowUnexpected();
+    EXPECT_EQ(Start(), 0);
+    EXPECT_FALSE(fs::exists(install_ / "school3" / "KLMBAS00.DAT"));
+}
+
+TEST_F(NewData, FoldersHoldingDataOrNamedWithAPathAreRefused) {
+    dialogs_.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {
+        messages_.Answer(IDOK);
+        ClickDlgButton(&d, CNewDataDlg::kExecuteId);  // the installation folder itself holds data
+        SetDlgItemText(&d, CNewDataDlg::kFolderEdit, "a/b");
+        messages_.Answer(IDOK);
+        ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+        ClickDlgButton(&d, CNewDataDlg::kCancelId);
+    });
+    messages_.AllowUnexpected(IDYES);
+    EXPECT_EQ(Start(), 0);
+    ASSERT_GE(messages_.boxes().size(), 2u);
+    EXPECT_EQ(messages_.boxes()[0].text, "翠環のデータが存在します。");
+    EXPECT_EQ(messages_.boxes()[0].caption, "データ設定");
+    EXPECT_EQ(messages_.boxes()[1].text, "フォルダ名には、フォルダの名前をひとつだけ入力してください。");
+    EXPECT_FALSE(fs::exists(install_ / "a"));
+}
+
+}  // namespace
