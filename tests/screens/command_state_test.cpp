@@ -42,7 +42,7 @@ protected:
 
 TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_FALSE(Enabled(54321)) << "a command nobody handles";
-    EXPECT_FALSE(Enabled(CMD_EVENTS)) << "行事情報設定 is not built";
+    EXPECT_FALSE(Enabled(CMD_CURRICULUM)) << "カリキュラム表示 is not built";
     EXPECT_FALSE(Enabled(CMD_TERM_SETTINGS));
     EXPECT_FALSE(Enabled(CMD_PERIODS));
     EXPECT_FALSE(ButtonEnabled(kMainToolBarId, CMD_WIZARD));
