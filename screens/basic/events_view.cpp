@@ -10,6 +10,7 @@
 #include "data/periods/school_calendar.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "models/basic/event_calendar.h"
 #include "models/print/printer.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
@@ -404,6 +405,8 @@ bool CScr170v::OnScreenCommand(int id) {
         if (select.DoModal() != IDOK || select.kind < 0) return true;
         if (!ConfirmPrint(kCaption)) return true;
         printKind_ = select.kind;
+        // A month in which no event starts gives the list no page: nothing is printed.
+        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return true;
         PrintListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
         return true;
     }
@@ -411,6 +414,7 @@ bool CScr170v::OnScreenCommand(int id) {
         CEventPrintSelectDlg select(this, true, printKind_);
         if (select.DoModal() != IDOK || select.kind < 0) return true;
         printKind_ = select.kind;
+        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return true;
         PreviewListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
         return true;
     }

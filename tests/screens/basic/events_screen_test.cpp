@@ -234,5 +234,16 @@ TEST_F(EventsScreen, TheYearlyCalendarPrintsItsPagesAfterTheQuestion) {
     EXPECT_EQ(PdfPages(monthly), 12);
     const std::string monthlyText = RunProgram("pdftotext '" + monthly.string() + "' - 2>/dev/null").output;
     EXPECT_NE(monthlyText.find("修学旅行"), std::string::npos);
+
+    // The event list of August, in which no event starts, has no page: nothing is printed.
+    for (int k = 0; k < 4; ++k) view_->StepMonth(true);
+    ASSERT_EQ(view_->State().shownMonth, 8);
+    const fs::path list = out_ / "list.pdf";
+    QtPdfPrinterProvider listPrinter(QString::fromStdString(list.string()));
+    ScopedPrinterProvider useList(listPrinter);
+    choose(CEventPrintSelectDlg::kListId);
+    messages_.Answer(IDYES);
+    ASSERT_TRUE(frame().DispatchCommand(CMD_PRINT));
+    EXPECT_FALSE(fs::exists(list));
 }
 }  // namespace
