@@ -8,7 +8,9 @@
 #include "data/master/code_dict.h"
 #include "data/master/courses.h"
 #include "data/master/elective_groups.h"
+#include "data/master/lessons.h"
 #include "data/sjis_text.h"
+#include "data/state.h"
 #include "data/tables.h"
 #include "engine/cell_contents.h"
 #include "models/basic/cell_text.h"
@@ -108,4 +110,14 @@ bool RenameCourse(int head, const std::string& text) {
     }
     UserEdit edit;
     return SetCourse(head, record) == 0;
+}
+
+int SortLessonsByElectiveGroup() {
+    UserEdit edit;
+    const int result = SortLessonsByCodeField(5);
+    if (result != 0) return result;
+    g_flags.g_tableStructureChanged = 1;
+    g_flags.g_dataChangeLevel = std::max(g_flags.g_dataChangeLevel, 2);
+    g_store.g_lessonsDirty = 1;
+    return 0;
 }

@@ -25,3 +25,7 @@ int ToggleCourseMember(int head, int listRow);
 // The name dialog's 登録: the text (Shift-JIS) cut to 20 bytes without splitting a character and
 // blank-padded. A text of blanks only is refused with "コース名の作成に失敗しました。" and false.
 [[nodiscard]] bool RenameCourse(int head, const std::string& text);
+// 並べ替え of the course and student screens: the lesson table ordered by elective group (lessons
+// in no group first), each lesson with its continuation rows; the timetable store is relinked.
+// 0, or the sort's failure.
+[[nodiscard]] int SortLessonsByElectiveGroup();

@@ -105,12 +105,39 @@ int RegisterElectiveGroupSettings(int group, const std::string& name, const std:
     head.totalUnits = units;
     SetField(head.name, name);
     SetNthElectiveGroup(group, head);
-    DeleteElectiveGroupClasses(head.code);
+    (void)DeleteElectiveGroupClasses(head.code);
     for (int c : classes)
         if (AddElectiveGroupClass(d.g_classes[std::size_t(c)].code, head.code, int(classes.size())) != 0) break;
     g_store.g_electiveGroupsDirty = 1;
     g_store.g_electiveClassesDirty = 1;
     return 0;
+}
+
+bool RemoveElectiveGroupMember(int group, int member) {
+    ElectiveGroupRec head{};
+    if (GetNthElectiveGroup(group, head) <= 0 || member < 0 || member >= head.rowCount) return false;
+    UserEdit edit;
+    if (DeleteElectiveGroupMember(group, member) != 0) return false;
+    g_store.g_electiveGroupsDirty = 1;
+    return true;
+}
+
+bool DeleteElectiveGroupWithClasses(int group) {
+    ElectiveGroupRec head{};
+    if (GetNthElectiveGroup(group, head) <= 0) return false;
+    UserEdit edit;
+    (void)DeleteElectiveGroupClasses(head.code);
+    (void)DeleteElectiveGroup(group);
+    g_store.g_electiveGroupsDirty = 1;
+    g_store.g_electiveClassesDirty = 1;
+    return true;
+}
+
+void SortElectiveGroupList(int key, int order) {
+    UserEdit edit;
+    if (SortElectiveGroups(key, order) != 0) return;
+    g_store.g_electiveGroupsDirty = 1;
+    g_store.g_electiveClassesDirty = 1;
 }
 
 std::vector<int> ElectiveGroupListPages(int linesPerPage) {

@@ -31,6 +31,15 @@ bool ToggleElectiveJoinMark(int group, int slot);
 int RegisterElectiveGroupSettings(int group, const std::string& name, const std::string& unitsText,
                                   const std::vector<int>& markedClasses);
 
+// The detail screen's 削除: the member (0-based) of the group goes; false when there is none.
+bool RemoveElectiveGroupMember(int group, int member);
+// The list's 削除: the group with its member rows and its class entries (students keep their
+// choices of its lessons); false when there is no such group.
+bool DeleteElectiveGroupWithClasses(int group);
+// The list's column click: the groups ordered by name (0), member count (1) or unit count (2),
+// ascending (order 0) or descending (1).
+void SortElectiveGroupList(int key, int order);
+
 // The group list print: every group starts a page of its own and takes the pages its members need
 // at linesPerPage; the 0-based group of each page (as many entries as pages).
 std::vector<int> ElectiveGroupListPages(int linesPerPage);

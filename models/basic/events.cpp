@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "data/host/message_service.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -113,10 +114,52 @@ std::vector<int> SelectEventDay(EventScreen& screen, int day) {
     return events;
 }
 
+int ClickEventDay(EventScreen& screen, int day, std::vector<int>& several) {
+    several.clear();
+    if (Editing(screen) && screen.currentCell == kEventNameCell) return kEventDayIgnored;
+    screen.selectedDay = day;
+    FillEventCalendar(screen);
+    const int month = screen.shownMonth;
+    const int shownDay = screen.selectedDay + 1;
+    if (Editing(screen) && (screen.currentCell == kEventStartMonth || screen.currentCell == kEventStartDay)) {
+        screen.cells[kEventStartMonth] = TwoDigits(month);
+        screen.cells[kEventStartDay] = TwoDigits(shownDay);
+        screen.currentCell = kEventEndMonth;
+        screen.edited = 1;
+        return kEventDayDateTaken;
+    }
+    if (Editing(screen) && (screen.currentCell == kEventEndMonth || screen.currentCell == kEventEndDay)) {
+        screen.cells[kEventEndMonth] = TwoDigits(month);
+        screen.cells[kEventEndDay] = TwoDigits(shownDay);
+        screen.edited = 1;
+        return kEventDayDateTaken;
+    }
+    if (Editing(screen) && screen.edited) {
+        if (ShowMessage("行事が変更されています", "行事情報設定", MB_YESNO | MB_ICONQUESTION) != IDYES) return kEventDayKept;
+        screen.edited = 0;
+        screen.currentCell = kEventNoCell;
+        if (screen.editMode == kEventNew) {
+            EndEditing(screen);
+            screen.currentEvent = -1;
+        }
+    }
+    several = EventsCoveringDay(ShownDayNumber(screen, screen.selectedDay));
+    if (several.empty()) {
+        ClearEventPanel(screen);
+        screen.togglesShownOff = true;
+    } else if (several.size() == 1) {
+        ShowEvent(screen, several.front());
+    } else {
+        return kEventDayPick;
+    }
+    return kEventDayShown;
+}
+
 void ShowEvent(EventScreen& screen, int i) {
     if (i < 0 || i >= EventCount()) return;
     const EventRec& e = g_store.g_events[std::size_t(i)];
     screen.currentEvent = i;
+    screen.togglesShownOff = false;
     screen.cells[kEventNameCell] = std::string(e.name, sizeof e.name);
     int month = 0, day = 0;
     if (SchoolYearDateOfDay(e.firstDay, &month, &day)) {
@@ -138,6 +181,7 @@ void ShowEvent(EventScreen& screen, int i) {
 
 void ClearEventPanel(EventScreen& screen) {
     screen.currentEvent = -1;
+    screen.togglesShownOff = false;
     for (auto& c : screen.cells) c.clear();
     screen.periodFlags.fill(1);
     ResetTarget(screen);
@@ -157,6 +201,7 @@ int NewEvent(EventScreen& screen) {
     screen.currentCell = kEventNameCell;
     screen.edited = 1;
     screen.longTermShown = 0;
+    screen.togglesShownOff = false;
     return 0;
 }
 
@@ -218,7 +263,10 @@ void CancelEventInput(EventScreen& screen) {
         ShowEvent(screen, screen.previousEvent);
     } else if (mode == kEventNew) {
         if (screen.previousEvent >= 0 && screen.previousEvent < EventCount()) ShowEvent(screen, screen.previousEvent);
-        else ClearEventPanel(screen);
+        else {
+            ClearEventPanel(screen);
+            screen.togglesShownOff = true;
+        }
     }
 }
 
@@ -235,6 +283,7 @@ bool DeleteCurrentEvent(EventScreen& screen) {
     screen.cells[kEventNameCell] = std::string(20, ' ');
     for (int c = kEventStartMonth; c <= kEventEndDay; ++c) screen.cells[std::size_t(c)] = "  ";
     screen.periodFlags.fill(0);
+    screen.togglesShownOff = true;
     FillEventCalendar(screen);
     return true;
 }

@@ -38,6 +38,9 @@ struct EventScreen {
     int previousEvent = -1;
     int savedLongTerm = 0;
     int longTermShown = 0;
+    // After a day without events, and after 取消 of a new event with none before, the target
+    // buttons and period toggles are drawn off whatever their flags hold.
+    bool togglesShownOff = false;
     // The five input cells: name, start month, start day, end month, end day.
     std::array<std::string, 5> cells;
 };
@@ -60,6 +63,19 @@ int ShownDayNumber(const EventScreen& screen, int day);
 // events are returned for the list dialog and the panel stays (the caller shows the pick).
 std::vector<int> SelectEventDay(EventScreen& screen, int day);
 
+// What a click on a day of the calendar did.
+enum EventDayClick {
+    kEventDayIgnored = 0,  // the name cell is being edited: nothing
+    kEventDayDateTaken,    // the date went into the start (then the end month cell is current) or end cells
+    kEventDayShown,        // the day's one event shown, or the panel cleared
+    kEventDayPick,         // two or more events: the list dialog picks one (ShowEvent)
+    kEventDayKept,         // the input was kept (No to "行事が変更されています")
+};
+// A click on a day (0-based) of the shown month: with a date cell current its date goes into the
+// start or end cells; otherwise the day is selected and its events shown, after asking
+// "行事が変更されています" when the panel holds input (Yes drops it; new mode ends). several
+// receives the events of the day for kEventDayPick.
+int ClickEventDay(EventScreen& screen, int day, std::vector<int>& several);
 // Shows event i in the panel (it becomes the current event).
 void ShowEvent(EventScreen& screen, int i);
 // Empties the panel: no current event, every period on, the whole school.

@@ -323,8 +323,12 @@ int PrintListPage(const ListPrintJob& job, IDrawContext& dc, int page) {
     return job.printPage ? job.printPage(dc, page) : 0;
 }
 
+DevModeRec ListJobDevMode(const ListPrintJob& job) {
+    return job.ownPaper ? job.paper : ReportDevMode(job.orientation, job.paperKind);
+}
+
 int RunListPrint(const ListPrintJob& job, IPrintJobHost& host, int firstPage, int lastPage) {
-    std::unique_ptr<IPrinterDC> printer = Printers().CreateDC(ReportDevMode(job.orientation, job.paperKind));
+    std::unique_ptr<IPrinterDC> printer = Printers().CreateDC(ListJobDevMode(job));
     if (!printer) {
         ShowAppMessage(kMsgNoPrinter);
         return 1;

@@ -97,11 +97,17 @@ struct ListPrintJob {
     std::string documentName;
     int orientation = 1;
     int paperKind = 1;
+    // A job that prints on a paper of its own (a calendar's format) gives it here; the others
+    // print on the report paper of orientation and paperKind.
+    bool ownPaper = false;
+    DevModeRec paper;
     // The pages for the rows a page holds (g_listRowsPerPage).
     std::function<int(int rowsPerPage)> pageCount;
     // Prints page n (from 1) with PrintReportPageHeader and PrintReportLine; 1, or 0 on a failure.
     std::function<int(IDrawContext& dc, int page)> printPage;
 };
+// The device mode the job's pages are printed with.
+DevModeRec ListJobDevMode(const ListPrintJob& job);
 // Prepares a list print on the drawing context of a page: the print font of the settings under
 // the screen's mapping, the line metrics, and the rows a page holds: the printable height less
 // 20 mm over the line height, less the 8 header lines, made even. Returns the page count.

@@ -11,6 +11,7 @@
 #include "models/basic/cell_text.h"
 #include "models/basic/master_list.h"
 #include "models/basic/name_file.h"
+#include "models/basic/senior_high_views.h"
 #include "models/basic/subject_name_list.h"
 #include "models/print/master_lists.h"
 #include "screens/basic/name_file_commands.h"
@@ -52,7 +53,9 @@ CMasterListView::CMasterListView(IScreenFrame& frame) : CScreenView(frame), scre
     connect(list_, &CReportListCtrl::cellClick, this, &CMasterListView::OnCellClick);
     connect(list_, &CReportListCtrl::listKey, this, &CMasterListView::OnListKey);
     connect(list_, &CReportListCtrl::columnClick, this, &CMasterListView::OnColumnClick);
-    list_->openDetail = [this](int detailScreen, int) {
+    list_->openDetail = [this](int detailScreen, int record) {
+        if (screen_ == SCREEN_COURSES) g_seniorHigh.g_selCourse = record + 1;
+        if (screen_ == kStudentListScreen) g_seniorHigh.g_selStudent = record + 1;
         PostCommand(detailScreen);
         CloseScreen();
     };
@@ -123,23 +126,7 @@ void CMasterListView::OnCellClick(int row, int column) {
 }
 
 void CMasterListView::OnListKey(int key) {
-    switch (key) {
-    case Qt::Key_Return: {
-        const int top = list_->GetTopIndex();
-        list_->CommitEdit();
-        Refill();
-        list_->ScrollToTopIndex(top);
-        break;
-    }
-    case Qt::Key_Escape:
-        list_->EndEdit();
-        Refill();
-        break;
-    case Qt::Key_Delete:
-        if (!list_->IsEditing() && !list_->IsChoosing()) OnDelete();
-        break;
-    default: break;
-    }
+    list_->HandleKey(key, [this] { Refill(); }, [this] { OnDelete(); });
 }
 
 void CMasterListView::OnColumnClick(int column) {
@@ -242,6 +229,6 @@ void CMasterListView::OnScreenDestroy() {
 namespace {
 const ScreenViewRegistration kMasterLists{
     {SCREEN_SUBJECT_NAMES, SCREEN_SUBJECT_AREAS, kSchoolDutiesScreen, SCREEN_MEETINGS, SCREEN_GRADES, SCREEN_CLASSES,
-     SCREEN_ROOMS, SCREEN_TEACHERS, SCREEN_SUBJECTS},
+     SCREEN_ROOMS, SCREEN_TEACHERS, SCREEN_SUBJECTS, SCREEN_COURSES, kStudentListScreen},
     [](IScreenFrame& frame) -> QWidget* { return new CMasterListView(frame); }};
 }  // namespace

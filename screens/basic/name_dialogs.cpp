@@ -4,6 +4,7 @@
 
 #include "data/sjis_text.h"
 #include "models/basic/code_name_entry.h"
+#include "models/basic/course_detail.h"
 #include "models/basic/other_names.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -46,8 +47,10 @@ void CNameEntryDlg::Build(const char* nameLabel, int nameChars, int nameLimit, i
     const int widths[] = {nameChars, abbreviationChars};
     const int limits[] = {nameLimit, abbreviationLimit};
     const std::string texts[] = {name, abbreviation};
-    form_->labels.assign(2, CLabelBox{});
-    for (int i = 0; i < 2; ++i) {
+    // A dialog without an abbreviation (the course name) has the name cell alone.
+    const int cells = abbreviationChars > 0 ? 2 : 1;
+    form_->labels.assign(std::size_t(cells), CLabelBox{});
+    for (int i = 0; i < cells; ++i) {
         CLabelBox& label = form_->labels[std::size_t(i)];
         const int top = (1 + 3 * i) * l;
         const int labelHeight = l * 3 / 2;
@@ -156,4 +159,29 @@ void CCodeNameDlg::OnRegister() {
     case CODE_NAME_RETRY: EditCell(kNameCell); break;
     default: reject(); break;
     }
+}
+
+// ---- The course name ----
+
+CCourseNameDlg::CCourseNameDlg(QWidget* parent, int head, const std::string& name)
+    : CNameEntryDlg(parent, kDialogId), head_(head), name_(name) {
+    setWindowTitle(QString::fromUtf8("コース情報設定"));
+}
+
+int CCourseNameDlg::DoModal() {
+    InitDialog();
+    return RunModalDialog(*this);
+}
+
+void CCourseNameDlg::InitDialog() {
+    setFixedSize(35 * g_frameFonts.g_charWidth, 9 * g_frameFonts.g_lineHeight);
+    startCell_ = kNameCell;
+    Build("コース名", 20, 20, 0, 0, name_, std::string());
+}
+
+void CCourseNameDlg::OnCellEnded(int /*index*/, bool /*byTab*/) {}
+
+void CCourseNameDlg::OnRegister() {
+    if (RenameCourse(head_, NameText())) accept();
+    else EditCell(kNameCell);
 }

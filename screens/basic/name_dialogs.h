@@ -33,7 +33,8 @@ protected:
     CNameEntryDlg(QWidget* parent, int dialogId);
     ~CNameEntryDlg() override;
     // Lays the dialog out: two labels and the name and abbreviation cells beside them (widths in
-    // characters, limits in bytes), labels at lines 1 and 4, cells at character 10.
+    // characters, limits in bytes), labels at lines 1 and 4, cells at character 10; without an
+    // abbreviation width the name alone.
     void Build(const char* nameLabel, int nameChars, int nameLimit, int abbreviationChars, int abbreviationLimit,
                const std::string& name, const std::string& abbreviation);
     // 登録.
@@ -95,4 +96,26 @@ public:
 protected:
     void OnRegister() override;
     void OnCellEnded(int index, bool byTab) override;
+};
+
+// The course name dialog (コース情報設定, 282) of the course detail screen: 登録 stores the name
+// typed (a name of blanks only is refused and the dialog stays open), 終了 leaves it.
+class CCourseNameDlg : public CNameEntryDlg {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 282;
+
+    // head: the 1-based row of the course head in g_courses; name: the present name (20 bytes).
+    CCourseNameDlg(QWidget* parent, int head, const std::string& name);
+
+    int DoModal();
+    void InitDialog();
+
+protected:
+    void OnRegister() override;
+    void OnCellEnded(int index, bool byTab) override;
+
+private:
+    int head_;
+    std::string name_;
 };

@@ -160,3 +160,30 @@ void CEditableListCtrl::EndEdit() {
     CloseEditors();
     newRow_ = false;
 }
+
+bool CEditableListCtrl::OpenCell(int row, int column) {
+    if (!BeginEdit(row, column)) return false;
+    int result = 0;
+    RunCellAction(row, column, &result);
+    return result == kTableChanged;
+}
+
+void CEditableListCtrl::HandleKey(int key, const std::function<void()>& refill, const std::function<void()>& onDelete) {
+    switch (key) {
+    case Qt::Key_Return: {
+        const int top = GetTopIndex();
+        CommitEdit();
+        refill();
+        ScrollToTopIndex(top);
+        break;
+    }
+    case Qt::Key_Escape:
+        EndEdit();
+        refill();
+        break;
+    case Qt::Key_Delete:
+        if (!IsEditing() && !IsChoosing()) onDelete();
+        break;
+    default: break;
+    }
+}

@@ -43,6 +43,13 @@ public:
     void EndEdit();
     bool IsNewRow() const { return newRow_; }
 
+    // The host's handling of a click that opens a cell: BeginEdit, then RunCellAction when asked;
+    // true when a table changed (the host refills).
+    bool OpenCell(int row, int column);
+    // The host's handling of the list's keys: Enter commits the edit and refills at the same
+    // scroll position, Escape ends it and refills, Delete (outside an edit) calls onDelete.
+    void HandleKey(int key, const std::function<void()>& refill, const std::function<void()>& onDelete);
+
 private:
     int RecordOf(int row) const;
     bool SubjectKnown(int row) const;

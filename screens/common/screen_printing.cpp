@@ -248,7 +248,7 @@ bool PrintListJob(QWidget* owner, const ListPrintJob& job) {
 
 void PreviewListJob(QWidget* owner, const ListPrintJob& job) {
     ScreenPrintSource source;
-    source.mode = ScreenOnPrepareDC(ReportDevMode(job.orientation, job.paperKind));
+    source.mode = ScreenOnPrepareDC(ListJobDevMode(job));
     source.begin = [job](IDrawContext& dc) { return BeginListPrint(job, dc); };
     source.drawPage = [job](IDrawContext& dc, int page) { static_cast<void>(PrintListPage(job, dc, page)); };
     source.print = [owner, job] { return PrintListJob(owner, job); };
@@ -258,3 +258,7 @@ void PreviewListJob(QWidget* owner, const ListPrintJob& job) {
 void PrintMasterList(QWidget* owner, int screen) { PrintListJob(owner, MasterListPrintJob(screen)); }
 
 void PreviewMasterList(QWidget* owner, int screen) { PreviewListJob(owner, MasterListPrintJob(screen)); }
+
+void ScreenOnFilePrintConfirm(QWidget* owner, const ListPrintJob& job) {
+    if (ConfirmPrint("選択群詳細設定")) PrintListJob(owner, job);
+}

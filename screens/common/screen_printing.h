@@ -119,6 +119,9 @@ struct ListPrintJob;
 // preview.
 bool PrintListJob(QWidget* owner, const ListPrintJob& job);
 void PreviewListJob(QWidget* owner, const ListPrintJob& job);
+// 印刷 of the course detail, student subject and elective-group detail screens: asks
+// "印字してもよろしいですか。" (caption "選択群詳細設定") and prints the job at Yes.
+void ScreenOnFilePrintConfirm(QWidget* owner, const ListPrintJob& job);
 // The master lists by their screen code.
 void PrintMasterList(QWidget* owner, int screen);
 void PreviewMasterList(QWidget* owner, int screen);

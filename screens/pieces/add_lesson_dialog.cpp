@@ -11,7 +11,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/common/screen_canvas.h"
-#include "screens/pieces/list_surface.h"
+#include "screens/common/list_surface.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 

@@ -22,7 +22,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
-#include "screens/pieces/list_surface.h"
+#include "screens/common/list_surface.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"

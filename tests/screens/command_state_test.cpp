@@ -42,7 +42,10 @@ protected:
 
 TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_FALSE(Enabled(54321)) << "a command nobody handles";
-    EXPECT_FALSE(Enabled(CMD_EVENTS)) << "行事情報設定 is not built";
+    {
+        ScopedScreenView none(SCREEN_EVENTS, {});
+        EXPECT_FALSE(Enabled(CMD_EVENTS)) << "a screen without a view";
+    }
     EXPECT_FALSE(Enabled(CMD_TERM_SETTINGS));
     EXPECT_TRUE(Enabled(CMD_PERIODS)) << "期間 opens the period list";
     EXPECT_TRUE(ButtonEnabled(kMainToolBarId, CMD_WIZARD));

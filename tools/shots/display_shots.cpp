@@ -217,16 +217,6 @@ private:
     IDialogResponder* before_ = nullptr;
 };
 
-// The page headers show the date and time: one fixed moment gives the same picture every run.
-class ShotClock {
-public:
-    ShotClock() { SetClock(&clock_); }
-    ~ShotClock() { SetClock(nullptr); }
-
-private:
-    const FixedClock clock_{LocalDateTime{2026, 4, 6, 8, 30, 0}};
-};
-
 // The preview of a screen of the demo (in a main window of 1280 x 800 when asked), pictured by take.
 QImage PreviewOfScreen(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
                        int screen, bool window, const std::function<QImage(CPrintPreviewDlg&)>& take) {

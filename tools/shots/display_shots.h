@@ -9,6 +9,8 @@
 
 #include <QImage>
 
+#include "data/host/clock.h"
+
 namespace fs = std::filesystem;
 
 using ShotFunction = std::function<QImage()>;
@@ -16,3 +18,13 @@ using ShotFunction = std::function<QImage()>;
 // shots may use (emptied afterwards by the caller).
 void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
                      const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch);
+
+// The page headers show the date and time: one fixed moment gives the same picture every run.
+class ShotClock {
+public:
+    ShotClock() { SetClock(&clock_); }
+    ~ShotClock() { SetClock(nullptr); }
+
+private:
+    const FixedClock clock_{LocalDateTime{2026, 4, 6, 8, 30, 0}};
+};

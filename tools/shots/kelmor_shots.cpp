@@ -81,6 +81,19 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tools/shots/display_shots.h"
+#include "models/basic/course_detail.h"
+#include "models/basic/elective_group_detail.h"
+#include "models/basic/event_calendar.h"
+#include "models/basic/events.h"
+#include "models/basic/senior_high_views.h"
+#include "models/basic/student_subjects.h"
+#include "data/master/elective_groups.h"
+#include "data/master/students.h"
+#include "models/print/layout_file.h"
+#include "screens/basic/event_dialogs.h"
+#include "screens/basic/events_view.h"
+#include "screens/basic/senior_high_screens.h"
+#include "screens/common/screen_printing.h"
 #include "models/plan/actual_hours.h"
 #include "screens/plan/curriculum_view.h"
 #include "screens/plan/hour_count_view.h"
@@ -1262,9 +1275,9 @@ QImage AllocationShot(bool dialog) {
 // A screen of the started program, opened by its command and filling the window; step works on it
 // as a user does first (and may open further screens).
 std::function<QImage()> ScreenShot(int command, std::function<void(const fs::path&)> prepare = {},
-                                   std::function<void(CMainFrame&)> step = {}) {
-    return [command, prepare, step] {
-        StartedProgram program("demo-jhs", prepare);
+                                   std::function<void(CMainFrame&)> step = {}, std::string sample = "demo-jhs") {
+    return [command, prepare, step, sample] {
+        StartedProgram program(sample, prepare);
         CMainFrame* frame = program.Frame();
         if (!frame) return QImage();
         frame->showNormal();
@@ -1501,6 +1514,125 @@ void MakeTwoPairs(CMainFrame&) {
     (void)TogglePiecePairOrder(2);
 }
 
+// ---- Events and the senior-high screens (on the senior-high demo) ----
+
+template <class View>
+View* ActiveView(CMainFrame& frame) {
+    CChildFrame* child = frame.ActiveChild();
+    return child ? dynamic_cast<View*>(child->View()) : nullptr;
+}
+
+// A screen of the senior-high demo opened by its command and worked on by step.
+std::function<QImage()> SeniorScreenShot(int command, std::function<void(CMainFrame&)> step = {},
+                                         std::function<void(const fs::path&)> prepare = {}) {
+    return ScreenShot(command, std::move(prepare), std::move(step), "demo-shs");
+}
+
+// A yearly format of 16 days and 6 months a page, one event line of 8 bytes (the whole year on
+// four landscape A4 pages).
+void YearlyQuarterFormat(const fs::path& folder) {
+    EventPrintFormatRec format;
+    SetDefaultEventPrintFormat(format, true);
+    format.ang = 1;
+    format.yln = 210;
+    format.xln = 297;
+    format.lin = 24;
+    format.evd = 1;
+    format.lni = 8;
+    format.mtd = 6;
+    format.dyd = 16;
+    std::snprintf(format.ctl, sizeof format.ctl, "%s", Utf8ToSjis("年間行事予定").c_str());
+    const int saved = g_settings.g_updateSetting;
+    g_settings.g_updateSetting = 0;
+    (void)WriteEventPrintFormatFile(folder, "KLMPRNEY", format, true);
+    g_settings.g_updateSetting = saved;
+}
+
+// A dialog that a step of the events screen opens, pictured.
+std::function<QImage()> EventDialogShot(int dialogId, std::function<void(CScr170v&)> open) {
+    return [dialogId, open] {
+        QImage image;
+        SeniorScreenShot(CMD_EVENTS, [&](CMainFrame& frame) {
+            auto* view = ActiveView<CScr170v>(frame);
+            if (!view) return;
+            ShotDialogs dialogs;
+            dialogs.Picture(dialogId);
+            open(*view);
+            image = dialogs.Image();
+        })();
+        return image;
+    };
+}
+
+// Page 1 of a print kind of the events screen, as its preview renders it.
+std::function<QImage()> EventPageShot(int kind) {
+    return [kind] {
+        ShotClock clock;
+        QImage image;
+        SeniorScreenShot(
+            CMD_EVENTS,
+            [&](CMainFrame& frame) {
+                auto* view = ActiveView<CScr170v>(frame);
+                if (!view) return;
+                ShotDialogs dialogs;
+                dialogs.Act(CEventPrintSelectDlg::kPreviewDialogId, [kind](QDialog& d) {
+                    ClickDlgButton(&d, kind == 0 ? CEventPrintSelectDlg::kYearlyId
+                                       : kind == 1 ? CEventPrintSelectDlg::kMonthlyId
+                                                   : CEventPrintSelectDlg::kListId);
+                    ClickDlgButton(&d, 1);  // OK
+                });
+                dialogs.Act(CPrintPreviewDlg::kDialogId,
+                            [&image](QDialog& d) { image = static_cast<CPrintPreviewDlg&>(d).RenderPage(1, 110); });
+                frame.DispatchCommand(CMD_PRINT_PREVIEW);
+            },
+            YearlyQuarterFormat)();
+        return image;
+    };
+}
+
+// A dialog of a senior-high screen, pictured as the command opens it.
+std::function<QImage()> SeniorDialogShot(int screenCommand, int dialogId, std::function<void(CMainFrame&)> open) {
+    return [screenCommand, dialogId, open] {
+        QImage image;
+        SeniorScreenShot(screenCommand, [&](CMainFrame& frame) {
+            ShotDialogs dialogs;
+            dialogs.Picture(dialogId);
+            open(frame);
+            image = dialogs.Image();
+        })();
+        return image;
+    };
+}
+
+// The first three students of the demo choose both lessons of the science group (理科選択), whose
+// members take the same slots: their choices collide and the pair has a count.
+constexpr int kScienceGroup = 1;
+void ChooseBothSciences() {
+    ElectiveGroupRec physics{}, biology{};
+    if (GetElectiveGroupMember(kScienceGroup, 1, physics) < 0 || GetElectiveGroupMember(kScienceGroup, 2, biology) < 0) return;
+    const std::vector<int> lessons = ElectiveLessonRows();
+    for (int n = 1; n <= 3; ++n) {
+        const int head = GetStudentHeadIndex(n);
+        for (std::size_t row = 0; row < lessons.size(); ++row) {
+            const char* code = g_store.g_lessons[std::size_t(lessons[row])].code;
+            const bool science = std::memcmp(code, physics.lessonCode, 10) == 0 || std::memcmp(code, biology.lessonCode, 10) == 0;
+            if (science && StudentChoiceOf(head, code) == 0) (void)ToggleStudentChoice(head, int(row));
+        }
+    }
+}
+
+// After the choices of ChooseBothSciences, the screen of a command on the science group or the
+// first student.
+std::function<void(CMainFrame&)> WithBothSciences(int command) {
+    return [command](CMainFrame& frame) {
+        ChooseBothSciences();
+        g_seniorHigh.g_selElectiveGroup = kScienceGroup;
+        g_seniorHigh.g_selStudent = GetStudentHeadIndex(1);
+        frame.DispatchCommand(command);
+        for (int k = 0; k < 3; ++k) QApplication::processEvents();
+    };
+}
+
 const std::map<std::string, std::function<QImage()>>& Shots() {
     static const std::map<std::string, std::function<QImage()>> shots = [] {
       std::map<std::string, std::function<QImage()>> all{
@@ -1660,6 +1792,51 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
         {"slot-teachers-dialog", PieceCheckDialogShot(2, CScr390v::kSlotTeachersDialog)},
         {"class-day-dialog", PieceCheckDialogShot(3, CScr390v::kClassDayDialog)},
+        {"screen-210-events",
+         SeniorScreenShot(CMD_EVENTS,
+                          [](CMainFrame& frame) {
+                              if (auto* view = ActiveView<CScr170v>(frame)) view->ClickDay(7);
+                          })},
+        {"event-list-dialog", EventDialogShot(CEventListDlg::kDialogId, [](CScr170v& view) { view.OnRefer(); })},
+        {"event-target-dialog",
+         EventDialogShot(CEventTargetDlg::kDialogId,
+                         [](CScr170v& view) {
+                             view.ClickDay(7);
+                             (void)view.OnScreenCommand(CScr170v::kChangeCommand);
+                             view.ClickTarget(kEventTargetClasses);
+                         })},
+        {"event-print-select-dialog",
+         EventDialogShot(CEventPrintSelectDlg::kPrintDialogId, [](CScr170v& view) { (void)view.OnScreenCommand(CMD_PRINT); })},
+        {"event-yearly-page", EventPageShot(0)},
+        {"event-monthly-page", EventPageShot(1)},
+        {"event-list-page", EventPageShot(2)},
+        {"screen-604-courses", SeniorScreenShot(32861)},
+        {"screen-605-students", SeniorScreenShot(32862)},
+        {"screen-606-elective-groups", SeniorScreenShot(CMD_ELECTIVE_GROUPS)},
+        {"screen-806-course-detail", SeniorScreenShot(CMD_COURSE_DETAIL)},
+        {"screen-807-student-subjects", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(CMD_STUDENT_SUBJECTS))},
+        {"screen-808-elective-group-detail", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(194))},
+        {"screen-809-subject-selection", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(CMD_SUBJECT_SELECTION))},
+        {"course-name-dialog",
+         SeniorDialogShot(CMD_COURSE_DETAIL, CCourseNameDlg::kDialogId,
+                          [](CMainFrame& frame) { frame.DispatchCommand(CScrCourse::kRenameCommand); })},
+        {"elective-group-dialog",
+         SeniorDialogShot(194, CElectiveGroupDlg::kDialogId,
+                          [](CMainFrame& frame) { frame.DispatchCommand(CScr800s::kChangeCommand); })},
+        {"selected-students-dialog",
+         SeniorDialogShot(CMD_ELECTIVE_GROUPS, CSelectedStudentsDlg::kDialogId,
+                          [](CMainFrame& frame) {
+                              WithBothSciences(CMD_SUBJECT_SELECTION)(frame);
+                              auto* view = ActiveView<WLsSelect>(frame);
+                              if (!view) return;
+                              const std::vector<std::vector<int>> counts = SubjectSelectionCounts(kScienceGroup);
+                              for (std::size_t r = 0; r < counts.size(); ++r)
+                                  for (std::size_t c = r + 1; c < counts.size(); ++c)
+                                      if (counts[r][c] > 0) {
+                                          view->DoubleClickCell(int(r), int(c));
+                                          return;
+                                      }
+                          })},
         {"screen-406-hour-count", HourCountShot},
         {"screen-801-teaching-units", TeachingUnitShot},
         {"term-settings-dialog", TermSettingsShot},

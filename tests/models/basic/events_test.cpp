@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/files/event_file.h"
+#include "data/host/message_service.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -227,5 +228,48 @@ TEST_F(EventScreenTest, LongTermOnlyForTheWholeSchool) {
     EXPECT_EQ(Event(0).longTerm, 1);
     CancelEventInput(screen);
     EXPECT_EQ(Event(0).longTerm, 0);
+}
+}  // namespace
+
+namespace {
+// A day click with a date cell current takes the date; otherwise it asks before dropping input,
+// and in change mode a day without events leaves nothing for 登録 to store.
+TEST_F(EventScreenTest, DayClicksTakeDatesOrAskBeforeDroppingInput) {
+    ScriptedMessages messages;
+    ASSERT_EQ(Enter("trip", 4, 20, 4, 21), 0);
+    ASSERT_EQ(NewEvent(screen), 0);
+    std::vector<int> several;
+    EXPECT_EQ(ClickEventDay(screen, 3, several), kEventDayIgnored) << "the name cell is current";
+    screen.currentCell = kEventStartDay;
+    EXPECT_EQ(ClickEventDay(screen, 4, several), kEventDayDateTaken);
+    EXPECT_EQ(screen.cells[kEventStartMonth], " 4");
+    EXPECT_EQ(screen.cells[kEventStartDay], " 5");
+    EXPECT_EQ(screen.currentCell, kEventEndMonth);
+    EXPECT_EQ(ClickEventDay(screen, 6, several), kEventDayDateTaken);
+    EXPECT_EQ(screen.cells[kEventEndDay], " 7");
+    EXPECT_EQ(screen.currentCell, kEventEndMonth);
+
+    // Another cell current: the question; No keeps the new event.
+    screen.currentCell = kEventNoCell;
+    messages.Answer(IDNO);
+    EXPECT_EQ(ClickEventDay(screen, 19, several), kEventDayKept);
+    EXPECT_EQ(messages.boxes().back().text, "行事が変更されています");
+    EXPECT_EQ(screen.editMode, kEventNew);
+    // Yes abandons it and shows the day's event.
+    messages.Answer(IDYES);
+    EXPECT_EQ(ClickEventDay(screen, 19, several), kEventDayShown);
+    EXPECT_EQ(screen.editMode, kEventBrowse);
+    EXPECT_EQ(screen.currentEvent, 0);
+
+    // Change mode, a day without events: no current event, so 登録 stores nothing.
+    ASSERT_TRUE(ChangeEvent(screen));
+    SetEventCellText(screen, kEventNameCell, "x");
+    messages.Answer(IDYES);
+    EXPECT_EQ(ClickEventDay(screen, 1, several), kEventDayShown);
+    EXPECT_EQ(screen.currentEvent, -1);
+    EXPECT_TRUE(screen.togglesShownOff);
+    SetEventCellText(screen, kEventStartMonth, "5");
+    EXPECT_EQ(RegisterEvent(screen), -1);
+    EXPECT_EQ(FieldText(Event(0).name), "trip");
 }
 }  // namespace

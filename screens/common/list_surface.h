@@ -1,5 +1,5 @@
 #pragma once
-// What the drawn piece screens and dialogs share: a list table on a drawn surface, its vertical
+// What the drawn screens and dialogs share: a list table on a drawn surface, its vertical
 // scroll bar and the click that selects a row; and the push buttons of their dialogs.
 #include "ui/layout.h"  // MakeDialogButton
 

@@ -1,4 +1,4 @@
-#include "screens/pieces/screen_switch.h"
+#include "screens/common/screen_switch.h"
 
 #include <QPointer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "screens/pieces/list_surface.h"
+#include "screens/common/list_surface.h"
 
 #include <QDialog>
 #include <QPushButton>

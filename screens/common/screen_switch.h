@@ -1,5 +1,5 @@
 #pragma once
-// How the piece screens hand over to one another: a list screen closes and its detail screen
+// How the screens hand over to one another: a list screen closes and its detail screen
 // opens after it, a detail screen brings its list back once it has gone. The other screen opens
 // only after the close is over, so that the close (which puts the screen toolbars away) leaves
 // the new screen's toolbar shown.

@@ -1,0 +1,231 @@
+#include "models/basic/event_calendar_pages.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "data/host/styled_line.h"
+#include "data/periods/school_calendar.h"
+#include "data/periods/school_year.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/basic/event_calendar.h"
+#include "models/display/display_views.h"
+#include "models/print/printer.h"
+
+namespace {
+constexpr char kYearlyFile[] = "KLMPRNEY";
+constexpr char kMonthlyFile[] = "KLMPRNEM";
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+// 日 月 火 水 木 金 土
+constexpr const char* kWeekdays[7] = {"\x93\xFA", "\x8C\x8E", "\x89\xCE", "\x90\x85", "\x96\xD8", "\x8B\xE0", "\x93\x79"};
+constexpr char kMonthWord[] = "\x8C\x8E";  // 月
+
+// Millimetres in the screen's units.
+int MmX(int mm) { return MulDiv(mm * 10, g_printer.g_screenDpiX, 254); }
+int MmY(int mm) { return MulDiv(mm * 10, g_printer.g_screenDpiY, 254); }
+
+int LineHeightOf(IDrawContext& dc) {
+    const TEXTMETRICA tm = dc.GetTextMetrics();
+    return std::max(1, int(tm.tmHeight + tm.tmExternalLeading));
+}
+
+void Line(IDrawContext& dc, int x1, int y1, int x2, int y2) { DrawStyledLine(dc, x1, y1, x2, y2, kBlack, 1); }
+
+// Text centred in the span from x over width.
+void Centred(IDrawContext& dc, int x, int width, int y, const std::string& text) {
+    const int w = dc.GetTextExtent(text).cx;
+    dc.TextOut(x + std::max(0, (width - w) / 2), y, text);
+}
+
+std::string Title(const EventPrintFormatRec& format) {
+    return std::string(format.ctl, strnlen(format.ctl, sizeof format.ctl));
+}
+
+bool TitleOnPage(const EventCalendarFormat& f, int page) { return f.titleFirstPage == 0 || page == 1; }
+
+LOGFONTA FontOfRecord(const LOGFONTA& font) {
+    LOGFONTA f = font;
+    if (f.lfHeight > 0) f.lfHeight = -f.lfHeight;  // the record's size is the character height
+    return f;
+}
+
+int AllGrades() {
+    int mask = 0;
+    for (int g = 1; g <= std::min(g_store.g_gradeCount, 30); ++g) mask |= 1 << g;
+    return mask;
+}
+
+// The events printed on a day, in table order, at most max of them.
+std::vector<std::string> DayTexts(int dayNumber, const EventCalendarFormat& f, int gradeMask, int max) {
+    std::vector<std::string> texts;
+    const int count = std::clamp(g_store.g_eventCount, 0, int(g_store.g_events.size()));
+    for (int i = 0; i < count && int(texts.size()) < max; ++i) {
+        const EventRec& e = g_store.g_events[std::size_t(i)];
+        if (EventAppliesToGrades(e, gradeMask) && EventPrintsOnDay(e, dayNumber, f))
+            texts.push_back(EventDayText(e, dayNumber, f, gradeMask, true));
+    }
+    return texts;
+}
+}  // namespace
+
+EventPrintFormats LoadEventPrintFormats() {
+    EventPrintFormats formats;
+    SetDefaultEventPrintFormat(formats.yearly, true);
+    SetDefaultEventPrintFormat(formats.monthly, false);
+    const fs::path& folder = g_settings.g_dataFolder;
+    EventPrintFormatRec read = formats.yearly;
+    if (!folder.empty() && ReadEventPrintFormatFile(folder, kYearlyFile, read) == LAYOUT_FILE_READ) {
+        formats.yearly = read;
+        formats.yearlyRead = true;
+    }
+    read = formats.monthly;
+    if (!folder.empty() && ReadEventPrintFormatFile(folder, kMonthlyFile, read) == LAYOUT_FILE_READ) {
+        formats.monthly = read;
+        formats.monthlyRead = true;
+    }
+    formats.gradeMask = AllGrades();
+    formats.monthMask = 0xFFF;
+    return formats;
+}
+
+LOGFONTA EventBodyFont(const EventPrintFormats& formats, bool yearly) {
+    const bool read = yearly ? formats.yearlyRead : formats.monthlyRead;
+    const EventPrintFormatRec& rec = yearly ? formats.yearly : formats.monthly;
+    if (read && rec.font.lfFaceName[0] != '\0') return FontOfRecord(rec.font);
+    if (yearly) return SettingsPrintFont(g_printer.g_screenDpiY);
+    LOGFONTA font;
+    font.lfHeight = -MulDiv(12, g_printer.g_screenDpiY, 72);
+    font.lfPitchAndFamily = FIXED_PITCH;
+    font.lfCharSet = SHIFTJIS_CHARSET;
+    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", g_settings.g_dispFontName);
+    return font;
+}
+
+LOGFONTA EventHeadingFont(const EventPrintFormats& formats) {
+    if (formats.yearlyRead && formats.yearly.headFont.lfFaceName[0] != '\0') return FontOfRecord(formats.yearly.headFont);
+    return EventBodyFont(formats, true);
+}
+
+void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, int page) {
+    const EventPrintFormatRec& rec = formats.yearly;
+    const EventCalendarFormat f = EventCalendarFormatOf(rec);
+    const EventCalendarPage content = YearlyCalendarPage(f, page);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlack);
+    const LOGFONTA previous = dc.SelectFont(EventHeadingFont(formats));
+    const int headLine = LineHeightOf(dc);
+    dc.SelectFont(EventBodyFont(formats, true));
+    const TEXTMETRICA tm = dc.GetTextMetrics();
+    const int bodyLine = LineHeightOf(dc);
+    const int g = std::max(int(tm.tmAveCharWidth), MmX(rec.xln - rec.lma - rec.rma) / std::max(1, rec.col)) + 1;
+    const int l = std::max(bodyLine, (MmY(rec.yln - rec.uma - rec.dma) - 3 * headLine) / std::max(1, rec.lin) - 1) + 2;
+    const int left = MmX(rec.lma), top = MmY(rec.uma);
+    const int lines = std::max(1, f.eventLines);
+    const int columnWidth = (f.lineChars + 5) * g;
+    const int dayWidth = lines == 1 ? 4 * g + 2 : 3 * g;
+    const int rowHeight = lines * l;
+    const int bodyTop = top + 3 * headLine;
+    const int months = int(content.months.size());
+    const int right = left + months * columnWidth;
+    const int bottom = bodyTop + content.dayCount * rowHeight;
+
+    dc.SelectFont(EventHeadingFont(formats));
+    if (TitleOnPage(f, page)) dc.TextOut(left, top, Title(rec));
+    for (int k = 0; k < months; ++k) {
+        char name[8];
+        std::snprintf(name, sizeof name, "%2d%s", content.months[std::size_t(k)], kMonthWord);
+        Centred(dc, left + k * columnWidth, columnWidth, top + 2 * headLine, name);
+    }
+    dc.SelectFont(EventBodyFont(formats, true));
+    Line(dc, left, top + 2 * headLine, right, top + 2 * headLine);
+    Line(dc, left, bodyTop, right, bodyTop);
+    for (int k = 0; k <= months; ++k) Line(dc, left + k * columnWidth, top + 2 * headLine, left + k * columnWidth, bottom);
+    for (int k = 0; k < months; ++k) {
+        const int x = left + k * columnWidth;
+        Line(dc, x + dayWidth, bodyTop, x + dayWidth, bottom);
+        const int month = content.months[std::size_t(k)];
+        const int days = DaysInSchoolYearMonth(month, g_settings.g_schoolYear);
+        for (int i = 0; i < content.dayCount; ++i) {
+            const int day = content.firstDay + i;
+            const int y = bodyTop + i * rowHeight;
+            if (day > days) continue;
+            const std::string weekday = kWeekdays[std::clamp(DayOfWeekInSchoolYear(month, day), 0, 6)];
+            char number[8];
+            if (lines == 1) {
+                std::snprintf(number, sizeof number, "%2d", day);
+                dc.TextOut(x + 2, y, std::string(number) + weekday);
+            } else {
+                std::snprintf(number, sizeof number, day < 10 ? "%1d" : "%2d", day);
+                Centred(dc, x, 3 * g, y, number);
+                Centred(dc, x, 3 * g, y + l, weekday);
+            }
+            const int dayNumber = SchoolYearDayOfDate(month, day);
+            const std::vector<std::string> texts = DayTexts(dayNumber, f, formats.gradeMask, lines);
+            for (std::size_t t = 0; t < texts.size(); ++t)
+                dc.TextOut(x + 4 * g + (lines == 1 ? 5 : 0), y + int(t) * l, texts[t]);
+        }
+    }
+    for (int i = 1; i <= content.dayCount; ++i) Line(dc, left, bodyTop + i * rowHeight, right, bodyTop + i * rowHeight);
+    dc.SelectFont(previous);
+}
+
+void DrawMonthlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, int page) {
+    const EventPrintFormatRec& rec = formats.monthly;
+    const EventCalendarFormat f = EventCalendarFormatOf(rec);
+    const EventCalendarPage content = MonthlyCalendarPage(f, formats.monthMask, page, g_settings.g_schoolYear);
+    if (content.months.empty()) return;
+    const int month = content.months.front();
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlack);
+    const LOGFONTA previous = dc.SelectFont(EventBodyFont(formats, false));
+    const int g = std::max(1, MmX(rec.xln - rec.lma - rec.rma) / std::max(1, rec.col));
+    const int l = std::max(1, MmY(rec.yln - rec.uma - rec.dma) / std::max(1, rec.lin) - 1);
+    const int left = MmX(rec.lma), top = MmY(rec.uma);
+    const int right = left + rec.col * g;
+    const std::string title = Title(rec);
+    if (TitleOnPage(f, page)) dc.TextOut(left, top, title);
+    char heading[24];
+    std::snprintf(heading, sizeof heading, "( %2d %s )", month, kMonthWord);
+    dc.TextOut(left + (int(title.size()) + 2) * g, top, heading);
+
+    const int tableTop = top + 2 * l;
+    Line(dc, left, tableTop, right, tableTop);
+    Centred(dc, left, 3 * g, tableTop, "\x93\xFA");             // 日
+    Centred(dc, left + 3 * g, 3 * g, tableTop, "\x97\x6A");     // 曜
+    Centred(dc, left + 6 * g, right - left - 6 * g, tableTop, "\x8D\x73 \x8E\x96");  // 行 事
+    Line(dc, left, tableTop + l, right, tableTop + l);
+    for (int i = 0; i < content.dayCount; ++i) {
+        const int day = content.firstDay + i;
+        const int y = tableTop + (i + 1) * l;
+        char number[8];
+        std::snprintf(number, sizeof number, "%2d", day);
+        Centred(dc, left, 3 * g, y, number);
+        Centred(dc, left + 3 * g, 3 * g, y, kWeekdays[std::clamp(DayOfWeekInSchoolYear(month, day), 0, 6)]);
+        dc.TextOut(left + 6 * g + 3, y,
+                   MonthlyDayLine(SchoolYearDayOfDate(month, day), f, formats.gradeMask, rec.col - 8));
+        Line(dc, left, y + l, right, y + l);
+    }
+    const int bottom = tableTop + (content.dayCount + 1) * l;
+    for (int x : {left, left + 3 * g, left + 6 * g, right}) Line(dc, x, tableTop, x, bottom);
+    dc.SelectFont(previous);
+}
+
+ListPrintJob EventPrintJob(const EventPrintFormats& formats, int kind, int shownMonth) {
+    if (kind == kEventPrintList) return EventListPrintJob(shownMonth);
+    ListPrintJob job;
+    const bool yearly = kind == kEventPrintYearly;
+    const EventPrintFormatRec& rec = yearly ? formats.yearly : formats.monthly;
+    job.documentName = yearly ? "\x94\x4E\x8A\xD4\x8D\x73\x8E\x96" : "\x8C\x8E\x95\xCA\x8D\x73\x8E\x96";  // 年間行事 / 月別行事
+    job.ownPaper = true;
+    job.paper = FormatDevMode(rec.siz, rec.ang, rec.yln, rec.xln);
+    const EventCalendarFormat f = EventCalendarFormatOf(rec);
+    const int pages = yearly ? YearlyCalendarPages(f) : MonthlyCalendarPages(f, formats.monthMask);
+    job.pageCount = [pages](int) { return pages; };
+    job.printPage = [formats, yearly](IDrawContext& dc, int page) {
+        if (yearly) DrawYearlyCalendarPage(dc, formats, page);
+        else DrawMonthlyCalendarPage(dc, formats, page);
+        return 1;
+    };
+    return job;
+}

@@ -1,0 +1,104 @@
+// What the events screen and the senior-high screens print on the senior-high demo, page by page:
+// the texts drawn (position and text) and the number of ruled lines, against the expected files of
+// tests/golden/event_calendar/demo-shs-pages and tests/golden/senior_high_lists/demo-shs. The
+// pages are drawn on a recording A4 page of 96 dots per inch at a fixed date and time.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "data/host/clock.h"
+#include "data/master/students.h"
+#include "data/periods/school_year.h"
+#include "data/store/startup_load.h"
+#include "data/files/settings_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/basic/event_calendar.h"
+#include "models/basic/event_calendar_pages.h"
+#include "models/basic/senior_high_views.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// Every page of a job as text: "page n", then a line per text drawn ("y x text", top to bottom,
+// left to right) and the count of the ruled lines.
+std::string PagesText(const ListPrintJob& job) {
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = 794;  // A4 at 96 dots per inch
+    caps.vertRes = caps.physicalHeight = 1123;
+    caps.horzSizeMm = 210;
+    caps.vertSizeMm = 297;
+    RecordingDrawContext measure(caps);
+    const int pages = BeginListPrint(job, measure);
+    std::string text;
+    for (int page = 1; page <= pages; ++page) {
+        RecordingDrawContext dc(caps);
+        PrintListPage(job, dc, page);
+        std::vector<std::tuple<int, int, std::string>> texts;
+        int lines = 0;
+        for (const auto& call : dc.calls) {
+            if (call.op == "line") ++lines;
+            if (call.op != "text") continue;
+            std::string t = Utf8(call.text);
+            t.erase(t.find_last_not_of(' ') + 1);  // the report lines are blank-filled
+            texts.emplace_back(call.rect.top, call.rect.left, t);
+        }
+        std::sort(texts.begin(), texts.end());
+        text += "page " + std::to_string(page) + " (" + std::to_string(lines) + " lines)\n";
+        for (const auto& [y, x, t] : texts) text += std::to_string(y) + " " + std::to_string(x) + " " + t + "\n";
+    }
+    return text;
+}
+
+void CheckGolden(const std::string& caseFolder, const std::string& text) {
+    const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden" / caseFolder / "expected";
+    if (std::getenv("KELMOR_UPDATE_GOLDEN")) {
+        fs::create_directories(golden.parent_path());
+        WriteBytes(golden, text);
+    }
+    EXPECT_EQ(text, ReadBytes(golden));
+}
+
+class PrintedPages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetClock(&clock_);
+        const fs::path copy = dir_ / "demo-shs";
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
+        g_settings.g_updateSetting = -99;
+        ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
+        SetSchoolYearCalendar(g_settings.g_schoolYear);
+    }
+    void TearDown() override { SetClock(nullptr); }
+
+    FixedClock clock_{LocalDateTime{2027, 4, 1, 9, 5, 0}};
+    TempDir dir_;
+};
+
+TEST_F(PrintedPages, EventCalendarsOfTheDemo) {
+    EventPrintFormats formats = LoadEventPrintFormats();
+    EXPECT_FALSE(formats.yearlyRead) << "the demo has no format files: the defaults";
+    // The yearly calendar in 16 days and 6 months a page, one line of 8 bytes a day, the ends only.
+    formats.yearly.evd = 1;
+    formats.yearly.lni = 8;
+    formats.yearly.mtd = 6;
+    formats.yearly.dyd = 16;
+    formats.yearly.extra[1] = 1;
+    std::string text = "yearly\n" + PagesText(EventPrintJob(formats, kEventPrintYearly, 4));
+    formats.monthMask = 1 << (10 - 1);  // October: the school trip
+    text += "monthly\n" + PagesText(EventPrintJob(formats, kEventPrintMonthly, 4));
+    text += "list\n" + PagesText(EventPrintJob(formats, kEventPrintList, 4));
+    CheckGolden("event_calendar/demo-shs-pages", text);
+    EXPECT_NE(text.find("page 4 "), std::string::npos);
+    EXPECT_EQ(text.find("page 5 "), std::string::npos) << "2 x 2 pages";
+}
+
+TEST_F(PrintedPages, SeniorHighListsOfTheDemo) {
+    std::string text = "course 1\n" + PagesText(CourseDetailPrintJob(1));
+    text += "student 1\n" + PagesText(StudentSubjectsPrintJob(GetStudentHeadIndex(1)));
+    text += "group 0\n" + PagesText(ElectiveGroupDetailPrintJob(0));
+    text += "group list\n" + PagesText(ElectiveGroupListPrintJob());
+    CheckGolden("senior_high_lists/demo-shs", text);
+}
+}  // namespace
