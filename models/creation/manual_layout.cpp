@@ -10,8 +10,8 @@ namespace {
 // The display screen whose sheet the mode shows: 全クラス時間割, one class, one teacher.
 int SheetScreenOf(int displayMode) {
     switch (displayMode) {
-    case MANUAL_ONE_CLASS: return 502;
-    case MANUAL_ONE_TEACHER: return 504;
+    case MANUAL_CLASS: return 502;
+    case MANUAL_TEACHER: return 504;
     default: return 501;
     }
 }
@@ -19,8 +19,8 @@ int SheetScreenOf(int displayMode) {
 
 std::string ManualLayoutFileName(int displayMode) {
     switch (displayMode) {
-    case MANUAL_ONE_CLASS: return "KLMPRN2-000";
-    case MANUAL_ONE_TEACHER: return "KLMPRN4-000";
+    case MANUAL_CLASS: return "KLMPRN2-000";
+    case MANUAL_TEACHER: return "KLMPRN4-000";
     default: return "KLMPRN1-000";
     }
 }

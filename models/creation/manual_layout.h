@@ -6,16 +6,11 @@
 #include <string>
 
 #include "data/host/display_layout.h"
+#include "models/creation/manual_creation.h"
 #include "models/print/layout_file.h"
 
-enum ManualDisplayMode : int {
-    MANUAL_ALL_CLASSES = 0,  // 全ｸﾗｽ
-    MANUAL_ONE_CLASS = 1,
-    MANUAL_ONE_TEACHER = 2,
-};
-
-// The layout file of the mode, without ".DAT": "KLMPRN1-000" (all classes), "KLMPRN2-000" (one
-// class), "KLMPRN4-000" (one teacher).
+// The layout file of the display mode (ManualMode), without ".DAT": "KLMPRN1-000" (all classes),
+// "KLMPRN2-000" (one class), "KLMPRN4-000" (one teacher).
 std::string ManualLayoutFileName(int displayMode);
 
 // The mode's layout: the built-in layout of its sheet, then the file of the mode in the data folder

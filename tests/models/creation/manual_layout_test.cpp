@@ -25,7 +25,7 @@ std::array<int, 9> Styles(const DisplayLayoutRec& l) {
 
 TEST_F(ManualLayoutTest, LineStylesOfEveryModeAreReadBackFromTheFileTheModeReads) {
     const std::array<int, 9> styles = {4, 3, 2, 1, 2, 3, 4, 1, 2};
-    for (int mode : {MANUAL_ALL_CLASSES, MANUAL_ONE_CLASS, MANUAL_ONE_TEACHER}) {
+    for (int mode : {MANUAL_ALL_CLASSES, MANUAL_CLASS, MANUAL_TEACHER}) {
         ASSERT_EQ(WriteManualLineStyles(mode, styles), LAYOUT_FILE_WRITTEN) << mode;
         EXPECT_TRUE(fs::exists(dir_.path() / (ManualLayoutFileName(mode) + ".DAT"))) << mode;
         DisplayLayoutRec layout{};
@@ -34,8 +34,8 @@ TEST_F(ManualLayoutTest, LineStylesOfEveryModeAreReadBackFromTheFileTheModeReads
         EXPECT_EQ(Styles(layout), styles) << mode;
     }
     EXPECT_EQ(ManualLayoutFileName(MANUAL_ALL_CLASSES), "KLMPRN1-000");
-    EXPECT_EQ(ManualLayoutFileName(MANUAL_ONE_CLASS), "KLMPRN2-000");
-    EXPECT_EQ(ManualLayoutFileName(MANUAL_ONE_TEACHER), "KLMPRN4-000");
+    EXPECT_EQ(ManualLayoutFileName(MANUAL_CLASS), "KLMPRN2-000");
+    EXPECT_EQ(ManualLayoutFileName(MANUAL_TEACHER), "KLMPRN4-000");
     // Nothing goes under a cut name.
     for (const char* cut : {"KLMPRN1-.DAT", "KLMPRN2-.DAT", "KLMPRN2T.DAT"})
         EXPECT_FALSE(fs::exists(dir_.path() / cut)) << cut;
@@ -44,16 +44,16 @@ TEST_F(ManualLayoutTest, LineStylesOfEveryModeAreReadBackFromTheFileTheModeReads
 TEST_F(ManualLayoutTest, TheOtherValuesOfTheFileStayAsTheyWere) {
     DisplayLayoutRec layout{};
     PrintFormatRec format;
-    ASSERT_EQ(ReadManualLayout(MANUAL_ONE_CLASS, layout, format), LAYOUT_FILE_MISSING);
+    ASSERT_EQ(ReadManualLayout(MANUAL_CLASS, layout, format), LAYOUT_FILE_MISSING);
     layout.mm = 11;
     layout.ksu = 3;
     format.siz = 2;
     ASSERT_EQ(WriteLayoutFile(dir_.path(), "KLMPRN2-000", layout, format), LAYOUT_FILE_WRITTEN);
 
-    ASSERT_EQ(WriteManualLineStyles(MANUAL_ONE_CLASS, {3, 3, 3, 3, 3, 3, 3, 3, 3}), LAYOUT_FILE_WRITTEN);
+    ASSERT_EQ(WriteManualLineStyles(MANUAL_CLASS, {3, 3, 3, 3, 3, 3, 3, 3, 3}), LAYOUT_FILE_WRITTEN);
     DisplayLayoutRec read{};
     PrintFormatRec readFormat;
-    ASSERT_EQ(ReadManualLayout(MANUAL_ONE_CLASS, read, readFormat), LAYOUT_FILE_READ);
+    ASSERT_EQ(ReadManualLayout(MANUAL_CLASS, read, readFormat), LAYOUT_FILE_READ);
     EXPECT_EQ(Styles(read), (std::array<int, 9>{3, 3, 3, 3, 3, 3, 3, 3, 3}));
     EXPECT_EQ(read.mm, 11);
     EXPECT_EQ(read.ksu, 3);

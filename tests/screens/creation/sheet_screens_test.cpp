@@ -25,6 +25,7 @@
 #include "engine/store_verifier.h"
 #include "engine/timetable_load.h"
 #include "models/creation/allocation.h"
+#include "models/creation/manual_layout.h"
 #include "models/creation/piece_facts.h"
 #include "platform/dialog_items.h"
 #include "screens/common/display_dialogs.h"
@@ -33,6 +34,7 @@
 #include "screens/creation/allocation_view.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
+#include "screens/creation/manual_creation_view.h"
 #include "screens/creation/partial_fix_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
@@ -371,6 +373,29 @@ TEST_F(SheetScreensTest, LineStylesChangedOnTheSheetStayWithItWhenItOpensAgain) 
     view = OpenPartialFix();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->Layout().kei1, after);
+}
+
+TEST_F(SheetScreensTest, LineStylesOfTheManualScreenGoIntoTheLayoutFileItReads) {
+    frame().DispatchCommand(CMD_CREATE_MANUAL);
+    Pump();
+    ASSERT_EQ(ActiveScreen(), SCREEN_MANUAL);
+    DisplayLayoutRec before{};
+    PrintFormatRec format;
+    (void)ReadManualLayout(MANUAL_CLASS, before, format);
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CGridLineStyleDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CGridLineStyleDlg::kFirstLineButton);
+            ClickDlgButton(&d, CGridLineStyleDlg::kFinish);
+        });
+        frame().DispatchCommand(CMD_MANUAL_LINE_STYLES);
+    }
+    DisplayLayoutRec after{};
+    ASSERT_EQ(ReadManualLayout(MANUAL_CLASS, after, format), LAYOUT_FILE_READ);
+    EXPECT_NE(after.kei1, before.kei1) << "the 外枠 press is in KLMPRN2-000";
+    EXPECT_EQ(after.kei2, before.kei2);
+    for (const char* cut : {"KLMPRN2-.DAT", "KLMPRN1-.DAT", "KLMPRN2T.DAT"}) EXPECT_FALSE(fs::exists(folder() / cut));
+    EXPECT_TRUE(messages_.boxes().empty());
 }
 
 class SheetScreensTwoWeekTest : public SheetScreensTest {
