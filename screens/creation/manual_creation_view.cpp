@@ -26,6 +26,7 @@
 #include "models/print/layout_file.h"
 #include "platform/modal_dialog.h"
 #include "screens/common/display_dialogs.h"
+#include "screens/common/display_font.h"
 #include "screens/creation/cell_attribute_popup.h"
 #include "screens/creation/manual_exchange_view.h"
 #include "shell/command_ids.h"
@@ -210,7 +211,7 @@ void CScr350v::Paint(IDrawContext& dc) {
 // ---- Screen ----
 
 void CScr350v::OnInitialUpdate() {
-    UseManualDisplayFont(this);
+    UseZoomableDisplayFont(this);
     for (int m = 0; m < 3; ++m) {
         DisplayLayoutRec& l = layouts_[m];
         InitGridLayoutPreset(kPresets[m], l);
@@ -233,6 +234,9 @@ void CScr350v::OnInitialUpdate() {
 }
 
 bool CScr350v::OnScreenCommand(int id) {
+    const int mode = std::clamp(model_.Mode(), 0, 2);
+    if (RunManualSheetCommand(this, id, ManualSheetCommandTarget{&LayoutInUse(), kLayoutFiles[mode], mode == MANUAL_ALL_CLASSES ? 0 : 1,
+                                               mode == MANUAL_ALL_CLASSES ? 1 : 0, mode == MANUAL_TEACHER ? 3 : 2})) return true;
     switch (id) {
     case CMD_MANUAL_CLASSES: SetMode(MANUAL_CLASS); return true;
     case CMD_MANUAL_TEACHERS: SetMode(MANUAL_TEACHER); return true;
@@ -250,6 +254,7 @@ bool CScr350v::OnScreenCommand(int id) {
 }
 
 bool CScr350v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (ManualSheetCommandState(id, enabled, checked)) return true;
     const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
     switch (id) {
     case CMD_MANUAL_WEEK1:

@@ -21,6 +21,7 @@
 #include "models/display/hit_testing.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_font.h"
 #include "screens/creation/cell_attribute_popup.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -284,7 +285,7 @@ void CScr370v::DrawHintRow(IDrawContext& dc) {
 // ---- Screen ----
 
 void CScr370v::OnInitialUpdate() {
-    UseManualDisplayFont(this);
+    UseZoomableDisplayFont(this);
     InitGridLayoutPreset(LAYOUT_ALL_CLASSES, classLayout_);
     InitGridLayoutPreset(LAYOUT_ALL_TEACHERS, teacherLayout_);
     // The screen's own layouts, when the school keeps them.
@@ -309,6 +310,8 @@ void CScr370v::OnInitialUpdate() {
 }
 
 bool CScr370v::OnScreenCommand(int id) {
+    const bool teachers = exchange_.Mode() == EXCHANGE_TEACHER_TABLE;
+    if (RunManualSheetCommand(this, id, ManualSheetCommandTarget{&layout_, teachers ? "KLMPRN3-000" : "KLMPRN1-000", 0, 1, teachers ? 3 : 2})) return true;
     switch (id) {
     case CMD_UNDO:
         if (exchange_.CanUndo()) {
@@ -336,6 +339,7 @@ bool CScr370v::OnScreenCommand(int id) {
 }
 
 bool CScr370v::ScreenCommandState(int id, bool& enabled, bool& checked) {
+    if (ManualSheetCommandState(id, enabled, checked)) return true;
     const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
     switch (id) {
     case CMD_UNDO: enabled = exchange_.CanUndo(); return true;

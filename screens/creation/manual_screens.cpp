@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include <array>
+
 #include "data/files/settings_file.h"
 #include "data/host/display_layout.h"
 #include "data/host/message_service.h"
@@ -14,8 +16,12 @@
 #include "engine/cell_contents.h"
 #include "models/creation/creation_commands.h"
 #include "models/display/display_env.h"
+#include "models/print/layout_file.h"
+#include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
+#include "screens/common/display_font.h"
 #include "shell/screen_frame.h"
 #include "shell/shell.h"
 #include "ui/frame_fonts.h"
@@ -23,15 +29,19 @@
 
 namespace {
 
-// "ＭＳ ゴシック", the face when the settings name none.
-constexpr char kGothic[] = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
+constexpr char kFontCaption[] = "表示フォント";
 
-void MakeFont(QWidget* window, std::string face, int points) {
-    if (face.empty()) face = kGothic;
-    CreatePointFont(window, &g_frameFonts.g_displayFont, face, points);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QtDrawContext dc(&probe);
-    MeasureDisplayFont(dc);
+// The line styles of the dialog go into the layout in use and into the screen's own layout file
+// (read afresh, its other keys kept), so that the screen finds them when it opens again.
+void KeepLineStyles(const ManualSheetCommandTarget& target) {
+    DisplayLayoutRec own = *target.layout;
+    PrintFormatRec format;
+    (void)ReadLayoutFile(g_settings.g_dataFolder, target.layoutFile, own, format);
+    const DisplayLayoutRec& l = *target.layout;
+    own.kei1 = l.kei1, own.kei2 = l.kei2, own.kei3 = l.kei3, own.kei4 = l.kei4, own.kei5 = l.kei5;
+    own.kei6 = l.kei6, own.kei7 = l.kei7, own.kei8 = l.kei8, own.kei9 = l.kei9;
+    if (WriteLayoutFile(g_settings.g_dataFolder, target.layoutFile, own, format) == LAYOUT_FILE_WRITE_ERROR)
+        ShowMessage("ファイルの作成に失敗しました。", "罫線変更", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 }  // namespace
@@ -100,15 +110,6 @@ bool OtherScreenOpen(int screen, const QWidget* view) {
     return false;
 }
 
-void UseManualDisplayFont(QWidget* window) {
-    const auto& s = g_settings;
-    std::string face = FontNameText(s.g_changedFontName);
-    if (face.empty()) face = FontNameText(s.g_dispFontName);
-    int points = s.g_changedFontSize;
-    if (points <= 0) points = s.g_dispFontSize > 0 ? s.g_dispFontSize : 12;
-    MakeFont(window, face, points);
-}
-
 void RestoreDisplayFont() {
     IShell* shell = Shell();
     if (shell) MakeFrameFonts(shell->MainWindow());
@@ -153,4 +154,65 @@ QFont ControlFont() {
     QFont font = QApplication::font();
     font.setPixelSize(std::max(g_frameFonts.g_lineHeight - 2, 9));
     return font;
+}
+
+bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarget& target) {
+    DisplayLayoutRec& layout = *target.layout;
+    switch (id) {
+    case CMD_MANUAL_LINE_STYLES: {
+        std::array<int, 9> styles = {layout.kei1, layout.kei2, layout.kei3, layout.kei4, layout.kei5,
+                                     layout.kei6, layout.kei7, layout.kei8, layout.kei9};
+        auto apply = [&layout, &styles] {
+            std::int8_t* kei[] = {&layout.kei1, &layout.kei2, &layout.kei3, &layout.kei4, &layout.kei5,
+                                  &layout.kei6, &layout.kei7, &layout.kei8, &layout.kei9};
+            for (std::size_t i = 0; i < styles.size(); ++i) *kei[i] = std::int8_t(styles[i]);
+            RefreshManualScreens();
+        };
+        CGridLineStyleDlg dialog(owner, styles, target.lineStyleMode, apply);
+        RunModalDialog(dialog);
+        apply();
+        KeepLineStyles(target);
+        return true;
+    }
+    case CMD_MANUAL_DISPLAY_MODE: {
+        CDisplayModeDlg dialog(owner);
+        dialog.SetLayout(layout, target.headingMode, target.excludedItem);
+        if (RunModalDialog(dialog) != QDialog::Accepted) return true;
+        layout = dialog.layout;
+        RefreshManualScreens();
+        return true;
+    }
+    case CMD_MANUAL_FONT: {
+        CDisplayFontDlg dialog(owner);
+        if (RunModalDialog(dialog) != QDialog::Accepted) return true;
+        WriteDisplaySettings(kFontCaption);
+        QImage probe(1, 1, QImage::Format_RGB32);
+        QtDrawContext dc(&probe);
+        MeasureDisplayFont(dc);
+        RefreshManualScreens();
+        return true;
+    }
+    case CMD_MANUAL_ZOOM_IN:
+    case CMD_MANUAL_ZOOM_OUT:
+        StepDisplayFontSize(owner, id == CMD_MANUAL_ZOOM_IN);
+        RefreshManualScreens();
+        // Written after the change, so that the settings hold the size now shown.
+        WriteDisplaySettings(kFontCaption);
+        return true;
+    default: return false;
+    }
+}
+
+bool ManualSheetCommandState(int id, bool& enabled, bool& checked) {
+    switch (id) {
+    case CMD_MANUAL_LINE_STYLES:
+    case CMD_MANUAL_DISPLAY_MODE:
+    case CMD_MANUAL_FONT:
+    case CMD_MANUAL_ZOOM_IN:
+    case CMD_MANUAL_ZOOM_OUT:
+        enabled = true;
+        checked = false;
+        return true;
+    default: return false;
+    }
 }

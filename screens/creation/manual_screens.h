@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QRect>
 
+#include "data/host/display_layout.h"
 #include "data/host/draw_context.h"
 #include "platform/drawn_view.h"
 
@@ -66,10 +67,30 @@ void RefreshManualScreens();
 // Whether another screen of the code than the frame of this view is open.
 bool OtherScreenOpen(int screen, const QWidget* view);
 
-// The display font of the hand-editing screens (g_changedFontName at g_changedFontSize) as
-// g_displayFont, with the layout unit measured from it; and the configured one back.
-void UseManualDisplayFont(QWidget* window);
+// The configured display font back (the last hand-editing screen closes).
 void RestoreDisplayFont();
+
+// Commands of the hand-editing screens' toolbars (238, 242) on the sheet's layout.
+inline constexpr int CMD_MANUAL_LINE_STYLES = 1018;   // 罫線変更
+inline constexpr int CMD_MANUAL_DISPLAY_MODE = 432;   // 表示変更
+inline constexpr int CMD_MANUAL_FONT = 32908;         // フォント変更
+inline constexpr int CMD_MANUAL_ZOOM_IN = 32977;      // 拡大
+inline constexpr int CMD_MANUAL_ZOOM_OUT = 32978;     // 縮小
+
+// What the display commands work on: the layout in use, the screen's own layout file that keeps
+// its line styles, the modes of the line-style and display-mode dialogs, and the redraw of every
+// hand-editing screen afterwards.
+struct ManualSheetCommandTarget {
+    DisplayLayoutRec* layout = nullptr;
+    std::string layoutFile;
+    int lineStyleMode = 0;
+    int headingMode = 0;
+    int excludedItem = 0;
+};
+// Runs one of the display commands; false for another command.
+bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarget& target);
+// Their state: always enabled.
+bool ManualSheetCommandState(int id, bool& enabled, bool& checked);
 
 // The close of a screen that changes placements: the working timetable written when the store
 // changed, "TEMP9999が書き込めませんでした。" when that failed. True when nothing is left unwritten.

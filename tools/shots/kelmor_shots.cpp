@@ -17,6 +17,8 @@
 #include <vector>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QMouseEvent>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -70,6 +72,8 @@
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
+#include "screens/creation/manual_creation_view.h"
+#include "screens/creation/manual_exchange_view.h"
 #include "screens/creation/piece_order_view.h"
 #include "screens/creation/violation_list_dialog.h"
 #include "screens/pieces/add_lesson_dialog.h"
@@ -1631,6 +1635,86 @@ std::function<void(CMainFrame&)> WithBothSciences(int command) {
         frame.DispatchCommand(command);
         for (int k = 0; k < 3; ++k) QApplication::processEvents();
     };
+// ---- Editing by hand ----
+
+// The manual exchange screen after automatic creation without optimisation: a piece parked, a piece
+// in the hand with its hint row, and the advice box for the cell under the mouse.
+class ExchangeShot {
+public:
+    ExchangeShot() : shot_(true, true) {
+        if (!shot_.Frame()) return;
+        shot_.Frame()->DispatchCommand(CMD_CREATE_SWAP);
+        QApplication::processEvents();
+        child_ = shot_.Frame()->ActiveChild();
+        if (!child_ || child_->Screen() != SCREEN_MANUAL_SWAP) return;
+        child_->resize(980, 600);
+        QApplication::processEvents();
+        view_ = dynamic_cast<CScr370v*>(child_->View());
+        if (!view_) return;
+        ManualExchange& exchange = view_->Exchange();
+        exchange.DoubleClickCell(1, 1, 2);
+        exchange.DoubleClickSlot(0);
+        exchange.DoubleClickCell(2, 2, 3);
+        view_->RefreshFromStore();
+        // The remaining pieces of the held piece's class, and the advice on a cell in violation.
+        view_->EntityCombo()->setCurrentIndex(1);
+        emit view_->EntityCombo()->activated(1);
+        MoveTo(view_->CellPoint(3, 1, 2));
+    }
+    void MoveTo(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(view_->Canvas()->mapToGlobal(at)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view_->Canvas(), &move);
+        QApplication::processEvents();
+    }
+    CChildFrame* Child() const { return view_ ? child_ : nullptr; }
+    CScr370v* View() const { return view_; }
+
+private:
+    CreationShot shot_;
+    CChildFrame* child_ = nullptr;
+    CScr370v* view_ = nullptr;
+};
+
+QImage ManualExchangeShot() {
+    ExchangeShot shot;
+    return shot.Child() ? shot.Child()->grab().toImage() : QImage();
+}
+
+// The condition popup of a cell, opened by a right click on the exchange screen.
+QImage CellPopupShot() {
+    ExchangeShot shot;
+    if (!shot.View()) return {};
+    const QPoint at = shot.View()->CellPoint(3, 1, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), QPointF(shot.View()->Canvas()->mapToGlobal(at)),
+                      Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(shot.View()->Canvas(), &press);
+    QApplication::processEvents();
+    CCellAttributePopup* popup = shot.View()->Popup();
+    if (!popup) return {};
+    QApplication::processEvents();
+    return popup->grab().toImage();
+}
+
+// The manual creation screen on the first class, three of its pieces taken out again.
+QImage ManualCreationShot() {
+    CreationShot shot(true, true);
+    if (!shot.Frame()) return {};
+    shot.Frame()->DispatchCommand(CMD_CREATE_MANUAL);
+    QApplication::processEvents();
+    CChildFrame* child = shot.Frame()->ActiveChild();
+    if (!child || child->Screen() != SCREEN_MANUAL) return {};
+    child->resize(820, 620);
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CScr350v*>(child->View());
+    if (!view) return {};
+    view->ChooseEntity(1);
+    view->Model().TakeOut(1, 1, 1, false);
+    view->Model().TakeOut(1, 2, 3, false);
+    view->Model().TakeOut(1, 3, 2, true);
+    view->RefreshFromStore();
+    QApplication::processEvents();
+    return child->grab().toImage();
 }
 
 const std::map<std::string, std::function<QImage()>>& Shots() {
@@ -1855,6 +1939,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"unit-breakdown-dialog", [] { return LessonRecordsShot(CUnitBreakdownDlg::kDialogId); }},
         {"screen-805-term-results", TermResultsShot},
       };
+      all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
+                  {"screen-410-manual-creation", ManualCreationShot},
+                  {"cell-attribute-popup", CellPopupShot}});
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;
     }();

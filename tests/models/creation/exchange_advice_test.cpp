@@ -3,6 +3,9 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <vector>
+
 #include "platform/sjis_codec.h"
 #include "tests/models/display/display_fixture.h"
 
@@ -91,6 +94,32 @@ TEST(ExchangeQuestionTextTest, NamesThePieceAndItsSlotInFixedColumns) {
     EXPECT_EQ(exchange, "国語     佐藤     月曜日  １時限 \r\nのコマが強制的に抜かれます。\n移動を実行してよろしいですか。");
     const std::string pushOut = SjisToUtf8(ExchangeQuestionText(3, 2, 2, true));
     EXPECT_EQ(pushOut, "理科     佐藤     火曜日  ２時限 \r\n強制的にコマを抜いてもよろしいですか。");
+    ResetAllState();
+}
+
+}  // namespace
+
+namespace {
+
+// The hint row of 国語 (piece 1, Monday 1 of １－１ by 佐藤) dragged from its cell: 佐藤 is busy on
+// Tuesday 2 and Thursday 4, so the teacher table shows those columns red; its own cell, empty
+// while it is dragged, asks for a filled ground; the store is left exactly as it was.
+TEST(HintColoursTest, TeacherColumnsFollowTheTeachersBusySlotsAndTheStoreStaysAsItWas) {
+    ResetAllState();
+    display_test::BuildDisplaySchool();
+    const GridState before = g_grid;
+    const int columns = 5 * 4;
+    const std::vector<int> teacher = TeacherHintColours(1, 1, 1, 0, 0, columns);
+    ASSERT_EQ(int(teacher.size()), columns);
+    EXPECT_EQ(std::abs(teacher[std::size_t(1 * 4 + 1)]), 2);  // Tuesday 2
+    EXPECT_EQ(std::abs(teacher[std::size_t(3 * 4 + 3)]), 2);  // Thursday 4
+    EXPECT_LT(teacher[0], 0);                                  // Monday 1, its own cell, empty now
+    EXPECT_NE(std::abs(teacher[0]), 2);
+    const std::vector<int> classTable = ClassHintColours(1, 1, 1, 0, 0, columns);
+    ASSERT_EQ(int(classTable.size()), columns);
+    for (int colour : classTable) EXPECT_TRUE(colour == 2 || colour == 5 || colour == 6) << colour;
+    EXPECT_TRUE(g_grid.g_classGrid == before.g_classGrid && g_grid.g_teacherGrid == before.g_teacherGrid &&
+                g_grid.g_classCellState == before.g_classCellState && g_grid.g_roomGrid == before.g_roomGrid);
     ResetAllState();
 }
 

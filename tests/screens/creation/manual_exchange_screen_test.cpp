@@ -22,7 +22,10 @@
 #include "engine/store_verifier.h"
 #include "models/creation/exchange_advice.h"
 #include "models/creation/piece_facts.h"
+#include "models/print/layout_file.h"
+#include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
 #include "screens/creation/cell_attribute_popup.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
@@ -31,6 +34,7 @@
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "ui/frame_fonts.h"
 
 namespace {
 
@@ -400,6 +404,49 @@ TEST_F(ManualExchangeScreenTest, TheDialogBarSwitchesTheTableAndClosingWritesThe
     ASSERT_NE(frame().ActiveChild(), nullptr);
     EXPECT_EQ(frame().ActiveChild()->Screen(), SCREEN_CREATE);
     EXPECT_EQ(g_grid.g_classGrid, grid);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ManualExchangeScreenTest, LineStylesAreKeptInTheScreensLayoutFileAndZoomStepsEveryOpenScreen) {
+    const int before = view_->Layout().kei1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CGridLineStyleDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CGridLineStyleDlg::kFirstLineButton);
+            ClickDlgButton(&d, CGridLineStyleDlg::kFinish);
+        });
+        frame().DispatchCommand(CMD_MANUAL_LINE_STYLES);
+    }
+    const int after = view_->Layout().kei1;
+    EXPECT_NE(after, before);
+    DisplayLayoutRec written{};
+    PrintFormatRec format;
+    ASSERT_EQ(ReadLayoutFile(started_.folder(), "KLMPRN1-000", written, format), LAYOUT_FILE_READ);
+    EXPECT_EQ(written.kei1, after);
+
+    g_settings.g_changedFontSize = 10;
+    frame().DispatchCommand(CMD_MANUAL_ZOOM_IN);
+    EXPECT_EQ(g_settings.g_changedFontSize, 11);
+    const int line = g_frameFonts.g_lineHeight;
+    frame().DispatchCommand(CMD_MANUAL_ZOOM_OUT);
+    frame().DispatchCommand(CMD_MANUAL_ZOOM_OUT);
+    EXPECT_EQ(g_settings.g_changedFontSize, 9);
+    EXPECT_LT(g_frameFonts.g_lineHeight, line);
+
+    // Closed and opened again from the creation screen, the exchange screen reads its styles back.
+    frame().ActiveChild()->close();
+    Pump();
+    Pump();
+    ASSERT_EQ(frame().ActiveChild()->Screen(), SCREEN_CREATE);
+    frame().DispatchCommand(CMD_CREATE_SWAP);
+    Pump();
+    auto* again = dynamic_cast<CScr370v*>(frame().ActiveChild()->View());
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->Layout().kei1, after);
+    EXPECT_TRUE(messages_.boxes().empty());
 }
 
 }  // namespace
