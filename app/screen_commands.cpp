@@ -354,7 +354,7 @@ void CTimetableApp::SaveBasicData() {
         ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
-            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && g_settings.g_updateSetting != -99)
+            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
                 failed += "\n" + SaveFileBaseName(number) + ".DAT";
             progress.Step(number - 1);
         }
@@ -376,7 +376,7 @@ void CTimetableApp::ShowPeriods() {
 void CTimetableApp::ToggleFileGroupMode() {
     auto& s = g_settings;
     s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
-    if (WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode)) != 0 && g_settings.g_updateSetting != -99) {
+    if (WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode)) != 0 && !WritingSwitchedOff()) {
         s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
         ShowMessage("Kelmor.iniに書き込めませんでした。", "モード変更", kInformation);
         return;

@@ -278,7 +278,7 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
     if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
-        ShowAppMessage(2);
+        ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     return 1;
@@ -331,7 +331,7 @@ int CTimetableFileDlg::SaveExamTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_EXAM_SAVE, name, base)) return 0;
     if (!saveExamTimetable || saveExamTimetable(g_settings.g_timetableFolder, base) != 0) {
-        ShowAppMessage(2);
+        ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     g_flags.g_timetableUnsaved = 0;

@@ -145,8 +145,27 @@ int ReadTeachingUnitFile(const fs::path& folder) {
 }
 
 int ReadActualHoursFile(const fs::path& folder) {
-    return ReadPlanList(folder, kActualHoursFileName, g_periods.g_actualHoursList, ParseActualHoursLine,
-                        PlaceholderActualHours);
+    auto& list = g_periods.g_actualHoursList;
+    const int result = ReadPlanList(folder, kActualHoursFileName, list, ParseActualHoursLine, PlaceholderActualHours);
+    if (result != 0) return result;
+    // Every search keeps the record before its first match: the sentinel must come first, also in
+    // a file that lacks it (an older or damaged one) or holds it further down.
+    const ActualHoursRec sentinel = PlaceholderActualHours();
+    const auto isSentinel = [&](const ActualHoursRec& r) {
+        return std::memcmp(r.teacherCode, sentinel.teacherCode, sizeof r.teacherCode) == 0 &&
+               std::memcmp(r.subjectCode, sentinel.subjectCode, sizeof r.subjectCode) == 0 &&
+               std::memcmp(r.className, sentinel.className, sizeof r.className) == 0;
+    };
+    try {
+        const auto found = std::find_if(list.begin(), list.end(), isSentinel);
+        if (found == list.end())
+            list.insert(list.begin(), sentinel);
+        else
+            std::rotate(list.begin(), found, found + 1);
+    } catch (const std::bad_alloc&) {
+        return -1;
+    }
+    return 0;
 }
 
 bool ConvertSpecialSubjectName(char (&subjectCode)[10]) {

@@ -32,7 +32,8 @@ ActualHoursRec PlaceholderActualHours();
 // passed over. A missing file or one without a unit gives the placeholder alone. 0 read, 1 missing
 // or empty, -1 no memory (the units read so far stay).
 [[nodiscard]] int ReadTeachingUnitFile(const fs::path& folder);
-// The same for jiseki.dat into g_periods.g_actualHoursList.
+// The same for jiseki.dat into g_periods.g_actualHoursList, the sentinel first: one is put in front
+// when the file lacks it, and one found further down is moved there.
 [[nodiscard]] int ReadActualHoursFile(const fs::path& folder);
 // Older files name a special subject by its short name in place of its code: a code that is not
 // "L" or "J" followed by a digit becomes the code of the first special subject whose 8-byte short

@@ -3,6 +3,7 @@
 // 2 and 3 (lesson records grouped by their weeks) beside the planned hours of the same terms, which
 // are computed here for that teacher, subject and class list, whatever another screen last computed.
 #include <array>
+#include <string>
 #include <vector>
 
 #include "models/plan/hour_counts.h"
@@ -27,3 +28,15 @@ int TermOfWeek(const std::array<int, 6>& termWeeks, int week);
 // head-teacher rule of the lesson records). Planned hours are 0 without a teacher or subject code.
 std::vector<TermResultRow> ComputeTermResults(const YearTimetables& year, const char* teacherCode,
                                               const char* subjectCode, const std::vector<Code10>& classes);
+
+// The table as text (Shift-JIS): the two header lines and a line per class, the class name in 10
+// columns then 実績 and 差異 of terms 1 to 3 and of the year, each "%5d" in a 6-column cell.
+std::string TermResultsHeading1();
+std::string TermResultsHeading2();
+std::string TermResultLine(const TermResultRow& row);
+
+struct ListPrintJob;
+// The printed table: the header lines on every page, then the classes; title 学期実績表示 with the
+// teacher's and subject's names.
+ListPrintJob TermResultsPrintJob(const std::vector<TermResultRow>& rows, const std::string& teacherName,
+                                 const std::string& subjectName);

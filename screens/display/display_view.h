@@ -121,7 +121,3 @@ private:
     void OnBarAction(QScrollBar* bar, bool vertical, int action);
     bool placingBars_ = false;
 };
-
-// The display font of the display screens (g_changedFontName at g_changedFontSize) as
-// g_displayFont, with the layout unit measured from it.
-void UseZoomableDisplayFont(QWidget* window);

@@ -94,12 +94,12 @@ void CEntityTimetableView::DrawView(IDrawContext& dc) {
             DrawPrintToolLines(env, layout_, entity_, top - 2, left, week_);
     }
     CLabelBox title;
-    title.SetAttr(1, Px(lh));
-    title.SetAttr(2, Px(33 * cw));
-    title.SetAttr(3, Px(1.5f * lh));
-    title.SetAttr(4, Px(8 * cw));
-    title.SetAttr(7, 1);
-    title.SetColor(7, RGB(0, 0, 0));
+    title.SetAttr(CLabelBox::kTop, Px(lh));
+    title.SetAttr(CLabelBox::kLeft, Px(33 * cw));
+    title.SetAttr(CLabelBox::kHeight, Px(1.5f * lh));
+    title.SetAttr(CLabelBox::kWidth, Px(8 * cw));
+    title.SetAttr(CLabelBox::kTextEffect, 1);
+    title.SetColor(CLabelBox::kTextColor, RGB(0, 0, 0));
     title.SetText(Utf8ToSjis(kKindTitles[info_->kind]));
     title.Draw(dc);
 }

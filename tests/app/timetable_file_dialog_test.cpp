@@ -231,7 +231,7 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
 
 TEST_F(TimetableFileDialogTest, AFailedSaveLeavesThePeriodWithItsTimetable) {
     ASSERT_EQ(RunOk(TFM_SAVE, "kept"), QDialog::Accepted);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_NE(RunOk(TFM_SAVE, "lost", {IDYES, IDOK}), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("ファイルが書き込めません。"));
     EXPECT_EQ(PeriodTimetableName(0), "kept") << "the period never names a file that was not written";

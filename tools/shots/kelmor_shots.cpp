@@ -3,6 +3,7 @@
 // With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
 // the state of a fresh program, so a picture is the same whether it was taken alone or with all
 // the others.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -18,8 +19,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QLockFile>
 #include <QPalette>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTreeWidget>
 #include <QWidget>
@@ -41,6 +44,8 @@
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "models/creation/allocation.h"
+#include "models/creation/partial_fix.h"
 #include "data/timetable/grids.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
@@ -51,6 +56,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
+#include "platform/qt_printer.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/env_settings_dialog.h"
@@ -59,6 +65,8 @@
 #include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
+#include "screens/creation/allocation_dialog.h"
+#include "screens/creation/allocation_view.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
@@ -73,7 +81,10 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tools/shots/display_shots.h"
+#include "models/plan/actual_hours.h"
+#include "screens/plan/curriculum_view.h"
 #include "screens/plan/hour_count_view.h"
+#include "screens/plan/lesson_records_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
 #include "models/plan/teaching_units.h"
@@ -185,16 +196,16 @@ QImage InputCellsShot() {
     hoursLabel.SetText(S("授業数"));
     CInputCell& name = form.AddCell(std::make_unique<CInputCell>());
     name.SetRect(8 * c, l / 2, 28 * c + 1, l / 2 + l + 5);
-    name.SetAttr(9, 20);
+    name.SetAttr(CInputCell::kFieldWidth, 20);
     name.SetText(S("山田　太郎"));
     CInputCell& hours = form.AddCell(std::make_unique<CInputCell>());
     hours.SetRect(38 * c, l / 2, 42 * c + 1, l / 2 + l + 5);
-    hours.SetAttr(8, 1);
-    hours.SetAttr(9, 3);
-    hours.SetAttr(12, 24);
+    hours.SetAttr(CInputCell::kNumeric, 1);
+    hours.SetAttr(CInputCell::kFieldWidth, 3);
+    hours.SetAttr(CInputCell::kValue, 24);
     CInputCell& start = form.AddCell(std::make_unique<CInputCell>());
     start.SetRect(44 * c, l / 2, 50 * c + 1, l / 2 + l + 5);
-    start.SetAttr(9, 5);
+    start.SetAttr(CInputCell::kFieldWidth, 5);
     start.SetText(S("4月"));
     form.Redraw();
     form.show();
@@ -258,18 +269,18 @@ QImage DrawnControlsShot() {
         frame.Draw(*dc);
         CLabelBox header;
         header.SetRect(2 * c, 2 * l, 12 * c, 2 * l + 2 * l + 3);
-        header.SetAttr(5, 2);
+        header.SetAttr(CLabelBox::kBorderLines, 2);
         header.SetText(S("第1&学期"));
         header.Draw(*dc);
         CLabelBox sunken;
         sunken.SetRect(14 * c, 2 * l, 24 * c, 3 * l + 3);
-        sunken.SetAttr(6, 1);
-        sunken.SetColor(10, RGB(255, 255, 255));
+        sunken.SetAttr(CLabelBox::kStyle3d, 1);
+        sunken.SetColor(CLabelBox::kBackColor, RGB(255, 255, 255));
         sunken.SetText(S("時数 12"));
         sunken.Draw(*dc);
         CRadioBox on, off;
         on.SetRect(2 * c, 5 * l, 18 * c, 6 * l);
-        on.SetAttr(11, 1);
+        on.SetAttr(CRadioBox::kSelected, 1);
         on.SetText(S("週ごと"));
         on.Draw(*dc);
         off.SetRect(20 * c, 5 * l, 36 * c, 6 * l);
@@ -306,7 +317,7 @@ bool LoadSample(const std::string& name) {
     fs::remove_all(copy, ec);
     fs::create_directories(copy.parent_path(), ec);
     fs::copy(source, copy, fs::copy_options::recursive, ec);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     const int result = LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {});
     fs::remove_all(copy.parent_path(), ec);
     if (result != 0) return false;
@@ -462,8 +473,8 @@ QImage BandListShot() {
         dc->FillSolidRect({0, 0, 64 * c, 26 * l}, g_drawing.g_btnFaceColor);
         CFontLabelBox caption;
         caption.SetRect(c, 4, 40 * c, 4 + 2 * l);
-        caption.SetAttr(9, 0);
-        caption.SetAttr(10, 1);
+        caption.SetAttr(CFontLabelBox::kTransparent, 0);
+        caption.SetAttr(CFontLabelBox::kLeftAlign, 1);
         caption.SetText(S("単元別の実施時数"));
         caption.DrawCaption(*dc);
 
@@ -637,7 +648,7 @@ QImage TimetableFileDialogShot() {
     g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
     g_periods.g_curPeriod = 0;
     std::memcpy(g_periods.g_periodList[0].timetableFile, "SECOND", 6);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CTimetableFileDlg dialog;
     dialog.mode = TFM_OPEN;
     dialog.InitDialog();
@@ -909,6 +920,143 @@ QImage TermSettingsShot() {
     return dialogs.Image();
 }
 
+// ---- Plan and actual, part two ----
+
+// The junior-high demo after automatic creation, with four coloured units of the third teacher's
+// first subject (国語) and lesson records of the first two classes in the first weeks; the screen of
+// the command opened at a good size with that teacher and subject chosen.
+class PlanShot {
+public:
+    explicit PlanShot(int command) : shot_(true, true) {
+        CMainFrame* frame = shot_.Frame();
+        if (!frame) return;
+        frame->DispatchCommand(command);
+        QApplication::processEvents();
+        child_ = frame->ActiveChild();
+        if (!child_) return;
+        child_->resize(1000, 600);
+        QApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return child_ ? shot_.Frame() : nullptr; }
+    CChildFrame* Child() const { return child_; }
+    template <class View>
+    View* ViewOf() const {
+        return child_ ? dynamic_cast<View*>(child_->View()) : nullptr;
+    }
+    // Units and records for the teacher (code) and subject, over the class names given.
+    static void AddPlan(const char* teacher, const char* subject, const std::vector<std::string>& classNames) {
+        const char* names[] = {"説明文を読む", "詩の鑑賞", "漢字の成り立ち", "古典に親しむ"};
+        const char* abbreviations[] = {"説", "詩", "漢", "古"};
+        const int hours[] = {18, 14, 12, 20};
+        const int colours[][3] = {{70, 130, 180}, {255, 200, 80}, {120, 190, 120}, {200, 90, 90}};
+        for (int i = 0; i < 4; ++i) {
+            const int row = AddTeachingUnit(teacher, subject, Utf8ToSjis(names[i]), Utf8ToSjis(abbreviations[i]), hours[i]);
+            if (row >= 0) (void)SetTeachingUnitColor(teacher, subject, row, colours[i][0], colours[i][1], colours[i][2]);
+        }
+        for (std::size_t c = 0; c < classNames.size() && c < 2; ++c)
+            for (int week = 1; week <= 8; ++week) {
+                const char* unit = week <= 4 ? "1   " : "2   ";
+                (void)SetActualHours(teacher, subject, classNames[c].c_str(), unit, week, week == 1 ? 2 : 4 - int(c));
+                if (week == 4) (void)SetActualHours(teacher, subject, classNames[c].c_str(), "2   ", week, 1);
+            }
+    }
+
+private:
+    CreationShot shot_;
+    CChildFrame* child_ = nullptr;
+};
+
+// カリキュラム表示 (802) or カリキュラム実績表示 (804) of the demo's third teacher and 国語.
+QImage CurriculumShot(int command, bool results, int dialogId = 0, int dialogCommand = 0, int sheetPage = 3) {
+    PlanShot shot(command);
+    auto* view = shot.ViewOf<CCurriculumView>();
+    if (!view) return {};
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    PlanShot::AddPlan(view->State().teacher.data(), view->State().subject.data(), view->State().classNames);
+    QApplication::processEvents();
+    if (dialogId == 0) {
+        shot.Child()->resize(results ? 1000 : 1001, 600);  // laid out again with the units
+        QApplication::processEvents();
+        return shot.Child()->grab().toImage();
+    }
+    QtPdfPrinterProvider printer(QString::fromStdString((ScratchRoot() / "shot.pdf").string()));
+    ScopedPrinterProvider use(printer);
+    ShotDialogs dialogs;
+    dialogs.Picture(dialogId, [sheetPage](QDialog& d) {
+        if (auto* sheet = dynamic_cast<CCurriculumFormatSheet*>(&d)) sheet->Pages()->setCurrentIndex(sheetPage);
+    });
+    dialogs.Press(CCurriculumFormatSheet::kDialogId, CCurriculumFormatSheet::kCancelId);
+    shot.Frame()->DispatchCommand(dialogCommand);
+    return dialogs.Image();
+}
+
+// 授業実績入力 (803) of the demo's third teacher and 国語 in the second week of May; with dialogId,
+// the week calendar or the breakdown dialog of the first class.
+// The lesson-records screen of the shot with the third teacher and 国語 chosen, and the plan added.
+Scrreal* ChosenLessonRecords(const PlanShot& shot) {
+    auto* view = shot.ViewOf<Scrreal>();
+    if (!view) return nullptr;
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    std::vector<std::string> names;
+    for (const LessonRecordRow& row : view->Rows()) names.push_back(row.className);
+    PlanShot::AddPlan(view->Teacher().code, view->Subject().data(), names);
+    return view;
+}
+
+QImage LessonRecordsShot(int dialogId = 0) {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    Scrreal* view = ChosenLessonRecords(shot);
+    if (!view) return {};
+    ShotDialogs dialogs;
+    if (dialogId == CWeekCalendarDlg::kDialogId) {
+        dialogs.Picture(dialogId, [](QDialog& d) {
+            auto& calendar = static_cast<CWeekCalendarDlg&>(d);
+            calendar.NextMonth();
+            calendar.ChooseRow(2);
+        });
+        view->OnPickWeek();
+        return dialogs.Image();
+    }
+    dialogs.Act(CWeekCalendarDlg::kDialogId, [](QDialog& d) {
+        auto& calendar = static_cast<CWeekCalendarDlg&>(d);
+        calendar.NextMonth();
+        calendar.ChooseRow(2);
+        ClickDlgButton(&d, CWeekCalendarDlg::kChooseId);
+    });
+    view->OnPickWeek();
+    if (dialogId == CUnitBreakdownDlg::kDialogId) {
+        dialogs.Picture(dialogId, [](QDialog& d) {
+            auto& breakdown = static_cast<CUnitBreakdownDlg&>(d);
+            breakdown.EditRow(1);
+            breakdown.HoursEdit()->setText("2");
+            breakdown.CommitEdit();
+            breakdown.resize(560, 360);
+        });
+        view->SelectRow(0);
+        view->OpenBreakdown();
+        return dialogs.Image();
+    }
+    view->SelectRow(1);
+    QApplication::processEvents();
+    return shot.Child()->grab().toImage();
+}
+
+// 学期実績表示 (805) opened from 授業実績入力.
+QImage TermResultsShot() {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    Scrreal* view = ChosenLessonRecords(shot);
+    if (!view) return {};
+    view->OnTermResults();
+    for (int k = 0; k < 3; ++k) QApplication::processEvents();
+    CChildFrame* child = shot.Frame()->ActiveChild();
+    if (!child || child->Screen() != SCREEN_TERM_RESULTS) return {};
+    child->resize(1000, 500);
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
 // A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
 // view before the picture (and may open its dialogs); with dialogId the picture is of that dialog.
 QImage CreationMenuShot(int command, const std::function<void(QWidget& view, ShotDialogs& dialogs)>& prepare,
@@ -929,7 +1077,7 @@ QImage CreationMenuShot(int command, const std::function<void(QWidget& view, Sho
     });
     else if (prepare) prepare(*child->View(), dialogs);
     if (dialogId != 0) {
-        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_RULE_NEW : CMD_ORDER_ORDER);
+        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_NEW_RECORD : CMD_ORDER_ORDER);
         return dialogs.Image();
     }
     QApplication::processEvents();
@@ -951,6 +1099,65 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     const DrawPoint p = screen->CellPoint(1, kInterSubjectLevelColumn);
     screen->OnLButtonDown(p.x, p.y);
     screen->OnLButtonDblClk(p.x, p.y);
+}
+
+// ---- The sheets of 部分確定 and 割当 ----
+
+// The first placed class cells of ordinary pieces on the first week, up to count of them.
+std::vector<std::array<int, 3>> PlacedCells(int count) {
+    std::vector<std::array<int, 3>> cells;
+    const int periods = g_settings.g_periodsPerDay;
+    for (int c = 1; c <= g_store.g_classCount && int(cells.size()) < count; c += 2)
+        for (int day = 1; day <= g_settings.g_week1Days && int(cells.size()) < count; ++day)
+            for (int p = 2; p <= periods && int(cells.size()) < count; p += 3)
+                if (AllocatablePiece(c, day, p) > 0) cells.push_back({c, day, p});
+    return cells;
+}
+
+// 部分確定 after automatic creation, reached through 確定, with a few cells fixed (drawn black).
+QImage PartialFixShot() {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    {
+        ShotDialogs dialogs;
+        dialogs.Press(CPieceFixDlg::kDialogId, CPieceFixDlg::kPartialButton);
+        frame->DispatchCommand(CMD_CREATE_FIX);
+        QApplication::processEvents();
+    }
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || child->Screen() != SCREEN_PARTIAL_FIX) return {};
+    const int periods = g_settings.g_periodsPerDay;
+    for (const auto& [c, day, p] : PlacedCells(12)) (void)TogglePartialFix(nullptr, 0, c, (day - 1) * periods + p - 1);
+    child->resize(820, 560);
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 割当 after automatic creation; with dialog, the allocation dialog of a placed piece with one
+// teacher marked.
+QImage AllocationShot(bool dialog) {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_CREATE_ALLOCATE);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<CScr3S0v*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    if (!dialog) return child->grab().toImage();
+    const auto cells = PlacedCells(1);
+    if (cells.empty()) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CAllocationDlg::kDialogId, [](QDialog& d) {
+        auto& allocation = static_cast<CAllocationDlg&>(d);
+        const DrawPoint p = allocation.RowPoint(2);
+        allocation.OnListClick(p.x, p.y);
+    });
+    view->Reallocate(cells[0][0], cells[0][1], cells[0][2]);
+    return dialogs.Image();
 }
 
 // A screen of the started program, opened by its command and filling the window; step works on it
@@ -991,7 +1198,7 @@ QImage EnvSettingsDialogShot() {
 QImage SchoolInfoDialogShot() {
     ShotFolder scratch("demo-jhs");
     g_settings.g_dataFolder = scratch.Folder();
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CDataSettingDlg owner;
     DialogPicture picture(CSchoolInfoDlg::kDialogId);
     owner.OnSchoolInfo();
@@ -1240,6 +1447,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+        {"screen-408-partial-fix", PartialFixShot},
+        {"screen-407-allocation", [] { return AllocationShot(false); }},
+        {"allocation-dialog", [] { return AllocationShot(true); }},
         {"screen-101-subject-names", ScreenShot(32768)},
         {"screen-202-subject-areas", ScreenShot(32802)},
         {"screen-203-school-duties", ScreenShot(32804)},
@@ -1328,6 +1538,20 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-406-hour-count", HourCountShot},
         {"screen-801-teaching-units", TeachingUnitShot},
         {"term-settings-dialog", TermSettingsShot},
+        {"screen-802-curriculum", [] { return CurriculumShot(CMD_CURRICULUM, false); }},
+        {"screen-804-curriculum-results", [] { return CurriculumShot(CMD_CURRICULUM_RESULTS, true); }},
+        {"target-class-dialog",
+         [] { return CurriculumShot(CMD_CURRICULUM, false, CTargetClassDlg::kDialogId, CCurriculumView::kTargetCommand); }},
+        {"curriculum-format-paper",
+         [] { return CurriculumShot(CMD_CURRICULUM, false, CCurriculumFormatSheet::kDialogId,
+                                    CCurriculumView::kFormatCommand, 0); }},
+        {"curriculum-format-sheet",
+         [] { return CurriculumShot(CMD_CURRICULUM_RESULTS, true, CCurriculumFormatSheet::kDialogId,
+                                    CCurriculumView::kResultsFormatCommand); }},
+        {"screen-803-lesson-records", [] { return LessonRecordsShot(); }},
+        {"week-calendar-dialog", [] { return LessonRecordsShot(CWeekCalendarDlg::kDialogId); }},
+        {"unit-breakdown-dialog", [] { return LessonRecordsShot(CUnitBreakdownDlg::kDialogId); }},
+        {"screen-805-term-results", TermResultsShot},
       };
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;

@@ -109,8 +109,10 @@ TEST_F(PlanBaseFilesTest, LessonRecordsAreReadByColumnAndOverlongLinesCut) {
                      RecordLine("T000000001", "L000000003", Sjis("１年２組"), "12", -1, 1) + std::string(400, 'x'),
                      "T000000009"}));
     EXPECT_EQ(ReadActualHoursFile(dir_.path()), 0);
-    const auto& records = g_periods.g_actualHoursList;
-    ASSERT_EQ(records.size(), 3u);
+    // A file without the sentinel gets it first.
+    ASSERT_EQ(g_periods.g_actualHoursList.size(), 4u);
+    EXPECT_EQ(Bytes(g_periods.g_actualHoursList[0].teacherCode), "$$$$%%%%__");
+    const std::vector<ActualHoursRec> records(g_periods.g_actualHoursList.begin() + 1, g_periods.g_actualHoursList.end());
     EXPECT_EQ(Bytes(records[0].teacherCode), "T000000001");
     EXPECT_EQ(Bytes(records[0].subjectCode), "L000000003");
     EXPECT_EQ(Bytes(records[0].className), Pad(Sjis("１年１組"), 10));

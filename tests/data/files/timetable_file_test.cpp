@@ -269,8 +269,8 @@ TEST_F(TimetableFileTest, SaveFindsAnExistingPairWhateverTheCaseOfItsName) {
 TEST_F(TimetableFileTest, NothingIsWrittenWhenWritingIsSwitchedOff) {
     Cell(1, 1, 1, 1, 0);
     SetShape(TT_MODE_CYCLE, 0);
-    g_settings.g_updateSetting = -99;
-    EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 1);
+    g_settings.g_updateSetting = kUpdateOff;
+    EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), TIMETABLE_WRITING_OFF);
     EXPECT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 0), -2);
     EXPECT_TRUE(FolderContents(dir.path()).empty());
 }

@@ -238,7 +238,7 @@ TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
 
 TEST_F(PeriodsTest, WriterWritesNothingWhenWritingIsOff) {
     SetList({{"0401", "0331"}, {"0901", "0331"}});
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_TRUE(WritePeriodListFile(ListFile()));
     EXPECT_FALSE(FileExists(ListFile()));
 }
@@ -397,7 +397,7 @@ TEST_F(PeriodsTest, StartWithLinelessListFileRewritesItUnderItsOwnName) {
 }
 
 TEST_F(PeriodsTest, StartWritesNoListFileWhenWritingIsOff) {
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     ASSERT_EQ(LoadPeriodAndPlanData(), 1);
     EXPECT_EQ(g_periods.g_periodList.size(), 1u);
     EXPECT_EQ(FolderContents(dir_.path()).size(), 0u);
@@ -438,9 +438,11 @@ TEST_F(PeriodsTest, StartReadsPeriodsWithTheirWeekShapesAndPlanFiles) {
     EXPECT_EQ(std::string(g_store.g_termDates.data() + kTermDatesOffset, 24), "040107200901122001080325");
     ASSERT_EQ(g_periods.g_teachingUnits.size(), 1u);
     EXPECT_EQ(Bytes(g_periods.g_teachingUnits[0].subjectCode), "J000000004");
-    ASSERT_EQ(g_periods.g_actualHoursList.size(), 1u);
-    EXPECT_EQ(Bytes(g_periods.g_actualHoursList[0].subjectCode), "J000000004");
-    EXPECT_EQ(g_periods.g_actualHoursList[0].weekNumber, 3);
+    // The file lacks the sentinel: the list gets it first.
+    ASSERT_EQ(g_periods.g_actualHoursList.size(), 2u);
+    EXPECT_EQ(Bytes(g_periods.g_actualHoursList[0].teacherCode), "$$$$%%%%__");
+    EXPECT_EQ(Bytes(g_periods.g_actualHoursList[1].subjectCode), "J000000004");
+    EXPECT_EQ(g_periods.g_actualHoursList[1].weekNumber, 3);
     EXPECT_TRUE(g_periods.g_periodListProblems.empty());
     EXPECT_EQ(FolderContents(dir_.path()), before) << "reading writes nothing and creates no period folder";
 }

@@ -89,6 +89,19 @@ TEST_F(ActualHours_, FileWithoutTheSentinelGetsItFirst) {
     EXPECT_EQ(ReadBytes(dir_ / "jiseki.dat"), CrLf({kSentinelLine, "T000000001,L000000001,1-1       ,1   ,  3,  4,"}));
 }
 
+// The start-up reader itself (not only the reload of the breakdown dialog) puts the sentinel first:
+// missing from the file, or found further down.
+TEST_F(ActualHours_, StartUpReaderPutsTheSentinelFirst) {
+    const std::string record = "T000000001,L000000001,1-1       ,1   ,  3,  2,";
+    for (const std::string& file : {CrLf({record}), CrLf({record, kSentinelLine})}) {
+        WriteBytes(dir_ / "jiseki.dat", file);
+        ASSERT_EQ(ReadActualHoursFile(dir_.path()), 0);
+        ASSERT_EQ(g_periods.g_actualHoursList.size(), 2u);
+        EXPECT_TRUE(IsActualHoursSentinel(g_periods.g_actualHoursList[0]));
+        EXPECT_EQ(ActualHoursLine(g_periods.g_actualHoursList[1]), record);
+    }
+}
+
 TEST_F(ActualHours_, SetActualHoursKeepsRunsTogether) {
     Set(kT1, kL1, kC1, "1   ", 1, 2);
     Set(kT1, kL1, kC2, "1   ", 1, 3);

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/files/plan_base_files.h"
+#include "data/host/clock.h"
 #include "data/periods/school_year.h"
 #include "models/plan/actual_hours.h"
+#include "models/print/report_writer.h"
 #include "tests/models/plan/plan_fixture.h"
+#include "tests/models/print/recording_printer.h"
 
 namespace plan_test {
 namespace {
@@ -83,6 +88,32 @@ TEST_F(TermResults_, ActualAndPlannedHoursOfATeacherAndSubjectByTerm) {
     const std::vector<TermResultRow> longer = ComputeTermResults(Read(), t1.c_str(), l1.c_str(), {ClassCode(1)});
     EXPECT_EQ(longer[0].actual, (std::array<int, 3>{10, 1, 6}));
     EXPECT_EQ(longer[0].planned[0], 35 + 9);  // 5 Mondays and 4 Wednesdays of August
+}
+
+// The printed table: the header lines on every page and a line per class, against
+// tests/golden/term_results/expected.
+TEST_F(TermResults_, PrintedTableMatchesTheGoldenFile) {
+    const std::string t1 = Code('T', 1), l1 = Code('L', 1);
+    Record(t1, l1, "1-1", 3, 2);
+    Record(t1, l1, "1-1", 30, 4);
+    Record(t1, l1, "2-1", 45, 1);
+    const std::vector<TermResultRow> rows =
+        ComputeTermResults(Read(), t1.c_str(), l1.c_str(), {ClassCode(1), ClassCode(2), ClassCode(3)});
+    EXPECT_EQ(TermResultLine(rows[0]), "1-1           2   -33     4   -31     0   -26     6   -90 ");
+    FixedClock clock{{2026, 4, 1, 9, 0, 0}};
+    SetClock(&clock);
+    ListPrintJob job = TermResultsPrintJob(rows, "Tchr1   ", "S1");
+    ASSERT_EQ(job.pageCount(4), 2);  // two lines a class: two classes a page
+    std::string text;
+    for (int page = 1; page <= 2; ++page) {
+        RecordingDrawContext dc;
+        ASSERT_EQ(job.printPage(dc, page), 1);
+        for (const std::string& t : print_test::PageTexts(dc.calls)) text += t + "\n";
+    }
+    SetClock(nullptr);
+    const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden/term_results/expected";
+    if (std::getenv("KELMOR_UPDATE_GOLDEN")) WriteBytes(golden, text);
+    EXPECT_EQ(text, ReadBytes(golden));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
+#include "tests/screens/plan/created_timetable.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
@@ -49,15 +50,6 @@ TEST_F(TermDialog, CancelKeepsTheDatesAndRegisterWritesThem) {
     EXPECT_TRUE(messages_.Saw("日付の入力にエラーがあります。"));
     EXPECT_EQ(ReadBytes(started_.folder() / "gakibo.dat"), "040107200901123101010331");
     EXPECT_EQ(TermBlock(), "040107200901123101010331");
-}
-
-// The demo with the timetable of a creation run, named by the period list for the whole year.
-void CreatedTimetable(const fs::path& folder) {
-    ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
-                         "\" --seed 1 --optimise none >/dev/null 2>&1")
-                  .status,
-              0);
-    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
 }
 
 class HourCountScreen : public PieceScreenFixture {
