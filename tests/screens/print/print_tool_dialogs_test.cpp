@@ -150,9 +150,7 @@ TEST_F(PrintToolDialogsTest, TheClipboardHoldsTheFirstPageAtThreePixelsAMillimet
     InitDisplayDefaults(501, layout, format);
     format.siz = 0;
     format.ang = 1;
-    format.xln = 297;
-    format.yln = 210;
-    EXPECT_EQ(ClipboardPictureSizeOf(format).width, 891);
+    EXPECT_EQ(ClipboardPictureSizeOf(format).width, 891) << "A4 landscape, whatever the format's own lengths";
     ScriptedMessages messages;
     messages.Answer(IDNO);
     PutPictureOnClipboard(QImage());
