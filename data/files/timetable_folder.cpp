@@ -173,8 +173,10 @@ bool DeleteExamPair(const fs::path& folder, const std::string& baseName) {
 std::string LayoutSetTimetableText(const fs::path& mainFile) {
     std::vector<std::string> lines;
     if (!ReadLines(ResolveExistingPath(mainFile), lines) || lines.size() < 2) return "--------";
-    const std::string& line = lines[1];
-    const std::string name = line.substr(0, line.find(' '));
+    // The timetable's name may hold blanks and dots: only trailing blanks and a ".KLM" go.
+    std::string name = lines[1];
+    name.erase(name.find_last_not_of(" \r\n") + 1);
+    if (name.size() > 4 && SameNameIgnoringCase(name.substr(name.size() - 4), ".KLM")) name.resize(name.size() - 4);
     return name.empty() ? "--------" : name + ".KLM";
 }
 

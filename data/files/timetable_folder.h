@@ -51,7 +51,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 [[nodiscard]] bool DeleteExamPair(const fs::path& folder, const std::string& baseName);
 
 // The timetable a layout set is based on, for the list of sets: the second line of its main file
-// up to the first blank followed by ".KLM"; "--------" when that line is blank or missing.
+// without its trailing blanks (and a ".KLM" it ends in) followed by ".KLM"; "--------" when that
+// line is blank or missing.
 std::string LayoutSetTimetableText(const fs::path& mainFile);
 
 // Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)

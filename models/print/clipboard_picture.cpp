@@ -3,10 +3,14 @@
 #include <algorithm>
 
 #include "data/host/message_service.h"
+#include "models/print/page_bounds.h"
 #include "models/print/timetable_pages.h"
 
 ClipboardPictureSize ClipboardPictureSizeOf(const PrintFormatRec& format) {
-    return {std::max(format.xln, 1) * kClipboardPixelsPerMm, std::max(format.yln, 1) * kClipboardPixelsPerMm};
+    int yln = format.yln, xln = format.xln;
+    // A standard paper has its own size, turned as the page is; a custom one the format's.
+    if (format.siz != 4) PaperSizeMm(format.siz, format.ang, yln, xln);
+    return {std::max(xln, 1) * kClipboardPixelsPerMm, std::max(yln, 1) * kClipboardPixelsPerMm};
 }
 
 int DrawClipboardPicture(IDrawContext& dc, const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen,

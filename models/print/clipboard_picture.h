@@ -12,8 +12,8 @@ struct ClipboardPictureSize {
     int width = 0;
     int height = 0;
 };
-// The picture's size: the format's paper (width xln, length yln, as the page is turned) at three
-// pixels a millimetre.
+// The picture's size: the format's paper (A4, B5, B4 and A3 by their sizes, a custom paper by
+// xln and yln), turned as the page is, at three pixels a millimetre.
 ClipboardPictureSize ClipboardPictureSizeOf(const PrintFormatRec& format);
 
 // Asks "クリップボードに編集してもよろしいですか。" and, on Yes, draws the first page of the print

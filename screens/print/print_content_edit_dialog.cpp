@@ -293,8 +293,13 @@ void CPrintContentEditDlg::FillLines() {
     shown_.colOffset = colOffset_;
     shown_.cols = VisibleCols();
     shown_.count = std::min(VisibleRows() * std::clamp(request_.layout.ksu, 1, 3), int(lines_.size()));
-    for (int i = 0; i < shown_.count; ++i)
-        lines_[std::size_t(i)]->SetSjisText(edit_.EditorText(i, shown_.rowOffset, shown_.colOffset, shown_.cols));
+    for (int i = 0; i < shown_.count; ++i) {
+        // The trailing blanks of the block are not shown: the field takes typing up to its width,
+        // and writing back pads the line again.
+        std::string text = edit_.EditorText(i, shown_.rowOffset, shown_.colOffset, shown_.cols);
+        text.erase(text.find_last_not_of(' ') + 1);
+        lines_[std::size_t(i)]->SetSjisText(text);
+    }
 }
 
 void CPrintContentEditDlg::WriteBack() {

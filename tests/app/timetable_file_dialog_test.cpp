@@ -314,7 +314,7 @@ TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
     ASSERT_EQ(list.List()->rowCount(), 2);
     EXPECT_EQ(list.RowName(0), "set1");
     EXPECT_EQ(list.List()->horizontalHeaderItem(4)->text(), QStringLiteral("基準時間割"));
-    EXPECT_EQ(list.List()->item(0, 4)->text(), QStringLiteral("week.KLM"));
+    EXPECT_EQ(list.List()->item(0, 4)->text(), QStringLiteral("week x.KLM"));
 
     g_printTool.g_printToolUnsaved[5] = 1;
     EXPECT_EQ(RunOk(TFM_PLD_OPEN, "set1.pld", {IDYES}), QDialog::Accepted);

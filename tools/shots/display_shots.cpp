@@ -30,6 +30,9 @@
 #include "models/display/all_sheet.h"
 #include "models/display/comparison.h"
 #include "models/display/display_views.h"
+#include "models/print/content_edit.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "models/basic/event_calendar.h"
@@ -45,6 +48,7 @@
 #include "screens/display/print_format_dialog.h"
 #include "screens/display/template_manager_dialog.h"
 #include "screens/display/template_save_dialog.h"
+#include "screens/print/print_content_edit_dialog.h"
 #include "screens/screen_view.h"
 #include "shell/screen_table.h"
 
@@ -419,6 +423,69 @@ QImage DisplayFormatDialogShot() {
 }
 }  // namespace
 
+// The print-layout tool on the demo: the cell of class 1 on Monday, period 1 (and every cell of
+// its piece) edited to read 試験監督 / （特別）, left in the work set as a closing screen leaves it.
+void EditDemoCell(int screen) {
+    g_gridWork.g_printToolMode = 1;
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(screen, layout, format);
+    const int gridKind = PrintToolGridKind(PrintToolKindOfScreenCode(screen));
+    PrintContentEdit edit;
+    if (edit.Open(layout, gridKind, 1, 1, 1) != 0) return;
+    edit.ChooseScope(EDIT_SCOPE_PIECE);
+    edit.WriteEditorText(0, 0, 0, edit.Cols(), Utf8ToSjis("試験監督"));
+    edit.WriteEditorText(1, 0, 0, edit.Cols(), Utf8ToSjis("（特別）"));
+    edit.Register();
+    static_cast<void>(SavePrintToolWork(PrintToolKindOfScreenCode(screen)));
+}
+
+QImage PrintToolScreenShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                           int screen) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    EditDemoCell(screen);
+    CDisplayView* view = app.Open(screen);
+    if (view && view->Info().kind == SHEET_CLASSES) ChooseByName(view, "１年１組");
+    return app.GrabScreen(view);
+}
+
+// The print content edit dialog on a two-period cell of the all-class table of the demo.
+QImage PrintContentEditShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    g_gridWork.g_printToolMode = 1;
+    PrintContentEditRequest request;
+    PrintFormatRec format;
+    LoadDisplayLayout(510, request.layout, format);
+    request.gridKind = 4;
+    // The first slot of class 1 whose cell spans more than one grid cell, else Monday 1.
+    request.entity = 1;
+    request.day = 1;
+    request.period = 1;
+    for (int day = 1; day <= g_settings.g_cycleDays && request.period == 1 && request.day == 1; ++day)
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
+            int rows = 1, cols = 1;
+            PrintToolSlotShape(4, 1, day, period, rows, cols);
+            if (rows * cols > 1) {
+                request.day = day;
+                request.period = period;
+                break;
+            }
+        }
+    CPrintContentEditDlg dialog(AppMainFrame(), request);
+    if (!dialog.InitDialog()) return {};
+    dialog.resize(560, 440);
+    return Grab(dialog);
+}
+
+QImage CellLineStyleShot() {
+    CCellLineStyleDlg dialog(nullptr);
+    dialog.orientation = 1;
+    dialog.InitDialog();
+    return Grab(dialog);
+}
+
 void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
                      const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
     const struct {
@@ -494,4 +561,8 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     };
     shots["event-format-yearly"] = [findSample, scratch] { return EventFormatDialogShot(findSample, scratch, 0); };
     shots["event-format-monthly"] = [findSample, scratch] { return EventFormatDialogShot(findSample, scratch, 1); };
+    shots["print-tool-all-classes"] = [findSample, scratch] { return PrintToolScreenShot(findSample, scratch, 510); };
+    shots["print-tool-class"] = [findSample, scratch] { return PrintToolScreenShot(findSample, scratch, 516); };
+    shots["print-content-edit-dialog"] = [findSample, scratch] { return PrintContentEditShot(findSample, scratch); };
+    shots["cell-line-style-dialog"] = CellLineStyleShot;
 }

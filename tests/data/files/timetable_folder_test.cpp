@@ -63,12 +63,14 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     EXPECT_FALSE(DeleteTimetablePair(dir / "inner", ""));
 }
 
-TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineUpToItsBlank) {
+TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineWithBlanksInsideTheName) {
     TempDir dir;
-    WriteBytes(dir / "a.PLD", "head\r\nWEEK1 rest\r\n");
+    WriteBytes(dir / "a.PLD", "head\r\n2 gakki  \r\n");
     WriteBytes(dir / "b.PLD", "head\n   \n");
     WriteBytes(dir / "c.PLD", "head only");
-    EXPECT_EQ(LayoutSetTimetableText(dir / "a.PLD"), "WEEK1.KLM");
+    WriteBytes(dir / "d.PLD", "head\r\nv1.2.klm\r\n");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "a.PLD"), "2 gakki.KLM");
+    EXPECT_EQ(LayoutSetTimetableText(dir / "d.PLD"), "v1.2.KLM");
     EXPECT_EQ(LayoutSetTimetableText(dir / "b.PLD"), "--------");
     EXPECT_EQ(LayoutSetTimetableText(dir / "c.PLD"), "--------");
     EXPECT_EQ(LayoutSetTimetableText(dir / "missing.PLD"), "--------");

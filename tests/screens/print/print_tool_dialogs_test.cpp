@@ -60,6 +60,11 @@ TEST_F(PrintToolDialogsTest, TypedTextAndARuledLineReachTheTablesOnRegister) {
     EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kResetId)->isVisible()) << "a new cell has nothing to reset";
     EXPECT_FALSE(dialog.ScopeOption(EDIT_SCOPE_LESSON)->isHidden()) << "a piece on a class grid";
 
+    // An empty line of the block takes typing up to the cell's width.
+    SjisLineEdit* empty = dialog.EditorLine(4);
+    QTest::mouseClick(empty, Qt::LeftButton);
+    QTest::keyClicks(empty, QStringLiteral("Notes"));
+    EXPECT_EQ(empty->SjisText(), "Notes");
     SjisLineEdit* line = dialog.EditorLine(0);
     line->clear();
     QTest::mouseClick(line, Qt::LeftButton);
@@ -83,6 +88,7 @@ TEST_F(PrintToolDialogsTest, TypedTextAndARuledLineReachTheTablesOnRegister) {
     EXPECT_EQ(SlotCell(2, 3, 1), 1);
     EXPECT_EQ((SlotLines(3, 3, 1) >> 4) & 0xF, TOOL_LINE_SOLID);
     EXPECT_EQ(dialog.Model().BlockLine(0).substr(0, 6), "Team  ");
+    EXPECT_EQ(dialog.Model().BlockLine(4).substr(0, 6), "Notes ");
     EXPECT_EQ(g_printTool.g_printToolUnsaved[1], 1);
 }
 
@@ -110,8 +116,10 @@ TEST_F(PrintToolDialogsTest, ResetAsksFirstAndCopyNeedsALine) {
     EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kEndCopyId)->isVisible());
     EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kRegisterId)->isVisible());
     EXPECT_TRUE(dialog.CopyLine()->text().startsWith(QStringLiteral("複写元:")));
+    const std::string copied = dialog.EditorLine(0)->SjisText();
+    ASSERT_FALSE(copied.empty());
     dialog.PasteInto(2, 0);
-    EXPECT_EQ(dialog.Model().BlockLine(2).substr(0, 8), dialog.Model().BlockLine(0).substr(0, 8));
+    EXPECT_EQ(dialog.Model().BlockLine(2).substr(0, copied.size()), copied) << "pasted over the line's start";
     dialog.OnEndCopy();
     EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kRegisterId)->isVisible());
 
@@ -142,9 +150,7 @@ TEST_F(PrintToolDialogsTest, TheClipboardHoldsTheFirstPageAtThreePixelsAMillimet
     InitDisplayDefaults(501, layout, format);
     format.siz = 0;
     format.ang = 1;
-    format.xln = 297;
-    format.yln = 210;
-    EXPECT_EQ(ClipboardPictureSizeOf(format).width, 891);
+    EXPECT_EQ(ClipboardPictureSizeOf(format).width, 891) << "A4 landscape, whatever the format's own lengths";
     ScriptedMessages messages;
     messages.Answer(IDNO);
     PutPictureOnClipboard(QImage());
