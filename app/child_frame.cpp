@@ -16,6 +16,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
+#include "models/print/print_tool.h"
 #include "shell/app_state.h"
 #include "shell/screen_table.h"
 #include "models/exam/exam_table.h"
@@ -114,7 +115,7 @@ bool CChildFrame::ConfirmScreenClose(bool printEditsAsked) const {
     case SCREEN_EVENTS:
         return a.g_eventsEdited != 1 || Ask("行事が変更されています。", "行事情報設定");
     case SCREEN_TOOL_TEACHER:
-        return printEditsAsked || a.g_printToolUnsaved[std::size_t(PrintToolKind(screen_))] != 1 ||
+        return printEditsAsked || g_printTool.g_printToolUnsaved[std::size_t(PrintToolKind(screen_))] != 1 ||
                Ask("変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。", "刷匠");
     case SCREEN_EXAM_TIMETABLE:
         return g_exam.g_examDirty != 1 || Ask("試験時間割が保存されていません。 このまま終了してよろしいですか。", "試験時間割");

@@ -53,54 +53,60 @@ struct ToolBarSpec {
 };
 
 constexpr ToolButton kSep{0, nullptr};
-constexpr ToolButton kPreview{57609, "印刷ﾌﾟﾚﾋﾞｭｰ"};
-constexpr ToolButton kPrint{57607, "印刷"};
-constexpr ToolButton kNew{32879, "新規"};
-constexpr ToolButton kDelete{32880, "削除"};
-constexpr ToolButton kUp{32935, "上へ移動"};
-constexpr ToolButton kDown{32936, "下へ移動"};
-constexpr ToolButton kReadNames{32933, "名称読込"};
-constexpr ToolButton kWriteNames{32956, "名称書出"};
-constexpr ToolButton kSort{32881, "並べ替え"};
-constexpr ToolButton kFont{32908, "フォント変更"};
-constexpr ToolButton kZoomIn{32977, "拡大"};
-constexpr ToolButton kZoomOut{32978, "縮小"};
-constexpr ToolButton kFormat{490, "書式設定"};
-constexpr ToolButton kExport{32940, "書き出し"};
-constexpr ToolButton kTemplates{32989, "書式テンプレート管理"};
+constexpr ToolButton kPreview{CMD_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ"};
+constexpr ToolButton kPrint{CMD_PRINT, "印刷"};
+constexpr ToolButton kNew{CMD_NEW_RECORD, "新規"};
+constexpr ToolButton kDelete{CMD_DELETE_RECORD, "削除"};
+constexpr ToolButton kUp{CMD_MOVE_UP, "上へ移動"};
+constexpr ToolButton kDown{CMD_MOVE_DOWN, "下へ移動"};
+constexpr ToolButton kReadNames{CMD_READ_NAMES, "名称読込"};
+constexpr ToolButton kWriteNames{CMD_WRITE_NAMES, "名称書出"};
+constexpr ToolButton kSort{CMD_SORT, "並べ替え"};
+constexpr ToolButton kFont{CMD_FONT, "フォント変更"};
+constexpr ToolButton kZoomIn{CMD_ZOOM_IN, "拡大"};
+constexpr ToolButton kZoomOut{CMD_ZOOM_OUT, "縮小"};
+constexpr ToolButton kFormat{CMD_FORMAT, "書式設定"};
+constexpr ToolButton kExport{CMD_EXPORT, "書き出し"};
+constexpr ToolButton kTemplates{CMD_TEMPLATES, "書式テンプレート管理"};
 
 // The screen toolbars in the order they are made, then the main toolbar.
 const std::vector<ToolBarSpec>& ToolBarSpecs() {
     static const std::vector<ToolBarSpec> specs = {
         {128, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown, kSep, kReadNames, kWriteNames}},
-        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月間印刷書式設定"}, kSep, kNew, kDelete,
-               {32895, "変更"}}},
+        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月間印刷書式設定"}, kSep, kNew, kDelete, {32895, "変更"}}},
         {209, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32877, "コース名変更"}}},
         {129, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32904, "生徒名変更"}, {32903, "コース設定"}}},
-        {132, {kPreview, kPrint, kSep, {459, "追加：普通科目"}, {460, "追加：特別科目"}, kSep, kDelete, {32899, "全削除"}}},
+        {132, {kPreview, kPrint, kSep, {CMD_ADD_LESSON, "追加：普通科目"}, {CMD_ADD_SPECIAL_SUBJECT, "追加：特別科目"}, kSep,
+               kDelete, {CMD_DELETE_ALL, "全削除"}}},
         {240, {{519, "順序"}, {518, "選択"}, {520, "解除"}}},
-        {239, {{32886, "手動"}, {179, "自動作成"}, {32887, "最適化"}, {32888, "手差替"}, kSep, {206, "割当"},
-               {32885, "異常コマ表示"}, kSep, {32889, "確定"}, {32890, "初期化"}, kSep, {388, "時間割読込"},
-               {387, "時間割保存"}, {32873, "時間割削除"}}},
+        {239, {{CMD_CREATE_MANUAL, "手動"}, {CMD_CREATE_AUTO, "自動作成"}, {CMD_CREATE_OPTIMISE, "最適化"},
+               {CMD_CREATE_SWAP, "手差替"}, kSep, {CMD_CREATE_ALLOCATE, "割当"}, {CMD_CREATE_VIOLATIONS, "異常コマ表示"}, kSep,
+               {CMD_CREATE_FIX, "確定"}, {CMD_CREATE_INITIALISE, "初期化"}, kSep, {CMD_SCREEN_TIMETABLE_LOAD, "時間割読込"},
+               {CMD_SCREEN_TIMETABLE_SAVE, "時間割保存"}, {CMD_SCREEN_TIMETABLE_DELETE, "時間割削除"}}},
         {238, {{494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont, kZoomIn, kZoomOut}},
-        {242, {{32910, "元に戻す"}, {32909, "やり直し"}, {494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont,
+        {242, {{CMD_UNDO, "元に戻す"}, {CMD_REDO, "やり直し"}, {494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont,
                kZoomIn, kZoomOut}},
         {243, {{1018, "罫線変更"}, {32872, "表示変更"}, kFont, kZoomIn, kZoomOut}},
         {235, {{474, "時数計算"}, {472, "表示変更"}}},
-        {234, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {176, "罫線変更"}, kFont, kZoomIn, kZoomOut}},
-        {244, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {1017, "比較"}, kSep, {176, "罫線変更"}, kFont}},
+        {234, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_LINE_STYLES_ALL, "罫線変更"}, kFont,
+               kZoomIn, kZoomOut}},
+        {244, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_COMPARE, "比較"}, kSep,
+               {CMD_LINE_STYLES_ALL, "罫線変更"}, kFont}},
         {230, {kPreview, kPrint, kSep, {32891, "書式設定"}, kSep, {1009, "単元入力"}, {472, "表示変更"}}},
         {248, {kPreview, kPrint, kSep, {1010, "書式設定"}, kSep, {32911, "授業実績"}, {472, "表示変更"}}},
         {229, {{32934, "授業実績"}}},
-        {228, {kPreview, kPrint, kSep, {388, "時間割読込"}, {387, "時間割保存"}, {32873, "時間割削除"}, kSep, {475, "条件"},
-               kSep, kNew, {204, "更新"}, kDelete, {32900, "クリア"}, kSep, {57634, "コピー"}, {57637, "貼り付け"}, kSep,
-               {32901, "表示変更"}}},
+        {228, {kPreview, kPrint, kSep, {CMD_SCREEN_TIMETABLE_LOAD, "時間割読込"}, {CMD_SCREEN_TIMETABLE_SAVE, "時間割保存"},
+               {CMD_SCREEN_TIMETABLE_DELETE, "時間割削除"}, kSep, {CMD_EXAM_CONDITIONS, "条件"}, kSep, kNew,
+               {CMD_EXAM_UPDATE, "更新"}, kDelete, {CMD_CLEAR, "クリア"}, kSep, {CMD_COPY, "コピー"}, {CMD_PASTE, "貼り付け"},
+               kSep, {CMD_EXAM_DISPLAY, "表示変更"}}},
         {245, {kPreview, kPrint, kSep, kNew, kDelete, {32878, "変更"}, kSep, {32902, "選択一覧"}}},
-        {246, {kPreview, kPrint, kSep, kNew, kDelete, {32876, "変更"}}},
-        {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {1017, "比較"}, kSep, {488, "罫線変更"}, kFont}},
-        {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {488, "罫線変更"}, kFont, kZoomIn, kZoomOut}},
-        {236, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, kSort, {176, "罫線変更"}, kFont, kZoomIn,
-               kZoomOut}},
+        {246, {kPreview, kPrint, kSep, kNew, kDelete, {CMD_CHANGE_SPECIAL_SUBJECT, "変更"}}},
+        {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_COMPARE, "比較"}, kSep,
+               {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont}},
+        {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont,
+               kZoomIn, kZoomOut}},
+        {236, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, kSort, {CMD_LINE_STYLES_ALL, "罫線変更"},
+               kFont, kZoomIn, kZoomOut}},
         {237, {kPreview, kPrint}},
         {250, {kNew, kSep, kDelete}},
         {252, {kPreview, kPrint, kSep, kNew, kDelete}},

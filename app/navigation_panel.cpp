@@ -31,6 +31,7 @@
 #include "data/timetable/pieces.h"
 #include "platform/dialog_items.h"
 #include "shell/app_state.h"
+#include "shell/command_ids.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
 
@@ -41,7 +42,6 @@ namespace {
 StateResetter resetter([] { g_navigationState = NavigationPanelState{}; });
 
 constexpr char kPeriodItem[] = "期間";
-constexpr int kPeriodCommand = 32812;
 constexpr char kDisplayGroup[] = "表示";
 constexpr int kJuniorLeftOut = 3;
 constexpr int kIconSize = 16;
@@ -55,56 +55,64 @@ struct TreeRow {
 };
 
 const TreeRow kTimetableRows[] = {
-    {"基礎", "科目名称設定（分担可能）", 32768, false},
-    {"基礎", "学校情報設定（分担可能）", 32770, false},
-    {"基礎", "教科情報設定（分担可能）", 32802, false},
-    {"基礎", "会議情報設定（分担可能）", 32773, false},
-    {"基礎", "学年情報設定（分担可能）", 32774, false},
-    {"基礎", "ｸﾗｽ情報設定（分担可能）", 32806, false},
-    {"基礎", "教室情報設定（分担可能）", 32776, false},
-    {"基礎", "先生情報設定", 32777, false},
-    {"基礎", "普通科目情報設定", 32778, false},
-    {"基礎", "特別科目情報設定", 32781, false},
-    {"基礎", "ｺｰｽ情報設定", 32861, true},
-    {"基礎", "生徒情報設定", 32862, true},
-    {"基礎", "選択群情報設定", 32863, true},
-    {"コマ", "先生別ｺﾏ設定", 32782, false},
-    {"コマ", "ｸﾗｽ別ｺﾏ設定", 32783, false},
-    {"コマ", "ｺﾏ間属性設定", 32784, false},
-    {"作成", "ｺﾏﾁｪｯｸ", 32785, false},
-    {"作成", "科目間条件設定", 32786, false},
-    {"作成", "作成条件設定", 32787, false},
-    {"作成", "ｺﾏ順決定", 32800, false},
-    {"作成", "時間割作成", 32788, false},
-    {"表示", "全ｸﾗｽ時間割", 32790, false},
-    {"表示", "ｸﾗｽ別時間割", 32791, false},
-    {"表示", "全先生時間割", 32792, false},
-    {"表示", "先生別時間割", 32793, false},
-    {"表示", "全教室時間割", 32794, false},
-    {"表示", "教室別時間割", 32795, false},
-    {"表示", "全生徒時間割", 32905, true},
-    {"表示", "生徒別時間割", 32906, true},
-    {"入出", "時間割読込", 32796, false},
-    {"入出", "時間割保存", 32797, false},
-    {"入出", "時間割削除", 32798, false},
-    {"予実", "学期設定", 32813, false},
-    {"予実", "単元入力", 32799, false},
-    {"予実", "ｶﾘｷｭﾗﾑ表示", 32801, false},
-    {"予実", "授業実績入力", 32902, false},
-    {"予実", "ｶﾘｷｭﾗﾑ実績表示", 32904, false},
-    {"ｵﾌﾟｼｮﾝ", "その他名称", 32769, false},
-    {"ｵﾌﾟｼｮﾝ", "行事情報設定", 32779, false},
-    {"ｵﾌﾟｼｮﾝ", "時数計算", 32789, false},
-    {"ｵﾌﾟｼｮﾝ", "自習監督検索", 32805, false},
-    {"ｵﾌﾟｼｮﾝ", "試験時間割作成", 32807, false},
+    {"基礎", "科目名称設定（分担可能）", CMD_SUBJECT_NAMES, false},
+    {"基礎", "学校情報設定（分担可能）", CMD_SCHOOL_INFO, false},
+    {"基礎", "教科情報設定（分担可能）", CMD_SUBJECT_AREAS, false},
+    {"基礎", "会議情報設定（分担可能）", CMD_MEETINGS, false},
+    {"基礎", "学年情報設定（分担可能）", CMD_GRADES, false},
+    {"基礎", "ｸﾗｽ情報設定（分担可能）", CMD_CLASSES, false},
+    {"基礎", "教室情報設定（分担可能）", CMD_ROOMS, false},
+    {"基礎", "先生情報設定", CMD_TEACHERS, false},
+    {"基礎", "普通科目情報設定", CMD_SUBJECTS, false},
+    {"基礎", "特別科目情報設定", CMD_SPECIAL_SUBJECTS, false},
+    {"基礎", "ｺｰｽ情報設定", CMD_COURSES, true},
+    {"基礎", "生徒情報設定", CMD_STUDENTS, true},
+    {"基礎", "選択群情報設定", CMD_ELECTIVE_GROUPS, true},
+    {"コマ", "先生別ｺﾏ設定", CMD_LESSONS_BY_TEACHER, false},
+    {"コマ", "ｸﾗｽ別ｺﾏ設定", CMD_LESSONS_BY_CLASS, false},
+    {"コマ", "ｺﾏ間属性設定", CMD_LESSON_LINKS, false},
+    {"作成", "ｺﾏﾁｪｯｸ", CMD_LESSON_CHECK, false},
+    {"作成", "科目間条件設定", CMD_SUBJECT_CONDITIONS, false},
+    {"作成", "作成条件設定", CMD_CREATION_CONDITIONS, false},
+    {"作成", "ｺﾏ順決定", CMD_LESSON_ORDER, false},
+    {"作成", "時間割作成", CMD_CREATE, false},
+    {"表示", "全ｸﾗｽ時間割", CMD_ALL_CLASSES, false},
+    {"表示", "ｸﾗｽ別時間割", CMD_CLASS_TIMETABLE, false},
+    {"表示", "全先生時間割", CMD_ALL_TEACHERS, false},
+    {"表示", "先生別時間割", CMD_TEACHER_TIMETABLE, false},
+    {"表示", "全教室時間割", CMD_ALL_ROOMS, false},
+    {"表示", "教室別時間割", CMD_ROOM_TIMETABLE, false},
+    {"表示", "全生徒時間割", CMD_ALL_STUDENTS, true},
+    {"表示", "生徒別時間割", CMD_STUDENT_TIMETABLE, true},
+    {"入出", "時間割読込", CMD_TIMETABLE_LOAD, false},
+    {"入出", "時間割保存", CMD_TIMETABLE_SAVE, false},
+    {"入出", "時間割削除", CMD_TIMETABLE_DELETE, false},
+    {"予実", "学期設定", CMD_TERM_SETTINGS, false},
+    {"予実", "単元入力", CMD_TEACHING_UNITS, false},
+    {"予実", "ｶﾘｷｭﾗﾑ表示", CMD_CURRICULUM, false},
+    {"予実", "授業実績入力", CMD_LESSON_RECORDS, false},
+    {"予実", "ｶﾘｷｭﾗﾑ実績表示", CMD_CURRICULUM_RESULTS, false},
+    {"ｵﾌﾟｼｮﾝ", "その他名称", CMD_OTHER_NAMES, false},
+    {"ｵﾌﾟｼｮﾝ", "行事情報設定", CMD_EVENTS, false},
+    {"ｵﾌﾟｼｮﾝ", "時数計算", CMD_HOUR_COUNT, false},
+    {"ｵﾌﾟｼｮﾝ", "自習監督検索", CMD_SUPERVISOR_SEARCH, false},
+    {"ｵﾌﾟｼｮﾝ", "試験時間割作成", CMD_EXAM_TIMETABLE, false},
 };
 
 const NavigationItem kPrintToolRows[] = {
-    {"ｸﾗｽ", "ｸﾗｽ別時間割", 32827},      {"ｸﾗｽ", "全ｸﾗｽ（横：時間）", 32820}, {"ｸﾗｽ", "全ｸﾗｽ（縦：時間）", 32821},
-    {"先生", "先生別時間割", 32828},    {"先生", "全先生（横：時間）", 32823}, {"先生", "全先生（縦：時間）", 32825},
-    {"教室", "教室別時間割", 32829},    {"教室", "全教室（横：時間）", 32824}, {"教室", "全教室（縦：時間）", 32826},
-    {"入出", "時間割読込", 32796},      {"入出", "PLDﾌｧｲﾙ読込", 32808},       {"入出", "PLDﾌｧｲﾙ保存", 32809},
-    {"入出", "PLDﾌｧｲﾙ削除", 32810},
+    {"ｸﾗｽ", "ｸﾗｽ別時間割", CMD_TOOL_CLASS},
+    {"ｸﾗｽ", "全ｸﾗｽ（横：時間）", CMD_TOOL_ALL_CLASSES_H},
+    {"ｸﾗｽ", "全ｸﾗｽ（縦：時間）", CMD_TOOL_ALL_CLASSES_V},
+    {"先生", "先生別時間割", CMD_TOOL_TEACHER},
+    {"先生", "全先生（横：時間）", CMD_TOOL_ALL_TEACHERS_H},
+    {"先生", "全先生（縦：時間）", CMD_TOOL_ALL_TEACHERS_V},
+    {"教室", "教室別時間割", CMD_TOOL_ROOM},
+    {"教室", "全教室（横：時間）", CMD_TOOL_ALL_ROOMS_H},
+    {"教室", "全教室（縦：時間）", CMD_TOOL_ALL_ROOMS_V},
+    {"入出", "時間割読込", CMD_TIMETABLE_LOAD},
+    {"入出", "PLDﾌｧｲﾙ読込", CMD_PLD_LOAD},
+    {"入出", "PLDﾌｧｲﾙ保存", CMD_PLD_SAVE},
+    {"入出", "PLDﾌｧｲﾙ削除", CMD_PLD_DELETE},
 };
 
 // The display screens of the 表示 items, in the order of the group.
@@ -280,7 +288,7 @@ CNavigationPanelDlg::CNavigationPanelDlg(QWidget* parent, INavigationHost* host)
 
     auto* root = new QTreeWidgetItem(tree1003_, QStringList(Q(kPeriodItem)));
     root->setIcon(0, ItemIcon(0));
-    root->setData(0, Qt::UserRole, kPeriodCommand);
+    root->setData(0, Qt::UserRole, CMD_PERIODS);
     tree1003_->setCurrentItem(root);
 
     periodBar_ = new CPeriodBarDlg(this, host_);

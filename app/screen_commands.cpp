@@ -17,6 +17,8 @@
 #include "data/state.h"
 #include "data/store/data_store.h"
 #include "data/timetable/grids.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_printer.h"
@@ -252,7 +254,15 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_PLD_LOAD:
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);
         return true;
-    case CMD_PLD_SAVE: ShowTimetableFileDialog(TFM_PLD_SAVE); return true;
+    case CMD_PLD_SAVE:
+        // The edits of the open print-layout screen go into the work set that the save copies.
+        if (g_flags.g_curScreen != -1 &&
+            SavePrintToolWork(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
+            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
+            return true;
+        }
+        ShowTimetableFileDialog(TFM_PLD_SAVE);
+        return true;
     case CMD_PLD_DELETE: ShowTimetableFileDialog(TFM_PLD_DELETE); return true;
     case CMD_FILE_GROUP_MODE: ToggleFileGroupMode(); return true;
     case CMD_WIZARD:
@@ -344,7 +354,7 @@ void CTimetableApp::SaveBasicData() {
         ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
-            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && g_settings.g_updateSetting != -99)
+            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
                 failed += "\n" + SaveFileBaseName(number) + ".DAT";
             progress.Step(number - 1);
         }
@@ -366,7 +376,7 @@ void CTimetableApp::ShowPeriods() {
 void CTimetableApp::ToggleFileGroupMode() {
     auto& s = g_settings;
     s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
-    if (WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode)) != 0 && g_settings.g_updateSetting != -99) {
+    if (WriteIniSetting("Mode", std::to_string(s.g_fileGroupMode)) != 0 && !WritingSwitchedOff()) {
         s.g_fileGroupMode = s.g_fileGroupMode == 1 ? 0 : 1;
         ShowMessage("Kelmor.iniに書き込めませんでした。", "モード変更", kInformation);
         return;
@@ -381,10 +391,9 @@ void CTimetableApp::ShowTimetableFileDialog(int mode) {
     switch (mode) {
     case TFM_OPEN:
         if (g_gridWork.g_printToolMode == 1) {
-            auto& a = g_app;
-            a.g_printToolCellCount = 0;
-            a.g_printToolUnsaved = {};
-            a.g_printToolTextUsed = 0;
+            g_printTool.g_printToolCellCount = 0;
+            g_printTool.g_printToolUnsaved = {};
+            g_printTool.g_printToolTextUsed = 0;
             if (CTimetableFileDlg::clearPrintToolEdits)
                 for (int screen = SCREEN_TOOL_ALL_CLASSES_H; screen <= SCREEN_TOOL_ROOM; ++screen)
                     CTimetableFileDlg::clearPrintToolEdits(screen);
@@ -392,6 +401,9 @@ void CTimetableApp::ShowTimetableFileDialog(int mode) {
         RedrawReusableScreens();
         break;
     case TFM_PLD_OPEN:
+        // The current print-layout screen shows the chosen set (and the timetable it names).
+        if (g_flags.g_curScreen != -1 && LoadPrintToolKind(g_flags.g_curScreen) == kPldLoadedPartly)
+            ShowMessage(PldLoadProblemText(), "刷匠", MB_OK | MB_ICONWARNING);
         RedrawReusableScreens();
         break;
     case TFM_PLD_SAVE:
@@ -405,7 +417,7 @@ void CTimetableApp::ShowTimetableFileDialog(int mode) {
 bool CTimetableApp::PrintToolCheck() {
     if (g_gridWork.g_printToolMode != 1) return true;
     for (int kind = 1; kind <= 9; ++kind) {
-        if (g_app.g_printToolUnsaved[std::size_t(kind)] != 1) continue;
+        if (g_printTool.g_printToolUnsaved[std::size_t(kind)] != 1) continue;
         if (ShowMessage("変更データがＰＬＤファイルに保存されていません。時間割を読込んでもよろしいですか。", "刷匠",
                         MB_YESNO | MB_ICONQUESTION) != IDYES)
             return false;

@@ -65,7 +65,7 @@ std::string Text(const std::string& sjis) { return SjisToUtf8(sjis); }
 }  // namespace
 
 int CopyEventTemplate(const fs::path& dataFolder, const std::string& templateBase, const std::string& targetBase) {
-    if (g_settings.g_updateSetting == -99) return 0;
+    if (WritingSwitchedOff()) return 0;
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     std::string bytes;

@@ -252,7 +252,7 @@ int CTimetableApp::RunStartupSequence() {
         delete mainFrame_.data();
         return 0;
     }
-    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
+    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
         ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
     const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
     if (newDataSet) CopyEventTemplate(g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");

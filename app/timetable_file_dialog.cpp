@@ -22,6 +22,7 @@
 #include "data/state.h"
 #include "engine/timetable_load.h"
 #include "models/exam/exam_files.h"
+#include "models/print/print_tool.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -31,7 +32,7 @@
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
-std::function<void(int)> CTimetableFileDlg::clearPrintToolEdits;
+std::function<void(int)> CTimetableFileDlg::clearPrintToolEdits = [](int screen) { ClearPrintToolEdits(screen); };
 std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::saveExamTimetable =
     [](const fs::path& folder, const std::string& name) { return ::SaveExamTimetable(folder, name); };
 std::function<int(const fs::path&, const std::string&)> CTimetableFileDlg::loadExamTimetable =
@@ -277,7 +278,7 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
     if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
-        ShowAppMessage(2);
+        ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     return 1;
@@ -299,13 +300,13 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_SAVE, name, base)) return 0;
     // The working set is kept in the timetable folder, where the print-layout tool writes it.
-    if (CopyLayoutSet(g_settings.g_timetableFolder, TimetableFileModeFolder(mode), base, g_app.g_printToolUnsaved) != 0) {
+    if (CopyLayoutSet(g_settings.g_timetableFolder, TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved) != 0) {
         ShowMessage("ＰＬＤファイルが保存できませんでした。", "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
     if (g_flags.g_curScreen == -1) {
-        g_app.g_printToolCellCount = 0;
-        g_app.g_printToolTextUsed = 0;
+        g_printTool.g_printToolCellCount = 0;
+        g_printTool.g_printToolTextUsed = 0;
         ClearPrintToolEditsOfAllScreens();
     }
     return 1;
@@ -314,7 +315,7 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
 int CTimetableFileDlg::ChooseLayoutSet(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_OPEN, name, base)) return 0;
-    for (int kind = 1; kind <= 9; ++kind) g_app.g_printToolUnsaved[std::size_t(kind)] = 0;
+    for (int kind = 1; kind <= 9; ++kind) g_printTool.g_printToolUnsaved[std::size_t(kind)] = 0;
     g_layoutSets.g_pldSetName = base;
     return 1;
 }
@@ -330,7 +331,7 @@ int CTimetableFileDlg::SaveExamTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_EXAM_SAVE, name, base)) return 0;
     if (!saveExamTimetable || saveExamTimetable(g_settings.g_timetableFolder, base) != 0) {
-        ShowAppMessage(2);
+        ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     g_flags.g_timetableUnsaved = 0;

@@ -536,7 +536,7 @@ std::vector<std::string> CheckPlantedTimetable(const fs::path& folder, const std
                                        std::to_string(GetClassCellState(c, day, p)) + " at " + std::to_string(day) +
                                        "/" + std::to_string(p) + " (conditions 0x" + Hex(GetClassCellFlags(c, day, p)) +
                                        ")");
-    if (problems.empty() && !saveAs.empty() && SaveTimetableFiles(g_settings.g_timetableFolder, saveAs) != 0)
+    if (problems.empty() && !saveAs.empty() && SaveTimetableFiles(g_settings.g_timetableFolder, saveAs) != TIMETABLE_SAVED)
         problems.push_back("the planted timetable could not be written");
     return problems;
 }

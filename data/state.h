@@ -12,6 +12,11 @@ namespace fs = std::filesystem;
 inline constexpr int EDITION_SENIOR_HIGH = 2;
 inline constexpr int EDITION_JUNIOR_HIGH = 3;
 
+// The save switch ([UPDATE] in klmdefs8.env).
+inline constexpr int kUpdateOnClose = 1;   // save when a screen closes
+inline constexpr int kUpdateOnSave = 0;    // save only on an explicit save
+inline constexpr int kUpdateOff = -99;     // never write any file
+
 // Timetable modes.
 inline constexpr int TT_MODE_WEEKLY = 0;
 inline constexpr int TT_MODE_CYCLE = 1;
@@ -32,7 +37,7 @@ struct SettingsState {
     fs::path g_timetableFolder;
     char g_dispFontName[30] = {};
     int g_dispFontSize = 0;
-    int g_updateSetting = 1;     // 1 save on screen close, 0 only on explicit saves, -99 never write
+    int g_updateSetting = kUpdateOnClose;  // kUpdateOnClose, kUpdateOnSave or kUpdateOff
     int g_fileFormatType = 0;    // layout version every data file is written in
     int g_printFont = 0;
     int g_printSizeIndex = 3;
@@ -119,6 +124,9 @@ struct ChangeFlagState {
 extern SettingsState g_settings;
 extern FileBufferState g_fileBuffers;
 extern ChangeFlagState g_flags;
+
+// True when writing is switched off ([UPDATE] -99): no file is written at all.
+inline bool WritingSwitchedOff() { return g_settings.g_updateSetting == kUpdateOff; }
 
 // Puts every state object back to its state at program start.
 void ResetAllState();

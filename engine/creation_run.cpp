@@ -33,7 +33,7 @@ int GivenUpCells(int w) {
 // Writing switched off for the lifetime of the guard.
 class WritingOff {
 public:
-    WritingOff() : m_saved(g_settings.g_updateSetting) { g_settings.g_updateSetting = -99; }
+    WritingOff() : m_saved(g_settings.g_updateSetting) { g_settings.g_updateSetting = kUpdateOff; }
     ~WritingOff() { g_settings.g_updateSetting = m_saved; }
     WritingOff(const WritingOff&) = delete;
     WritingOff& operator=(const WritingOff&) = delete;

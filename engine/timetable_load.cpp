@@ -37,15 +37,15 @@ int LoadTimetableFromPath(const fs::path& path, int progress) {
 
 int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawContext* dc) {
     std::string base = name;
-    if (const std::size_t dot = name.find('.'); dot != std::string::npos) {
+    if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) {
         if (!IsKlmExtension(name, dot)) {
-            ShowAppMessage(69);
+            ShowAppMessage(kMsgNeedKlmExtension);
             return 0;
         }
         base = name.substr(0, dot);
     }
     if (base.size() > 253) {
-        ShowAppMessage(70);
+        ShowAppMessage(kMsgNameTooLong);
         return 0;
     }
     if (!AcceptUserFileName(base)) return 0;
@@ -74,13 +74,13 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     const std::size_t tail = name.size() > 4 ? name.size() - 4 : 0;
     if (const std::size_t dot = name.find('.', tail); dot != std::string::npos) {
         if (!IsKlmExtension(name, dot)) {
-            ShowAppMessage(69);
+            ShowAppMessage(kMsgNeedKlmExtension);
             return 0;
         }
         base = name.substr(0, dot);
     }
     if (int(base.size()) > 252 - int(g_settings.g_timetableFolder.string().size())) {
-        ShowAppMessage(70);
+        ShowAppMessage(kMsgNameTooLong);
         return 0;
     }
     if (!AcceptUserFileName(base)) return 0;
@@ -107,7 +107,7 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     f.g_timetableUnsaved = 0;
     if (g_gridWork.g_printToolMode != 1) {
         g_texts.g_timetableName = kWorkTimetableName;
-        if (SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName) != 0) {
+        if (SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName) != TIMETABLE_SAVED) {
             ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
             return 0;
         }

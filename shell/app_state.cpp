@@ -1,6 +1,7 @@
 #include "shell/app_state.h"
 
 #include "data/state.h"
+#include "models/print/print_tool.h"
 
 AppShellState g_app;
 
@@ -20,6 +21,6 @@ int& ScreenOpenFlag(int code) {
 
 int AnyPrintToolUnsaved() {
     for (int kind = 1; kind <= 9; ++kind)
-        if (g_app.g_printToolUnsaved[std::size_t(kind)] == 1) return 1;
+        if (g_printTool.g_printToolUnsaved[std::size_t(kind)] == 1) return 1;
     return 0;
 }

@@ -31,11 +31,6 @@ struct AppShellState {
     // Unsaved input that closing asks about.
     int g_eventsEdited = 0;       // the events screen holds changes
     int g_creationRunActive = 0;  // the creation screen's automatic run is active: it cannot close
-    // Print-layout tool (刷匠): unsaved edits per kind 1 to 9 (PrintToolKind), the edited cells and
-    // the text area in use.
-    std::array<int, 10> g_printToolUnsaved{};
-    int g_printToolCellCount = 0;
-    int g_printToolTextUsed = 0;
 };
 extern AppShellState g_app;
 

@@ -53,6 +53,11 @@ std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog() {
     return dialog;
 }
 
+std::function<bool(QWidget* owner, const PrintContentEditRequest& request)>& RegisteredPrintContentEditor() {
+    static std::function<bool(QWidget*, const PrintContentEditRequest&)> editor;
+    return editor;
+}
+
 namespace {
 std::map<int, DialogCommandHandler>& DialogCommands() {
     // Filled by the static registrations of the subsystems' files, before main() runs.

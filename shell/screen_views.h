@@ -16,6 +16,8 @@
 #include <initializer_list>
 #include <vector>
 
+#include "data/host/display_layout.h"
+
 class IScreenFrame;
 class QWidget;
 
@@ -65,6 +67,17 @@ inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用
 std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog();
 // 学校情報設定 of the data-setting dialog.
 std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog();
+// 印字内容修正 of the print-layout tool: the edit of the printed text and ruled lines of the cell at
+// a slot (grid kind 1-9, entity, day, period) of a print-layout screen whose display layout is
+// given; true when the dialog ran (the screen repaints after it, whatever happened).
+struct PrintContentEditRequest {
+    int gridKind = 0;
+    int entity = 0;
+    int day = 0;
+    int period = 0;
+    DisplayLayoutRec layout{};
+};
+std::function<bool(QWidget* owner, const PrintContentEditRequest& request)>& RegisteredPrintContentEditor();
 
 // Commands of the main menu that open a dialog of a screen subsystem (学期設定 ...): the subsystem
 // registers the handler from its own file, as the screens register their views, so that the shell

@@ -20,6 +20,12 @@ public:
 
     // One raised border line, not filled by DrawCaption, centred, black text in "ＭＳ ゴシック"
     // 12 points.
+    // The numbers of SetAttr.
+    enum Attr : int {
+        kTop = 1, kLeft = 2, kHeight = 3, kWidth = 4, kBorderLines = 5, kStyle3d = 6, kTextEffect = 7,
+        kTransparent = 9, kLeftAlign = 10, kSlant = 11, kWhiteBox = 19, kPointSize = 27
+    };
+
     CFontLabelBox();
     // 1 top, 2 left, 3 height, 4 width, 5 border lines, 6 3D style (0 raised, 9 flat, other
     // sunken), 7 text effect (0 none, 1 raised, 3 sunken), 9 transparent, 10 left-align, 11 slant,

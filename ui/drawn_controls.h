@@ -33,6 +33,13 @@ class CLabelBox : public DrawnBox {
 public:
     static constexpr int kTextSize = 40;
 
+    // The numbers of SetAttr and SetColor.
+    enum Attr : int {
+        kTop = 1, kLeft = 2, kHeight = 3, kWidth = 4, kBorderLines = 5, kStyle3d = 6, kTextEffect = 7,
+        kTransparent = 8, kLeftAlign = 9
+    };
+    enum Colour : int { kTextColor = 7, kBackColor = 10 };
+
     CLabelBox();
     // 1 top, 2 left, 3 height, 4 width, 5 border lines (0 none, 1 one, 2 two), 6 3D style (0 raised,
     // 9 flat, other sunken), 7 text effect (0 none, 1 raised, 3 sunken), 8 transparent, 9 left-align;
@@ -75,6 +82,13 @@ private:
 class CRadioBox : public DrawnBox {
 public:
     static constexpr int kCaptionSize = 30;
+
+    // The numbers of SetAttr and SetColor.
+    enum Attr : int {
+        kTop = 1, kLeft = 2, kHeight = 3, kWidth = 4, kSetting5 = 5, kSetting6 = 6, kTextEffect = 7,
+        kTransparent = 9, kLeftAlign = 10, kSelected = 11
+    };
+    enum Colour : int { kCaptionColor = 7 };
 
     CRadioBox() = default;
     // 1 to 4 as CLabelBox, 5 and 6 stored only, 7 text effect, 9 transparent, 10 left-align (stored

@@ -15,6 +15,13 @@ public:
     // What EndEdit reads of the edit control at most.
     static constexpr int kEditReadSize = 127;
 
+    // The numbers of SetAttr, GetAttr and SetColor.
+    enum Attr : int {
+        kTop = 1, kLeft = 2, kHeight = 3, kWidth = 4, kState = 6, kNumeric = 8, kFieldWidth = 9,
+        kMaximum = 10, kMinimum = 11, kValue = 12
+    };
+    enum Colour : int { kTextColor = 7 };
+
     CInputCell() = default;
     virtual ~CInputCell() = default;
 

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPushButton>
 #include <QScreen>
 #include <QWidget>
 
@@ -105,6 +106,13 @@ void PlaceBottomButtonFixed(QWidget* host, QWidget* button, int slot, int count,
     GiveBottomRowFont(host, button);
     if (stretch == -1) return;
     MoveButton(button, BottomButtonRectFixed(host->width(), host->height(), slot, count, stretch));
+}
+
+QPushButton* MakeDialogButton(QWidget* dialog, const char* text, int id) {
+    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
+    button->setAutoDefault(false);
+    SetDlgCtrlID(button, id);
+    return button;
 }
 
 void CenterWindowHigh(QWidget* window) {

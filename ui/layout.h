@@ -12,6 +12,7 @@
 #include "ui/frame_fonts.h"
 
 class DrawnView;
+class QPushButton;
 class QWidget;
 
 // ---- Geometry and fonts as numbers ----
@@ -33,6 +34,9 @@ DrawPoint CenterHighPosition(DrawSize screen, DrawSize window);
 void PlaceBottomButton(QWidget* host, QWidget* button, int slot, int count, int stretch);
 // The same with the fixed 66-pixel slots.
 void PlaceBottomButtonFixed(QWidget* host, QWidget* button, int slot, int count, int stretch);
+// A push button of a dialog with its text (UTF-8) and control id, never the default button (Enter
+// belongs to the dialog's own handling).
+QPushButton* MakeDialogButton(QWidget* dialog, const char* text, int id);
 // Moves a window to CenterHighPosition on its screen; its size is kept.
 void CenterWindowHigh(QWidget* window);
 // Gives the dialog's item the display font (g_displayFont) or the small font (g_smallFont);

@@ -224,8 +224,8 @@ void CListTable::DrawFrameWith(IDrawContext& dc, bool fixed) {
         CLabelBox& cell = headerCells_[std::size_t(i)];
         const int x = ColumnX(i);
         cell.SetRect(x + 1, top, x + ColumnSpan(i) - 1, bodyTop);
-        cell.SetAttr(7, !junior && headerStyle == 1 ? 1 : 0);
-        cell.SetColor(10, junior ? kListHeaderJuniorColor : g_drawing.g_btnFaceColor);
+        cell.SetAttr(CLabelBox::kTextEffect, !junior && headerStyle == 1 ? 1 : 0);
+        cell.SetColor(CLabelBox::kBackColor, junior ? kListHeaderJuniorColor : g_drawing.g_btnFaceColor);
         cell.SetText(SjisFit(title, kListTableTitleBytes));
         if (fixed)
             cell.DrawFixed(dc);

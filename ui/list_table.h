@@ -58,6 +58,11 @@ inline constexpr int LIST_SELECT_NONE = -1;
 
 class CListTable {
 public:
+    // The numbers of SetColor and GetColor.
+    enum Colour : int {
+        kGridColor = 12, kBackColor = 13, kMarkBackColor = 19, kMarkTextColor = 20, kTextColor = 21
+    };
+
     CListTable();
 
     // Properties by number: 1 top, 2 left, 3 column count (at most 40), 4 width of column index in

@@ -249,15 +249,21 @@ void CMasterListTable::DrawRows(IDrawContext& dc) {
     ClearEmptyRows(dc);
 }
 
-// Number, name (8 bytes) and abbreviation (3 bytes) of the row's code.
-void CMasterListTable::DrawCodedRow(IDrawContext& dc, int row, const char* code) {
-    std::string name(8, ' '), abbreviation(3, ' ');
+void CodedNameAndAbbreviation(const char* code, std::string& name, std::string& abbreviation) {
+    name.assign(8, ' ');
+    abbreviation.assign(3, ' ');
     const int e = FindCodeDictIndex(code, g_store.g_codeDictCount);
     if (e >= 0) {
         const CodeDictRec& entry = g_store.g_codeDict[std::size_t(e)];
         CopySjisText(name.data(), entry.name, 8);
         CopySjisText(abbreviation.data(), entry.abbreviation, 3);
     }
+}
+
+// Number, name (8 bytes) and abbreviation (3 bytes) of the row's code.
+void CMasterListTable::DrawCodedRow(IDrawContext& dc, int row, const char* code) {
+    std::string name, abbreviation;
+    CodedNameAndAbbreviation(code, name, abbreviation);
     DrawCell(dc, 0, row, FormatNumber("%9d", row + 1));
     DrawCell(dc, 1, row, name);
     DrawCell(dc, 2, row, abbreviation);

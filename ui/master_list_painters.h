@@ -10,6 +10,7 @@
 // band of numbered columns that scrolls sideways under a horizontal scroll bar.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "data/host/draw_context.h"
@@ -73,6 +74,10 @@ inline constexpr int kMasterListMaxColumns = 15;
 // 0 for a kind outside 0 to 29.
 std::string_view MasterColumnTitle(int columnKind);
 int MasterColumnWidth(int columnKind, int listKind);
+
+// The first 8 bytes of a code's dictionary name and the first 3 of its abbreviation, as the coded
+// lists show them; blanks when the dictionary has no entry for the code.
+void CodedNameAndAbbreviation(const char* code, std::string& name, std::string& abbreviation);
 
 class CMasterListTable : public CListTable {
 public:

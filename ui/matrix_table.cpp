@@ -186,8 +186,8 @@ bool CMatrixTable::IsMarked(int row) const {
 
 void CMatrixTable::StyleHeader(CLabelBox& cell) const {
     const bool junior = g_settings.g_edition == EDITION_JUNIOR_HIGH;
-    cell.SetColor(10, junior ? kJuniorHeaderColor : g_drawing.g_btnFaceColor);
-    cell.SetAttr(7, !junior && headerStyle == 1 ? 1 : 0);
+    cell.SetColor(CLabelBox::kBackColor, junior ? kJuniorHeaderColor : g_drawing.g_btnFaceColor);
+    cell.SetAttr(CLabelBox::kTextEffect, !junior && headerStyle == 1 ? 1 : 0);
 }
 
 void CMatrixTable::DrawFixedHeaders(IDrawContext& dc) {

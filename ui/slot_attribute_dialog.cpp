@@ -264,21 +264,21 @@ void CSlotAttributeDlg::InitDialog() {
     for (int i = 0; i < kDayBoxes; ++i) {
         const DrawRect r = geometry_.DayBox(i);
         dayBoxes_[i].SetRect(r.left, r.top, r.right, r.bottom);
-        dayBoxes_[i].SetAttr(5, i < days ? 1 : 0);
+        dayBoxes_[i].SetAttr(CLabelBox::kBorderLines, i < days ? 1 : 0);
         dayBoxes_[i].SetText(i < days ? SlotDayLabel(i + 1) : std::string());
     }
     for (int j = 0; j < kPeriodBoxes; ++j) {
         const DrawRect r = geometry_.PeriodBox(j);
         periodBoxes_[j].SetRect(r.left, r.top, r.right, r.bottom);
-        periodBoxes_[j].SetAttr(5, j < periods ? 1 : 0);
+        periodBoxes_[j].SetAttr(CLabelBox::kBorderLines, j < periods ? 1 : 0);
         const std::string& numeral = g_texts.g_periodNumerals[std::size_t(j + 1)];
         periodBoxes_[j].SetText(j < periods ? FieldText(numeral.data(), int(numeral.size())) : std::string());
     }
     cornerBox_.SetRect(w, h, 4 * w + 2, 2 * h);
     const int nameTop = geometry_.RowY(periods) + h / 2;
     nameBox_.SetRect(w, nameTop, geometry_.ColumnX(days), nameTop + h + 3);
-    nameBox_.SetAttr(6, 1);
-    nameBox_.SetAttr(9, 1);
+    nameBox_.SetAttr(CLabelBox::kStyle3d, 1);
+    nameBox_.SetAttr(CLabelBox::kLeftAlign, 1);
     nameBox_.SetText(mode == SLOT_MODE_SCHOOL ? S("学校全体") : S(KindName(mode)) + S("：") + EntityName(mode, entityIndex));
 
     const bool viewOnly = mode == SLOT_MODE_TEACHER_VIEW || mode == SLOT_MODE_TEACHER_PICK;
@@ -286,7 +286,10 @@ void CSlotAttributeDlg::InitDialog() {
     register_->setVisible(!viewOnly);
     PlaceBottomButton(this, close_, 0, 1, 0);
     PlaceBottomButton(this, register_, 0, 1, 0);
-    CenterWindowHigh(this);
+    if (openAtX >= 0)
+        move(openAtX, openAtY);
+    else
+        CenterWindowHigh(this);
     canvas_->Redraw();
 }
 

@@ -70,6 +70,10 @@ public:
     // Set by the opener before DoModal.
     int mode = SLOT_MODE_SCHOOL;
     int entityIndex = 1;
+    // Where the dialog's top-left corner opens, in screen coordinates; with openAtX < 0 it is
+    // centred a third of the way down the screen.
+    int openAtX = -1;
+    int openAtY = -1;
     // Mode 8: the slot picked.
     int pickedDay = 0;
     int pickedPeriod = 0;

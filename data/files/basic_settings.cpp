@@ -243,7 +243,7 @@ int ReadBasicSettingsFile(const fs::path& folder, const std::string& baseName) {
 }
 
 int WriteBasicSettingsFile(const fs::path& folder, const std::string& baseName) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     std::vector<std::string> lines;
     try {
         lines = BasicLines();
@@ -274,7 +274,7 @@ int ReadPeriodTitle(const fs::path& folder, const std::string& baseName, std::st
 }
 
 int ReplacePeriodTitle(const fs::path& folder, const std::string& baseName, const std::string& title) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;

@@ -192,7 +192,7 @@ ScopedDeferredCodeDictCopy::~ScopedDeferredCodeDictCopy() {
 
 int CopyCodeDictToPeriods(const fs::path& folderWritten, const std::string& baseName, const fs::path& writtenFile,
                           const std::vector<fs::path>& periodFolders) {
-    if (g_settings.g_updateSetting == -99 || periodFolders.empty()) return 0;
+    if (WritingSwitchedOff() || periodFolders.empty()) return 0;
     std::string bytes;
     try {
         if (!ReadWholeFile(writtenFile, bytes)) return 0;

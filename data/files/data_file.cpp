@@ -157,7 +157,7 @@ bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) 
     if (FileExists(datPath)) return true;
     if (!FileExists(bakPath)) return false;
     // Bringing it back is a write: not when writing is off, nor in a check.
-    if (!g_fileBuffers.g_restoreFromBackup || g_settings.g_updateSetting == -99) {
+    if (!g_fileBuffers.g_restoreFromBackup || WritingSwitchedOff()) {
         LastLoadTally().backupOnly = true;
         return false;
     }
@@ -288,7 +288,7 @@ void CFileLineReader::Free() {
 
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
     RemoveFile(tmp);

@@ -11,8 +11,6 @@
 namespace {
 // Set once at the program's start, before any file is named; not part of the resettable state.
 FileNameCodec g_codec;
-constexpr int kNameTooLongMessage = 70;
-constexpr int kNoNameMessage = 107;
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -88,8 +86,8 @@ bool AcceptUserFileName(const std::string& baseName) {
 const char* FileNameProblemText(FileNameProblem problem) {
     switch (problem) {
     case FILE_NAME_OK: return "";
-    case FILE_NAME_EMPTY: return AppMessageText(kNoNameMessage);
-    case FILE_NAME_TOO_LONG: return AppMessageText(kNameTooLongMessage);
+    case FILE_NAME_EMPTY: return AppMessageText(kMsgNoName);
+    case FILE_NAME_TOO_LONG: return AppMessageText(kMsgNameTooLong);
     case FILE_NAME_LEAVES_FOLDER: return "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
     case FILE_NAME_BAD_CHARACTER: return "ファイル名に使えない文字が入っています。";
     }

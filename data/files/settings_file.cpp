@@ -195,9 +195,9 @@ void StoreValue(Key key, const std::string& value) {
         SetFontName(s.g_changedFontName, FontNameValue(value));
         return;
     case Key::Update:
-        if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = 1;
-        else if (StartsWithIgnoringCase(value, "FALSE")) s.g_updateSetting = 0;
-        else s.g_updateSetting = -99;
+        if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = kUpdateOnClose;
+        else if (StartsWithIgnoringCase(value, "FALSE")) s.g_updateSetting = kUpdateOnSave;
+        else s.g_updateSetting = kUpdateOff;
         return;
     case Key::Mode:
         if (value.size() >= 3) {
@@ -310,28 +310,28 @@ int ReadSettingsFile(const fs::path& path) {
 }
 
 int WriteSettingsFile(const std::string& baseName) {
+    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
     fs::path folder;
-    if (!CurrentFolder(folder)) return 0;
+    if (!CurrentFolder(folder)) return SETTINGS_NOT_WRITTEN;
     return WriteSettingsFile(baseName, folder);
 }
-
 int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
-    if (g_settings.g_updateSetting == -99) return 0;
+    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
     try {
         const fs::path env = ResolveExistingPath(folder, baseName + ".ENV");
         const fs::path bak = ResolveExistingPath(folder, baseName + ".BAK");
         const fs::path tmp = ResolveExistingPath(folder, baseName + ".$$$");
         RestoreMissingFromBackup(env, bak);
         std::string bytes;
-        if (!FileExists(env) || !ReadWholeFile(env, bytes)) return 0;
+        if (!FileExists(env) || !ReadWholeFile(env, bytes)) return SETTINGS_NOT_WRITTEN;
         std::vector<std::string> lines = SplitLines(bytes);
         for (auto& line : lines) {
             const KeyEntry* k = MatchKey(line);
             if (k && k->written) line = std::string(k->text) + CurrentValue(k->key);
         }
-        return CommitLines(lines, env, bak, tmp) ? 1 : 0;
+        return CommitLines(lines, env, bak, tmp) ? SETTINGS_WRITTEN : SETTINGS_NOT_WRITTEN;
     } catch (const std::exception&) {
-        return 0;
+        return SETTINGS_NOT_WRITTEN;
     }
 }
 
@@ -375,7 +375,7 @@ int WriteIniSetting(const std::string& key, const std::string& value, const fs::
     if (key.empty() || value.empty()) return 1;
     if (!OneLine(key) || !OneLine(value) || key.find('=') != std::string::npos || TrimBoth(key).empty())
         return 1;
-    if (g_settings.g_updateSetting == -99) return 3;
+    if (WritingSwitchedOff()) return 3;
     try {
         const fs::path ini = ResolveExistingPath(folder, kIniFileName);
         fs::path base = fs::path(kIniFileName).stem();

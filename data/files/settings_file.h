@@ -29,8 +29,12 @@ inline constexpr int kFontNameSize = 30;
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the
 // file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the
-// .BAK step, and the .BAK is then deleted. 1 written; 0 when writing is refused (-99), the file is
-// missing, there is no current directory, or a write or rename failed (the file is then as it was).
+// .BAK step, and the .BAK is then deleted. SETTINGS_WRITTEN (0); SETTINGS_WRITING_OFF when writing
+// is switched off; SETTINGS_NOT_WRITTEN when the file is missing, there is no current directory, or
+// a write or rename failed (the file is then as it was).
+inline constexpr int SETTINGS_WRITTEN = 0;
+inline constexpr int SETTINGS_NOT_WRITTEN = 1;
+inline constexpr int SETTINGS_WRITING_OFF = 2;
 [[nodiscard]] int WriteSettingsFile(const std::string& baseName);
 [[nodiscard]] int WriteSettingsFile(const std::string& baseName, const fs::path& folder);
 

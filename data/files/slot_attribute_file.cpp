@@ -283,7 +283,7 @@ int FormatSlotAttributeFile(TextFileWriter& out, int week) {
 }
 
 int SaveSlotAttributes(const fs::path& folder, const std::string& baseName, int week2Only) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
     if (week2Only && !twoWeeks) return 0;
     for (int week = week2Only ? 1 : 0; week <= (twoWeeks ? 1 : 0); ++week) {
@@ -374,7 +374,7 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
 }
 
 int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alternateSaturday, int weeklyDays) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     const bool weekly = timetableMode == TT_MODE_WEEKLY;
     int week1 = ReshapeSlotAttributeFile(folder, SlotAttributePartName(kSlotAttributeBaseName, 0),
                                          weekly ? weeklyDays : DaysPerWeek(alternateSaturday));

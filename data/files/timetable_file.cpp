@@ -250,8 +250,8 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
 }
 
 int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
-    if (g_settings.g_updateSetting == -99) return 1;
-    if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
+    if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
                           ProgressSteps());
     int cells = 0;
@@ -262,27 +262,27 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
                        tmp = g_fileBuffers.g_tempFilePath;
         RemoveFile(tmp);
         TextFileWriter out;
-        if (!out.Open(tmp)) return 1;
+        if (!out.Open(tmp)) return TIMETABLE_NOT_WRITTEN;
         int first = 1, last = 0;
         FileDayRange(file, first, last);
         if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) ||
             !WriteCellLines(out, first, last, true, &progress, cells)) {
             out.Discard();
-            return 2;
+            return TIMETABLE_WRITE_ERROR;
         }
-        if (CommitTempFile(out, dat, bak, tmp) != 0) return 2;
+        if (CommitTempFile(out, dat, bak, tmp) != 0) return TIMETABLE_WRITE_ERROR;
     }
-    return 0;
+    return TIMETABLE_SAVED;
 }
 
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {
-    if (g_settings.g_updateSetting == -99) return true;
+    if (WritingSwitchedOff()) return true;
     int cells = 0;
     return WriteCellLines(out, 1, CycleLastDay(), false, progress, cells);
 }
 
 int WriteTimetableFile(const fs::path& path, int progress) {
-    if (g_settings.g_updateSetting == -99) return -2;
+    if (WritingSwitchedOff()) return -2;
     const fs::path target = ResolveExistingPath(path);
     fs::path tmp = target;
     tmp += ".$$$";

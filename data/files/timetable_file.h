@@ -56,9 +56,14 @@ extern TimetableFileState g_timetableFiles;
 // control byte, no cut double-byte character, not "." or ".." (CheckUserFileName finds nothing).
 bool IsValidTimetableName(const std::string& name);
 
-// Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0 written;
-// 1 not written (writing switched off, an invalid name, a file that cannot be created); 2 a write
-// error (the temporary file is deleted and the old file stays as it was).
+// The results of SaveTimetableFiles.
+inline constexpr int TIMETABLE_SAVED = 0;
+inline constexpr int TIMETABLE_NOT_WRITTEN = 1;   // an invalid name, a file that cannot be created
+inline constexpr int TIMETABLE_WRITE_ERROR = 2;   // the temporary file is deleted, the old one kept
+inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothing written
+
+// Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0
+// (TIMETABLE_SAVED) written; anything else is not written, and says why.
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders

@@ -180,7 +180,7 @@ std::string LayoutSetTimetableText(const fs::path& mainFile) {
 
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
     auto& sets = g_layoutSets;
     for (int kind = 0; kind <= kLayoutKinds; ++kind) {

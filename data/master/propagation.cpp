@@ -209,7 +209,7 @@ int PropagateChangesToPeriods(int screen, const CTableSnapshot& snapshot) {
     }
     // The switch reloads the tables from disk and the periods are written by the save: without
     // writing, or with a table of the whole year not written, the changes would be lost.
-    if (g_settings.g_updateSetting != 1 || WholeYearHasUnsavedTables()) return 0;
+    if (g_settings.g_updateSetting != kUpdateOnClose || WholeYearHasUnsavedTables()) return 0;
     if (g_progress && !g_progress->Show(n, kPeriodUpdateProgressText)) return 0;
 
     int result = 1;
@@ -227,7 +227,7 @@ int PropagateChangesToPeriods(int screen, const CTableSnapshot& snapshot) {
 int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot) {
     if (period < 1 || SwitchPeriod(period) == 0) return 0;
     int result = ApplyRecordedChanges(screen, snapshot);
-    if (SaveAllModifiedData() == 0) result = 0;
+    if (SaveAllModifiedData() != 0) result = 0;
     return result;
 }
 
@@ -239,7 +239,7 @@ int SaveAndPropagateOnScreenClose(int screen) {
     snapshot.CaptureSubjectNames();
     // A table that could not be written was named by the save; the propagation then waits (it
     // reloads the tables from disk), and the close reports the failure.
-    const bool saved = SaveAllModifiedData() != 0;
+    const bool saved = SaveAllModifiedData() == 0;
     const int propagated = PropagateChangesToPeriods(screen, snapshot);
     return saved ? propagated : 0;
 }

@@ -84,7 +84,7 @@ int HeaderType(const std::vector<std::string>& lines) {
 // writing switched off nothing is written.
 bool WriteThroughTemporary(const fs::path& folder, const std::string& baseName,
                            const std::function<bool(TextFileWriter&)>& writeLines) {
-    if (g_settings.g_updateSetting == -99) return false;
+    if (WritingSwitchedOff()) return false;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;

@@ -340,7 +340,7 @@ bool WritePeriodListFile(const fs::path& path) {
             std::memset(name + at, 0, sizeof node.timetableFile - at);
         }
     }
-    if (list.empty() || g_settings.g_updateSetting == -99) return true;
+    if (list.empty() || WritingSwitchedOff()) return true;
     if (WritePeriodLines(path, list)) return true;
     ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
@@ -407,7 +407,7 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
             p.g_periodList.push_back(MakePeriodNode(0, kWholeYearStart, kWholeYearEnd, g_settings.g_timetableMode,
                                                     g_settings.g_alternateSaturday, g_settings.g_cycleDays));
             // A failure to create the file is not reported: the list in memory is complete.
-            if (g_settings.g_updateSetting != -99) WritePeriodLines(listPath, p.g_periodList);
+            if (!WritingSwitchedOff()) WritePeriodLines(listPath, p.g_periodList);
         }
     } catch (const std::bad_alloc&) {
         ShowNoMemory(kPeriodCaption);

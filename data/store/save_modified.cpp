@@ -96,8 +96,8 @@ int SaveAllModifiedData() {
         d.g_electiveClassesDirty = classesDirty;
         d.g_electiveGroupsDirty = groupsDirty;
     }
-    int result = 1;
-    if (g_settings.g_updateSetting == 1) {
+    int result = 0;
+    if (g_settings.g_updateSetting == kUpdateOnClose) {
         const fs::path keptData = g_settings.g_dataFolder;
         const fs::path keptFile = g_settings.g_fileFolder;
         const fs::path folder = CurrentPeriodFolder();
@@ -105,13 +105,13 @@ int SaveAllModifiedData() {
         const std::string caption = folder.string();
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
         for (const auto& m : kSaveOrder)
-            if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+            if (!SaveIfModified(m, caption, boxFlags)) result = 1;
         if (SeniorHigh() && !d.g_courses.empty()) {
             for (const auto& m : kSeniorSaveOrder)
-                if (!SaveIfModified(m, caption, boxFlags)) result = 0;
+                if (!SaveIfModified(m, caption, boxFlags)) result = 1;
         }
         if (SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty)) {
-            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 0;
+            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 1;
         }
     }
     g_flags.g_curScreen = -1;

@@ -3,8 +3,8 @@
 // first when their structure changed and the elective special subjects generated anew when their
 // groups changed.
 
-// Writes every table whose modified flag is set into the current period's folder; 1 when every
-// write succeeded (or writing is off), 0 when one failed. Relinks the tables first when their
+// Writes every table whose modified flag is set into the current period's folder; 0 when every
+// write succeeded (or writing is off), 1 when one failed. Relinks the tables first when their
 // structure changed; at the senior-high level, changed elective groups or elective classes have
 // their special subjects and pieces generated anew before the elective files are written. Sets
 // g_curScreen to -1.

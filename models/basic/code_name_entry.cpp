@@ -10,7 +10,6 @@
 #include "models/basic/user_edit.h"
 
 namespace {
-constexpr int kNoMoreMessage = 97;
 
 bool KindTableFull(int kind) {
     const auto& d = g_store;
@@ -49,7 +48,7 @@ int RegisterCodeName(int kind, int entry, const std::string& name, const std::st
     if (IsBlankOnlyText(name)) {
         ShowMessage("名称の作成に失敗しました。", "翠環", MB_OK | MB_ICONERROR | MB_TASKMODAL);
         if (g_store.g_codeDictCount < g_settings.g_codeDictCapacity && !KindTableFull(kind)) return CODE_NAME_RETRY;
-        ShowAppMessage(kNoMoreMessage);
+        ShowAppMessage(kMsgNoMore);
         return CODE_NAME_CLOSE;
     }
     UserEdit edit;

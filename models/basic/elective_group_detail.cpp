@@ -15,9 +15,6 @@
 
 namespace {
 constexpr int kMaxUnits = 32;
-constexpr int kMsgFillEveryItem = 119;
-constexpr int kMsgUnitsOutOfRange = 222;
-constexpr int kMsgNoClass = 221;
 
 int StudentRows() { return std::min(g_store.g_studentCount, int(g_store.g_students.size())); }
 
@@ -92,8 +89,8 @@ int RegisterElectiveGroupSettings(int group, const std::string& name, const std:
     }
     const int units = UnitsValue(unitsText);
     if (units == 0) {
-        ShowAppMessage(kMsgUnitsOutOfRange);
-        return kMsgUnitsOutOfRange;
+        ShowAppMessage(kMsgOneTo32);
+        return kMsgOneTo32;
     }
     const auto& d = g_store;
     const int classCount = std::min(d.g_classCount, int(d.g_classes.size()));
@@ -101,8 +98,8 @@ int RegisterElectiveGroupSettings(int group, const std::string& name, const std:
     for (int c = 0; c < classCount; ++c)
         if (std::find(markedClasses.begin(), markedClasses.end(), c) != markedClasses.end()) classes.push_back(c);
     if (classes.empty()) {
-        ShowAppMessage(kMsgNoClass);
-        return kMsgNoClass;
+        ShowAppMessage(kMsgSelectClass);
+        return kMsgSelectClass;
     }
     UserEdit edit;
     head.totalUnits = units;

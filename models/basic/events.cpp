@@ -146,7 +146,7 @@ void ClearEventPanel(EventScreen& screen) {
 
 int NewEvent(EventScreen& screen) {
     const int capacity = std::min(g_settings.g_eventCapacity, int(g_store.g_events.size()));
-    if (EventCount() >= capacity) return kMsgEventTableFull;
+    if (EventCount() >= capacity) return kMsgNoMore;
     screen.previousEvent = screen.currentEvent;
     screen.currentEvent = EventCount();
     g_store.g_events[std::size_t(screen.currentEvent)].longTerm = 0;
@@ -175,17 +175,17 @@ int RegisterEvent(EventScreen& screen) {
     const int first = CellDate(screen, kEventStartMonth);
     if (first == 0) {
         screen.currentCell = kEventStartMonth;
-        return kMsgEventStartDateWrong;
+        return kMsgStartDateWrong;
     }
     const int last = CellDate(screen, kEventEndMonth);
     if (last == 0) {
         screen.currentCell = kEventEndMonth;
-        return kMsgEventEndDateWrong;
+        return kMsgEndDateWrong;
     }
     // The school year runs April to March: an event cannot cross its end.
     if (first > last) {
         screen.currentCell = kEventStartMonth;
-        return kMsgEventRangeWrong;
+        return kMsgDateRangeWrong;
     }
     UserEdit edit;
     SetField(record->name, screen.cells[kEventNameCell]);

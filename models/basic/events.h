@@ -10,16 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "data/host/app_message.h"
 #include "data/records.h"
 
 inline constexpr int kEventsScreen = 210;
 inline constexpr int kEventPeriods = 9;
-
-// Messages of the screen (ShowAppMessage numbers).
-inline constexpr int kMsgEventTableFull = 97;       // これ以上は設定できません｡
-inline constexpr int kMsgEventStartDateWrong = 126;  // 開始日の日付が正しくありません。
-inline constexpr int kMsgEventEndDateWrong = 101;    // 終了日の日付けが正しくありません｡
-inline constexpr int kMsgEventRangeWrong = 102;      // 開始日と終了日の指定が正しくありません｡
 
 enum EventEditMode { kEventBrowse = 0, kEventNew = 1, kEventChange = 2 };
 enum EventTargetKind { kEventTargetWhole = 1, kEventTargetGrades = 2, kEventTargetClasses = 3 };
@@ -70,7 +65,7 @@ void ShowEvent(EventScreen& screen, int i);
 // Empties the panel: no current event, every period on, the whole school.
 void ClearEventPanel(EventScreen& screen);
 
-// 新規: 0, or kMsgEventTableFull when the table is full (nothing changes).
+// 新規: 0, or kMsgNoMore when the table is full (nothing changes).
 int NewEvent(EventScreen& screen);
 // 変更: change mode on the current event; false when there is none.
 bool ChangeEvent(EventScreen& screen);

@@ -28,8 +28,6 @@
 namespace {
 constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
-constexpr int kNoneCodeMessage = 19;
-constexpr int kContinuationRowMessage = 98;
 constexpr int kMaxDisplayOrder = 65535;
 constexpr int kDisplayOrderCeiling = 65530;
 
@@ -593,11 +591,11 @@ int DeleteMasterRecord(int screen, int record) {
     char code[CODE_LEN];
     std::memcpy(code, stored, CODE_LEN);
     if (IsNoneCode(code)) {
-        ShowAppMessage(kNoneCodeMessage);
+        ShowAppMessage(kMsgCodeNotDeletable);
         return 0;
     }
     if (screen == SCREEN_SUBJECTS && IsLessonContRow(code)) {
-        ShowAppMessage(kContinuationRowMessage);
+        ShowAppMessage(kMsgRowNotDeletable);
         return 0;
     }
     const bool dictionaryKind = screen != SCREEN_SUBJECTS && screen != SCREEN_COURSES;

@@ -12,7 +12,6 @@
 #include "models/basic/user_edit.h"
 
 namespace {
-constexpr int kPlaceholderMessage = 112;
 }
 
 std::vector<MasterListColumn> SubjectNameColumns() { return {{"科目名", 120}, {"略号", 45}, {"先生数", 60}}; }
@@ -47,7 +46,7 @@ int DeleteSubjectNameRecord(int record) {
     char code[CODE_LEN];
     std::memcpy(code, d.g_subjectNames[std::size_t(record)].code, CODE_LEN);
     if (IsNoneCode(code)) {
-        ShowAppMessage(kPlaceholderMessage);
+        ShowAppMessage(kMsgPlaceholderNotDeletable);
         return 0;
     }
     if (ShowMessage("他の期間で使用されている可能性がありますが\n削除してよろしいですか。", kSubjectNamesTitle,

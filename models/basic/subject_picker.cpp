@@ -14,7 +14,6 @@
 #include "models/basic/user_edit.h"
 
 namespace {
-constexpr int kTableFullMessage = 115;
 constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 constexpr char kAlreadyChosenText[] = "この科目は既に選択されています。";
 constexpr int kOfferedWithSaturday = 10;
@@ -36,7 +35,7 @@ bool SaturdayOffered() {
 int AddToSpecialSubject(int lessonRow, int head) {
     const auto& d = g_store;
     if (d.g_specialSubjectCount >= g_settings.g_specialSubjectCapacity) {
-        ShowAppMessage(kTableFullMessage);
+        ShowAppMessage(kMsgTableFull);
         return 0;
     }
     if (head < 1 || head > d.g_specialSubjectCount) return 0;
@@ -53,7 +52,7 @@ int AddToSpecialSubject(int lessonRow, int head) {
 int AddToCourse(int lessonRow, int head) {
     const auto& d = g_store;
     if (d.g_courseCount >= g_settings.g_courseCapacity) {
-        ShowAppMessage(kTableFullMessage);
+        ShowAppMessage(kMsgTableFull);
         return 0;
     }
     if (head < 1 || head > d.g_courseCount) return 0;

@@ -122,10 +122,10 @@ int RunOptimisationLoop(CreationHost& host) { return RunOptimisation(host, g_eng
 int SaveWorkTimetableOnClose() {
     if (g_placement.g_timetableModified != 1) return 0;
     // With writing switched off nothing is written, and nothing is reported either.
-    if (g_settings.g_updateSetting == -99) return 0;
+    if (WritingSwitchedOff()) return 0;
     g_texts.g_timetableName = kWorkTimetableName;
     const int result = SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName);
-    if (result != 0) return result;
+    if (result != TIMETABLE_SAVED) return result;
     g_placement.g_timetableModified = 0;
     g_flags.g_workTimetableValid = 1;
     return 0;

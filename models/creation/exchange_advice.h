@@ -4,6 +4,7 @@
 // at that cell. The texts are Shift-JIS bytes (names come from the code dictionary); the window
 // converts them when it shows them.
 #include <string>
+#include <vector>
 
 // Lines the advice box shows at most.
 inline constexpr int kAdviceLines = 5;
@@ -24,3 +25,26 @@ std::string DropAdviceText(int table, int piece, int sourceDay, int sourcePeriod
 
 // The first kAdviceLines lines of a text whose lines end in "\r\n".
 std::string FirstAdviceLines(const std::string& text);
+
+// The colour codes of the column headings while a piece is held or dragged (the hint row): 5 the
+// piece would be clean there, 6 a considered violation, 2 an absolute one or no place at all; a
+// negative code asks for a filled ground. One code per visible column, columns firstColumn,
+// firstColumn + 1, ... (0-based over day x period of the week shown; week as the sheets take it:
+// 0 the first week, 1 the second, 2 the whole cycle). A piece dragged from a cell (sourceDay > 0,
+// absolute) is taken out of it for the test; the store is left exactly as it was.
+//
+// Class table: read in the row of the piece's first class. A column inside the block of an
+// occupant that starts in an earlier period is 2; otherwise the occupant is taken out for the
+// test and the piece judged there; with an occupant the colour also says how well the occupant
+// could go elsewhere in the week shown.
+std::vector<int> ClassHintColours(int piece, int sourceDay, int sourcePeriod, int week, int firstColumn, int columns);
+// Teacher table: read for the piece's first teacher. 2 where that teacher is busy; the code is
+// negative where one of the piece's classes has an empty, usable cell.
+std::vector<int> TeacherHintColours(int piece, int sourceDay, int sourcePeriod, int week, int firstColumn,
+                                    int columns);
+
+// The question of an exchange (pushOut false: about the occupant of the target cell) or of a
+// push-out (about the first piece to be pushed out), in Shift-JIS: the piece's subject name and
+// teacher name (8 bytes each), the day's and period's names (2 bytes each) of the absolute day and
+// the period, then what will happen.
+std::string ExchangeQuestionText(int piece, int absoluteDay, int period, bool pushOut);

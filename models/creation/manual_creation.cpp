@@ -17,9 +17,6 @@
 
 namespace {
 
-constexpr int kMessageNoPieceLeft = 20;  // コマがありません。
-constexpr int kMessageWrongClass = 29;   // クラスが違います。
-constexpr int kMessageNotPlaced = 73;    // コマが埋め込まれません。
 constexpr int kListOfScreen = 2;
 
 }  // namespace
@@ -105,18 +102,18 @@ bool ManualCreation::PlaceAt(int piece, int row, int day, int period, const Sour
         return false;
     }
     if (mode_ == MANUAL_ALL_CLASSES && !PieceHasClass(piece, row)) {
-        ShowAppMessage(kMessageWrongClass);
+        ShowAppMessage(kMsgWrongClass);
         putBack();
         return false;
     }
     if (!source && RemainingInWeek(piece) <= 0) {
-        ShowAppMessage(kMessageNoPieceLeft);
+        ShowAppMessage(kMsgNoPieceLeft);
         return false;
     }
     const int score = EvaluatePiecePair(piece, absoluteDay, period);
     if (score < 0 ||
         PlacePiece(nullptr, piece, absoluteDay, period, source && source->fixed ? CELL_FIXED : score, 0) != 0) {
-        ShowAppMessage(kMessageNotPlaced);
+        ShowAppMessage(kMsgPieceNotPlaced);
         putBack();
         return false;
     }

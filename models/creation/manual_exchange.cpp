@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr int kMessageNoPieceLeft = 20;  // コマがありません。
-constexpr int kMessageCannotSet = 26;    // 設定することができません。
-constexpr int kMessageWrongClass = 29;   // クラスが違います。
 
 int FirstTeacherOf(int piece) {
     int teacher = 0;
@@ -157,17 +154,17 @@ bool ManualExchange::Lift(int piece, int row, int day, int period, bool record) 
 bool ManualExchange::PlaceInClassTable(int row, int day, int period) {
     const int piece = hand_.piece;
     if (RemainingInWeek(piece) <= 0) {
-        ShowAppMessage(kMessageNoPieceLeft);
+        ShowAppMessage(kMsgNoPieceLeft);
         return false;
     }
     if (!PieceHasClass(piece, row)) {
-        ShowAppMessage(kMessageWrongClass);
+        ShowAppMessage(kMsgWrongClass);
         return false;
     }
     const int absoluteDay = AbsoluteDay(day);
     const int score = EvaluatePiecePair(piece, absoluteDay, period);
     if (score < 0 || PlacePiece(nullptr, piece, absoluteDay, period, hand_.fixed ? CELL_FIXED : score, 0) != 0) {
-        ShowAppMessage(kMessageCannotSet);
+        ShowAppMessage(kMsgCannotSet);
         return false;
     }
     return true;
@@ -227,7 +224,7 @@ bool ManualExchange::PlaceInTeacherTable(int row, int day, int period, bool allo
     std::vector<std::array<int, 3>> forced;
     const int count = CollectForcedRemovals(piece, absoluteDay, period, forced);
     if (count < 0) {
-        ShowAppMessage(kMessageCannotSet);
+        ShowAppMessage(kMsgCannotSet);
         return false;
     }
     if (count > 0) {
@@ -237,7 +234,7 @@ bool ManualExchange::PlaceInTeacherTable(int row, int day, int period, bool allo
             return false;
         if (!PushOut(day, forced)) return false;
         if (EvaluatePiecePair(piece, absoluteDay, period) < 0) {
-            ShowAppMessage(kMessageCannotSet);
+            ShowAppMessage(kMsgCannotSet);
             return false;
         }
     }
@@ -403,7 +400,7 @@ bool ManualExchange::DropOnCell(int piece, const std::function<bool()>& take, co
         return take() && Place(target.row, target.day, period, true, true);
     }
     if (!PieceHasClass(piece, target.row)) {
-        ShowAppMessage(kMessageWrongClass);
+        ShowAppMessage(kMsgWrongClass);
         return false;
     }
     if (occupant == 0) return take() && Place(target.row, target.day, target.period, true, true);
@@ -425,11 +422,11 @@ bool ManualExchange::DoubleClickCell(int row, int day, int period) {
     if (mode_ == EXCHANGE_TEACHER_TABLE) return EndGesture(Place(row, day, period, true, true), false);
     // Each refusal ends the gesture: nothing is placed into an occupied or blocked cell.
     if (RemainingInWeek(piece) <= 0) {
-        ShowAppMessage(kMessageNoPieceLeft);
+        ShowAppMessage(kMsgNoPieceLeft);
         return EndGesture(false, false);
     }
     if (!PieceHasClass(piece, row)) {
-        ShowAppMessage(kMessageWrongClass);
+        ShowAppMessage(kMsgWrongClass);
         return EndGesture(false, false);
     }
     if (occupant > 0) {
@@ -451,7 +448,7 @@ bool ManualExchange::DoubleClickSlot(int slot) {
     BeginGesture(false);
     if (hand_.piece > 0) {
         if (parking_[std::size_t(slot)] != 0) {
-            ShowAppMessage(kMessageCannotSet);
+            ShowAppMessage(kMsgCannotSet);
             return EndGesture(false, false);
         }
         return EndGesture(Park(slot, true), false);
@@ -462,7 +459,7 @@ bool ManualExchange::DoubleClickSlot(int slot) {
 bool ManualExchange::TakeFromList(int piece) {
     const int remaining = RemainingInWeek(piece);
     if (remaining <= 0) {
-        ShowAppMessage(kMessageNoPieceLeft);
+        ShowAppMessage(kMsgNoPieceLeft);
         return false;
     }
     if (hand_.piece > 0 && !listPick_) return false;

@@ -1,6 +1,7 @@
 #include "models/display/all_sheet.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/host/styled_line.h"
@@ -142,6 +143,15 @@ void DrawSheetCell(const DisplayEnv& env, DisplayLayoutRec& layout, int x, int y
         TimetableCellRec cell = base;
         cell.textColumn = textColumn;
         cell.studentRow = studentRow;
+        // In the print-layout mode a class cell shows its edited text.
+        std::array<std::string, 3> edited;
+        if (PrintToolMode() && kind == SHEET_CLASSES) {
+            const std::size_t at = GridCellIndex(g_store.g_printToolSlotCell, entity, day, period);
+            if (const int slot = at ? g_store.g_printToolSlotCell[at] : 0; slot != 0) {
+                GetEditedCellLines(layout, cell.piece, entity, day, period, slot, edited);
+                cell.editedLines = &edited;
+            }
+        }
         std::string tip;
         if (env.tooltips && !env.Exporting()) cell.tooltip = &tip;
         DrawTimetableCell(cell);
@@ -577,8 +587,8 @@ int DrawAllRoomTableRules(const DisplayEnv& env, DisplayLayoutRec& layout, int t
 int DrawPrintToolRulesH(const DisplayEnv& env, DisplayLayoutRec& layout, int kind, int top, int left, int week) {
     DrawAllTableRules(env, layout, top, left, week, kind);
     if (!env.dc || kind < SHEET_CLASSES || kind > SHEET_ROOMS) return 0;
-    // The edited lines inside merged cells: above a cell (between two entities of one piece) and at
-    // its right (between two periods).
+    // The edited lines inside merged cells: above a slot (between two entities of one piece) and at
+    // its left (between two periods of one run).
     const float cw = env.charW, p = env.Pitch();
     const std::vector<SheetColumn> columns = DrawnColumns(layout, week);
     const std::vector<int> entities = ShownEntities(env, kind);
@@ -593,14 +603,14 @@ int DrawPrintToolRulesH(const DisplayEnv& env, DisplayLayoutRec& layout, int kin
             const int lines = g_store.g_printToolSlotLines[std::size_t(SlotIndex(entity, columns[c].day, columns[c].period))];
             const int xLeft = Px(bodyLeft + int(c) * CellWidthPx(layout, cw));
             const int xRight = Px(bodyLeft + int(c + 1) * CellWidthPx(layout, cw));
-            const int above = (lines >> 4) & 0xF, right = lines & 0xF;
+            const int above = (lines >> 4) & 0xF, leftLine = lines & 0xF;
             if (above != 0 && r > 0 && at >= 1) {
                 const int prev = entities[at - 1];
                 const bool samePiece = CellEffectiveValue(kind, entity, columns[c].day, columns[c].period) ==
                                        CellEffectiveValue(kind, prev, columns[c].day, columns[c].period);
                 if (samePiece) RedrawRuledLine(*env.dc, &layout, yTop, xLeft, yTop, xRight, above);
             }
-            if (right != 0 && c + 1 < columns.size()) RedrawRuledLine(*env.dc, &layout, yTop, xRight, yBottom, xRight, right);
+            if (leftLine != 0 && c > 0) RedrawRuledLine(*env.dc, &layout, yTop, xLeft, yBottom, xLeft, leftLine);
         }
     }
     return 0;

@@ -17,33 +17,6 @@ constexpr int kUnitLines = 4;      // lines of one grid row
 constexpr int kOneEntityTextWidth = 20;
 constexpr int kFamilyClass = 1, kFamilyTeacher = 2, kFamilyRoom = 3;
 
-int FamilyCount(int family) {
-    switch (family) {
-    case kFamilyClass: return g_store.g_classCount;
-    case kFamilyTeacher: return g_store.g_teacherCount;
-    case kFamilyRoom: return g_store.g_roomCount;
-    default: return 0;
-    }
-}
-
-int FamilyState(int family, int entity, int day, int period) {
-    switch (family) {
-    case kFamilyClass: return GetClassCellState(entity, day, period);
-    case kFamilyTeacher: return GetTeacherCellState(entity, day, period);
-    case kFamilyRoom: return GetRoomCellState(entity, day, period);
-    default: return 0;
-    }
-}
-
-int FamilyPiece(int family, int entity, int day, int period) {
-    switch (family) {
-    case kFamilyClass: return GetClassCellPiece(entity, day, period);
-    case kFamilyTeacher: return GetTeacherCellPiece(entity, day, period);
-    case kFamilyRoom: return GetRoomCellPiece(entity, day, period);
-    default: return 0;
-    }
-}
-
 bool IsSlotCode(int family, int state) {
     if (state >= -1 || state == CELL_FORBIDDEN || state == CELL_UNUSABLE) return false;
     return !(family == kFamilyTeacher && state == CELL_UNDESIRABLE);
@@ -88,6 +61,33 @@ std::string TextWindow(const std::string& line, int from, int width, bool mayCom
 }
 }  // namespace
 
+int GridFamilyCount(int family) {
+    switch (family) {
+    case kFamilyClass: return g_store.g_classCount;
+    case kFamilyTeacher: return g_store.g_teacherCount;
+    case kFamilyRoom: return g_store.g_roomCount;
+    default: return 0;
+    }
+}
+
+int GridFamilyState(int family, int entity, int day, int period) {
+    switch (family) {
+    case kFamilyClass: return GetClassCellState(entity, day, period);
+    case kFamilyTeacher: return GetTeacherCellState(entity, day, period);
+    case kFamilyRoom: return GetRoomCellState(entity, day, period);
+    default: return 0;
+    }
+}
+
+int GridFamilyPiece(int family, int entity, int day, int period) {
+    switch (family) {
+    case kFamilyClass: return GetClassCellPiece(entity, day, period);
+    case kFamilyTeacher: return GetTeacherCellPiece(entity, day, period);
+    case kFamilyRoom: return GetRoomCellPiece(entity, day, period);
+    default: return 0;
+    }
+}
+
 bool ReadPrintToolCell(int n, PrintToolCellRec& rec) {
     const auto& cells = g_store.g_printToolCells;
     if (n < 1 || std::size_t(n) * sizeof(PrintToolCellRec) > cells.size()) return false;
@@ -98,15 +98,15 @@ bool ReadPrintToolCell(int n, PrintToolCellRec& rec) {
 int GridKindFamily(int kind) { return kind < 1 || kind > 9 ? 0 : (kind - 1) % 3 + 1; }
 
 int CellEffectiveValue(int family, int entity, int day, int period) {
-    const int state = FamilyState(family, entity, day, period);
+    const int state = GridFamilyState(family, entity, day, period);
     if (IsSlotCode(family, state)) return state;
-    return FamilyPiece(family, entity, day, period);
+    return GridFamilyPiece(family, entity, day, period);
 }
 
 int ComputeCellSpan(const DisplayLayoutRec& layout, int value, int kind, int entity, int day, int period,
                     CellSpan& span) {
     const int family = GridKindFamily(kind);
-    const int state = FamilyState(family, entity, day, period);
+    const int state = GridFamilyState(family, entity, day, period);
     if (IsSlotCode(family, state)) value = state;
     span = CellSpan{};
     if (value < 0) {
@@ -114,7 +114,7 @@ int ComputeCellSpan(const DisplayLayoutRec& layout, int value, int kind, int ent
         auto sameAt = [&](int p) { return CellEffectiveValue(family, entity, day, p) == value; };
         // A teacher's △ period neither ends nor lengthens a run of one slot code.
         auto passedOver = [&](int p) {
-            return family == kFamilyTeacher && FamilyState(family, entity, day, p) == CELL_UNDESIRABLE;
+            return family == kFamilyTeacher && GridFamilyState(family, entity, day, p) == CELL_UNDESIRABLE;
         };
         for (int p = period - 1; p >= 1; --p) {
             if (passedOver(p)) continue;
@@ -127,7 +127,7 @@ int ComputeCellSpan(const DisplayLayoutRec& layout, int value, int kind, int ent
             ++span.run;
         }
         span.shares = 0;
-        for (int e = 1; e <= FamilyCount(family); ++e)
+        for (int e = 1; e <= GridFamilyCount(family); ++e)
             if (CellEffectiveValue(family, e, day, period) == value) ++span.shares;
         span.shares = std::max(span.shares, 1);
     } else if (value > 0) {
@@ -162,7 +162,7 @@ int FindCellSpanStart(const DisplayLayoutRec& layout, int kind, int entity, int 
     int p = 1;
     while (p <= g_settings.g_periodsPerDay) {
         CellSpan span;
-        ComputeCellSpan(layout, FamilyPiece(family, entity, day, p), kind, entity, day, p, span);
+        ComputeCellSpan(layout, GridFamilyPiece(family, entity, day, p), kind, entity, day, p, span);
         if (p + span.run - 1 >= period) return p;
         p += std::max(span.run, 1);
     }
@@ -229,7 +229,7 @@ int NextRowCellValue(const DisplayLayoutRec& layout, int row, int day, int perio
     const int pattern = layout.pat % 100;
     const int kind = pattern % 10;
     const int family = kind >= 1 && kind <= 3 ? kind : 0;
-    const int n = FamilyCount(family);
+    const int n = GridFamilyCount(family);
     int next = row + 1;  // 0-based
     if (g_drawing.g_pageOutput == 1) {
         const std::vector<int>& selection =

@@ -29,6 +29,10 @@ bool ReadPrintToolCell(int n, PrintToolCellRec& rec);
 
 // The grid family of a grid kind: 1 classes (kinds 1, 4, 7), 2 teachers (2, 5, 8), 3 rooms.
 int GridKindFamily(int kind);
+// The count of entities of a family, and the piece and the state of one of its cells (0 outside).
+int GridFamilyCount(int family);
+int GridFamilyPiece(int family, int entity, int day, int period);
+int GridFamilyState(int family, int entity, int day, int period);
 // The effective value of a cell: the slot code when the entity's state is one (below -1, other
 // than -9 and -90; on teacher grids also not -5), else the piece (0 empty).
 int CellEffectiveValue(int family, int entity, int day, int period);

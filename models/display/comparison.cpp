@@ -20,7 +20,6 @@
 
 namespace {
 constexpr std::size_t kBlankPrefix = 8;
-constexpr int kInvalidNameMessage = 107;
 
 std::string BaseName(const std::string& field) {
     std::string name = field.substr(0, field.find(' '));
@@ -86,7 +85,7 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
     if (BlankPrefix(name)) return COMPARE_NOT_CHOSEN;
     const std::string base = BaseName(name);
     if (!IsValidTimetableName(base)) {
-        ShowAppMessage(kInvalidNameMessage);
+        ShowAppMessage(kMsgNoName);
         return COMPARE_OPEN_FAILED;
     }
     // A compared timetable that cannot be read is refused before anything changes.

@@ -132,7 +132,7 @@ std::vector<std::string>& FileSlotCodes() {
 }  // namespace
 
 int SaveExamTimetable(const fs::path& folder, const std::string& name) {
-    if (g_settings.g_updateSetting == -99) return 1;
+    if (WritingSwitchedOff()) return 1;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     FileProgress progress(FILE_PROGRESS_TIMETABLE_WRITE, g_exam.g_examSlotCount * ClassCount() + 1);
     const ExamPaths names = SlotNamePaths(folder, name), cells = CellPaths(folder, name);

@@ -9,6 +9,7 @@
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/host/app_message.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 
@@ -108,11 +109,13 @@ void SetPeriodTimetableName(int n, const std::string& name) {
 int TimetableNameMessage(TimetableNameCheck check, int mode) {
     switch (check) {
     case TimetableNameCheck::kAccepted: return 0;
-    case TimetableNameCheck::kTooLong: return 70;
-    case TimetableNameCheck::kNotAName: return 107;
-    case TimetableNameCheck::kWorkingFile: return 7;
+    case TimetableNameCheck::kTooLong: return kMsgNameTooLong;
+    case TimetableNameCheck::kNotAName: return kMsgNoName;
+    case TimetableNameCheck::kWorkingFile: return kMsgSystemFile;
     case TimetableNameCheck::kBadFileName: return 0;
-    case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode) ? 116 : IsExamFileMode(mode) ? 117 : 69;
+    case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode)  ? kMsgNeedPldExtension
+                                                   : IsExamFileMode(mode) ? kMsgNeedSknExtension
+                                                                          : kMsgNeedKlmExtension;
     }
     return 0;
 }
@@ -171,7 +174,7 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
-    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != 0) return TimetableFileResult::kNotWritten;
+    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

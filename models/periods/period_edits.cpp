@@ -378,7 +378,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
     const fs::path source = CurrentPeriodFolder();
     if (folder.empty() || source.empty()) return PeriodEditResult::kRefused;
 
-    if (g_settings.g_updateSetting != -99) {
+    if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できませんでした。";
         std::error_code error;
         const bool created = !EntryExists(folder);
@@ -441,7 +441,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     PeriodRec node = NodeWithShape(start, end, shape);
     std::memcpy(node.timetableFile, old.timetableFile, sizeof node.timetableFile);
 
-    if (g_settings.g_updateSetting != -99 && EntryExists(oldFolder)) {
+    if (!WritingSwitchedOff() && EntryExists(oldFolder)) {
         if (moves && !RenameFile(oldFolder, newFolder)) {
             Tell("期間のフォルダー名を変更できませんでした。", kFileCaption);
             return PeriodEditResult::kFailed;
@@ -483,7 +483,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.timetableMode = std::int8_t(shape.mode);
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
-    if (g_settings.g_updateSetting != -99) {
+    if (!WritingSwitchedOff()) {
         const fs::path folder = g_settings.g_dataFolder;
         FolderSnapshot snapshot;
         if (!snapshot.Take(folder, WithSaveCompanions(ShapeFileNames()))) {
@@ -519,7 +519,7 @@ PeriodEditResult DeletePeriod(int position) {
     const PeriodRec& node = list[std::size_t(position)];
     const fs::path folder = PeriodFolderForDates(node.start, node.end);
     std::error_code error;
-    if (g_settings.g_updateSetting != -99 && !folder.empty() && EntryExists(folder)) {
+    if (!WritingSwitchedOff() && !folder.empty() && EntryExists(folder)) {
         if (!IsPeriodOwnFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) {
             Tell("期間のフォルダーではないため、削除できません。");
             return PeriodEditResult::kRefused;

@@ -14,9 +14,6 @@
 #include "models/basic/user_edit.h"
 
 namespace {
-constexpr int kNotSetMessage = 27;
-constexpr int kInUseMessage = 36;
-constexpr int kTooManyMessage = 43;
 constexpr int kEitherOrder = 100;
 constexpr int kChoiceList = 1;
 constexpr int kEightByteLayout = 1;
@@ -98,12 +95,12 @@ std::string ClassPieceText(int piece, int classRow) {
 
 int CreatePiecePair(int first, int second) {
     const int last = LastPairKind();
-    if ((last - PIECE_KIND_PAIR_BASE) / 2 >= kMaxPiecePairs) return ShowAppMessage(kTooManyMessage), 0;
+    if ((last - PIECE_KIND_PAIR_BASE) / 2 >= kMaxPiecePairs) return ShowAppMessage(kMsgTooManyPieceLinks), 0;
     auto valid = [](int row) { return row >= 1 && row <= Rows() && !IsPieceContRow(Piece(row)); };
-    if (!valid(first)) return ShowAppMessage(kNotSetMessage), 0;
-    if (InPair(first)) return ShowAppMessage(kInUseMessage), 0;
-    if (!valid(second)) return ShowAppMessage(kNotSetMessage), 0;
-    if (InPair(second) || second == first) return ShowAppMessage(kInUseMessage), 0;
+    if (!valid(first)) return ShowAppMessage(kMsgItemNotSet), 0;
+    if (InPair(first)) return ShowAppMessage(kMsgSlotInUse), 0;
+    if (!valid(second)) return ShowAppMessage(kMsgItemNotSet), 0;
+    if (InPair(second) || second == first) return ShowAppMessage(kMsgSlotInUse), 0;
     UserEdit edit;
     Piece(first).kind = last + 1;
     Piece(second).kind = last + 2;

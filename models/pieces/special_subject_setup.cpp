@@ -17,7 +17,6 @@
 #include "models/basic/user_edit.h"
 
 namespace {
-constexpr int kTableFullMessage = 115;
 constexpr int kMaxCount = 99;
 constexpr char kGroupRefusalText[] =
     "この特別科目は選択群情報設定画面で登録されています。\n選択群情報設定画面で削除を行ってください。";
@@ -140,7 +139,7 @@ bool IsGroupHead(int head) { return IsGroupSpecialSubject(head) == 1; }
 
 bool SpecialSubjectHasRoom() {
     if (g_store.g_specialSubjectCount < g_settings.g_specialSubjectCapacity) return true;
-    ShowAppMessage(kTableFullMessage);
+    ShowAppMessage(kMsgTableFull);
     return false;
 }
 

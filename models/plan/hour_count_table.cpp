@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "data/host/app_message.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
 #include "data/master/subject_names.h"
@@ -187,8 +188,8 @@ void SpinHourCountDay(HourCountTable& table, bool start, bool up) {
 }
 
 int CheckHourCountDates(const HourCountTable& table) {
-    if (table.startDay < 1 || table.startDay > MonthLength(table.startMonth)) return 126;
-    if (table.endDay < 1 || table.endDay > MonthLength(table.endMonth)) return 101;
+    if (table.startDay < 1 || table.startDay > MonthLength(table.startMonth)) return kMsgStartDateWrong;
+    if (table.endDay < 1 || table.endDay > MonthLength(table.endMonth)) return kMsgEndDateWrong;
     return 0;
 }
 

@@ -6,7 +6,7 @@
 #include "data/state.h"
 
 bool WritePlanFile(const fs::path& folder, const char* name, std::string_view bytes) {
-    if (g_settings.g_updateSetting == -99) return true;
+    if (WritingSwitchedOff()) return true;
     try {
         const fs::path target = ResolveExistingPath(folder, name);
         const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");

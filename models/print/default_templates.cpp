@@ -54,7 +54,7 @@ void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& fo
 }
 
 int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
-    if (g_settings.g_updateSetting == -99) return 0;
+    if (WritingSwitchedOff()) return 0;
     const fs::path& data = g_settings.g_dataFolder;
     int made = 0;
     for (int kind = 1; kind <= kPrintKinds; ++kind) {

@@ -305,7 +305,7 @@ void ClampLayoutValues(DisplayLayoutRec& layout, PrintFormatRec& format) {
 
 int WriteLayoutFile(const fs::path& folder, const std::string& baseName, const DisplayLayoutRec& layout,
                     const PrintFormatRec& format) {
-    if (g_settings.g_updateSetting == -99) return LAYOUT_FILE_NOT_WRITTEN;
+    if (WritingSwitchedOff()) return LAYOUT_FILE_NOT_WRITTEN;
     if (!LayoutValuesInRange(layout, format)) return LAYOUT_FILE_WRITE_ERROR;
     return WriteKeywordFile(folder, baseName, LayoutLines(layout, format));
 }
@@ -321,7 +321,7 @@ int WriteSelectedTemplateName(const std::string& name, int screen) {
     const int kind = SelectedTemplateKind(screen, g_gridWork.g_printToolMode == 1);
     if (name.empty() || name.size() > kNameMax) return SELECTED_TEMPLATE_BAD_NAME;
     if (kind == 0) return screen == kScreenWithoutSelectionFile ? SELECTED_TEMPLATE_NOT_CREATED : SELECTED_TEMPLATE_BAD_NAME;
-    if (g_settings.g_updateSetting == -99) return SELECTED_TEMPLATE_WRITING_OFF;
+    if (WritingSwitchedOff()) return SELECTED_TEMPLATE_WRITING_OFF;
     const std::string fileName = "KLMPRN-SEL-" + std::to_string(kind) + ".DAT";
     const fs::path path = ResolveExistingPath(g_settings.g_dataFolder, fileName);
     fs::path temp = path;
@@ -419,7 +419,7 @@ int ReadEventPrintFormatFile(const fs::path& folder, const std::string& baseName
 
 int WriteEventPrintFormatFile(const fs::path& folder, const std::string& baseName, const EventPrintFormatRec& format,
                               bool headingFont) {
-    if (g_settings.g_updateSetting == -99) return LAYOUT_FILE_NOT_WRITTEN;
+    if (WritingSwitchedOff()) return LAYOUT_FILE_NOT_WRITTEN;
     std::vector<std::string> lines;
     bool fits = InRange(format.font.lfHeight) && InRange(format.headFont.lfHeight);
     for (const auto& k : kEventKeys) {

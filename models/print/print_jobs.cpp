@@ -8,14 +8,12 @@
 #include "models/print/timetable_pages.h"
 
 namespace {
-constexpr int kNoPrinterMessage = 106;
-constexpr int kStoppedMessage = 109;
 
 // 中 止: the document dropped, told once.
 int Stop(IPrinterDC& printer, IPrintJobHost& host) {
     printer.AbortDoc();
     host.EndJob();
-    ShowAppMessage(kStoppedMessage);
+    ShowAppMessage(kMsgPrintStopped);
     return PRINT_STOPPED;
 }
 
@@ -24,7 +22,7 @@ int Fail(IPrinterDC& printer, IPrintJobHost& host) {
     printer.AbortDoc();
     host.EndJob();
     if (const char* text = printer.FailureText()) ShowMessage(text, LevelCaption(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-    else ShowAppMessage(kNoPrinterMessage);
+    else ShowAppMessage(kMsgNoPrinter);
     return PRINT_FAILED;
 }
 }  // namespace

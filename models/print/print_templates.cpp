@@ -20,7 +20,6 @@
 #include "models/print/timetable_pages.h"
 
 namespace {
-constexpr int kNoPrinterMessage = 106;
 constexpr int kFreeMm = 10;
 constexpr int kUnusableSchoolSlot = -11;
 constexpr char kBadMenuNumber[] = "メニュー番号が不正です。";
@@ -343,14 +342,14 @@ int CPrintTemplateModel::FitTemplateFont(PrintTemplateRec& record) {
     ContentSize(record);
     const int dpiY = PrinterDpiY(f);
     if (dpiY == 0) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return FIT_NO_PRINTER;
     }
     const int screenX = g_printer.g_screenDpiX, screenY = g_printer.g_screenDpiY;
     f.font.lfHeight = MulDiv(11, dpiY, screenY);
     PrinterFont pf;
     if (!MeasureOnPrinter(f, f.font, pf)) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return FIT_NO_PRINTER;
     }
     const double perMmX = pf.dpiX / 25.4, perMmY = pf.dpiY / 25.4;
@@ -379,13 +378,13 @@ int CPrintTemplateModel::ComputeAutoLayout(PrintTemplateRec& record) {
     LOGFONTA font = f.font;
     const int dpiY = PrinterDpiY(f);
     if (dpiY == 0) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 0;
     }
     PrinterFont pf;
     ScaleSizeToDevice(font, g_printer.g_screenDpiX, g_printer.g_screenDpiY, dpiY, dpiY);
     if (!MeasureOnPrinter(f, font, pf)) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 0;
     }
     if (f.siz == 4) {

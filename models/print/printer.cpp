@@ -14,7 +14,6 @@ PrinterState g_printer;
 namespace {
 [[maybe_unused]] StateResetter resetPrinter([] { g_printer = PrinterState{}; });
 
-constexpr int kNoPrinterMessage = 106;
 
 NoPrinterProvider& NoPrinters() {
     static NoPrinterProvider none;
@@ -125,7 +124,7 @@ DevModeRec MeasureDevMode(int siz, int ang) {
 bool Measure(int siz, int ang, const LOGFONTA* screenFont) {
     std::unique_ptr<IPrinterDC> printer = Printers().CreateDC(MeasureDevMode(siz, ang));
     if (!printer) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return false;
     }
     IDrawContext& dc = printer->DC();

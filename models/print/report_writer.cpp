@@ -19,8 +19,6 @@ namespace {
 constexpr int kLineBytes = 299;
 constexpr int kExportLineBytes = 4095;
 constexpr int kHeadingBytes = 79;
-constexpr int kNoPrinterMessage = 106;
-constexpr int kStoppedMessage = 109;
 constexpr int kTitleColumn = 25;
 constexpr int kTitleBytes = 50;
 constexpr int kSchoolNameBytes = 40;
@@ -149,7 +147,7 @@ int BeginReport(int orientation, int paperKind, IPrintJobHost& host) {
     auto job = std::make_unique<ReportJob>();
     job->printer = Printers().CreateDC(ReportDevMode(orientation, paperKind));
     if (!job->printer) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 0;
     }
     job->host = &host;
@@ -166,7 +164,7 @@ int BeginReport(int orientation, int paperKind, IPrintJobHost& host) {
         // Nothing of the job stays: the document is dropped and the owner given back.
         if (open) job->printer->AbortDoc();
         host.EndJob();
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 0;
     }
     g_report.g_reportLinesPerPage = std::max(PrintableHeight(dc) / g_report.g_reportLineHeight - 2, kHeaderLines + 1);
@@ -277,8 +275,8 @@ int EndReport() {
         }
     }
     job->host->EndJob();
-    if (g_report.g_printCancelled == 1) ShowAppMessage(kStoppedMessage);
-    else if (result == 1) ShowAppMessage(kNoPrinterMessage);
+    if (g_report.g_printCancelled == 1) ShowAppMessage(kMsgPrintStopped);
+    else if (result == 1) ShowAppMessage(kMsgNoPrinter);
     g_report.g_printCancelled = 0;
     return result;
 }
@@ -328,14 +326,14 @@ int PrintListPage(const ListPrintJob& job, IDrawContext& dc, int page) {
 int RunListPrint(const ListPrintJob& job, IPrintJobHost& host, int firstPage, int lastPage) {
     std::unique_ptr<IPrinterDC> printer = Printers().CreateDC(ReportDevMode(job.orientation, job.paperKind));
     if (!printer) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 1;
     }
     host.BeginJob();
     const std::string name = job.documentName.empty() ? std::string(LevelTitle()) : job.documentName;
     if (!printer->StartDoc(name)) {
         host.EndJob();
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 2;
     }
     const int count = BeginListPrint(job, printer->DC());
@@ -345,27 +343,27 @@ int RunListPrint(const ListPrintJob& job, IPrintJobHost& host, int firstPage, in
         if (host.StopRequested()) {
             printer->AbortDoc();
             host.EndJob();
-            ShowAppMessage(kStoppedMessage);
+            ShowAppMessage(kMsgPrintStopped);
             return 3;
         }
         if (!printer->StartPage()) {
             printer->AbortDoc();
             host.EndJob();
-            ShowAppMessage(kNoPrinterMessage);
+            ShowAppMessage(kMsgNoPrinter);
             return 2;
         }
         PrintListPage(job, printer->DC(), page);
         if (!printer->EndPage()) {
             printer->AbortDoc();
             host.EndJob();
-            ShowAppMessage(kNoPrinterMessage);
+            ShowAppMessage(kMsgNoPrinter);
             return 2;
         }
     }
     const bool sent = printer->EndDoc();
     host.EndJob();
     if (!sent) {
-        ShowAppMessage(kNoPrinterMessage);
+        ShowAppMessage(kMsgNoPrinter);
         return 2;
     }
     return 0;

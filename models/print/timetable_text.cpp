@@ -286,7 +286,7 @@ int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBoun
 
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
                   const fs::path& path, const PageBounds* maxima) {
-    if (g_settings.g_updateSetting == -99) return FILING_OFF;
+    if (WritingSwitchedOff()) return FILING_OFF;
     if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
     if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return FILING_REFUSED;
     ReportFileWriter file;

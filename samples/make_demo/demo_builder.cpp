@@ -214,7 +214,7 @@ void FinishFolder(const fs::path& folder, const FolderSettings& settings) {
         // would save it, so that opening a screen writes nothing new into it. The generation's
         // own save waits for the one below.
         const int update = g_settings.g_updateSetting;
-        g_settings.g_updateSetting = -99;
+        g_settings.g_updateSetting = kUpdateOff;
         BuildElectiveSpecialSubjects();
         g_settings.g_updateSetting = update;
     }

@@ -35,14 +35,14 @@ const char* ItemLabel(int item) {
 }
 
 void SetLabel(CLabelBox& label, int left, int top, int width, int height, const std::string& sjis, bool leftAlign) {
-    label.SetAttr(1, top);
-    label.SetAttr(2, left);
-    label.SetAttr(3, height);
-    label.SetAttr(4, width);
-    label.SetAttr(5, 0);
-    label.SetAttr(6, 9);
-    label.SetAttr(8, 1);
-    label.SetAttr(9, leftAlign ? 1 : 0);
+    label.SetAttr(CLabelBox::kTop, top);
+    label.SetAttr(CLabelBox::kLeft, left);
+    label.SetAttr(CLabelBox::kHeight, height);
+    label.SetAttr(CLabelBox::kWidth, width);
+    label.SetAttr(CLabelBox::kBorderLines, 0);
+    label.SetAttr(CLabelBox::kStyle3d, 9);
+    label.SetAttr(CLabelBox::kTransparent, 1);
+    label.SetAttr(CLabelBox::kLeftAlign, leftAlign ? 1 : 0);
     label.SetText(sjis);
 }
 }  // namespace
@@ -105,15 +105,15 @@ void CSchoolInfoDlg::InitDialog() {
         const int top = kRowHalfLines[k] * l / 2 - l / 2;
         SetLabel(form_->labels[k], 2 * c, top, 16 * c, l + 4, Utf8ToSjis(ItemLabel(kShownItems[k])), true);
         auto cell = std::make_unique<CInputCell>();
-        cell->SetAttr(1, top);
-        cell->SetAttr(2, 19 * c);
-        cell->SetAttr(3, l + 4);
-        cell->SetAttr(4, 4 * c + 2);
-        cell->SetAttr(8, 1);
-        cell->SetAttr(9, 4);
-        cell->SetAttr(10, 999);
-        cell->SetAttr(11, 0);
-        cell->SetColor(7, RGB(0, 0, 255));
+        cell->SetAttr(CInputCell::kTop, top);
+        cell->SetAttr(CInputCell::kLeft, 19 * c);
+        cell->SetAttr(CInputCell::kHeight, l + 4);
+        cell->SetAttr(CInputCell::kWidth, 4 * c + 2);
+        cell->SetAttr(CInputCell::kNumeric, 1);
+        cell->SetAttr(CInputCell::kFieldWidth, 4);
+        cell->SetAttr(CInputCell::kMaximum, 999);
+        cell->SetAttr(CInputCell::kMinimum, 0);
+        cell->SetColor(CInputCell::kTextColor, RGB(0, 0, 255));
         form_->AddCell(std::move(cell));
         spins_[k]->setGeometry(23 * c + 3, top, 3 * c / 2, l + 4);
         if (k > 0) SetLabel(form_->labels[kHintLabelFirst + k - 1], 26 * c, top, 10 * c, l + 4, "", true);
@@ -151,7 +151,7 @@ CSpinButton* CSchoolInfoDlg::Spin(int item) const {
 
 void CSchoolInfoDlg::ShowValues() {
     for (std::size_t k = 0; k < kShownItems.size(); ++k) {
-        form_->Cell(int(k)).SetAttr(12, values_.items[std::size_t(kShownItems[k])]);
+        form_->Cell(int(k)).SetAttr(CInputCell::kValue, values_.items[std::size_t(kShownItems[k])]);
         if (k > 0) form_->labels[kHintLabelFirst + k - 1].SetText(SchoolInfoRangeHint(values_, kShownItems[k]));
     }
     form_->RedrawAll();

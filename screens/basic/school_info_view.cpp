@@ -37,13 +37,13 @@ std::string Sjis(const char* utf8) { return Utf8ToSjis(utf8); }
 void Box(IDrawContext& dc, int left, int top, int width, int height, const std::string& sjis, int style3d, bool leftAlign,
          COLORREF back) {
     CLabelBox box;
-    box.SetAttr(1, top);
-    box.SetAttr(2, left);
-    box.SetAttr(3, height);
-    box.SetAttr(4, width);
-    box.SetAttr(6, style3d);
-    box.SetAttr(9, leftAlign ? 1 : 0);
-    box.SetColor(10, back);
+    box.SetAttr(CLabelBox::kTop, top);
+    box.SetAttr(CLabelBox::kLeft, left);
+    box.SetAttr(CLabelBox::kHeight, height);
+    box.SetAttr(CLabelBox::kWidth, width);
+    box.SetAttr(CLabelBox::kStyle3d, style3d);
+    box.SetAttr(CLabelBox::kLeftAlign, leftAlign ? 1 : 0);
+    box.SetColor(CLabelBox::kBackColor, back);
     box.SetText(sjis);
     box.Draw(dc);
 }
@@ -153,7 +153,7 @@ void CSchoolInfoView::OnScreenDestroy() {
     if (g_settings.g_basicSettingsDirty != 1) return;
     const int result = WriteBasicSettingsFile(g_settings.g_dataFolder, kBasicSettingsBaseName);
     // A write that was switched off is no failure; any other is told.
-    if (result != 0 && g_settings.g_updateSetting != -99)
+    if (result != 0 && !WritingSwitchedOff())
         ShowMessage("KLMBAS00.DATが書き込めませんでした。", ScreenCaption(SCREEN_SCHOOL_INFO, false),
                     MB_OK | MB_ICONERROR | MB_TASKMODAL);
 }

@@ -82,7 +82,7 @@ int CFilingKindDlg::DoModal() {
 
 void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
                           int week, const PageBounds* maxima) {
-    if (g_settings.g_updateSetting == -99) return;
+    if (WritingSwitchedOff()) return;
     if (CheckFilingFormat(screen, layout, maxima) != FILING_DONE) return;
     CFilingKindDlg choice(owner);
     if (choice.DoModal() != QDialog::Accepted) return;

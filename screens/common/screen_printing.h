@@ -9,6 +9,7 @@
 #include <string>
 
 #include "models/print/printer.h"
+#include "shell/command_ids.h"
 
 class QLabel;
 class QPushButton;
@@ -32,7 +33,7 @@ struct ScreenPrintSource {
 // the pages went to the printer and leaves it open when the print did not happen.
 class CPrintPreviewDlg : public QDialog {
 public:
-    static constexpr int kDialogId = 57609;
+    static constexpr int kDialogId = CMD_PRINT_PREVIEW;  // the dialog carries its command's id
     static constexpr int kNextButton = 1001;
     static constexpr int kPreviousButton = 1002;
     static constexpr int kPrintButton = 1003;

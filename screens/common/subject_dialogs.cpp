@@ -18,17 +18,9 @@
 #include "ui/layout.h"
 
 namespace {
-constexpr int kNoLessonMessage = 121;
 // The picker goes this far right of the place it was asked for.
 constexpr int kPickerShift = 150;
 constexpr int kScreenMargin = 10;
-
-QPushButton* MakeButton(QDialog* dialog, const char* text, int id) {
-    auto* b = new QPushButton(QString::fromUtf8(text), dialog);
-    b->setAutoDefault(false);
-    SetDlgCtrlID(b, id);
-    return b;
-}
 
 }  // namespace
 
@@ -41,8 +33,8 @@ CSubjectPickerDlg::CSubjectPickerDlg(QWidget* owner, int ownerCode, int target)
     setWindowTitle(QString::fromUtf8("追加（科目）"));
     pane_.drawRows = [this](IDrawContext& dc) { list_.DrawRows(dc, ownerCode_ == kPickerElectiveGroup ? 1 : 0); };
     pane_.onDoubleClick = [this](int) { OnRegister(); };
-    close_ = MakeButton(this, "終 了(&X)", kCloseId);
-    register_ = MakeButton(this, "登 録(&E)", kRegisterId);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
+    register_ = MakeDialogButton(this, "登 録(&E)", kRegisterId);
     connect(close_, &QPushButton::clicked, this, [this] { accept(); });
     connect(register_, &QPushButton::clicked, this, [this] { OnRegister(); });
     list_.SetListKind(0);
@@ -84,7 +76,7 @@ void CSubjectPickerDlg::InitDialog() {
     if (y > 0) at.setY(std::min(y, area.height() - kScreenMargin - height));
     move(at.x() + kPickerShift, at.y());
     pane_.Redraw();
-    if (CountPickerLessons(kPickerSpecialSubject) == 0) ShowAppMessage(kNoLessonMessage);
+    if (CountPickerLessons(kPickerSpecialSubject) == 0) ShowAppMessage(kMsgNoRegularSubjects);
 }
 
 const QImage& CSubjectPickerDlg::Picture() const { return pane_.Picture(); }
@@ -110,7 +102,7 @@ CSubjectAttributeDlg::CSubjectAttributeDlg(QWidget* parent)
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8("科目属性"));
     pane_.drawRows = [this](IDrawContext& dc) { list_.DrawRows(dc); };
-    register_ = MakeButton(this, "登 録(&E)", kRegisterId);
+    register_ = MakeDialogButton(this, "登 録(&E)", kRegisterId);
     absolute_ = new QRadioButton(QString::fromUtf8("絶対"), this);
     considered_ = new QRadioButton(QString::fromUtf8("考慮"), this);
     SetDlgCtrlID(absolute_, kAbsoluteId);

@@ -54,9 +54,9 @@ CScr380v::CScr380v(IScreenFrame& frame) : CDrawnScreenView(frame) {
         options_[std::size_t(k)] = box;
     }
     for (CLabelBox& value : values_) {
-        value.SetAttr(5, 0);
-        value.SetAttr(6, kFlat);
-        value.SetColor(10, kWhite);
+        value.SetAttr(CLabelBox::kBorderLines, 0);
+        value.SetAttr(CLabelBox::kStyle3d, kFlat);
+        value.SetColor(CLabelBox::kBackColor, kWhite);
     }
 }
 
@@ -120,7 +120,7 @@ void CScr380v::Paint(IDrawContext& dc) {
         CLabelBox header;
         header.SetRect(lefts[k], l / 4, rights[k], l + 2 * (l / 4));
         header.SetText(Utf8ToSjis(headers[k]));
-        header.SetAttr(7, 1);
+        header.SetAttr(CLabelBox::kTextEffect, 1);
         header.Draw(dc);
     }
 
@@ -163,8 +163,8 @@ void CScr380v::OnLButtonDown(int x, int y) {
     const int field = FieldAt(x, y);
     if (field < 0) return;
     CLabelBox& value = values_[std::size_t(field)];
-    value.SetAttr(6, kSunken);
-    value.SetAttr(5, 1);
+    value.SetAttr(CLabelBox::kStyle3d, kSunken);
+    value.SetAttr(CLabelBox::kBorderLines, 1);
     canvas_->Redraw();
     CNumberInputDlg keypad(this);
     keypad.lowerLimit = kConditionValueMin;
@@ -174,8 +174,8 @@ void CScr380v::OnLButtonDown(int x, int y) {
     keypad.pointX = at.x();
     keypad.pointY = at.y();
     if (keypad.DoModal() == IDOK && keypad.value >= 0) StoreConditionField(field, keypad.value);
-    value.SetAttr(6, kFlat);
-    value.SetAttr(5, 0);
+    value.SetAttr(CLabelBox::kStyle3d, kFlat);
+    value.SetAttr(CLabelBox::kBorderLines, 0);
     ShowValues();
     canvas_->Redraw();
 }

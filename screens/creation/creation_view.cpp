@@ -114,20 +114,20 @@ void CScr3c0v::OnInitialUpdate() {
     for (int c = 0; c < kCounterColumnsShown; ++c) {
         CLabelBox& h = headers_[std::size_t(c)];
         h.SetText(Utf8ToSjis(kHeaderTexts[c]));
-        h.SetAttr(7, 1);
-        h.SetColor(7, RGB(0, 0, 0));
+        h.SetAttr(CLabelBox::kTextEffect, 1);
+        h.SetColor(CLabelBox::kTextColor, RGB(0, 0, 0));
         for (int r = 0; r < kCounterRowsShown; ++r) {
             CLabelBox& cell = counters_[std::size_t(r)][std::size_t(c)];
-            cell.SetColor(7, CounterColour(c));
+            cell.SetColor(CLabelBox::kTextColor, CounterColour(c));
             // The white count of the fixed cells goes on a darker ground to be read.
-            if (c == SHOWN_FIXED) cell.SetColor(10, kBevelShadow);
+            if (c == SHOWN_FIXED) cell.SetColor(CLabelBox::kBackColor, kBevelShadow);
         }
     }
     for (int r = 0; r < kCounterRowsShown; ++r) {
         CLabelBox& label = rowLabels_[std::size_t(r)];
         label.SetText(Utf8ToSjis(kRowTexts[r]));
-        label.SetAttr(7, 1);
-        label.SetColor(7, RGB(0, 0, 0));
+        label.SetAttr(CLabelBox::kTextEffect, 1);
+        label.SetColor(CLabelBox::kTextColor, RGB(0, 0, 0));
     }
     RebuildTimetable(nullptr);
     m_dialogMode = MODE_REST;
@@ -258,9 +258,9 @@ bool CScr3c0v::OnScreenCommand(int id) {
         case CMD_CREATE_MANUAL: SwitchToScreen(SCREEN_MANUAL, MODE_REST); return true;
         case CMD_CREATE_SWAP: SwitchToScreen(SCREEN_MANUAL_SWAP, MODE_SWAP); return true;
         case CMD_CREATE_ALLOCATE: SwitchToScreen(SCREEN_ALLOCATION, MODE_ALLOCATE); return true;
-        case CMD_CREATE_LOAD: OnTimetableFile(TFM_OPEN, MODE_LOAD); return true;
-        case CMD_CREATE_SAVE: OnTimetableFile(TFM_SAVE, MODE_SAVE); return true;
-        case CMD_CREATE_DELETE: OnTimetableFile(TFM_DELETE, MODE_DELETE); return true;
+        case CMD_SCREEN_TIMETABLE_LOAD: OnTimetableFile(TFM_OPEN, MODE_LOAD); return true;
+        case CMD_SCREEN_TIMETABLE_SAVE: OnTimetableFile(TFM_SAVE, MODE_SAVE); return true;
+        case CMD_SCREEN_TIMETABLE_DELETE: OnTimetableFile(TFM_DELETE, MODE_DELETE); return true;
         default: return false;
     }
 }
@@ -277,9 +277,9 @@ bool CScr3c0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
         case CMD_CREATE_INITIALISE:
         case CMD_CREATE_FIX:
         case CMD_CREATE_VIOLATIONS:
-        case CMD_CREATE_LOAD:
-        case CMD_CREATE_SAVE:
-        case CMD_CREATE_DELETE: enabled = true; return true;
+        case CMD_SCREEN_TIMETABLE_LOAD:
+        case CMD_SCREEN_TIMETABLE_SAVE:
+        case CMD_SCREEN_TIMETABLE_DELETE: enabled = true; return true;
         default: return false;
     }
 }

@@ -18,20 +18,8 @@
 #include "models/creation/creation_commands.h"
 #include "screens/common/screen_canvas.h"
 #include "screens/creation/creation_dialogs.h"
+#include "shell/command_ids.h"
 #include "ui/drawn_controls.h"
-
-// Commands of the creation screen's toolbar.
-inline constexpr int CMD_CREATE_MANUAL = 32886;     // 手動
-inline constexpr int CMD_CREATE_AUTO = 179;         // 自動作成
-inline constexpr int CMD_CREATE_OPTIMISE = 32887;   // 最適化
-inline constexpr int CMD_CREATE_SWAP = 32888;       // 手差替
-inline constexpr int CMD_CREATE_ALLOCATE = 206;     // 割当
-inline constexpr int CMD_CREATE_VIOLATIONS = 32885;  // 異常コマ表示
-inline constexpr int CMD_CREATE_FIX = 32889;        // 確定
-inline constexpr int CMD_CREATE_INITIALISE = 32890;  // 初期化
-inline constexpr int CMD_CREATE_LOAD = 388;         // 時間割読込
-inline constexpr int CMD_CREATE_SAVE = 387;         // 時間割保存
-inline constexpr int CMD_CREATE_DELETE = 32873;     // 時間割削除
 
 class CScr3c0v : public CDrawnScreenView, public ICreationRunScreen {
     Q_OBJECT

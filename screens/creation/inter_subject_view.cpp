@@ -174,18 +174,18 @@ DrawPoint CScr3A0v::CellPoint(int row, int column) { return ListCellPoint(list_,
 
 bool CScr3A0v::OnScreenCommand(int id) {
     switch (id) {
-        case CMD_RULE_NEW: OnNew(); return true;
-        case CMD_RULE_DELETE: OnDelete(); return true;
+        case CMD_NEW_RECORD: OnNew(); return true;
+        case CMD_DELETE_RECORD: OnDelete(); return true;
         default: return false;
     }
 }
 
 bool CScr3A0v::ScreenCommandState(int id, bool& enabled, bool& /*checked*/) {
-    if (id == CMD_RULE_NEW) {
+    if (id == CMD_NEW_RECORD) {
         enabled = true;
         return true;
     }
-    if (id != CMD_RULE_DELETE) return false;
+    if (id != CMD_DELETE_RECORD) return false;
     enabled = g_store.g_interSubjectRuleCount > 0;
     return true;
 }

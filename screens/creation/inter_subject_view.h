@@ -13,15 +13,12 @@
 #include "data/host/draw_context.h"
 #include "models/creation/inter_subject_rules.h"
 #include "screens/common/screen_canvas.h"
+#include "shell/command_ids.h"
 #include "ui/list_table.h"
 #include "ui/master_code_list.h"
 
 class QPushButton;
 class TableScrollBar;
-
-// Commands of the screen's toolbar.
-inline constexpr int CMD_RULE_NEW = 32879;
-inline constexpr int CMD_RULE_DELETE = 32880;
 
 class CSubjectPairDlg : public QDialog {
     Q_OBJECT

@@ -103,7 +103,7 @@ void CPieceOrderDlg::LayOutKeys() {
     keyList_.SetProp(3, 1);
     keyList_.SetProp(4, 10, 0);
     keyList_.SetHeader(Utf8ToSjis("選択一覧@"));
-    keyList_.SetColor(21, kBlue);
+    keyList_.SetColor(CListTable::kTextColor, kBlue);
     keyList_.SetProp(5, int(keys_.size()));
     keyList_.SetProp(1, l);
     keyList_.SetProp(2, 2 * c);
@@ -217,8 +217,8 @@ CScr3g0v::CScr3g0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_->onScroll = [this](int code, int position) {
         if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
     };
-    position_.SetAttr(7, 1);
-    position_.SetColor(7, kBlack);
+    position_.SetAttr(CLabelBox::kTextEffect, 1);
+    position_.SetColor(CLabelBox::kTextColor, kBlack);
 }
 
 CScr3g0v::~CScr3g0v() = default;
@@ -244,10 +244,10 @@ void CScr3g0v::ShowPosition() {
         char text[32];
         std::snprintf(text, sizeof text, "%4d ", NextOrderPosition());
         position_.SetText(std::string(text) + Utf8ToSjis("番目から"));
-        position_.SetAttr(6, 0);
+        position_.SetAttr(CLabelBox::kStyle3d, 0);
     } else {
         position_.SetText("");
-        position_.SetAttr(6, 9);
+        position_.SetAttr(CLabelBox::kStyle3d, 9);
     }
 }
 
@@ -261,9 +261,10 @@ void CScr3g0v::Paint(IDrawContext& dc) {
     for (int row = list_.topRow; row < list_.rowCount && list_.IsRowVisible(row); ++row)
         rows[std::size_t(row)] = PieceOrderRowCells(row + 1);
     DrawListCells(list_, dc, rows, [this](int row) {
-        list_.SetColor(21, PieceHasUnitsToPlace(PieceAtPosition(row + 1)) ? kBlue : kBlack);
+        const bool toPlace = PieceHasUnitsToPlace(PieceAtPosition(row + 1));
+        list_.SetColor(CListTable::kTextColor, toPlace ? kBlue : kBlack);
     });
-    list_.SetColor(21, kBlack);
+    list_.SetColor(CListTable::kTextColor, kBlack);
     if (dialogMode_ == ORDER_MODE_ORDER) position_.Draw(dc);
     dc.SelectFont(previous);
 }

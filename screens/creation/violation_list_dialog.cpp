@@ -31,7 +31,6 @@ constexpr int kListBottomLines = 7;
 constexpr int kMinWidthChars = 75;
 constexpr int kMinHeightLines = 14;
 // The message of the empty list.
-constexpr int kNoViolationsMessage = 105;
 }  // namespace
 
 CAbnormalPieceListDlg::CAbnormalPieceListDlg(QWidget* parent) : QDialog(parent) {
@@ -143,7 +142,7 @@ void CAbnormalPieceListDlg::OnVScroll(int code, int position) {
 
 void CAbnormalPieceListDlg::OnPrint() {
     if (rows_.empty()) {
-        ShowAppMessage(kNoViolationsMessage);
+        ShowAppMessage(kMsgNoViolations);
         return;
     }
     if (!ScreenOnPreparePrinting(this)) return;

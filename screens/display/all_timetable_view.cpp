@@ -104,7 +104,16 @@ protected:
         int column = 0, row = 0;
         const int hit = layout_.ty == 2 ? HitTestAllTableVertical(layout_, cw, lh, Left(), Top(), x, y, column, row)
                                         : HitTestAllTable(layout_, cw, lh, Left(), Top(), x, y, column, row);
-        if (hit == HIT_INSIDE) NotAvailable();
+        if (hit != HIT_INSIDE) return;
+        // The slot position and the entity position among the shown entities, from 1.
+        const int slot = layout_.ty == 2 ? row + layout_.sx : column + layout_.sx;
+        const int position = layout_.ty == 2 ? column + layout_.sy : row + layout_.sy;
+        const std::vector<int> entities = ShownEntities(ScreenEnv(nullptr, false), info_->kind);
+        if (position < 1 || position > int(entities.size()) || slot < 1) return;
+        const int ppd = std::max(g_settings.g_periodsPerDay, 1);
+        const int day = (slot - 1) / ppd + 1 + WeekDayOffset(week_), period = (slot - 1) % ppd + 1;
+        const int gridKind = (layout_.ty == 2 ? 6 : 3) + info_->kind;
+        EditPrintToolCell(gridKind, entities[std::size_t(position - 1)], day, period);
     }
 };
 

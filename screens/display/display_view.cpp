@@ -11,7 +11,6 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
-#include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
@@ -19,14 +18,18 @@
 #include "data/timetable/grids.h"
 #include "models/display/comparison.h"
 #include "models/files/timetable_files.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
 #include "models/print/timetable_pages.h"
 #include "models/print/view_print.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
+#include "screens/common/display_font.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
-#include "screens/display/display_dialogs.h"
+#include "shell/command_ids.h"
 #include "shell/screen_frame.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
@@ -37,22 +40,9 @@
 namespace {
 constexpr int kWeekBar = 303;
 constexpr int kWeek1Command = 1009, kWeek2Command = 1006, kBothWeeksCommand = 1007;
-constexpr int kLineStylesAll = 176, kLineStylesOne = 488;
-constexpr int kFontCommand = 32908, kZoomIn = 32977, kZoomOut = 32978;
-constexpr int kSortCommand = 32881;
-constexpr int kExportCommand = 32940;
-constexpr int kCompareCommand = 1017;
 // The commands of the template manager and the format dialogs.
-constexpr int kLaterCommands[] = {32989, 490, 489, 491};
-constexpr int kPrintCommand = 57607, kPreviewCommand = 57609;
-constexpr char kGothic[] = "\x82l\x82r \x83S\x83V\x83\x62\x83N";  // ＭＳ ゴシック
+constexpr int kLaterCommands[] = {CMD_TEMPLATES, CMD_FORMAT, 489, 491};
 constexpr char kDisplayCaption[] = "時間割表示";
-
-// Writes the display font into klmdefs8.env, telling when it could not.
-void WriteDisplaySettings() {
-    if (WriteSettingsFile(kSettingsBaseName) == 0 && g_settings.g_updateSetting != -99)
-        ShowMessage("klmdefs8.envに書き込めませんでした。", kDisplayCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
-}
 
 int WeekOfCommand(int id) {
     switch (id) {
@@ -175,22 +165,6 @@ void CTimetableCanvas::mousePressEvent(QMouseEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// The display font
-
-void UseZoomableDisplayFont(QWidget* window) {
-    const auto& s = g_settings;
-    std::string face = FontNameText(s.g_changedFontName);
-    if (face.empty()) face = FontNameText(s.g_dispFontName);
-    if (face.empty()) face = kGothic;
-    int points = s.g_changedFontSize;
-    if (points <= 0) points = s.g_dispFontSize > 0 ? s.g_dispFontSize : 12;
-    CreatePointFont(window, &g_frameFonts.g_displayFont, face, points);
-    QImage probe(1, 1, QImage::Format_RGB32);
-    QtDrawContext dc(&probe);
-    MeasureDisplayFont(dc);
-}
-
-// ---------------------------------------------------------------------------------------------
 // The view
 
 CDisplayView::CDisplayView(IScreenFrame& frame) : CScreenView(frame) {
@@ -232,6 +206,28 @@ void CDisplayView::OnInitialUpdate() {
         shell->AddDialogBarCommand(kWeekBar, kBothWeeksCommand, "全部", true);
     }
     SetCaption();
+    if (g_gridWork.g_printToolMode == 1 && PrintToolKindOfScreenCode(Screen()) > 0) {
+        // The print-layout screen shows its kind's edits: the work set while they are unsaved,
+        // else the layout set chosen last.
+        if (LoadPrintToolKind(Screen()) == kPldLoadedPartly)
+            ShowMessage(PldLoadProblemText(), "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    }
+}
+
+void CDisplayView::EditPrintToolCell(int gridKind, int entity, int day, int period) {
+    const auto& editor = RegisteredPrintContentEditor();
+    if (!editor) {
+        NotAvailable();
+        return;
+    }
+    PrintContentEditRequest request;
+    request.gridKind = gridKind;
+    request.entity = entity;
+    request.day = day;
+    request.period = period;
+    request.layout = layout_;
+    editor(this, request);
+    RedrawView();
 }
 
 void CDisplayView::resizeEvent(QResizeEvent* event) {
@@ -294,7 +290,7 @@ void CDisplayView::NotAvailable() const {
 }
 
 bool CDisplayView::OnScreenCommand(int id) {
-    if (id == kCompareCommand && info_->comparison) {
+    if (id == CMD_COMPARE && info_->comparison) {
         OnCompare();
         return true;
     }
@@ -306,21 +302,21 @@ bool CDisplayView::OnScreenCommand(int id) {
         return true;
     }
     switch (id) {
-    case kLineStylesAll:
-    case kLineStylesOne:
+    case CMD_LINE_STYLES_ALL:
+    case CMD_LINE_STYLES_ONE:
         OnLineStyles();
         return true;
-    case kFontCommand:
+    case CMD_FONT:
         OnDisplayFont();
         return true;
-    case kZoomIn:
-    case kZoomOut:
-        ZoomFont(id == kZoomIn);
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+        ZoomFont(id == CMD_ZOOM_IN);
         return true;
-    case kSortCommand:
+    case CMD_SORT:
         if (g_gridWork.g_printToolMode == 1) OnSort();
         return true;
-    case kPrintCommand: {
+    case CMD_PRINT: {
         const ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
         if (info_->comparison) {
             // A comparison asks before it prints, once its format passed the checks.
@@ -330,13 +326,13 @@ bool CDisplayView::OnScreenCommand(int id) {
         PrintView(this, options);
         return true;
     }
-    case kPreviewCommand: {
+    case CMD_PRINT_PREVIEW: {
         // The preview and a print from it show the entity on the screen, as the print does.
         const ShownEntitySelection only(Screen(), ShownEntity());
         PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
         return true;
     }
-    case kExportCommand:
+    case CMD_EXPORT:
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         else
@@ -360,16 +356,16 @@ bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
     }
     checked = false;
     switch (id) {
-    case kSortCommand: enabled = g_gridWork.g_printToolMode == 1; return true;
-    case kCompareCommand: enabled = info_->comparison; return true;
-    case kLineStylesAll:
-    case kLineStylesOne:
-    case kFontCommand:
-    case kZoomIn:
-    case kZoomOut:
-    case kPrintCommand:
-    case kPreviewCommand:
-    case kExportCommand: enabled = true; return true;
+    case CMD_SORT: enabled = g_gridWork.g_printToolMode == 1; return true;
+    case CMD_COMPARE: enabled = info_->comparison; return true;
+    case CMD_LINE_STYLES_ALL:
+    case CMD_LINE_STYLES_ONE:
+    case CMD_FONT:
+    case CMD_ZOOM_IN:
+    case CMD_ZOOM_OUT:
+    case CMD_PRINT:
+    case CMD_PRINT_PREVIEW:
+    case CMD_EXPORT: enabled = true; return true;
     default: break;
     }
     // The template manager and the format dialogs are not there yet.
@@ -407,7 +403,7 @@ void CDisplayView::OnLineStyles() {
 void CDisplayView::OnDisplayFont() {
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
     QImage probe(1, 1, QImage::Format_RGB32);
     QtDrawContext dc(&probe);
     MeasureDisplayFont(dc);
@@ -415,22 +411,10 @@ void CDisplayView::OnDisplayFont() {
 }
 
 void CDisplayView::ZoomFont(bool larger) {
-    auto& s = g_settings;
-    int current = s.g_changedFontSize;
-    if (current <= 0) {
-        QImage probe(1, 1, QImage::Format_RGB32);
-        QtDrawContext dc(&probe);
-        dc.SelectFont(g_frameFonts.g_displayFont);
-        const TEXTMETRICA tm = dc.GetTextMetrics();
-        current = FontPointSize(tm.tmHeight, tm.tmInternalLeading, dc.GetDeviceCaps(LOGPIXELSY));
-    }
-    s.g_dispFontMode = 1;
-    s.g_changedFontSize = ZoomedFontSize(current, larger);
-    if (FontNameText(s.g_changedFontName).empty()) SetFontName(s.g_changedFontName, kGothic);
-    UseZoomableDisplayFont(this);
+    StepDisplayFontSize(this, larger);
     RedrawDisplayViews();
     // Written after the change, so that the settings hold the size now shown.
-    WriteDisplaySettings();
+    WriteDisplaySettings(kDisplayCaption);
 }
 
 void CDisplayView::OnSort() {
@@ -454,6 +438,10 @@ void CDisplayView::OnCompare() {
 }
 
 void CDisplayView::OnScreenDestroy() {
+    // The print-layout screen leaves its unsaved edits in the work set for its next opening.
+    if (const int kind = PrintToolKindOfScreenCode(Screen()); kind > 0 && g_gridWork.g_printToolMode == 1)
+        if (SavePrintToolWork(kind) == kPldWriteFailed)
+            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     IShell* shell = Shell();
     if (!shell) return;
     for (IScreenFrame* frame : shell->ScreenFrames())

@@ -97,6 +97,9 @@ protected:
     void SetCaption();
     // Tells that a command of printing and output is not there yet.
     void NotAvailable() const;
+    // In the print-layout mode: the edit of the printed text of the cell at a slot (print content
+    // edit dialog), then the view drawn again.
+    void EditPrintToolCell(int gridKind, int entity, int day, int period);
     // The entity a one-entity view shows (0 for the all-entity sheets).
     virtual int ShownEntity() const { return 0; }
 
@@ -118,7 +121,3 @@ private:
     void OnBarAction(QScrollBar* bar, bool vertical, int action);
     bool placingBars_ = false;
 };
-
-// The display font of the display screens (g_changedFontName at g_changedFontSize) as
-// g_displayFont, with the layout unit measured from it.
-void UseZoomableDisplayFont(QWidget* window);

@@ -94,12 +94,12 @@ void CEntityTimetableView::DrawView(IDrawContext& dc) {
             DrawPrintToolLines(env, layout_, entity_, top - 2, left, week_);
     }
     CLabelBox title;
-    title.SetAttr(1, Px(lh));
-    title.SetAttr(2, Px(33 * cw));
-    title.SetAttr(3, Px(1.5f * lh));
-    title.SetAttr(4, Px(8 * cw));
-    title.SetAttr(7, 1);
-    title.SetColor(7, RGB(0, 0, 0));
+    title.SetAttr(CLabelBox::kTop, Px(lh));
+    title.SetAttr(CLabelBox::kLeft, Px(33 * cw));
+    title.SetAttr(CLabelBox::kHeight, Px(1.5f * lh));
+    title.SetAttr(CLabelBox::kWidth, Px(8 * cw));
+    title.SetAttr(CLabelBox::kTextEffect, 1);
+    title.SetColor(CLabelBox::kTextColor, RGB(0, 0, 0));
     title.SetText(Utf8ToSjis(kKindTitles[info_->kind]));
     title.Draw(dc);
 }
@@ -130,8 +130,10 @@ void CEntityTimetableView::OnCanvasClick(int x, int y) {
     if (g_gridWork.g_printToolMode != 1 || info_->comparison || entity_ <= 0) return;
     int column = 0, row = 0;
     if (HitTestEntityGrid(layout_, g_frameFonts.g_charWidthF, g_frameFonts.g_lineHeightF, Left(), Top(), x, y, column,
-                          row) == HIT_INSIDE)
-        NotAvailable();
+                          row) != HIT_INSIDE)
+        return;
+    // The column is the shown day (the second week's days after the first week's).
+    EditPrintToolCell(info_->kind, entity_, column + WeekDayOffset(week_), row);
 }
 
 namespace {

@@ -17,6 +17,7 @@ class SjisLineEdit;
 
 class CExamSlotNameDlg : public QDialog {
 public:
+    enum { kDialogId = 237, kNameEdit = 1000, kRegisterButton = 552, kCancelButton = 2 };
     explicit CExamSlotNameDlg(QWidget* parent = nullptr);
     std::string name;  // Shift-JIS, at most 8 bytes
     int DoModal();
@@ -27,6 +28,8 @@ private:
 
 class CExamConditionsDlg : public QDialog {
 public:
+    // The check boxes are kFirstCheck .. kFirstCheck + 3 in the order of the settings' switches.
+    enum { kDialogId = 240, kFirstCheck = 542, kN1 = 101, kN2 = 102, kOkButton = 204, kCancelButton = 468 };
     explicit CExamConditionsDlg(QWidget* parent = nullptr);
     ExamConditionSettings settings;
     int DoModal();
@@ -41,6 +44,8 @@ private:
 
 class CExamDisplayDlg : public QDialog {
 public:
+    // Rows: classes, teachers, subjects; each a check box (kFirstCheck + row) and a width (kFirstWidth + row).
+    enum { kDialogId = 244, kFirstCheck = 542, kFirstWidth = 201, kOkButton = 204, kCancelButton = 2 };
     explicit CExamDisplayDlg(QWidget* parent = nullptr);
     ExamDisplaySettings settings;
     int DoModal();
@@ -54,6 +59,7 @@ private:
 class CExamPickDlg : public QDialog {
 public:
     enum Kind { kSubjects = 1, kClasses = 2, kTeachers = 3 };
+    enum { kDialogId = 246, kList = 418, kOkButton = 204, kCancelButton = 468 };
     explicit CExamPickDlg(QWidget* parent = nullptr);
     int pickKind = kSubjects;
     int chosen = -1;  // 0-based row of the subject-name, class or teacher table
@@ -66,6 +72,7 @@ private:
 
 class CSupervisionCountDlg : public QDialog {
 public:
+    enum { kDialogId = 248, kExamCountEdit = 101, kAnnualCountEdit = 102, kOkButton = 204, kCancelButton = 468 };
     explicit CSupervisionCountDlg(QWidget* parent = nullptr);
     int examCount = 0, annualExamCount = 0;
     int DoModal();

@@ -22,6 +22,7 @@
 #include "screens/common/screen_printing.h"
 #include "screens/exam/exam_dialogs.h"
 #include "screens/screen_view.h"
+#include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
@@ -29,10 +30,7 @@
 
 namespace {
 
-constexpr int kCmdLoad = 388, kCmdSave = 387, kCmdDeleteFile = 32873, kCmdConditions = 475, kCmdNew = 32879,
-              kCmdUpdate = 204, kCmdDelete = 32880, kCmdClear = 32900, kCmdCopy = 57634, kCmdPaste = 57637,
-              kCmdDisplay = 32901, kCmdPrint = 57607, kCmdPreview = 57609, kClassRadio = 1005,
-              kTeacherRadio = 1035;
+constexpr int kClassRadio = 1005, kTeacherRadio = 1035;
 
 class ExamCanvas : public DrawnView {
 public:
@@ -93,42 +91,42 @@ public:
 
     bool OnScreenCommand(int id) override {
         switch (id) {
-        case kCmdLoad: OnLoadExam(); return true;
-        case kCmdSave: FileDialog(TFM_EXAM_SAVE); return true;
-        case kCmdDeleteFile: FileDialog(TFM_EXAM_DELETE); return true;
-        case kCmdConditions: {
+        case CMD_SCREEN_TIMETABLE_LOAD: OnLoadExam(); return true;
+        case CMD_SCREEN_TIMETABLE_SAVE: FileDialog(TFM_EXAM_SAVE); return true;
+        case CMD_SCREEN_TIMETABLE_DELETE: FileDialog(TFM_EXAM_DELETE); return true;
+        case CMD_EXAM_CONDITIONS: {
             CExamConditionsDlg dlg(this);
             dlg.settings = conditions_;
             if (dlg.DoModal()) conditions_ = dlg.settings;
             canvas_->Redraw();
             return true;
         }
-        case kCmdDisplay: {
+        case CMD_EXAM_DISPLAY: {
             CExamDisplayDlg dlg(this);
             dlg.settings = view_.display;
             if (dlg.DoModal()) view_.display = dlg.settings;
             LayOut();
             return true;
         }
-        case kCmdPrint:
+        case CMD_PRINT:
             if (Ask("印字してもよろしいですか。")) PrintListJob(this, MakeExamPrintJob(view_));
             return true;
-        case kCmdPreview: PreviewListJob(this, MakeExamPrintJob(view_)); return true;
-        case kCmdNew: OnNewSlot(); return true;
-        case kCmdDelete: OnDeleteSlot(); return true;
-        case kCmdUpdate:
+        case CMD_PRINT_PREVIEW: PreviewListJob(this, MakeExamPrintJob(view_)); return true;
+        case CMD_NEW_RECORD: OnNewSlot(); return true;
+        case CMD_DELETE_RECORD: OnDeleteSlot(); return true;
+        case CMD_EXAM_UPDATE:
             if (ShowMessage("データを更新してもよろしいですか。", kExamCaption, MB_YESNO | MB_TASKMODAL) == IDYES) {
                 AddSupervisionsToCounts();
                 canvas_->Redraw();
             }
             return true;
-        case kCmdClear:
+        case CMD_CLEAR:
             if (lastSlot_ < 0) return true;
             if (!Ask("指定されたデータをクリアしてよろしいですか。")) return true;
             if (lastClick_ == EXAM_CLICK_SUBJECT || lastClick_ == EXAM_CLICK_SECOND) ClearExamCell(view_.rowKind, lastSlot_, lastRow_);
             canvas_->Redraw();
             return true;
-        case kCmdCopy: {
+        case CMD_COPY: {
             std::string name;
             // The prompt goes to the main window's message line.
             if (CopyExamLine(copy_, view_.rowKind, lastClick_, lastSlot_, lastRow_, name) && !name.empty())
@@ -137,7 +135,7 @@ public:
                                                    QString::fromStdString(SjisToUtf8(name)) + "] ");
             return true;
         }
-        case kCmdPaste:
+        case CMD_PASTE:
             if (copy_.set && PasteExamLine(copy_, conditions_, view_.rowKind, lastClick_, lastSlot_, lastRow_)) canvas_->Redraw();
             return true;
         default:
@@ -147,7 +145,7 @@ public:
 
     bool ScreenCommandState(int id, bool& enabled, bool& checked) override {
         checked = false;
-        if (id == kCmdDelete || id == kCmdClear) {
+        if (id == CMD_DELETE_RECORD || id == CMD_CLEAR) {
             enabled = g_exam.g_examSlotCount > 0;
             return true;
         }

@@ -1,85 +1,112 @@
 #include "screens/exam/free_teacher_dialog.h"
 
-#include <cstdio>
+#include <memory>
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
 
-#include "data/master/code_dict.h"
-#include "data/sjis_text.h"
+#include "data/host/styled_line.h"
+#include "data/state.h"
 #include "data/tables.h"
 #include "models/exam/free_teachers.h"
+#include "platform/dialog_items.h"
+#include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "screens/common/sort_key_dialog.h"
+#include "ui/drawn_canvas.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/master_list_painters.h"
 
 namespace {
 
-QString Name(const char* code, int bytes, bool abbreviation) {
-    char text[20] = {};
-    if (abbreviation) LookupCodeAbbrev(code, text);
-    else LookupCodeName(code, text);
-    // The first bytes, never half a character.
-    char head[24] = {};
-    CopySjisText(head, text, bytes);
-    std::string cut(head);
-    const auto last = cut.find_last_not_of(' ');
-    return QString::fromStdString(SjisToUtf8(last == std::string::npos ? std::string() : cut.substr(0, last + 1)));
-}
+// 48 characters by 24 lines of the display font: the seven columns with their padding, the scroll
+// bar and the margins.
+constexpr int kWidthChars = 48;
+constexpr int kHeightLines = 24;
 
 }  // namespace
 
+void CFreeTeacherTable::DrawRows(IDrawContext& dc) {
+    if (!teachers) return;
+    const int last = std::min(int(teachers->size()), topRow + visibleRows);
+    for (int row = std::max(0, topRow); row < last; ++row) {
+        const int t = (*teachers)[std::size_t(row)];
+        if (t < 0 || t >= g_store.g_teacherCount) continue;
+        const TeacherRec& rec = g_store.g_teachers[std::size_t(t)];
+        std::string name, abbreviation;
+        CodedNameAndAbbreviation(rec.code, name, abbreviation);
+        DrawCell(dc, 0, row, FormatNumber("%9d", row + 1));
+        DrawCell(dc, 1, row, name);
+        DrawCell(dc, 2, row, abbreviation);
+        DrawCell(dc, 3, row, CodeNameText(rec.subjectArea));
+        DrawCell(dc, 4, row, CodeNameText(rec.homeroomClass));
+        DrawCell(dc, 5, row, (rec.flags & TEACHER_FLAG_PART_TIME) ? "\x81\x9B" : "  ");  // ○
+        DrawCell(dc, 6, row, FormatNumber("%2d", rec.selfStudyCount));
+    }
+}
+
 CFreeTeacherDlg::CFreeTeacherDlg(QWidget* parent, int absentTeacher, int day, int period)
-    : QDialog(parent), absent_(absentTeacher), day_(day), period_(period) {
+    : QDialog(parent), absent_(absentTeacher), day_(day), period_(period),
+      pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
+    SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8("空き先生情報"));
-    auto* layout = new QVBoxLayout(this);
     title_ = new QLabel(QString::fromStdString(SjisToUtf8(FreeTeacherTitle(day, period, absentTeacher))), this);
-    layout->addWidget(title_);
-    table_ = new QTableWidget(this);
-    table_->setColumnCount(7);
-    table_->setHorizontalHeaderLabels({"No.", QString::fromUtf8("先生名"), QString::fromUtf8("略号"),
-                                       QString::fromUtf8("教科名"), QString::fromUtf8("クラス名"),
-                                       QString::fromUtf8("非常"), QString::fromUtf8("実績")});
-    table_->verticalHeader()->hide();
-    table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    layout->addWidget(table_);
-    auto* row = new QHBoxLayout;
-    auto* confirm = new QPushButton(QString::fromUtf8("確 定(&K)"), this);
-    auto* sort = new QPushButton(QString::fromUtf8("ｿｰﾄ(&S)"), this);
-    auto* close = new QPushButton(QString::fromUtf8("終 了(&X)"), this);
-    row->addStretch();
-    row->addWidget(confirm);
-    row->addWidget(sort);
-    row->addWidget(close);
-    layout->addLayout(row);
-    connect(confirm, &QPushButton::clicked, this, [this] { OnConfirm(table_->currentRow()); });
-    connect(sort, &QPushButton::clicked, this, [this] { OnSort(); });
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    connect(table_, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { OnConfirm(r); });
-    resize(560, 400);
+    confirm_ = MakeDialogButton(this, "確 定(&K)", kConfirmButton);
+    sort_ = MakeDialogButton(this, "ｿｰﾄ(&S)", kSortButton);
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseButton);
+    connect(confirm_, &QPushButton::clicked, this, [this] { OnConfirm(table_.selectedRow); });
+    connect(sort_, &QPushButton::clicked, this, [this] { OnSort(); });
+    connect(close_, &QPushButton::clicked, this, &QDialog::reject);
+    table_.teachers = &list_;
+    table_.SetHeader("No.@\x90\xE6\x90\xB6\x96\xBC@\x97\xAA&\x8D\x86@\x8B\xB3\x89\xC8\x96\xBC@"
+                     "\x83\x4E\x83\x89\x83\x58\x96\xBC@\x94\xF1&\x8F\xED@\x8E\xC0&\x90\xD1@");
+    table_.SetProp(3, 7);
+    const int widths[] = {9, 8, 3, 8, 8, 2, 2};
+    for (int i = 0; i < 7; ++i) table_.SetProp(4, widths[i], i);
+    pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+    pane_.onDoubleClick = [this](int row) { OnConfirm(row); };
+    InitDialog();
+}
+
+int CFreeTeacherDlg::DoModal() {
+    InitDialog();
+    return RunModalDialog(*this);
+}
+
+void CFreeTeacherDlg::InitDialog() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    setFixedSize(kWidthChars * c, kHeightLines * l);
+    sortKey = 0;
+    title_->setGeometry(2 * c, l / 2, width() - 4 * c, l + 4);
+    // Bottom-row buttons from the right: 終了, ｿｰﾄ, 確定.
+    PlaceBottomButton(this, close_, 0, 3, 0);
+    PlaceBottomButton(this, sort_, 1, 3, 0);
+    PlaceBottomButton(this, confirm_, 2, 3, 0);
+    CenterWindowHigh(this);
     Rebuild();
+}
+
+void CFreeTeacherDlg::LayOut() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    pane_.Canvas()->setGeometry(0, 0, width(), height() - 5 * l);
+    std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
+    table_.SetProp(1, 2 * l);
+    table_.SetProp(2, 2 * c);
+    table_.SetProp(10, c / 3);
+    table_.SetProp(5, int(list_.size()));
+    table_.Layout(*dc, {0, 0, width(), height() - 5 * l}, pane_.Bar());
+    pane_.Redraw();
 }
 
 void CFreeTeacherDlg::Rebuild() {
     list_ = BuildFreeTeacherList(day_, period_, sortKey);
-    table_->setRowCount(int(list_.size()));
-    for (int i = 0; i < int(list_.size()); ++i) {
-        const TeacherRec& t = g_store.g_teachers[std::size_t(list_[std::size_t(i)])];
-        char count[8];
-        std::snprintf(count, sizeof count, "%2d", t.selfStudyCount);
-        const QString cells[7] = {QString::number(i + 1), Name(t.code, 8, false), Name(t.code, 3, true),
-                                  Name(t.subjectArea, 10, false), Name(t.homeroomClass, 10, false),
-                                  QString::fromUtf8((t.flags & TEACHER_FLAG_PART_TIME) ? "○" : "　"), QString(count)};
-        for (int c = 0; c < 7; ++c) table_->setItem(i, c, new QTableWidgetItem(cells[c]));
-    }
-    table_->resizeColumnsToContents();
+    table_.SetSelectedRow(0);
+    LayOut();
 }
 
 void CFreeTeacherDlg::OnConfirm(int row) {
+    if (row < 0 || row >= int(list_.size())) return;
     if (ConfirmFreeTeacher(list_, row)) accept();
 }
 

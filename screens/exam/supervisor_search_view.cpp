@@ -1,124 +1,113 @@
 // The self-study supervisor search (自習監督検索 701): every teacher with its part-time, attribute,
 // lesson and self-study marks; a click on 属性 shows the teacher's slots, on 授業 picks one of its
 // lesson slots and lists the teachers free then (空き先生情報), on 実績 sets the count.
-#include <cstdio>
+#include <algorithm>
+#include <memory>
 
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPushButton>
-#include <QTableWidget>
-#include <QVBoxLayout>
+#include <QResizeEvent>
 
 #include "data/host/message_service.h"
-#include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/timetable/grids.h"
 #include "models/exam/free_teachers.h"
-#include "platform/sjis_codec.h"
-#include "screens/common/sort_key_dialog.h"
+#include "screens/common/table_pane.h"
 #include "screens/exam/free_teacher_dialog.h"
 #include "screens/screen_view.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
+#include "ui/drawn_canvas.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/master_list_painters.h"
 #include "ui/numeric_keypad.h"
 #include "ui/slot_attribute_dialog.h"
 
 namespace {
 
-enum Column { kNo, kName, kAbbrev, kArea, kClass, kPartTime, kAttribute, kLesson, kCount, kColumns };
-
-QString Name(const char* code, bool abbreviation) {
-    char text[20] = {};
-    if (abbreviation) LookupCodeAbbrev(code, text);
-    else LookupCodeName(code, text);
-    std::string bytes(text, abbreviation ? 5 : 10);
-    const auto last = bytes.find_last_not_of(' ');
-    return QString::fromStdString(SjisToUtf8(last == std::string::npos ? std::string() : bytes.substr(0, last + 1)));
-}
-
-bool HasMarkedSlot(int t) {
-    for (int day = 1; day <= g_settings.g_cycleDays; ++day)
-        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-            const int state = GetFamilySlotState(GRID_TEACHER, t, day, p);
-            if (state == CELL_UNDESIRABLE || state == CELL_FORBIDDEN) return true;
-        }
-    return false;
-}
-
-bool HasPiece(int t) {
-    for (int day = 1; day <= g_settings.g_cycleDays; ++day)
-        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
-            if (GetTeacherCellPiece(t, day, p) != 0) return true;
-    return false;
-}
+// The three columns a click acts on.
+enum Column { kAttributeColumn = 6, kLessonColumn = 7, kCountColumn = 8 };
+constexpr int kScrollBarId = 456;
 
 class CSupervisorSearchView : public CScreenView {
 public:
-    explicit CSupervisorSearchView(IScreenFrame& frame) : CScreenView(frame) {
-        auto* layout = new QVBoxLayout(this);
-        table_ = new QTableWidget(this);
-        table_->setColumnCount(kColumns);
-        table_->setHorizontalHeaderLabels({"No.", QString::fromUtf8("先生名"), QString::fromUtf8("略号"),
-                                           QString::fromUtf8("教科名"), QString::fromUtf8("クラス名"),
-                                           QString::fromUtf8("非常"), QString::fromUtf8("属性"),
-                                           QString::fromUtf8("授業"), QString::fromUtf8("実績")});
-        table_->verticalHeader()->hide();
-        table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        table_->setSelectionBehavior(QAbstractItemView::SelectRows);
-        layout->addWidget(table_);
-        connect(table_, &QTableWidget::cellClicked, this, [this](int row, int column) { OnCellClicked(row, column); });
+    explicit CSupervisorSearchView(IScreenFrame& frame)
+        : CScreenView(frame), pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
+        table_.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
+        pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+        pane_.Canvas()->onLeftPress = [this](int x, int y) { OnLButtonDown(x, y); };
+        pane_.Canvas()->onDoubleClick = [this](int x, int y) { OnLButtonDown(x, y); };
     }
 
-    void OnInitialUpdate() override { Fill(); }
-    QTableWidget* Table() const { return table_; }
+    void OnInitialUpdate() override { LayOut(); }
+
+    CMasterListTable& Table() { return table_; }
+    const QImage& Picture() const { return pane_.Picture(); }
+
+    // A click on the list: the row under it is selected; in 属性, 授業 and 実績 it acts on the teacher.
+    void OnLButtonDown(int x, int y) {
+        const int row = table_.HitTest(x, y);
+        if (row < 0 || row >= g_store.g_teacherCount) return;
+        pane_.Redraw();
+        // The dialogs open at the list's left edge, two lines below its top.
+        const QPoint at = pane_.Canvas()->mapToGlobal(QPoint(table_.left, table_.top + 2 * table_.lineHeight));
+        switch (table_.selectedColumn) {
+            case kAttributeColumn: {
+                CSlotAttributeDlg dlg(this);
+                dlg.mode = SLOT_MODE_TEACHER_VIEW;
+                dlg.entityIndex = row + 1;
+                dlg.openAtX = at.x();
+                dlg.openAtY = at.y();
+                dlg.DoModal();
+                break;
+            }
+            case kLessonColumn: {
+                CSlotAttributeDlg dlg(this);
+                dlg.mode = SLOT_MODE_TEACHER_PICK;
+                dlg.entityIndex = row + 1;
+                dlg.openAtX = at.x();
+                dlg.openAtY = at.y();
+                if (dlg.DoModal() == QDialog::Accepted && dlg.pickedDay > 0) {
+                    CFreeTeacherDlg free(this, row + 1, dlg.pickedDay, dlg.pickedPeriod);
+                    free.DoModal();
+                }
+                break;
+            }
+            case kCountColumn: {
+                CNumberInputDlg keypad(this);
+                keypad.lowerLimit = 0;
+                keypad.upperLimit = 99;
+                // The keypad opens 8 characters right of its point.
+                keypad.pointX = std::max(1, at.x() - 8 * g_frameFonts.g_charWidth);
+                keypad.pointY = at.y();
+                if (keypad.DoModal() == IDOK && keypad.value >= 0) SetSelfStudyCount(row, keypad.value);
+                break;
+            }
+            default:
+                return;
+        }
+        pane_.Redraw();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        CScreenView::resizeEvent(event);
+        LayOut();
+    }
 
 private:
-    void Fill() {
-        const auto& d = g_store;
-        const int n = std::min(d.g_teacherCount, int(d.g_teachers.size()));
-        table_->setRowCount(n);
-        for (int t = 0; t < n; ++t) {
-            const TeacherRec& rec = d.g_teachers[std::size_t(t)];
-            char count[8];
-            std::snprintf(count, sizeof count, "%2d", rec.selfStudyCount);
-            const QString cells[kColumns] = {QString::number(t + 1), Name(rec.code, false), Name(rec.code, true),
-                                             Name(rec.subjectArea, false), Name(rec.homeroomClass, false),
-                                             QString::fromUtf8((rec.flags & TEACHER_FLAG_PART_TIME) ? "○" : ""),
-                                             QString::fromUtf8(HasMarkedSlot(t + 1) ? "＊" : "・"),
-                                             QString::fromUtf8(HasPiece(t + 1) ? "授" : "・"), QString(count)};
-            for (int c = 0; c < kColumns; ++c) table_->setItem(t, c, new QTableWidgetItem(cells[c]));
-        }
-        table_->resizeColumnsToContents();
+    // The list from one line below the top and two characters from the left to the right and
+    // bottom edges, its scroll bar inside.
+    void LayOut() {
+        pane_.Canvas()->setGeometry(0, 0, width(), height());
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
+        table_.SetProp(1, g_frameFonts.g_lineHeight);
+        table_.SetProp(2, 2 * g_frameFonts.g_charWidth);
+        table_.Setup(*dc, {0, 0, width(), height()}, pane_.Bar());
+        pane_.Redraw();
     }
 
-    void OnCellClicked(int row, int column) {
-        if (row < 0 || row >= g_store.g_teacherCount) return;
-        if (column == kAttribute) {
-            CSlotAttributeDlg dlg(this);
-            dlg.mode = SLOT_MODE_TEACHER_VIEW;
-            dlg.entityIndex = row + 1;
-            dlg.DoModal();
-        } else if (column == kLesson) {
-            CSlotAttributeDlg dlg(this);
-            dlg.mode = SLOT_MODE_TEACHER_PICK;
-            dlg.entityIndex = row + 1;
-            if (dlg.DoModal() == QDialog::Accepted && dlg.pickedDay > 0) {
-                CFreeTeacherDlg free(this, row + 1, dlg.pickedDay, dlg.pickedPeriod);
-                free.exec();
-            }
-        } else if (column == kCount) {
-            CNumberInputDlg keypad(this);
-            keypad.lowerLimit = 0;
-            keypad.upperLimit = 99;
-            if (keypad.DoModal() == IDOK && keypad.value >= 0) SetSelfStudyCount(row, keypad.value);
-        }
-        Fill();
-        table_->selectRow(row);
-    }
-
-    QTableWidget* table_ = nullptr;
+    CMasterListTable table_;
+    TablePane pane_;
 };
 
 const ScreenViewRegistration kSupervisorSearch{SCREEN_SUPERVISOR_SEARCH, [](IScreenFrame& frame) -> QWidget* {

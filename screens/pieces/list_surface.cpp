@@ -22,9 +22,3 @@ TableScrollBar* AttachListTable(QWidget* host, CScreenCanvas& canvas, CListTable
     return bar;
 }
 
-QPushButton* MakeDialogButton(QDialog* dialog, const char* text, int id) {
-    auto* button = new QPushButton(QString::fromUtf8(text), dialog);
-    button->setAutoDefault(false);
-    SetDlgCtrlID(button, id);
-    return button;
-}

@@ -30,7 +30,6 @@
 namespace {
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr int kNoAbnormalPieceMessage = 72;
 constexpr int kStudentCheck = 4;
 constexpr int kClassDayCheck = 3;
 constexpr int kDialogChars = 64;
@@ -281,8 +280,8 @@ CScr390v::CScr390v(IScreenFrame& frame) : CDrawnScreenView(frame) {
         buttons_[i]->setAutoDefault(false);
         SetDlgCtrlID(buttons_[i], kShowIds[i]);
         connect(buttons_[i], &QPushButton::clicked, this, [this, i] { Show(int(i)); });
-        status_[i].SetAttr(5, 1);
-        status_[i].SetAttr(6, 1);
+        status_[i].SetAttr(CLabelBox::kBorderLines, 1);
+        status_[i].SetAttr(CLabelBox::kStyle3d, 1);
     }
 }
 
@@ -306,7 +305,7 @@ void CScr390v::SetStatus(int check, bool abnormal) {
     abnormal_[std::size_t(check)] = abnormal;
     CLabelBox& box = status_[std::size_t(check)];
     box.SetText(Utf8ToSjis(abnormal ? "異 常" : "正 常"));
-    box.SetColor(7, abnormal ? kRed : kBlue);
+    box.SetColor(CLabelBox::kTextColor, abnormal ? kRed : kBlue);
 }
 
 std::string CScr390v::StatusText(int check) const {
@@ -342,7 +341,7 @@ void CScr390v::Show(int check) {
     switch (check) {
     case 0: {
         if (!abnormal_[0]) {
-            ShowAppMessage(kNoAbnormalPieceMessage);
+            ShowAppMessage(kMsgNoAbnormalPiece);
             return;
         }
         CCheckListDlg dialog(kConsistencyDialog, "コマ整合性チェック", AbnormalPieceHeader(), AbnormalPieceWidths(), this);

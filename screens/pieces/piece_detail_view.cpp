@@ -54,7 +54,7 @@ CScr240v::CScr240v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     brief_->setChecked(true);
     connect(brief_, &QRadioButton::clicked, this, [this] { SetFullListing(false); });
     connect(fullButton_, &QRadioButton::clicked, this, [this] { SetFullListing(true); });
-    modeFrame_.SetAttr(8, 1);
+    modeFrame_.SetAttr(CLabelBox::kTransparent, 1);
 }
 
 CScr240v::~CScr240v() = default;
@@ -86,8 +86,8 @@ void CScr240v::BuildSummary() {
         CLabelBox box;
         box.SetRect(x, y, x + chars * c - 1, y + rowHeight - 1);
         box.SetText(text);
-        box.SetAttr(6, caption ? 0 : 1);
-        if (!caption) box.SetColor(7, RGB(0, 0, 255));
+        box.SetAttr(CLabelBox::kStyle3d, caption ? 0 : 1);
+        if (!caption) box.SetColor(CLabelBox::kTextColor, RGB(0, 0, 255));
         summary_.push_back(box);
         return x + chars * c;
     };
@@ -208,8 +208,8 @@ bool CScr240v::OnScreenCommand(int id) {
     switch (id) {
     case CMD_ADD_LESSON:
     case CMD_ADD_SPECIAL_SUBJECT:
-    case CMD_DELETE_PIECE:
-    case CMD_DELETE_ALL_PIECES:
+    case CMD_DELETE_RECORD:
+    case CMD_DELETE_ALL:
         ScreenCommandState(id, enabled, checked);
         if (!enabled) return true;
         break;
@@ -218,7 +218,7 @@ bool CScr240v::OnScreenCommand(int id) {
     switch (id) {
     case CMD_ADD_LESSON: AddPieces(false); break;
     case CMD_ADD_SPECIAL_SUBJECT: AddPieces(true); break;
-    case CMD_DELETE_PIECE: DeleteSelected(); break;
+    case CMD_DELETE_RECORD: DeleteSelected(); break;
     default: DeleteAll(); break;
     }
     return true;
@@ -229,8 +229,8 @@ bool CScr240v::ScreenCommandState(int id, bool& enabled, bool& checked) {
     switch (id) {
     case CMD_ADD_LESSON:
     case CMD_ADD_SPECIAL_SUBJECT: enabled = Screen() != SCREEN_ROOM_LESSON_DETAIL; return true;
-    case CMD_DELETE_PIECE:
-    case CMD_DELETE_ALL_PIECES: enabled = PieceDetailDeleteEnabled(Screen(), list_.selectedRow, full_); return true;
+    case CMD_DELETE_RECORD:
+    case CMD_DELETE_ALL: enabled = PieceDetailDeleteEnabled(Screen(), list_.selectedRow, full_); return true;
     default: return false;
     }
 }

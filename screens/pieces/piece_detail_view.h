@@ -6,17 +6,12 @@
 #include <vector>
 
 #include "screens/common/screen_canvas.h"
+#include "shell/command_ids.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 
 class QRadioButton;
 class TableScrollBar;
-
-// Commands of the detail screens' toolbar.
-inline constexpr int CMD_ADD_LESSON = 459;          // 追加：普通科目
-inline constexpr int CMD_ADD_SPECIAL_SUBJECT = 460;  // 追加：特別科目
-inline constexpr int CMD_DELETE_PIECE = 32880;       // 削除
-inline constexpr int CMD_DELETE_ALL_PIECES = 32899;  // 全削除
 
 class CScr240v : public CDrawnScreenView {
     Q_OBJECT

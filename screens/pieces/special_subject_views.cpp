@@ -276,8 +276,8 @@ void CScr270v::BuildSummary() {
         x += captionChars * c;
         text.SetRect(x, y, x + valueChars * c - 1, y + 3 * l / 2 - 1);
         text.SetText(value);
-        text.SetAttr(6, 1);
-        text.SetColor(7, RGB(0, 0, 255));
+        text.SetAttr(CLabelBox::kStyle3d, 1);
+        text.SetColor(CLabelBox::kTextColor, RGB(0, 0, 255));
         x += valueChars * c + c;
         summary_.push_back(name);
         summary_.push_back(text);

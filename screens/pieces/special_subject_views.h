@@ -11,14 +11,13 @@
 #include "screens/common/editable_list.h"
 #include "screens/common/screen_canvas.h"
 #include "screens/screen_view.h"
+#include "shell/command_ids.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
 
 class QPushButton;
 class SjisLineEdit;
 class TableScrollBar;
-
-inline constexpr int CMD_CHANGE_SPECIAL_SUBJECT = 32876;  // 変更
 
 class CScr260v : public CScreenView {
     Q_OBJECT

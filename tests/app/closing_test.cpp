@@ -12,6 +12,7 @@
 #include "data/state.h"
 #include "data/timetable/grids.h"
 #include "models/exam/exam_table.h"
+#include "models/print/print_tool.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
@@ -34,7 +35,7 @@ std::vector<Unsaved> UnsavedScreens() {
         {CMD_EVENTS, SCREEN_EVENTS, &a.g_eventsEdited, "行事が変更されています。"},
         {CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE, &g_exam.g_examDirty,
          "試験時間割が保存されていません。 このまま終了してよろしいですか。"},
-        {CMD_TOOL_TEACHER, SCREEN_TOOL_TEACHER, &a.g_printToolUnsaved[4],
+        {CMD_TOOL_TEACHER, SCREEN_TOOL_TEACHER, &g_printTool.g_printToolUnsaved[4],
          "変更データがＰＬＤファイルに保存されていません。 このまま終了してよろしいですか。"},
     };
 }
@@ -155,7 +156,7 @@ TEST(Closing, PrintLayoutsAreAskedAboutOnceWhenTheProgramCloses) {
     StartedApp started;
     started.frame().DispatchCommand(CMD_TOOL_TEACHER);
     g_gridWork.g_printToolMode = 1;
-    g_app.g_printToolUnsaved[4] = 1;
+    g_printTool.g_printToolUnsaved[4] = 1;
     messages.Answer(IDYES);
     messages.Answer(IDYES);
     EXPECT_TRUE(started.frame().close());

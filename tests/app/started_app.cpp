@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <QApplication>
 
 #include "data/periods/periods.h"
@@ -20,6 +22,21 @@ void AddDemoPeriod(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".DAT")
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
+}
+
+void SetDemoBasicLine(const fs::path& folder, int n, int value) {
+    std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
+    std::size_t at = 0;
+    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
+    char field[8];
+    std::snprintf(field, sizeof field, "%4d", value);
+    basic.replace(at, 4, field);
+    WriteBytes(folder / "KLMBAS00.DAT", basic);
+}
+
+void DemoInVariableTwoWeeks(const fs::path& folder) {
+    SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo) {

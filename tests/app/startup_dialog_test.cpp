@@ -210,7 +210,7 @@ TEST(TitleDialog, AFailedWriteKeepsTheOldTitle) {
     const std::string before = ReadBytes(demo / "KLMBAS00.DAT");
     ScriptedDataSettingDlg dialog;
     const QString old = dialog.TitleShown();
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     ScriptedDialogs dialogs;
     dialogs.Answer(CTitleChangeDlg::kDialogId, [](QDialog& title) {
         SetDlgItemText(&title, CTitleChangeDlg::kTitleEdit, QStringLiteral("別の題"));

@@ -102,7 +102,7 @@ TEST(EventTemplate, CopiedIntoTheDataFolderOnlyWhenWritingIsOn) {
     EXPECT_EQ(CopyEventTemplate(dir / "data", "KLMEVTS0", "KLMEVTB0"), 1);
     EXPECT_EQ(ReadBytes(dir / "data" / "KLMEVTB0.DAT"), text) << "long lines are copied unchanged";
     fs::remove(dir / "data" / "KLMEVTB0.DAT");
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(CopyEventTemplate(dir / "data", "KLMEVTS0", "KLMEVTB0"), 0);
     EXPECT_FALSE(fs::exists(dir / "data" / "KLMEVTB0.DAT"));
     g_settings.g_updateSetting = 1;

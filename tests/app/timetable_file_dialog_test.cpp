@@ -23,6 +23,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "models/print/print_tool.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/app_state.h"
 #include "tests/support/test_support.h"
@@ -230,7 +231,7 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
 
 TEST_F(TimetableFileDialogTest, AFailedSaveLeavesThePeriodWithItsTimetable) {
     ASSERT_EQ(RunOk(TFM_SAVE, "kept"), QDialog::Accepted);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_NE(RunOk(TFM_SAVE, "lost", {IDYES, IDOK}), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("ファイルが書き込めません。"));
     EXPECT_EQ(PeriodTimetableName(0), "kept") << "the period never names a file that was not written";
@@ -300,11 +301,11 @@ TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPuts
 TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
     WriteBytes(folder / "TEMP9999.PLD", "main\r\nweek x\r\n");
     WriteBytes(folder / "TEMP9999.PL2", "work2\r\n");
-    g_app.g_printToolUnsaved[2] = 1;
+    g_printTool.g_printToolUnsaved[2] = 1;
     EXPECT_EQ(RunOk(TFM_PLD_SAVE, "set1"), QDialog::Accepted);
     EXPECT_EQ(ReadBytes(ResolveExistingPath(folder, "set1.PLD")), "main\r\nweek x\r\n");
     EXPECT_EQ(ReadBytes(ResolveExistingPath(folder, "set1.PL2")), "work2\r\n");
-    EXPECT_EQ(g_app.g_printToolUnsaved[2], 0);
+    EXPECT_EQ(g_printTool.g_printToolUnsaved[2], 0);
     EXPECT_EQ(g_layoutSets.g_pldSetName, "set1");
 
     CTimetableFileDlg list;
@@ -315,9 +316,9 @@ TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
     EXPECT_EQ(list.List()->horizontalHeaderItem(4)->text(), QStringLiteral("基準時間割"));
     EXPECT_EQ(list.List()->item(0, 4)->text(), QStringLiteral("week.KLM"));
 
-    g_app.g_printToolUnsaved[5] = 1;
+    g_printTool.g_printToolUnsaved[5] = 1;
     EXPECT_EQ(RunOk(TFM_PLD_OPEN, "set1.pld", {IDYES}), QDialog::Accepted);
-    EXPECT_EQ(g_app.g_printToolUnsaved[5], 0);
+    EXPECT_EQ(g_printTool.g_printToolUnsaved[5], 0);
     EXPECT_EQ(RunOk(TFM_PLD_DELETE, "set1"), QDialog::Accepted);
     EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "set1.PLD")));
     EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "set1.PL2")));

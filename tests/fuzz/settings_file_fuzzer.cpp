@@ -27,9 +27,9 @@ bool ReadAndRewrite(const fs::path& folder, std::string& snapshot, std::string& 
     fuzz::ResetState();
     if (ReadSettingsFile(folder / kSettingsFileName) != 1) fuzz::Fail("an existing settings file was not read");
     snapshot = SettingsSnapshot();
-    if (WriteSettingsFile(kSettingsBaseName, folder) != 1) {
+    if (WriteSettingsFile(kSettingsBaseName, folder) != SETTINGS_WRITTEN) {
         // Only the save switch refuses a rewrite of a file that exists.
-        if (g_settings.g_updateSetting != -99) fuzz::Fail("the settings file could not be rewritten");
+        if (!WritingSwitchedOff()) fuzz::Fail("the settings file could not be rewritten");
         return false;
     }
     rewritten = fuzz::ReadFile(folder / kSettingsFileName);

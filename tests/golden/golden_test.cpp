@@ -10,6 +10,12 @@
 // list screen whose printed list is compared ("demo-jhs 3 208"): the title, the two headings and
 // every row, one per line.
 //
+// print_tool/<case>/input: the demo school, its level, a print-layout screen and the day and
+// period where piece 1 is placed ("demo-jhs 3 510 1 2"): the cell of its first class there is
+// edited in the print-layout tool (two lines of text, a piece scope, every ruled line inside it
+// solid), saved as the layout set GOLDEN, loaded into empty tables and printed: the cell file and
+// every text of the first printed page (position and text, one per line) must equal `expected`.
+//
 // KELMOR_UPDATE_GOLDEN set in the environment writes the expected files instead of comparing them:
 // run it only on purpose, look at the difference (git diff tests/golden) before committing it.
 // CI never sets it.
@@ -23,11 +29,21 @@
 #include <vector>
 
 #include "data/host/clock.h"
+#include "data/files/timetable_file.h"
+#include "data/state.h"
 #include "data/store/startup_load.h"
+#include "data/timetable/grids.h"
+#include "engine/placement.h"
+#include "models/display/display_views.h"
+#include "models/print/content_edit.h"
+#include "models/print/pld_file.h"
+#include "models/print/print_tool.h"
+#include "models/print/timetable_pages.h"
 #include "models/print/master_lists.h"
 #include "tests/support/test_support.h"
 #include "tools/cli/cli_common.h"
 #include "tools/cli/export_command.h"
+#include "tools/cli/view_command.h"
 
 namespace {
 
@@ -134,5 +150,66 @@ TEST_P(MasterListGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MasterListGolden, ::testing::ValuesIn(Cases("master_lists")), CaseName);
+
+class PrintToolGolden : public ::testing::TestWithParam<std::string> {
+protected:
+    void TearDown() override { ResetAllState(); }
+    TempDir dir_;
+};
+
+TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
+    const fs::path caseFolder = kGolden / "print_tool" / GetParam();
+    const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_EQ(input.size(), 5u);
+    const fs::path school = dir_ / input[0];
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    cli::ViewArguments args;
+    args.folder = school;
+    ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
+    args.screen = std::stoi(input[2]);
+    ASSERT_TRUE(cli::LoadView(args));
+    const int day = std::stoi(input[3]), period = std::stoi(input[4]);
+    ASSERT_EQ(PlacePiece(nullptr, 1, day, period, 0, 0), 0);
+    g_gridWork.g_printToolMode = 1;
+    g_timetableFiles.g_openedTimetableName = "GOLDEN";
+
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(args.screen, layout, format);
+    const int kind = PrintToolKindOfScreenCode(args.screen);
+    const int gridKind = PrintToolGridKind(kind);
+    int entity = 0, firstDay = 0, firstPeriod = 0;
+    ASSERT_TRUE(FindPieceFirstSlot(gridKind, 1, entity, firstDay, firstPeriod));
+    {
+        PrintContentEdit edit;
+        ASSERT_EQ(edit.Open(layout, gridKind, entity, firstDay, firstPeriod), 0);
+        ASSERT_TRUE(edit.ChooseScope(EDIT_SCOPE_PIECE));
+        edit.WriteEditorText(0, 0, 0, edit.Cols(), Sjis("試験監督"));
+        edit.WriteEditorText(1, 0, 0, edit.Cols(), Sjis("（特別）"));
+        edit.SetBoundaryStyle(1, 0, 0, 3, true);
+        edit.SetBoundaryStyle(1001, 0, 0, 3, true);
+        edit.Register();
+    }
+    ASSERT_EQ(SavePldMainFile(school, "GOLDEN"), kPldWritten);
+    ASSERT_EQ(SavePldFile(school, "GOLDEN", kind), kPldWritten);
+    EmptyPrintToolCells();
+    ClearPrintToolEdits(args.screen);
+    ASSERT_EQ(LoadPldFile(school, "GOLDEN", kind), kPldLoaded);
+
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = format.xln * 96 * 10 / 254;
+    caps.vertRes = caps.physicalHeight = format.yln * 96 * 10 / 254;
+    RecordingDrawContext page(caps);
+    DrawTemplatePage(layout, format, 0, 1, args.screen, page);
+    std::string cellFile = ReadBytes(school / ("GOLDEN.PL" + std::to_string(kind)));
+    cellFile.erase(std::remove(cellFile.begin(), cellFile.end(), '\r'), cellFile.end());
+    std::string text = "== GOLDEN.PL" + std::to_string(kind) + " ==\n" + Utf8(cellFile) + "== page 1 ==\n";
+    for (const auto& call : page.calls)
+        if (call.op == "text" || call.op == "drawtext")
+            text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + Utf8(call.text) + "\n";
+    CheckGolden(caseFolder, text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintToolGolden, ::testing::ValuesIn(Cases("print_tool")), CaseName);
 
 }  // namespace

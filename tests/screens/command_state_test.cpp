@@ -1,6 +1,6 @@
 // The commands the window offers: a menu item, toolbar button or choice whose command nothing
-// handles, or whose screen is not built, is shown disabled; the creation screen's switches to the
-// tools that are not built stay disabled and leave it open.
+// handles, or whose screen is not built, is shown disabled; the creation screen's switches follow
+// the tools that are built, and one to a tool not built stays disabled and leaves it open.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -11,12 +11,12 @@
 #include "screens/creation/creation_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
 
-constexpr int kPrint = 57607, kPreview = 57609, kTemplates = 32989, kFormat = 490;
 
 class CommandStateTest : public ::testing::Test {
 protected:
@@ -52,41 +52,55 @@ TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_TRUE(Enabled(CMD_TIMETABLE_SAVE));
 
     Open(SCREEN_LESSONS_BY_TEACHER);
-    EXPECT_FALSE(ButtonEnabled(237, kPrint)) << "the piece set-up lists do not print";
-    EXPECT_FALSE(ButtonEnabled(237, kPreview));
+    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT)) << "the piece set-up lists do not print";
+    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT_PREVIEW));
 
     Open(SCREEN_ALL_CLASSES);
-    EXPECT_FALSE(ButtonEnabled(234, kTemplates));
-    EXPECT_FALSE(ButtonEnabled(234, kFormat));
-    EXPECT_TRUE(ButtonEnabled(234, kPrint));
-    EXPECT_TRUE(ButtonEnabled(234, kPreview));
+    EXPECT_FALSE(ButtonEnabled(234, CMD_TEMPLATES));
+    EXPECT_FALSE(ButtonEnabled(234, CMD_FORMAT));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT_PREVIEW));
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
-TEST_F(CommandStateTest, TheCreationScreensSwitchesToToolsNotBuiltAreDisabledAndLeaveItOpen) {
+TEST_F(CommandStateTest, TheCreationScreensSwitchesFollowTheToolsBuiltAndOneNotBuiltLeavesItOpen) {
     Open(SCREEN_CREATE);
-    for (int command : {CMD_CREATE_MANUAL, CMD_CREATE_SWAP, CMD_CREATE_ALLOCATE})
-        EXPECT_FALSE(ButtonEnabled(239, command)) << command;
+    const std::pair<int, int> switches[] = {
+        {CMD_CREATE_MANUAL, SCREEN_MANUAL}, {CMD_CREATE_SWAP, SCREEN_MANUAL_SWAP}, {CMD_CREATE_ALLOCATE, SCREEN_ALLOCATION}};
+    for (const auto& [command, screen] : switches)
+        EXPECT_EQ(ButtonEnabled(239, command), IsScreenBuilt(screen)) << command;
+    EXPECT_TRUE(ButtonEnabled(239, CMD_CREATE_ALLOCATE)) << "割当 opens the allocation screen";
     EXPECT_TRUE(ButtonEnabled(239, CMD_CREATE_AUTO));
     EXPECT_TRUE(ButtonEnabled(239, CMD_CREATE_FIX));
-    // The command itself, however it comes, leaves the screen open and says nothing.
-    frame().DispatchCommand(CMD_CREATE_MANUAL);
-    Pump();
-    EXPECT_NE(started_.app().FrameOf(SCREEN_CREATE), nullptr);
+    auto partialState = [this] {
+        ScriptedDialogs dialogs;
+        bool partialEnabled = false, fixAllEnabled = false;
+        dialogs.Answer(CPieceFixDlg::kDialogId, [&](QDialog& d) {
+            partialEnabled = GetDlgItem(&d, CPieceFixDlg::kPartialButton)->isEnabled();
+            fixAllEnabled = GetDlgItem(&d, CPieceFixDlg::kFixAllButton)->isEnabled();
+            d.reject();
+        });
+        frame().DispatchCommand(CMD_CREATE_FIX);
+        Pump();
+        EXPECT_TRUE(fixAllEnabled);
+        return partialEnabled;
+    };
+    EXPECT_TRUE(partialState()) << "確定 offers 部分確定";
+
+    // A tool whose screen is not there is disabled, and the command itself, however it comes,
+    // leaves the screen open and says nothing.
+    const ScopedScreenView without({SCREEN_MANUAL, SCREEN_ALLOCATION, SCREEN_PARTIAL_FIX}, {});
+    EXPECT_FALSE(ButtonEnabled(239, CMD_CREATE_MANUAL));
+    EXPECT_FALSE(ButtonEnabled(239, CMD_CREATE_ALLOCATE));
+    for (int command : {CMD_CREATE_MANUAL, CMD_CREATE_ALLOCATE}) {
+        frame().DispatchCommand(command);
+        Pump();
+        EXPECT_NE(started_.app().FrameOf(SCREEN_CREATE), nullptr);
+    }
     EXPECT_EQ(started_.app().FrameOf(SCREEN_MANUAL), nullptr);
+    EXPECT_EQ(started_.app().FrameOf(SCREEN_ALLOCATION), nullptr);
     EXPECT_TRUE(messages_.boxes().empty()) << messages_.boxes().front().text;
-    // 確定 offers 部分確定 disabled.
-    ScriptedDialogs dialogs;
-    bool partialEnabled = true, fixAllEnabled = false;
-    dialogs.Answer(CPieceFixDlg::kDialogId, [&](QDialog& d) {
-        partialEnabled = GetDlgItem(&d, CPieceFixDlg::kPartialButton)->isEnabled();
-        fixAllEnabled = GetDlgItem(&d, CPieceFixDlg::kFixAllButton)->isEnabled();
-        d.reject();
-    });
-    frame().DispatchCommand(CMD_CREATE_FIX);
-    Pump();
-    EXPECT_FALSE(partialEnabled);
-    EXPECT_TRUE(fixAllEnabled);
+    EXPECT_FALSE(partialState());
     EXPECT_NE(started_.app().FrameOf(SCREEN_CREATE), nullptr);
 }
 

@@ -65,7 +65,7 @@ inline void LoadDemo(const std::string& name) {
     TempDir dir;
     const fs::path copy = dir / name;
     fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, copy, fs::copy_options::recursive);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     const int edition = ReadIniEdition(EDITION_SENIOR_HIGH, copy);
     ASSERT_EQ(LoadDataFolder(copy, edition, [](const DataFileReport&) {}), 0);
     RefreshSlotTables();

@@ -371,7 +371,7 @@ int RunCreateCommand(int argc, char** argv) {
     Stage(host, ("writing " + cli::ToTerminal(args.name)).c_str());
     g_texts.g_timetableName = args.name;
     const int saved = SaveTimetableFiles(g_settings.g_timetableFolder, args.name);
-    if (saved != 0) {
+    if (saved != TIMETABLE_SAVED) {
         const std::string shown = cli::ToTerminal(args.name);
         if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
         else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", shown.c_str(), saved);

@@ -171,7 +171,7 @@ bool LoadHoursFolder(const HoursArguments& args) {
     });
     if (result != 0 || !well) return false;
     // Counting reads only: the period list is not created when it is missing.
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     return LoadPeriodAndPlanData() == 1;
 }
 

@@ -289,7 +289,7 @@ int Pieces(const Arguments& args) {
         return kExitFailed;
     }
     // Listing reads only: the generation of elective special subjects while linking writes nothing.
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     RefreshSlotTables();
     RefreshPieceKinds();
 

@@ -31,9 +31,9 @@
 #include "models/display/display_views.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "screens/common/display_dialogs.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
-#include "screens/display/display_dialogs.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
 #include "screens/screen_view.h"
@@ -76,10 +76,10 @@ bool PrepareDemo(const fs::path& source, const fs::path& folder) {
     CreationRunReport report;
     if (RunCreationSequence(host, options, report) != CREATION_RUN_DONE) return false;
     g_settings.g_updateSetting = 1;
-    if (SaveTimetableFiles(folder, kWorkTimetableName) != 0) return false;
+    if (SaveTimetableFiles(folder, kWorkTimetableName) != TIMETABLE_SAVED) return false;
     SwapCells(1, 1, 2, 2, 4);
     SwapCells(5, 2, 1, 1, 5);
-    const bool saved = SaveTimetableFiles(folder, kDraftName) == 0;
+    const bool saved = SaveTimetableFiles(folder, kDraftName) == TIMETABLE_SAVED;
     ResetAllState();
     return saved;
 }

@@ -3,6 +3,7 @@
 // With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
 // the state of a fresh program, so a picture is the same whether it was taken alone or with all
 // the others.
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -43,6 +44,8 @@
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "models/creation/allocation.h"
+#include "models/creation/partial_fix.h"
 #include "data/timetable/grids.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
@@ -62,6 +65,8 @@
 #include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
+#include "screens/creation/allocation_dialog.h"
+#include "screens/creation/allocation_view.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/inter_subject_view.h"
@@ -191,16 +196,16 @@ QImage InputCellsShot() {
     hoursLabel.SetText(S("授業数"));
     CInputCell& name = form.AddCell(std::make_unique<CInputCell>());
     name.SetRect(8 * c, l / 2, 28 * c + 1, l / 2 + l + 5);
-    name.SetAttr(9, 20);
+    name.SetAttr(CInputCell::kFieldWidth, 20);
     name.SetText(S("山田　太郎"));
     CInputCell& hours = form.AddCell(std::make_unique<CInputCell>());
     hours.SetRect(38 * c, l / 2, 42 * c + 1, l / 2 + l + 5);
-    hours.SetAttr(8, 1);
-    hours.SetAttr(9, 3);
-    hours.SetAttr(12, 24);
+    hours.SetAttr(CInputCell::kNumeric, 1);
+    hours.SetAttr(CInputCell::kFieldWidth, 3);
+    hours.SetAttr(CInputCell::kValue, 24);
     CInputCell& start = form.AddCell(std::make_unique<CInputCell>());
     start.SetRect(44 * c, l / 2, 50 * c + 1, l / 2 + l + 5);
-    start.SetAttr(9, 5);
+    start.SetAttr(CInputCell::kFieldWidth, 5);
     start.SetText(S("4月"));
     form.Redraw();
     form.show();
@@ -264,18 +269,18 @@ QImage DrawnControlsShot() {
         frame.Draw(*dc);
         CLabelBox header;
         header.SetRect(2 * c, 2 * l, 12 * c, 2 * l + 2 * l + 3);
-        header.SetAttr(5, 2);
+        header.SetAttr(CLabelBox::kBorderLines, 2);
         header.SetText(S("第1&学期"));
         header.Draw(*dc);
         CLabelBox sunken;
         sunken.SetRect(14 * c, 2 * l, 24 * c, 3 * l + 3);
-        sunken.SetAttr(6, 1);
-        sunken.SetColor(10, RGB(255, 255, 255));
+        sunken.SetAttr(CLabelBox::kStyle3d, 1);
+        sunken.SetColor(CLabelBox::kBackColor, RGB(255, 255, 255));
         sunken.SetText(S("時数 12"));
         sunken.Draw(*dc);
         CRadioBox on, off;
         on.SetRect(2 * c, 5 * l, 18 * c, 6 * l);
-        on.SetAttr(11, 1);
+        on.SetAttr(CRadioBox::kSelected, 1);
         on.SetText(S("週ごと"));
         on.Draw(*dc);
         off.SetRect(20 * c, 5 * l, 36 * c, 6 * l);
@@ -312,7 +317,7 @@ bool LoadSample(const std::string& name) {
     fs::remove_all(copy, ec);
     fs::create_directories(copy.parent_path(), ec);
     fs::copy(source, copy, fs::copy_options::recursive, ec);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     const int result = LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {});
     fs::remove_all(copy.parent_path(), ec);
     if (result != 0) return false;
@@ -468,8 +473,8 @@ QImage BandListShot() {
         dc->FillSolidRect({0, 0, 64 * c, 26 * l}, g_drawing.g_btnFaceColor);
         CFontLabelBox caption;
         caption.SetRect(c, 4, 40 * c, 4 + 2 * l);
-        caption.SetAttr(9, 0);
-        caption.SetAttr(10, 1);
+        caption.SetAttr(CFontLabelBox::kTransparent, 0);
+        caption.SetAttr(CFontLabelBox::kLeftAlign, 1);
         caption.SetText(S("単元別の実施時数"));
         caption.DrawCaption(*dc);
 
@@ -643,7 +648,7 @@ QImage TimetableFileDialogShot() {
     g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
     g_periods.g_curPeriod = 0;
     std::memcpy(g_periods.g_periodList[0].timetableFile, "SECOND", 6);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CTimetableFileDlg dialog;
     dialog.mode = TFM_OPEN;
     dialog.InitDialog();
@@ -1072,7 +1077,7 @@ QImage CreationMenuShot(int command, const std::function<void(QWidget& view, Sho
     });
     else if (prepare) prepare(*child->View(), dialogs);
     if (dialogId != 0) {
-        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_RULE_NEW : CMD_ORDER_ORDER);
+        frame->DispatchCommand(command == CMD_SUBJECT_CONDITIONS ? CMD_NEW_RECORD : CMD_ORDER_ORDER);
         return dialogs.Image();
     }
     QApplication::processEvents();
@@ -1094,6 +1099,65 @@ void MakeTwoRules(QWidget& view, ShotDialogs& dialogs) {
     const DrawPoint p = screen->CellPoint(1, kInterSubjectLevelColumn);
     screen->OnLButtonDown(p.x, p.y);
     screen->OnLButtonDblClk(p.x, p.y);
+}
+
+// ---- The sheets of 部分確定 and 割当 ----
+
+// The first placed class cells of ordinary pieces on the first week, up to count of them.
+std::vector<std::array<int, 3>> PlacedCells(int count) {
+    std::vector<std::array<int, 3>> cells;
+    const int periods = g_settings.g_periodsPerDay;
+    for (int c = 1; c <= g_store.g_classCount && int(cells.size()) < count; c += 2)
+        for (int day = 1; day <= g_settings.g_week1Days && int(cells.size()) < count; ++day)
+            for (int p = 2; p <= periods && int(cells.size()) < count; p += 3)
+                if (AllocatablePiece(c, day, p) > 0) cells.push_back({c, day, p});
+    return cells;
+}
+
+// 部分確定 after automatic creation, reached through 確定, with a few cells fixed (drawn black).
+QImage PartialFixShot() {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    {
+        ShotDialogs dialogs;
+        dialogs.Press(CPieceFixDlg::kDialogId, CPieceFixDlg::kPartialButton);
+        frame->DispatchCommand(CMD_CREATE_FIX);
+        QApplication::processEvents();
+    }
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || child->Screen() != SCREEN_PARTIAL_FIX) return {};
+    const int periods = g_settings.g_periodsPerDay;
+    for (const auto& [c, day, p] : PlacedCells(12)) (void)TogglePartialFix(nullptr, 0, c, (day - 1) * periods + p - 1);
+    child->resize(820, 560);
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
+// 割当 after automatic creation; with dialog, the allocation dialog of a placed piece with one
+// teacher marked.
+QImage AllocationShot(bool dialog) {
+    CreationShot shot;
+    CMainFrame* frame = shot.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_CREATE_ALLOCATE);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    auto* view = child ? dynamic_cast<CScr3S0v*>(child->View()) : nullptr;
+    if (!view) return {};
+    child->resize(820, 560);
+    QApplication::processEvents();
+    if (!dialog) return child->grab().toImage();
+    const auto cells = PlacedCells(1);
+    if (cells.empty()) return {};
+    ShotDialogs dialogs;
+    dialogs.Picture(CAllocationDlg::kDialogId, [](QDialog& d) {
+        auto& allocation = static_cast<CAllocationDlg&>(d);
+        const DrawPoint p = allocation.RowPoint(2);
+        allocation.OnListClick(p.x, p.y);
+    });
+    view->Reallocate(cells[0][0], cells[0][1], cells[0][2]);
+    return dialogs.Image();
 }
 
 // A screen of the started program, opened by its command and filling the window; step works on it
@@ -1134,7 +1198,7 @@ QImage EnvSettingsDialogShot() {
 QImage SchoolInfoDialogShot() {
     ShotFolder scratch("demo-jhs");
     g_settings.g_dataFolder = scratch.Folder();
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     CDataSettingDlg owner;
     DialogPicture picture(CSchoolInfoDlg::kDialogId);
     owner.OnSchoolInfo();
@@ -1383,6 +1447,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"piece-order-dialog", [] { return CreationMenuShot(CMD_LESSON_ORDER, {}, CPieceOrderDlg::kDialogId); }},
+        {"screen-408-partial-fix", PartialFixShot},
+        {"screen-407-allocation", [] { return AllocationShot(false); }},
+        {"allocation-dialog", [] { return AllocationShot(true); }},
         {"screen-101-subject-names", ScreenShot(32768)},
         {"screen-202-subject-areas", ScreenShot(32802)},
         {"screen-203-school-duties", ScreenShot(32804)},

@@ -245,7 +245,7 @@ TEST_F(BasicSettingsTest, RefusedWritingTouchesNothing) {
     auto lines = SampleLines();
     WriteBytes(Dat(), CrLf(lines));
     const auto before = FolderContents(dir_.path());
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     g_settings.g_basicSettingsDirty = 1;
     g_settings.g_cycleDays = 6;
     EXPECT_NE(Write(), 0);

@@ -276,7 +276,7 @@ TEST_F(ClassRoomFileTest, SaveRefusedOrFailedLeavesTheFilesAsTheyWere) {
     g_store.g_classesDirty = 1;
     const auto before = FolderContents(dir.path());
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(SaveClasses(dir.path(), kClassFileBase), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
     EXPECT_EQ(g_store.g_classesDirty, 1);

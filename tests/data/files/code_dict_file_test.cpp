@@ -225,7 +225,7 @@ TEST_F(CodeDictFileTest, SaveRefusedOrFailedLeavesTheFileAlone) {
     SetCodeDictEntry(1, "changed   ", "     ");
     const auto before = FolderContents(dir_.path());
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(Save(), 1);
     EXPECT_EQ(FolderContents(dir_.path()), before);
     EXPECT_EQ(g_store.g_codeDictDirty, 1);
@@ -290,7 +290,7 @@ TEST_F(CodeDictFileTest, CopyNeverCopiesAFileOntoItself) {
     EXPECT_EQ(ReadBytes(period / "KLMCODB0.DAT"), bytes);
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     fs::remove(period / "KLMCODB0.DAT");
     EXPECT_EQ(CopyCodeDictToPeriods(dir_.path(), "KLMCODB0", File(), {period.path()}), 0);
     EXPECT_TRUE(FolderContents(period.path()).empty());

@@ -181,7 +181,7 @@ TEST_F(CodeListFileTest, SavingTheDutiesCopiesTheFileIntoEachPeriod) {
     EXPECT_EQ(ReadBytes(period2 / "KLMAFFB0.DAT"), written);
     EXPECT_EQ(g_store.g_dutiesDirty, 0);
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     std::memcpy(g_store.g_duties[0].code, "A000000002", 10);
     EXPECT_EQ(SaveDuties(dir_.path(), "KLMAFFB0"), 1);
     EXPECT_EQ(ReadBytes(File("KLMAFFB0")), written);

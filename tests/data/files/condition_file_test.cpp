@@ -194,7 +194,7 @@ TEST_F(ConditionFileTest, FailedSavesKeepTheFileAndTheFlag) {
     WriteBytes(File(), old);
     g_store.g_rulesDirty = 1;
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(SaveRules(dir_.path(), "KLMRULB0"), 1);
     EXPECT_EQ(ReadBytes(File()), old);
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);

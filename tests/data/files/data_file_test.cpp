@@ -189,7 +189,7 @@ TEST(SaveDataFileTest, SaveKeepsDatBakAndFlagWhenAnyStepFails) {
 TEST(SaveDataFileTest, RefusedWritingTouchesNothing) {
     TempDir dir;
     WriteBytes(dir / "KLMGRAB0.DAT", "current");
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     int flag = 1;
     EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", {"G000000001"}, flag), 1);
     EXPECT_EQ(flag, 1);

@@ -321,7 +321,7 @@ TEST_F(EventFileTest, SaveRefusesWhatItCannotWriteAndHonoursTheSaveSwitch) {
         EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
     }
     g_store.g_events[0].lastDay = 2;
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(Save(), 1);
     EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
 }

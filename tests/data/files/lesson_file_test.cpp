@@ -370,7 +370,7 @@ TEST_F(LessonFileTest, SaveRefusedOrFailedLeavesTheFileAsItWas) {
     ASSERT_EQ(Load(), 0);
     g_store.g_lessonsDirty = 1;
     const auto before = FolderContents(dir.path());
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(Save(), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
     g_settings.g_updateSetting = 1;
@@ -462,7 +462,7 @@ TEST_F(LessonRewriteTest, FilesThatAreNotRewritten) {
 
     Write(CrLf({Header('G'), Head("L0001", 1, 9)}));
     const auto before = FolderContents(dir.path());
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(Rewrite(TT_MODE_CYCLE, 0), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
     g_settings.g_updateSetting = 1;

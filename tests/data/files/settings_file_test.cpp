@@ -174,12 +174,12 @@ TEST_F(SettingsFileTest, FontNameEndingInALineEndNulOrHalfCharacterReadsBackAsWr
         EXPECT_EQ(FontNameText(g_settings.g_dispFontName), c.expected);
         EXPECT_EQ(FontNameText(g_settings.g_changedFontName), c.expected);
 
-        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
         const std::string rewritten = ReadBytes(Env());
         ResetAllState();
         ASSERT_EQ(ReadSettingsFile(Env()), 1);
         EXPECT_EQ(FontNameText(g_settings.g_changedFontName), c.expected);
-        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+        ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
         EXPECT_EQ(ReadBytes(Env()), rewritten);
     }
 }
@@ -226,7 +226,7 @@ TEST_F(SettingsFileTest, RewriteReplacesOnlyTheWrittenKeysAndKeepsEveryOtherLine
     s.g_wizardResumeStep = 4;
     s.g_wizardAtStart = 0;
 
-    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
     const std::string expected = std::string("[PATH]=E:\\NEW\r\n") +
                                  "; " + Sjis("設定ファイル") + "\r\n" +
                                  "[FONTNAME]=" + Sjis("ＭＳ 明朝") + "\r\n" +
@@ -257,7 +257,7 @@ TEST_F(SettingsFileTest, MissingWizardKeyKeepsItsDefaultAndIsNotAdded) {
     EXPECT_EQ(g_settings.g_wizardAtStart, 1);
     g_settings.g_wizardAtStart = 0;
     g_settings.g_subjectNameLen = 12;
-    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
     EXPECT_EQ(ReadBytes(Env()), CrLf({"[PATH]=C:\\DATA", "[SLEN]=12"}));
 }
 
@@ -278,7 +278,7 @@ TEST_F(SettingsFileTest, WrittenValuesReadBackUnchanged) {
     written.g_wizardResumeStep = 7;
     written.g_wizardAtStart = 0;
     g_settings = written;
-    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
 
     ResetAllState();
     ASSERT_EQ(ReadSettingsFile(Env()), 1);
@@ -300,7 +300,7 @@ TEST_F(SettingsFileTest, RewritesTheExistingFileWhateverTheCaseOfItsName) {
     const fs::path lower = dir / "klmdefs8.env";
     WriteBytes(lower, CrLf({"[SLEN]=8"}));
     g_settings.g_subjectNameLen = 10;
-    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 1);
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
     auto files = FolderContents(dir.path());
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].first, "klmdefs8.env");
@@ -311,15 +311,15 @@ TEST_F(SettingsFileTest, RefusedWritingLeavesTheFolderAsItWas) {
     WriteBytes(Env(), "[UPDATE]=yes\r\n[SLEN]=8\r\n");
     WriteBytes(dir / "klmdefs8.BAK", "old backup");
     ASSERT_EQ(ReadSettingsFile(Env()), 1);
-    ASSERT_EQ(g_settings.g_updateSetting, -99);
+    ASSERT_EQ(g_settings.g_updateSetting, kUpdateOff);
     const auto before = FolderContents(dir.path());
     g_settings.g_subjectNameLen = 20;
-    EXPECT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 0);
+    EXPECT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITING_OFF);
     EXPECT_EQ(FolderContents(dir.path()), before);
 }
 
 TEST_F(SettingsFileTest, MissingFileIsNotCreatedByTheWriter) {
-    EXPECT_EQ(WriteSettingsFile("klmdefs8", dir.path()), 0);
+    EXPECT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_NOT_WRITTEN);
     EXPECT_TRUE(FolderContents(dir.path()).empty());
 }
 
@@ -346,7 +346,7 @@ TEST_F(SettingsFileTest, FailedWriteOrRenameLeavesTheFileAsItWas) {
         g_settings.g_subjectNameLen = 20;
         TestFileFaults().Reset();
         TestFileFaults().*c.step = c.after;
-        EXPECT_EQ(WriteSettingsFile("klmdefs8", folder.path()), 0);
+        EXPECT_EQ(WriteSettingsFile("klmdefs8", folder.path()), SETTINGS_NOT_WRITTEN);
         TestFileFaults().Reset();
         EXPECT_EQ(FolderContents(folder.path()), before);
     }
@@ -411,7 +411,7 @@ TEST_F(SettingsFileTest, IniWriteRefusalsLeaveTheFileAsItWas) {
     TestFileFaults().Reset();
     EXPECT_EQ(FolderContents(dir.path()), before);
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(WriteIniSetting("Mode", "1", dir.path()), 3);
     EXPECT_EQ(FolderContents(dir.path()), before);
 }
@@ -448,7 +448,7 @@ TEST_F(SettingsFileTest, WithoutCurrentDirectoryNothingIsReadOrWritten) {
     EXPECT_EQ(read, 2);
     EXPECT_EQ(out, "");
     EXPECT_EQ(write, 2);
-    EXPECT_EQ(settings, 0);
+    EXPECT_EQ(settings, SETTINGS_NOT_WRITTEN);
     EXPECT_TRUE(FolderContents(dir.path()).empty());
 }
 

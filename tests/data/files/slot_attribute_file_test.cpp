@@ -300,7 +300,7 @@ TEST_F(SlotAttributeFileTest, SavingPartsAndFailures) {
 
     // Writing refused: nothing changes.
     const auto before = FolderContents(dir_.path());
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     g_store.g_slotAttributesDirty = 1;
     EXPECT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 1);
     EXPECT_EQ(FolderContents(dir_.path()), before);
@@ -365,7 +365,7 @@ TEST_F(SlotAttributeFileTest, ReshapeResults) {
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), week1);
 
     const auto before = FolderContents(dir_.path());
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(ReshapePeriodSlotAttributes(dir_.path(), period), 1);
     EXPECT_EQ(FolderContents(dir_.path()), before);
 }

@@ -364,7 +364,7 @@ TEST_F(PeriodRewriteTest, FailuresLeaveTheFileAsItWas) {
     TestFileFaults().Reset();
     EXPECT_EQ(FolderContents(dir.path()), before);
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(RewritePeriodSpecialSubjectFile(dir.path(), kBase, TT_MODE_FIXED, 0), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
 }

@@ -287,7 +287,7 @@ TEST_F(SubjectNameFileTest, SaveWritesSubjectNamesInTableOrder) {
                                        WideLine("L999999999", PlaceholderName(), "  0,  0", "")}));
     EXPECT_TRUE(fs::exists(dir_ / "KLMLCOB0.BAK"));
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     g_store.g_subjectNamesDirty = 1;
     const auto before = FolderContents(dir_.path());
     EXPECT_EQ(Save(), 1);

@@ -361,7 +361,7 @@ TEST_F(TeacherFileTest, SaveWritesOnlyTeachersAndHonoursWriteRefusal) {
     ASSERT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(File()), CrLf({Header('G'), Type16Line(2), Type16Line(1)}));
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     g_store.g_teachersDirty = 1;
     const auto before = FolderContents(dir_.path());
     EXPECT_EQ(Save(), 1);

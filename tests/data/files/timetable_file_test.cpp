@@ -269,8 +269,8 @@ TEST_F(TimetableFileTest, SaveFindsAnExistingPairWhateverTheCaseOfItsName) {
 TEST_F(TimetableFileTest, NothingIsWrittenWhenWritingIsSwitchedOff) {
     Cell(1, 1, 1, 1, 0);
     SetShape(TT_MODE_CYCLE, 0);
-    g_settings.g_updateSetting = -99;
-    EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 1);
+    g_settings.g_updateSetting = kUpdateOff;
+    EXPECT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), TIMETABLE_WRITING_OFF);
     EXPECT_EQ(WriteTimetableFile(dir / kPeriodTimetableFileName, 0), -2);
     EXPECT_TRUE(FolderContents(dir.path()).empty());
 }
@@ -689,7 +689,9 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
     } cases[] = {
         {"JIKAN.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {"JIKAN.", "拡張子は、\".klm\"をつけて下さい。"},
-        {"../JIKAN.klm", "拡張子は、\".klm\"をつけて下さい。"},
+        // The extension is the part after the last dot: this name's folder part is what is wrong.
+        {"../JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
+        {"v1.2.klm.txt", "拡張子は、\".klm\"をつけて下さい。"},
         {std::string(254, 'A') + ".klm", "ファイル名が長すぎます。"},
         {"work/JIKAN.klm", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {"", "ファイル名を入れて下さい。"},

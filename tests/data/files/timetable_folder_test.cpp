@@ -115,7 +115,7 @@ TEST_F(CopyLayoutSetTest, AMissingSourceSkipsItsKind) {
 }
 
 TEST_F(CopyLayoutSetTest, RefusalsAndWriteErrorsKeepTheSetName) {
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 1);
     EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.PLD")));
     g_settings.g_updateSetting = 1;

@@ -173,12 +173,12 @@ protected:
             fs::create_directories(GetPeriodFolder(p));
             g_periods.g_curPeriod = p;
             MarkAllModified();
-            ASSERT_EQ(SaveAllModifiedData(), 1);
+            ASSERT_EQ(SaveAllModifiedData(), 0);
         }
         // The whole year as the program holds it after the start, its fixed names added to the
         // dictionary and saved.
         ASSERT_EQ(SwitchPeriod(0), 1);
-        ASSERT_EQ(SaveAllModifiedData(), 1);
+        ASSERT_EQ(SaveAllModifiedData(), 0);
         ASSERT_EQ(lesson_fixture::Lessons(), "L0001:1 L0002:1");
         ASSERT_EQ(lesson_fixture::Pieces(), "P0001(1)/1 P0002(2)/1");
         ASSERT_EQ(g_store.g_teacherCount, 2);
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(ClosingScreens, PropagationCloseTest,
 
 TEST_F(PropagationTest, CloseInAPeriodKeepsTheRecordedCodesForTheWholeYear) {
     AddTeacherOnScreen("鈴木");
-    ASSERT_EQ(SaveAllModifiedData(), 1);
+    ASSERT_EQ(SaveAllModifiedData(), 0);
     ASSERT_EQ(SwitchPeriod(1), 1);
     EXPECT_EQ(SaveAndPropagateOnScreenClose(SCREEN_TEACHERS), 1);
     EXPECT_EQ(g_periods.g_curPeriod, 1);

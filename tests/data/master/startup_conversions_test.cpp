@@ -185,7 +185,7 @@ TEST_F(StartupConversionTest, ConvertOldLessonFileLeavesNoPartialFileOnError) {
     EXPECT_FALSE(fs::exists(dir_ / "KLMLESB0.DAT"));
     EXPECT_FALSE(fs::exists(dir_ / "KLMLESB0.$$$"));
 
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(ConvertOldLessonFile(dir_.path()), 1);
     EXPECT_FALSE(fs::exists(dir_ / "KLMLESB0.DAT"));
 }

@@ -238,7 +238,7 @@ TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
 
 TEST_F(PeriodsTest, WriterWritesNothingWhenWritingIsOff) {
     SetList({{"0401", "0331"}, {"0901", "0331"}});
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_TRUE(WritePeriodListFile(ListFile()));
     EXPECT_FALSE(FileExists(ListFile()));
 }
@@ -397,7 +397,7 @@ TEST_F(PeriodsTest, StartWithLinelessListFileRewritesItUnderItsOwnName) {
 }
 
 TEST_F(PeriodsTest, StartWritesNoListFileWhenWritingIsOff) {
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     ASSERT_EQ(LoadPeriodAndPlanData(), 1);
     EXPECT_EQ(g_periods.g_periodList.size(), 1u);
     EXPECT_EQ(FolderContents(dir_.path()).size(), 0u);

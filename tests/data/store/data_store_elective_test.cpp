@@ -96,7 +96,7 @@ protected:
 TEST_F(SaveAllElectiveTest, ChangedGroupsGenerateTheirSubjectsAnewAndWriteEveryFileConcerned) {
     g_store.g_electiveGroupsDirty = 1;
     g_flags.g_dataChangeLevel = 0;
-    EXPECT_EQ(SaveAllModifiedData(), 1);
+    EXPECT_EQ(SaveAllModifiedData(), 0);
 
     EXPECT_EQ(SpecialCodes(), (std::vector<std::string>{"J000000001", "JCONT", "JX00000100", "JCONT", "JX00000101",
                                                          "JCONT"}));
@@ -116,7 +116,7 @@ TEST_F(SaveAllElectiveTest, ChangedGroupsGenerateTheirSubjectsAnewAndWriteEveryF
 
 TEST_F(SaveAllElectiveTest, UnchangedGroupsKeepTheirGeneratedSubjects) {
     g_store.g_lessonsDirty = 1;
-    EXPECT_EQ(SaveAllModifiedData(), 1);
+    EXPECT_EQ(SaveAllModifiedData(), 0);
     EXPECT_EQ(SpecialCodes(), (std::vector<std::string>{"J000000001", "JCONT", "JX00000100", "JCONT"}));
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);
 }
@@ -129,7 +129,7 @@ TEST_F(SaveAllElectiveTest, AChangedStructureIsRelinkedFirstAndTheElectiveFlagsS
     g_store.g_electiveClassesDirty = 1;
     g_flags.g_tableStructureChanged = 1;
     g_settings.g_updateSetting = 0;
-    EXPECT_EQ(SaveAllModifiedData(), 1);
+    EXPECT_EQ(SaveAllModifiedData(), 0);
     EXPECT_EQ(g_flags.g_tableStructureChanged, 0);
     EXPECT_EQ(g_store.g_pieces[0].lessonIndex, 1) << "the pieces are linked";
     EXPECT_EQ(g_store.g_specialSubjectCount, 6);
@@ -145,7 +145,7 @@ TEST_F(SaveAllElectiveTest, AnElectiveFileThatCannotBeWrittenIsReportedAndStaysM
     WriteBytes(dir_ / "KLMSLCB0.$$$" / "x", "x");
     ScriptedMessages boxes;
     boxes.Answer(IDOK);
-    EXPECT_EQ(SaveAllModifiedData(), 0);
+    EXPECT_EQ(SaveAllModifiedData(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "選択群情報データはファイルに書き込めませんでした。");
     EXPECT_EQ(boxes.boxes()[0].caption, dir_.path().string());

@@ -129,7 +129,7 @@ TEST(DataStoreTest, SaveAllWritesOnlyModifiedTablesIntoTheCurrentPeriod) {
     g_store.g_classesDirty = 1;
     g_flags.g_curScreen = 206;
 
-    EXPECT_EQ(SaveAllModifiedData(), 1);
+    EXPECT_EQ(SaveAllModifiedData(), 0);
     EXPECT_EQ(g_flags.g_curScreen, -1);
     EXPECT_EQ(g_store.g_classesDirty, 0);
     auto files = FolderContents(data / "04010731");
@@ -150,7 +150,7 @@ TEST(DataStoreTest, SaveAllReportsAWriteErrorAndKeepsTheFlag) {
     TestFileFaults().failWriteLine = 1;  // the grade file's first record line
     ScriptedMessages boxes;
     boxes.Answer(IDOK);
-    EXPECT_EQ(SaveAllModifiedData(), 0);
+    EXPECT_EQ(SaveAllModifiedData(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "学年情報データはファイルに書き込めませんでした。");
     EXPECT_EQ(g_store.g_gradesDirty, 1);
@@ -168,7 +168,7 @@ TEST(DataStoreTest, SaveAllWritesNothingUnlessTheSwitchSaysSo) {
         PointAt(data.path());
         g_settings.g_updateSetting = setting;
         MarkAllModified();
-        EXPECT_EQ(SaveAllModifiedData(), 1);
+        EXPECT_EQ(SaveAllModifiedData(), 0);
         EXPECT_TRUE(FolderContents(data.path()).empty()) << setting;
         EXPECT_EQ(g_store.g_classesDirty, 1);
     }

@@ -158,7 +158,7 @@ TEST(StartupLoadTest, SaveAllReportsARefusedWriteAndWritesNothing) {
     WriteBasicSettings(dir.path(), 5, 6, TT_MODE_WEEKLY, 0);
     Load(dir.path(), EDITION_JUNIOR_HIGH);
     MarkAllTablesModified();
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     int reported = 0;
     EXPECT_EQ(SaveAllDataFiles([&](const DataFileReport& r) {
         ++reported;

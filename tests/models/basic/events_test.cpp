@@ -62,11 +62,11 @@ TEST_F(EventScreenTest, DatesAreCheckedAgainstTheSchoolYear) {
         int year, m1, d1, m2, d2, result, cell;
     } cases[] = {
         {"29 February of a leap school year", 2023, 2, 29, 2, 29, 0, kEventNoCell},
-        {"29 February without a leap day", 2024, 2, 29, 2, 29, kMsgEventStartDateWrong, kEventStartMonth},
-        {"end on 29 February without a leap day", 2024, 2, 1, 2, 29, kMsgEventEndDateWrong, kEventEndMonth},
-        {"20 March to 5 April crosses the year's end", 2023, 3, 20, 4, 5, kMsgEventRangeWrong, kEventStartMonth},
-        {"month 13", 2023, 13, 1, 4, 2, kMsgEventStartDateWrong, kEventStartMonth},
-        {"31 April", 2023, 4, 1, 4, 31, kMsgEventEndDateWrong, kEventEndMonth},
+        {"29 February without a leap day", 2024, 2, 29, 2, 29, kMsgStartDateWrong, kEventStartMonth},
+        {"end on 29 February without a leap day", 2024, 2, 1, 2, 29, kMsgEndDateWrong, kEventEndMonth},
+        {"20 March to 5 April crosses the year's end", 2023, 3, 20, 4, 5, kMsgDateRangeWrong, kEventStartMonth},
+        {"month 13", 2023, 13, 1, 4, 2, kMsgStartDateWrong, kEventStartMonth},
+        {"31 April", 2023, 4, 1, 4, 31, kMsgEndDateWrong, kEventEndMonth},
         {"30 January to 2 February", 2023, 1, 30, 2, 2, 0, kEventNoCell},
     };
     for (const auto& c : cases) {
@@ -83,7 +83,7 @@ TEST_F(EventScreenTest, DatesAreCheckedAgainstTheSchoolYear) {
     g_store.g_eventCount = 0;
     ASSERT_EQ(NewEvent(screen), 0);
     SetEventCellText(screen, kEventStartMonth, "ab");
-    EXPECT_EQ(RegisterEvent(screen), kMsgEventStartDateWrong);
+    EXPECT_EQ(RegisterEvent(screen), kMsgStartDateWrong);
 }
 
 // New, change, 長期, target classes 70 and 5, delete: the file holds what the screen shows and
@@ -159,7 +159,7 @@ TEST_F(EventScreenTest, FullTableRefusesNew) {
     g_settings.g_eventCapacity = 2;
     ASSERT_EQ(Enter("a", 4, 1, 4, 1), 0);
     ASSERT_EQ(Enter("b", 4, 2, 4, 2), 0);
-    EXPECT_EQ(NewEvent(screen), kMsgEventTableFull);
+    EXPECT_EQ(NewEvent(screen), kMsgNoMore);
     EXPECT_EQ(screen.editMode, kEventBrowse);
 }
 

@@ -46,7 +46,7 @@ TEST_F(ListedMoveTest, AWholeTeacherFileIsSavedWithItsBak) {
     EXPECT_EQ(g_store.g_teachersDirty, 1);
     EXPECT_EQ(g_flags.g_tableStructureChanged, 1);
     EXPECT_GE(g_flags.g_dataChangeLevel, 2);
-    ASSERT_EQ(Save(), 1);
+    ASSERT_EQ(Save(), 0);
     EXPECT_NE(ReadBytes(folder / teachers), before);
     EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.BAK"), before);
 }

@@ -224,7 +224,7 @@ protected:
     void SetUp() override {
         const fs::path copy = dir_ / "demo-shs";
         fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
-        g_settings.g_updateSetting = -99;
+        g_settings.g_updateSetting = kUpdateOff;
         ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
         // The file: a head line per student ("E", not "ECONT"), the chosen lesson at bytes 47-56.
         std::ifstream in(copy / "KLMSTDB0.DAT", std::ios::binary);

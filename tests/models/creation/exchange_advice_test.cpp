@@ -3,6 +3,9 @@
 // lines.
 #include <gtest/gtest.h>
 
+#include "platform/sjis_codec.h"
+#include "tests/models/display/display_fixture.h"
+
 #include "data/files/condition_file.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -73,6 +76,22 @@ TEST(AdviceLines, SixOrMoreLinesShowTheFirstFive) {
     EXPECT_EQ(FirstAdviceLines("a\r\nb\r\nc\r\nd\r\ne"), "a\r\nb\r\nc\r\nd\r\ne");
     EXPECT_EQ(FirstAdviceLines("a"), "a");
     EXPECT_EQ(FirstAdviceLines(""), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The questions of the exchange and the push-out: the piece's subject and teacher in 8 bytes each,
+// the day's and period's names, then what will happen, byte for byte.
+TEST(ExchangeQuestionTextTest, NamesThePieceAndItsSlotInFixedColumns) {
+    ResetAllState();
+    display_test::BuildDisplaySchool();
+    const std::string exchange = SjisToUtf8(ExchangeQuestionText(1, 1, 1, false));
+    EXPECT_EQ(exchange, "国語     佐藤     月曜日  １時限 \r\nのコマが強制的に抜かれます。\n移動を実行してよろしいですか。");
+    const std::string pushOut = SjisToUtf8(ExchangeQuestionText(3, 2, 2, true));
+    EXPECT_EQ(pushOut, "理科     佐藤     火曜日  ２時限 \r\n強制的にコマを抜いてもよろしいですか。");
+    ResetAllState();
 }
 
 }  // namespace

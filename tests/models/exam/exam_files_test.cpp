@@ -165,7 +165,7 @@ TEST_F(ExamFilesTest, AFailedSlotFileFailsTheSaveAndWritesNothing) {
         EXPECT_EQ(FolderContents(dir.path()), before);
         EXPECT_EQ(g_exam.g_examDirty, 1);
     }
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(SaveExamTimetable(dir.path(), "exam"), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
 }

@@ -129,7 +129,7 @@ TEST_F(TimetableFilesTest, SaveOverAnExistingNameAsksThenReplacesIt) {
 
 TEST_F(TimetableFilesTest, ASaveThatWritesNothingLeavesThePeriodWithItsTimetable) {
     ASSERT_EQ(SaveTimetableFile("kept"), TimetableFileResult::kDone);
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(SaveTimetableFile("lost"), TimetableFileResult::kNotWritten);
     EXPECT_EQ(PeriodTimetableName(0), "kept");
     EXPECT_EQ(SaveTimetableFile("../lost"), TimetableFileResult::kRefused);

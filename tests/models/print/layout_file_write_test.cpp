@@ -147,7 +147,7 @@ TEST_F(LayoutFileWriteTest, ValuesOutsideThreeCharactersAreRefusedNotCut) {
 }
 
 TEST_F(LayoutFileWriteTest, WritingOffWritesNoLayoutAndNoSelectionFile) {
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     DisplayLayoutRec layout;
     PrintFormatRec format;
     EXPECT_EQ(WriteLayoutFile(dir_.path(), "KLMPRN1-000", layout, format), LAYOUT_FILE_NOT_WRITTEN);

@@ -75,7 +75,7 @@ TEST_F(TimetableTextTest, AFailedWriteKeepsTheFileThatWasThere) {
 
 TEST_F(TimetableTextTest, FilingHonoursTheWritingSwitchAndTakesOneGridAcross) {
     const fs::path txt = dir_ / "grids.txt";
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(FileTimetable(layout_, format_, 502, 0, 1, txt), FILING_OFF);
     EXPECT_FALSE(fs::exists(txt));
     EXPECT_TRUE(messages_.boxes().empty());

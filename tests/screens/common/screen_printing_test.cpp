@@ -36,7 +36,6 @@
 
 namespace {
 
-constexpr int kPrint = 57607, kPreview = 57609, kPrintSetup = 57606;
 constexpr char kNoDriver[] = "プリンタドライバが見つかりませんでした。";
 constexpr char kUserTemplate[] = "USER EDITED\r\nxsu  003\r\n";
 
@@ -96,13 +95,13 @@ TEST_F(ScreenPrintingTest, AViewPrintsItsPagesOrSaysThereIsNoPrinter) {
         NoPrinterProvider none;
         ScopedPrinterProvider use(none);
         messages_.Answer(IDOK);
-        Command(SCREEN_ALL_CLASSES, kPrint);
+        Command(SCREEN_ALL_CLASSES, CMD_PRINT);
         EXPECT_TRUE(messages_.Saw(kNoDriver));
     }
     const fs::path pdf = out_ / "classes.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
-    Command(SCREEN_ALL_CLASSES, kPrint);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT);
     ASSERT_TRUE(fs::exists(pdf));
     TimetablePrintRequest request;
     int pages = 0;
@@ -128,7 +127,7 @@ TEST_F(ScreenPrintingTest, ThePreviewShowsEveryPageAndPrintsThem) {
             for (int x = 0; x < page.width() && !inked; x += 2) inked = page.pixel(x, y) != qRgb(255, 255, 255);
         ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
     });
-    Command(SCREEN_ALL_CLASSES, kPreview);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW);
     ASSERT_GT(pages, 1);
     EXPECT_EQ(shown, 2);
     EXPECT_TRUE(inked) << "page 2 shows its table";
@@ -144,20 +143,20 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
         pages = preview.PageCount();
         ClickDlgButton(&preview, CPrintPreviewDlg::kCloseButton);
     });
-    Command(screen, kPreview);
+    Command(screen, CMD_PRINT_PREVIEW);
     EXPECT_EQ(pages, 1) << "the twelve classes on one page of the printable area";
     const fs::path pdf = out_ / "list.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
     // The print asks first; No prints nothing.
     messages_.Answer(IDNO);
-    Command(screen, kPrint);
+    Command(screen, CMD_PRINT);
     ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text, "印字してもよろしいですか。");
     EXPECT_EQ(messages_.boxes()[0].caption, "翠環");
     EXPECT_FALSE(fs::exists(pdf));
     messages_.Answer(IDYES);
-    Command(screen, kPrint);
+    Command(screen, CMD_PRINT);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
     EXPECT_NE(text.find("1年1組"), std::string::npos) << text;
@@ -176,7 +175,7 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
         d.accept();
     });
     messages_.Answer(IDOK);
-    Command(SCREEN_ALL_CLASSES, 32940);
+    Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
     EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
     const std::string bytes = ReadBytes(xml);
     EXPECT_NE(bytes.find("href=\"classes.xsl\""), std::string::npos);
@@ -197,7 +196,7 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
         d.accept();
     });
     messages_.Answer(IDOK);
-    Command(SCREEN_CLASS_TIMETABLE, 32940);
+    Command(SCREEN_CLASS_TIMETABLE, CMD_EXPORT);
     const std::string text = Utf8(ReadBytes(csv));
     EXPECT_NE(text.find("2年1組"), std::string::npos);
     EXPECT_EQ(text.find("1年1組"), std::string::npos);
@@ -262,7 +261,7 @@ TEST_F(ScreenPrintingTest, PrintSetupWithoutAPrinterSaysSo) {
     NoPrinterProvider none;
     ScopedPrinterProvider use(none);
     messages_.Answer(IDOK);
-    frame().DispatchCommand(kPrintSetup);
+    frame().DispatchCommand(CMD_PRINT_SETUP);
     Pump();
     EXPECT_TRUE(messages_.Saw(kNoDriver));
     EXPECT_FALSE(g_printer.g_hasSelection);
@@ -281,13 +280,13 @@ TEST_F(ScreenPrintingTest, TheSubjectNamesAndTheComparisonsAskBeforeTheyPrint) {
         SCOPED_TRACE(c.screen);
         Open(c.screen);
         messages_.Answer(IDNO);
-        Command(c.screen, kPrint);
+        Command(c.screen, CMD_PRINT);
         ASSERT_FALSE(messages_.boxes().empty());
         EXPECT_EQ(messages_.boxes().back().text, "印字してもよろしいですか。");
         EXPECT_EQ(messages_.boxes().back().caption, c.caption);
         EXPECT_FALSE(fs::exists(pdf));
         messages_.Answer(IDYES);
-        Command(c.screen, kPrint);
+        Command(c.screen, CMD_PRINT);
         EXPECT_TRUE(fs::exists(pdf));
         fs::remove(pdf);
     }
@@ -328,7 +327,7 @@ TEST_F(ScreenPrintingTest, ThePreviewOpensInsideTheScreenWithItsPageFittedAndKee
         EXPECT_GT(preview.ShownPageSize().height(), fitted.height());
         QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kCloseButton), Qt::LeftButton);
     });
-    Command(SCREEN_ALL_CLASSES, kPreview);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW);
     int zoom = -1;
     dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
@@ -338,7 +337,7 @@ TEST_F(ScreenPrintingTest, ThePreviewOpensInsideTheScreenWithItsPageFittedAndKee
         EXPECT_EQ(preview.ShownPageSize(), fitted);
         QTest::mouseClick(PreviewButton(preview, CPrintPreviewDlg::kCloseButton), Qt::LeftButton);
     });
-    Command(SCREEN_ALL_CLASSES, kPreview);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW);
     EXPECT_EQ(zoom, 1) << "the zoom chosen last is kept";
     frame().hide();
 }
@@ -367,7 +366,7 @@ TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndTheP
         static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(pdf.string()));
         d.accept();
     });
-    Command(SCREEN_ALL_CLASSES, kPreview);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW);
     SystemPrinters().SetStandInFile({});
     EXPECT_TRUE(stayedOpen);
     EXPECT_TRUE(closedAfterPrint);
@@ -392,7 +391,7 @@ TEST_F(ScreenPrintingTest, TheOneClassPreviewPrintsTheClassOnTheScreenAndTheAllC
         pages = preview.PageCount();
         ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
     });
-    Command(SCREEN_CLASS_TIMETABLE, kPreview);
+    Command(SCREEN_CLASS_TIMETABLE, CMD_PRINT_PREVIEW);
     EXPECT_EQ(pages, 1);
     ASSERT_TRUE(fs::exists(pdf));
     const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
@@ -404,7 +403,7 @@ TEST_F(ScreenPrintingTest, TheOneClassPreviewPrintsTheClassOnTheScreenAndTheAllC
     Open(SCREEN_ALL_CLASSES);
     dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId,
                                       [](CPrintPreviewDlg& p) { ClickDlgButton(&p, CPrintPreviewDlg::kPrintButton); });
-    Command(SCREEN_ALL_CLASSES, kPreview);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW);
     const std::string all = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
     for (const char* name : {"1年1組", "2年1組", "3年4組"}) EXPECT_NE(all.find(name), std::string::npos) << name;
 }

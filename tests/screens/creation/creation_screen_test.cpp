@@ -48,24 +48,6 @@ std::string Problems() {
     return text;
 }
 
-// Line n (from 1) of the demo's basic settings set to a number.
-void SetBasicLine(const fs::path& folder, int n, int value) {
-    std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
-    std::size_t at = 0;
-    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
-    char field[8];
-    std::snprintf(field, sizeof field, "%4d", value);
-    basic.replace(at, 4, field);
-    WriteBytes(folder / "KLMBAS00.DAT", basic);
-}
-
-// The demo in the variable two-week mode (line 20 holds the mode), with the slot attributes of the
-// second week.
-void TwoWeekMode(const fs::path& folder) {
-    SetBasicLine(folder, 20, TT_MODE_VARIABLE);
-    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
-}
-
 class CreationScreenTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_EQ(started_.started(), 1); }
@@ -247,7 +229,7 @@ TEST_F(CreationScreenTest, FixedCellsSurviveACloseAndAReopenAndInitialiseKeepsTh
 
 TEST(TwoWeekCreationScreen, TheSecondWeekIsCreatedShownAndWrittenWithItsOwnFile) {
     ScriptedMessages messages;
-    StartedApp started(TwoWeekMode);
+    StartedApp started(DemoInVariableTwoWeeks);
     ASSERT_EQ(started.started(), 1);
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_VARIABLE);
     started.frame().DispatchCommand(CMD_CREATE);
@@ -321,8 +303,8 @@ TEST_P(CreationWeekShapeTest, TheCountersShownAreThoseOfTheTimetableWritten) {
     const WeekShape shape = GetParam();
     ScriptedMessages messages;
     StartedApp started([&](const fs::path& folder) {
-        SetBasicLine(folder, 20, shape.mode);
-        SetBasicLine(folder, 8, shape.days);
+        SetDemoBasicLine(folder, 20, shape.mode);
+        SetDemoBasicLine(folder, 8, shape.days);
         if (shape.mode != TT_MODE_WEEKLY) fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
     });
     ASSERT_EQ(started.started(), 1);

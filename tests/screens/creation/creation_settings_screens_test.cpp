@@ -135,7 +135,7 @@ TEST_F(CreationSettingsTest, RulesArePickedInTheSubjectListCycledDeletedAndSaved
             d.DoubleClickRow(1);
             EXPECT_TRUE(ClickDlgButton(&d, CSubjectPairDlg::kCancelButton));
         });
-        frame().DispatchCommand(CMD_RULE_NEW);
+        frame().DispatchCommand(CMD_NEW_RECORD);
     }
     ASSERT_EQ(g_store.g_interSubjectRuleCount, before + 1);
     InterSubjectRuleRec rule{};
@@ -161,7 +161,7 @@ TEST_F(CreationSettingsTest, RulesArePickedInTheSubjectListCycledDeletedAndSaved
     const DrawPoint first = view->CellPoint(0, 0);
     view->OnLButtonDown(first.x, first.y);
     messages_.Answer(IDYES);
-    frame().DispatchCommand(CMD_RULE_DELETE);
+    frame().DispatchCommand(CMD_DELETE_RECORD);
     EXPECT_EQ(messages_.boxes().back().text, "削除してよろしいですか");
     ASSERT_EQ(g_store.g_interSubjectRuleCount, before);
     InterSubjectRuleRec now{};

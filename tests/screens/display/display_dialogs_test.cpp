@@ -13,7 +13,7 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
-#include "screens/display/display_dialogs.h"
+#include "screens/common/display_dialogs.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/frame_fonts.h"
 

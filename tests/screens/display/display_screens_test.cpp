@@ -44,7 +44,7 @@
 
 namespace {
 
-constexpr int kWeek1 = 1009, kWeek2 = 1006, kZoomIn = 32977, kCompare = 1017;
+constexpr int kWeek1 = 1009, kWeek2 = 1006;
 
 // The demo with the timetable of automatic creation as its working timetable.
 void CreateTimetable(const fs::path& folder) {
@@ -127,7 +127,7 @@ TEST_F(DisplayScreensTest, ZoomWritesTheNewSizeAndAReopenedScreenKeepsIt) {
     ASSERT_NE(Open(SCREEN_TEACHER_TIMETABLE), nullptr);
     const int before = g_settings.g_changedFontSize;
     ASSERT_GT(before, 0);
-    frame().DispatchCommand(kZoomIn);
+    frame().DispatchCommand(CMD_ZOOM_IN);
     EXPECT_EQ(g_settings.g_changedFontSize, before + 1);
     EXPECT_NE(ReadBytes(started_.folder() / kSettingsFileName).find("[FONTSIZECHG]=" + std::to_string(before + 1)),
               std::string::npos)
@@ -176,7 +176,7 @@ TEST_F(DisplayScreensTest, ComparisonWithADraftShowsItsTwoDifferingCellsAndKeeps
         SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("DRAFT"));
         ClickDlgButton(&d, 1);
     });
-    frame().DispatchCommand(kCompare);
+    frame().DispatchCommand(CMD_COMPARE);
     EXPECT_EQ(g_periods.g_compareLoaded, 1);
     EXPECT_EQ(g_grid.g_classGrid, current);
     EXPECT_EQ(g_texts.g_timetableName, "MINE");
@@ -202,14 +202,14 @@ TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpen
     const std::vector<int> current = g_grid.g_classGrid;
     ASSERT_NE(Open(SCREEN_CMP_CLASS), nullptr);
     // Writing switched off: ST_TEMP.$$$ cannot be written.
-    g_settings.g_updateSetting = -99;
+    g_settings.g_updateSetting = kUpdateOff;
     ScriptedDialogs dialogs;
     dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
         SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("DRAFT"));
         ClickDlgButton(&d, 1);
     });
     messages_.Answer(IDOK);
-    frame().DispatchCommand(kCompare);
+    frame().DispatchCommand(CMD_COMPARE);
     EXPECT_TRUE(messages_.Saw(kCompareSaveFailedText));
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
     EXPECT_EQ(g_grid.g_classGrid, current);
@@ -221,28 +221,24 @@ TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportAsksItsFormatAndAComparisonIs
     NoPrinterProvider none;
     const IPrinterProvider* before = SetPrinterProvider(&none);
     messages_.Answer(IDOK);
-    frame().DispatchCommand(57607);
+    frame().DispatchCommand(CMD_PRINT);
     SetPrinterProvider(const_cast<IPrinterProvider*>(before));
     {
         ScriptedDialogs dialogs;
         dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kCancelButton);
-        frame().DispatchCommand(32940);
+        frame().DispatchCommand(CMD_EXPORT);
     }
     ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text, "プリンタドライバが見つかりませんでした。");
     ASSERT_NE(Open(SCREEN_CMP_ALL_TEACHERS), nullptr);
     messages_.Answer(IDOK);
-    frame().DispatchCommand(32940);
+    frame().DispatchCommand(CMD_EXPORT);
     EXPECT_TRUE(messages_.Saw("比較時間割は書き出せません。"));
 }
 
 // The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.
 void CreateCycleTimetable(const fs::path& folder) {
-    std::string settings = ReadBytes(folder / "KLMBAS00.DAT");
-    std::size_t line = 0;
-    for (int n = 1; n < 20; ++n) line = settings.find("\r\n", line) + 2;
-    settings.replace(line, 4, "   1");
-    WriteBytes(folder / "KLMBAS00.DAT", settings);
+    SetDemoBasicLine(folder, 20, TT_MODE_CYCLE);
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
     CreateTimetable(folder);
 }

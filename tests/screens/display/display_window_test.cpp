@@ -13,13 +13,13 @@
 #include "data/state.h"
 #include "models/display/all_sheet.h"
 #include "screens/display/display_view.h"
+#include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/test_support.h"
 
 namespace {
 
-constexpr int kZoomIn = 32977, kZoomOut = 32978;
 
 struct SheetCase {
     int screen;
@@ -120,10 +120,10 @@ protected:
 TEST_P(AllSheetWindowTest, ScrollRangesCoverTheWholeSheetOnFirstShowAfterZoomAndResize) {
     ExpectBarsCoverTheSheet("first show");
     ExpectLastDayReachable();
-    for (int command : {kZoomIn, kZoomIn, kZoomOut}) {
+    for (int command : {CMD_ZOOM_IN, CMD_ZOOM_IN, CMD_ZOOM_OUT}) {
         started_->frame().DispatchCommand(command);
         Pump();
-        ExpectBarsCoverTheSheet(command == kZoomIn ? "拡大" : "縮小");
+        ExpectBarsCoverTheSheet(command == CMD_ZOOM_IN ? "拡大" : "縮小");
     }
     for (QSize size : {QSize(900, 600), QSize(500, 300), QSize(1100, 650)}) {
         frame_->resize(size);

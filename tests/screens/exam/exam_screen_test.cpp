@@ -1,5 +1,7 @@
 // The exam timetable screen in the started program: it opens empty, prints its grid to a PDF file
-// of column pages times row pages, and it refuses to insert a slot when there is none.
+// of column pages times row pages, refuses to insert a slot when there is none, and is worked by
+// the mouse: slots named in the header, cells chosen from the pick lists, a line copied and
+// pasted, a teacher's counts changed in teacher rows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +9,11 @@
 #include <memory>
 
 #include <QApplication>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTest>
 
 #include "app/child_frame.h"
 #include "app/timetable_app.h"
@@ -16,7 +23,18 @@
 #include "models/exam/exam_table.h"
 #include "models/print/printer.h"
 #include "models/print/report_writer.h"
+#include "platform/dialog_items.h"
+#include "platform/drawn_view.h"
 #include "platform/qt_printer.h"
+#include "screens/exam/exam_dialogs.h"
+#include "tests/support/qt/scripted_dialogs.h"
+#include "ui/drawn_canvas.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/master_list_painters.h"
+#include "ui/numeric_keypad.h"
+#include "ui/slot_attribute_dialog.h"
+#include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/test_support.h"
@@ -29,13 +47,24 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-constexpr int kExamCommand = 32807, kPrint = 57607, kNewSlot = 32879;
+constexpr int kTeacherRadio = 1035;
+
+// The dialog stands a third of the way down the screen, centred across it (within the window
+// frame's margins, which are known only once it is shown).
+void ExpectPlacedHigh(QDialog& dialog) {
+    const QRect area = dialog.screen()->geometry();
+    const QSize size = dialog.frameGeometry().size();
+    const DrawPoint p = CenterHighPosition({area.width(), area.height()}, {size.width(), size.height()});
+    const QPoint offset = dialog.pos() - QPoint(area.x() + p.x, area.y() + p.y);
+    EXPECT_LE(offset.manhattanLength(), 8) << dialog.windowTitle().toStdString() << " at " << dialog.pos().x() << ","
+                                           << dialog.pos().y();
+}
 
 class ExamScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(started_.started(), 1);
-        started_.frame().DispatchCommand(kExamCommand);
+        started_.frame().DispatchCommand(CMD_EXAM_TIMETABLE);
         Pump();
         ASSERT_NE(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
     }
@@ -52,7 +81,7 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
     messages_.Answer(IDYES);  // 印字してもよろしいですか。
-    started_.frame().DispatchCommand(kPrint);
+    started_.frame().DispatchCommand(CMD_PRINT);
     Pump();
     ASSERT_TRUE(fs::exists(pdf));
 
@@ -82,10 +111,172 @@ TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
 
 TEST_F(ExamScreenTest, InsertWithoutASlotRefuses) {
     messages_.Answer(IDOK);
-    started_.frame().DispatchCommand(kNewSlot);
+    started_.frame().DispatchCommand(CMD_NEW_RECORD);
     Pump();
     EXPECT_TRUE(messages_.Saw("挿入できませんでした。"));
     EXPECT_EQ(g_exam.g_examSlotCount, 0);
+}
+
+// The grid of the screen as its canvas lays it out, and the points of its parts.
+struct ExamGridPoints {
+    DrawnView* canvas = nullptr;
+    ExamGridView view;
+
+    void Refit() {
+        view.display.subjectWidth = std::clamp(g_settings.g_subjectNameLen, 2, 20);
+        view.charWidth = g_frameFonts.g_charWidth;
+        view.lineHeight = g_frameFonts.g_lineHeight;
+        FitExamGrid(view, canvas->width(), canvas->height());
+    }
+    int CellsLeft() const { return view.left + ExamRowHeaderWidth(view); }
+    int CellsTop() const { return view.top + ExamHeaderHeight(view); }
+    QPoint SlotHeader(int slot) const {
+        return {CellsLeft() + slot * ExamColumnWidth(view) + ExamColumnWidth(view) / 2, view.top + ExamHeaderHeight(view) / 2};
+    }
+    QPoint SubjectLine(int slot, int row) const {
+        return {CellsLeft() + slot * ExamColumnWidth(view) + ExamColumnWidth(view) / 2,
+                CellsTop() + row * ExamRowHeight(view) + view.lineHeight / 2};
+    }
+    QPoint SecondLine(int slot, int row) const {
+        return {CellsLeft() + slot * ExamColumnWidth(view) + ExamColumnWidth(view) / 2,
+                CellsTop() + (row + 1) * ExamRowHeight(view) - 2};
+    }
+    QPoint RowHeader(int row) const {
+        return {view.left + ExamRowHeaderWidth(view) / 2, CellsTop() + row * ExamRowHeight(view) + view.lineHeight / 2};
+    }
+};
+
+// Names a slot in dialog 237 from the header after the last slot.
+void NameSlot(ScriptedDialogs& dialogs, const char* name) {
+    dialogs.Answer<CExamSlotNameDlg>(CExamSlotNameDlg::kDialogId, [name](CExamSlotNameDlg& dlg) {
+        ExpectPlacedHigh(dlg);
+        ASSERT_TRUE(SetDlgItemText(&dlg, CExamSlotNameDlg::kNameEdit, name));
+        ClickDlgButton(&dlg, CExamSlotNameDlg::kRegisterButton);
+    });
+}
+
+// Picks the entry of the given table row in dialog 246.
+void Pick(ScriptedDialogs& dialogs, int tableRow, int expectedKind) {
+    dialogs.Answer<CExamPickDlg>(CExamPickDlg::kDialogId, [tableRow, expectedKind](CExamPickDlg& dlg) {
+        EXPECT_EQ(dlg.pickKind, expectedKind);
+        QListWidget* list = dlg.List();
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toInt() == tableRow) list->setCurrentRow(i);
+        ASSERT_EQ(list->currentItem()->data(Qt::UserRole).toInt(), tableRow);
+        ClickDlgButton(&dlg, CExamPickDlg::kOkButton);
+    });
+}
+
+TEST_F(ExamScreenTest, WorkedByTheMouse) {
+    QWidget* view = started_.app().FrameOf(SCREEN_EXAM_TIMETABLE)->findChild<QWidget*>();
+    ASSERT_NE(view, nullptr);
+    ExamGridPoints grid;
+    grid.canvas = started_.app().FrameOf(SCREEN_EXAM_TIMETABLE)->findChild<DrawnView*>();
+    ASSERT_NE(grid.canvas, nullptr);
+    grid.Refit();
+    ScriptedDialogs dialogs;
+
+    // A double click on the header after the last slot names a new slot, twice.
+    NameSlot(dialogs, "D1-1");
+    QTest::mouseDClick(grid.canvas, Qt::LeftButton, {}, grid.SlotHeader(0));
+    Pump();
+    NameSlot(dialogs, "D1-2");
+    QTest::mouseDClick(grid.canvas, Qt::LeftButton, {}, grid.SlotHeader(1));
+    Pump();
+    ASSERT_EQ(g_exam.g_examSlotCount, 2);
+    EXPECT_EQ(ExamSlotName(0).substr(0, 4), "D1-1");
+    EXPECT_EQ(ExamSlotName(1).substr(0, 4), "D1-2");
+    grid.Refit();
+
+    // The subject line picks a subject, the second line a supervisor, for the first class.
+    Pick(dialogs, 2, CExamPickDlg::kSubjects);
+    QTest::mouseDClick(grid.canvas, Qt::LeftButton, {}, grid.SubjectLine(0, 0));
+    Pump();
+    EXPECT_EQ(ExamSubjectAt(0, 0), 3);  // cells hold 1-based table rows
+    messages_.AllowUnexpected(IDYES);  // a supervisor condition, if one is broken, is accepted
+    Pick(dialogs, 1, CExamPickDlg::kTeachers);
+    QTest::mouseDClick(grid.canvas, Qt::LeftButton, {}, grid.SecondLine(0, 0));
+    Pump();
+    EXPECT_EQ(ExamSupervisorAt(0, 0), 2);
+    EXPECT_EQ(g_exam.g_examDirty, 1);
+
+    // The subject line of the first class is copied to the second slot of the second class.
+    QTest::mouseClick(grid.canvas, Qt::LeftButton, {}, grid.SubjectLine(0, 0));
+    started_.frame().DispatchCommand(CMD_COPY);
+    QTest::mouseClick(grid.canvas, Qt::LeftButton, {}, grid.SubjectLine(1, 1));
+    started_.frame().DispatchCommand(CMD_PASTE);
+    Pump();
+    EXPECT_EQ(ExamSubjectAt(1, 1), 3);
+    EXPECT_EQ(ExamSubjectAt(0, 1), 0);  // the pasted line only
+    EXPECT_EQ(ExamSubjectAt(1, 0), 0);
+
+    // In teacher rows a double click on a row header changes the teacher's two counts; Tab moves
+    // from the first count to the second.
+    auto* teachers = started_.frame().findChild<QRadioButton*>(QString::number(kTeacherRadio));
+    ASSERT_NE(teachers, nullptr);
+    teachers->click();
+    Pump();
+    grid.view.rowKind = EXAM_TEACHER_ROWS;
+    grid.Refit();
+    dialogs.Answer<CSupervisionCountDlg>(CSupervisionCountDlg::kDialogId, [](CSupervisionCountDlg& dlg) {
+        ExpectPlacedHigh(dlg);
+        QWidget* first = GetDlgItem(&dlg, CSupervisionCountDlg::kExamCountEdit);
+        QWidget* second = GetDlgItem(&dlg, CSupervisionCountDlg::kAnnualCountEdit);
+        EXPECT_EQ(first->nextInFocusChain(), second);
+        ASSERT_TRUE(SetDlgItemText(&dlg, CSupervisionCountDlg::kExamCountEdit, "3"));
+        ASSERT_TRUE(SetDlgItemText(&dlg, CSupervisionCountDlg::kAnnualCountEdit, "12"));
+        ClickDlgButton(&dlg, CSupervisionCountDlg::kOkButton);
+    });
+    QTest::mouseDClick(grid.canvas, Qt::LeftButton, {}, grid.RowHeader(4));
+    Pump();
+    EXPECT_EQ(g_store.g_teachers[4].examCount, 3);
+    EXPECT_EQ(g_store.g_teachers[4].annualExamCount, 12);
+}
+
+// The supervisor search: the teacher list drawn as the master list's teacher conditions; a click in
+// 実績 sets the teacher's count through the keypad, a click in 属性 shows the teacher's slots at the
+// list's left edge, two lines below its top.
+TEST_F(ExamScreenTest, SupervisorSearchActsOnTheClickedColumn) {
+    started_.frame().DispatchCommand(CMD_SUPERVISOR_SEARCH);
+    Pump();
+    QWidget* frame = started_.app().FrameOf(SCREEN_SUPERVISOR_SEARCH);
+    ASSERT_NE(frame, nullptr);
+    auto* canvas = frame->findChild<DrawnCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    // The same list laid out in the same place: one line from the top, two characters from the left.
+    CMasterListTable table;
+    table.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas);
+        table.SetProp(1, g_frameFonts.g_lineHeight);
+        table.SetProp(2, 2 * g_frameFonts.g_charWidth);
+        table.Setup(*dc, {0, 0, canvas->width(), canvas->height()}, nullptr);
+    }
+    const auto cell = [&table](int column, int row) {
+        return QPoint(table.ColumnX(column) + table.ColumnSpan(column) / 2, table.RowY(row) + table.lineHeight / 2);
+    };
+    ScriptedDialogs dialogs;
+    dialogs.Answer(CNumberInputDlg::kDialogId, [](QDialog& d) {
+        for (int digit : {1, 4}) EXPECT_TRUE(ClickDlgButton(&d, NumberInputDigitId(digit)));
+        EXPECT_TRUE(ClickDlgButton(&d, IDOK));
+    });
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, cell(8, 2));
+    Pump();
+    EXPECT_EQ(g_store.g_teachers[2].selfStudyCount, 14);
+
+    const QPoint listCorner = canvas->mapToGlobal(QPoint(table.left, table.top + 2 * table.lineHeight));
+    dialogs.Answer<CSlotAttributeDlg>(CSlotAttributeDlg::kDialogId, [listCorner](CSlotAttributeDlg& dlg) {
+        EXPECT_EQ(dlg.mode, SLOT_MODE_TEACHER_VIEW);
+        EXPECT_EQ(dlg.entityIndex, 4);
+        EXPECT_EQ(dlg.pos(), listCorner);
+        ClickDlgButton(&dlg, CSlotAttributeDlg::kCloseId);
+    });
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, cell(6, 3));
+    Pump();
+    // A click in another column only selects the row.
+    QTest::mouseClick(canvas, Qt::LeftButton, {}, cell(1, 5));
+    Pump();
+    EXPECT_EQ(dialogs.shown().size(), 2u);
 }
 
 }  // namespace

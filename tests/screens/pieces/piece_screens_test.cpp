@@ -123,10 +123,10 @@ TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoom
     detail->SelectLine(0);
     const int pieces = g_store.g_pieceCount;
     messages_.Answer(IDNO);
-    ASSERT_TRUE(frame().DispatchCommand(CMD_DELETE_PIECE));
+    ASSERT_TRUE(frame().DispatchCommand(CMD_DELETE_RECORD));
     EXPECT_EQ(g_store.g_pieceCount, pieces);
     messages_.Answer(IDYES);
-    ASSERT_TRUE(frame().DispatchCommand(CMD_DELETE_PIECE));
+    ASSERT_TRUE(frame().DispatchCommand(CMD_DELETE_RECORD));
     EXPECT_LT(g_store.g_pieceCount, pieces);
     EXPECT_EQ(int(detail->ShownLines().size()), lines - 1);
     EXPECT_EQ(messages_.boxes().back().caption, "クラス別コマ設定（詳細）");
@@ -142,7 +142,7 @@ TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoom
     auto* room = Active<CScr240v>(SCREEN_ROOM_LESSON_DETAIL);
     ASSERT_NE(room, nullptr);
     bool enabled = true, checked = false;
-    for (int id : {CMD_ADD_LESSON, CMD_ADD_SPECIAL_SUBJECT, CMD_DELETE_PIECE, CMD_DELETE_ALL_PIECES}) {
+    for (int id : {CMD_ADD_LESSON, CMD_ADD_SPECIAL_SUBJECT, CMD_DELETE_RECORD, CMD_DELETE_ALL}) {
         ASSERT_TRUE(room->ScreenCommandState(id, enabled, checked));
         EXPECT_FALSE(enabled) << id;
     }

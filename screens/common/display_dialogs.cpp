@@ -1,4 +1,4 @@
-#include "screens/display/display_dialogs.h"
+#include "screens/common/display_dialogs.h"
 
 #include <algorithm>
 

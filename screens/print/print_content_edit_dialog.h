@@ -1,0 +1,140 @@
+#pragma once
+// The print content edit dialog (印字内容修正) of the print-layout tool and its ruled-line dialog
+// (罫線). A click on a cell of a print-layout screen opens the edit of that cell: the user types
+// over the printed text through editor lines that show the window of the cell's text block, copies
+// a piece of text into other lines, picks the style of each ruled line inside a merged cell,
+// chooses how widely the edit applies, and registers it or puts the cell back to the standard
+// display. What each of these does to the tables is PrintContentEdit's (models/print/content_edit.h).
+#include <string>
+#include <vector>
+
+#include <QDialog>
+
+#include "models/print/content_edit.h"
+#include "shell/screen_views.h"
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class QRadioButton;
+class QScrollBar;
+class SjisLineEdit;
+
+// 罫線: one of six styles for a boundary, and whether it goes to every boundary of its orientation.
+class CCellLineStyleDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 248;
+    static constexpr int kRunId = 1, kCancelId = 2;
+    explicit CCellLineStyleDlg(QWidget* parent);
+
+    // Set before the dialog runs: 1 a row boundary (横線), 0 a column boundary (縦線).
+    int orientation = 1;
+    // After it: the style chosen (1 基準通り to 6 二重線), 0 after 取消; the bulk flag.
+    int style = 0;
+    int bulk = 0;
+
+    int DoModal();
+    void InitDialog();
+    QRadioButton* Option(int choice) const { return options_[std::size_t(choice - 1)]; }
+    QCheckBox* RowBulk() const { return rowBulk_; }
+    QCheckBox* ColumnBulk() const { return columnBulk_; }
+    void OnRun();
+    void OnCancel();
+
+private:
+    std::vector<QRadioButton*> options_;
+    QCheckBox* rowBulk_ = nullptr;
+    QCheckBox* columnBulk_ = nullptr;
+};
+
+class CPrintContentEditDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 247;
+    static constexpr int kRegisterId = 1001, kCopyId = 1002, kResetId = 1003, kCancelId = 2, kEndCopyId = 1004;
+    static constexpr int kMinimumSize = 300;
+
+    CPrintContentEditDlg(QWidget* parent, const PrintContentEditRequest& request);
+    ~CPrintContentEditDlg() override;
+
+    // Opens the edit and runs the dialog; 0 when the tables were full (nothing shown but the
+    // messages), else 1.
+    int DoModal();
+    // The opening: false when the tables are full (the messages shown).
+    bool InitDialog();
+
+    PrintContentEdit& Model() { return edit_; }
+    int EditorLineCount() const { return int(lines_.size()); }
+    SjisLineEdit* EditorLine(int i) const { return lines_[std::size_t(i)]; }
+    QPushButton* Button(int id) const;
+    QRadioButton* ScopeOption(int scope) const { return scopes_[std::size_t(scope - 1)]; }
+    // The marker of row boundary i (from 1) or of column boundary 1000 + j; nullptr when not shown.
+    QPushButton* BoundaryMarker(int boundary) const;
+    QLabel* CopyLine() const { return copyLine_; }
+    QScrollBar* VerticalBar() const { return vbar_; }
+    QScrollBar* HorizontalBar() const { return hbar_; }
+    int RowOffset() const { return rowOffset_; }
+    int ColOffset() const { return colOffset_; }
+    bool CopyMode() const { return copyMode_; }
+
+    // The commands.
+    void OnRegister();
+    void OnReset();
+    void OnCopy();
+    void OnEndCopy();
+    void OnCancel();
+    // A click on a boundary marker: the ruled-line dialog and the style it gives.
+    void OnBoundary(int boundary);
+    // A click on editor line i at grid column `column` of the window while copying.
+    void PasteInto(int i, int column);
+    // Scrolls the window to a row and column offset (clamped).
+    void ScrollTo(int rowOffset, int colOffset);
+    // The editor line being edited (-1 none).
+    int CurrentLine() const { return current_; }
+    void SetCurrentLine(int i) { current_ = i; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void LayOut();
+    void FillLines();
+    void WriteBack();
+    void ShowButtons();
+    void UpdateMarkers();
+    int VisibleRows() const;
+    int VisibleCols() const;
+    int LineHeight() const;
+    int ByteWidth() const;
+
+    PrintContentEditRequest request_;
+    PrintContentEdit edit_;
+    QLabel* header_ = nullptr;
+    QWidget* scopeFrame_ = nullptr;
+    std::vector<QRadioButton*> scopes_;
+    std::vector<SjisLineEdit*> lines_;
+    std::vector<QPushButton*> rowMarkers_;
+    std::vector<QPushButton*> columnMarkers_;
+    QScrollBar* vbar_ = nullptr;
+    QScrollBar* hbar_ = nullptr;
+    QLabel* copyLine_ = nullptr;
+    QPushButton* register_ = nullptr;
+    QPushButton* copy_ = nullptr;
+    QPushButton* reset_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+    QPushButton* endCopy_ = nullptr;
+    int rowOffset_ = 0, colOffset_ = 0;
+    // The window the editor lines were last filled from.
+    struct Shown {
+        int rowOffset = 0, colOffset = 0, cols = 1, count = 0;
+    } shown_;
+    int current_ = -1;
+    bool copyMode_ = false;
+    std::string copyText_;
+    // The last choice of the ruled-line dialog.
+    int lastOrientation_ = 1, lastStyle_ = 1, lastBulk_ = 0;
+    bool opened_ = false;
+};

@@ -1,0 +1,405 @@
+// The manual exchange screen in the started program on the junior-high demo after automatic
+// creation, driven with the mouse as a user drives it: a drag between two cells and its two undos,
+// a fixed piece dragged, an exchange answered Yes and No, the hand and a blocked cell, the toolbar
+// commands and their states, a long random sequence undone and redone, and the close that writes
+// the working timetable and brings the creation screen back.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <QComboBox>
+#include <QTest>
+
+#include "data/files/condition_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/placement.h"
+#include "engine/store_verifier.h"
+#include "models/creation/exchange_advice.h"
+#include "models/creation/piece_facts.h"
+#include "platform/sjis_codec.h"
+#include "screens/creation/cell_attribute_popup.h"
+#include "screens/creation/creation_dialogs.h"
+#include "screens/creation/creation_view.h"
+#include "screens/creation/manual_exchange_view.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+
+namespace {
+
+std::size_t GridHash() {
+    std::size_t h = 0;
+    auto mix = [&h](const std::vector<int>& cells) {
+        for (int v : cells) h = h * 1000003u ^ std::hash<int>()(v);
+    };
+    mix(g_grid.g_classGrid);
+    mix(g_grid.g_teacherGrid);
+    mix(g_grid.g_roomGrid);
+    return h;
+}
+
+std::string Problems() {
+    std::string text;
+    for (const std::string& p : VerifyStore()) text += p + "\n";
+    return text;
+}
+
+struct Cell {
+    int row = 0, day = 0, period = 0;
+};
+
+class ManualExchangeScreenTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(started_.started(), 1);
+        frame().showNormal();
+        frame().resize(1280, 800);
+        frame().DispatchCommand(CMD_CREATE);
+        {
+            ScriptedDialogs dialogs;
+            dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+            frame().DispatchCommand(CMD_CREATE_AUTO);
+        }
+        frame().DispatchCommand(CMD_CREATE_SWAP);
+        Pump();
+        CChildFrame* child = frame().ActiveChild();
+        ASSERT_NE(child, nullptr);
+        ASSERT_EQ(child->Screen(), SCREEN_MANUAL_SWAP);
+        child->showMaximized();
+        Pump();
+        view_ = dynamic_cast<CScr370v*>(child->View());
+        ASSERT_NE(view_, nullptr);
+        ASSERT_EQ(Problems(), "");
+    }
+    CMainFrame& frame() { return started_.frame(); }
+    QWidget* canvas() { return view_->Canvas(); }
+
+    void Drag(QPoint from, QPoint to) {
+        QTest::mousePress(canvas(), Qt::LeftButton, {}, from);
+        QTest::mouseMove(canvas(), (from + to) / 2);
+        QTest::mouseMove(canvas(), to);
+        QTest::mouseRelease(canvas(), Qt::LeftButton, {}, to);
+        Pump();
+    }
+    void DragCell(const Cell& from, const Cell& to) {
+        const QPoint a = view_->CellPoint(from.row, from.day, from.period);
+        const QPoint b = view_->CellPoint(to.row, to.day, to.period);
+        Drag(a, b);
+    }
+    void DoubleClick(QPoint at) {
+        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
+        Pump();
+    }
+
+    // Cells of the class in the visible table.
+    std::vector<Cell> Cells(int classRow) const {
+        std::vector<Cell> cells;
+        for (int day = 1; day <= g_settings.g_week1Days; ++day)
+            for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) cells.push_back({classRow, day, period});
+        return cells;
+    }
+    static bool SinglePiece(const Cell& c) {
+        const int piece = GetClassCellPiece(c.row, c.day, c.period);
+        return piece > 0 && PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1 &&
+               GetClassCellState(c.row, c.day, c.period) >= 0;
+    }
+    // Whether the piece of a cell could stand at another empty cell of its class (judged with the
+    // piece taken out; the store is put back as it was).
+    static bool Fits(const Cell& from, const Cell& to) {
+        const GridState grids = g_grid;
+        const CreationCounters counters = g_pieceState.g_creationCounters;
+        const int modified = g_placement.g_timetableModified;
+        const int piece = GetClassCellPiece(from.row, from.day, from.period);
+        RemovePiece(nullptr, piece, from.day, from.period, 0);
+        const bool fits = EvaluatePlacement(piece, to.day, to.period) >= 0;
+        g_grid = grids;
+        g_pieceState.g_creationCounters = counters;
+        g_placement.g_timetableModified = modified;
+        return fits;
+    }
+    // A single-period piece and an empty, usable cell of its class where it can go.
+    bool FindMove(Cell& from, Cell& to) const {
+        for (int c = 1; c <= g_store.g_classCount; ++c)
+            for (const Cell& a : Cells(c)) {
+                if (!SinglePiece(a)) continue;
+                for (const Cell& b : Cells(c))
+                    if (GetClassCellPiece(b.row, b.day, b.period) == 0 && GetClassCellState(b.row, b.day, b.period) >= 0 &&
+                        Fits(a, b)) {
+                        from = a;
+                        to = b;
+                        return true;
+                    }
+            }
+        return false;
+    }
+    // Two single-period pieces of one class, the first able to stand in the second's cell.
+    bool FindExchange(Cell& from, Cell& to) const {
+        for (int c = 1; c <= g_store.g_classCount; ++c)
+            for (const Cell& a : Cells(c)) {
+                if (!SinglePiece(a)) continue;
+                for (const Cell& b : Cells(c)) {
+                    if (!SinglePiece(b) || GetClassCellPiece(b.row, b.day, b.period) == GetClassCellPiece(a.row, a.day, a.period))
+                        continue;
+                    const GridState grids = g_grid;
+                    const CreationCounters counters = g_pieceState.g_creationCounters;
+                    const int modified = g_placement.g_timetableModified;
+                    RemovePiece(nullptr, GetClassCellPiece(b.row, b.day, b.period), b.day, b.period, 0);
+                    const bool fits = Fits(a, b);
+                    g_grid = grids;
+                    g_pieceState.g_creationCounters = counters;
+                    g_placement.g_timetableModified = modified;
+                    if (fits) {
+                        from = a;
+                        to = b;
+                        return true;
+                    }
+                }
+            }
+        return false;
+    }
+    // Makes room: a piece of the class lifted by a double-click and parked in slot 0.
+    void MakeRoom() {
+        Cell a;
+        for (const Cell& c : Cells(1))
+            if (SinglePiece(c)) {
+                a = c;
+                break;
+            }
+        ASSERT_GT(a.row, 0);
+        DoubleClick(view_->CellPoint(a.row, a.day, a.period));
+        DoubleClick(view_->SlotPoint(0));
+        ASSERT_EQ(view_->Exchange().ParkedPiece(0) > 0, true);
+    }
+
+    ScriptedMessages messages_;
+    StartedApp started_;
+    CScr370v* view_ = nullptr;
+};
+
+TEST_F(ManualExchangeScreenTest, ADragBetweenTwoCellsRecordsTwoStepsAndTwoUndosRestoreTheGrids) {
+    Cell from, to;
+    if (!FindMove(from, to)) {
+        MakeRoom();
+        ASSERT_TRUE(FindMove(from, to));
+    }
+    const std::size_t before = GridHash();
+    const int steps = view_->Exchange().HistoryCount();
+    const int piece = GetClassCellPiece(from.row, from.day, from.period);
+    DragCell(from, to);
+    EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), piece);
+    EXPECT_EQ(GetClassCellPiece(from.row, from.day, from.period), 0);
+    EXPECT_EQ(view_->Exchange().HistoryCount(), steps + 2);
+    EXPECT_EQ(Problems(), "");
+    const std::size_t after = GridHash();
+
+    // The toolbar follows the history; two undos bring the grids back exactly, two redos again.
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(view_->ScreenCommandState(CMD_UNDO, enabled, checked));
+    EXPECT_TRUE(enabled);
+    ASSERT_TRUE(view_->ScreenCommandState(CMD_REDO, enabled, checked));
+    EXPECT_FALSE(enabled);
+    frame().DispatchCommand(CMD_UNDO);
+    EXPECT_EQ(view_->Exchange().HeldPiece(), piece);
+    frame().DispatchCommand(CMD_UNDO);
+    EXPECT_EQ(GridHash(), before);
+    EXPECT_EQ(Problems(), "");
+    view_->ScreenCommandState(CMD_REDO, enabled, checked);
+    EXPECT_TRUE(enabled);
+    frame().DispatchCommand(CMD_REDO);
+    frame().DispatchCommand(CMD_REDO);
+    EXPECT_EQ(GridHash(), after);
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(ManualExchangeScreenTest, AFixedPieceStaysFixedWhenDraggedAndTheDragShowsItsAdviceAndHints) {
+    Cell from, to;
+    if (!FindMove(from, to)) {
+        MakeRoom();
+        ASSERT_TRUE(FindMove(from, to));
+    }
+    const int piece = GetClassCellPiece(from.row, from.day, from.period);
+    ASSERT_EQ(RemovePiece(nullptr, piece, from.day, from.period, 0), 0);
+    ASSERT_EQ(PlacePiece(nullptr, piece, from.day, from.period, CELL_FIXED, 0), 0);
+    view_->RefreshFromStore();
+
+    // Mid-drag: the image follows the mouse and the hint row is drawn for the piece.
+    const QPoint a = view_->CellPoint(from.row, from.day, from.period);
+    const QPoint b = view_->CellPoint(to.row, to.day, to.period);
+    QTest::mousePress(canvas(), Qt::LeftButton, {}, a);
+    QTest::mouseMove(canvas(), b);
+    EXPECT_TRUE(view_->Dragging());
+    EXPECT_TRUE(view_->Canvas()->DragImageShown());
+    EXPECT_TRUE(view_->Canvas()->DragImageRect().contains(b));
+    ASSERT_FALSE(view_->HintColours().empty());
+    EXPECT_EQ(view_->HintColours(),
+              ClassHintColours(piece, from.day, from.period, view_->SheetWeek(), view_->Layout().sx, view_->Layout().xx));
+    QTest::mouseRelease(canvas(), Qt::LeftButton, {}, b);
+    Pump();
+    EXPECT_FALSE(view_->Canvas()->DragImageShown());
+    EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), piece);
+    EXPECT_EQ(GetClassCellState(to.row, to.day, to.period), CELL_FIXED);
+    // Dropped on its own cell it stays where it is, and fixed.
+    DragCell(to, to);
+    EXPECT_EQ(GetClassCellState(to.row, to.day, to.period), CELL_FIXED);
+    EXPECT_EQ(Problems(), "");
+}
+
+TEST_F(ManualExchangeScreenTest, AnExchangeAnsweredNoChangesNothingAndYesParksTheOccupant) {
+    Cell from, to;
+    ASSERT_TRUE(FindExchange(from, to));
+    const int moving = GetClassCellPiece(from.row, from.day, from.period);
+    const int occupant = GetClassCellPiece(to.row, to.day, to.period);
+    const std::size_t before = GridHash();
+
+    messages_.Answer(IDNO);
+    DragCell(from, to);
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    const auto& box = messages_.boxes()[0];
+    EXPECT_EQ(box.caption, "手差替");
+    EXPECT_EQ(box.flags, unsigned(MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL));
+    EXPECT_EQ(box.text, SjisToUtf8(ExchangeQuestionText(occupant, to.day, to.period, false)));
+    EXPECT_NE(box.text.find("のコマが強制的に抜かれます。\n移動を実行してよろしいですか。"), std::string::npos);
+    EXPECT_EQ(GridHash(), before);
+    EXPECT_EQ(view_->Exchange().HistoryCount(), 0);
+
+    messages_.Answer(IDYES);
+    DragCell(from, to);
+    EXPECT_EQ(messages_.boxes().size(), 2u);
+    EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), moving);
+    EXPECT_EQ(view_->Exchange().ParkedPiece(0), occupant);
+    EXPECT_EQ(view_->Exchange().HistoryCount(), 4);
+    EXPECT_EQ(Problems(), "");
+    // Four undos put both pieces back.
+    for (int i = 0; i < 4; ++i) frame().DispatchCommand(CMD_UNDO);
+    EXPECT_EQ(GridHash(), before);
+    EXPECT_EQ(view_->Exchange().ParkedPiece(0), 0);
+}
+
+TEST_F(ManualExchangeScreenTest, ADoubleClickWithAHeldPieceOnABlockedCellPlacesNothing) {
+    // A held piece, and a cell of its class that takes no piece.
+    Cell held;
+    for (int c = 1; c <= g_store.g_classCount && held.row == 0; ++c)
+        for (const Cell& cell : Cells(c))
+            if (SinglePiece(cell)) {
+                bool blocked = false;
+                for (const Cell& other : Cells(c))
+                    blocked = blocked || (GetClassCellPiece(c, other.day, other.period) == 0 &&
+                                          GetClassCellState(c, other.day, other.period) < -8);
+                if (blocked) {
+                    held = cell;
+                    break;
+                }
+            }
+    if (held.row == 0) GTEST_SKIP() << "the demo has no blocked class cell";
+    const int piece = GetClassCellPiece(held.row, held.day, held.period);
+    DoubleClick(view_->CellPoint(held.row, held.day, held.period));
+    ASSERT_EQ(view_->Exchange().HeldPiece(), piece);
+    const std::size_t lifted = GridHash();
+    Cell blocked;
+    for (const Cell& cell : Cells(held.row))
+        if (GetClassCellPiece(cell.row, cell.day, cell.period) == 0 && GetClassCellState(cell.row, cell.day, cell.period) < -8)
+            blocked = cell;
+    messages_.AllowUnexpected();
+    DoubleClick(view_->CellPoint(blocked.row, blocked.day, blocked.period));
+    EXPECT_EQ(GridHash(), lifted);
+    EXPECT_EQ(GetClassCellPiece(blocked.row, blocked.day, blocked.period), 0);
+    EXPECT_EQ(view_->Exchange().HeldPiece(), piece);
+    EXPECT_EQ(Problems(), "");
+}
+
+TEST_F(ManualExchangeScreenTest, FiftyRandomDragsUndoneAndRedoneReturnToTheStartAndTheEnd) {
+    MakeRoom();
+    messages_.AllowUnexpected(IDYES);
+    // The moves alone: without the advice no hint row is worked out at every press.
+    frame().DispatchCommand(CMD_EXCHANGE_ADVICE);
+    ASSERT_FALSE(view_->AdviceOn());
+    std::mt19937 random(26);
+    const std::size_t start = GridHash();
+    const int startSteps = view_->Exchange().HistoryPosition();
+    int gestures = 0;
+    for (int attempt = 0; attempt < 400 && gestures < 50; ++attempt) {
+        const int c = 1 + int(random() % unsigned(g_store.g_classCount));
+        const std::vector<Cell> cells = Cells(c);
+        const Cell a = cells[random() % cells.size()], b = cells[random() % cells.size()];
+        if (!SinglePiece(a)) continue;
+        const int before = view_->Exchange().HistoryCount();
+        DragCell(a, b);
+        ASSERT_EQ(Problems(), "") << "after drag " << attempt;
+        if (view_->Exchange().HistoryCount() != before) ++gestures;
+    }
+    ASSERT_GE(gestures, 10);
+    const std::size_t end = GridHash();
+    const int steps = view_->Exchange().HistoryPosition();
+    for (int i = steps; i > startSteps; --i) {
+        frame().DispatchCommand(CMD_UNDO);
+        ASSERT_EQ(Problems(), "") << "after undo " << i;
+    }
+    EXPECT_EQ(GridHash(), start);
+    for (int i = startSteps; i < steps; ++i) {
+        frame().DispatchCommand(CMD_REDO);
+        ASSERT_EQ(Problems(), "") << "after redo " << i;
+    }
+    EXPECT_EQ(GridHash(), end);
+}
+
+TEST_F(ManualExchangeScreenTest, TheDialogBarSwitchesTheTableAndClosingWritesTheWorkingTimetableAndReopensCreation) {
+    bool enabled = false, checked = false;
+    ASSERT_TRUE(view_->ScreenCommandState(CMD_MANUAL_CLASSES, enabled, checked));
+    EXPECT_TRUE(checked);
+    ASSERT_TRUE(view_->ScreenCommandState(CMD_MANUAL_WEEK2, enabled, checked));
+    EXPECT_FALSE(enabled);  // the weekly demo has one week
+    MakeRoom();
+    frame().DispatchCommand(CMD_MANUAL_TEACHERS);
+    view_->ScreenCommandState(CMD_MANUAL_TEACHERS, enabled, checked);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(view_->Exchange().Mode(), EXCHANGE_TEACHER_TABLE);
+    EXPECT_EQ(view_->Exchange().HistoryCount(), 0);
+    EXPECT_GT(view_->Exchange().ParkedPiece(0), 0);  // the parking area stays
+    EXPECT_EQ(view_->EntityCombo()->count(), g_store.g_teacherCount);
+
+    // The advice box names the conditions of the cell under the mouse.
+    frame().DispatchCommand(CMD_MANUAL_CLASSES);
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (const Cell& cell : Cells(c))
+            if (GetClassCellPiece(c, cell.day, cell.period) > 0 && GetClassCellFlags(c, cell.day, cell.period) != 0) {
+                QTest::mouseMove(canvas(), view_->CellPoint(c, cell.day, cell.period));
+                EXPECT_EQ(view_->AdviceText().toStdString(),
+                          SjisToUtf8(CellAdviceText(EXCHANGE_CLASS_TABLE, c, cell.day, cell.period)));
+                EXPECT_FALSE(view_->AdviceText().isEmpty());
+                c = g_store.g_classCount + 1;
+                break;
+            }
+
+    // A right click shows the cell's condition popup; Escape closes it.
+    Cell any;
+    for (const Cell& cell : Cells(1))
+        if (GetClassCellPiece(1, cell.day, cell.period) > 0) any = cell;
+    QTest::mouseClick(canvas(), Qt::RightButton, {}, view_->CellPoint(any.row, any.day, any.period));
+    ASSERT_NE(view_->Popup(), nullptr);
+    EXPECT_EQ(view_->Popup()->ClassRow(), 1);
+    EXPECT_EQ(view_->Popup()->Day(), any.day);
+    view_->ScreenCommandState(CMD_PIECE_ATTRIBUTES, enabled, checked);
+    EXPECT_TRUE(checked);
+    QTest::keyClick(view_->Popup(), Qt::Key_Escape);
+    EXPECT_EQ(view_->Popup(), nullptr);
+
+    // The close writes the working timetable and the creation screen comes back.
+    const std::vector<int> grid = g_grid.g_classGrid;
+    frame().ActiveChild()->close();
+    Pump();
+    Pump();
+    EXPECT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
+    EXPECT_EQ(g_placement.g_timetableModified, 0);
+    ASSERT_NE(frame().ActiveChild(), nullptr);
+    EXPECT_EQ(frame().ActiveChild()->Screen(), SCREEN_CREATE);
+    EXPECT_EQ(g_grid.g_classGrid, grid);
+}
+
+}  // namespace

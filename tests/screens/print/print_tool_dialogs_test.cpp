@@ -1,0 +1,167 @@
+// The print content edit dialog and its ruled-line dialog on a shown window, and the timetable
+// picture on the clipboard: typed text and a ruled line reach the tables on 登 録, 解 除 asks first,
+// 複 写 needs a line, the window keeps its minimum size, and the clipboard holds the first page at
+// three pixels a millimetre.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/display/display_views.h"
+#include "models/print/clipboard_picture.h"
+#include "models/print/layout_file.h"
+#include "models/print/print_tool.h"
+#include "platform/clipboard.h"
+#include "platform/dialog_items.h"
+#include "platform/sjis_line_edit.h"
+#include "screens/common/clipboard_picture_command.h"
+#include "screens/print/print_content_edit_dialog.h"
+#include "tests/models/print/print_tool_fixture.h"
+#include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+using print_tool_test::SlotCell;
+using print_tool_test::SlotLines;
+
+class PrintToolDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetAllState();
+        print_tool_test::BuildToolSchool();
+    }
+    void TearDown() override { ResetAllState(); }
+
+    static PrintContentEditRequest Request(int pat, int gridKind, int entity, int day, int period) {
+        PrintContentEditRequest r;
+        r.gridKind = gridKind;
+        r.entity = entity;
+        r.day = day;
+        r.period = period;
+        r.layout = print_tool_test::ToolLayout(pat);
+        return r;
+    }
+};
+
+TEST_F(PrintToolDialogsTest, TypedTextAndARuledLineReachTheTablesOnRegister) {
+    CPrintContentEditDlg dialog(nullptr, Request(11, 4, 2, 3, 1));
+    ASSERT_TRUE(dialog.InitDialog());
+    dialog.resize(560, 440);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kResetId)->isVisible()) << "a new cell has nothing to reset";
+    EXPECT_FALSE(dialog.ScopeOption(EDIT_SCOPE_LESSON)->isHidden()) << "a piece on a class grid";
+
+    SjisLineEdit* line = dialog.EditorLine(0);
+    line->clear();
+    QTest::mouseClick(line, Qt::LeftButton);
+    QTest::keyClicks(line, QStringLiteral("Team"));
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CCellLineStyleDlg>(CCellLineStyleDlg::kDialogId, [](CCellLineStyleDlg& d) {
+        EXPECT_TRUE(d.RowBulk()->isVisibleTo(&d));
+        EXPECT_FALSE(d.ColumnBulk()->isVisibleTo(&d)) << "only the check box of the boundary's orientation";
+        EXPECT_TRUE(d.Option(1)->isChecked()) << "it opens on 基準通り";
+        d.Option(3)->setChecked(true);  // 実線
+        ClickDlgButton(&d, CCellLineStyleDlg::kRunId);
+    });
+    QPushButton* marker = dialog.BoundaryMarker(1);
+    ASSERT_NE(marker, nullptr);
+    QTest::mouseClick(marker, Qt::LeftButton);
+    EXPECT_EQ(dialog.Model().Styles()[0], TOOL_LINE_SOLID);
+
+    QTest::mouseClick(dialog.Button(CPrintContentEditDlg::kRegisterId), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(g_printTool.g_printToolCellCount, 1);
+    EXPECT_EQ(SlotCell(2, 3, 1), 1);
+    EXPECT_EQ((SlotLines(3, 3, 1) >> 4) & 0xF, TOOL_LINE_SOLID);
+    EXPECT_EQ(dialog.Model().BlockLine(0).substr(0, 6), "Team  ");
+    EXPECT_EQ(g_printTool.g_printToolUnsaved[1], 1);
+}
+
+TEST_F(PrintToolDialogsTest, ResetAsksFirstAndCopyNeedsALine) {
+    {
+        CPrintContentEditDlg first(nullptr, Request(21, 1, 1, 1, 1));
+        ASSERT_TRUE(first.InitDialog());
+        first.OnRegister();
+    }
+    CPrintContentEditDlg dialog(nullptr, Request(21, 1, 1, 1, 2));
+    ASSERT_TRUE(dialog.InitDialog());
+    dialog.show();
+    EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kResetId)->isVisible());
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        dialog.OnCopy();
+        EXPECT_TRUE(messages.Saw("複写元を選択してください。"));
+        EXPECT_FALSE(dialog.CopyMode());
+    }
+    dialog.SetCurrentLine(0);
+    dialog.EditorLine(0)->selectAll();
+    dialog.OnCopy();
+    ASSERT_TRUE(dialog.CopyMode());
+    EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kEndCopyId)->isVisible());
+    EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kRegisterId)->isVisible());
+    EXPECT_TRUE(dialog.CopyLine()->text().startsWith(QStringLiteral("複写元:")));
+    dialog.PasteInto(2, 0);
+    EXPECT_EQ(dialog.Model().BlockLine(2).substr(0, 8), dialog.Model().BlockLine(0).substr(0, 8));
+    dialog.OnEndCopy();
+    EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kRegisterId)->isVisible());
+
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    dialog.OnReset();
+    EXPECT_EQ(SlotCell(1, 1, 1), 1) << "No leaves the cell";
+    messages.Answer(IDYES);
+    dialog.OnReset();
+    EXPECT_TRUE(messages.Saw("標準のコマ表示に戻します、よろしいですか。"));
+    EXPECT_EQ(SlotCell(1, 1, 1), 0);
+    EXPECT_EQ(SlotCell(1, 1, 2), 0);
+}
+
+TEST_F(PrintToolDialogsTest, TheWindowKeepsItsMinimumSize) {
+    CPrintContentEditDlg dialog(nullptr, Request(21, 1, 1, 1, 1));
+    ASSERT_TRUE(dialog.InitDialog());
+    dialog.show();
+    dialog.resize(100, 100);
+    QApplication::processEvents();
+    EXPECT_GE(dialog.width(), CPrintContentEditDlg::kMinimumSize);
+    EXPECT_GE(dialog.height(), CPrintContentEditDlg::kMinimumSize);
+}
+
+TEST_F(PrintToolDialogsTest, TheClipboardHoldsTheFirstPageAtThreePixelsAMillimetre) {
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(501, layout, format);
+    format.siz = 0;
+    format.ang = 1;
+    format.xln = 297;
+    format.yln = 210;
+    EXPECT_EQ(ClipboardPictureSizeOf(format).width, 891);
+    ScriptedMessages messages;
+    messages.Answer(IDNO);
+    PutPictureOnClipboard(QImage());
+    EXPECT_EQ(CopyTimetablePicture(501, 0, layout, format), 0);
+    EXPECT_TRUE(ClipboardPicture().isNull()) << "declined: nothing on the clipboard";
+    messages.Answer(IDYES);
+    ASSERT_EQ(CopyTimetablePicture(501, 0, layout, format), 1);
+    EXPECT_TRUE(messages.Saw("クリップボードに編集してもよろしいですか。"));
+    const QImage picture = ClipboardPicture();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_EQ(picture.width(), 891);
+    EXPECT_EQ(picture.height(), 630);
+    int dark = 0;
+    for (int y = 0; y < picture.height(); y += 2)
+        for (int x = 0; x < picture.width(); x += 2)
+            if (qGray(picture.pixel(x, y)) < 128) ++dark;
+    EXPECT_GT(dark, 200) << "the page's rules and names are drawn";
+}
+
+}  // namespace
