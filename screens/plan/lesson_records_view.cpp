@@ -307,6 +307,8 @@ Scrreal::Scrreal(IScreenFrame& frame) : CDrawnScreenView(frame) {
     connect(subjectList_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { OnSubjectChosen(i); });
     connect(pickWeek_, &QPushButton::clicked, this, [this] { OnPickWeek(); });
     calendar_ = new CWeekCalendarDlg(this);
+    rowBar_ = new QScrollBar(Qt::Vertical, this);
+    connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
     canvas_->installEventFilter(this);
     subject_.fill(' ');
 }
@@ -411,14 +413,28 @@ void Scrreal::Refresh() {
     if (subject_[0] == ' ')
         for (LessonRecordRow& r : rows_) r.plannedWeek = r.plannedTotal = 0;
     selected_ = std::clamp(selected_, 0, std::max(int(rows_.size()) - 1, 0));
-    canvas_->Redraw();
+    LayOut();
 }
 
 int Scrreal::RowAt(int y) const {
     const int top = 5 * g_frameFonts.g_lineHeight + 2 * g_frameFonts.g_rowHeight;
     if (y < top) return -1;
-    const int row = (y - top) / std::max(g_frameFonts.g_rowHeight, 1);
-    return row < int(rows_.size()) ? row : -1;
+    const int row = firstRow_ + (y - top) / std::max(g_frameFonts.g_rowHeight, 1);
+    return row < int(rows_.size()) && row < firstRow_ + VisibleRows() ? row : -1;
+}
+
+int Scrreal::VisibleRows() const {
+    // Down to 6 lines above the bottom of the view.
+    const int top = 5 * g_frameFonts.g_lineHeight + 2 * g_frameFonts.g_rowHeight;
+    return std::max(1, (height() - top - 6 * g_frameFonts.g_lineHeight) / std::max(g_frameFonts.g_rowHeight, 1));
+}
+
+void Scrreal::ScrollTo(int firstRow) {
+    firstRow = std::clamp(firstRow, 0, std::max(0, int(rows_.size()) - VisibleRows()));
+    if (firstRow == firstRow_) return;
+    firstRow_ = firstRow;
+    rowBar_->setValue(firstRow_);
+    canvas_->Redraw();
 }
 
 bool Scrreal::eventFilter(QObject* watched, QEvent* event) {
@@ -439,6 +455,12 @@ void Scrreal::LayOut() {
     subjectLabel_->setGeometry(28 * w, h / 2, 6 * w, h + 6);
     subjectList_->setGeometry(34 * w, h / 2 - 2, 24 * w, h + 8);
     pickWeek_->setGeometry(28 * w, 5 * h / 2, 4 * w, 3 * h / 2);
+    // The list's scroll bar at its right edge, as high as its rows.
+    const int top = 5 * h + 2 * g_frameFonts.g_rowHeight;
+    rowBar_->setGeometry(45 * w + 1, top, rowBar_->sizeHint().width(), VisibleRows() * g_frameFonts.g_rowHeight);
+    rowBar_->setRange(0, std::max(0, int(rows_.size()) - VisibleRows()));
+    rowBar_->setPageStep(VisibleRows());
+    firstRow_ = std::clamp(firstRow_, 0, rowBar_->maximum());
     CDrawnScreenView::LayOut();
 }
 
@@ -455,20 +477,42 @@ void Scrreal::Paint(IDrawContext& dc) {
     dc.SetTextColor(kBlack);
     dc.TextOut(weekBox.left + 4, weekBox.top + (weekBox.bottom - weekBox.top - h) / 2, LessonWeekText(week_));
     std::vector<std::vector<std::string>> cells;
-    for (const LessonRecordRow& r : rows_)
+    for (int i = firstRow_; i < int(rows_.size()) && i < firstRow_ + VisibleRows(); ++i) {
+        const LessonRecordRow& r = rows_[std::size_t(i)];
         cells.push_back({r.className, Number("%6d", r.plannedWeek), Number("%6d", r.actualWeek),
                          Number("%5d", r.plannedTotal), Number("%5d", r.actualTotal), Number("%5d", r.Difference())});
+    }
     DrawTable(dc, cw, 5 * h, cw, g_frameFonts.g_rowHeight, {10, 8, 8, 6, 6, 6},
               {{"\x83\x4E\x83\x89\x83\x58", "\x97\x5C\x92\xE8", "\x8E\xC0\x90\xD1", "\x97\x5C\x92\xE8", "\x8E\xC0\x90\xD1",
                 "\x8D\xB7\x88\xD9"},
                {"", "\x8E\x9E\x8A\xD4\x90\x94", "\x8E\x9E\x8A\xD4\x90\x94", "\x97\xDD\x8C\x76", "\x97\xDD\x8C\x76", ""}},
-              cells, rows_.empty() ? -1 : selected_);
+              cells, rows_.empty() ? -1 : selected_ - firstRow_);
     dc.SelectFont(previous);
 }
 
 // ---- 学期実績表示 ----
 
-CScr190pv::CScr190pv(IScreenFrame& frame) : CDrawnScreenView(frame) {}
+CScr190pv::CScr190pv(IScreenFrame& frame) : CDrawnScreenView(frame) {
+    rowBar_ = new QScrollBar(Qt::Vertical, this);
+    rowBar_->setPageStep(5);
+    connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
+}
+
+void CScr190pv::ScrollTo(int firstRow) {
+    firstRow = std::clamp(firstRow, 0, std::max(0, int(rows_.size()) - kVisibleRows));
+    if (firstRow == firstRow_) return;
+    firstRow_ = firstRow;
+    rowBar_->setValue(firstRow_);
+    canvas_->Redraw();
+}
+
+void CScr190pv::LayOut() {
+    const int cw = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    // At the right of the table, as high as its twelve rows.
+    rowBar_->setGeometry(68 * cw + 1, 2 * h + 2 * (h + 4), rowBar_->sizeHint().width(), kVisibleRows * (h + 4));
+    rowBar_->setRange(0, std::max(0, int(rows_.size()) - kVisibleRows));
+    CDrawnScreenView::LayOut();
+}
 
 void CScr190pv::OnInitialUpdate() {
     input_ = TermResultsRequest();
@@ -514,7 +558,8 @@ void CScr190pv::Paint(IDrawContext& dc) {
     dc.SetTextColor(kBlack);
     dc.TextOut(2 * cw, h / 2, input_.teacherName + "  " + input_.subjectName);
     std::vector<std::vector<std::string>> cells;
-    for (const TermResultRow& r : rows_) {
+    for (int i = firstRow_; i < int(rows_.size()) && i < firstRow_ + kVisibleRows; ++i) {
+        const TermResultRow& r = rows_[std::size_t(i)];
         std::vector<std::string> row{std::string(r.className.data(), CODE_LEN)};
         for (int t = 0; t < 3; ++t) {
             row.push_back(Number("%5d", r.actual[std::size_t(t)]));

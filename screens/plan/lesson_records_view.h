@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QScrollBar;
 class QTableWidget;
 
 // カレンダー (264): a month of the school year in six Sunday-to-Saturday rows; the user picks a row.
@@ -129,6 +130,9 @@ private:
 public:
     // The class row (0-based) at a height of the picture; -1 outside the rows.
     int RowAt(int y) const;
+    // The first visible class row, as the scroll bar sets it.
+    void ScrollTo(int firstRow);
+    int VisibleRows() const;
 
 private:
 
@@ -143,6 +147,8 @@ private:
     LessonWeek week_;
     std::vector<LessonRecordRow> rows_;
     int selected_ = 0;
+    int firstRow_ = 0;  // the list's first visible class
+    QScrollBar* rowBar_ = nullptr;
     QLabel* teacherLabel_ = nullptr;
     QLabel* subjectLabel_ = nullptr;
     QComboBox* teacherList_ = nullptr;
@@ -163,11 +169,18 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     const std::vector<TermResultRow>& Rows() const { return rows_; }
+    // The first class shown (of 12 at a time), as the scroll bar sets it.
+    void ScrollTo(int firstRow);
+    int FirstRow() const { return firstRow_; }
+    static constexpr int kVisibleRows = 12;
 
 protected:
+    void LayOut() override;
     void Paint(IDrawContext& dc) override;
 
 private:
     TermResultsInput input_;
     std::vector<TermResultRow> rows_;
+    int firstRow_ = 0;
+    QScrollBar* rowBar_ = nullptr;
 };
