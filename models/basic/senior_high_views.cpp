@@ -1,5 +1,6 @@
 #include "models/basic/senior_high_views.h"
 
+#include <array>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -38,10 +39,10 @@ std::string Number(const char* format, int value) {
 }
 
 std::string DictName(const char* code, int bytes) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    name.fill(' ');
     LookupCodeName(code, name);
-    return FitField(FieldHead(name, 10, bytes), bytes, bytes);
+    return FitField(FieldHead(name.data(), 10, bytes), bytes, bytes);
 }
 
 // The lesson row (0-based) of a code, -1 when the lesson table has none.
@@ -195,11 +196,11 @@ std::string SubjectSelectionHeader(int group, int member, bool abbreviation, int
     if (code.empty()) return {};
     LessonRec lesson{};
     if (FindLessonByCode(code.c_str(), lesson) != 0) return {};
-    char text[24];
-    std::memset(text, ' ', sizeof text);
+    std::array<char, 24> text;
+    text.fill(' ');
     if (abbreviation) LookupCodeAbbrev(lesson.subjectCode, text);
     else LookupCodeName(lesson.subjectCode, text);
-    return FieldHead(text, abbreviation ? 5 : 10, std::max(0, width));
+    return FieldHead(text.data(), abbreviation ? 5 : 10, std::max(0, width));
 }
 
 std::string SubjectSelectionCell(int count, int width) {

@@ -1,5 +1,6 @@
 #include "models/print/print_targets.h"
 
+#include <array>
 #include <algorithm>
 #include <cstring>
 
@@ -22,9 +23,10 @@ std::string Cut(const char* text, std::size_t length) {
 }
 
 std::string NameOf(const char* code) {
-    char name[10];
+    // A subject name fills 20 bytes; the lists show the first 10.
+    std::array<char, kCodeNameBytes> name{};
     LookupCodeName(code, name);
-    return Cut(name, sizeof name);
+    return Cut(name.data(), 10);
 }
 
 std::string Code(const char* code) { return std::string(code, strnlen(code, 10)); }

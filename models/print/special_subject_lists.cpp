@@ -1,5 +1,6 @@
 #include "models/print/special_subject_lists.h"
 
+#include <array>
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -33,10 +34,10 @@ int LessonRow(const char* code) {
 }
 
 std::string Name(const char* code, int bytes) {
-    char name[24];
-    std::memset(name, ' ', sizeof name);
+    std::array<char, 24> name;
+    name.fill(' ');
     LookupCodeName(code, name);
-    return std::string(name, std::size_t(bytes));
+    return std::string(name.data(), std::size_t(bytes));
 }
 
 std::string Numbers(int classes, int block, int units) {
@@ -77,9 +78,9 @@ std::vector<std::string> SpecialSubjectRows(int head) {
             const LessonRec& row = d.g_lessons[std::size_t(first + k)];
             std::string line(kLineBytes, ' ');
             if (k == 0) PutColumn(line, kAt.subject, Name(lesson.subjectCode, 20), 20);
-            char abbreviation[6];
+            std::array<char, kCodeAbbrevBytes> abbreviation{};
             LookupCodeAbbrev(lesson.subjectCode, abbreviation);
-            PutColumn(line, kAt.abbreviation, std::string(abbreviation, 5), 5);
+            PutColumn(line, kAt.abbreviation, std::string(abbreviation.data(), 5), 5);
             PutColumn(line, kAt.teacher, Name(row.teacherCode, 8), 8);
             PutColumn(line, kAt.room, Name(row.roomCode, 8), 8);
             PutColumn(line, kAt.numbers, Numbers(row.classCount, row.blockLength, row.hours));

@@ -1,5 +1,6 @@
 #include "screens/basic/event_dialogs.h"
 
+#include <array>
 #include <algorithm>
 
 #include <QGroupBox>
@@ -48,9 +49,9 @@ void LayOutOneColumn(QDialog* dialog, CListTable& table, TablePane& pane, int ch
 }
 
 std::string NameOf(const char* code) {
-    char name[24] = {};
+    std::array<char, 24> name{};
     LookupCodeName(code, name);
-    return " " + FieldText(name, 10);
+    return " " + FieldText(name.data(), 10);
 }
 }  // namespace
 

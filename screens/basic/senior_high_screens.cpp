@@ -1,5 +1,6 @@
 #include "screens/basic/senior_high_screens.h"
 
+#include <array>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -297,9 +298,10 @@ bool CScrStudent::OnScreenCommand(int id) {
     case kRenameCommand: {
         StudentRec student{};
         if (GetStudent(head_, student) != 0) break;
-        char name[24], abbreviation[8];
-        std::memset(name, ' ', sizeof name);
-        std::memset(abbreviation, ' ', sizeof abbreviation);
+        std::array<char, 24> name;
+        std::array<char, 8> abbreviation;
+        name.fill(' ');
+        abbreviation.fill(' ');
         LookupCodeName(student.code, name);
         LookupCodeAbbrev(student.code, abbreviation);
         CCodeNameDlg dialog(this);
@@ -308,8 +310,8 @@ bool CScrStudent::OnScreenCommand(int id) {
         dialog.entryIndex = FindCodeDictIndex(student.code, g_store.g_codeDictCount);
         dialog.startField = 0;
         dialog.codeDigits = std::string(student.code + 1, 9);
-        dialog.name = FieldHead(name, 10, 8);
-        dialog.abbreviation = FieldHead(abbreviation, 5, 3);
+        dialog.name = FieldHead(name.data(), 10, 8);
+        dialog.abbreviation = FieldHead(abbreviation.data(), 5, 3);
         dialog.DoModal();
         LayOut();
         break;

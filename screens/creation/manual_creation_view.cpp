@@ -1,8 +1,6 @@
 #include "screens/creation/manual_creation_view.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,20 +10,16 @@
 #include <QStyle>
 #include <QTreeWidget>
 
-#include "data/host/message_service.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/piece_counts.h"
-#include "models/creation/manual_layout.h"
 #include "models/creation/piece_facts.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_env.h"
 #include "models/display/entity_grid.h"
 #include "models/display/hit_testing.h"
 #include "models/print/layout_file.h"
-#include "platform/modal_dialog.h"
-#include "screens/common/display_dialogs.h"
 #include "screens/common/display_font.h"
 #include "screens/creation/cell_attribute_popup.h"
 #include "screens/creation/manual_exchange_view.h"
@@ -40,6 +34,7 @@ namespace {
 constexpr int kDialogBar = 228;
 constexpr COLORREF kButtonFace = RGB(212, 208, 200);
 // The screen's own layout file of each mode, and the built-in layout used without it.
+constexpr const char* kLayoutFiles[] = {"KLMPRN1-000", "KLMPRN2-000", "KLMPRN4-000"};
 constexpr int kPresets[] = {LAYOUT_ALL_CLASSES, LAYOUT_ONE_CLASS, LAYOUT_ONE_TEACHER};
 
 int BarThickness() { return QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent); }
@@ -216,7 +211,7 @@ void CScr350v::OnInitialUpdate() {
         DisplayLayoutRec& l = layouts_[m];
         InitGridLayoutPreset(kPresets[m], l);
         PrintFormatRec format;
-        if (ReadLayoutFile(g_settings.g_dataFolder, ManualLayoutFileName(m), l, format) != LAYOUT_FILE_READ)
+        if (ReadLayoutFile(g_settings.g_dataFolder, kLayoutFiles[m], l, format) != LAYOUT_FILE_READ)
             InitGridLayoutPreset(kPresets[m], l);
         l.pat = m == 0 ? 11 : m == 1 ? 21 : 22;
         l.sx = l.sy = 0;
@@ -248,7 +243,6 @@ bool CScr350v::OnScreenCommand(int id) {
         canvas_->Redraw();
         return true;
     case CMD_PIECE_ATTRIBUTES: popup_.Toggle(model_.Mode()); return true;
-    case CMD_MANUAL_LINE_STYLES: OnLineStyles(); return true;
     default: return false;
     }
 }
@@ -275,34 +269,11 @@ bool CScr350v::ScreenCommandState(int id, bool& enabled, bool& checked) {
         enabled = true;
         checked = popup_.Get() != nullptr;
         return true;
-    case CMD_MANUAL_LINE_STYLES:
-        enabled = true;
-        checked = false;
-        return true;
     // The undo of the exchange screen is not this screen's.
     case CMD_UNDO:
     case CMD_REDO: enabled = false; return true;
     default: return false;
     }
-}
-
-void CScr350v::OnLineStyles() {
-    const int mode = model_.Mode();
-    DisplayLayoutRec& l = layouts_[mode];
-    std::array<int, 9> styles = {l.kei1, l.kei2, l.kei3, l.kei4, l.kei5, l.kei6, l.kei7, l.kei8, l.kei9};
-    // Every press shows at once on the grid.
-    auto apply = [this, &l, &styles] {
-        std::int8_t* kei[] = {&l.kei1, &l.kei2, &l.kei3, &l.kei4, &l.kei5, &l.kei6, &l.kei7, &l.kei8, &l.kei9};
-        for (std::size_t i = 0; i < styles.size(); ++i) *kei[i] = std::int8_t(styles[i]);
-        canvas_->Redraw();
-    };
-    // The grids of one class or teacher have no item lines.
-    CGridLineStyleDlg dialog(this, styles, mode == MANUAL_ALL_CLASSES ? 0 : 1, apply);
-    RunModalDialog(dialog);
-    apply();
-    // Kept in the layout file this mode reads, so that the screen finds them when it opens again.
-    if (WriteManualLineStyles(mode, styles) == LAYOUT_FILE_WRITE_ERROR)
-        ShowMessage("罫線を書き込めませんでした。", "罫線変更", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void CScr350v::OnScreenDestroy() {

@@ -22,8 +22,6 @@ class QTreeWidget;
 
 // The third mode of the dialog bar (228): 全ｸﾗｽ.
 inline constexpr int CMD_MANUAL_ALL_CLASSES = 1036;
-// 罫線変更 of its toolbar (238).
-inline constexpr int CMD_MANUAL_LINE_STYLES = 1018;
 
 class CScr350v : public CScreenView, public IManualScreen {
     Q_OBJECT
@@ -84,8 +82,6 @@ private:
     void FillEntities();
     void FillList();
     void SetMode(int mode);
-    // 罫線変更: the line styles of the mode's grid, kept in the layout file the mode reads.
-    void OnLineStyles();
     void AfterChange();
     void FollowWithPopup(const Hit& hit, int piece);
 

@@ -55,12 +55,12 @@ TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
     EXPECT_TRUE(Enabled(CMD_TIMETABLE_SAVE));
 
     Open(SCREEN_LESSONS_BY_TEACHER);
-    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT)) << "the piece set-up lists do not print";
-    EXPECT_FALSE(ButtonEnabled(237, CMD_PRINT_PREVIEW));
+    EXPECT_TRUE(ButtonEnabled(237, CMD_PRINT)) << "the piece set-up lists print through the report writer";
+    EXPECT_TRUE(ButtonEnabled(237, CMD_PRINT_PREVIEW));
 
     Open(SCREEN_ALL_CLASSES);
-    EXPECT_FALSE(ButtonEnabled(234, CMD_TEMPLATES));
-    EXPECT_FALSE(ButtonEnabled(234, CMD_FORMAT));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_TEMPLATES));
+    EXPECT_TRUE(ButtonEnabled(234, CMD_FORMAT));
     EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT));
     EXPECT_TRUE(ButtonEnabled(234, CMD_PRINT_PREVIEW));
     EXPECT_TRUE(messages_.boxes().empty());

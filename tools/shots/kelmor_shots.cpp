@@ -1635,6 +1635,8 @@ std::function<void(CMainFrame&)> WithBothSciences(int command) {
         frame.DispatchCommand(command);
         for (int k = 0; k < 3; ++k) QApplication::processEvents();
     };
+}
+
 // ---- Editing by hand ----
 
 // The manual exchange screen after automatic creation without optimisation: a piece parked, a piece

@@ -2,6 +2,7 @@
 // click and picker from the course list, a student's choices with a collision marked and コース設定,
 // an elective group's slots, join marks and settings, and the pair counts of the subject selection
 // view with the students behind a count.
+#include <array>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -222,10 +223,10 @@ TEST_F(SeniorHighScreens, GroupSlotsJoinMarksSettingsAndThePairCountsBehindThem)
         for (int k = 1; k <= s.rowCount; ++k) chosen.insert(Code(g_store.g_students[std::size_t(i + k)].lessonCode));
         if (chosen.count(a) && chosen.count(b)) {
             ++count;
-            char name[24];
-            std::memset(name, ' ', sizeof name);
+            std::array<char, 24> name;
+            name.fill(' ');
             LookupCodeName(s.code, name);
-            both.push_back(FieldText(name, 8));
+            both.push_back(FieldText(name.data(), 8));
         }
         i += s.rowCount + 1;
     }
