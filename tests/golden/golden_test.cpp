@@ -21,6 +21,10 @@
 // solid), saved as the layout set GOLDEN, loaded into empty tables and printed: the cell file and
 // every text of the first printed page (position and text, one per line) must equal `expected`.
 //
+// exam_page/<case>/input: the demo school and its level ("demo-jhs 3"); an exam timetable of three
+// slots with a few cells is made on it and the first printed page's drawing calls, one per line,
+// must equal `expected`.
+//
 // KELMOR_UPDATE_GOLDEN set in the environment writes the expected files instead of comparing them:
 // run it only on purpose, look at the difference (git diff tests/golden) before committing it.
 // CI never sets it.
@@ -51,6 +55,10 @@
 #include "models/print/print_format_model.h"
 #include "models/print/view_print.h"
 #include "tests/models/print/recording_printer.h"
+#include "models/exam/exam_grid.h"
+#include "models/exam/exam_print.h"
+#include "models/exam/exam_table.h"
+#include "models/print/report_writer.h"
 #include "tests/support/test_support.h"
 #include "tools/cli/cli_common.h"
 #include "tools/cli/export_command.h"
@@ -199,6 +207,13 @@ std::string CallLine(const RecordingDrawContext::Call& call) {
     return text + "\n";
 }
 
+// Every drawing call of a page, one a line.
+std::string PageCalls(const std::vector<RecordingDrawContext::Call>& calls) {
+    std::string text;
+    for (const auto& call : calls) text += CallLine(call);
+    return text;
+}
+
 class TimetablePageGolden : public FixedMomentGolden {};
 
 TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
@@ -220,9 +235,7 @@ TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
     options.week = view.week;
     ASSERT_EQ(PrintTimetableView(options), PRINT_DONE);
     ASSERT_GE(int(printer.log.pages.size()), page);
-    std::string text;
-    for (const auto& call : printer.log.pages[std::size_t(page - 1)]) text += CallLine(call);
-    CheckGolden(caseFolder, text);
+    CheckGolden(caseFolder, PageCalls(printer.log.pages[std::size_t(page - 1)]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimetablePageGolden, ::testing::ValuesIn(Cases("timetable_page")), CaseName);
@@ -349,5 +362,43 @@ TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatChangeGolden, ::testing::ValuesIn(Cases("format_change")), CaseName);
+
+class ExamPageGolden : public ::testing::TestWithParam<std::string> {
+protected:
+    void SetUp() override { SetClock(&clock_); }
+    void TearDown() override {
+        SetClock(nullptr);
+        EmptyExamTimetable();
+    }
+
+    FixedClock clock_{LocalDateTime{2027, 7, 1, 8, 30, 0}};
+    TempDir dir_;
+};
+
+TEST_P(ExamPageGolden, MatchesItsExpectedFile) {
+    const fs::path caseFolder = kGolden / "exam_page" / GetParam();
+    const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_EQ(input.size(), 2u);
+    const fs::path school = dir_ / input[0];
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    int edition = 0;
+    ASSERT_TRUE(cli::ParseEdition(input[1], edition));
+    ASSERT_EQ(LoadDataFolder(school, edition, {}), 0);
+    EmptyExamTimetable();
+    for (const char* name : {"7/1 1", "7/1 2", "7/2 1"}) ASSERT_EQ(AppendExamSlot(name), 0);
+    // Subjects of the first three classes, a supervisor in each of the first slot's cells.
+    for (int c = 0; c < 3; ++c)
+        for (int slot = 0; slot < 3; ++slot) ASSERT_GE(SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUBJECT, slot, c, c + slot), -1);
+    for (int c = 0; c < 3; ++c) ASSERT_GE(SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUPERVISOR, 0, c, 2 * c), -1);
+
+    print_test::RecordingPrinter printer;
+    ExamGridView view;
+    view.display.subjectWidth = 8;
+    ASSERT_EQ(RunListPrint(MakeExamPrintJob(view)), 0);
+    ASSERT_GE(printer.log.pages.size(), 1u);
+    CheckGolden(caseFolder, PageCalls(printer.log.pages[0]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExamPageGolden, ::testing::ValuesIn(Cases("exam_page")), CaseName);
 
 }  // namespace
