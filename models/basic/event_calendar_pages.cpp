@@ -69,6 +69,10 @@ std::vector<std::string> DayTexts(int dayNumber, const EventCalendarFormat& f, i
 }
 }  // namespace
 
+int SaveEventPrintFormat(const EventPrintFormatRec& format, bool yearly) {
+    return WriteEventPrintFormatFile(g_settings.g_dataFolder, yearly ? kYearlyFile : kMonthlyFile, format, yearly);
+}
+
 EventPrintFormats LoadEventPrintFormats() {
     EventPrintFormats formats;
     SetDefaultEventPrintFormat(formats.yearly, true);

@@ -19,6 +19,10 @@ struct EventPrintFormats {
     int gradeMask = 0;   // the grades printed (bit g for the grade at position g), all at first
     int monthMask = 0;   // the months of the monthly calendar (bit m-1 for month m), all at first
 };
+// Writes a format the user changed into the data folder: the yearly one into KLMPRNEY.DAT with its
+// heading font, the monthly one into KLMPRNEM.DAT without. LAYOUT_FILE_WRITTEN, or the writer's
+// failure (the old file stays as it was).
+[[nodiscard]] int SaveEventPrintFormat(const EventPrintFormatRec& format, bool yearly);
 // The formats of the data folder (the defaults where a file is missing or not a format file).
 EventPrintFormats LoadEventPrintFormats();
 

@@ -15,6 +15,7 @@
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "screens/basic/event_dialogs.h"
+#include "screens/common/event_print_format_dialog.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/screen_printing.h"
 #include "shell/app_state.h"
@@ -119,6 +120,19 @@ CScr170v::CScr170v(IScreenFrame& frame) : CScreenView(frame) {
 CScr170v::~CScr170v() {
     disconnect(form_, nullptr, this, nullptr);
     g_app.g_eventsEdited = 0;
+}
+
+void CScr170v::OnScreenDestroy() {
+    const struct {
+        bool changed;
+        const EventPrintFormatRec& format;
+        bool yearly;
+    } formats[] = {{monthlyFormatChanged_, formats_.monthly, false}, {yearlyFormatChanged_, formats_.yearly, true}};
+    for (const auto& f : formats)
+        if (f.changed && SaveEventPrintFormat(f.format, f.yearly) == LAYOUT_FILE_WRITE_ERROR)
+            ShowMessage(std::string(f.yearly ? "KLMPRNEY.DAT" : "KLMPRNEM.DAT") + "に書き込めませんでした。", kCaption,
+                        MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    yearlyFormatChanged_ = monthlyFormatChanged_ = false;
 }
 
 void CScr170v::OnInitialUpdate() {
@@ -418,12 +432,17 @@ bool CScr170v::OnScreenCommand(int id) {
         PreviewListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
         return true;
     }
-    default:
-        // The print formats are edited in their own dialog; until it is there the calendars print
-        // in the formats of the data folder.
+    default: {
+        // 年間/月別印刷書式設定: the format dialog on a copy of the record, taken back on 終了 and
+        // written when the screen closes.
         if (!CheckDefaultPrinter(true)) return true;
-        ShowMessage(kFunctionNotAvailableText, kCaption);
+        const bool yearly = id == kYearlyFormatCommand;
+        if (RunEventPrintFormatDialog(this, yearly ? formats_.yearly : formats_.monthly, yearly ? 0 : 1)) {
+            (yearly ? yearlyFormatChanged_ : monthlyFormatChanged_) = true;
+            (yearly ? formats_.yearlyRead : formats_.monthlyRead) = true;
+        }
         return true;
+    }
     }
 }
 

@@ -27,6 +27,8 @@ public:
 
     explicit CScr170v(IScreenFrame& frame);
     ~CScr170v() override;
+    // Writes the print formats changed in their dialog.
+    void OnScreenDestroy() override;
 
     void OnInitialUpdate() override;
     bool OnScreenCommand(int id) override;
@@ -74,6 +76,8 @@ private:
 
     EventScreen screen_;
     EventPrintFormats formats_;
+    bool yearlyFormatChanged_ = false;
+    bool monthlyFormatChanged_ = false;
     int printKind_ = 0;
     CEventForm* form_ = nullptr;
     CSpinButton* spin_ = nullptr;

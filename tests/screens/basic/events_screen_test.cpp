@@ -17,6 +17,8 @@
 #include "platform/qt_printer.h"
 #include "screens/basic/event_dialogs.h"
 #include "screens/basic/events_view.h"
+#include "screens/common/event_print_format_dialog.h"
+#include "platform/sjis_codec.h"
 #include "screens/common/list_commands.h"
 #include "shell/app_state.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
@@ -247,3 +249,27 @@ TEST_F(EventsScreen, TheYearlyCalendarPrintsItsPagesAfterTheQuestion) {
     EXPECT_FALSE(fs::exists(list));
 }
 }  // namespace
+
+// 年間印刷書式設定: the dialog works on a copy; its 終了 keeps the format and the close of the screen
+// writes it into KLMPRNEY.DAT, a cancelled dialog changes nothing.
+TEST_F(EventsScreen, TheYearlyFormatFromItsDialogIsWrittenWhenTheScreenCloses) {
+    QtPdfPrinterProvider printer(QString::fromStdString((out_ / "format.pdf").string()));
+    ScopedPrinterProvider use(printer);
+    const fs::path file = started_.folder() / "KLMPRNEY.DAT";
+    const std::string before = ReadBytes(file);
+    dialogs_.Answer(CEventPrintFormatDlg::kDialogId, [](QDialog& d) {
+        ASSERT_TRUE(SetDlgItemText(&d, CEventPrintFormatDlg::kTitleEdit, "取消の題"));
+        d.reject();
+    });
+    ASSERT_TRUE(frame().DispatchCommand(CScr170v::kYearlyFormatCommand));
+    dialogs_.Answer(CEventPrintFormatDlg::kDialogId, [](QDialog& d) {
+        ASSERT_TRUE(SetDlgItemText(&d, CEventPrintFormatDlg::kTitleEdit, "新しい題"));
+        ClickDlgButton(&d, CEventPrintFormatDlg::kFinish);
+    });
+    ASSERT_TRUE(frame().DispatchCommand(CScr170v::kYearlyFormatCommand));
+    EXPECT_EQ(ReadBytes(file), before) << "nothing is written while the screen is open";
+    CloseActive();
+    EventPrintFormatRec written;
+    ASSERT_EQ(ReadEventPrintFormatFile(started_.folder(), "KLMPRNEY", written), LAYOUT_FILE_READ);
+    EXPECT_EQ(std::string(written.ctl), Utf8ToSjis("新しい題"));
+}
