@@ -113,17 +113,28 @@ void CheckGolden(const fs::path& caseFolder, const std::string& actual) {
 }
 
 // A case that runs at a fixed moment (2027-04-01 09:05) on a copy of a demo school.
+// A copy of a demo school of samples/ in the folder; its path.
+fs::path CopySample(const fs::path& folder, const std::string& name) {
+    const fs::path school = folder / name;
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, school, fs::copy_options::recursive);
+    return school;
+}
+
+// Every text drawn on a page, at its place, one a line.
+std::string PlacedTexts(const std::vector<RecordingDrawContext::Call>& calls) {
+    std::string text;
+    for (const auto& call : calls)
+        if (call.op == "text" || call.op == "drawtext")
+            text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + Utf8(call.text) + "\n";
+    return text;
+}
+
 class FixedMomentGolden : public ::testing::TestWithParam<std::string> {
 protected:
     void SetUp() override { SetClock(&clock_); }
     void TearDown() override { SetClock(nullptr); }
 
-    // A copy of the demo school of samples/ in the case's folder.
-    fs::path CopySchool(const std::string& name) {
-        const fs::path school = dir_ / name;
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, school, fs::copy_options::recursive);
-        return school;
-    }
+    fs::path CopySchool(const std::string& name) { return CopySample(dir_.path(), name); }
 
     FixedClock clock_{LocalDateTime{2027, 4, 1, 9, 5, 0}};
     TempDir dir_;
@@ -169,8 +180,7 @@ TEST_P(MasterListGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "master_lists" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 3u);
-    const fs::path school = dir_ / input[0];
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    const fs::path school = CopySample(dir_.path(), input[0]);
     int edition = 0;
     ASSERT_TRUE(cli::ParseEdition(input[1], edition));
     ASSERT_EQ(LoadDataFolder(school, edition, {}), 0);
@@ -250,8 +260,7 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "print_tool" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 5u);
-    const fs::path school = dir_ / input[0];
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    const fs::path school = CopySample(dir_.path(), input[0]);
     cli::ViewArguments args;
     args.folder = school;
     ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
@@ -293,9 +302,7 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
     std::string cellFile = ReadBytes(school / ("GOLDEN.PL" + std::to_string(kind)));
     cellFile.erase(std::remove(cellFile.begin(), cellFile.end(), '\r'), cellFile.end());
     std::string text = "== GOLDEN.PL" + std::to_string(kind) + " ==\n" + Utf8(cellFile) + "== page 1 ==\n";
-    for (const auto& call : page.calls)
-        if (call.op == "text" || call.op == "drawtext")
-            text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + Utf8(call.text) + "\n";
+    text += PlacedTexts(page.calls);
     CheckGolden(caseFolder, text);
 }
 
@@ -315,8 +322,7 @@ TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "format_change" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 6u);
-    const fs::path school = dir_ / input[0];
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    const fs::path school = CopySample(dir_.path(), input[0]);
     cli::ViewArguments args;
     args.folder = school;
     ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
@@ -355,9 +361,7 @@ TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
     RecordingDrawContext page(caps);
     DrawTemplatePage(request.layout, request.format, request.week, 1, request.screen, page);
     text += "== page 1 of " + std::to_string(pages) + " ==\n";
-    for (const auto& call : page.calls)
-        if (call.op == "text" || call.op == "drawtext")
-            text += std::to_string(call.rect.left) + "," + std::to_string(call.rect.top) + " " + Utf8(call.text) + "\n";
+    text += PlacedTexts(page.calls);
     CheckGolden(caseFolder, text);
 }
 
@@ -379,8 +383,7 @@ TEST_P(ExamPageGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "exam_page" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 2u);
-    const fs::path school = dir_ / input[0];
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / input[0], school, fs::copy_options::recursive);
+    const fs::path school = CopySample(dir_.path(), input[0]);
     int edition = 0;
     ASSERT_TRUE(cli::ParseEdition(input[1], edition));
     ASSERT_EQ(LoadDataFolder(school, edition, {}), 0);
