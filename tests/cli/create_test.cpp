@@ -2,37 +2,15 @@
 // condition counts printed, only the timetable written, the same seed giving the same files.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
 
 namespace {
-
-struct CliRun {
-    int status = -1;
-    std::string output;  // standard output
-};
-
-CliRun RunCli(const std::string& arguments) {
-    CliRun run;
-    const std::string command = std::string("\"") + KELMOR_CLI_PATH + "\" " + arguments + " 2>/dev/null";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-std::string Quoted(const fs::path& p) { return "\"" + p.string() + "\""; }
 
 fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
 
@@ -68,7 +46,7 @@ TEST(CliCreateTest, PlacesEveryPieceOfTheDemosAndWritesOnlyTheTimetable) {
     for (const std::string demo : {"demo-jhs", "demo-shs"}) {
         TempDir dir;
         const fs::path folder = CopyDemo(dir, demo, demo);
-        const CliRun run = RunCli("create " + Quoted(folder));
+        const ProgramRun run = RunCli("create " + Quoted(folder));
         ASSERT_EQ(run.status, 0) << demo << "\n" << run.output;
         // Columns 未定 確定 ○ △ × 不可: nothing unplaced, nothing given up, every piece counted.
         for (const std::string row : {"普通", "特別"}) {
@@ -111,7 +89,7 @@ TEST(CliCreateTest, TakesJapaneseNamesInUtf8AndWritesThemReadableOnDisk) {
     TempDir dir;
     const fs::path folder = CopyDemo(dir, "demo-jhs", "demo");
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331,\r\n");
-    const CliRun run = RunCli("create " + Quoted(folder) + " --seed 5 --save 二学期案");
+    const ProgramRun run = RunCli("create " + Quoted(folder) + " --seed 5 --save 二学期案");
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(fs::exists(folder / "二学期案.KLM")) << "the name as ls shows it";
     const std::string klm = ReadBytes(folder / "二学期案.KLM");
@@ -120,7 +98,7 @@ TEST(CliCreateTest, TakesJapaneseNamesInUtf8AndWritesThemReadableOnDisk) {
     // name typed in UTF-8, and takes the UTF-8 name when it is written again.
     const std::string old = Sjis("一学期案") + ".KLM";
     fs::rename(folder / "二学期案.KLM", folder / old);
-    const CliRun again = RunCli("create " + Quoted(folder) + " --seed 5 --timetable 一学期案 --save 一学期案.klm");
+    const ProgramRun again = RunCli("create " + Quoted(folder) + " --seed 5 --timetable 一学期案 --save 一学期案.klm");
     ASSERT_EQ(again.status, 0);
     EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
     EXPECT_EQ(ReadBytes(folder / "一学期案.BAK"), klm) << "the old file is the backup";
@@ -137,18 +115,23 @@ TEST(CliCreateTest, RefusesBadArgumentsAndMissingFoldersWritingNothing) {
     const struct {
         std::string arguments;
         int status;
+        std::string message;
     } cases[] = {
-        {"create", 2},
-        {"create " + Quoted(folder) + " " + Quoted(folder), 2},
-        {"create " + Quoted(folder) + " --optimise sometimes", 2},
-        {"create " + Quoted(folder) + " --seed -1", 2},
-        {"create " + Quoted(folder) + " --seed", 2},
-        {"create " + Quoted(folder) + " --save ../escape", 2},
-        {"create " + Quoted(folder) + " --rounds 3", 2},
-        {"create " + Quoted(dir / "missing"), 1},
+        {"create", 2, "create needs one data folder"},
+        {"create " + Quoted(folder) + " " + Quoted(folder), 2, "create needs one data folder"},
+        {"create " + Quoted(folder) + " --optimise sometimes", 2, "--optimise does not take sometimes"},
+        {"create " + Quoted(folder) + " --seed=-1", 2, "--seed does not take -1"},
+        {"create " + Quoted(folder) + " --seed", 2, "--seed needs a value"},
+        {"create " + Quoted(folder) + " --save ../escape", 2, "--save does not take ../escape"},
+        {"create " + Quoted(folder) + " --rounds 3", 2, "unknown option --rounds"},
+        {"create " + Quoted(folder) + " --timetable base --empty", 2, "--empty and --timetable exclude each other"},
+        {"create " + Quoted(dir / "missing"), 1, "missing"},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RunCli(c.arguments).status, c.status) << c.arguments;
+        // With its standard error, where the reason is told.
+        const ProgramRun run = RunProgram(Quoted(KELMOR_CLI_PATH) + " " + c.arguments + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << c.arguments;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << c.arguments << "\n" << run.output;
         EXPECT_EQ(FolderContents(folder), before) << c.arguments;
     }
     EXPECT_FALSE(fs::exists(dir / "escape.KLM"));
@@ -215,7 +198,7 @@ TEST(CliCreateTest, StartsFromThePeriodListsTimetableAndKeepsItsFixedCells) {
         return same;
     };
     // Another seed would put the pieces elsewhere: the fixed ones stay.
-    const CliRun run = RunCli("create " + Quoted(folder) + " --seed 11");
+    const ProgramRun run = RunCli("create " + Quoted(folder) + " --seed 11");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(NumbersOf(run.output, "普通")[1] + NumbersOf(run.output, "特別")[1], fixed) << run.output;
     EXPECT_EQ(fixedCellsOf(folder / "TEMP9999.KLM"), fixed);
@@ -225,7 +208,7 @@ TEST(CliCreateTest, StartsFromThePeriodListsTimetableAndKeepsItsFixedCells) {
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 11 --timetable base.klm --save named").status, 0);
     EXPECT_EQ(fixedCellsOf(folder / "named.KLM"), fixed);
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331,base\r\n");
-    const CliRun empty = RunCli("create " + Quoted(folder) + " --seed 11 --empty --save empty");
+    const ProgramRun empty = RunCli("create " + Quoted(folder) + " --seed 11 --empty --save empty");
     ASSERT_EQ(empty.status, 0);
     EXPECT_EQ(NumbersOf(empty.output, "普通")[1] + NumbersOf(empty.output, "特別")[1], 0);
     EXPECT_EQ(fixedCellsOf(folder / "empty.KLM"), 0);

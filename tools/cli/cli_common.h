@@ -2,8 +2,11 @@
 // What every kelmor-cli command shares: its exit statuses, the reading of --edition and --help,
 // and the terminal's edge: every name, code and text that kelmor-cli takes or prints is UTF-8,
 // held as Shift-JIS bytes inside.
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "data/state.h"
 #include "platform/sjis_codec.h"
@@ -39,5 +42,46 @@ inline bool FromTerminal(const std::string& utf8, std::string& sjis) {
 
 // Shift-JIS bytes as the terminal shows them.
 inline std::string ToTerminal(const std::string& sjis) { return SjisToUtf8(sjis); }
+
+// The reading of a command's arguments shared by create and hours: an argument not starting with
+// "--" is an operand; a flag named by isFlag stands alone; every other option takes its value as
+// "--option=value" or as the next argument and goes to take, which answers Taken, BadValue or
+// Unknown. False after a message on stderr when an option has no value, is unknown or takes a
+// bad value.
+enum class OptionTaken { Taken, BadValue, Unknown };
+inline bool ReadOptions(int argc, char** argv, const std::function<bool(const std::string&)>& isFlag,
+                        const std::function<OptionTaken(const std::string&, const std::string&)>& take,
+                        std::vector<std::string>& operands) {
+    for (int i = 0; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
+            operands.push_back(arg);
+            continue;
+        }
+        if (isFlag(arg)) continue;
+        std::string option = arg, value;
+        const auto equals = arg.find('=');
+        if (equals != std::string::npos) {
+            option = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < argc) {
+            value = argv[++i];
+        } else {
+            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
+            return false;
+        }
+        switch (take(option, value)) {
+            case OptionTaken::Taken:
+                break;
+            case OptionTaken::Unknown:
+                std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
+                return false;
+            case OptionTaken::BadValue:
+                std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
+                return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace cli

@@ -124,27 +124,12 @@ bool ParseName(const std::string& utf8, std::string& name) {
 // False (after a message) when the arguments do not make a command.
 bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
     std::vector<std::string> operands;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--empty") {
-            args.empty = true;
-            continue;
-        }
-        std::string option = arg, value;
-        const auto equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
-            return false;
-        }
+    const auto isFlag = [&](const std::string& arg) {
+        if (arg != "--empty") return false;
+        args.empty = true;
+        return true;
+    };
+    const auto take = [&](const std::string& option, const std::string& value) {
         bool good = true;
         if (option == "--edition") {
             good = cli::ParseEdition(value, args.edition);
@@ -159,14 +144,11 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             good = ParseName(value, args.timetable);
             args.timetableGiven = true;
         } else {
-            std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
-            return false;
+            return cli::OptionTaken::Unknown;
         }
-        if (!good) {
-            std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
-            return false;
-        }
-    }
+        return good ? cli::OptionTaken::Taken : cli::OptionTaken::BadValue;
+    };
+    if (!cli::ReadOptions(argc, argv, isFlag, take, operands)) return false;
     if (operands.size() != 1) {
         std::fprintf(stderr, "kelmor-cli: create needs one data folder\n");
         return false;

@@ -83,27 +83,12 @@ bool IsMmdd(const std::string& text) {
 
 bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
     std::vector<std::string> operands;
-    for (int i = 0; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
-            operands.push_back(arg);
-            continue;
-        }
-        if (arg == "--days") {
-            args.days = true;
-            continue;
-        }
-        std::string option = arg, value;
-        const auto equals = arg.find('=');
-        if (equals != std::string::npos) {
-            option = arg.substr(0, equals);
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < argc) {
-            value = argv[++i];
-        } else {
-            std::fprintf(stderr, "kelmor-cli: %s needs a value\n", arg.c_str());
-            return false;
-        }
+    const auto isFlag = [&](const std::string& arg) {
+        if (arg != "--days") return false;
+        args.days = true;
+        return true;
+    };
+    const auto take = [&](const std::string& option, const std::string& value) {
         bool good = true;
         if (option == "--edition") {
             good = cli::ParseEdition(value, args.edition);
@@ -133,14 +118,11 @@ bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
             good = IsMmdd(value);
             args.to = value;
         } else {
-            std::fprintf(stderr, "kelmor-cli: unknown option %s\n", option.c_str());
-            return false;
+            return cli::OptionTaken::Unknown;
         }
-        if (!good) {
-            std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
-            return false;
-        }
-    }
+        return good ? cli::OptionTaken::Taken : cli::OptionTaken::BadValue;
+    };
+    if (!cli::ReadOptions(argc, argv, isFlag, take, operands)) return false;
     if (operands.size() != 1) {
         std::fprintf(stderr, "kelmor-cli: hours needs one data folder\n");
         return false;
