@@ -278,9 +278,11 @@ void SCRUNITINPUT::DragRow(int from, int to) {
 }
 
 bool SCRUNITINPUT::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_) {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (event->type()) {
+    const QEvent::Type type = event->type();
+    if (watched == canvas_ &&
+        (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        switch (type) {
         case QEvent::MouseButtonPress: {
             const int row = RowAt(int(mouse->position().y()));
             dragRow_ = row;

@@ -28,7 +28,7 @@ void AddPieces() {
     for (int i = 0; i < count; ++i) {
         PieceRec& p = s.g_pieces[std::size_t(i)];
         p = PieceRec{};
-        char code[16];
+        char code[24];  // room for any int and the blanks
         std::snprintf(code, sizeof code, "P%04d     ", i + 1);
         std::memcpy(p.code, code, 10);
         p.kind = 1;
