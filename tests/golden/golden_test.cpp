@@ -250,22 +250,30 @@ TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimetablePageGolden, ::testing::ValuesIn(Cases("timetable_page")), CaseName);
 
-class PrintToolGolden : public ::testing::TestWithParam<std::string> {
+// The cases whose input starts with the demo school, its level and the view's screen: the view
+// loaded on a copy of the school, as kelmor-cli loads it.
+class LoadedViewGolden : public ::testing::TestWithParam<std::string> {
 protected:
     void TearDown() override { ResetAllState(); }
+
+    void LoadCaseView(const std::vector<std::string>& input) {
+        args_.folder = CopySample(dir_.path(), input[0]);
+        ASSERT_TRUE(cli::ParseEdition(input[1], args_.edition));
+        args_.screen = std::stoi(input[2]);
+        ASSERT_TRUE(cli::LoadView(args_));
+    }
+
     TempDir dir_;
+    cli::ViewArguments args_;  // folder: the copy of the school
 };
+
+class PrintToolGolden : public LoadedViewGolden {};
 
 TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "print_tool" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 5u);
-    const fs::path school = CopySample(dir_.path(), input[0]);
-    cli::ViewArguments args;
-    args.folder = school;
-    ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
-    args.screen = std::stoi(input[2]);
-    ASSERT_TRUE(cli::LoadView(args));
+    ASSERT_NO_FATAL_FAILURE(LoadCaseView(input));
     const int day = std::stoi(input[3]), period = std::stoi(input[4]);
     ASSERT_EQ(PlacePiece(nullptr, 1, day, period, 0, 0), 0);
     g_gridWork.g_printToolMode = 1;
@@ -273,8 +281,8 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
 
     DisplayLayoutRec layout;
     PrintFormatRec format;
-    LoadDisplayLayout(args.screen, layout, format);
-    const int kind = PrintToolKindOfScreenCode(args.screen);
+    LoadDisplayLayout(args_.screen, layout, format);
+    const int kind = PrintToolKindOfScreenCode(args_.screen);
     const int gridKind = PrintToolGridKind(kind);
     int entity = 0, firstDay = 0, firstPeriod = 0;
     ASSERT_TRUE(FindPieceFirstSlot(gridKind, 1, entity, firstDay, firstPeriod));
@@ -288,18 +296,18 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
         edit.SetBoundaryStyle(1001, 0, 0, 3, true);
         edit.Register();
     }
-    ASSERT_EQ(SavePldMainFile(school, "GOLDEN"), kPldWritten);
-    ASSERT_EQ(SavePldFile(school, "GOLDEN", kind), kPldWritten);
+    ASSERT_EQ(SavePldMainFile(args_.folder, "GOLDEN"), kPldWritten);
+    ASSERT_EQ(SavePldFile(args_.folder, "GOLDEN", kind), kPldWritten);
     EmptyPrintToolCells();
-    ClearPrintToolEdits(args.screen);
-    ASSERT_EQ(LoadPldFile(school, "GOLDEN", kind), kPldLoaded);
+    ClearPrintToolEdits(args_.screen);
+    ASSERT_EQ(LoadPldFile(args_.folder, "GOLDEN", kind), kPldLoaded);
 
     DeviceCaps caps;
     caps.horzRes = caps.physicalWidth = format.xln * 96 * 10 / 254;
     caps.vertRes = caps.physicalHeight = format.yln * 96 * 10 / 254;
     RecordingDrawContext page(caps);
-    DrawTemplatePage(layout, format, 0, 1, args.screen, page);
-    std::string cellFile = ReadBytes(school / ("GOLDEN.PL" + std::to_string(kind)));
+    DrawTemplatePage(layout, format, 0, 1, args_.screen, page);
+    std::string cellFile = ReadBytes(args_.folder / ("GOLDEN.PL" + std::to_string(kind)));
     cellFile.erase(std::remove(cellFile.begin(), cellFile.end(), '\r'), cellFile.end());
     std::string text = "== GOLDEN.PL" + std::to_string(kind) + " ==\n" + Utf8(cellFile) + "== page 1 ==\n";
     text += PlacedTexts(page.calls);
@@ -312,29 +320,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintToolGolden, ::testing::ValuesIn(Cases("prin
 // the orientation (ang) and the presses of the 項目の長さ up arrow given in the format dialog, whose
 // OK writes the view's template; expected: the values the template file holds afterwards and the
 // texts of the first page the view then prints, each at its place.
-class FormatChangeGolden : public ::testing::TestWithParam<std::string> {
-protected:
-    void TearDown() override { ResetAllState(); }
-    TempDir dir_;
-};
+class FormatChangeGolden : public LoadedViewGolden {};
 
 TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
     const fs::path caseFolder = kGolden / "format_change" / GetParam();
     const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
     ASSERT_EQ(input.size(), 6u);
-    const fs::path school = CopySample(dir_.path(), input[0]);
-    cli::ViewArguments args;
-    args.folder = school;
-    ASSERT_TRUE(cli::ParseEdition(input[1], args.edition));
-    args.screen = std::stoi(input[2]);
-    ASSERT_TRUE(cli::LoadView(args));
+    ASSERT_NO_FATAL_FAILURE(LoadCaseView(input));
     g_settings.g_updateSetting = 1;
     print_test::RecordingPrinter printer(300, 5);
     DisplayLayoutRec layout;
     PrintFormatRec format;
-    const std::string name = LoadDisplayLayout(args.screen, layout, format);
+    const std::string name = LoadDisplayLayout(args_.screen, layout, format);
     PrintFormatSetup setup;
-    setup.screen = args.screen;
+    setup.screen = args_.screen;
     setup.templateName = name;
     CPrintFormatModel dialog;
     ASSERT_TRUE(dialog.Open(setup, layout, format));
@@ -350,7 +349,7 @@ TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
     for (const LayoutField& field : LayoutFieldTable())
         text += std::string(field.key) + " " + std::to_string(field.value(written, writtenFormat)) + "\n";
     ViewPrintOptions options;
-    options.screen = args.screen;
+    options.screen = args_.screen;
     options.templateName = name;
     TimetablePrintRequest request;
     int pages = 0;
