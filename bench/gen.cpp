@@ -3,8 +3,9 @@
 //
 //   kelmor-bench-gen OUTDIR [NAME...]
 //
-// Without names every school of the benchmark is written (OUTDIR/NAME). Exit status: 0 every
-// school written and its planted timetable clean; 1 a school failed; 2 usage.
+// Without names every school of the creation benchmark is written (OUTDIR/NAME); the command-line
+// benchmark's 66-class school (large-66) only when named. Exit status: 0 every school written and
+// its planted timetable clean; 1 a school failed; 2 usage.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@ const char kUsage[] =
 int Usage() {
     std::fputs(kUsage, stderr);
     for (const bench::SchoolSpec& s : bench::BenchmarkSchools()) std::fprintf(stderr, "  %s\n", s.name.c_str());
+    for (const bench::SchoolSpec& s : bench::CommandLineSchools()) std::fprintf(stderr, "  %s (when named)\n", s.name.c_str());
     return 2;
 }
 

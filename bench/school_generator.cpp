@@ -457,9 +457,18 @@ const std::vector<SchoolSpec>& BenchmarkSchools() {
     return schools;
 }
 
+const std::vector<SchoolSpec>& CommandLineSchools() {
+    static const std::vector<SchoolSpec> schools = {
+        //  name          edition classes grades teachers rooms days periods morning fill unavail seed
+        {"large-66", 2, 66, 3, 176, 16, 6, 7, 4, 90, 0, 301},
+    };
+    return schools;
+}
+
 const SchoolSpec* FindBenchmarkSchool(const std::string& name) {
-    for (const SchoolSpec& spec : BenchmarkSchools())
-        if (spec.name == name) return &spec;
+    for (const auto* list : {&BenchmarkSchools(), &CommandLineSchools()})
+        for (const SchoolSpec& spec : *list)
+            if (spec.name == name) return &spec;
     return nullptr;
 }
 

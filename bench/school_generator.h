@@ -58,7 +58,9 @@ struct GeneratedSchool {
 
 // The benchmark's schools: three easy ones and three tight ones.
 const std::vector<SchoolSpec>& BenchmarkSchools();
-// The school of that name, or null.
+// Schools that only the command-line benchmark uses (scripts/bench-cli): the 66-class school.
+const std::vector<SchoolSpec>& CommandLineSchools();
+// The school of that name (of either list), or null.
 const SchoolSpec* FindBenchmarkSchool(const std::string& name);
 
 // Builds the school in memory and writes its data folder (made anew; a folder that holds files but

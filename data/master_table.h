@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/zeroed_table.h"
 
 // ---------------------------------------------------------------------------------------------
 // None codes: the kind letter followed by nine 9s stands in every reference that is not set.
@@ -34,13 +35,13 @@ inline constexpr char NONE_ENTRY_ABBREV[] = "     ";
 
 // Records that the table can hold: its capacity, never beyond its allocation.
 template <class Rec>
-int TableRoom(const std::vector<Rec>& rows, int capacity) {
+int TableRoom(const ZeroedVector<Rec>& rows, int capacity) {
     return std::max(0, std::min(capacity, int(rows.size())));
 }
 
 // The records in use: the count, never beyond the allocation.
 template <class Rec>
-int TableRows(const std::vector<Rec>& rows, int count) {
+int TableRows(const ZeroedVector<Rec>& rows, int count) {
     return std::max(0, std::min(count, int(rows.size())));
 }
 
@@ -64,7 +65,7 @@ inline bool IsElectiveGroupContRow(const char* code) { return IsContinuationRow(
 // A head and the continuation rows after it up to the next head form one block.
 // The 0-based index just past the block whose head is at index head.
 template <class Rec, class IsCont>
-int BlockEnd(const std::vector<Rec>& rows, int count, int head, IsCont isCont) {
+int BlockEnd(const ZeroedVector<Rec>& rows, int count, int head, IsCont isCont) {
     int end = head + 1;
     while (end < count && isCont(rows[std::size_t(end)].code)) ++end;
     return end;
@@ -72,7 +73,7 @@ int BlockEnd(const std::vector<Rec>& rows, int count, int head, IsCont isCont) {
 
 // The 0-based index of the n-th head (n from 1; continuation rows are not counted), or -1.
 template <class Rec, class IsCont>
-int NthHeadIndex(const std::vector<Rec>& rows, int count, int n, IsCont isCont) {
+int NthHeadIndex(const ZeroedVector<Rec>& rows, int count, int n, IsCont isCont) {
     if (n < 1) return -1;
     for (int i = 0; i < count; ++i) {
         if (isCont(rows[std::size_t(i)].code)) continue;
@@ -83,7 +84,7 @@ int NthHeadIndex(const std::vector<Rec>& rows, int count, int n, IsCont isCont) 
 
 // The 0-based indexes of the heads, in table order.
 template <class Rec, class IsCont>
-std::vector<int> HeadIndexes(const std::vector<Rec>& rows, int count, IsCont isCont) {
+std::vector<int> HeadIndexes(const ZeroedVector<Rec>& rows, int count, IsCont isCont) {
     std::vector<int> heads;
     for (int i = 0; i < count; ++i)
         if (!isCont(rows[std::size_t(i)].code)) heads.push_back(i);
@@ -92,14 +93,14 @@ std::vector<int> HeadIndexes(const std::vector<Rec>& rows, int count, IsCont isC
 
 // The 1-based row of the n-th head: -1 when n is outside 1 to count, 0 when there are fewer heads.
 template <class Rec, class IsCont>
-int NthHeadNumber(const std::vector<Rec>& rows, int count, int n, IsCont isCont) {
+int NthHeadNumber(const ZeroedVector<Rec>& rows, int count, int n, IsCont isCont) {
     if (n < 1 || n > count) return -1;
     return NthHeadIndex(rows, count, n, isCont) + 1;
 }
 
 // Moves the rows [from, fromEnd) in front of the row at index to (to < from), in place.
 template <class Rec>
-void MoveBlockBefore(std::vector<Rec>& rows, int to, int from, int fromEnd) {
+void MoveBlockBefore(ZeroedVector<Rec>& rows, int to, int from, int fromEnd) {
     std::rotate(rows.begin() + to, rows.begin() + from, rows.begin() + fromEnd);
 }
 
@@ -142,7 +143,7 @@ int ExchangeSort(int count, int order, Compare compare, Exchange exchange) {
 // row indexes of two heads, and a head out of order moves with its whole block in front of the
 // other head's block.
 template <class Rec, class IsCont, class Compare>
-int ExchangeSortBlocks(std::vector<Rec>& rows, int count, int order, IsCont isCont, Compare compareHeads) {
+int ExchangeSortBlocks(ZeroedVector<Rec>& rows, int count, int order, IsCont isCont, Compare compareHeads) {
     std::vector<int> heads;
     for (int i = 0; i < count; ++i)
         if (!isCont(rows[std::size_t(i)].code)) heads.push_back(i);

@@ -14,12 +14,14 @@ namespace {
 AllocationFaults g_allocationFaults;
 StateResetter resetter(ResetTableState);
 
-// Allocates one zero-filled block of n elements; on failure shows the table's message.
-template <class T>
-bool Allocate(int order, std::vector<T>& block, long long n, const char* caption) {
+// Allocates one zeroed block of n elements (the old block freed first); on failure shows the
+// table's message.
+template <class T, class Alloc>
+bool Allocate(int order, std::vector<T, Alloc>& block, long long n, const char* caption) {
     try {
+        block = std::vector<T, Alloc>();
         if (order == g_allocationFaults.failBlock) throw std::bad_alloc();
-        block.assign(std::size_t(std::max(0LL, n)), T{});
+        block = std::vector<T, Alloc>(std::size_t(std::max(0LL, n)));
         return true;
     } catch (const std::bad_alloc&) {
         block.clear();
@@ -324,19 +326,13 @@ int AllocateDataTables() {
     return 0;
 }
 
+// The counts of a freshly allocated store; its blocks are already zero.
 void InitTableIndexes() {
     auto& d = g_store;
     d.g_pieceCount = d.g_lessonCount = d.g_classCount = d.g_specialSubjectCount = 0;
     d.g_teacherCount = d.g_subjectNameCount = d.g_codeDictCount = d.g_roomCount = 0;
     d.g_gradeCount = d.g_dutyCount = d.g_meetingCount = d.g_interSubjectRuleCount = d.g_eventCount = 0;
-    auto clear = [](std::vector<int>& v) { std::fill(v.begin(), v.end(), 0); };
-    std::fill_n(d.g_classDayCounts.begin(), std::min<std::size_t>(d.g_classDayCounts.size(),
-                                                                  std::size_t(g_settings.g_classCapacity)), 0);
-    auto& g = g_grid;
-    for (auto* v : {&g.g_schoolSlotState, &g.g_classGrid, &g.g_classCellFlags, &g.g_classCellState,
-                    &g.g_classSlotAttributes, &g.g_teacherGrid, &g.g_teacherCellCount, &g.g_roomCellCount,
-                    &g.g_dutySlotState, &g.g_gradeSlotState, &d.g_printToolSlotCell, &d.g_printToolSlotLines})
-        clear(*v);
+    g_grid.g_slotGridsZero = true;
 }
 
 int InitDataTables() {

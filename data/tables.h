@@ -6,83 +6,84 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/zeroed_table.h"
 
 // Master tables: records, count and modified flag. Records are 1-based in the operations
 // (record n is element n - 1); every vector holds exactly the capacity.
 struct StoreState {
-    std::vector<PieceRec> g_pieces;
+    ZeroedVector<PieceRec> g_pieces;
     int g_pieceCount = 0;
     int g_piecesDirty = 0;
-    std::vector<LessonRec> g_lessons;
+    ZeroedVector<LessonRec> g_lessons;
     int g_lessonCount = 0;
     int g_lessonsDirty = 0;
-    std::vector<LessonRec> g_lessonsByTeacher;
-    std::vector<ClassRec> g_classes;
+    ZeroedVector<LessonRec> g_lessonsByTeacher;
+    ZeroedVector<ClassRec> g_classes;
     int g_classCount = 0;
     int g_classesDirty = 0;
-    std::vector<SpecialSubjectRec> g_specialSubjects;
+    ZeroedVector<SpecialSubjectRec> g_specialSubjects;
     int g_specialSubjectCount = 0;
     int g_specialSubjectsDirty = 0;
-    std::vector<CodeDictRec> g_codeDict;
+    ZeroedVector<CodeDictRec> g_codeDict;
     int g_codeDictCount = 0;
     int g_codeDictDirty = 0;
-    std::vector<TeacherRec> g_teachers;
+    ZeroedVector<TeacherRec> g_teachers;
     int g_teacherCount = 0;
     int g_teachersDirty = 0;
-    std::vector<SubjectNameRec> g_subjectNames;
+    ZeroedVector<SubjectNameRec> g_subjectNames;
     int g_subjectNameCount = 0;
     int g_subjectNamesDirty = 0;
-    std::vector<RoomRec> g_rooms;
+    ZeroedVector<RoomRec> g_rooms;
     int g_roomCount = 0;
     int g_roomsDirty = 0;
-    std::vector<CodeRec> g_grades;
+    ZeroedVector<CodeRec> g_grades;
     int g_gradeCount = 0;
     int g_gradesDirty = 0;
-    std::vector<CodeRec> g_subjectAreas;
+    ZeroedVector<CodeRec> g_subjectAreas;
     int g_subjectAreaCount = 0;
     int g_subjectAreasDirty = 0;
-    std::vector<CodeRec> g_duties;
+    ZeroedVector<CodeRec> g_duties;
     int g_dutyCount = 0;
     int g_dutiesDirty = 0;
-    std::vector<CodeRec> g_meetings;
+    ZeroedVector<CodeRec> g_meetings;
     int g_meetingCount = 0;
     int g_meetingsDirty = 0;
-    std::vector<InterSubjectRuleRec> g_interSubjectRules;
+    ZeroedVector<InterSubjectRuleRec> g_interSubjectRules;
     int g_interSubjectRuleCount = 0;
     int g_rulesDirty = 0;
-    std::vector<EventRec> g_events;
+    ZeroedVector<EventRec> g_events;
     int g_eventCount = 0;
     int g_eventsDirty = 0;
     // Senior-high level only.
-    std::vector<CourseRec> g_courses;
+    ZeroedVector<CourseRec> g_courses;
     int g_courseCount = 0;
     int g_coursesDirty = 0;
-    std::vector<StudentRec> g_students;
+    ZeroedVector<StudentRec> g_students;
     int g_studentCount = 0;
     int g_studentsDirty = 0;
-    std::vector<ElectiveGroupRec> g_electiveGroups;
+    ZeroedVector<ElectiveGroupRec> g_electiveGroups;
     int g_electiveGroupCount = 0;
     int g_electiveGroupsDirty = 0;
-    std::vector<ElectiveClassRec> g_electiveClasses;
+    ZeroedVector<ElectiveClassRec> g_electiveClasses;
     int g_electiveClassCount = 0;
     int g_electiveClassesDirty = 0;
 
     int g_slotAttributesDirty = 0;
 
     // Per class, one count per day of the cycle (entry 0 unused), filled by the piece check.
-    std::vector<int> g_classDayCounts;
+    ZeroedVector<int> g_classDayCounts;
     // Fifteen shared int arrays: row marks of list tables, selections and orders of dialogs.
     std::array<std::vector<int>, 15> g_workAreas;
-    std::vector<int> g_cellMarks;
+    ZeroedVector<int> g_cellMarks;
     // Exam timetable: per class EXAM_MAX_SLOTS cells (class x 50 + slot), a 1-based subject-name
     // index and a 1-based teacher index, 0 for none.
-    std::vector<int> g_examSubjects;
-    std::vector<int> g_examSupervisors;
-    std::vector<int> g_printToolSlotCell;
-    std::vector<int> g_printToolSlotLines;
-    std::vector<char> g_printToolCells;
-    std::vector<char> g_printToolText;
-    std::vector<int> g_hourCountTable;
+    ZeroedVector<int> g_examSubjects;
+    ZeroedVector<int> g_examSupervisors;
+    ZeroedVector<int> g_printToolSlotCell;
+    ZeroedVector<int> g_printToolSlotLines;
+    ZeroedVector<char> g_printToolCells;
+    ZeroedVector<char> g_printToolText;
+    ZeroedVector<int> g_hourCountTable;
     std::array<char, 48> g_termDates{};
     bool allocated = false;
 };
@@ -93,31 +94,34 @@ inline constexpr int EXAM_MAX_SLOTS = 50;
 // Class, teacher, room and slot grids: one int per cell, indexed by SlotIndex (1-based; element 0
 // is not a cell), and the piece order and the units still to place.
 struct GridState {
-    std::vector<int> g_pieceOrder;
-    std::vector<std::array<int, 2>> g_pieceRemaining;  // per piece: units left in week 1 and week 2
-    std::vector<int> g_classGrid;
-    std::vector<int> g_classGridCompare;
-    std::vector<int> g_classCellFlags;
-    std::vector<int> g_classCellState;
-    std::vector<int> g_teacherGrid;
-    std::vector<int> g_teacherGridCompare;
-    std::vector<int> g_teacherCellCount;
-    std::vector<int> g_teacherCellState;
-    std::vector<int> g_roomGrid;
-    std::vector<int> g_roomGridCompare;
-    std::vector<int> g_roomCellCount;
-    std::vector<int> g_roomCellState;
-    std::vector<int> g_schoolSlotState;
-    std::vector<int> g_gradeSlotState;
-    std::vector<int> g_dutySlotState;
-    std::vector<int> g_meetingSlotState;
+    ZeroedVector<int> g_pieceOrder;
+    ZeroedVector<std::array<int, 2>> g_pieceRemaining;  // per piece: units left in week 1 and week 2
+    ZeroedVector<int> g_classGrid;
+    ZeroedVector<int> g_classGridCompare;
+    ZeroedVector<int> g_classCellFlags;
+    ZeroedVector<int> g_classCellState;
+    ZeroedVector<int> g_teacherGrid;
+    ZeroedVector<int> g_teacherGridCompare;
+    ZeroedVector<int> g_teacherCellCount;
+    ZeroedVector<int> g_teacherCellState;
+    ZeroedVector<int> g_roomGrid;
+    ZeroedVector<int> g_roomGridCompare;
+    ZeroedVector<int> g_roomCellCount;
+    ZeroedVector<int> g_roomCellState;
+    ZeroedVector<int> g_schoolSlotState;
+    ZeroedVector<int> g_gradeSlotState;
+    ZeroedVector<int> g_dutySlotState;
+    ZeroedVector<int> g_meetingSlotState;
     // The slot attributes of each class, teacher and room as the slot-attribute file holds them and
     // the basic-data screens edit them. The cell states above are derived from these and the wider
     // entities' slot grids by the rebuild, which merges school, duty, homeroom and meeting codes in;
     // kept apart so that the merged codes never reach the saved file.
-    std::vector<int> g_classSlotAttributes;
-    std::vector<int> g_teacherSlotAttributes;
-    std::vector<int> g_roomSlotAttributes;
+    ZeroedVector<int> g_classSlotAttributes;
+    ZeroedVector<int> g_teacherSlotAttributes;
+    ZeroedVector<int> g_roomSlotAttributes;
+    // True from the allocation until the slot attributes are first read: the slot grids are still
+    // all zero and need no clearing.
+    bool g_slotGridsZero = false;
 };
 
 // Texts that never change, filled once at start (Shift-JIS bytes, fixed widths, blank-padded).

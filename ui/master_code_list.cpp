@@ -31,7 +31,7 @@ bool IsLessonHead(const LessonRec& rec) { return std::memcmp(rec.code, CONT_MARK
 bool IsStudentHeadRow(const StudentRec& rec) { return std::memcmp(rec.code, CONT_MARK_STUDENT, 5) != 0; }
 
 template <class Rec>
-int Count(const std::vector<Rec>& table, int count) {
+int Count(const ZeroedVector<Rec>& table, int count) {
     return std::clamp(count, 0, int(table.size()));
 }
 

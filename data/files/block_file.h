@@ -9,6 +9,7 @@
 
 #include "data/files/data_file.h"
 #include "data/state.h"
+#include "data/zeroed_table.h"
 
 // A row's code holds the kind letter and "C" (the leading bytes of its marker word).
 inline bool IsBlockRowCode(const char* code, char kind) { return code[0] == kind && code[1] == 'C'; }
@@ -19,13 +20,13 @@ inline bool IsBlockHeadCode(const char* code, char kind) { return code[0] == kin
 // junior-high level they are never allocated and their loaders and savers leave them (and the
 // disk) alone.
 template <class Rec>
-bool IsSeniorTableAllocated(const std::vector<Rec>& table) {
+bool IsSeniorTableAllocated(const ZeroedVector<Rec>& table) {
     return g_settings.g_edition == EDITION_SENIOR_HIGH && !table.empty();
 }
 
 // Records that fit: the capacity, never beyond the table's allocation.
 template <class Rec>
-int UsableTableCapacity(int capacity, const std::vector<Rec>& table) {
+int UsableTableCapacity(int capacity, const ZeroedVector<Rec>& table) {
     return std::max(0, std::min(capacity, int(table.size())));
 }
 
@@ -45,7 +46,7 @@ int UsableTableCapacity(int capacity, const std::vector<Rec>& table) {
 // memory.
 template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
 [[nodiscard]] int LoadBlockFile(const fs::path& folder, const std::string& baseName, const std::string& caption,
-                  std::vector<Rec>& rows, int capacity, int& count, IsHead isHead, IsRow isRow, Parse parse,
+                  ZeroedVector<Rec>& rows, int capacity, int& count, IsHead isHead, IsRow isRow, Parse parse,
                   IsPassedOver isPassedOver) {
     count = 0;
     bool passingOver = false;  // the rows after a head that holds no record
@@ -105,7 +106,7 @@ inline bool NoHeadPassedOver(const char*, int) { return false; }
 // The continuation rows that follow the head at index i, up to the next head of the kind; records
 // of no kind in between are not written and so are not counted.
 template <class Rec>
-int RowsOfBlock(const std::vector<Rec>& rows, int count, int i, char kind) {
+int RowsOfBlock(const ZeroedVector<Rec>& rows, int count, int i, char kind) {
     int n = 0;
     for (int j = i + 1; j < count && !IsBlockHeadCode(rows[std::size_t(j)].code, kind); ++j)
         if (IsBlockRowCode(rows[std::size_t(j)].code, kind)) ++n;
@@ -117,7 +118,7 @@ int RowsOfBlock(const std::vector<Rec>& rows, int count, int i, char kind) {
 // back to its head. format(record, line) composes a line and returns its length, or -1 when a
 // field cannot be written (the save then fails with 2 and the file stays as it was).
 template <class Rec, class Format>
-[[nodiscard]] int SaveBlockFile(const fs::path& folder, const std::string& baseName, const std::vector<Rec>& rows,
+[[nodiscard]] int SaveBlockFile(const fs::path& folder, const std::string& baseName, const ZeroedVector<Rec>& rows,
                   int count, int& modifiedFlag, char kind, Format format) {
     const int n = std::min(count, int(rows.size()));
     return SaveDataFileWith(folder, baseName, modifiedFlag, [&](TextFileWriter& out) {

@@ -15,7 +15,7 @@
 
 namespace {
 struct CodeList {
-    std::vector<CodeRec>* records;
+    ZeroedVector<CodeRec>* records;
     int* count;
     int* dirty;
     int capacity;

@@ -142,6 +142,10 @@ int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool
 
 void ClearStateGrids() {
     auto& g = g_grid;
+    if (g.g_slotGridsZero) {
+        g.g_slotGridsZero = false;
+        return;
+    }
     for (auto* v : {&g.g_teacherCellState, &g.g_classCellState, &g.g_roomCellState, &g.g_teacherSlotAttributes,
                     &g.g_classSlotAttributes, &g.g_roomSlotAttributes, &g.g_gradeSlotState, &g.g_dutySlotState,
                     &g.g_meetingSlotState, &g.g_schoolSlotState})
@@ -164,7 +168,7 @@ std::string EntityLine(const char* code10, int width) {
 }
 
 template <typename Rec>
-bool WriteBlocks(TextFileWriter& out, GridFamily family, const std::vector<Rec>& table, int count, int week,
+bool WriteBlocks(TextFileWriter& out, GridFamily family, const ZeroedVector<Rec>& table, int count, int week,
                  int width) {
     for (int i = 1; i <= count && std::size_t(i) <= table.size(); ++i) {
         if (!out.WriteLine(EntityLine(table[std::size_t(i - 1)].code, width))) return false;

@@ -222,6 +222,7 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
     const bool endsCut = EndsInACutLine(file);
+    const ScopedCodeIndex pieceCodes = IndexPieceCodes();
     int lineNumber = firstLine;
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
         const bool cut = endsCut && std::feof(file);

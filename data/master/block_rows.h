@@ -11,10 +11,11 @@
 #include "data/code_lookup.h"
 #include "data/master_table.h"
 #include "data/records.h"
+#include "data/zeroed_table.h"
 
 // Removes rows [first, first + n); the rows after them move up and the freed records are cleared.
 template <class Rec>
-void EraseRows(std::vector<Rec>& rows, int& count, int first, int n) {
+void EraseRows(ZeroedVector<Rec>& rows, int& count, int first, int n) {
     auto begin = rows.begin() + first;
     auto end = rows.begin() + count;
     std::move(begin + n, end, begin);
@@ -25,7 +26,7 @@ void EraseRows(std::vector<Rec>& rows, int& count, int first, int n) {
 // Puts rec at index at (0 to count); the rows from there move down by one. The caller has made
 // sure that one more row fits.
 template <class Rec>
-void InsertRow(std::vector<Rec>& rows, int& count, int at, const Rec& rec) {
+void InsertRow(ZeroedVector<Rec>& rows, int& count, int at, const Rec& rec) {
     auto pos = rows.begin() + at;
     std::move_backward(pos, rows.begin() + count, rows.begin() + count + 1);
     *pos = rec;
@@ -35,7 +36,7 @@ void InsertRow(std::vector<Rec>& rows, int& count, int at, const Rec& rec) {
 // Exchanges the blocks [a, aEnd) and [b, bEnd) (a < aEnd <= b < bEnd); the rows between them
 // shift by the difference of the two sizes.
 template <class Rec>
-void SwapBlocks(std::vector<Rec>& rows, int a, int aEnd, int b, int bEnd) {
+void SwapBlocks(ZeroedVector<Rec>& rows, int a, int aEnd, int b, int bEnd) {
     auto first = rows.begin() + a;
     std::reverse(first, rows.begin() + bEnd);
     const int sizeB = bEnd - b, middle = b - aEnd, sizeA = aEnd - a;
@@ -53,7 +54,7 @@ inline bool SameCodeField(const char* a, const char* b) { return std::memcmp(a, 
 // above 0). A head out of order moves with its whole block in front of the other head's block.
 // Only the first count rows take part. Order 0 ascending, 1 descending, another order nothing; 0.
 template <class Rec, class IsCont, class KeyOf, class Compare>
-int SortHeadBlocks(std::vector<Rec>& rows, int count, int order, IsCont isCont, KeyOf keyOf, Compare compare) {
+int SortHeadBlocks(ZeroedVector<Rec>& rows, int count, int order, IsCont isCont, KeyOf keyOf, Compare compare) {
     std::vector<int> heads;
     for (int i = 0; i < count; ++i)
         if (!isCont(rows[std::size_t(i)].code)) heads.push_back(i);

@@ -15,7 +15,7 @@ namespace {
 constexpr int kNameBytes = 10;
 constexpr int kAbbrevBytes = 5;
 
-std::vector<CodeDictRec>& Dict() { return g_store.g_codeDict; }
+ZeroedVector<CodeDictRec>& Dict() { return g_store.g_codeDict; }
 
 // Entries in use, never more than the allocated table holds.
 int EntryCount() {

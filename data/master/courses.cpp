@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<CourseRec>& Rows() { return g_store.g_courses; }
+ZeroedVector<CourseRec>& Rows() { return g_store.g_courses; }
 CourseRec& Row(int i) { return g_store.g_courses[std::size_t(i)]; }  // 0-based
 int RowCount() { return TableRows(g_store.g_courses, g_store.g_courseCount); }
 int Room() { return TableRoom(g_store.g_courses, g_settings.g_courseCapacity); }

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::vector<ElectiveGroupRec>& Rows() { return g_store.g_electiveGroups; }
+ZeroedVector<ElectiveGroupRec>& Rows() { return g_store.g_electiveGroups; }
 ElectiveGroupRec& Row(int i) { return g_store.g_electiveGroups[std::size_t(i)]; }  // 0-based
 int RowCount() { return TableRows(g_store.g_electiveGroups, g_store.g_electiveGroupCount); }
 int Room() { return TableRoom(g_store.g_electiveGroups, g_settings.g_electiveGroupCapacity); }

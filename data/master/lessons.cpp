@@ -20,7 +20,7 @@
 
 namespace {
 
-std::vector<LessonRec>& Rows() { return g_store.g_lessons; }
+ZeroedVector<LessonRec>& Rows() { return g_store.g_lessons; }
 LessonRec& Row(int i) { return g_store.g_lessons[std::size_t(i)]; }  // 0-based
 
 // Rows in use, never beyond the allocation.
@@ -156,7 +156,15 @@ int DeleteLesson(int i) {
     return removed;
 }
 
-int FindLesson(const char* code) { return FindRowByCode(Rows(), RowCount(), code); }
+namespace {
+const CodeIndex* g_lessonCodeIndex = nullptr;
+}
+
+int FindLesson(const char* code) {
+    return g_lessonCodeIndex ? g_lessonCodeIndex->Find(code) : FindRowByCode(Rows(), RowCount(), code);
+}
+
+ScopedCodeIndex IndexLessonCodes() { return ScopedCodeIndex(g_lessonCodeIndex, Rows(), RowCount()); }
 
 int FindLessonByCode(const char* code, LessonRec& record) {
     const int row = FindLesson(code);

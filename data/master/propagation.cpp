@@ -40,13 +40,13 @@ void ClearTrackedCodes() {
 bool InAList(const char* code) { return IsUntrackedCode(code) == 0; }
 
 template <class Rec>
-int Rows(const std::vector<Rec>& table, int count) {
+int Rows(const ZeroedVector<Rec>& table, int count) {
     return std::clamp(count, 0, int(table.size()));
 }
 
 // Deletes, from the last record to the first, every record whose code is recorded.
 template <class Rec>
-void DeleteRecordedRecords(const std::vector<Rec>& table, const int& count, int (*deleteRecord)(int)) {
+void DeleteRecordedRecords(const ZeroedVector<Rec>& table, const int& count, int (*deleteRecord)(int)) {
     for (int i = Rows(table, count); i >= 1; --i)
         if (InAList(table[std::size_t(i - 1)].code)) deleteRecord(i);
 }
@@ -63,7 +63,7 @@ constexpr int kRecordsChanged = 3;
 template <class Rec>
 struct RecordedCodeTable {
     char kind;                   // the kind letter of its codes
-    std::vector<Rec>& records;
+    ZeroedVector<Rec>& records;
     int& count;
     int& modified;
     int (*deleteRecord)(int);    // deletes record i (1-based)

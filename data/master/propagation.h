@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/zeroed_table.h"
 
 // Screen codes that the rules below name.
 inline constexpr int SCREEN_SUBJECT_NAMES = 101;
@@ -53,7 +54,7 @@ public:
     // Copies capacity records of the table (records the table does not hold are zero) with the
     // count and flag into a slot; 1, or 0 for a slot outside 0 to 10 or when the allocation fails.
     template <class Rec>
-    int CopyTableToSnapshot(int slot, const std::vector<Rec>& table, int count, int modified, int capacity);
+    int CopyTableToSnapshot(int slot, const ZeroedVector<Rec>& table, int count, int modified, int capacity);
     // The copy of slot i with its count and flag; null (count and flag 0) for an empty slot or an i
     // outside 0 to 10.
     const void* GetSlot(int i, int& count, int& modified) const;
@@ -73,7 +74,7 @@ private:
 };
 
 template <class Rec>
-int CTableSnapshot::CopyTableToSnapshot(int slot, const std::vector<Rec>& table, int count, int modified,
+int CTableSnapshot::CopyTableToSnapshot(int slot, const ZeroedVector<Rec>& table, int count, int modified,
                                         int capacity) {
     if (slot < 0 || slot >= kSlotCount) return 0;
     FreeSlot(slot);

@@ -25,7 +25,7 @@
 // Removes record i of count records (the caller has checked i): the later records and their rows
 // move up by one, the freed record and the last row are cleared.
 template <class Rec>
-void EraseOwnedRecord(std::vector<Rec>& table, int& count, GridFamily family, int i) {
+void EraseOwnedRecord(ZeroedVector<Rec>& table, int& count, GridFamily family, int i) {
     RemoveGridRow(family, i, count);
     EraseEventTarget(family, i, count);
     EraseRows(table, count, i - 1, 1);
@@ -33,7 +33,7 @@ void EraseOwnedRecord(std::vector<Rec>& table, int& count, GridFamily family, in
 
 // Exchanges records a and b (0-based) of count records with their rows; -1 out of range.
 template <class Rec>
-int SwapOwnedRecords(std::vector<Rec>& table, int count, GridFamily family, int a, int b) {
+int SwapOwnedRecords(ZeroedVector<Rec>& table, int count, GridFamily family, int a, int b) {
     if (a < 0 || a >= count || b < 0 || b >= count) return -1;
     std::swap(table[std::size_t(a)], table[std::size_t(b)]);
     SwapGridRows(family, a + 1, b + 1);
@@ -44,7 +44,7 @@ int SwapOwnedRecords(std::vector<Rec>& table, int count, GridFamily family, int 
 // Takes record a out and puts it in front of the record that stood at position b (b up to the
 // count + 1: to the end), with its rows; b = a or a + 1 changes nothing. 0, -1 out of range.
 template <class Rec>
-[[nodiscard]] int MoveOwnedRecord(std::vector<Rec>& table, int count, GridFamily family, int a, int b) {
+[[nodiscard]] int MoveOwnedRecord(ZeroedVector<Rec>& table, int count, GridFamily family, int a, int b) {
     if (a < 1 || a > count || b < 1 || b > count + 1) return -1;
     if (b == a || b == a + 1) return 0;
     auto at = [&](int n) { return table.begin() + (n - 1); };

@@ -12,7 +12,7 @@
 
 namespace {
 
-std::vector<SpecialSubjectRec>& Rows() { return g_store.g_specialSubjects; }
+ZeroedVector<SpecialSubjectRec>& Rows() { return g_store.g_specialSubjects; }
 SpecialSubjectRec& Row(int i) { return g_store.g_specialSubjects[std::size_t(i)]; }  // 0-based
 int RowCount() { return TableRows(g_store.g_specialSubjects, g_store.g_specialSubjectCount); }
 
@@ -107,7 +107,15 @@ int AddSpecialSubject(const SpecialSubjectRec& record) {
     return SetSpecialSubject(count + 1, record);
 }
 
-int FindSpecialSubject(const char* code) { return FindRowByCode(Rows(), RowCount(), code); }
+namespace {
+const CodeIndex* g_specialSubjectCodeIndex = nullptr;
+}
+
+int FindSpecialSubject(const char* code) {
+    return g_specialSubjectCodeIndex ? g_specialSubjectCodeIndex->Find(code) : FindRowByCode(Rows(), RowCount(), code);
+}
+
+ScopedCodeIndex IndexSpecialSubjectCodes() { return ScopedCodeIndex(g_specialSubjectCodeIndex, Rows(), RowCount()); }
 
 int FindSpecialSubjectByCode(const char* code, SpecialSubjectRec& record) {
     const int row = FindSpecialSubject(code);

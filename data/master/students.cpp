@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<StudentRec>& Rows() { return g_store.g_students; }
+ZeroedVector<StudentRec>& Rows() { return g_store.g_students; }
 StudentRec& Row(int i) { return g_store.g_students[std::size_t(i)]; }  // 0-based
 int RowCount() { return TableRows(g_store.g_students, g_store.g_studentCount); }
 int Room() { return TableRoom(g_store.g_students, g_settings.g_studentCapacity); }

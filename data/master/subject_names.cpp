@@ -16,7 +16,7 @@
 
 namespace {
 
-std::vector<SubjectNameRec>& Records() { return g_store.g_subjectNames; }
+ZeroedVector<SubjectNameRec>& Records() { return g_store.g_subjectNames; }
 SubjectNameRec& Record(int i) { return g_store.g_subjectNames[std::size_t(i)]; }  // 0-based
 int RecordCount() { return TableRows(g_store.g_subjectNames, g_store.g_subjectNameCount); }
 

@@ -117,7 +117,7 @@ void ReloadPeriodFiles() {
         // was not read whole keeps its file and its flag.
         std::string failed;
         for (int number : {7, 8})
-            if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed += "\n" + DataFileNameOf(number);
+            if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed.append("\n").append(DataFileNameOf(number));
         if (!failed.empty())
             ShowMessage("次のデータファイルに書き込めませんでした。" + failed, kPeriodLoadCaption,
                         MB_OK | MB_ICONWARNING | MB_TASKMODAL);

@@ -27,7 +27,7 @@ namespace {
 
 // Rows of a table that are both counted and allocated.
 template <class Rec>
-int Rows(const std::vector<Rec>& table, int count) {
+int Rows(const ZeroedVector<Rec>& table, int count) {
     return std::clamp(count, 0, static_cast<int>(table.size()));
 }
 
@@ -322,6 +322,9 @@ void SaveElectiveTables() {
 
 int LinkTableReferences() {
     BuildElectiveSpecialSubjects();
+    // Linking changes no code and no row order: every row's codes are resolved through indexes.
+    const ScopedCodeIndex lessonCodes = IndexLessonCodes();
+    const ScopedCodeIndex specialSubjectCodes = IndexSpecialSubjectCodes();
     int errors = LinkLessons();
     errors += LinkSpecialSubjects();
     errors += LinkPieces();

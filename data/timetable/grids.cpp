@@ -17,12 +17,12 @@ GridWorkState g_gridWork;
 namespace {
 StateResetter resetter([] { g_gridWork = GridWorkState{}; });
 
-int Read(const std::vector<int>& grid, int row, int day, int period) {
+int Read(const ZeroedVector<int>& grid, int row, int day, int period) {
     std::size_t i = GridCellIndex(grid, row, day, period);
     return i ? grid[i] : 0;
 }
 
-void Write(std::vector<int>& grid, int row, int day, int period, int value) {
+void Write(ZeroedVector<int>& grid, int row, int day, int period, int value) {
     if (std::size_t i = GridCellIndex(grid, row, day, period)) grid[i] = value;
 }
 
@@ -37,7 +37,7 @@ bool IsNoRoom(int room) { return std::memcmp(g_store.g_rooms[std::size_t(room - 
 bool IsUnset(const char* code) { return std::memcmp(code + 1, "9999", 4) == 0; }
 
 template <typename Rec>
-int FindCodeRow(const std::vector<Rec>& table, int count, const char* code10) {
+int FindCodeRow(const ZeroedVector<Rec>& table, int count, const char* code10) {
     return std::max(FindRowByCode(table, count, code10), 0);
 }
 
@@ -56,7 +56,7 @@ bool PieceHasRoom(int piece, int room) {
 }
 
 // The grids whose rows a family owns.
-std::vector<std::vector<int>*> FamilyGrids(GridFamily family) {
+std::vector<ZeroedVector<int>*> FamilyGrids(GridFamily family) {
     auto& g = g_grid;
     switch (family) {
     case GRID_TEACHER:
@@ -72,7 +72,7 @@ std::vector<std::vector<int>*> FamilyGrids(GridFamily family) {
 }
 
 // True when rows 1..lastRow lie whole inside every grid of the family.
-bool RowsFit(const std::vector<std::vector<int>*>& grids, int lastRow) {
+bool RowsFit(const std::vector<ZeroedVector<int>*>& grids, int lastRow) {
     if (grids.empty() || lastRow < 1) return false;
     long long end = static_cast<long long>(lastRow) * GridRowCells();  // last element of the row
     for (const auto* v : grids)
@@ -80,12 +80,12 @@ bool RowsFit(const std::vector<std::vector<int>*>& grids, int lastRow) {
     return true;
 }
 
-std::vector<int>::iterator RowBegin(std::vector<int>& grid, int row) {
+ZeroedVector<int>::iterator RowBegin(ZeroedVector<int>& grid, int row) {
     return grid.begin() + (static_cast<long long>(row - 1) * GridRowCells() + 1);
 }
 }  // namespace
 
-std::size_t GridCellIndex(const std::vector<int>& grid, int row, int day, int period) {
+std::size_t GridCellIndex(const ZeroedVector<int>& grid, int row, int day, int period) {
     const auto& s = g_settings;
     if (row < 1 || day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return 0;
     long long i = ((static_cast<long long>(row) - 1) * s.g_cycleDays + day - 1) * s.g_periodsPerDay + period;
@@ -319,7 +319,7 @@ int SetMeetingSlotState(int meeting, int day, int period, int value) {
 namespace {
 // The grid that holds a family's slot attributes: the stored attributes of teachers, classes and
 // rooms, the slot grid itself for the others.
-std::vector<int>* FamilyAttributeGrid(GridFamily family) {
+ZeroedVector<int>* FamilyAttributeGrid(GridFamily family) {
     auto& g = g_grid;
     switch (family) {
     case GRID_TEACHER: return &g.g_teacherSlotAttributes;
@@ -335,12 +335,12 @@ std::vector<int>* FamilyAttributeGrid(GridFamily family) {
 }  // namespace
 
 int GetFamilySlotState(GridFamily family, int row, int day, int period) {
-    const std::vector<int>* grid = FamilyAttributeGrid(family);
+    const ZeroedVector<int>* grid = FamilyAttributeGrid(family);
     return grid ? Read(*grid, row, day, period) : 0;
 }
 
 int SetFamilySlotState(GridFamily family, int row, int day, int period, int state) {
-    std::vector<int>* grid = FamilyAttributeGrid(family);
+    ZeroedVector<int>* grid = FamilyAttributeGrid(family);
     std::size_t cell = grid ? GridCellIndex(*grid, row, day, period) : 0;
     if (!cell) return -1;
     (*grid)[cell] = state;

@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <vector>
 
+#include "data/zeroed_table.h"
+
 // Cell states (CellState). A state below CELL_BLOCKING_LIMIT blocks placement. A slot code of a
 // family comes in three levels: the family's value set by the entity's own grid (class, teacher or
 // room), one less set by the grade or school-duty grid, two less set by the school-wide grid.
@@ -65,7 +67,7 @@ int SlotIndex(int row, int day, int period);
 // The element of a cell in one of the grids of g_grid: SlotIndex, or 0 when the cell lies outside
 // the grid or outside its row (a day beyond the cycle, a period beyond the day), so that nothing is
 // read or written past a row.
-std::size_t GridCellIndex(const std::vector<int>& grid, int row, int day, int period);
+std::size_t GridCellIndex(const ZeroedVector<int>& grid, int row, int day, int period);
 // First and last day of week 0 or 1: in the variable mode week 0 is days 1..g_week1Days and week
 // 1 the five days after it; otherwise (and for any other week) days 1..g_cycleDays.
 void WeekDayRange(int week, int& firstDay, int& lastDay);

@@ -8,6 +8,7 @@
 #include "data/master_table.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/exchange_order.h"
 
 PieceOrderState g_pieceState;
 
@@ -181,10 +182,17 @@ int DeletePiece(int n) {
     return 0;
 }
 
+namespace {
+const CodeIndex* g_pieceCodeIndex = nullptr;
+}
+
 int FindPieceByCode(const char* code) {
-    int row = FindRowByCode(g_store.g_pieces, g_store.g_pieceCount, code);
+    const int row = g_pieceCodeIndex ? g_pieceCodeIndex->Find(code)
+                                     : FindRowByCode(g_store.g_pieces, g_store.g_pieceCount, code);
     return row < 0 ? 0 : row;
 }
+
+ScopedCodeIndex IndexPieceCodes() { return ScopedCodeIndex(g_pieceCodeIndex, g_store.g_pieces, g_store.g_pieceCount); }
 
 int GetPieceUnits(const PieceRec& rec, int& block, int& units1, int& units2) {
     block = units1 = units2 = 0;
@@ -318,14 +326,9 @@ int BuildPieceOrder() {
         }
     }
     // An exchange sort, descending: equal keys are never exchanged.
-    for (int p = 0; p + 1 < count; ++p) {
-        for (int q = p + 1; q < count; ++q) {
-            if (key[std::size_t(p)] < key[std::size_t(q)]) {
-                std::swap(key[std::size_t(p)], key[std::size_t(q)]);
-                std::swap(g.g_pieceOrder[std::size_t(p)], g.g_pieceOrder[std::size_t(q)]);
-            }
-        }
-    }
+    std::vector<int> order(g.g_pieceOrder.begin(), g.g_pieceOrder.begin() + std::max(count, 0));
+    ExchangeSortDescending(key, order);
+    std::copy(order.begin(), order.end(), g.g_pieceOrder.begin());
     int ordered = 0;
     for (int j = 1; j <= count; ++j) {
         Piece(g.g_pieceOrder[std::size_t(j - 1)]).orderPosition = j;

@@ -11,6 +11,7 @@
 // member order.
 #include <array>
 
+#include "data/code_lookup.h"
 #include "data/records.h"
 
 // Kinds 1 to 8 are computed from the block length, the teacher/room rows and the classes of a
@@ -74,6 +75,8 @@ int SubtractLessonHours(int r);
 [[nodiscard]] int DeletePiece(int n);
 // 1-based row of the first row whose 10-byte piece code equals code; 0 when none.
 int FindPieceByCode(const char* code);
+// FindPieceByCode answers from an index while the returned scope lives (the pieces unchanged meanwhile).
+[[nodiscard]] ScopedCodeIndex IndexPieceCodes();
 
 // The kind 1 to 8 from the block length, the row's staff-row count and share count.
 int ComputePieceKind(const PieceRec& rec);

@@ -101,7 +101,7 @@ int DictionaryChoice(const std::vector<std::string>& codes, const char* noneEntr
 }
 
 template <class Rec>
-std::vector<std::string> CodesOfTable(const std::vector<Rec>& table, int count) {
+std::vector<std::string> CodesOfTable(const ZeroedVector<Rec>& table, int count) {
     std::vector<std::string> codes;
     for (int i = 0; i < count; ++i) codes.push_back(Code10(table[std::size_t(i)].code));
     return codes;

@@ -247,7 +247,7 @@ void MarkReordered(int screen) {
 
 // Ordinal (0-based) of the head at table row `row` among the heads.
 template <class Rec, class IsCont>
-int HeadOrdinal(const std::vector<Rec>& rows, int row, IsCont isCont) {
+int HeadOrdinal(const ZeroedVector<Rec>& rows, int row, IsCont isCont) {
     int n = 0;
     for (int i = 0; i < row; ++i)
         if (!isCont(rows[std::size_t(i)].code)) ++n;
@@ -286,7 +286,7 @@ int SwapAdjacent(int screen, int a) {
 
 // Courses and students move by exchanging a head's block with the next head's block.
 template <class Rec, class IsCont, class SwapNext>
-int MoveHeadBlock(const std::vector<Rec>& rows, int count, int record, bool up, IsCont isCont, SwapNext swapNext) {
+int MoveHeadBlock(const ZeroedVector<Rec>& rows, int count, int record, bool up, IsCont isCont, SwapNext swapNext) {
     if (record < 0 || record >= count || isCont(rows[std::size_t(record)].code)) return -1;
     const int n = HeadOrdinal(rows, record, isCont);
     const int first = up ? n - 1 : n;

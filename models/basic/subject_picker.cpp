@@ -21,7 +21,7 @@ constexpr int kOfferedWithoutSaturday = 8;
 
 // Whether one of the `members` rows after head row h (1-based) names the lesson code.
 template <class Rec>
-bool IsMemberOf(const std::vector<Rec>& rows, int count, int h, int members, const char* lessonCode) {
+bool IsMemberOf(const ZeroedVector<Rec>& rows, int count, int h, int members, const char* lessonCode) {
     for (int r = h; r < count && r < h + members; ++r)
         if (std::memcmp(rows[std::size_t(r)].lessonCode, lessonCode, CODE_LEN) == 0) return true;
     return false;

@@ -44,7 +44,7 @@ struct KeptState {
     TimetableFileState files;
     ChangeFlagState flags;
     int modified = 0;
-    std::vector<int> order;
+    ZeroedVector<int> order;
     int orderedCount = 0;
     std::vector<int> orderPositions;
 

@@ -113,7 +113,7 @@ std::string KindName(int piece) {
 }
 
 // Pieces placed at the slot whose staff rows name the entity, found through a class grid.
-std::vector<int> CollectSlotPieces(const std::vector<int>& classGrid, int type, int entity, int day, int period) {
+std::vector<int> CollectSlotPieces(const ZeroedVector<int>& classGrid, int type, int entity, int day, int period) {
     std::vector<int> pieces;
     for (int c = 1; c <= g_store.g_classCount && int(pieces.size()) < kSlotPieceListSize; ++c) {
         const int index = SlotIndex(c, day, period);

@@ -39,7 +39,7 @@ int ClassCount() { return std::min(g_store.g_classCount, int(g_store.g_classes.s
 
 // The code of a table's row i (1-based index, 0 none) or 10 blanks.
 template <class Rec>
-void AppendCode(std::string& line, const std::vector<Rec>& table, int count, int index) {
+void AppendCode(std::string& line, const ZeroedVector<Rec>& table, int count, int index) {
     if (index >= 1 && index <= std::min(count, int(table.size()))) line.append(table[std::size_t(index - 1)].code, CODE_LEN);
     else line.append(std::size_t(kFieldBytes), ' ');
 }
@@ -116,7 +116,7 @@ int OpenExamFile(const fs::path& path, ExamFileLines& lines) {
 }
 
 template <class Rec>
-int FindIndexOfCode(const std::vector<Rec>& table, int count, const char* code) {
+int FindIndexOfCode(const ZeroedVector<Rec>& table, int count, const char* code) {
     const int n = std::min(count, int(table.size()));
     for (int i = 0; i < n; ++i)
         if (std::memcmp(table[std::size_t(i)].code, code, CODE_LEN) == 0) return i;

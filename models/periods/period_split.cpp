@@ -25,7 +25,7 @@ const char* const kSplitCopiedFiles[] = {"klmbas00.dat", "klmcodb0.dat", "klmmee
 // The loaded subject-name table set aside for the life of the object, another in its place.
 class SubjectTableSwap {
 public:
-    explicit SubjectTableSwap(std::vector<SubjectNameRec> table) {
+    explicit SubjectTableSwap(ZeroedVector<SubjectNameRec> table) {
         auto& s = g_store;
         keptTable_ = std::move(s.g_subjectNames);
         keptCount_ = s.g_subjectNameCount;
@@ -43,7 +43,7 @@ public:
     SubjectTableSwap& operator=(const SubjectTableSwap&) = delete;
 
 private:
-    std::vector<SubjectNameRec> keptTable_;
+    ZeroedVector<SubjectNameRec> keptTable_;
     int keptCount_ = 0, keptDirty_ = 0;
 };
 
@@ -114,7 +114,7 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
         if (!SameFile(source)) continue;  // a file the data set does not have
         if (!ReadWholeFile(source, bytes) || !written.Write(ResolveExistingPath(folder, name), bytes)) return fail();
     }
-    std::vector<SubjectNameRec> table;
+    ZeroedVector<SubjectNameRec> table;
     for (std::size_t s = 0; s < model.subjects.size(); ++s) {
         SubjectNameRec record = model.subjects[s].record;
         record.units = s < model.rows[row].units.size() ? model.rows[row].units[s] : 0;
@@ -137,7 +137,7 @@ void LoadSplitSubjects(SplitModel& model, const fs::path& folder) {
     const int codes = LoadSubjectNameList(folder, kSubjectNameFileBase);
     if (codes > 0) {
         // A table of the file's size (and the placeholder) in place of the loaded one.
-        SubjectTableSwap swap(std::vector<SubjectNameRec>(std::size_t(codes) + 1, SubjectNameRec{}));
+        SubjectTableSwap swap(ZeroedVector<SubjectNameRec>(std::size_t(codes) + 1));
         const int capacity = std::exchange(g_settings.g_subjectNameCapacity, codes + 1);
         static_cast<void>(LoadSubjectNames(folder, kSubjectNameFileBase));
         g_settings.g_subjectNameCapacity = capacity;

@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "data/records.h"
+#include "data/zeroed_table.h"
 
 namespace plan_tables {
 
 // The rows of a table that hold records: the count, within the table's size.
 template <typename Rec>
-int Rows(const std::vector<Rec>& table, int count) {
+int Rows(const ZeroedVector<Rec>& table, int count) {
     return std::clamp(count, 0, int(table.size()));
 }
 

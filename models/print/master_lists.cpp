@@ -217,7 +217,7 @@ std::vector<std::string> SubjectRows() {
     return rows;
 }
 
-std::vector<std::string> CodeNameRows(const std::vector<CodeRec>& table, int count) {
+std::vector<std::string> CodeNameRows(const ZeroedVector<CodeRec>& table, int count) {
     std::vector<std::string> rows;
     for (int i = 0; i < std::min(count, int(table.size())); ++i) {
         std::string line = Line();

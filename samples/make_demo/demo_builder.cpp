@@ -31,7 +31,7 @@ namespace {
 
 // Rows of a table in use: the count, checked against the vector that holds the capacity.
 template <class Rec>
-Rec& NextRow(std::vector<Rec>& table, int& count, const char* what) {
+Rec& NextRow(ZeroedVector<Rec>& table, int& count, const char* what) {
     if (count >= int(table.size())) Fail(std::string("table full: ") + what);
     Rec& r = table[std::size_t(count++)];
     r = Rec{};
@@ -63,7 +63,7 @@ void AddName(const std::string& code, std::string_view name, std::string_view ab
 
 // A record of a table that holds only codes (grades, subject areas, meetings), with its dictionary
 // entry; the record's 1-based number.
-int AddCodeRow(char kind, int number, std::string_view name, std::string_view abbreviation, std::vector<CodeRec>& table,
+int AddCodeRow(char kind, int number, std::string_view name, std::string_view abbreviation, ZeroedVector<CodeRec>& table,
                int& count, const char* what) {
     const std::string code = MasterCode(kind, number);
     AddName(code, name, abbreviation);

@@ -27,14 +27,14 @@ std::string Trimmed(const Row& r) {
     return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
-std::vector<std::string> Codes(const std::vector<Row>& rows) {
+std::vector<std::string> Codes(const ZeroedVector<Row>& rows) {
     std::vector<std::string> out;
     for (const auto& r : rows) out.push_back(Trimmed(r));
     return out;
 }
 
 // Sorts plain rows by key 1 (the key field); any other key is unknown.
-int SortRows(std::vector<Row>& rows, int key, int order, int* exchanges = nullptr) {
+int SortRows(ZeroedVector<Row>& rows, int key, int order, int* exchanges = nullptr) {
     return ExchangeSort(int(rows.size()), order,
         [&](int i, int j) { return key == 1 ? CompareKeyInts(rows[std::size_t(i)].key, rows[std::size_t(j)].key) : kUnknownSortKey; },
         [&](int i, int j) {
@@ -74,7 +74,7 @@ TEST(ContinuationRows, MarkersAreRecognisedByTheirLeadingBytes) {
 }
 
 TEST(Blocks, HeadsAndBlockEnds) {
-    std::vector<Row> rows{MakeRow("Q1", 0), MakeRow("QCONT", 0), MakeRow("QCONT", 0), MakeRow("Q2", 0),
+    ZeroedVector<Row> rows{MakeRow("Q1", 0), MakeRow("QCONT", 0), MakeRow("QCONT", 0), MakeRow("Q2", 0),
                           MakeRow("Q3", 0), MakeRow("QCONT", 0), MakeRow("Q4", 0)};
     EXPECT_EQ(NthHeadIndex(rows, 7, 1, IsCourseContRow), 0);
     EXPECT_EQ(NthHeadIndex(rows, 7, 3, IsCourseContRow), 4);
@@ -88,7 +88,7 @@ TEST(Blocks, HeadsAndBlockEnds) {
 }
 
 TEST(ExchangeSort, OrdersAndKeys) {
-    const std::vector<Row> start{MakeRow("A", 3), MakeRow("B", 1), MakeRow("C", 2), MakeRow("D", 1)};
+    const ZeroedVector<Row> start{MakeRow("A", 3), MakeRow("B", 1), MakeRow("C", 2), MakeRow("D", 1)};
     auto rows = start;
     EXPECT_EQ(SortRows(rows, 1, SORT_ASCENDING), 0);
     EXPECT_EQ(Codes(rows), (std::vector<std::string>{"B", "D", "C", "A"}));
@@ -107,12 +107,12 @@ TEST(ExchangeSort, OrdersAndKeys) {
         EXPECT_EQ(SortRows(rows, 99, order), -1) << order;
         EXPECT_EQ(Codes(rows), Codes(start)) << "unknown key, order " << order;
     }
-    std::vector<Row> one{MakeRow("A", 1)};
+    ZeroedVector<Row> one{MakeRow("A", 1)};
     EXPECT_EQ(SortRows(one, 99, SORT_ASCENDING), 0) << "fewer than two records";
 }
 
 TEST(ExchangeSort, EqualKeysAreNeverExchanged) {
-    std::vector<Row> rows{MakeRow("A", 5), MakeRow("B", 5), MakeRow("C", 5)};
+    ZeroedVector<Row> rows{MakeRow("A", 5), MakeRow("B", 5), MakeRow("C", 5)};
     int exchanges = 0;
     for (int order : {SORT_ASCENDING, SORT_DESCENDING}) SortRows(rows, 1, order, &exchanges);
     EXPECT_EQ(exchanges, 0);
@@ -120,7 +120,7 @@ TEST(ExchangeSort, EqualKeysAreNeverExchanged) {
 }
 
 TEST(ExchangeSort, BlocksMoveWithTheirHeads) {
-    std::vector<Row> rows{MakeRow("E3", 3), MakeRow("ECONT", 31), MakeRow("E1", 1), MakeRow("E2", 2),
+    ZeroedVector<Row> rows{MakeRow("E3", 3), MakeRow("ECONT", 31), MakeRow("E1", 1), MakeRow("E2", 2),
                           MakeRow("ECONT", 21), MakeRow("ECONT", 22), MakeRow("E0", 0), MakeRow("E9", 9)};
     auto byKey = [&](int a, int b) { return CompareKeyInts(rows[std::size_t(a)].key, rows[std::size_t(b)].key); };
     // The last row lies beyond the count and stays where it is.

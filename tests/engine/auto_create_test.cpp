@@ -480,7 +480,7 @@ TEST(AutoCreateTest, AStopConfirmedAtTheFirstPieceLeavesTheGridsAndSkipsTheOptim
     School school = OneLessonSchool(2);
     SetOrder({school.pieces[0]});
     SetMethods(PLACE_ALL, OPTIMISE_ONCE);
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
     g_engine.g_stopRequest = 1;
     RecordingHost host;
     EXPECT_EQ(RunAutoCreation(host, 0), 0);
@@ -585,7 +585,7 @@ TEST(AutoCreateTest, TheScreensSequenceLeavesAConsistentStoreAndRepeatsWithTheSa
 TEST(AutoCreateTest, AStopTheHostRequestsEndsTheRunConsistentlyAndADeclinedOneChangesNothing) {
     // The host stands for the user pressing 中止 at a pump (0: never) and answering the question.
     struct Run {
-        std::vector<int> classGrid;
+        ZeroedVector<int> classGrid;
         int pumps = 0;
         std::size_t questions = 0;
         std::string question;

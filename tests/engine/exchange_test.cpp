@@ -887,7 +887,7 @@ struct GeneratedSchool {
     School school;
     std::vector<int> remaining;  // flattened g_pieceRemaining
     std::vector<int> fixedOrCoded;  // element index of every class cell fixed or holding a slot code
-    std::vector<int> classGridAtStart;
+    ZeroedVector<int> classGridAtStart;
 };
 
 std::vector<int> FlatRemaining() {
@@ -1028,7 +1028,7 @@ INSTANTIATE_TEST_SUITE_P(Seeds, GeneratedSchoolTest, ::testing::Values(1u, 2u, 3
 TEST(GeneratedSchoolAllocationTest, RepairAndExchangePassesAllocateNothing) {
     GenerateSchool(3);
     HeadlessCreationHost host(HeadlessCreationHost::StopPolicy::AlwaysNo);
-    const std::vector<int> before = g_grid.g_classGrid;
+    const ZeroedVector<int> before = g_grid.g_classGrid;
     StartCountingAllocations();
     RepairRedCells(host, 0);
     for (int type : {EXCHANGE_SWAP, EXCHANGE_OPTIMISE})

@@ -55,7 +55,7 @@ protected:
         SetField(r.code, code.empty() ? Code('R', d.g_roomCount) : code);
         return d.g_roomCount;
     }
-    int AddCodeRec(std::vector<CodeRec>& table, int& count, char kind) {
+    int AddCodeRec(ZeroedVector<CodeRec>& table, int& count, char kind) {
         ++count;
         SetField(table[std::size_t(count - 1)].code, Code(kind, count));
         return count;
@@ -440,7 +440,7 @@ TEST_F(GridTest, RebuildReadsTheStoredSlotAttributesAndNeverWritesThem) {
     SetFamilySlotState(GRID_ROOM, r, 1, 1, CELL_FORBIDDEN);
     SetFamilySlotState(GRID_ROOM, r, 3, 1, CELL_UNDESIRABLE);
     const auto& g = g_grid;
-    const std::vector<int> teachers = g.g_teacherSlotAttributes, classes = g.g_classSlotAttributes,
+    const ZeroedVector<int> teachers = g.g_teacherSlotAttributes, classes = g.g_classSlotAttributes,
                            rooms = g.g_roomSlotAttributes;
 
     RebuildDerivedSlotTables();

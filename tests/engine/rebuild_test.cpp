@@ -91,8 +91,8 @@ protected:
                               counted[std::size_t(group)][std::size_t(column)][std::size_t(week)])
                         << "group " << group << " column " << column << " week " << week;
     }
-    static std::vector<int> ClassGrid() { return g_grid.g_classGrid; }
-    static std::vector<int> ClassStates() { return g_grid.g_classCellState; }
+    static ZeroedVector<int> ClassGrid() { return g_grid.g_classGrid; }
+    static ZeroedVector<int> ClassStates() { return g_grid.g_classCellState; }
 
     School school_;
 };

@@ -93,7 +93,7 @@ void SetCode(char (&code)[CODE_LEN], char kind, int number) {
 }
 
 template <typename Rec>
-void FillTable(std::vector<Rec>& table, int& count, char kind) {
+void FillTable(ZeroedVector<Rec>& table, int& count, char kind) {
     count = 0;
     for (int n = 1; n <= kKnownCodes && std::size_t(n) <= table.size(); ++n) {
         Rec r{};

@@ -20,7 +20,7 @@ struct ListKind {
     int kind;
     const char* base;
     char letter;
-    std::vector<CodeRec>* records;
+    ZeroedVector<CodeRec>* records;
     int* count;
     int* dirty;
 };

@@ -18,7 +18,7 @@ namespace lesson_fixture {
 
 // Code and row count of each row; rows whose count is 0 show the code alone.
 template <class Rec>
-std::string Shape(const std::vector<Rec>& table, int count) {
+std::string Shape(const ZeroedVector<Rec>& table, int count) {
     std::string out;
     for (int i = 0; i < count; ++i) {
         const Rec& r = table[std::size_t(i)];
@@ -48,7 +48,7 @@ inline std::string Pieces() {
 
 // The head codes of a table in order.
 template <class Rec>
-std::vector<std::string> HeadCodes(const std::vector<Rec>& table, int count, bool (*isHead)(const char*)) {
+std::vector<std::string> HeadCodes(const ZeroedVector<Rec>& table, int count, bool (*isHead)(const char*)) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i)
         if (isHead(table[std::size_t(i)].code)) out.push_back(FieldText(table[std::size_t(i)].code));
@@ -134,7 +134,7 @@ inline int AddPieceRows(const std::string& code, const std::string& subject, int
 // A head row followed by one continuation row per lesson code, for the course, student and
 // elective-group tables (Rec has code, rowCount and lessonCode).
 template <class Rec>
-int AddBlockRows(std::vector<Rec>& table, int& count, const std::string& code, const char* marker,
+int AddBlockRows(ZeroedVector<Rec>& table, int& count, const std::string& code, const char* marker,
                  const std::vector<std::string>& lessons) {
     const int head = count + 1;
     Rec h{};

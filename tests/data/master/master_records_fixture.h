@@ -30,7 +30,7 @@ inline int NumberOf(const char* code10) { return std::stoi(std::string(code10 + 
 
 // Codes of the first count records, trailing blanks removed.
 template <class Rec>
-std::vector<std::string> Codes(const std::vector<Rec>& table, int count) {
+std::vector<std::string> Codes(const ZeroedVector<Rec>& table, int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i) out.push_back(FieldText(table[std::size_t(i)].code));
     return out;
@@ -53,7 +53,7 @@ inline void Name(const std::string& code, const std::string& name, const std::st
 }
 
 // The grids whose rows a family's records own.
-inline std::vector<std::vector<int>*> Grids(GridFamily family) {
+inline std::vector<ZeroedVector<int>*> Grids(GridFamily family) {
     auto& g = g_grid;
     switch (family) {
     case GRID_CLASS: return {&g.g_classGrid, &g.g_classCellState, &g.g_classCellFlags};
@@ -104,7 +104,7 @@ inline std::vector<int> RowTags(GridFamily family, int count) {
 // The numbers of the codes of the first count records: what the row tags must read when every
 // record n was tagged n and the rows went with their records.
 template <class Rec>
-std::vector<int> Numbers(const std::vector<Rec>& table, int count) {
+std::vector<int> Numbers(const ZeroedVector<Rec>& table, int count) {
     std::vector<int> out;
     for (int i = 0; i < count; ++i) out.push_back(NumberOf(table[std::size_t(i)].code));
     return out;

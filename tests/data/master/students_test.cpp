@@ -81,7 +81,7 @@ TEST_F(StudentsTest, DeleteStudentRemovesItsChoicesAndLeavesTheClassRows) {
     Student("E000000002", {"L0003"});
     Student("E000000003", {});
     g_grid.g_classGrid[1] = 42;
-    const std::vector<int> classGrid = g_grid.g_classGrid;
+    const ZeroedVector<int> classGrid = g_grid.g_classGrid;
     EXPECT_EQ(DeleteStudent(2), 0);
     EXPECT_EQ(Students(), "E000000001:2 ECONT ECONT E000000003");
     EXPECT_EQ(g_grid.g_classGrid, classGrid);

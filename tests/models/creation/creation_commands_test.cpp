@@ -164,7 +164,7 @@ TEST_F(CreationCommandsTest, TheCloseWritesTheWorkingTimetableWhichReloadsToTheS
         Place(school.pieces[1], 2, 2);
         Place(school.pieces[2], mode == TT_MODE_VARIABLE ? 9 : 4, 3);
         ASSERT_EQ(ToggleCellFixed(nullptr, 2, 2, 2), 1);
-        const std::vector<int> grid = g_grid.g_classGrid, states = g_grid.g_classCellState;
+        const ZeroedVector<int> grid = g_grid.g_classGrid, states = g_grid.g_classCellState;
 
         g_placement.g_timetableModified = 0;
         EXPECT_EQ(SaveWorkTimetableOnClose(), 0);

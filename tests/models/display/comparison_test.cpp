@@ -51,7 +51,7 @@ protected:
     void TearDown() override { ResetAllState(); }
 
     struct Store {
-        std::vector<int> classes, states, teachers, rooms, order;
+        ZeroedVector<int> classes, states, teachers, rooms, order;
         bool operator==(const Store&) const = default;
     };
     static Store Current() {

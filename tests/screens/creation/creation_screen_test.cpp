@@ -105,7 +105,7 @@ TEST_F(CreationScreenTest, ARunShowsTheCountersOfTheGridsAndTheCloseWritesTheWor
     EXPECT_FALSE(view->RunActive());
     EXPECT_EQ(g_app.g_creationRunActive, 0);
 
-    const std::vector<int> grid = g_grid.g_classGrid, states = g_grid.g_classCellState;
+    const ZeroedVector<int> grid = g_grid.g_classGrid, states = g_grid.g_classCellState;
     Close();
     EXPECT_TRUE(frame().ChildFrames().empty());
     ASSERT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
@@ -190,7 +190,7 @@ TEST_F(CreationScreenTest, FixedCellsSurviveACloseAndAReopenAndInitialiseKeepsTh
     ASSERT_GT(fixed, 100);
     ExpectCountersShownAsCounted(*view);
     EXPECT_EQ(view->CountersDrawn()[0][SHOWN_FIXED] + view->CountersDrawn()[1][SHOWN_FIXED], fixed);
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
     Close();
 
     // The next opening finds the store as the screen left it; a reload reads the fixes back.
@@ -272,7 +272,7 @@ TEST(TwoWeekCreationScreen, TheSecondWeekIsCreatedShownAndWrittenWithItsOwnFile)
     }
     EXPECT_EQ(FixedCells(), week2);
 
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
     started.frame().ActiveChild()->close();
     Pump();
     ASSERT_TRUE(fs::exists(started.folder() / "TEMP9999.KLM"));

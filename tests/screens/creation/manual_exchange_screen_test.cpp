@@ -40,7 +40,7 @@ namespace {
 
 std::size_t GridHash() {
     std::size_t h = 0;
-    auto mix = [&h](const std::vector<int>& cells) {
+    auto mix = [&h](const ZeroedVector<int>& cells) {
         for (int v : cells) h = h * 1000003u ^ std::hash<int>()(v);
     };
     mix(g_grid.g_classGrid);
@@ -395,7 +395,7 @@ TEST_F(ManualExchangeScreenTest, TheDialogBarSwitchesTheTableAndClosingWritesThe
     EXPECT_EQ(view_->Popup(), nullptr);
 
     // The close writes the working timetable and the creation screen comes back.
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
     frame().ActiveChild()->close();
     Pump();
     Pump();

@@ -142,7 +142,7 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
     const int periods = g_settings.g_periodsPerDay;
     const int day = column / periods + 1, period = column % periods + 1;
     const int piece = GetClassCellPiece(classRow, day, period);
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
 
     ClickCell(*view, classRow, column);
     EXPECT_EQ(GetClassCellState(classRow, day, period), CELL_FIXED);
@@ -154,7 +154,7 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
     EXPECT_EQ(g_grid.g_classGrid, grid) << "fixing moves no piece";
     EXPECT_EQ(Problems(), "");
     // A click beside the sheet changes nothing.
-    const std::vector<int> states = g_grid.g_classCellState;
+    const ZeroedVector<int> states = g_grid.g_classCellState;
     QTest::mouseClick(view->findChild<CScreenCanvas*>(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     EXPECT_EQ(g_grid.g_classCellState, states);
 
@@ -244,7 +244,7 @@ TEST_F(SheetScreensTest, AllocationDialogStartsAtEveryPeriodAndRefusesAWrongCoun
     EXPECT_EQ(Problems(), "");
 
     // 終 了, and Escape, change nothing, whatever was marked.
-    const std::vector<int> grid = g_grid.g_classGrid;
+    const ZeroedVector<int> grid = g_grid.g_classGrid;
     for (const bool escape : {false, true}) {
         dialogs.Answer<CAllocationDlg>(CAllocationDlg::kDialogId, [&](CAllocationDlg& d) {
             ClickRow(d, teacher - 1);

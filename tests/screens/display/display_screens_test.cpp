@@ -160,7 +160,7 @@ TEST_F(DisplayScreensTest, ComparisonWithADraftShowsItsTwoDifferingCellsAndKeeps
     // The draft DRAFT has two lessons of 1年1組 on Monday exchanged.
     const int a = GetClassCellPiece(1, 1, 1), b = GetClassCellPiece(1, 1, 2);
     ASSERT_TRUE(a > 0 && b > 0 && a != b);
-    const std::vector<int> current = g_grid.g_classGrid;
+    const ZeroedVector<int> current = g_grid.g_classGrid;
     RemovePiece(nullptr, a, 1, 1, 0);
     RemovePiece(nullptr, b, 1, 2, 0);
     PlacePiece(nullptr, a, 1, 2, 0, 0);
@@ -200,7 +200,7 @@ TEST_F(DisplayScreensTest, ComparisonWithADraftShowsItsTwoDifferingCellsAndKeeps
 
 TEST_F(DisplayScreensTest, AComparisonThatCannotKeepTheCurrentTimetableAsideOpensNothing) {
     ASSERT_EQ(SaveTimetableFiles(started_.folder(), "DRAFT"), 0);
-    const std::vector<int> current = g_grid.g_classGrid;
+    const ZeroedVector<int> current = g_grid.g_classGrid;
     auto* view = Open(SCREEN_CMP_CLASS);
     ASSERT_NE(view, nullptr);
     // Writing switched off: ST_TEMP.$$$ cannot be written.
