@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
 #include <QEventLoop>
@@ -33,6 +34,7 @@
 #include "platform/sjis_codec.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
+#include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
@@ -101,6 +103,7 @@ const std::vector<ToolBarSpec>& ToolBarSpecs() {
                kSep, {CMD_EXAM_DISPLAY, "表示変更"}}},
         {245, {kPreview, kPrint, kSep, kNew, kDelete, {32878, "変更"}, kSep, {32902, "選択一覧"}}},
         {246, {kPreview, kPrint, kSep, kNew, kDelete, {CMD_CHANGE_SPECIAL_SUBJECT, "変更"}}},
+        {kSelectionListToolBar, {{32872, "表示変更"}}},
         {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_COMPARE, "比較"}, kSep,
                {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont}},
         {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont,
@@ -262,8 +265,10 @@ CMainFrame::CMainFrame(IFrameApp& app) : app_(app) {
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    qApp->installEventFilter(this);
     SetMainTitleHook([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
     SetPeriodBarRedrawHook([this] { RedrawNavigationBar(); });
+    AddCommands();
     g_periodProgress = std::make_unique<PeriodUpdateProgressWindow>(this);
     SetPeriodUpdateProgress(g_periodProgress.get());
 }
@@ -297,6 +302,17 @@ int CMainFrame::Create(bool showSplash) {
     g_flags.g_curScreen = -1;
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     CreateMenus();
+    // The copy and paste keys of the program's keys, sent as the buttons send them (an edit field
+    // that has the focus takes them first).
+    for (const auto& [id, keys] : {std::pair{CMD_COPY, QKeySequence::Copy}, std::pair{CMD_PASTE, QKeySequence::Paste}}) {
+        auto* key = new QAction(this);
+        key->setShortcut(keys);
+        const int command = id;
+        connect(key, &QAction::triggered, this, [this, command] {
+            if (CommandState(command).enabled) DispatchCommand(command);
+        });
+        addAction(key);
+    }
 
     QToolBar* main = CreateToolBar(kMainToolBarId);
     if (!main) return -1;
@@ -505,31 +521,20 @@ bool CMainFrame::DispatchCommand(int id) {
     bool handled = false;
     if (CChildFrame* child = ActiveChild())
         if (auto* view = dynamic_cast<IScreenView*>(child->View())) handled = view->OnScreenCommand(id);
-    if (!handled) handled = OnFrameCommand(id);
+    if (!handled) handled = commands_.Run(id);
     if (!handled) handled = app_.OnCommand(id);
     if (!closed_) UpdateCommandUi();
     return handled;
 }
 
-bool CMainFrame::OnFrameCommand(int id) {
-    switch (id) {
-    case CMD_NAVIGATION_BAR:
-        ToggleNavigationBar();
-        return true;
-    case CMD_ENV_SETTINGS:
-        ShowEnvironmentSettings();
-        return true;
-    case CMD_PERIOD_BAR:
-        return true;
-    case CMD_CLOSE_SCREEN:
-        CloseActiveScreen();
-        return true;
-    case CMD_APP_EXIT:
-        close();
-        return true;
-    default:
-        return false;
-    }
+void CMainFrame::AddCommands() {
+    commands_.Add(CMD_NAVIGATION_BAR, [this] { ToggleNavigationBar(); },
+                  [this] { return CommandUiState{true, navigationChecked_}; });
+    commands_.Add(CMD_ENV_SETTINGS, [this] { ShowEnvironmentSettings(); },
+                  [] { return CommandUiState{bool(EnvironmentSettingsDialog())}; });
+    commands_.Add(CMD_PERIOD_BAR, [] {});
+    commands_.Add(CMD_CLOSE_SCREEN, [] { CloseActiveScreen(); });
+    commands_.Add(CMD_APP_EXIT, [this] { close(); });
 }
 
 CMainFrame::CommandUi CMainFrame::CommandState(int id) const {
@@ -537,17 +542,33 @@ CMainFrame::CommandUi CMainFrame::CommandState(int id) const {
     if (CChildFrame* child = ActiveChild())
         if (auto* view = dynamic_cast<IScreenView*>(child->View()); view && view->ScreenCommandState(id, ui.enabled, ui.checked))
             return ui;
-    switch (id) {
-    case CMD_NAVIGATION_BAR: ui.checked = navigationChecked_; return ui;
-    case CMD_ENV_SETTINGS: ui.enabled = bool(EnvironmentSettingsDialog()); return ui;
-    case CMD_PERIOD_BAR:
-    case CMD_CLOSE_SCREEN:
-    case CMD_APP_EXIT: return ui;
-    default: break;
-    }
+    if (commands_.StateOf(id, ui.enabled, ui.checked)) return ui;
     // A command that nothing handles is not offered.
-    if (!app_.CommandState(id, ui.enabled, ui.checked)) ui.enabled = false;
+    if (!app_.CommandState(id, ui.enabled, ui.checked)) ui = {false, false};
     return ui;
+}
+
+void CMainFrame::ScheduleCommandUiUpdate() {
+    if (commandUiUpdatePending_ || closed_) return;
+    commandUiUpdatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        commandUiUpdatePending_ = false;
+        if (!closed_) UpdateCommandUi();
+    });
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyRelease:
+    case QEvent::Wheel:
+        ScheduleCommandUiUpdate();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, e);
 }
 
 void CMainFrame::UpdateCommandUi() {

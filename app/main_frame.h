@@ -17,6 +17,7 @@
 
 #include "app/child_frame.h"
 #include "app/navigation_panel.h"
+#include "shell/command_table.h"
 #include "shell/shell.h"
 
 class CChildFrame;
@@ -24,7 +25,7 @@ class QAction;
 class QMdiArea;
 class QMenu;
 
-// The toolbars of the frame by resource id: the 29 screen toolbars (hidden until their screen is
+// The toolbars of the frame by resource id: the 30 screen toolbars (hidden until their screen is
 // active) and the main toolbar 241 (always shown).
 inline constexpr int kMainToolBarId = 241;
 // The companion dialog bars by id: 228 手動, 302 手差替, 301 割当, 303 表示, 304 時数計算,
@@ -40,7 +41,7 @@ public:
     virtual bool OnCommand(int id) = 0;
     // The state of a command of the program; false when the id is not one of them.
     virtual bool CommandState(int id, bool& enabled, bool& checked) const = 0;
-    // Keeps the screen toolbar in step with the active display or plan screen.
+    // Keeps the screen toolbar in step with the active screen.
     virtual void SyncScreenToolbar() = 0;
     // The frame made last (nullptr when it has gone).
     virtual CChildFrame* LastFrame() const = 0;
@@ -62,7 +63,7 @@ public:
     ~CMainFrame() override;
 
     // Builds the frame: the splash window when asked for, the display font and the layout unit,
-    // the main toolbar, the navigation bar (docked on the left), the six dialog bars and the 29
+    // the main toolbar, the navigation bar (docked on the left), the six dialog bars and the 30
     // screen toolbars, all hidden but the main toolbar. 0, or -1 when a bar could not be made.
     int Create(bool showSplash);
 
@@ -89,6 +90,10 @@ public:
     // Brings every toolbar button and menu item in step with CommandState; keeps the screen
     // toolbar in step with the active screen (CTimetableApp::SyncScreenToolbar).
     void UpdateCommandUi();
+    // Brings them in step once the events waiting now have run: after every click, double click,
+    // key and wheel turn anywhere in the program (a selection, a drag, a dialog closed), as the
+    // states depend on what these changed.
+    void ScheduleCommandUiUpdate();
 
     // ---- Bars ----
 
@@ -166,6 +171,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -173,7 +179,8 @@ private:
     QToolBar* CreateToolBar(int id);
     QToolBar* CreateDialogBar(int id, const char* title);
     void CreateNavigationBar();
-    bool OnFrameCommand(int id);
+    // Fills the frame's own command table.
+    void AddCommands();
     void ToggleNavigationBar();
     void SaveOnDestroy();
     void OnBarVisibility(int message, int visible, QWidget* bar);
@@ -187,6 +194,9 @@ private:
     QPointer<QDockWidget> periodBar_;
     bool navigationChecked_ = false;
     bool closed_ = false;
+    bool commandUiUpdatePending_ = false;
+    // The commands of the main toolbar and menus that the frame itself handles.
+    CommandTable commands_;
 };
 
 // The toolbar's 閉じる: closes the main frame's active screen now, after the confirmation of a

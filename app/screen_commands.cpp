@@ -26,7 +26,6 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
-#include "shell/screen_table.h"
 #include "shell/screen_views.h"
 
 namespace {
@@ -34,27 +33,6 @@ constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 
 void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
 
-// The toolbar the active display or plan screen shows.
-int SyncedToolBarOf(int screen) {
-    switch (screen) {
-    case 501: case 503: case 505: case 560: return 234;
-    case 502: case 504: case 506: case 557: return 233;
-    case 551: case 553: case 555: return 244;
-    case 552: case 554: case 556: return 247;
-    case 801: return 250;
-    case 802: return 230;
-    case 803: return 229;
-    case 804: return 248;
-    case 805: return 237;
-    default: return 0;
-    }
-}
-
-bool AnyOpen(bool (*member)(int)) {
-    for (const ScreenInfo& s : ScreenTable())
-        if (member(s.code) && ScreenOpenFlag(s.code) == 1) return true;
-    return false;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -163,28 +141,13 @@ CChildFrame* CTimetableApp::FrameOf(int screen) const {
 
 void CTimetableApp::SyncScreenToolbar() {
     if (!mainFrame_) return;
-    const bool display = AnyOpen(IsDisplayScreen);
-    const bool plan = !display && AnyOpen(IsPlanScreen);
-    if (!display && !plan) return;
-    QPointer<QWidget>& lastSeen = display ? lastSyncedChild_ : lastSyncedPlanChild_;
+    // The active screen shows its own toolbar; a screen without one keeps the toolbar shown.
     CChildFrame* active = mainFrame_->ActiveChild();
-    if (active && active != lastSeen.data()) {
-        lastSeen = active;
-        const int code = active->Screen();
-        const bool listed = display ? IsDisplayScreen(code) : IsPlanScreen(code);
-        QToolBar* bar = listed ? mainFrame_->ToolBar(SyncedToolBarOf(code)) : nullptr;
-        if (bar && bar != activeScreenBar_) {
-            if (activeScreenBar_) {
-                if (display) ShowCompanionBar(activeScreenBar_, false);
-                mainFrame_->ShowControlBar(activeScreenBar_, false);
-            }
-            activeScreenBar_ = bar;
-        }
-    }
-    if (activeScreenBar_) {
-        if (display) ShowCompanionBar(activeScreenBar_, true);
-        mainFrame_->ShowControlBar(activeScreenBar_, true);
-    }
+    const ScreenInfo* row = active ? FindScreen(active->Screen()) : nullptr;
+    if (!row || row->toolBar == 0) return;
+    SwapScreenToolbar(mainFrame_->ToolBar(row->toolBar));
+    // The companion of a display toolbar follows the timetable mode.
+    if (IsDisplayScreen(row->code)) ShowCompanionBar(activeScreenBar_, true);
 }
 
 void CTimetableApp::OnChildFrameDestroyed(CChildFrame& frame) {
@@ -201,20 +164,16 @@ void CTimetableApp::OnChildFrameDestroyed(CChildFrame& frame) {
     std::erase_if(manualScreens_, [](const QPointer<CChildFrame>& f) { return f.isNull(); });
     std::erase_if(reuseFrames_, [&frame](const auto& entry) { return entry.second.data() == &frame; });
     if (!activeScreenBar_ || !mainFrame_) return;
-    const bool manualLeft = !manualScreens_.empty();
-    if (ToolBarIdOf(activeScreenBar_) != 238 || !manualLeft) ShowCompanionBar(activeScreenBar_, false);
-    if (!manualLeft) {
-        mainFrame_->ShowControlBar(activeScreenBar_, false);
-        activeScreenBar_ = nullptr;
-        // The toolbar of the display or plan screen that stays active is looked for afresh.
-        lastSyncedChild_ = nullptr;
-        lastSyncedPlanChild_ = nullptr;
-    }
+    // The toolbar goes with the last open screen that shows it.
+    const int bar = ToolBarIdOf(activeScreenBar_);
+    for (CChildFrame* other : mainFrame_->ChildFrames())
+        if (const ScreenInfo* row = FindScreen(other->Screen()); other != &frame && row && row->toolBar == bar) return;
+    ShowCompanionBar(activeScreenBar_, false);
+    mainFrame_->ShowControlBar(activeScreenBar_, false);
+    activeScreenBar_ = nullptr;
 }
 
-void CTimetableApp::AfterChildFrameDestroyed() {
-    if (manualScreens_.empty()) SyncScreenToolbar();
-}
+void CTimetableApp::AfterChildFrameDestroyed() { SyncScreenToolbar(); }
 
 bool CTimetableApp::CloseScreens(const std::vector<int>& screens) {
     if (!mainFrame_) return true;
@@ -236,92 +195,57 @@ bool CTimetableApp::CloseAllScreens() {
 // ---------------------------------------------------------------------------------------------
 // Commands
 
-bool CTimetableApp::OnCommand(int id) {
-    switch (id) {
-    case CMD_CREATE: OpenCreationScreen(); return true;
-    case CMD_MANUAL: OpenScreenRow(SCREEN_MANUAL, false, true); return true;
-    case CMD_NEW_MANUAL: OpenFurtherManualScreen(); return true;
-    case CMD_TIMETABLE_LOAD:
+void CTimetableApp::AddCommands() {
+    CommandTable& c = commands_;
+    // A command that opens a screen is offered once the screen is built.
+    const auto built = [](int screen) { return [screen] { return CommandUiState{IsScreenBuilt(screen)}; }; };
+    c.Add(CMD_CREATE, [this] { OpenCreationScreen(); }, built(SCREEN_CREATE));
+    c.Add(CMD_MANUAL, [this] { OpenScreenRow(SCREEN_MANUAL, false, true); }, built(SCREEN_MANUAL));
+    c.Add(CMD_NEW_MANUAL, [this] { OpenFurtherManualScreen(); }, built(SCREEN_MANUAL));
+    c.Add(CMD_TIMETABLE_LOAD, [this] {
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_OPEN);
-        return true;
-    case CMD_TIMETABLE_SAVE: ShowTimetableFileDialog(TFM_SAVE); return true;
-    case CMD_TIMETABLE_DELETE: ShowTimetableFileDialog(TFM_DELETE); return true;
-    case CMD_SAVE_BASIC_DATA: SaveBasicData(); return true;
-    case CMD_TERM_SETTINGS:
-        if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_TERM_SETTINGS)) open(mainFrame_);
-        else NotAvailable("学期設定");
-        return true;
-    case CMD_PERIODS: ShowPeriods(); return true;
-    case CMD_PLD_LOAD:
+    });
+    c.Add(CMD_TIMETABLE_SAVE, [this] { ShowTimetableFileDialog(TFM_SAVE); });
+    c.Add(CMD_TIMETABLE_DELETE, [this] { ShowTimetableFileDialog(TFM_DELETE); });
+    c.Add(CMD_SAVE_BASIC_DATA, [this] { SaveBasicData(); });
+    // The dialogs of the screen subsystems are offered once their file has put them in.
+    const auto registered = [](int command) { return [command] { return CommandUiState{bool(RegisteredDialogCommand(command))}; }; };
+    c.Add(CMD_TERM_SETTINGS, [this] { RegisteredDialogCommand(CMD_TERM_SETTINGS)(mainFrame_); }, registered(CMD_TERM_SETTINGS));
+    // 期間 refuses while a screen is open, whether its dialog is there or not.
+    c.Add(CMD_PERIODS, [this] { ShowPeriods(); });
+    c.Add(CMD_PLD_LOAD, [this] {
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);
-        return true;
-    case CMD_PLD_SAVE:
+    });
+    c.Add(CMD_PLD_SAVE, [this] {
         // The edits of the open print-layout screen go into the work set that the save copies.
         if (g_flags.g_curScreen != -1 &&
             SavePrintToolWork(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
             ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
-            return true;
+            return;
         }
         ShowTimetableFileDialog(TFM_PLD_SAVE);
-        return true;
-    case CMD_PLD_DELETE: ShowTimetableFileDialog(TFM_PLD_DELETE); return true;
-    case CMD_FILE_GROUP_MODE: ToggleFileGroupMode(); return true;
-    case CMD_WIZARD:
-    case CMD_UNDO: ShowWizard(); return true;
-    case CMD_REDO: NotAvailable("印刷"); return true;
-    case CMD_APP_ABOUT: {
+    });
+    c.Add(CMD_PLD_DELETE, [this] { ShowTimetableFileDialog(TFM_PLD_DELETE); });
+    c.Add(CMD_FILE_GROUP_MODE, [this] { ToggleFileGroupMode(); },
+          [] { return CommandUiState{true, g_settings.g_fileGroupMode != 0}; });
+    c.Add(CMD_WIZARD, [this] { ShowWizard(); }, registered(CMD_WIZARD));
+    // The wizard (and, with no screen to take it, the print-target dialog) is not built: the
+    // commands that would show it are not offered.
+    c.Add(CMD_UNDO, [this] { ShowWizard(); }, [] { return CommandUiState{false, g_app.g_wizardOpen == 1}; });
+    c.Add(CMD_REDO, [] { NotAvailable("印刷"); }, [] { return CommandUiState{false}; });
+    c.Add(CMD_APP_ABOUT, [this] {
         CAboutDlg about(mainFrame_);
         RunModalDialog(about);
-        return true;
-    }
-    case CMD_FILE_NEW:
-    case CMD_FILE_OPEN:
-        // No screen is made from a file type: these open nothing.
-        return true;
-    case CMD_PRINT_SETUP: RunPrintSetup(mainFrame_); return true;
-    default: break;
-    }
-    if (const ScreenInfo* row = FindScreenByCommand(id)) {
-        OpenScreen(row->code);
-        return true;
-    }
-    return false;
+    });
+    c.Add(CMD_PRINT_SETUP, [this] { RunPrintSetup(mainFrame_); });
+    for (const ScreenInfo& row : ScreenTable())
+        if (row.command != 0 && !c.Has(row.command)) c.Add(row.command, [this, code = row.code] { OpenScreen(code); }, built(row.code));
 }
 
+bool CTimetableApp::OnCommand(int id) { return commands_.Run(id); }
+
 bool CTimetableApp::CommandState(int id, bool& enabled, bool& checked) const {
-    checked = false;
-    switch (id) {
-    case CMD_UNDO:
-        // The wizard (and, with no screen to take it, the print-target dialog) is not built: the
-        // commands that would show it are not offered.
-        checked = g_app.g_wizardOpen == 1;
-        enabled = false;
-        return true;
-    case CMD_WIZARD: enabled = bool(RegisteredDialogCommand(CMD_WIZARD)); return true;
-    case CMD_REDO:
-    case CMD_TERM_SETTINGS:
-    case CMD_FILE_NEW:
-    case CMD_FILE_OPEN: enabled = false; return true;
-    case CMD_PERIODS: enabled = bool(RegisteredDialogCommand(CMD_PERIODS)); return true;
-    case CMD_FILE_GROUP_MODE: checked = g_settings.g_fileGroupMode != 0; enabled = true; return true;
-    case CMD_NEW_MANUAL: enabled = IsScreenBuilt(SCREEN_MANUAL); return true;
-    case CMD_TIMETABLE_LOAD:
-    case CMD_TIMETABLE_SAVE:
-    case CMD_TIMETABLE_DELETE:
-    case CMD_SAVE_BASIC_DATA:
-    case CMD_PLD_LOAD:
-    case CMD_PLD_SAVE:
-    case CMD_PLD_DELETE:
-    case CMD_APP_ABOUT:
-    case CMD_PRINT_SETUP: enabled = true; return true;
-    default: break;
-    }
-    // A command that opens a screen is offered once the screen is built.
-    if (const ScreenInfo* row = FindScreenByCommand(id)) {
-        enabled = IsScreenBuilt(row->code);
-        return true;
-    }
-    return false;
+    return commands_.StateOf(id, enabled, checked);
 }
 
 void CTimetableApp::OpenCreationScreen() {

@@ -137,6 +137,7 @@ CTimetableApp::CTimetableApp(StartupOptions options) : options_(std::move(option
     theApp = this;
     g_app.g_screenOpenFlags = {};
     g_app.g_lastChildMaximized = 1;
+    AddCommands();
 }
 
 CTimetableApp::~CTimetableApp() {

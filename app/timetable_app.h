@@ -19,6 +19,7 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "shell/command_table.h"
 #include "shell/screen_views.h"
 
 class QLockFile;
@@ -94,7 +95,7 @@ public:
     void OpenScreen(int screen) override;
     // 1 when any screen is open.
     int AnyScreenOpen() const override;
-    // Keeps the screen toolbar in step with the active display or plan screen.
+    // Keeps the screen toolbar in step with the active screen.
     void SyncScreenToolbar() override;
     // Closes every open screen of the codes, after asking each screen with unsaved input; when one
     // refuses, nothing is closed and the result is false.
@@ -136,6 +137,8 @@ public:
 
 private:
     bool AcquireSingleInstance();
+    // Fills the program's command table.
+    void AddCommands();
     void OpenScreenRow(int screen, bool forceNew, bool listMode);
     void SwapScreenToolbar(QToolBar* bar);
     void ShowCompanionBar(QToolBar* bar, bool show);
@@ -157,8 +160,8 @@ private:
     QPointer<CChildFrame> lastFrame_;
     std::vector<QPointer<CChildFrame>> manualScreens_;
     std::vector<std::pair<int, QPointer<CChildFrame>>> reuseFrames_;
-    QPointer<QWidget> lastSyncedChild_;
-    QPointer<QWidget> lastSyncedPlanChild_;
+    // The commands of the menus and the navigation panel that the program handles.
+    CommandTable commands_;
 };
 
 // The application object while it exists.

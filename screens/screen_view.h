@@ -5,9 +5,11 @@
 //
 //     class CTeacherListView : public CScreenView {
 //     public:
-//         using CScreenView::CScreenView;
+//         explicit CTeacherListView(IScreenFrame& frame) : CScreenView(frame) {
+//             // The toolbar's buttons, each with its handler (and its state where it has one).
+//             commands_.Add(CMD_NEW_RECORD, [this] { OnNew(); });
+//         }
 //         void OnInitialUpdate() override { /* fill the list from the tables */ }
-//         bool OnScreenCommand(int id) override { /* the toolbar's buttons */ }
 //         void OnScreenDestroy() override { /* commit the cell being edited */ }
 //     };
 //     const ScreenViewRegistration kTeachers{SCREEN_TEACHERS,

@@ -4,6 +4,8 @@
 // for a frame by the factory registered for its screen code (shell/screen_views.h).
 #include <string>
 
+#include "shell/command_table.h"
+
 class QToolBar;
 class QWidget;
 
@@ -32,10 +34,12 @@ public:
     // screen, the timetable store is up to date), before the frame is shown: the view fills its
     // lists and the controls of its dialog bar here.
     virtual void OnInitialUpdate() {}
-    // True when the screen handled the command.
-    virtual bool OnScreenCommand(int /*id*/) { return false; }
-    // True when the screen decides the command's state (enabled, checked).
-    virtual bool ScreenCommandState(int /*id*/, bool& /*enabled*/, bool& /*checked*/) { return false; }
+    // Runs a command of the screen's table; true when the table holds it (the screen handled it).
+    bool OnScreenCommand(int id) { return commands_.Run(id); }
+    // The state of a command of the screen's table (enabled, checked); false when the table does
+    // not hold it.
+    bool ScreenCommandState(int id, bool& enabled, bool& checked) const { return commands_.StateOf(id, enabled, checked); }
+    const CommandTable& ScreenCommands() const { return commands_; }
     // Asked when the frame is closed (its close box, CloseScreenFrame, the list of screens a
     // command closes, the close of the program), after the frame's own confirmations: false keeps
     // the screen open. A screen with input not yet taken asks the user here.
@@ -44,6 +48,11 @@ public:
     // view writes what it still holds into the tables (and sets their modified flags), so that the
     // save that follows the close takes it.
     virtual void OnScreenDestroy() {}
+
+protected:
+    // The commands of the toolbars and menus that the screen handles: filled by the view as it is
+    // made. They reach the screen before the frame and the program.
+    CommandTable commands_;
 };
 
 // The window of one screen as its view sees it.

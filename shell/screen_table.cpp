@@ -75,7 +75,7 @@ const std::vector<ScreenInfo> kScreens = {
     {806, 806, 192, 46, 209, 0, {0, 0}, false, "コース情報詳細表示", nullptr, 58, 12},
     {807, 807, 193, 47, 129, 0, {0, 0}, false, "生徒選択科目表示", nullptr, 70, 15},
     {808, 194, 199, 44, 245, 0, {809, 0}, false, "選択群詳細設定", nullptr, 65, 17},
-    {809, 32868, 207, 48, 128, 0, {0, 0}, false, "選択一覧", nullptr, 50, 20},
+    {809, 32868, 207, 48, kSelectionListToolBar, 0, {0, 0}, false, "選択一覧", nullptr, 50, 20},
 };
 
 int RowIndex(int code) {

@@ -73,6 +73,10 @@ inline constexpr int kScreenRectSlots = 100;
 // Manual-creation screens open at once at most.
 inline constexpr int kMaxManualScreens = 32;
 
+// The toolbar of the subject selection list (809): its one command, 表示変更. The list shares no
+// toolbar with the master-data lists, whose commands it does not handle.
+inline constexpr int kSelectionListToolBar = 207;
+
 struct ScreenInfo {
     int code;
     int command;           // the command that opens it (an internal id for sub-screens)

@@ -115,6 +115,7 @@ CScr170v::CScr170v(IScreenFrame& frame) : CScreenView(frame) {
     connect(refer_, &QPushButton::clicked, this, [this] { OnRefer(); });
     connect(register_, &QPushButton::clicked, this, [this] { OnRegister(); });
     connect(cancel_, &QPushButton::clicked, this, [this] { OnCancel(); });
+    AddCommands();
 }
 
 CScr170v::~CScr170v() {
@@ -385,81 +386,66 @@ void CScr170v::OnRefer() {
     Sync();
 }
 
-bool CScr170v::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    form_->EndCellEdit();
-    switch (id) {
-    case CMD_NEW_RECORD:
+void CScr170v::AddCommands() {
+    // 新規 and the commands below end the cell being typed in first.
+    commands_.Add(CMD_NEW_RECORD, [this] {
+        form_->EndCellEdit();
         if (screen_.editMode != kEventBrowse && screen_.edited &&
             ShowMessage("行事が変更されています", kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return true;
+            return;
         if (const int message = NewEvent(screen_); message != 0) {
             ShowAppMessage(message);
-            return true;
+            return;
         }
         Sync();
         OpenCurrentCell();
-        return true;
-    case CMD_DELETE_RECORD: {
+    });
+    // 削除 and 変更 work on an event of the chosen day.
+    const auto dayHasEvent = [this] {
+        return CommandUiState{!EventsCoveringDay(ShownDayNumber(screen_, screen_.selectedDay)).empty()};
+    };
+    commands_.Add(CMD_DELETE_RECORD, [this] {
+        form_->EndCellEdit();
         if (screen_.editMode != kEventBrowse || screen_.currentEvent < 0 || screen_.currentEvent >= g_store.g_eventCount)
-            return true;
+            return;
         const std::string name = SjisToUtf8(EventNameText(g_store.g_events[std::size_t(screen_.currentEvent)]));
         if (ShowMessage("「" + name + "」 を削除してもよろしいですか。", kCaption, MB_YESNO | MB_ICONQUESTION) == IDYES &&
             DeleteCurrentEvent(screen_))
             Sync();
-        return true;
-    }
-    case kChangeCommand:
+    }, dayHasEvent);
+    commands_.Add(kChangeCommand, [this] {
+        form_->EndCellEdit();
         if (ChangeEvent(screen_)) Sync();
-        return true;
-    case CMD_PRINT: {
+    }, dayHasEvent);
+    commands_.Add(CMD_PRINT, [this] {
+        form_->EndCellEdit();
         CEventPrintSelectDlg select(this, false, printKind_);
-        if (select.DoModal() != IDOK || select.kind < 0) return true;
-        if (!ConfirmPrint(kCaption)) return true;
+        if (select.DoModal() != IDOK || select.kind < 0) return;
+        if (!ConfirmPrint(kCaption)) return;
         printKind_ = select.kind;
         // A month in which no event starts gives the list no page: nothing is printed.
-        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return true;
+        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return;
         PrintListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
-        return true;
-    }
-    case CMD_PRINT_PREVIEW: {
+    });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] {
+        form_->EndCellEdit();
         CEventPrintSelectDlg select(this, true, printKind_);
-        if (select.DoModal() != IDOK || select.kind < 0) return true;
+        if (select.DoModal() != IDOK || select.kind < 0) return;
         printKind_ = select.kind;
-        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return true;
+        if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return;
         PreviewListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
-        return true;
-    }
-    default: {
-        // 年間/月別印刷書式設定: the format dialog on a copy of the record, taken back on 終了 and
-        // written when the screen closes.
-        if (!CheckDefaultPrinter(true)) return true;
+    });
+    // 年間/月別印刷書式設定: the format dialog on a copy of the record, taken back on 終了 and
+    // written when the screen closes.
+    commands_.Add({kYearlyFormatCommand, kMonthlyFormatCommand}, [this](int id) {
+        form_->EndCellEdit();
+        if (!CheckDefaultPrinter(true)) return;
         const bool yearly = id == kYearlyFormatCommand;
         if (RunEventPrintFormatDialog(this, yearly ? formats_.yearly : formats_.monthly, yearly ? 0 : 1)) {
             (yearly ? yearlyFormatChanged_ : monthlyFormatChanged_) = true;
             (yearly ? formats_.yearlyRead : formats_.monthlyRead) = true;
         }
-        return true;
-    }
-    }
-}
-
-bool CScr170v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_DELETE_RECORD:
-    case kChangeCommand:
-        enabled = !EventsCoveringDay(ShownDayNumber(screen_, screen_.selectedDay)).empty();
-        return true;
-    case CMD_NEW_RECORD:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW:
-    case kYearlyFormatCommand:
-    case kMonthlyFormatCommand: enabled = true; return true;
-    default: return false;
-    }
+    });
 }
 
 namespace {

@@ -31,8 +31,8 @@ public:
     void OnScreenDestroy() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
 
     // What the user does, for tests and pictures.
     void ClickDay(int day);                  // 0-based day of the shown month

@@ -36,13 +36,6 @@ std::vector<MasterListRow> DutyRows() {
     return rows;
 }
 
-bool IsListCommand(int id) {
-    switch (id) {
-    case CMD_NEW_RECORD: case CMD_DELETE_RECORD: case CMD_MOVE_UP: case CMD_MOVE_DOWN: case CMD_READ_NAMES:
-    case CMD_WRITE_NAMES: case CMD_PRINT: case CMD_PRINT_PREVIEW: return true;
-    default: return false;
-    }
-}
 }  // namespace
 
 CMasterListView::CMasterListView(IScreenFrame& frame) : CScreenView(frame), screen_(Screen()) {
@@ -59,6 +52,7 @@ CMasterListView::CMasterListView(IScreenFrame& frame) : CScreenView(frame), scre
         PostCommand(detailScreen);
         CloseScreen();
     };
+    AddCommands();
 }
 
 CMasterListView::~CMasterListView() {
@@ -170,55 +164,29 @@ void CMasterListView::OnMove(bool up) {
     }
 }
 
-bool CMasterListView::OnScreenCommand(int id) {
-    if (!IsListCommand(id)) return false;
-    if (screen_ == kSchoolDutiesScreen) return true;
-    switch (id) {
-    case CMD_NEW_RECORD: OnNew(); break;
-    case CMD_DELETE_RECORD: OnDelete(); break;
-    case CMD_MOVE_UP: OnMove(true); break;
-    case CMD_MOVE_DOWN: OnMove(false); break;
-    case CMD_READ_NAMES:
-        if (HasNameFile(screen_) && ImportNameFile(this, screen_)) Refill();
-        break;
-    case CMD_WRITE_NAMES:
-        if (HasNameFile(screen_)) ExportNameFile(this, screen_);
-        break;
-    case CMD_PRINT:
-        if (!IsPrintedMasterList(screen_)) SayListPrintNotAvailable(Title());
+void CMasterListView::AddCommands() {
+    // The school duties are a fixed list: its toolbar's commands do nothing there.
+    if (screen_ == kSchoolDutiesScreen) return;
+    commands_.Add(CMD_NEW_RECORD, [this] { OnNew(); });
+    // A list keeps its none row (the courses their first one too).
+    commands_.Add(CMD_DELETE_RECORD, [this] { OnDelete(); }, [this] {
+        return CommandUiState{screen_ == SCREEN_SUBJECT_NAMES ? list_->GetItemCount() > 0
+                                                              : MasterTableRows(screen_) > (screen_ == SCREEN_COURSES ? 1 : 0)};
+    });
+    if (screen_ != SCREEN_SUBJECT_NAMES) commands_.Add({CMD_MOVE_UP, CMD_MOVE_DOWN}, [this](int id) { OnMove(id == CMD_MOVE_UP); });
+    if (HasNameFile(screen_)) {
+        commands_.Add(CMD_READ_NAMES, [this] {
+            if (ImportNameFile(this, screen_)) Refill();
+        });
+        commands_.Add(CMD_WRITE_NAMES, [this] { ExportNameFile(this, screen_); });
+    }
+    if (IsPrintedMasterList(screen_)) {
         // The subject names ask under their own caption, the other lists under the program's.
-        else if (ConfirmPrint(screen_ == SCREEN_SUBJECT_NAMES ? "科目名称" : "翠環")) PrintMasterList(this, screen_);
-        break;
-    case CMD_PRINT_PREVIEW:
-        if (IsPrintedMasterList(screen_)) PreviewMasterList(this, screen_);
-        else SayListPrintNotAvailable(Title());
-        break;
-    default: break;
+        commands_.Add(CMD_PRINT, [this] {
+            if (ConfirmPrint(screen_ == SCREEN_SUBJECT_NAMES ? "科目名称" : "翠環")) PrintMasterList(this, screen_);
+        });
+        commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewMasterList(this, screen_); });
     }
-    return true;
-}
-
-bool CMasterListView::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (!IsListCommand(id)) return false;
-    checked = false;
-    if (screen_ == kSchoolDutiesScreen) {
-        enabled = false;
-        return true;
-    }
-    switch (id) {
-    case CMD_DELETE_RECORD:
-        enabled = screen_ == SCREEN_SUBJECT_NAMES ? list_->GetItemCount() > 0
-                                                  : MasterTableRows(screen_) > (screen_ == SCREEN_COURSES ? 1 : 0);
-        break;
-    case CMD_MOVE_UP:
-    case CMD_MOVE_DOWN: enabled = screen_ != SCREEN_SUBJECT_NAMES; break;
-    case CMD_READ_NAMES:
-    case CMD_WRITE_NAMES: enabled = HasNameFile(screen_); break;
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW: enabled = IsPrintedMasterList(screen_); break;
-    default: enabled = true; break;
-    }
-    return true;
 }
 
 void CMasterListView::OnScreenDestroy() {

@@ -15,8 +15,8 @@ public:
     ~CMasterListView() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     CEditableListCtrl& List() { return *list_; }

@@ -21,6 +21,7 @@
 #include "models/basic/cell_text.h"
 #include "models/basic/course_detail.h"
 #include "models/basic/elective_group_detail.h"
+#include "models/basic/master_list.h"
 #include "models/basic/senior_high_views.h"
 #include "models/basic/student_subjects.h"
 #include "models/basic/subject_picker.h"
@@ -116,6 +117,7 @@ CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
     add_->setFocusPolicy(Qt::NoFocus);
     SetDlgCtrlID(add_, kAddSubjectId);
     connect(add_, &QPushButton::clicked, this, [this] { OnAddSubject(); });
+    AddCommands();
 }
 
 CScrCourse::~CScrCourse() = default;
@@ -176,37 +178,24 @@ void CScrCourse::OnAddSubject() {
     LayOut();
 }
 
-bool CScrCourse::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    switch (id) {
-    case kRenameCommand: {
+void CScrCourse::AddCommands() {
+    commands_.Add(kRenameCommand, [this] {
         CCourseNameDlg dialog(this, head_, CourseHeadingTexts(head_)[0]);
         dialog.DoModal();
         LayOut();
-        break;
-    }
-    case kSortCommand:
+    });
+    commands_.Add(kSortCommand, [this] {
         if (Ask("選択群でソートしてもよろしいですか。", "コースのソート") && SortLessonsByElectiveGroup() == 0) LayOut();
-        break;
-    case CMD_PRINT: ScreenOnFilePrintConfirm(this, CourseDetailPrintJob(head_)); break;
-    case CMD_PRINT_PREVIEW: PreviewListJob(this, CourseDetailPrintJob(head_)); break;
-    default: break;
-    }
-    return true;
-}
-
-bool CScrCourse::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_DELETE_RECORD: enabled = false; return true;
-    case kRenameCommand:
-    case kSortCommand:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW: enabled = true; return true;
-    default: return false;
-    }
+    });
+    // 上へ移動/下へ移動 move the course shown one place in the course list, as the list's own do.
+    commands_.Add({CMD_MOVE_UP, CMD_MOVE_DOWN}, [this](int id) {
+        const int moved = MoveMasterRecord(SCREEN_COURSES, head_ - 1, id == CMD_MOVE_UP);
+        if (moved < 0) return;
+        head_ = g_seniorHigh.g_selCourse = moved + 1;
+        LayOut();
+    });
+    commands_.Add(CMD_PRINT, [this] { ScreenOnFilePrintConfirm(this, CourseDetailPrintJob(head_)); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, CourseDetailPrintJob(head_)); });
 }
 
 void CScrCourse::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_COURSES); }
@@ -216,6 +205,7 @@ void CScrCourse::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_COURSES); 
 CScrStudent::CScrStudent(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onPress = [this](int x, int y) { OnPress(x, y); };
+    AddCommands();
 }
 
 CScrStudent::~CScrStudent() = default;
@@ -284,20 +274,16 @@ void CScrStudent::ClickRow(int row) {
     if (ToggleStudentChoice(head_, row) >= 0) LayOut();
 }
 
-bool CScrStudent::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    switch (id) {
-    case kCourseCommand:
+void CScrStudent::AddCommands() {
+    commands_.Add(kCourseCommand, [this] {
         if (Ask("コースによる設定を行ってよろしいですか。", "コース情報")) {
             (void)SetChoicesFromCourse(head_);
             LayOut();
         }
-        break;
-    case kRenameCommand: {
+    });
+    commands_.Add(kRenameCommand, [this] {
         StudentRec student{};
-        if (GetStudent(head_, student) != 0) break;
+        if (GetStudent(head_, student) != 0) return;
         std::array<char, 24> name;
         std::array<char, 8> abbreviation;
         name.fill(' ');
@@ -314,28 +300,19 @@ bool CScrStudent::OnScreenCommand(int id) {
         dialog.abbreviation = FieldHead(abbreviation.data(), 5, 3);
         dialog.DoModal();
         LayOut();
-        break;
-    }
-    case kSortCommand:
+    });
+    commands_.Add(kSortCommand, [this] {
         if (Ask("選択群でソートしてもよろしいですか。", "科目のソート") && SortLessonsByElectiveGroup() == 0) LayOut();
-        break;
-    case CMD_PRINT: ScreenOnFilePrintConfirm(this, StudentSubjectsPrintJob(head_)); break;
-    case CMD_PRINT_PREVIEW: PreviewListJob(this, StudentSubjectsPrintJob(head_)); break;
-    default: break;
-    }
-    return true;
-}
-
-bool CScrStudent::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case kCourseCommand:
-    case kRenameCommand:
-    case kSortCommand:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW: enabled = true; return true;
-    default: return false;
-    }
+    });
+    // 上へ移動/下へ移動 move the student shown one place in the student list, as the list's own do.
+    commands_.Add({CMD_MOVE_UP, CMD_MOVE_DOWN}, [this](int id) {
+        const int moved = MoveMasterRecord(SCREEN_STUDENTS, head_ - 1, id == CMD_MOVE_UP);
+        if (moved < 0) return;
+        head_ = g_seniorHigh.g_selStudent = moved + 1;
+        LayOut();
+    });
+    commands_.Add(CMD_PRINT, [this] { ScreenOnFilePrintConfirm(this, StudentSubjectsPrintJob(head_)); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, StudentSubjectsPrintJob(head_)); });
 }
 
 void CScrStudent::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_STUDENTS); }
@@ -358,6 +335,7 @@ CScr800v::CScr800v(IScreenFrame& frame) : CScreenView(frame) {
             if (GetElectiveGroupHeadRow(n + 1) == record) g_seniorHigh.g_selElectiveGroup = n;
         CloseAndOpen(*this, kElectiveGroupDetailCommand);
     };
+    AddCommands();
 }
 
 CScr800v::~CScr800v() { disconnect(list_, nullptr, this, nullptr); }
@@ -406,31 +384,14 @@ void CScr800v::DeleteSelected(const char* caption) {
     list_->ScrollToTopIndex(top);
 }
 
-bool CScr800v::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    switch (id) {
-    case CMD_NEW_RECORD: OnCellDoubleClick(-1, -1); break;
-    case CMD_DELETE_RECORD: DeleteSelected("選択群情報"); break;
-    case CMD_PRINT:
+void CScr800v::AddCommands() {
+    commands_.Add(CMD_NEW_RECORD, [this] { OnCellDoubleClick(-1, -1); });
+    commands_.Add(CMD_DELETE_RECORD, [this] { DeleteSelected("選択群情報"); },
+                  [this] { return CommandUiState{list_->GetItemCount() > 0}; });
+    commands_.Add(CMD_PRINT, [this] {
         if (ConfirmPrint("選択群設定")) PrintListJob(this, ElectiveGroupListPrintJob());
-        break;
-    case CMD_PRINT_PREVIEW: PreviewListJob(this, ElectiveGroupListPrintJob()); break;
-    default: break;
-    }
-    return true;
-}
-
-bool CScr800v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_DELETE_RECORD: enabled = list_->GetItemCount() > 0; return true;
-    case CMD_NEW_RECORD:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW: enabled = true; return true;
-    default: return false;
-    }
+    });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, ElectiveGroupListPrintJob()); });
 }
 
 void CScr800v::OnScreenDestroy() { list_->CommitEdit(); }
@@ -449,6 +410,7 @@ CScr800s::CScr800s(IScreenFrame& frame) : CDrawnScreenView(frame) {
         }
     };
     canvas_->onPress = [this](int x, int y) { OnPress(x, y); };
+    AddCommands();
 }
 
 CScr800s::~CScr800s() = default;
@@ -540,52 +502,30 @@ QPoint CScr800s::JoinPoint(int slot) {
     return {list_.ColumnX(column + 1), list_.top + Ch() / 2};
 }
 
-bool CScr800s::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    switch (id) {
-    case CMD_NEW_RECORD: {
+void CScr800s::AddCommands() {
+    commands_.Add(CMD_NEW_RECORD, [this] {
         CSubjectPickerDlg picker(this, kPickerElectiveGroup, group_);
         picker.onMemberAdded = [this](int) { LayOut(); };
         picker.x = kPickerChars * Cw();
         picker.DoModal();
         LayOut();
-        break;
-    }
-    case CMD_DELETE_RECORD:
+    });
+    commands_.Add(CMD_DELETE_RECORD, [this] {
         if (Ask("削除してもよろしいですか。", "選択群科目の削除") && RemoveElectiveGroupMember(group_, list_.selectedRow)) {
             list_.selectedRow = std::max(0, list_.selectedRow - 1);
             LayOut();
         }
-        break;
-    case kChangeCommand: {
+    });
+    commands_.Add(kChangeCommand, [this] {
         CElectiveGroupDlg dialog(this, group_);
         if (dialog.DoModal() == IDOK) LayOut();
-        break;
-    }
-    case kSelectionCommand:
+    });
+    commands_.Add(kSelectionCommand, [this] {
         reopenList_ = false;
         CloseAndOpen(*this, CMD_SUBJECT_SELECTION);
-        break;
-    case CMD_PRINT: ScreenOnFilePrintConfirm(this, ElectiveGroupDetailPrintJob(group_)); break;
-    case CMD_PRINT_PREVIEW: PreviewListJob(this, ElectiveGroupDetailPrintJob(group_)); break;
-    default: break;
-    }
-    return true;
-}
-
-bool CScr800s::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_NEW_RECORD:
-    case CMD_DELETE_RECORD:
-    case kChangeCommand:
-    case kSelectionCommand:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW: enabled = true; return true;
-    default: return false;
-    }
+    });
+    commands_.Add(CMD_PRINT, [this] { ScreenOnFilePrintConfirm(this, ElectiveGroupDetailPrintJob(group_)); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, ElectiveGroupDetailPrintJob(group_)); });
 }
 
 void CScr800s::OnScreenDestroy() {
@@ -753,6 +693,7 @@ WLsSelect::WLsSelect(IScreenFrame& frame) : CDrawnScreenView(frame) {
         canvas_->Redraw();
         if (row >= 0) DoubleClickCell(row, matrix_.GetProp(8));
     };
+    AddCommands();
 }
 
 WLsSelect::~WLsSelect() = default;
@@ -838,18 +779,11 @@ bool WLsSelect::DoubleClickCell(int row, int column) {
     return true;
 }
 
-bool WLsSelect::OnScreenCommand(int id) {
-    if (id != kFormatCommand) return false;
-    int abbreviation = abbreviation_ ? 1 : 0, width = width_;
-    if (RunDisplayFormatDialog(this, true, abbreviation, width)) SetDisplay(abbreviation == 1, width);
-    return true;
-}
-
-bool WLsSelect::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != kFormatCommand) return false;
-    enabled = true;
-    checked = false;
-    return true;
+void WLsSelect::AddCommands() {
+    commands_.Add(kFormatCommand, [this] {
+        int abbreviation = abbreviation_ ? 1 : 0, width = width_;
+        if (RunDisplayFormatDialog(this, true, abbreviation, width)) SetDisplay(abbreviation == 1, width);
+    });
 }
 
 void WLsSelect::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_ELECTIVE_GROUP_DETAIL); }

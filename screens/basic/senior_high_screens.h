@@ -42,8 +42,8 @@ public:
     explicit CScrCourse(IScreenFrame& frame);
     ~CScrCourse() override;
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     // A click on list row r (0-based).
@@ -78,8 +78,8 @@ public:
     explicit CScrStudent(IScreenFrame& frame);
     ~CScrStudent() override;
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     void ClickRow(int row);
@@ -109,8 +109,8 @@ public:
     explicit CScr800v(IScreenFrame& frame);
     ~CScr800v() override;
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     void Refill();
@@ -138,8 +138,8 @@ public:
     explicit CScr800s(IScreenFrame& frame);
     ~CScr800s() override;
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     int Group() const { return group_; }
@@ -216,8 +216,8 @@ public:
     explicit WLsSelect(IScreenFrame& frame);
     ~WLsSelect() override;
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     // A double click on the cell of row r and matrix column c (both 0-based): dialog 285 for a

@@ -1,6 +1,3 @@
 #pragma once
 // The commands of the basic-data list screens' toolbars are in the program's one table of commands.
 #include "shell/command_ids.h"
-
-// The list prints are not built yet: 印刷 and its preview say so.
-void SayListPrintNotAvailable(const char* caption);

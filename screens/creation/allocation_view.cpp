@@ -26,7 +26,13 @@ DisplayLayoutRec& AllocationLayout(int mode) {
 }
 }  // namespace
 
-CScr3S0v::CScr3S0v(IScreenFrame& frame) : CClassSheetView(frame, 2) {}
+CScr3S0v::CScr3S0v(IScreenFrame& frame) : CClassSheetView(frame, 2) {
+    const auto modeOf = [](int id) { return id == CMD_ALLOCATE_ROOMS ? ALLOCATE_ROOMS : ALLOCATE_TEACHERS; };
+    commands_.Add({CMD_ALLOCATE_TEACHERS, CMD_ALLOCATE_ROOMS}, [this, modeOf](int id) {
+        mode_ = modeOf(id);
+        LayOut();
+    }, [this, modeOf](int id) { return CommandUiState{true, mode_ == modeOf(id)}; });
+}
 
 DisplayLayoutRec& CScr3S0v::Layout() { return AllocationLayout(mode_); }
 
@@ -39,24 +45,6 @@ void CScr3S0v::OnInitialUpdate() {
         shell->AddDialogBarCommand(kModeBar, CMD_ALLOCATE_ROOMS, "教室", true);
     }
     CClassSheetView::OnInitialUpdate();
-}
-
-bool CScr3S0v::OnScreenCommand(int id) {
-    if (id == CMD_ALLOCATE_TEACHERS || id == CMD_ALLOCATE_ROOMS) {
-        mode_ = id == CMD_ALLOCATE_ROOMS ? ALLOCATE_ROOMS : ALLOCATE_TEACHERS;
-        LayOut();
-        return true;
-    }
-    return CClassSheetView::OnScreenCommand(id);
-}
-
-bool CScr3S0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id == CMD_ALLOCATE_TEACHERS || id == CMD_ALLOCATE_ROOMS) {
-        enabled = true;
-        checked = mode_ == (id == CMD_ALLOCATE_ROOMS ? ALLOCATE_ROOMS : ALLOCATE_TEACHERS);
-        return true;
-    }
-    return CClassSheetView::ScreenCommandState(id, enabled, checked);
 }
 
 void CScr3S0v::OnCellClick(int classRow, int column) {

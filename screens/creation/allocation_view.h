@@ -15,8 +15,6 @@ public:
     explicit CScr3S0v(IScreenFrame& frame);
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     DisplayLayoutRec& Layout() override;
 
     // 0 teachers, 1 rooms.

@@ -58,6 +58,7 @@ CClassSheetView::CClassSheetView(IScreenFrame& frame, int sheetTopLines)
             LayOut();
         });
     }
+    AddCommands();
 }
 
 void CClassSheetView::OnInitialUpdate() {
@@ -152,29 +153,11 @@ DrawPoint CClassSheetView::CellPoint(int classRow, int column) {
 
 // ---- Commands ----
 
-bool CClassSheetView::OnScreenCommand(int id) {
-    switch (id) {
-    case CMD_SHEET_LINE_STYLES: OnLineStyles(); return true;
-    case CMD_SHEET_DISPLAY_MODE: OnDisplayMode(); return true;
-    case CMD_FONT: OnDisplayFont(); return true;
-    case CMD_ZOOM_IN:
-    case CMD_ZOOM_OUT: OnZoom(id == CMD_ZOOM_IN); return true;
-    default: return false;
-    }
-}
-
-bool CClassSheetView::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    switch (id) {
-    case CMD_SHEET_LINE_STYLES:
-    case CMD_SHEET_DISPLAY_MODE:
-    case CMD_FONT:
-    case CMD_ZOOM_IN:
-    case CMD_ZOOM_OUT:
-        enabled = true;
-        checked = false;
-        return true;
-    default: return false;
-    }
+void CClassSheetView::AddCommands() {
+    commands_.Add(CMD_SHEET_LINE_STYLES, [this] { OnLineStyles(); });
+    commands_.Add(CMD_SHEET_DISPLAY_MODE, [this] { OnDisplayMode(); });
+    commands_.Add(CMD_FONT, [this] { OnDisplayFont(); });
+    commands_.Add({CMD_ZOOM_IN, CMD_ZOOM_OUT}, [this](int id) { OnZoom(id == CMD_ZOOM_IN); });
 }
 
 void CClassSheetView::OnLineStyles() {

@@ -22,8 +22,8 @@ public:
     CClassSheetView(IScreenFrame& frame, int sheetTopLines);
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     // The layout the sheet is drawn with (held by the screen's kind for the whole run).

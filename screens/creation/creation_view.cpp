@@ -102,7 +102,9 @@ private:
     CScr3c0v& view_;
 };
 
-CScr3c0v::CScr3c0v(IScreenFrame& frame) : CDrawnScreenView(frame), host_(std::make_unique<Host>(*this)) {}
+CScr3c0v::CScr3c0v(IScreenFrame& frame) : CDrawnScreenView(frame), host_(std::make_unique<Host>(*this)) {
+    AddCommands();
+}
 
 CScr3c0v::~CScr3c0v() = default;
 
@@ -248,40 +250,20 @@ void CScr3c0v::WithdrawStop() { host_->stop = false; }
 
 // ---- Commands ----
 
-bool CScr3c0v::OnScreenCommand(int id) {
-    switch (id) {
-        case CMD_CREATE_AUTO: OnAutoCreate(); return true;
-        case CMD_CREATE_OPTIMISE: OnOptimise(); return true;
-        case CMD_CREATE_INITIALISE: OnInitialise(); return true;
-        case CMD_CREATE_FIX: OnFix(); return true;
-        case CMD_CREATE_VIOLATIONS: OnViolationList(); return true;
-        case CMD_CREATE_MANUAL: SwitchToScreen(SCREEN_MANUAL, MODE_REST); return true;
-        case CMD_CREATE_SWAP: SwitchToScreen(SCREEN_MANUAL_SWAP, MODE_SWAP); return true;
-        case CMD_CREATE_ALLOCATE: SwitchToScreen(SCREEN_ALLOCATION, MODE_ALLOCATE); return true;
-        case CMD_SCREEN_TIMETABLE_LOAD: OnTimetableFile(TFM_OPEN, MODE_LOAD); return true;
-        case CMD_SCREEN_TIMETABLE_SAVE: OnTimetableFile(TFM_SAVE, MODE_SAVE); return true;
-        case CMD_SCREEN_TIMETABLE_DELETE: OnTimetableFile(TFM_DELETE, MODE_DELETE); return true;
-        default: return false;
-    }
-}
-
-bool CScr3c0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-        // The tools that replace this screen are offered once they are there.
-        case CMD_CREATE_MANUAL: enabled = IsScreenBuilt(SCREEN_MANUAL); return true;
-        case CMD_CREATE_SWAP: enabled = IsScreenBuilt(SCREEN_MANUAL_SWAP); return true;
-        case CMD_CREATE_ALLOCATE: enabled = IsScreenBuilt(SCREEN_ALLOCATION); return true;
-        case CMD_CREATE_AUTO:
-        case CMD_CREATE_OPTIMISE:
-        case CMD_CREATE_INITIALISE:
-        case CMD_CREATE_FIX:
-        case CMD_CREATE_VIOLATIONS:
-        case CMD_SCREEN_TIMETABLE_LOAD:
-        case CMD_SCREEN_TIMETABLE_SAVE:
-        case CMD_SCREEN_TIMETABLE_DELETE: enabled = true; return true;
-        default: return false;
-    }
+void CScr3c0v::AddCommands() {
+    commands_.Add(CMD_CREATE_AUTO, [this] { OnAutoCreate(); });
+    commands_.Add(CMD_CREATE_OPTIMISE, [this] { OnOptimise(); });
+    commands_.Add(CMD_CREATE_INITIALISE, [this] { OnInitialise(); });
+    commands_.Add(CMD_CREATE_FIX, [this] { OnFix(); });
+    commands_.Add(CMD_CREATE_VIOLATIONS, [this] { OnViolationList(); });
+    // The tools that replace this screen are offered once they are there.
+    const auto built = [](int screen) { return [screen] { return CommandUiState{IsScreenBuilt(screen)}; }; };
+    commands_.Add(CMD_CREATE_MANUAL, [this] { SwitchToScreen(SCREEN_MANUAL, MODE_REST); }, built(SCREEN_MANUAL));
+    commands_.Add(CMD_CREATE_SWAP, [this] { SwitchToScreen(SCREEN_MANUAL_SWAP, MODE_SWAP); }, built(SCREEN_MANUAL_SWAP));
+    commands_.Add(CMD_CREATE_ALLOCATE, [this] { SwitchToScreen(SCREEN_ALLOCATION, MODE_ALLOCATE); }, built(SCREEN_ALLOCATION));
+    commands_.Add(CMD_SCREEN_TIMETABLE_LOAD, [this] { OnTimetableFile(TFM_OPEN, MODE_LOAD); });
+    commands_.Add(CMD_SCREEN_TIMETABLE_SAVE, [this] { OnTimetableFile(TFM_SAVE, MODE_SAVE); });
+    commands_.Add(CMD_SCREEN_TIMETABLE_DELETE, [this] { OnTimetableFile(TFM_DELETE, MODE_DELETE); });
 }
 
 void CScr3c0v::OnAutoCreate() {

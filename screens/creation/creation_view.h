@@ -44,8 +44,8 @@ public:
     };
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     // The screen cannot close while a run works under its dialog.
     bool QueryCloseScreen() override;
     void OnScreenDestroy() override;

@@ -133,6 +133,7 @@ CScr3A0v::CScr3A0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_->onScroll = [this](int code, int position) {
         if (list_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
     };
+    AddCommands();
 }
 
 CScr3A0v::~CScr3A0v() = default;
@@ -172,22 +173,9 @@ std::vector<std::vector<std::string>> CScr3A0v::ShownRows() const {
 
 DrawPoint CScr3A0v::CellPoint(int row, int column) { return ListCellPoint(list_, bar_, row, column); }
 
-bool CScr3A0v::OnScreenCommand(int id) {
-    switch (id) {
-        case CMD_NEW_RECORD: OnNew(); return true;
-        case CMD_DELETE_RECORD: OnDelete(); return true;
-        default: return false;
-    }
-}
-
-bool CScr3A0v::ScreenCommandState(int id, bool& enabled, bool& /*checked*/) {
-    if (id == CMD_NEW_RECORD) {
-        enabled = true;
-        return true;
-    }
-    if (id != CMD_DELETE_RECORD) return false;
-    enabled = g_store.g_interSubjectRuleCount > 0;
-    return true;
+void CScr3A0v::AddCommands() {
+    commands_.Add(CMD_NEW_RECORD, [this] { OnNew(); });
+    commands_.Add(CMD_DELETE_RECORD, [this] { OnDelete(); }, [] { return CommandUiState{g_store.g_interSubjectRuleCount > 0}; });
 }
 
 void CScr3A0v::OnNew() {

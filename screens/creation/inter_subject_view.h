@@ -65,8 +65,8 @@ public:
     ~CScr3A0v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
 
     void OnNew();
     void OnDelete();

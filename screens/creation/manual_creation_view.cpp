@@ -68,6 +68,7 @@ CScr350v::CScr350v(IScreenFrame& frame) : CScreenView(frame), popup_(this) {
         LayoutInUse().sx = value;
         canvas_->Redraw();
     });
+    AddCommands();
 }
 
 CScr350v::~CScr350v() = default;
@@ -228,52 +229,27 @@ void CScr350v::OnInitialUpdate() {
     LayOut();
 }
 
-bool CScr350v::OnScreenCommand(int id) {
-    const int mode = std::clamp(model_.Mode(), 0, 2);
-    if (RunManualSheetCommand(this, id, ManualSheetCommandTarget{&LayoutInUse(), kLayoutFiles[mode], mode == MANUAL_ALL_CLASSES ? 0 : 1,
-                                               mode == MANUAL_ALL_CLASSES ? 1 : 0, mode == MANUAL_TEACHER ? 3 : 2})) return true;
-    switch (id) {
-    case CMD_MANUAL_CLASSES: SetMode(MANUAL_CLASS); return true;
-    case CMD_MANUAL_TEACHERS: SetMode(MANUAL_TEACHER); return true;
-    case CMD_MANUAL_ALL_CLASSES: SetMode(MANUAL_ALL_CLASSES); return true;
-    case CMD_MANUAL_WEEK1:
-    case CMD_MANUAL_WEEK2:
+void CScr350v::AddCommands() {
+    AddManualSheetCommands(commands_, this, [this] {
+        const int mode = std::clamp(model_.Mode(), 0, 2);
+        return ManualSheetCommandTarget{&LayoutInUse(), kLayoutFiles[mode], mode == MANUAL_ALL_CLASSES ? 0 : 1,
+                                        mode == MANUAL_ALL_CLASSES ? 1 : 0, mode == MANUAL_TEACHER ? 3 : 2};
+    });
+    const auto modeOf = [](int id) {
+        return id == CMD_MANUAL_CLASSES ? MANUAL_CLASS : id == CMD_MANUAL_TEACHERS ? MANUAL_TEACHER : MANUAL_ALL_CLASSES;
+    };
+    commands_.Add({CMD_MANUAL_CLASSES, CMD_MANUAL_TEACHERS, CMD_MANUAL_ALL_CLASSES}, [this, modeOf](int id) { SetMode(modeOf(id)); },
+                  [this, modeOf](int id) { return CommandUiState{true, model_.Mode() == modeOf(id)}; });
+    // The second week is there in the two-week mode only.
+    commands_.Add({CMD_MANUAL_WEEK1, CMD_MANUAL_WEEK2}, [this](int id) {
         model_.SetWeek(id == CMD_MANUAL_WEEK2 ? 1 : 0);
         FillList();
         canvas_->Redraw();
-        return true;
-    case CMD_PIECE_ATTRIBUTES: popup_.Toggle(model_.Mode()); return true;
-    default: return false;
-    }
-}
-
-bool CScr350v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (ManualSheetCommandState(id, enabled, checked)) return true;
-    const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
-    switch (id) {
-    case CMD_MANUAL_WEEK1:
-    case CMD_MANUAL_WEEK2:
-        enabled = twoWeeks;
-        checked = model_.Week() == (id == CMD_MANUAL_WEEK2 ? 1 : 0);
-        return true;
-    case CMD_MANUAL_CLASSES:
-    case CMD_MANUAL_TEACHERS:
-    case CMD_MANUAL_ALL_CLASSES: {
-        const int mode = id == CMD_MANUAL_CLASSES ? MANUAL_CLASS : id == CMD_MANUAL_TEACHERS ? MANUAL_TEACHER
-                                                                                              : MANUAL_ALL_CLASSES;
-        enabled = true;
-        checked = model_.Mode() == mode;
-        return true;
-    }
-    case CMD_PIECE_ATTRIBUTES:
-        enabled = true;
-        checked = popup_.Get() != nullptr;
-        return true;
-    // The undo of the exchange screen is not this screen's.
-    case CMD_UNDO:
-    case CMD_REDO: enabled = false; return true;
-    default: return false;
-    }
+    }, [this](int id) {
+        return CommandUiState{g_settings.g_timetableMode == TT_MODE_VARIABLE, model_.Week() == (id == CMD_MANUAL_WEEK2 ? 1 : 0)};
+    });
+    commands_.Add(CMD_PIECE_ATTRIBUTES, [this] { popup_.Toggle(model_.Mode()); },
+                  [this] { return CommandUiState{true, popup_.Get() != nullptr}; });
 }
 
 void CScr350v::OnScreenDestroy() {

@@ -78,6 +78,7 @@ CScr370v::CScr370v(IScreenFrame& frame) : CScreenView(frame), exchange_(*this), 
         firstSlot_ = value;
         canvas_->Redraw();
     });
+    AddCommands();
 }
 
 CScr370v::~CScr370v() = default;
@@ -309,67 +310,35 @@ void CScr370v::OnInitialUpdate() {
     LayOut();
 }
 
-bool CScr370v::OnScreenCommand(int id) {
-    const bool teachers = exchange_.Mode() == EXCHANGE_TEACHER_TABLE;
-    if (RunManualSheetCommand(this, id, ManualSheetCommandTarget{&layout_, teachers ? "KLMPRN3-000" : "KLMPRN1-000", 0, 1, teachers ? 3 : 2})) return true;
-    switch (id) {
-    case CMD_UNDO:
-        if (exchange_.CanUndo()) {
-            exchange_.Undo();
-            AfterChange();
-        }
-        return true;
-    case CMD_REDO:
-        if (exchange_.CanRedo()) {
-            exchange_.Redo();
-            AfterChange();
-        }
-        return true;
-    case CMD_MANUAL_CLASSES: SetMode(EXCHANGE_CLASS_TABLE); return true;
-    case CMD_MANUAL_TEACHERS: SetMode(EXCHANGE_TEACHER_TABLE); return true;
-    case CMD_MANUAL_WEEK1: SetWeek(0); return true;
-    case CMD_MANUAL_WEEK2: SetWeek(1); return true;
-    case CMD_EXCHANGE_ADVICE:
+void CScr370v::AddCommands() {
+    AddManualSheetCommands(commands_, this, [this] {
+        const bool teachers = exchange_.Mode() == EXCHANGE_TEACHER_TABLE;
+        return ManualSheetCommandTarget{&layout_, teachers ? "KLMPRN3-000" : "KLMPRN1-000", 0, 1, teachers ? 3 : 2};
+    });
+    // A step is taken back while there is one before the position, carried out again while there
+    // is one after it.
+    commands_.Add(CMD_UNDO, [this] {
+        exchange_.Undo();
+        AfterChange();
+    }, [this] { return CommandUiState{exchange_.CanUndo()}; });
+    commands_.Add(CMD_REDO, [this] {
+        exchange_.Redo();
+        AfterChange();
+    }, [this] { return CommandUiState{exchange_.CanRedo()}; });
+    commands_.Add(CMD_MANUAL_CLASSES, [this] { SetMode(EXCHANGE_CLASS_TABLE); },
+                  [this] { return CommandUiState{true, exchange_.Mode() == EXCHANGE_CLASS_TABLE}; });
+    commands_.Add(CMD_MANUAL_TEACHERS, [this] { SetMode(EXCHANGE_TEACHER_TABLE); },
+                  [this] { return CommandUiState{true, exchange_.Mode() == EXCHANGE_TEACHER_TABLE}; });
+    // The second week is there in the two-week mode only.
+    commands_.Add({CMD_MANUAL_WEEK1, CMD_MANUAL_WEEK2}, [this](int id) { SetWeek(id == CMD_MANUAL_WEEK2 ? 1 : 0); }, [this](int id) {
+        return CommandUiState{g_settings.g_timetableMode == TT_MODE_VARIABLE, exchange_.Week() == (id == CMD_MANUAL_WEEK2 ? 1 : 0)};
+    });
+    commands_.Add(CMD_EXCHANGE_ADVICE, [this] {
         advice_ = !advice_;
         canvas_->Redraw();
-        return true;
-    case CMD_PIECE_ATTRIBUTES: popup_.Toggle(exchange_.Mode()); return true;
-    default: return false;
-    }
-}
-
-bool CScr370v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (ManualSheetCommandState(id, enabled, checked)) return true;
-    const bool twoWeeks = g_settings.g_timetableMode == TT_MODE_VARIABLE;
-    switch (id) {
-    case CMD_UNDO: enabled = exchange_.CanUndo(); return true;
-    case CMD_REDO: enabled = exchange_.CanRedo(); return true;
-    case CMD_MANUAL_WEEK1:
-        enabled = twoWeeks;
-        checked = exchange_.Week() == 0;
-        return true;
-    case CMD_MANUAL_WEEK2:
-        enabled = twoWeeks;
-        checked = exchange_.Week() == 1;
-        return true;
-    case CMD_EXCHANGE_ADVICE:
-        enabled = true;
-        checked = advice_;
-        return true;
-    case CMD_MANUAL_CLASSES:
-        enabled = true;
-        checked = exchange_.Mode() == EXCHANGE_CLASS_TABLE;
-        return true;
-    case CMD_MANUAL_TEACHERS:
-        enabled = true;
-        checked = exchange_.Mode() == EXCHANGE_TEACHER_TABLE;
-        return true;
-    case CMD_PIECE_ATTRIBUTES:
-        enabled = true;
-        checked = popup_.Get() != nullptr;
-        return true;
-    default: return false;
-    }
+    }, [this] { return CommandUiState{true, advice_}; });
+    commands_.Add(CMD_PIECE_ATTRIBUTES, [this] { popup_.Toggle(exchange_.Mode()); },
+                  [this] { return CommandUiState{true, popup_.Get() != nullptr}; });
 }
 
 void CScr370v::OnScreenDestroy() {

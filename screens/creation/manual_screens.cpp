@@ -203,16 +203,7 @@ bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarge
     }
 }
 
-bool ManualSheetCommandState(int id, bool& enabled, bool& checked) {
-    switch (id) {
-    case CMD_MANUAL_LINE_STYLES:
-    case CMD_MANUAL_DISPLAY_MODE:
-    case CMD_MANUAL_FONT:
-    case CMD_MANUAL_ZOOM_IN:
-    case CMD_MANUAL_ZOOM_OUT:
-        enabled = true;
-        checked = false;
-        return true;
-    default: return false;
-    }
+void AddManualSheetCommands(CommandTable& commands, QWidget* owner, const std::function<ManualSheetCommandTarget()>& target) {
+    commands.Add({CMD_MANUAL_LINE_STYLES, CMD_MANUAL_DISPLAY_MODE, CMD_MANUAL_FONT, CMD_MANUAL_ZOOM_IN, CMD_MANUAL_ZOOM_OUT},
+                 [owner, target](int id) { (void)RunManualSheetCommand(owner, id, target()); });
 }

@@ -18,6 +18,7 @@
 class QComboBox;
 class QMouseEvent;
 class QScrollBar;
+class CommandTable;
 class QWidget;
 
 class CManualCanvas : public DrawnView {
@@ -89,8 +90,8 @@ struct ManualSheetCommandTarget {
 };
 // Runs one of the display commands; false for another command.
 bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarget& target);
-// Their state: always enabled.
-bool ManualSheetCommandState(int id, bool& enabled, bool& checked);
+// Puts the display commands in a screen's table, on the target the screen gives when one is sent.
+void AddManualSheetCommands(CommandTable& commands, QWidget* owner, const std::function<ManualSheetCommandTarget()>& target);
 
 // The close of a screen that changes placements: the working timetable written when the store
 // changed, "TEMP9999が書き込めませんでした。" when that failed. True when nothing is left unwritten.

@@ -219,6 +219,7 @@ CScr3g0v::CScr3g0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     };
     position_.SetAttr(CLabelBox::kTextEffect, 1);
     position_.SetColor(CLabelBox::kTextColor, kBlack);
+    AddCommands();
 }
 
 CScr3g0v::~CScr3g0v() = default;
@@ -276,19 +277,10 @@ std::vector<std::vector<std::string>> CScr3g0v::ShownRows() const {
     return rows;
 }
 
-bool CScr3g0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    enabled = true;
-    return id == CMD_ORDER_ORDER || id == CMD_ORDER_SELECT || id == CMD_ORDER_EXCLUDE;
-}
-
-bool CScr3g0v::OnScreenCommand(int id) {
-    switch (id) {
-        case CMD_ORDER_ORDER: OpenOrderDialog(ORDER_MODE_ORDER); return true;
-        case CMD_ORDER_SELECT: OpenOrderDialog(ORDER_MODE_SELECT); return true;
-        case CMD_ORDER_EXCLUDE: OpenOrderDialog(ORDER_MODE_EXCLUDE); return true;
-        default: return false;
-    }
+void CScr3g0v::AddCommands() {
+    commands_.Add(CMD_ORDER_ORDER, [this] { OpenOrderDialog(ORDER_MODE_ORDER); });
+    commands_.Add(CMD_ORDER_SELECT, [this] { OpenOrderDialog(ORDER_MODE_SELECT); });
+    commands_.Add(CMD_ORDER_EXCLUDE, [this] { OpenOrderDialog(ORDER_MODE_EXCLUDE); });
 }
 
 void CScr3g0v::OpenOrderDialog(int mode) {

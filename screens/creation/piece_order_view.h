@@ -82,8 +82,8 @@ public:
     ~CScr3g0v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
 
     // The order dialog in a mode.
     void OpenOrderDialog(int mode);

@@ -197,6 +197,7 @@ CDisplayView::CDisplayView(IScreenFrame& frame) : CScreenView(frame) {
             if (!placingBars_) OnScrolled(vertical, value);
         });
     }
+    AddCommands();
 }
 
 void CDisplayView::OnInitialUpdate() {
@@ -294,98 +295,44 @@ void CDisplayView::NotAvailable() const {
     ShowMessage(kFunctionNotAvailableText, kDisplayCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
-bool CDisplayView::OnScreenCommand(int id) {
-    if (id == CMD_COMPARE && info_->comparison) {
-        OnCompare();
-        return true;
-    }
-    if (const int week = WeekOfCommand(id); week >= 0) {
-        if (g_settings.g_timetableMode <= TT_MODE_WEEKLY) return true;
-        week_ = week;
-        g_displayViews.g_displayWeek = week;
+void CDisplayView::AddCommands() {
+    if (info_->comparison) commands_.Add(CMD_COMPARE, [this] { OnCompare(); });
+    // The week buttons choose among the weeks of a two-week or cycle timetable only.
+    commands_.Add({kWeek1Command, kWeek2Command, kBothWeeksCommand}, [this](int id) {
+        week_ = WeekOfCommand(id);
+        g_displayViews.g_displayWeek = week_;
         RedrawView();
-        return true;
-    }
-    switch (id) {
-    case CMD_LINE_STYLES_ALL:
-    case CMD_LINE_STYLES_ONE:
-        OnLineStyles();
-        return true;
-    case CMD_FONT:
-        OnDisplayFont();
-        return true;
-    case CMD_ZOOM_IN:
-    case CMD_ZOOM_OUT:
-        ZoomFont(id == CMD_ZOOM_IN);
-        return true;
-    case CMD_SORT:
-        if (g_gridWork.g_printToolMode == 1) OnSort();
-        return true;
-    case CMD_PRINT: {
+    }, [this](int id) { return CommandUiState{g_settings.g_timetableMode > TT_MODE_WEEKLY, week_ == WeekOfCommand(id)}; });
+    commands_.Add({CMD_LINE_STYLES_ALL, CMD_LINE_STYLES_ONE}, [this](int) { OnLineStyles(); });
+    commands_.Add(CMD_FONT, [this] { OnDisplayFont(); });
+    commands_.Add({CMD_ZOOM_IN, CMD_ZOOM_OUT}, [this](int id) { ZoomFont(id == CMD_ZOOM_IN); });
+    // The rows are sorted in the print-layout mode only.
+    commands_.Add(CMD_SORT, [this] { OnSort(); }, [] { return CommandUiState{g_gridWork.g_printToolMode == 1}; });
+    commands_.Add(CMD_PRINT, [this] {
         const ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
         if (info_->comparison) {
             // A comparison asks before it prints, once its format passed the checks.
             TimetablePrintRequest request;
-            if (PrepareViewPrint(options, request) != PRINT_DONE || !ConfirmPrint("時間割比較表示")) return true;
+            if (PrepareViewPrint(options, request) != PRINT_DONE || !ConfirmPrint("時間割比較表示")) return;
             PrintView(this, options);
-            return true;
+            return;
         }
         // The template manager prints by itself, with the template chosen in it.
         if (CheckDefaultPrinter(true)) OnTemplates(1);
-        return true;
-    }
-    case CMD_TEMPLATES:
-        if (!info_->comparison) OnTemplates(0);
-        return true;
-    case CMD_PRINT_PREVIEW: {
+    });
+    if (!info_->comparison) commands_.Add(CMD_TEMPLATES, [this] { OnTemplates(0); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] {
         // The preview and a print from it show the entity on the screen, as the print does.
         const ShownEntitySelection only(Screen(), ShownEntity());
         PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
-        return true;
-    }
-    case CMD_EXPORT:
+    });
+    commands_.Add(CMD_EXPORT, [this] {
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         else
             ExportTimetableCommand(this, Screen(), layout_, format_, week_, ShownEntity());
-        return true;
-    default: break;
-    }
-    for (int format : kFormatCommands)
-        if (id == format) {
-            OnFormat();
-            return true;
-        }
-    return false;
-}
-
-bool CDisplayView::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (const int week = WeekOfCommand(id); week >= 0) {
-        enabled = g_settings.g_timetableMode > TT_MODE_WEEKLY;
-        checked = week_ == week;
-        return true;
-    }
-    checked = false;
-    switch (id) {
-    case CMD_SORT: enabled = g_gridWork.g_printToolMode == 1; return true;
-    case CMD_COMPARE: enabled = info_->comparison; return true;
-    case CMD_LINE_STYLES_ALL:
-    case CMD_LINE_STYLES_ONE:
-    case CMD_FONT:
-    case CMD_ZOOM_IN:
-    case CMD_ZOOM_OUT:
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW:
-    case CMD_EXPORT: enabled = true; return true;
-    case CMD_TEMPLATES: enabled = !info_->comparison; return true;
-    default: break;
-    }
-    for (int format : kFormatCommands)
-        if (id == format) {
-            enabled = true;
-            return true;
-        }
-    return false;
+    });
+    for (int format : kFormatCommands) commands_.Add(format, [this] { OnFormat(); });
 }
 
 void CDisplayView::OnFormat() {

@@ -59,8 +59,8 @@ public:
     const std::string& TemplateName() const { return templateName_; }
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     // Draws the whole view again now, into the backing image, and lays the scroll bars out.

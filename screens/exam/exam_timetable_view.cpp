@@ -67,6 +67,7 @@ public:
         connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { view_.firstRow = v; canvas_->Redraw(); });
         connect(hbar_, &QScrollBar::valueChanged, this, [this](int v) { view_.firstSlot = v; canvas_->Redraw(); });
         SetExamNameDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
+        AddCommands();
     }
 
     void OnInitialUpdate() override {
@@ -89,67 +90,53 @@ public:
         LayOut();
     }
 
-    bool OnScreenCommand(int id) override {
-        switch (id) {
-        case CMD_SCREEN_TIMETABLE_LOAD: OnLoadExam(); return true;
-        case CMD_SCREEN_TIMETABLE_SAVE: FileDialog(TFM_EXAM_SAVE); return true;
-        case CMD_SCREEN_TIMETABLE_DELETE: FileDialog(TFM_EXAM_DELETE); return true;
-        case CMD_EXAM_CONDITIONS: {
+    void AddCommands() {
+        commands_.Add(CMD_SCREEN_TIMETABLE_LOAD, [this] { OnLoadExam(); });
+        commands_.Add(CMD_SCREEN_TIMETABLE_SAVE, [this] { FileDialog(TFM_EXAM_SAVE); });
+        commands_.Add(CMD_SCREEN_TIMETABLE_DELETE, [this] { FileDialog(TFM_EXAM_DELETE); });
+        commands_.Add(CMD_EXAM_CONDITIONS, [this] {
             CExamConditionsDlg dlg(this);
             dlg.settings = conditions_;
             if (dlg.DoModal()) conditions_ = dlg.settings;
             canvas_->Redraw();
-            return true;
-        }
-        case CMD_EXAM_DISPLAY: {
+        });
+        commands_.Add(CMD_EXAM_DISPLAY, [this] {
             CExamDisplayDlg dlg(this);
             dlg.settings = view_.display;
             if (dlg.DoModal()) view_.display = dlg.settings;
             LayOut();
-            return true;
-        }
-        case CMD_PRINT:
+        });
+        commands_.Add(CMD_PRINT, [this] {
             if (Ask("印字してもよろしいですか。")) PrintListJob(this, MakeExamPrintJob(view_));
-            return true;
-        case CMD_PRINT_PREVIEW: PreviewListJob(this, MakeExamPrintJob(view_)); return true;
-        case CMD_NEW_RECORD: OnNewSlot(); return true;
-        case CMD_DELETE_RECORD: OnDeleteSlot(); return true;
-        case CMD_EXAM_UPDATE:
+        });
+        commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, MakeExamPrintJob(view_)); });
+        commands_.Add(CMD_NEW_RECORD, [this] { OnNewSlot(); });
+        // Deleting a slot and clearing a cell need a slot to work on.
+        const auto anySlot = [] { return CommandUiState{g_exam.g_examSlotCount > 0}; };
+        commands_.Add(CMD_DELETE_RECORD, [this] { OnDeleteSlot(); }, anySlot);
+        commands_.Add(CMD_EXAM_UPDATE, [this] {
             if (ShowMessage("データを更新してもよろしいですか。", kExamCaption, MB_YESNO | MB_TASKMODAL) == IDYES) {
                 AddSupervisionsToCounts();
                 canvas_->Redraw();
             }
-            return true;
-        case CMD_CLEAR:
-            if (lastSlot_ < 0) return true;
-            if (!Ask("指定されたデータをクリアしてよろしいですか。")) return true;
+        });
+        commands_.Add(CMD_CLEAR, [this] {
+            if (lastSlot_ < 0) return;
+            if (!Ask("指定されたデータをクリアしてよろしいですか。")) return;
             if (lastClick_ == EXAM_CLICK_SUBJECT || lastClick_ == EXAM_CLICK_SECOND) ClearExamCell(view_.rowKind, lastSlot_, lastRow_);
             canvas_->Redraw();
-            return true;
-        case CMD_COPY: {
+        }, anySlot);
+        commands_.Add(CMD_COPY, [this] {
             std::string name;
             // The prompt goes to the main window's message line.
             if (CopyExamLine(copy_, view_.rowKind, lastClick_, lastSlot_, lastRow_, name) && !name.empty())
                 if (auto* main = qobject_cast<QMainWindow*>(window()))
                     main->statusBar()->showMessage(QString::fromUtf8("複写先を指定してください.[") +
                                                    QString::fromStdString(SjisToUtf8(name)) + "] ");
-            return true;
-        }
-        case CMD_PASTE:
+        });
+        commands_.Add(CMD_PASTE, [this] {
             if (copy_.set && PasteExamLine(copy_, conditions_, view_.rowKind, lastClick_, lastSlot_, lastRow_)) canvas_->Redraw();
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override {
-        checked = false;
-        if (id == CMD_DELETE_RECORD || id == CMD_CLEAR) {
-            enabled = g_exam.g_examSlotCount > 0;
-            return true;
-        }
-        return false;
+        });
     }
 
     const QImage& Picture() const { return canvas_->BackingImage(); }

@@ -24,14 +24,13 @@ constexpr int kDetailOffset = 6;
 CScr210v::CScr210v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
+    AddCommands();
 }
 
 CScr210v::~CScr210v() = default;
 
-bool CScr210v::OnScreenCommand(int id) { return PieceListPrintCommand(this, id, Screen(), 0); }
-
-bool CScr210v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    return PieceListPrintState(id, enabled, checked);
+void CScr210v::AddCommands() {
+    AddPieceListPrintCommands(commands_, this, Screen(), [] { return 0; });
 }
 
 void CScr210v::OnInitialUpdate() {

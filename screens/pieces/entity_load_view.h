@@ -19,8 +19,8 @@ public:
     ~CScr210v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     // A double click at a point of the view: the entity under it is chosen and its detail opened.
     void OnLButtonDblClk(int x, int y);
     // The same on the row of an entity (0-based), as the user makes it.

@@ -56,6 +56,7 @@ CScr240v::CScr240v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     connect(brief_, &QRadioButton::clicked, this, [this] { SetFullListing(false); });
     connect(fullButton_, &QRadioButton::clicked, this, [this] { SetFullListing(true); });
     modeFrame_.SetAttr(CLabelBox::kTransparent, 1);
+    AddCommands();
 }
 
 CScr240v::~CScr240v() = default;
@@ -204,38 +205,14 @@ void CScr240v::DeleteAll() {
     LayOut();
 }
 
-bool CScr240v::OnScreenCommand(int id) {
-    if (PieceListPrintCommand(this, id, Screen(), entity_)) return true;
-    bool enabled = false, checked = false;
-    switch (id) {
-    case CMD_ADD_LESSON:
-    case CMD_ADD_SPECIAL_SUBJECT:
-    case CMD_DELETE_RECORD:
-    case CMD_DELETE_ALL:
-        ScreenCommandState(id, enabled, checked);
-        if (!enabled) return true;
-        break;
-    default: return false;
-    }
-    switch (id) {
-    case CMD_ADD_LESSON: AddPieces(false); break;
-    case CMD_ADD_SPECIAL_SUBJECT: AddPieces(true); break;
-    case CMD_DELETE_RECORD: DeleteSelected(); break;
-    default: DeleteAll(); break;
-    }
-    return true;
-}
-
-bool CScr240v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (PieceListPrintState(id, enabled, checked)) return true;
-    checked = false;
-    switch (id) {
-    case CMD_ADD_LESSON:
-    case CMD_ADD_SPECIAL_SUBJECT: enabled = Screen() != SCREEN_ROOM_LESSON_DETAIL; return true;
-    case CMD_DELETE_RECORD:
-    case CMD_DELETE_ALL: enabled = PieceDetailDeleteEnabled(Screen(), list_.selectedRow, full_); return true;
-    default: return false;
-    }
+void CScr240v::AddCommands() {
+    AddPieceListPrintCommands(commands_, this, Screen(), [this] { return entity_; });
+    // Pieces are added on the teachers' and classes' detail screens, not on the rooms'.
+    const auto canAdd = [this](int) { return CommandUiState{Screen() != SCREEN_ROOM_LESSON_DETAIL}; };
+    commands_.Add({CMD_ADD_LESSON, CMD_ADD_SPECIAL_SUBJECT}, [this](int id) { AddPieces(id == CMD_ADD_SPECIAL_SUBJECT); }, canAdd);
+    const auto canDelete = [this](int) { return CommandUiState{PieceDetailDeleteEnabled(Screen(), list_.selectedRow, full_)}; };
+    commands_.Add({CMD_DELETE_RECORD, CMD_DELETE_ALL},
+                  [this](int id) { id == CMD_DELETE_RECORD ? DeleteSelected() : DeleteAll(); }, canDelete);
 }
 
 void CScr240v::OnScreenDestroy() {

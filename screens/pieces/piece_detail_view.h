@@ -23,8 +23,8 @@ public:
     ~CScr240v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     // The entity shown, the listing and the line selected.

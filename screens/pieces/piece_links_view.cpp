@@ -133,6 +133,7 @@ void CPieceLinkDlg::keyPressEvent(QKeyEvent* event) {
 CScr290v::CScr290v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
+    AddCommands();
 }
 
 CScr290v::~CScr290v() = default;
@@ -182,29 +183,17 @@ void CScr290v::DoubleClickRow(int row) {
     OnLButtonDblClk(p.x, p.y);
 }
 
-bool CScr290v::OnScreenCommand(int id) {
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    if (id == CMD_NEW_RECORD) {
+void CScr290v::AddCommands() {
+    commands_.Add(CMD_NEW_RECORD, [this] {
         CPieceLinkDlg dialog(this);
         dialog.onLinkAdded = [this](int) { LayOut(); };
         dialog.DoModal();
-        return true;
-    }
-    if (ShowMessage("削除してもよろしいですか。", kPieceLinksTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES)
-        (void)DeletePiecePair(list_.selectedRow + 1);  // 1 only says whether a kind changed
-    LayOut();
-    return true;
-}
-
-bool CScr290v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_NEW_RECORD: enabled = true; return true;
-    case CMD_DELETE_RECORD: enabled = PiecePairCount() > 0; return true;
-    default: return false;
-    }
+    });
+    commands_.Add(CMD_DELETE_RECORD, [this] {
+        if (ShowMessage("削除してもよろしいですか。", kPieceLinksTitle, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES)
+            (void)DeletePiecePair(list_.selectedRow + 1);  // 1 only says whether a kind changed
+        LayOut();
+    }, [] { return CommandUiState{PiecePairCount() > 0}; });
 }
 
 namespace {

@@ -60,8 +60,8 @@ public:
     ~CScr290v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
 
     void SelectRow(int row);
     void DoubleClickRow(int row);

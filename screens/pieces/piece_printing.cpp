@@ -6,6 +6,7 @@
 #include "models/print/lesson_lists.h"
 #include "models/print/special_subject_lists.h"
 #include "screens/common/screen_printing.h"
+#include "shell/command_table.h"
 #include "shell/screen_table.h"
 
 namespace {
@@ -24,10 +25,8 @@ int SheetOf(int kind) {
     default: return SHEET_ROOMS;
     }
 }
-}  // namespace
 
-bool PieceListPrintCommand(QWidget* owner, int id, int screen, int entity) {
-    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
+void PieceListPrintCommand(QWidget* owner, int id, int screen, int entity) {
     const int kind = KindOf(screen);
     std::vector<int> entities;
     if (entity > 0) entities.push_back(entity);
@@ -36,24 +35,23 @@ bool PieceListPrintCommand(QWidget* owner, int id, int screen, int entity) {
     const ListPrintJob job = LessonListPrintJob(kind, entities, entity > 0);
     if (id == CMD_PIECE_PRINT_PREVIEW) {
         PreviewListJob(owner, job);
-        return true;
+        return;
     }
     const ScreenInfo* info = FindScreen(screen);
     if (ConfirmPrint(info ? info->caption : "")) PrintListJob(owner, job);
-    return true;
+}
+}  // namespace
+
+void AddPieceListPrintCommands(CommandTable& commands, QWidget* owner, int screen, const std::function<int()>& entity) {
+    commands.Add({CMD_PIECE_PRINT, CMD_PIECE_PRINT_PREVIEW},
+                 [owner, screen, entity](int id) { PieceListPrintCommand(owner, id, screen, entity()); });
 }
 
-bool SpecialSubjectPrintCommand(QWidget* owner, int id, const char* caption, const std::vector<int>& heads) {
-    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
-    const ListPrintJob job = SpecialSubjectPrintJob(heads);
-    if (id == CMD_PIECE_PRINT_PREVIEW) PreviewListJob(owner, job);
-    else if (ConfirmPrint(caption)) PrintListJob(owner, job);
-    return true;
-}
-
-bool PieceListPrintState(int id, bool& enabled, bool& checked) {
-    if (id != CMD_PIECE_PRINT && id != CMD_PIECE_PRINT_PREVIEW) return false;
-    enabled = true;
-    checked = false;
-    return true;
+void AddSpecialSubjectPrintCommands(CommandTable& commands, QWidget* owner, const char* caption,
+                                    const std::function<std::vector<int>()>& heads) {
+    commands.Add({CMD_PIECE_PRINT, CMD_PIECE_PRINT_PREVIEW}, [owner, caption, heads](int id) {
+        const ListPrintJob job = SpecialSubjectPrintJob(heads());
+        if (id == CMD_PIECE_PRINT_PREVIEW) PreviewListJob(owner, job);
+        else if (ConfirmPrint(caption)) PrintListJob(owner, job);
+    });
 }

@@ -59,6 +59,7 @@ CScr260v::CScr260v(IScreenFrame& frame) : CScreenView(frame) {
         g_pieceScreens.g_selSpecialSubject = record + 1;
         CloseAndOpen(*this, detailScreen);
     };
+    AddCommands();
 }
 
 CScr260v::~CScr260v() { disconnect(list_, nullptr, this, nullptr); }
@@ -121,23 +122,10 @@ void CScr260v::OnDelete() {
     Refill();
 }
 
-bool CScr260v::OnScreenCommand(int id) {
-    if (SpecialSubjectPrintCommand(this, id, "特別科目設定", SpecialSubjectHeads())) return true;
-    switch (id) {
-    case CMD_NEW_RECORD: OnCellDoubleClick(-1, -1); return true;
-    case CMD_DELETE_RECORD: OnDelete(); return true;
-    default: return false;
-    }
-}
-
-bool CScr260v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (PieceListPrintState(id, enabled, checked)) return true;
-    checked = false;
-    switch (id) {
-    case CMD_NEW_RECORD: enabled = true; return true;
-    case CMD_DELETE_RECORD: enabled = g_store.g_specialSubjectCount > 0; return true;
-    default: return false;
-    }
+void CScr260v::AddCommands() {
+    AddSpecialSubjectPrintCommands(commands_, this, "特別科目設定", [] { return SpecialSubjectHeads(); });
+    commands_.Add(CMD_NEW_RECORD, [this] { OnCellDoubleClick(-1, -1); });
+    commands_.Add(CMD_DELETE_RECORD, [this] { OnDelete(); }, [] { return CommandUiState{g_store.g_specialSubjectCount > 0}; });
 }
 
 void CScr260v::OnScreenDestroy() { list_->CommitEdit(); }
@@ -251,6 +239,7 @@ void CSpecialSubjectDlg::keyPressEvent(QKeyEvent* event) {
 CScr270v::CScr270v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
     canvas_->onDoubleClick = canvas_->onPress;
+    AddCommands();
 }
 
 CScr270v::~CScr270v() = default;
@@ -326,43 +315,26 @@ void CScr270v::SelectRow(int row) {
 
 void CScr270v::OnMemberAdded() { LayOut(); }
 
-bool CScr270v::OnScreenCommand(int id) {
-    if (SpecialSubjectPrintCommand(this, id, "特別科目設定（詳細）", {head_})) return true;
-    bool enabled = false, checked = false;
-    if (!ScreenCommandState(id, enabled, checked)) return false;
-    if (!enabled) return true;
-    switch (id) {
-    case CMD_NEW_RECORD: {
-        if (!SpecialSubjectHasRoom()) return true;
+void CScr270v::AddCommands() {
+    AddSpecialSubjectPrintCommands(commands_, this, "特別科目設定（詳細）", [this] { return std::vector<int>{head_}; });
+    // A group head takes no members of its own.
+    commands_.Add(CMD_NEW_RECORD, [this] {
+        if (!SpecialSubjectHasRoom()) return;
         CSubjectPickerDlg picker(this, kPickerSpecialSubject, head_);
         picker.onMemberAdded = [this](int) { OnMemberAdded(); };
         picker.x = kPickerChars * g_frameFonts.g_charWidth;
         picker.DoModal();
         MarkSpecialSubjectMembersChanged();
         LayOut();
-        return true;
-    }
-    case CMD_DELETE_RECORD:
+    }, [this] { return CommandUiState{!IsGroupHead(head_)}; });
+    commands_.Add(CMD_DELETE_RECORD, [this] {
         (void)RemoveSpecialSubjectMember(head_, list_.selectedRow);  // nothing to say when nothing was removed
         LayOut();
-        return true;
-    default: {
+    }, [this] { return CommandUiState{!IsGroupHead(head_) && list_.rowCount > 0}; });
+    commands_.Add(CMD_CHANGE_SPECIAL_SUBJECT, [this] {
         CSpecialSubjectDlg dialog(this, head_, IsGroupHead(head_));
         if (dialog.DoModal() == IDOK) LayOut();
-        return true;
-    }
-    }
-}
-
-bool CScr270v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (PieceListPrintState(id, enabled, checked)) return true;
-    checked = false;
-    switch (id) {
-    case CMD_NEW_RECORD: enabled = !IsGroupHead(head_); return true;
-    case CMD_DELETE_RECORD: enabled = !IsGroupHead(head_) && list_.rowCount > 0; return true;
-    case CMD_CHANGE_SPECIAL_SUBJECT: enabled = true; return true;
-    default: return false;
-    }
+    });
 }
 
 void CScr270v::OnScreenDestroy() { ReopenAfterClose(Frame(), SCREEN_SPECIAL_SUBJECTS); }

@@ -420,6 +420,7 @@ CCurriculumView::CCurriculumView(IScreenFrame& frame, bool results) : CDrawnScre
     });
     canvas_->installEventFilter(new ClickFilter(this, [this](QPoint p) { ClickAt(p.x(), p.y()); }));
     SetCurriculumDisplayDefaults(state_.format);
+    AddCommands();
 }
 
 CCurriculumView::~CCurriculumView() { delete popup_; }
@@ -441,31 +442,18 @@ void CCurriculumView::OnScreenDestroy() {
     popup_ = nullptr;
 }
 
-bool CCurriculumView::OnScreenCommand(int id) {
-    switch (id) {
-    case kFormatCommand:
-    case kResultsFormatCommand: OnFormatSettings(); return true;
-    case kUnitsCommand: PostCommand(CMD_TEACHING_UNITS); return true;
-    case kLessonRecordsCommand: PostCommand(CMD_LESSON_RECORDS); return true;
-    case kTargetCommand: OnTargetClasses(); return true;
-    case CMD_PRINT: OnFilePrint(); return true;
-    case CMD_PRINT_PREVIEW: OnFilePrintPreview(); return true;
-    default: return false;
+void CCurriculumView::AddCommands() {
+    // The plan shows its format and the unit entry, the results their format and the lesson records.
+    if (state_.results) {
+        commands_.Add(kResultsFormatCommand, [this] { OnFormatSettings(); });
+        commands_.Add(kLessonRecordsCommand, [this] { PostCommand(CMD_LESSON_RECORDS); });
+    } else {
+        commands_.Add(kFormatCommand, [this] { OnFormatSettings(); });
+        commands_.Add(kUnitsCommand, [this] { PostCommand(CMD_TEACHING_UNITS); });
     }
-}
-
-bool CCurriculumView::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    checked = false;
-    switch (id) {
-    case CMD_PRINT:
-    case CMD_PRINT_PREVIEW:
-    case kTargetCommand: enabled = true; return true;
-    case kFormatCommand:
-    case kUnitsCommand: enabled = !state_.results; return true;
-    case kResultsFormatCommand:
-    case kLessonRecordsCommand: enabled = state_.results; return true;
-    default: return false;
-    }
+    commands_.Add(kTargetCommand, [this] { OnTargetClasses(); });
+    commands_.Add(CMD_PRINT, [this] { OnFilePrint(); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 void CCurriculumView::OnTeacherChosen(int index) {

@@ -114,8 +114,8 @@ public:
     ~CCurriculumView() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     void OnTeacherChosen(int index);

@@ -129,6 +129,7 @@ CScr3X0v::CScr3X0v(IScreenFrame& frame) : CDrawnScreenView(frame) {
         canvas_->Redraw();
     });
     columnBar_->setPageStep(5);
+    AddCommands();
 }
 
 CScr3X0v::~CScr3X0v() = default;
@@ -158,23 +159,14 @@ void CScr3X0v::ShowDates() {
     filling_ = false;
 }
 
-bool CScr3X0v::OnScreenCommand(int id) {
-    switch (id) {
-    case kCalculateCommand: OnCalculate(); return true;
-    case kDisplayCommand: OnDisplaySettings(); return true;
-    case kGradeModeCommand: SwitchMode(HOUR_TARGET_GRADE); return true;
-    case kTeacherModeCommand: SwitchMode(HOUR_TARGET_TEACHER); return true;
-    case CMD_PRINT: OnFilePrint(); return true;
-    case CMD_PRINT_PREVIEW: OnFilePrintPreview(); return true;
-    default: return false;
-    }
-}
-
-bool CScr3X0v::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != kGradeModeCommand && id != kTeacherModeCommand) return false;
-    enabled = true;
-    checked = table_.mode == (id == kGradeModeCommand ? HOUR_TARGET_GRADE : HOUR_TARGET_TEACHER);
-    return true;
+void CScr3X0v::AddCommands() {
+    commands_.Add(kCalculateCommand, [this] { OnCalculate(); });
+    commands_.Add(kDisplayCommand, [this] { OnDisplaySettings(); });
+    const auto modeOf = [](int id) { return id == kGradeModeCommand ? HOUR_TARGET_GRADE : HOUR_TARGET_TEACHER; };
+    commands_.Add({kGradeModeCommand, kTeacherModeCommand}, [this, modeOf](int id) { SwitchMode(modeOf(id)); },
+                  [this, modeOf](int id) { return CommandUiState{true, table_.mode == modeOf(id)}; });
+    commands_.Add(CMD_PRINT, [this] { OnFilePrint(); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 void CScr3X0v::OnSelectTarget(int index) {

@@ -55,8 +55,8 @@ public:
     ~CScr3X0v() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
 
     // The drop-down list's choice (index into the targets), as its list closes.
     void OnSelectTarget(int index);

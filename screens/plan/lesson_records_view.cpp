@@ -311,6 +311,7 @@ Scrreal::Scrreal(IScreenFrame& frame) : CDrawnScreenView(frame) {
     connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
     canvas_->installEventFilter(this);
     subject_.fill(' ');
+    AddCommands();
 }
 
 Scrreal::~Scrreal() = default;
@@ -324,17 +325,8 @@ void Scrreal::OnInitialUpdate() {
     LayOut();
 }
 
-bool Scrreal::OnScreenCommand(int id) {
-    if (id != kTermResultsCommand) return false;
-    OnTermResults();
-    return true;
-}
-
-bool Scrreal::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != kTermResultsCommand) return false;
-    checked = false;
-    enabled = true;
-    return true;
+void Scrreal::AddCommands() {
+    commands_.Add(kTermResultsCommand, [this] { OnTermResults(); });
 }
 
 void Scrreal::OnScreenDestroy() {
@@ -496,6 +488,7 @@ CScr190pv::CScr190pv(IScreenFrame& frame) : CDrawnScreenView(frame) {
     rowBar_ = new QScrollBar(Qt::Vertical, this);
     rowBar_->setPageStep(5);
     connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
+    AddCommands();
 }
 
 void CScr190pv::ScrollTo(int firstRow) {
@@ -525,19 +518,9 @@ void CScr190pv::OnInitialUpdate() {
     LayOut();
 }
 
-bool CScr190pv::OnScreenCommand(int id) {
-    switch (id) {
-    case CMD_PRINT: OnFilePrint(); return true;
-    case CMD_PRINT_PREVIEW: OnFilePrintPreview(); return true;
-    default: return false;
-    }
-}
-
-bool CScr190pv::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != CMD_PRINT && id != CMD_PRINT_PREVIEW) return false;
-    checked = false;
-    enabled = true;
-    return true;
+void CScr190pv::AddCommands() {
+    commands_.Add(CMD_PRINT, [this] { OnFilePrint(); });
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
 }
 
 void CScr190pv::OnFilePrint() {

@@ -102,8 +102,8 @@ public:
     ~Scrreal() override;
 
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnScreenDestroy() override;
 
     void OnTeacherChosen(int index);
@@ -164,8 +164,8 @@ class CScr190pv : public CDrawnScreenView {
 public:
     explicit CScr190pv(IScreenFrame& frame);
     void OnInitialUpdate() override;
-    bool OnScreenCommand(int id) override;
-    bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
+    // Fills the screen's command table.
+    void AddCommands();
     void OnFilePrint();
     void OnFilePrintPreview();
     const std::vector<TermResultRow>& Rows() const { return rows_; }

@@ -140,6 +140,7 @@ SCRUNITINPUT::SCRUNITINPUT(IScreenFrame& frame) : CDrawnScreenView(frame) {
     });
     canvas_->onDoubleClick = [this](int x, int y) { OnRowDoubleClick(x, y); };
     canvas_->installEventFilter(this);
+    AddCommands();
 }
 
 SCRUNITINPUT::~SCRUNITINPUT() = default;
@@ -190,18 +191,10 @@ void SCRUNITINPUT::OnSubjectChosen(int index) {
     LayOut();
 }
 
-bool SCRUNITINPUT::OnScreenCommand(int id) {
-    if (id == CMD_NEW_RECORD) OnNewUnits();
-    else if (id == CMD_DELETE_RECORD) OnDeleteUnit();
-    else return false;
-    return true;
-}
-
-bool SCRUNITINPUT::ScreenCommandState(int id, bool& enabled, bool& checked) {
-    if (id != CMD_DELETE_RECORD && id != CMD_NEW_RECORD) return false;
-    checked = false;
-    enabled = id == CMD_NEW_RECORD ? (Teacher() && Subject()) : Rows() > 0;
-    return true;
+void SCRUNITINPUT::AddCommands() {
+    // 新規 waits for a teacher and a subject to be chosen; 削除 is offered while there is a unit.
+    commands_.Add(CMD_NEW_RECORD, [this] { OnNewUnits(); });
+    commands_.Add(CMD_DELETE_RECORD, [this] { OnDeleteUnit(); }, [this] { return CommandUiState{Rows() > 0}; });
 }
 
 void SCRUNITINPUT::OnScreenDestroy() { static_cast<void>(WriteTeachingUnitFile(g_settings.g_dataFolder)); }

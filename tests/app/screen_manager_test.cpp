@@ -259,15 +259,20 @@ TEST_F(ScreenManagerTest, CreationAndDisplayViewsBringTheTimetableStoreUpToDate)
     EXPECT_EQ(g_flags.g_dataChangeLevel, 0);
 }
 
-TEST(ScreensNotBuilt, EveryCommandSaysSoAndOpensNoWindow) {
+// A screen not built is not offered by its command; the screen manager asked for it says so and
+// opens no window.
+TEST(ScreensNotBuilt, EveryCommandIsNotOfferedAndTheManagerSaysSo) {
     ScriptedMessages messages;
     messages.AllowUnexpected(IDOK);
     StartedApp started;
     ASSERT_EQ(started.started(), 1);
     for (const ScreenInfo& row : ScreenTable()) {
         SCOPED_TRACE(row.code);
+        EXPECT_FALSE(started.frame().CommandState(row.command).enabled);
         const std::size_t before = messages.boxes().size();
         started.frame().DispatchCommand(row.command);
+        EXPECT_EQ(messages.boxes().size(), before) << "a command not offered does nothing";
+        started.app().OpenScreen(row.code);
         ASSERT_EQ(messages.boxes().size(), before + 1);
         EXPECT_EQ(messages.boxes().back().text, kScreenNotAvailableText);
         EXPECT_EQ(messages.boxes().back().caption, row.caption);

@@ -46,7 +46,7 @@ TEST_F(CommandStateTest, ACommandNothingHandlesAndAScreenNotBuiltAreDisabled) {
         ScopedScreenView none(SCREEN_EVENTS, {});
         EXPECT_FALSE(Enabled(CMD_EVENTS)) << "a screen without a view";
     }
-    EXPECT_FALSE(Enabled(CMD_TERM_SETTINGS));
+    EXPECT_TRUE(Enabled(CMD_TERM_SETTINGS)) << "学期設定 opens the term dialog";
     EXPECT_TRUE(Enabled(CMD_PERIODS)) << "期間 opens the period list";
     EXPECT_TRUE(ButtonEnabled(kMainToolBarId, CMD_WIZARD));
     EXPECT_TRUE(Enabled(CMD_TEACHERS));

@@ -23,7 +23,9 @@ namespace {
 
 class TestView : public CScreenView {
 public:
-    using CScreenView::CScreenView;
+    explicit TestView(IScreenFrame& frame) : CScreenView(frame) {
+        commands_.Add(CMD_UNDO, [this] { commands.push_back(CMD_UNDO); });
+    }
 
     void OnInitialUpdate() override {
         ++initialUpdates;
@@ -33,10 +35,6 @@ public:
             label = new QLabel(QStringLiteral("先生"));
             bar->addWidget(label);
         }
-    }
-    bool OnScreenCommand(int id) override {
-        commands.push_back(id);
-        return id == CMD_UNDO;
     }
     bool QueryCloseScreen() override {
         ++closeQuestions;
@@ -154,11 +152,15 @@ TEST_F(ScreenViewTest, ARegistrationInPlaceOfAnotherPutsTheOtherBack) {
     EXPECT_EQ(made_.size(), 1u) << "the view registered first is back";
     ASSERT_TRUE(started_.app().CloseAllScreens());
 
-    // A code without a view (whatever the screens register) opens nothing and says so.
+    // A code without a view (whatever the screens register) is not offered by its command, and
+    // the screen manager asked for it opens nothing and says so.
     ScopedScreenView none(SCREEN_EVENTS, {});
     EXPECT_FALSE(IsScreenBuilt(SCREEN_EVENTS));
-    messages_.Answer(IDOK);
+    EXPECT_FALSE(frame().CommandState(CMD_EVENTS).enabled);
     frame().DispatchCommand(CMD_EVENTS);
+    EXPECT_TRUE(messages_.boxes().empty());
+    messages_.Answer(IDOK);
+    started_.app().OpenScreen(SCREEN_EVENTS);
     ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text, kScreenNotAvailableText);
     EXPECT_EQ(messages_.boxes()[0].caption, "行事情報設定");

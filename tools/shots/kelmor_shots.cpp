@@ -1294,6 +1294,8 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
             for (int k = 0; k < 3; ++k) QApplication::processEvents();
         }
         if (CChildFrame* child = frame->ActiveChild()) child->showMaximized();
+        // The bars as the next event leaves them, after what the step changed.
+        frame->UpdateCommandUi();
         QApplication::processEvents();
         return frame->grab().toImage();
     };

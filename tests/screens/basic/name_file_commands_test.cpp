@@ -86,14 +86,11 @@ TEST_F(NameFiles, SubjectNamesImportAndTheLessonListOffersNone) {
     frame().DispatchCommand(CMD_READ_NAMES);
     EXPECT_EQ(g_store.g_subjectNameCount, names + 1);
     EXPECT_EQ(CellText(view->List(), view->List().GetItemCount() - 1, 0), "情報処理");
-    bool enabled = true, checked = false;
-    ASSERT_TRUE(view->ScreenCommandState(CMD_MOVE_UP, enabled, checked));
-    EXPECT_FALSE(enabled) << "subject names do not move";
+    EXPECT_FALSE(frame().CommandState(CMD_MOVE_UP).enabled) << "subject names do not move";
     CloseActive();
     auto* lessons = Open<CMasterListView>(CMD_SUBJECTS);
     ASSERT_NE(lessons, nullptr);
-    ASSERT_TRUE(lessons->ScreenCommandState(CMD_READ_NAMES, enabled, checked));
-    EXPECT_FALSE(enabled) << "the lesson list has no name file";
+    EXPECT_FALSE(frame().CommandState(CMD_READ_NAMES).enabled) << "the lesson list has no name file";
 }
 
 }  // namespace

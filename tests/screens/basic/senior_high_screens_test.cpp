@@ -9,6 +9,9 @@
 #include <cstring>
 #include <set>
 
+#include <QAction>
+#include <QToolBar>
+
 #include "data/master/code_dict.h"
 #include "data/master/courses.h"
 #include "data/master/elective_groups.h"
@@ -159,6 +162,52 @@ TEST_F(SeniorHighScreens, StudentChoicesMarkTheCollisionAndCourseSettingReverses
 
     CloseActive();
     EXPECT_NE(Active<CMasterListView>(), nullptr) << "closing the student brings the student list back";
+}
+
+// The course and student details, opened from their lists (which close), show their own toolbars;
+// 上へ移動/下へ移動 there move the record shown one place in its list, as the list's own buttons do,
+// and the detail goes on showing it.
+TEST_F(SeniorHighScreens, CourseAndStudentDetailsShowTheirToolbarsAndMoveTheirRecordOnePlace) {
+    auto* courses = Open<CMasterListView>(CMD_COURSES);
+    ASSERT_NE(courses, nullptr);
+    courses->OnCellClick(0, 1);
+    auto* course = Active<CScrCourse>();
+    ASSERT_NE(course, nullptr);
+    const std::string first = course->HeadingValues()[0];
+    EXPECT_FALSE(frame().ToolBar(209)->isHidden());
+    frame().UpdateCommandUi();
+    for (int command : {CMD_MOVE_UP, CMD_MOVE_DOWN}) {
+        QAction* button = frame().ToolBarButton(209, command);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled()) << command;
+    }
+    ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_DOWN));
+    EXPECT_GT(course->Head(), 1);
+    EXPECT_EQ(g_seniorHigh.g_selCourse, course->Head());
+    EXPECT_EQ(course->HeadingValues()[0], first) << "the detail shows the course it moved";
+    CourseRec head{};
+    ASSERT_EQ(GetCourse(1, head), 0);
+    EXPECT_NE(std::string(head.name, 20), first) << "the next course is first now";
+    ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_UP));
+    EXPECT_EQ(course->Head(), 1);
+    ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_UP));
+    EXPECT_EQ(course->Head(), 1) << "the first course moves no higher";
+    CloseActive();
+
+    auto* students = Open<CMasterListView>(CMD_STUDENTS);
+    ASSERT_NE(students, nullptr);
+    students->OnCellClick(0, 5);
+    auto* student = Active<CScrStudent>();
+    ASSERT_NE(student, nullptr);
+    const std::vector<std::string> shown = student->HeadingValues();
+    EXPECT_FALSE(frame().ToolBar(129)->isHidden());
+    ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_DOWN));
+    EXPECT_EQ(student->Head(), GetStudentHeadIndex(2));
+    EXPECT_EQ(g_seniorHigh.g_selStudent, student->Head());
+    EXPECT_EQ(student->HeadingValues(), shown) << "the detail shows the student it moved";
+    ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_UP));
+    EXPECT_EQ(student->Head(), GetStudentHeadIndex(1));
+    EXPECT_TRUE(messages_.boxes().empty());
 }
 
 TEST_F(SeniorHighScreens, GroupSlotsJoinMarksSettingsAndThePairCountsBehindThem) {

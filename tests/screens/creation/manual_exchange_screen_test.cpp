@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <QAction>
 #include <QComboBox>
 #include <QTest>
 
@@ -196,7 +197,15 @@ TEST_F(ManualExchangeScreenTest, ADragBetweenTwoCellsRecordsTwoStepsAndTwoUndosR
     const std::size_t before = GridHash();
     const int steps = view_->Exchange().HistoryCount();
     const int piece = GetClassCellPiece(from.row, from.day, from.period);
+    frame().UpdateCommandUi();
+    QAction* undo = frame().ToolBarButton(242, CMD_UNDO);
+    ASSERT_NE(undo, nullptr);
+    const bool undoBefore = undo->isEnabled();
     DragCell(from, to);
+    Pump();
+    EXPECT_TRUE(undo->isEnabled()) << "the button follows the drag itself, with no command sent since";
+    EXPECT_FALSE(frame().ToolBarButton(242, CMD_REDO)->isEnabled());
+    EXPECT_EQ(undoBefore, steps > 0);
     EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), piece);
     EXPECT_EQ(GetClassCellPiece(from.row, from.day, from.period), 0);
     EXPECT_EQ(view_->Exchange().HistoryCount(), steps + 2);
