@@ -268,7 +268,11 @@ bool CTimetableApp::OnCommand(int id) {
     case CMD_FILE_GROUP_MODE: ToggleFileGroupMode(); return true;
     case CMD_WIZARD:
     case CMD_UNDO: ShowWizard(); return true;
-    case CMD_REDO: NotAvailable("印刷"); return true;
+    case CMD_REDO:
+        // With no screen to take it: the choice of the classes printed on the all-class sheets.
+        if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_REDO)) open(mainFrame_);
+        else NotAvailable("印刷");
+        return true;
     case CMD_APP_ABOUT: {
         CAboutDlg about(mainFrame_);
         RunModalDialog(about);
@@ -292,13 +296,12 @@ bool CTimetableApp::CommandState(int id, bool& enabled, bool& checked) const {
     checked = false;
     switch (id) {
     case CMD_UNDO:
-        // The wizard (and, with no screen to take it, the print-target dialog) is not built: the
-        // commands that would show it are not offered.
+        // With no screen to take it, 元に戻す shows the wizard, checked while it is shown.
         checked = g_app.g_wizardOpen == 1;
-        enabled = false;
+        enabled = bool(RegisteredDialogCommand(CMD_WIZARD));
         return true;
     case CMD_WIZARD: enabled = bool(RegisteredDialogCommand(CMD_WIZARD)); return true;
-    case CMD_REDO:
+    case CMD_REDO: enabled = bool(RegisteredDialogCommand(CMD_REDO)); return true;
     case CMD_TERM_SETTINGS:
     case CMD_FILE_NEW:
     case CMD_FILE_OPEN: enabled = false; return true;
