@@ -11,11 +11,14 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
 
 #include "app/app_messages.h"
 #include "app/child_frame.h"
+#include "app/command_texts.h"
+#include "app/frame_menus.h"
 #include "app/navigation_panel.h"
 #include "app/sizing_bar.h"
 #include "app/splash.h"
@@ -45,71 +48,61 @@ CMainFrame* g_mainFrame = nullptr;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-struct ToolButton {
-    int command;  // 0: a separator
-    const char* tip;
-};
+// A toolbar's buttons by command id (0: a separator); their captions and tips come from the table
+// of command texts.
 struct ToolBarSpec {
     int id;
-    std::vector<ToolButton> buttons;
+    std::vector<int> buttons;
 };
 
-constexpr ToolButton kSep{0, nullptr};
-constexpr ToolButton kPreview{CMD_PRINT_PREVIEW, "印刷ﾌﾟﾚﾋﾞｭｰ"};
-constexpr ToolButton kPrint{CMD_PRINT, "印刷"};
-constexpr ToolButton kNew{CMD_NEW_RECORD, "新規"};
-constexpr ToolButton kDelete{CMD_DELETE_RECORD, "削除"};
-constexpr ToolButton kUp{CMD_MOVE_UP, "上へ移動"};
-constexpr ToolButton kDown{CMD_MOVE_DOWN, "下へ移動"};
-constexpr ToolButton kReadNames{CMD_READ_NAMES, "名称読込"};
-constexpr ToolButton kWriteNames{CMD_WRITE_NAMES, "名称書出"};
-constexpr ToolButton kSort{CMD_SORT, "並べ替え"};
-constexpr ToolButton kFont{CMD_FONT, "フォント変更"};
-constexpr ToolButton kZoomIn{CMD_ZOOM_IN, "拡大"};
-constexpr ToolButton kZoomOut{CMD_ZOOM_OUT, "縮小"};
-constexpr ToolButton kFormat{CMD_FORMAT, "書式設定"};
-constexpr ToolButton kExport{CMD_EXPORT, "書き出し"};
-constexpr ToolButton kTemplates{CMD_TEMPLATES, "書式テンプレート管理"};
+constexpr int kSep = 0;
+constexpr int kPreview = CMD_PRINT_PREVIEW;
+constexpr int kPrint = CMD_PRINT;
+constexpr int kNew = CMD_NEW_RECORD;
+constexpr int kDelete = CMD_DELETE_RECORD;
+constexpr int kUp = CMD_MOVE_UP;
+constexpr int kDown = CMD_MOVE_DOWN;
+constexpr int kReadNames = CMD_READ_NAMES;
+constexpr int kWriteNames = CMD_WRITE_NAMES;
+constexpr int kSort = CMD_SORT;
+constexpr int kFont = CMD_FONT;
+constexpr int kZoomIn = CMD_ZOOM_IN;
+constexpr int kZoomOut = CMD_ZOOM_OUT;
+constexpr int kFormat = CMD_FORMAT;
+constexpr int kExport = CMD_EXPORT;
+constexpr int kTemplates = CMD_TEMPLATES;
 
 // The screen toolbars in the order they are made, then the main toolbar.
 const std::vector<ToolBarSpec>& ToolBarSpecs() {
     static const std::vector<ToolBarSpec> specs = {
         {128, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown, kSep, kReadNames, kWriteNames}},
-        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月間印刷書式設定"}, kSep, kNew, kDelete, {32895, "変更"}}},
-        {209, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32877, "コース名変更"}}},
-        {129, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32904, "生徒名変更"}, {32903, "コース設定"}}},
-        {132, {kPreview, kPrint, kSep, {CMD_ADD_LESSON, "追加：普通科目"}, {CMD_ADD_SPECIAL_SUBJECT, "追加：特別科目"}, kSep,
-               kDelete, {CMD_DELETE_ALL, "全削除"}}},
-        {240, {{519, "順序"}, {518, "選択"}, {520, "解除"}}},
-        {239, {{CMD_CREATE_MANUAL, "手動"}, {CMD_CREATE_AUTO, "自動作成"}, {CMD_CREATE_OPTIMISE, "最適化"},
-               {CMD_CREATE_SWAP, "手差替"}, kSep, {CMD_CREATE_ALLOCATE, "割当"}, {CMD_CREATE_VIOLATIONS, "異常コマ表示"}, kSep,
-               {CMD_CREATE_FIX, "確定"}, {CMD_CREATE_INITIALISE, "初期化"}, kSep, {CMD_SCREEN_TIMETABLE_LOAD, "時間割読込"},
-               {CMD_SCREEN_TIMETABLE_SAVE, "時間割保存"}, {CMD_SCREEN_TIMETABLE_DELETE, "時間割削除"}}},
-        {238, {{494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont, kZoomIn, kZoomOut}},
-        {242, {{CMD_UNDO, "元に戻す"}, {CMD_REDO, "やり直し"}, {494, "属性表示"}, kSep, {1018, "罫線変更"}, {432, "表示変更"}, kFont,
-               kZoomIn, kZoomOut}},
-        {243, {{1018, "罫線変更"}, {32872, "表示変更"}, kFont, kZoomIn, kZoomOut}},
-        {235, {{474, "時数計算"}, {472, "表示変更"}}},
-        {234, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_LINE_STYLES_ALL, "罫線変更"}, kFont,
-               kZoomIn, kZoomOut}},
-        {244, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_COMPARE, "比較"}, kSep,
-               {CMD_LINE_STYLES_ALL, "罫線変更"}, kFont}},
-        {230, {kPreview, kPrint, kSep, {32891, "書式設定"}, kSep, {1009, "単元入力"}, {472, "表示変更"}}},
-        {248, {kPreview, kPrint, kSep, {1010, "書式設定"}, kSep, {32911, "授業実績"}, {472, "表示変更"}}},
-        {229, {{32934, "授業実績"}}},
-        {228, {kPreview, kPrint, kSep, {CMD_SCREEN_TIMETABLE_LOAD, "時間割読込"}, {CMD_SCREEN_TIMETABLE_SAVE, "時間割保存"},
-               {CMD_SCREEN_TIMETABLE_DELETE, "時間割削除"}, kSep, {CMD_EXAM_CONDITIONS, "条件"}, kSep, kNew,
-               {CMD_EXAM_UPDATE, "更新"}, kDelete, {CMD_CLEAR, "クリア"}, kSep, {CMD_COPY, "コピー"}, {CMD_PASTE, "貼り付け"},
-               kSep, {CMD_EXAM_DISPLAY, "表示変更"}}},
-        {245, {kPreview, kPrint, kSep, kNew, kDelete, {32878, "変更"}, kSep, {32902, "選択一覧"}}},
-        {246, {kPreview, kPrint, kSep, kNew, kDelete, {CMD_CHANGE_SPECIAL_SUBJECT, "変更"}}},
-        {kSelectionListToolBar, {{32872, "表示変更"}}},
-        {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_COMPARE, "比較"}, kSep,
-               {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont}},
-        {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, {CMD_LINE_STYLES_ONE, "罫線変更"}, kFont,
-               kZoomIn, kZoomOut}},
-        {236, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, kSort, {CMD_LINE_STYLES_ALL, "罫線変更"},
-               kFont, kZoomIn, kZoomOut}},
+        {161, {kPreview, kPrint, kSep, 32882, 32883, kSep, kNew, kDelete, 32895}},
+        {209, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, 32877}},
+        {129, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, 32904, 32903}},
+        {132, {kPreview, kPrint, kSep, CMD_ADD_LESSON, CMD_ADD_SPECIAL_SUBJECT, kSep, kDelete, CMD_DELETE_ALL}},
+        {240, {519, 518, 520}},
+        {239, {CMD_CREATE_MANUAL, CMD_CREATE_AUTO, CMD_CREATE_OPTIMISE, CMD_CREATE_SWAP, kSep, CMD_CREATE_ALLOCATE,
+               CMD_CREATE_VIOLATIONS, kSep, CMD_CREATE_FIX, CMD_CREATE_INITIALISE, kSep, CMD_SCREEN_TIMETABLE_LOAD,
+               CMD_SCREEN_TIMETABLE_SAVE, CMD_SCREEN_TIMETABLE_DELETE}},
+        {238, {494, kSep, 1018, 432, kFont, kZoomIn, kZoomOut}},
+        {242, {CMD_UNDO, CMD_REDO, 494, kSep, 1018, 432, kFont, kZoomIn, kZoomOut}},
+        {243, {1018, 32872, kFont, kZoomIn, kZoomOut}},
+        {235, {474, 472}},
+        {234, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, CMD_LINE_STYLES_ALL, kFont, kZoomIn, kZoomOut}},
+        {244, {kPreview, kPrint, kSep, kFormat, kExport, kSep, CMD_COMPARE, kSep, CMD_LINE_STYLES_ALL, kFont}},
+        {230, {kPreview, kPrint, kSep, 32891, kSep, 1009, 472}},
+        {248, {kPreview, kPrint, kSep, 1010, kSep, 32911, 472}},
+        {229, {32934}},
+        {228, {kPreview, kPrint, kSep, CMD_SCREEN_TIMETABLE_LOAD, CMD_SCREEN_TIMETABLE_SAVE, CMD_SCREEN_TIMETABLE_DELETE,
+               kSep, CMD_EXAM_CONDITIONS, kSep, kNew, CMD_EXAM_UPDATE, kDelete, CMD_CLEAR, kSep, CMD_COPY, CMD_PASTE,
+               kSep, CMD_EXAM_DISPLAY}},
+        {245, {kPreview, kPrint, kSep, kNew, kDelete, 32878, kSep, 32902}},
+        {246, {kPreview, kPrint, kSep, kNew, kDelete, CMD_CHANGE_SPECIAL_SUBJECT}},
+        {kSelectionListToolBar, {32872}},
+        {247, {kPreview, kPrint, kSep, kFormat, kExport, kSep, CMD_COMPARE, kSep, CMD_LINE_STYLES_ONE, kFont}},
+        {233, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, CMD_LINE_STYLES_ONE, kFont, kZoomIn, kZoomOut}},
+        {236, {kTemplates, kPreview, kPrint, kSep, kFormat, kExport, kSep, kSort, CMD_LINE_STYLES_ALL, kFont, kZoomIn,
+               kZoomOut}},
         {237, {kPreview, kPrint}},
         {250, {kNew, kSep, kDelete}},
         {252, {kPreview, kPrint, kSep, kNew, kDelete}},
@@ -117,8 +110,7 @@ const std::vector<ToolBarSpec>& ToolBarSpecs() {
         {254, {kPreview, kPrint, kSep, kNew, kDelete}},
         {255, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown}},
         {256, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kReadNames, kWriteNames}},
-        {kMainToolBarId, {{CMD_ENV_SETTINGS, "環境設定"}, {CMD_NAVIGATION_BAR, "メニュー"}, {CMD_WIZARD, "ウィザード"},
-                          {CMD_CLOSE_SCREEN, "閉じる"}}},
+        {kMainToolBarId, {CMD_ENV_SETTINGS, CMD_NAVIGATION_BAR, CMD_WIZARD, CMD_CLOSE_SCREEN}},
     };
     return specs;
 }
@@ -141,7 +133,8 @@ constexpr MenuItem kFileMenu[] = {
     {CMD_SAVE_BASIC_DATA, "基礎データ保存(&K)"}, {0, nullptr},
     {CMD_PERIODS, "期間(&T)"}, {CMD_TERM_SETTINGS, "学期設定(&G)"}, {0, nullptr},
     {CMD_PLD_LOAD, "PLDﾌｧｲﾙ読込(&Y)"}, {CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存(&H)"}, {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&R)"},
-    {0, nullptr}, {CMD_FILE_GROUP_MODE, "モード変更(&M)"}, {0, nullptr}, {CMD_APP_EXIT, "終了(&X)"},
+    {0, nullptr}, {CMD_FILE_GROUP_MODE, "モード変更(&M)"}, {0, nullptr}, {CMD_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."},
+    {0, nullptr}, {CMD_APP_EXIT, "終了(&X)"},
 };
 constexpr MenuItem kHelpMenu[] = {{CMD_APP_ABOUT, "バージョン情報(&A)..."}};
 
@@ -313,6 +306,9 @@ int CMainFrame::Create(bool showSplash) {
         });
         addAction(key);
     }
+    // The prompt of the command under the pointer (menu items and toolbar buttons set it).
+    statusBar()->setObjectName("status-bar");
+    statusBar()->show();
 
     QToolBar* main = CreateToolBar(kMainToolBarId);
     if (!main) return -1;
@@ -334,13 +330,10 @@ void CMainFrame::CreateMenus() {
             menu->addSeparator();
             return;
         }
-        QAction* action = menu->addAction(Q(item.text));
-        action->setData(item.command);
-        const int id = item.command;
-        connect(action, &QAction::triggered, this, [this, id] { DispatchCommand(id); });
-        commandActions_.push_back(action);
+        menu->addAction(MakeMenuAction(item.command, item.text));
     };
     QMenu* file = menuBar()->addMenu(Q("ファイル(&F)"));
+    fileMenu_ = file;
     for (const MenuItem& item : kFileMenu) add(file, item);
     const bool senior = g_settings.g_edition != EDITION_JUNIOR_HIGH;
     QMenu* screens = nullptr;
@@ -353,6 +346,15 @@ void CMainFrame::CreateMenus() {
     for (const MenuItem& item : kHelpMenu) add(help, item);
 }
 
+QAction* CMainFrame::MakeMenuAction(int command, const char* text) {
+    auto* action = new QAction(Q(text), this);
+    action->setData(command);
+    action->setStatusTip(QString::fromStdString(CommandPrompt(command, 0, text)));
+    connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
+    commandActions_.push_back(action);
+    return action;
+}
+
 QToolBar* CMainFrame::CreateToolBar(int id) {
     const ToolBarSpec* spec = nullptr;
     for (const ToolBarSpec& s : ToolBarSpecs())
@@ -362,16 +364,17 @@ QToolBar* CMainFrame::CreateToolBar(int id) {
     bar->setObjectName(QString("toolbar-%1").arg(id));
     bar->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
     bar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (const ToolButton& button : spec->buttons) {
-        if (button.command == 0) {
+    for (const int command : spec->buttons) {
+        if (command == kSep) {
             bar->addSeparator();
             continue;
         }
-        QAction* action = bar->addAction(Q(button.tip));
-        action->setToolTip(Q(button.tip));
-        action->setData(button.command);
-        if (button.command == CMD_NAVIGATION_BAR || button.command == CMD_UNDO) action->setCheckable(true);
-        const int command = button.command;
+        const CommandText* text = FindCommandText(command, id);
+        QAction* action = bar->addAction(Q(text && text->tip ? text->tip : ""));
+        action->setToolTip(QString::fromStdString(CommandToolTip(command, id)));
+        action->setStatusTip(QString::fromStdString(CommandPrompt(command, id, "")));
+        action->setData(command);
+        if (command == CMD_NAVIGATION_BAR || command == CMD_UNDO) action->setCheckable(true);
         connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
         commandActions_.push_back(action);
     }
@@ -389,6 +392,7 @@ QAction* CMainFrame::AddDialogBarCommand(int barId, int command, const char* tex
         if (action->data().toInt() == command) return action;
     QAction* action = bar->addAction(Q(text));
     action->setData(command);
+    action->setStatusTip(Q(text));
     action->setCheckable(checkable);
     connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
     commandActions_.push_back(action);
@@ -406,7 +410,7 @@ QToolBar* CMainFrame::CreateDialogBar(int id, const char* title) {
 }
 
 void CMainFrame::CreateNavigationBar() {
-    auto* panel = new CNavigationPanelDlg(this);
+    auto* panel = new CNavigationPanelDlg(this, *this);
     auto* bar = new CResizableBar();
     bar->setObjectName("navigation-bar");
     if (!bar->Create(this, panel, Q("翠環"), CNavigationPanelDlg::kDialogId)) {
@@ -571,7 +575,36 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
     return QMainWindow::eventFilter(watched, e);
 }
 
+void CMainFrame::MergeScreenMenu() {
+    CChildFrame* child = ActiveChild();
+    const int screen = child ? child->Screen() : 0;
+    if (screen == mergedScreen_ || !fileMenu_) return;
+    for (QAction* action : mergedActions_) {
+        std::erase(commandActions_, action);
+        fileMenu_->removeAction(action);
+        action->deleteLater();
+    }
+    mergedActions_.clear();
+    mergedScreen_ = screen;
+    const std::vector<FrameMenuEntry>& entries = FrameMenuOf(screen);
+    if (entries.empty()) return;
+    QAction* before = fileMenu_->actions().isEmpty() ? nullptr : fileMenu_->actions().first();
+    for (const FrameMenuEntry& entry : entries) {
+        QAction* action = entry.command == 0 ? new QAction(this) : MakeMenuAction(entry.command, entry.text);
+        action->setSeparator(entry.command == 0);
+        if (entry.command == CMD_PRINT) action->setShortcut(QKeySequence::Print);
+        fileMenu_->insertAction(before, action);
+        mergedActions_.push_back(action);
+    }
+    // The screen's entries stand apart from the program's own.
+    auto* separator = new QAction(this);
+    separator->setSeparator(true);
+    fileMenu_->insertAction(before, separator);
+    mergedActions_.push_back(separator);
+}
+
 void CMainFrame::UpdateCommandUi() {
+    MergeScreenMenu();
     for (QAction* action : commandActions_) {
         const CommandUi ui = CommandState(action->data().toInt());
         action->setEnabled(ui.enabled);
@@ -631,9 +664,10 @@ void CMainFrame::ShowImportExportDialog() {
     else ShowMessage(kFunctionNotAvailableText, "分担作成", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 bool CMainFrame::AnyScreenOpen() { return app_.AnyScreenOpen() == 1; }
-void CMainFrame::EditPeriod(int index) {
-    if (const auto& edit = RegisteredPeriodEditor()) edit(this, index);
-    else ShowMessage(kFunctionNotAvailableText, "実施期間入力", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+bool CMainFrame::EditPeriod(int index) {
+    if (const auto& edit = RegisteredPeriodEditor()) return edit(this, index);
+    ShowMessage(kFunctionNotAvailableText, "実施期間入力", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return false;
 }
 
 // ---------------------------------------------------------------------------------------------

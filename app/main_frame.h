@@ -87,8 +87,9 @@ public:
     // The state of a command as its update handler gives it: the active screen's, the frame's or
     // the application's; a command that none of them handles is disabled.
     CommandUi CommandState(int id) const;
-    // Brings every toolbar button and menu item in step with CommandState; keeps the screen
-    // toolbar in step with the active screen (CTimetableApp::SyncScreenToolbar).
+    // Brings every toolbar button and menu item in step with CommandState, with the active
+    // screen's own menu entries in the ファイル menu; keeps the screen toolbar in step with the
+    // active screen (CTimetableApp::SyncScreenToolbar).
     void UpdateCommandUi();
     // Brings them in step once the events waiting now have run: after every click, double click,
     // key and wheel turn anywhere in the program (a selection, a drag, a dialog closed), as the
@@ -148,7 +149,7 @@ public:
     bool WizardOpen() override;
     void ShowImportExportDialog() override;
     bool AnyScreenOpen() override;
-    void EditPeriod(int index) override;
+    bool EditPeriod(int index) override;
 
     // The environment settings dialog (環境設定), installed by the file of the dialog: true when
     // the user accepted new settings. A function, so that it may be installed while the program's
@@ -176,6 +177,11 @@ protected:
 
 private:
     void CreateMenus();
+    // A menu item that sends the command, with its prompt for the status bar.
+    QAction* MakeMenuAction(int command, const char* text);
+    // Puts the active screen's own menu entries at the head of the ファイル menu (and takes those
+    // of the screen before away).
+    void MergeScreenMenu();
     QToolBar* CreateToolBar(int id);
     QToolBar* CreateDialogBar(int id, const char* title);
     void CreateNavigationBar();
@@ -190,6 +196,10 @@ private:
     std::map<int, QToolBar*> toolBars_;
     std::map<int, QToolBar*> dialogBars_;
     std::vector<QAction*> commandActions_;
+    QMenu* fileMenu_ = nullptr;
+    // The menu entries of the screen merged now (0: none), separators included.
+    int mergedScreen_ = 0;
+    std::vector<QAction*> mergedActions_;
     QPointer<QDockWidget> navigationBar_;
     QPointer<QDockWidget> periodBar_;
     bool navigationChecked_ = false;

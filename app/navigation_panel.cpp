@@ -32,8 +32,6 @@
 #include "platform/dialog_items.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
-#include "shell/screen_views.h"
-#include "shell/shell.h"
 
 CNavigationPanelDlg* g_navigationPanel = nullptr;
 
@@ -183,25 +181,6 @@ void FillTree(QTreeWidget* tree, const std::vector<NavigationItem>& items) {
     }
 }
 
-// The program's own host: the screens and commands of the shell.
-class AppNavigationHost : public INavigationHost {
-public:
-    bool AnyScreenOpen() override {
-        IShell* shell = Shell();
-        return shell && shell->AnyScreenOpen();
-    }
-    void EditPeriod(int) override { ShowMessage(kFunctionNotAvailableText, LevelCaption()); }
-    void PostCommand(int commandId) override {
-        if (IShell* shell = Shell()) shell->PostCommand(commandId);
-    }
-    bool CloseScreens(const std::vector<int>& screenCodes) override {
-        IShell* shell = Shell();
-        return !shell || shell->CloseScreens(screenCodes);
-    }
-    bool WizardOpen() override { return g_app.g_wizardOpen == 1; }
-    void ShowImportExportDialog() override { ShowMessage(kFunctionNotAvailableText, LevelCaption()); }
-};
-
 void SetUpTree(QTreeWidget* tree, int id) {
     SetDlgCtrlID(tree, id);
     tree->setHeaderHidden(true);
@@ -258,11 +237,7 @@ std::vector<int> ScreensOfPreviousItem(const std::string& item) {
     return {};
 }
 
-CNavigationPanelDlg::CNavigationPanelDlg(QWidget* parent, INavigationHost* host) : QWidget(parent), host_(host) {
-    if (!host_) {
-        ownHost_ = std::make_unique<AppNavigationHost>();
-        host_ = ownHost_.get();
-    }
+CNavigationPanelDlg::CNavigationPanelDlg(QWidget* parent, INavigationHost& host) : QWidget(parent), host_(host) {
     SetDlgCtrlID(this, kDialogId);
     resize(230, 300);
     g_gridWork.g_printToolMode = 0;
@@ -309,7 +284,7 @@ CNavigationPanelDlg::CNavigationPanelDlg(QWidget* parent, INavigationHost* host)
     g_app.g_sharedEntryMode = 0;
     connect(shared_, &QPushButton::clicked, this, [this] { ToggleSharedEntry(); });
     connect(importExport_, &QPushButton::clicked, this, [this] {
-        host_->ShowImportExportDialog();
+        host_.ShowImportExportDialog();
     });
 
     BuildTrees();
@@ -365,7 +340,7 @@ bool CNavigationPanelDlg::ClosePreviousScreens(bool toDisplayItem) {
     const std::string previous = previous_.toStdString();
     if (previous_ != current_) {
         const std::vector<int> screens = ScreensOfPreviousItem(previous);
-        if (!screens.empty() && !host_->CloseScreens(screens)) return false;
+        if (!screens.empty() && !host_.CloseScreens(screens)) return false;
     }
     const bool keepsDisplays = InGroup(previous, "基礎") || InGroup(previous, "コマ") || InGroup(previous, "作成");
     if (keepsDisplays || (toDisplayItem && g_gridWork.g_printToolMode != 1)) return true;
@@ -373,14 +348,14 @@ bool CNavigationPanelDlg::ClosePreviousScreens(bool toDisplayItem) {
         if (!displayFlags_[i]) continue;
         std::vector<int> screens = {kDisplayScreens[i]};
         if (kDisplayCompanions[i]) screens.push_back(kDisplayCompanions[i]);
-        if (!host_->CloseScreens(screens)) return false;
+        if (!host_.CloseScreens(screens)) return false;
         displayFlags_[i] = 0;
     }
     return true;
 }
 
 void CNavigationPanelDlg::PickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
-    if (!item || host_->WizardOpen()) return;
+    if (!item || host_.WizardOpen()) return;
     const int& allowed = tree == tree1005_ ? openAllowed1005_ : openAllowed1003_;
     if (allowed == 0) return;
     const QVariant command = item->data(0, Qt::UserRole);
@@ -393,8 +368,8 @@ void CNavigationPanelDlg::PickItem(QTreeWidget* tree, QTreeWidgetItem* item) {
     if (tree == tree1003_ && item->parent() && item->parent()->text(0) == Q(kDisplayGroup))
         display = item->parent()->indexOfChild(item);
     // A screen that keeps its unsaved input (the user answered No) stops the pick: nothing opens.
-    if (!ClosePreviousScreens(display >= 0) || !host_->CloseScreens(kPlanScreens)) return;
-    host_->PostCommand(command.toInt());
+    if (!ClosePreviousScreens(display >= 0) || !host_.CloseScreens(kPlanScreens)) return;
+    host_.PostCommand(command.toInt());
     if (display >= 0 && display < 8) displayFlags_[display] = 1;
     if (remember_ == 1) previous_ = current_;
 }
@@ -418,7 +393,7 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
     remember_ = 1;
     current_.clear();
     ClosePreviousScreens(false);
-    host_->CloseScreens(kPlanScreens);
+    host_.CloseScreens(kPlanScreens);
     previous_ = current_;
 
     auto backToTimetable = [this] {
@@ -460,7 +435,7 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
 
 void CNavigationPanelDlg::ToggleSharedEntry() {
     const std::string caption = LevelCaption();
-    if (host_->AnyScreenOpen()) {
+    if (host_.AnyScreenOpen()) {
         ShowMessage("全ての画面を閉じてください。", caption, MB_OK | MB_ICONWARNING);
         return;
     }

@@ -5,7 +5,6 @@
 // picked before had opened. Its two tabs switch the main window between the timetable mode (翠環)
 // and the print-layout mode (刷匠). At its top sits the period bar; below it the shared-entry
 // (分担作成) switch and the button of the shared-entry import and export.
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +19,8 @@ class QTabBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 
-// What the panel asks of the main frame and the screen manager. The panel of the program goes
-// through the application object and the main frame; tests give a host of their own.
+// What the panel asks of the main frame and the screen manager: the main frame is the host of the
+// program's panel and of its period bar.
 class INavigationHost : public IPeriodBarHost {
 public:
     // Posts a menu command to the main frame; it runs after the panel's handler has returned.
@@ -64,8 +63,7 @@ public:
     static constexpr int kSharedEntryButton = 1162;
     static constexpr int kImportExportButton = 1163;
 
-    // Without a host the panel works on the application object and its main frame.
-    explicit CNavigationPanelDlg(QWidget* parent = nullptr, INavigationHost* host = nullptr);
+    CNavigationPanelDlg(QWidget* parent, INavigationHost& host);
     ~CNavigationPanelDlg() override;
 
     // Picks the item with this text (UTF-8) of a tree as a double click or Return does.
@@ -97,8 +95,7 @@ private:
     void ClearPlacements();
     bool ClosePreviousScreens(bool toDisplayItem);
 
-    std::unique_ptr<INavigationHost> ownHost_;
-    INavigationHost* host_;
+    INavigationHost& host_;
     QTreeWidget* tree1003_ = nullptr;
     QTreeWidget* tree1005_ = nullptr;
     QTabBar* tabs_ = nullptr;

@@ -110,7 +110,7 @@ void CPeriodTipDlg::paintEvent(QPaintEvent*) {
 
 // ---- The bar ----
 
-CPeriodBarDlg::CPeriodBarDlg(QWidget* parent, IPeriodBarHost* host) : DrawnView(parent), host_(host) {
+CPeriodBarDlg::CPeriodBarDlg(QWidget* parent, IPeriodBarHost& host) : DrawnView(parent), host_(host) {
     SetBackground(g_drawing.g_btnFaceColor);
     setMouseTracking(true);
     tip_ = new CPeriodTipDlg(this);
@@ -149,7 +149,7 @@ void CPeriodBarDlg::OnDraw(IDrawContext& dc) {
 
 void CPeriodBarDlg::ClickItem(int index) {
     if (index < 0 || index >= int(items_.size()) || items_[std::size_t(index)].current) return;
-    if (host_ && host_->AnyScreenOpen()) {
+    if (host_.AnyScreenOpen()) {
         RefuseWhileScreensOpen(MB_ICONINFORMATION);
         return;
     }
@@ -161,7 +161,7 @@ void CPeriodBarDlg::ClickItem(int index) {
 
 void CPeriodBarDlg::DoubleClickItem(int index) {
     if (index < 0) return;
-    if (host_ && host_->AnyScreenOpen()) {
+    if (host_.AnyScreenOpen()) {
         RefuseWhileScreensOpen(MB_ICONERROR);
         return;
     }
@@ -169,7 +169,8 @@ void CPeriodBarDlg::DoubleClickItem(int index) {
         ShowMessage("期間がありません。", "期間入力");
         return;
     }
-    if (host_) host_->EditPeriod(index);
+    // A cancelled or refused edit changed nothing: the list file stays as it is.
+    if (!host_.EditPeriod(index)) return;
     // A period list that cannot be written says so in its own message box.
     (void)WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
     UpdateMainTitle();

@@ -17,8 +17,9 @@ public:
     // Whether any screen is open (a period may only change with every screen closed).
     virtual bool AnyScreenOpen() = 0;
     // Edits the period at index as the period list does: index 0 the whole year's week shape,
-    // another its dates and week shape.
-    virtual void EditPeriod(int index) = 0;
+    // another its dates and week shape. True when the list or the week shape changed; false when
+    // the edit was cancelled or refused (then the bar writes nothing).
+    virtual bool EditPeriod(int index) = 0;
 };
 
 // One box of the bar.
@@ -61,10 +62,9 @@ private:
 class CPeriodBarDlg : public DrawnView {
     Q_OBJECT
 public:
-    explicit CPeriodBarDlg(QWidget* parent = nullptr, IPeriodBarHost* host = nullptr);
+    // The host answers whether screens are open and edits a period (the main frame in the program).
+    CPeriodBarDlg(QWidget* parent, IPeriodBarHost& host);
     ~CPeriodBarDlg() override;
-
-    void SetHost(IPeriodBarHost* host) { host_ = host; }
     // Lays the boxes out again from the period list and repaints the bar.
     void RedrawBar() { Redraw(); }
 
@@ -90,7 +90,7 @@ private:
     void ShowTip(int index);
     void HideTip();
 
-    IPeriodBarHost* host_ = nullptr;
+    IPeriodBarHost& host_;
     std::vector<PeriodBarItem> items_;
     int hover_ = -1;
     CPeriodTipDlg* tip_ = nullptr;

@@ -229,10 +229,11 @@ void CTimetableApp::AddCommands() {
     c.Add(CMD_FILE_GROUP_MODE, [this] { ToggleFileGroupMode(); },
           [] { return CommandUiState{true, g_settings.g_fileGroupMode != 0}; });
     c.Add(CMD_WIZARD, [this] { ShowWizard(); }, registered(CMD_WIZARD));
-    // The wizard (and, with no screen to take it, the print-target dialog) is not built: the
-    // commands that would show it are not offered.
-    c.Add(CMD_UNDO, [this] { ShowWizard(); }, [] { return CommandUiState{false, g_app.g_wizardOpen == 1}; });
-    c.Add(CMD_REDO, [] { NotAvailable("印刷"); }, [] { return CommandUiState{false}; });
+    // With no screen to take it, 元に戻す shows the wizard, checked while it is shown.
+    c.Add(CMD_UNDO, [this] { ShowWizard(); },
+          [] { return CommandUiState{bool(RegisteredDialogCommand(CMD_WIZARD)), g_app.g_wizardOpen == 1}; });
+    // With no screen to take it: the choice of the classes printed on the all-class sheets.
+    c.Add(CMD_REDO, [this] { RegisteredDialogCommand(CMD_REDO)(mainFrame_); }, registered(CMD_REDO));
     c.Add(CMD_APP_ABOUT, [this] {
         CAboutDlg about(mainFrame_);
         RunModalDialog(about);

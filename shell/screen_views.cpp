@@ -53,8 +53,8 @@ std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog() {
     return dialog;
 }
 
-std::function<void(QWidget* owner, int index)>& RegisteredPeriodEditor() {
-    static std::function<void(QWidget*, int)> editor;
+std::function<bool(QWidget* owner, int index)>& RegisteredPeriodEditor() {
+    static std::function<bool(QWidget*, int)> editor;
     return editor;
 }
 

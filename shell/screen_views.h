@@ -67,8 +67,9 @@ inline constexpr char kFunctionNotAvailableText[] = "この機能はまだ利用
 std::function<bool(QWidget* owner)>& RegisteredEnvironmentSettingsDialog();
 // 学校情報設定 of the data-setting dialog.
 std::function<void(QWidget* owner)>& RegisteredSchoolInfoDialog();
-// The period bar's double-click: edits the period at index (0: the whole year's week shape).
-std::function<void(QWidget* owner, int index)>& RegisteredPeriodEditor();
+// The period bar's double-click: edits the period at index (0: the whole year's week shape); true
+// when the edit was made, false when it was cancelled or refused.
+std::function<bool(QWidget* owner, int index)>& RegisteredPeriodEditor();
 // 新規 of the data-setting dialog (新規データ): true at 実行, with the data-set kind (4 a new data
 // set, 5 one from the junior-high standard data) and the automatic-piece option (1 on).
 std::function<bool(QWidget* owner, int& kind, int& autoPieces)>& RegisteredNewDataDialog();

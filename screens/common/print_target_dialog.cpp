@@ -9,8 +9,20 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "shell/command_ids.h"
+#include "shell/screen_views.h"
 
 namespace {
+// やり直し where no screen takes it: the classes printed on the all-class sheets, a double click on
+// a grade selecting nothing.
+const DialogCommandRegistration kAllClassTargets{CMD_REDO, [](QWidget* owner) {
+                                                     CPrintTargetDlg dialog(owner);
+                                                     dialog.entityKind = TARGET_CLASSES;
+                                                     dialog.allEntities = true;
+                                                     dialog.groupClickOff = true;
+                                                     static_cast<void>(dialog.DoModal());
+                                                 }};
+
 int SheetOfTarget(int kind) {
     switch (kind) {
     case TARGET_TEACHERS: return SHEET_TEACHERS;

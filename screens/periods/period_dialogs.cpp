@@ -344,7 +344,8 @@ void CPeriodListDlg::OnDelete() {
 }
 
 void CPeriodListDlg::OnChange() {
-    EditPeriodAt(this, selected_);
+    // The list shows the periods as they are now, edited or not; the file is written as it closes.
+    static_cast<void>(EditPeriodAt(this, selected_));
     Refill();
 }
 
@@ -375,18 +376,18 @@ void CPeriodListDlg::done(int result) {
     QDialog::done(result);
 }
 
-void EditPeriodAt(QWidget* owner, int index) {
+bool EditPeriodAt(QWidget* owner, int index) {
     const auto& periods = g_periods.g_periodList;
-    if (index < 0 || index >= int(periods.size())) return;
+    if (index < 0 || index >= int(periods.size())) return false;
     if (index == 0) {
         CPeriodModeDlg mode(owner);
-        if (mode.DoModal() != IDOK) return;
-        static_cast<void>(ChangeWholeYearMode(mode.Shape()));
-        return;
+        if (mode.DoModal() != IDOK) return false;
+        return ChangeWholeYearMode(mode.Shape()) == PeriodEditResult::kDone;
     }
     const PeriodRec& node = periods[std::size_t(index)];
     CPeriodDatesDlg dates(owner, Field(node.start, 4), Field(node.end, 4));
-    if (dates.DoModal() != IDOK) return;
+    if (dates.DoModal() != IDOK) return false;
     int position = 0;
-    static_cast<void>(ChangePeriod(index, dates.Start().c_str(), dates.End().c_str(), dates.Shape(), position));
+    return ChangePeriod(index, dates.Start().c_str(), dates.End().c_str(), dates.Shape(), position) ==
+           PeriodEditResult::kDone;
 }

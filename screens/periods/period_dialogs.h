@@ -128,5 +128,6 @@ private:
 };
 
 // The edit of a period by the period bar's double-click: the whole year's week shape at index 0,
-// else the dates and week shape of the period at index.
-void EditPeriodAt(QWidget* owner, int index);
+// else the dates and week shape of the period at index. True when the edit was made; false when it
+// was cancelled or refused (its message told why).
+bool EditPeriodAt(QWidget* owner, int index);

@@ -29,7 +29,10 @@ namespace {
 class RecordingHost : public INavigationHost {
 public:
     bool AnyScreenOpen() override { return screensOpen; }
-    void EditPeriod(int index) override { edited.push_back(index); }
+    bool EditPeriod(int index) override {
+        edited.push_back(index);
+        return true;
+    }
     void PostCommand(int commandId) override { commands.push_back(commandId); }
     // A screen among `refusing` keeps its unsaved input: then nothing of the call is closed.
     bool CloseScreens(const std::vector<int>& screenCodes) override {
@@ -78,7 +81,7 @@ protected:
     void PickTimetable(const char* text) { Pick(panel().TimetableTree(), text); }
 
     CNavigationPanelDlg& panel() {
-        if (!panel_) panel_ = std::make_unique<CNavigationPanelDlg>(nullptr, &host);
+        if (!panel_) panel_ = std::make_unique<CNavigationPanelDlg>(nullptr, host);
         return *panel_;
     }
 
@@ -103,7 +106,7 @@ TEST_F(NavigationPanelTest, TreesFollowTheSchoolLevelAndTheFileGroupMode) {
         ResetAllState();
         g_settings.g_edition = c.edition;
         g_settings.g_fileGroupMode = c.fileGroupMode;
-        CNavigationPanelDlg panel(nullptr, &host);
+        CNavigationPanelDlg panel(nullptr, host);
         QTreeWidget* tree = panel.TimetableTree();
         SCOPED_TRACE(testing::Message() << "edition " << c.edition << " mode " << c.fileGroupMode);
         EXPECT_EQ(TopLevelTexts(tree), c.groups);

@@ -17,8 +17,13 @@ namespace {
 class RecordingBarHost : public IPeriodBarHost {
 public:
     bool AnyScreenOpen() override { return screensOpen; }
-    void EditPeriod(int index) override { edited.push_back(index); }
+    // The edit is made unless `refuse` is set (a cancelled or refused edit).
+    bool EditPeriod(int index) override {
+        edited.push_back(index);
+        return !refuse;
+    }
     bool screensOpen = false;
+    bool refuse = false;
     std::vector<int> edited;
 };
 
@@ -103,7 +108,7 @@ protected:
         g_settings.g_dataFolder = dir.path();
         SetPeriods({{"0401", "0731"}});
         fs::create_directories(dir / "04010731");
-        bar = std::make_unique<CPeriodBarDlg>(nullptr, &host);
+        bar = std::make_unique<CPeriodBarDlg>(nullptr, host);
         bar->resize(400, 30);
         bar->show();
         QApplication::processEvents();
@@ -148,7 +153,7 @@ TEST_F(PeriodBarTest, AClickSwitchesAfterAskingAndOnlyWithEveryScreenClosed) {
     EXPECT_EQ(bar->Items()[1].current, 1) << "repainted with the new current box";
 }
 
-TEST_F(PeriodBarTest, ADoubleClickEditsThePeriodAndWritesTheList) {
+TEST_F(PeriodBarTest, ADoubleClickEditsThePeriodAndWritesTheListOnlyWhenTheEditWasMade) {
     ScriptedMessages boxes;
     host.screensOpen = true;
     boxes.Answer(IDOK);
@@ -157,9 +162,16 @@ TEST_F(PeriodBarTest, ADoubleClickEditsThePeriodAndWritesTheList) {
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].flags & MB_ICONERROR, unsigned(MB_ICONERROR)) << "the hand icon";
 
+    // A cancelled or refused edit writes no list.
     host.screensOpen = false;
+    host.refuse = true;
     bar->DoubleClickItem(1);
     EXPECT_EQ(host.edited, std::vector<int>{1});
+    EXPECT_FALSE(fs::exists(dir / "klmkik00.dat"));
+
+    host.refuse = false;
+    bar->DoubleClickItem(1);
+    EXPECT_EQ(host.edited, (std::vector<int>{1, 1}));
     EXPECT_EQ(ReadBytes(dir / "klmkik00.dat"), "01,0401,0331,\r\n02,0401,0731,\r\n");
 }
 

@@ -13,6 +13,17 @@
 
 namespace {
 
+// The panel inside the bar is only docked and hidden here: nothing is asked of its host.
+class IdleNavigationHost : public INavigationHost {
+public:
+    bool AnyScreenOpen() override { return false; }
+    bool EditPeriod(int) override { return false; }
+    void PostCommand(int) override {}
+    bool CloseScreens(const std::vector<int>&) override { return true; }
+    bool WizardOpen() override { return false; }
+    void ShowImportExportDialog() override {}
+};
+
 // A frame that keeps the bars' reports.
 class RecordingFrame : public QMainWindow {
 public:
@@ -55,7 +66,8 @@ TEST(ResizableBar, TakesItsSizesFromTheDialog) {
 TEST(ResizableBar, HidingByItsCloseButtonReportsToTheFrame) {
     RecordingFrame frame;
     auto* nav = new CResizableBar;
-    auto* panel = new CNavigationPanelDlg;
+    IdleNavigationHost host;
+    auto* panel = new CNavigationPanelDlg(nullptr, host);
     nav->Create(&frame, panel, QStringLiteral("翠環"), CNavigationPanelDlg::kDialogId);
     EXPECT_EQ(g_navigationPanel, panel) << "dialog 167 becomes the application's panel";
     auto* period = new CPeriodResizableBar;

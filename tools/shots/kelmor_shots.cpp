@@ -19,6 +19,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
+#include <QStatusBar>
+#include <QPainter>
+#include <QMenuBar>
+#include <QMenu>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -599,10 +603,11 @@ void ShotPeriods() {
     g_periods.g_curPeriod = 2;
 }
 
+// The picture's panel is only painted: nothing it could ask of a host is asked.
 class ShotNavigationHost : public INavigationHost {
 public:
     bool AnyScreenOpen() override { return false; }
-    void EditPeriod(int) override {}
+    bool EditPeriod(int) override { return false; }
     void PostCommand(int) override {}
     bool CloseScreens(const std::vector<int>&) override { return true; }
     bool WizardOpen() override { return false; }
@@ -613,7 +618,7 @@ QImage NavigationPanelShot() {
     ShotPeriods();
     g_settings.g_fileGroupMode = 1;
     ShotNavigationHost host;
-    CNavigationPanelDlg panel(nullptr, &host);
+    CNavigationPanelDlg panel(nullptr, host);
     panel.resize(240, 560);
     for (const char* group : {"基礎", "表示"}) {
         const QList<QTreeWidgetItem*> found = panel.TimetableTree()->findItems(QString::fromUtf8(group), Qt::MatchExactly);
@@ -748,6 +753,31 @@ QImage MainWindowShot() {
     frame->resize(1024, 720);
     QApplication::processEvents();
     return frame->grab().toImage();
+}
+
+// The main window with 時数計算 active: its ファイル menu open with the screen's own entries at its
+// head, the pointer on 印刷 and the status bar giving the prompt of the toolbar's 時数計算.
+QImage MainWindowScreenMenuShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    frame->DispatchCommand(CMD_HOUR_COUNT);
+    QApplication::processEvents();
+    QMenu* file = frame->menuBar()->actions().first()->menu();
+    if (QAction* calculate = frame->ToolBarButton(235, 474)) frame->statusBar()->showMessage(calculate->statusTip());
+    file->popup(frame->mapToGlobal(frame->menuBar()->actionGeometry(frame->menuBar()->actions().first()).bottomLeft()));
+    QApplication::processEvents();
+    for (QAction* action : file->actions())
+        if (action->data().toInt() == CMD_PRINT) file->setActiveAction(action);
+    QApplication::processEvents();
+    QImage image = frame->grab().toImage();
+    QPainter painter(&image);
+    painter.drawImage(frame->mapFromGlobal(file->pos()), file->grab().toImage());
+    painter.end();
+    file->hide();
+    return image;
 }
 
 // Answers the dialogs of a command as a user does: a dialog of the script has its button pressed
@@ -1725,6 +1755,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
     static const std::map<std::string, std::function<QImage()>> shots = [] {
       std::map<std::string, std::function<QImage()>> all{
         {"main-window", MainWindowShot},
+        {"main-window-screen-menu", MainWindowScreenMenuShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
         {"title-dialog", TitleDialogShot},

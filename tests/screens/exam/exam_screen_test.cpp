@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "app/child_frame.h"
+#include "app/timetable_file_dialog.h"
+#include "data/files/file_util.h"
 #include "app/timetable_app.h"
 #include "data/state.h"
 #include "models/exam/exam_grid.h"
@@ -277,6 +279,54 @@ TEST_F(ExamScreenTest, SupervisorSearchActsOnTheClickedColumn) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, cell(1, 5));
     Pump();
     EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+// Saving, loading, printing and the conditions, each sent as its toolbar button sends it.
+TEST_F(ExamScreenTest, SavesLoadsPrintsAndSetsConditionsFromItsToolbar) {
+    CMainFrame& frame = started_.frame();
+    messages_.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    for (int i = 0; i < 3; ++i) ASSERT_EQ(AppendExamSlot("slot" + std::to_string(i)), 0);
+    auto chooseName = [&dialogs](const char* name) {
+        dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [name](CTimetableFileDlg& d) {
+            SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QString::fromUtf8(name));
+            d.OnOK();
+        });
+    };
+    chooseName("term1.skn");
+    frame.DispatchCommand(CMD_SCREEN_TIMETABLE_SAVE);
+    ASSERT_TRUE(FileExists(ResolveExistingPath(g_settings.g_timetableFolder, "term1.skn")));
+
+    ASSERT_EQ(AppendExamSlot("slot3"), 0);
+    ASSERT_EQ(g_exam.g_examSlotCount, 4);
+    chooseName("term1.skn");
+    frame.DispatchCommand(CMD_SCREEN_TIMETABLE_LOAD);
+    EXPECT_EQ(g_exam.g_examSlotCount, 3) << "the saved exam timetable is back";
+
+    const fs::path pdf = out_ / "exam.pdf";
+    {
+        QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+        ScopedPrinterProvider use(printer);
+        frame.DispatchCommand(CMD_PRINT);
+        Pump();
+    }
+    EXPECT_TRUE(messages_.Saw("印字してもよろしいですか。"));
+    EXPECT_GE(PdfPages(pdf), 1);
+
+    // 条件: a condition switched off stays off when the dialog opens again.
+    dialogs.Answer(CExamConditionsDlg::kDialogId, [](QDialog& d) {
+        EXPECT_TRUE(IsDlgButtonChecked(&d, CExamConditionsDlg::kFirstCheck));
+        CheckDlgButton(&d, CExamConditionsDlg::kFirstCheck, false);
+        ClickDlgButton(&d, CExamConditionsDlg::kOkButton);
+    });
+    frame.DispatchCommand(CMD_EXAM_CONDITIONS);
+    dialogs.Answer(CExamConditionsDlg::kDialogId, [](QDialog& d) {
+        EXPECT_FALSE(IsDlgButtonChecked(&d, CExamConditionsDlg::kFirstCheck));
+        ClickDlgButton(&d, CExamConditionsDlg::kCancelButton);
+    });
+    frame.DispatchCommand(CMD_EXAM_CONDITIONS);
+    EXPECT_EQ(dialogs.shown().size(), 4u);
+    EXPECT_FALSE(messages_.Saw("この機能はまだ利用できません。"));
 }
 
 }  // namespace

@@ -138,7 +138,7 @@ TEST_F(PeriodDialogs, TheBarsDoubleClickMovesAPeriodAndTheWholeYearsCancelWrites
     });
     const std::string settings = ReadBytes(started_.folder() / "klmbas00.dat");
     dialogs_.Press(CPeriodModeDlg::kDialogId, CPeriodModeDlg::kCancelId);
-    RegisteredPeriodEditor()(&frame(), 0);
+    EXPECT_FALSE(RegisteredPeriodEditor()(&frame(), 0));
     EXPECT_EQ(ReadBytes(started_.folder() / "klmbas00.dat"), settings);
 
     dialogs_.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
@@ -149,7 +149,7 @@ TEST_F(PeriodDialogs, TheBarsDoubleClickMovesAPeriodAndTheWholeYearsCancelWrites
         CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
         ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
     });
-    RegisteredPeriodEditor()(&frame(), 1);
+    EXPECT_TRUE(RegisteredPeriodEditor()(&frame(), 1));
     EXPECT_FALSE(fs::exists(started_.folder() / "09011231"));
     ASSERT_TRUE(FileExists(ResolveExistingPath(started_.folder() / "04010831", "klmbas00.dat")));
     ASSERT_EQ(g_periods.g_periodList.size(), 2u);

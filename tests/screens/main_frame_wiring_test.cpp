@@ -1,0 +1,246 @@
+// The main frame as the program's host: the navigation panel's period bar and shared-entry button
+// reach their dialogs through it; the active screen's own menu entries stand in the ファイル menu
+// while it is active; やり直し and 元に戻す with no screen to take them; and the status bar shows the
+// prompt of the command under the pointer, from the one table of command texts.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+
+#include "app/navigation_panel.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "models/basic/senior_high_views.h"
+#include "platform/dialog_items.h"
+#include "screens/common/display_format_dialog.h"
+#include "screens/common/print_target_dialog.h"
+#include "screens/periods/import_export_dialog.h"
+#include "screens/periods/period_dialogs.h"
+#include "screens/wizard/wizard_dialog.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+
+namespace {
+
+constexpr char kNotAvailable[] = "この機能はまだ利用できません。";
+
+QMenu* FileMenu(CMainFrame& frame) { return frame.menuBar()->actions().first()->menu(); }
+
+// The ファイル menu's item of a command, nullptr when the menu has none.
+QAction* FileMenuItem(CMainFrame& frame, int command) {
+    for (QAction* action : FileMenu(frame)->actions())
+        if (!action->isSeparator() && action->data().toInt() == command) return action;
+    return nullptr;
+}
+
+// A period list written with line feeds alone: the program's writer ends its lines with CR LF, so
+// the bytes tell whether the list was written again.
+constexpr char kListWithLineFeeds[] = "01,0401,0331,\n02,0401,0930,\n";
+
+void DemoWithOnePeriod(const fs::path& folder) {
+    AddDemoPeriod(folder);
+    WriteBytes(folder / "klmkik00.dat", kListWithLineFeeds);
+}
+
+TEST(MainFrameHost, ThePeriodBarsDoubleClickEditsThroughTheFrameAndACancelWritesNothing) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedApp started(DemoWithOnePeriod);
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_NE(g_navigationPanel, nullptr);
+    CPeriodBarDlg* bar = g_navigationPanel->PeriodBar();
+    const fs::path list = started.folder() / "klmkik00.dat";
+    ASSERT_EQ(g_periods.g_periodList.size(), 2u);
+
+    dialogs.Press(CPeriodModeDlg::kDialogId, CPeriodModeDlg::kCancelId);
+    bar->DoubleClickItem(0);
+    dialogs.Press(CPeriodDatesDlg::kDialogId, CPeriodDatesDlg::kCancelId);
+    bar->DoubleClickItem(1);
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(ReadBytes(list), kListWithLineFeeds) << "a cancelled edit writes no list";
+    EXPECT_FALSE(messages.Saw(kNotAvailable));
+
+    dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+        d.TakePickedDate(true, 8, 31);
+        ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+    });
+    bar->DoubleClickItem(1);
+    EXPECT_EQ(ReadBytes(list), "01,0401,0331,\r\n02,0401,0831,\r\n");
+    EXPECT_TRUE(fs::is_directory(started.folder() / "04010831"));
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
+TEST(MainFrameHost, TheImportExportButtonOpensTheSharedEntryDialog) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { WriteBytes(folder / "klmkik00.dat", "01,0401,0331,\r\n"); });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_NE(g_navigationPanel, nullptr);
+    messages.Answer(IDYES);
+    g_navigationPanel->SharedEntryButton()->click();
+    ASSERT_TRUE(g_navigationPanel->ImportExportButton()->isEnabled());
+
+    dialogs.Answer(CImportExportDlg::kDialogId, [](QDialog& d) { d.reject(); });
+    g_navigationPanel->ImportExportButton()->click();
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_EQ(dialogs.shown()[0].caption, "読込/書込");
+    EXPECT_FALSE(messages.Saw(kNotAvailable));
+}
+
+class ScreenMenuTest : public ::testing::Test {
+protected:
+    CMainFrame& frame() { return started_->frame(); }
+    void Start(const fs::path& demo = DemoFolder()) {
+        started_ = std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, demo);
+        ASSERT_EQ(started_->started(), 1);
+    }
+    void Open(int command, int screen) {
+        frame().DispatchCommand(command);
+        Pump();
+        ASSERT_NE(started_->app().FrameOf(screen), nullptr) << screen;
+        frame().UpdateCommandUi();
+    }
+    // The command's item of the ファイル menu.
+    QAction* Item(int command) {
+        QAction* item = FileMenuItem(frame(), command);
+        EXPECT_NE(item, nullptr) << command;
+        return item;
+    }
+    // The same, shown enabled.
+    QAction* EnabledItem(int command) {
+        QAction* item = Item(command);
+        EXPECT_TRUE(item && item->isEnabled()) << command;
+        return item;
+    }
+
+    ScriptedMessages messages_;
+    ScriptedDialogs dialogs_;
+    std::unique_ptr<StartedApp> started_;
+};
+
+TEST_F(ScreenMenuTest, TheActiveScreensOwnEntriesStandInTheFileMenuWhileItIsActive) {
+    Start();
+    EXPECT_TRUE(EnabledItem(CMD_PRINT_SETUP)) << "the program's own printer set-up";
+    EXPECT_EQ(FileMenuItem(frame(), CMD_PRINT), nullptr);
+
+    // 時数計算: 印刷 and 印刷ﾌﾟﾚﾋﾞｭｰ; 印刷 asks before it prints.
+    // The items' enabled state is the screen's own command state; an item sends its command as the
+    // frame's command path sends it.
+    Open(CMD_HOUR_COUNT, SCREEN_HOUR_COUNT);
+    Item(CMD_PRINT_PREVIEW);
+    QAction* print = Item(CMD_PRINT);
+    ASSERT_NE(print, nullptr);
+    EXPECT_EQ(print->shortcut(), QKeySequence(QKeySequence::Print));
+    messages_.Answer(IDNO);
+    frame().DispatchCommand(print->data().toInt());
+    EXPECT_TRUE(messages_.Saw("印字してもよろしいですか。"));
+
+    // 試験時間割: its file commands and printing; 406's entries went with 406's activation.
+    Open(CMD_EXAM_TIMETABLE, SCREEN_EXAM_TIMETABLE);
+    for (int command : {CMD_SCREEN_TIMETABLE_LOAD, CMD_SCREEN_TIMETABLE_SAVE, CMD_SCREEN_TIMETABLE_DELETE, CMD_PRINT,
+                        CMD_PRINT_PREVIEW})
+        Item(command);
+    EXPECT_EQ(FileMenuItem(frame(), CMD_SCREEN_TIMETABLE_LOAD)->text(), QString::fromUtf8("試験時間割読込(&L)"));
+
+    // A manual-creation screen: 新規 opens a further one.
+    Open(CMD_MANUAL, SCREEN_MANUAL);
+    EXPECT_EQ(FileMenuItem(frame(), CMD_SCREEN_TIMETABLE_LOAD), nullptr);
+    QAction* further = EnabledItem(CMD_NEW_MANUAL);
+    ASSERT_NE(further, nullptr);
+    further->trigger();
+    Pump();
+    int manual = 0;
+    for (CChildFrame* child : frame().ChildFrames()) manual += child->Screen() == SCREEN_MANUAL;
+    EXPECT_EQ(manual, 2);
+
+    // With every screen closed only the program's own items are left.
+    ASSERT_TRUE(started_->app().CloseAllScreens());
+    Pump();
+    frame().UpdateCommandUi();
+    for (int command : {CMD_PRINT, CMD_NEW_MANUAL, CMD_SCREEN_TIMETABLE_LOAD})
+        EXPECT_EQ(FileMenuItem(frame(), command), nullptr) << command;
+    EXPECT_FALSE(FileMenu(frame())->actions().first()->isSeparator());
+    EXPECT_FALSE(messages_.Saw(kNotAvailable));
+}
+
+TEST_F(ScreenMenuTest, TheSubjectSelectionsDisplayFormatIsInItsMenu) {
+    Start(SeniorDemoFolder());
+    g_seniorHigh.g_selElectiveGroup = 0;
+    Open(CMD_SUBJECT_SELECTION, SCREEN_SUBJECT_SELECTION);
+    QAction* format = EnabledItem(32872);
+    ASSERT_NE(format, nullptr);
+    dialogs_.Answer(CDisplayFormatDlg::kDialogId, [](QDialog& d) { d.reject(); });
+    format->trigger();
+    EXPECT_EQ(dialogs_.shown().size(), 1u);
+}
+
+TEST_F(ScreenMenuTest, RedoAndUndoWithNoScreenShowThePrintTargetsAndTheWizard) {
+    Start();
+    EXPECT_TRUE(frame().CommandState(CMD_REDO).enabled);
+    dialogs_.Answer<CPrintTargetDlg>(CPrintTargetDlg::kDialogId, [](CPrintTargetDlg& d) {
+        EXPECT_EQ(d.entityKind, TARGET_CLASSES);
+        EXPECT_TRUE(d.allEntities);
+        ClickDlgButton(&d, CPrintTargetDlg::kFinish);
+    });
+    EXPECT_TRUE(frame().DispatchCommand(CMD_REDO));
+    EXPECT_EQ(dialogs_.shown().size(), 1u);
+
+    const CMainFrame::CommandUi before = frame().CommandState(CMD_UNDO);
+    EXPECT_TRUE(before.enabled);
+    EXPECT_FALSE(before.checked);
+    frame().DispatchCommand(CMD_UNDO);
+    ASSERT_NE(CurrentWizard(), nullptr);
+    EXPECT_TRUE(frame().CommandState(CMD_UNDO).checked) << "checked while the wizard is shown";
+    messages_.Answer(IDYES);
+    ClickDlgButton(CurrentWizard(), CWizardDlg::kEndId);
+    Pump();
+    EXPECT_FALSE(messages_.Saw(kNotAvailable));
+}
+
+TEST_F(ScreenMenuTest, TheStatusBarShowsThePromptOfTheButtonOrItemUnderThePointer) {
+    Start();
+    // Every button of every bar has its caption, tip and prompt from the table of command texts.
+    for (QToolBar* bar : frame().findChildren<QToolBar*>(QRegularExpression("^toolbar-")))
+        for (QAction* button : bar->actions()) {
+            if (button->isSeparator()) continue;
+            SCOPED_TRACE(bar->objectName().toStdString() + " " + std::to_string(button->data().toInt()));
+            EXPECT_FALSE(button->text().isEmpty());
+            EXPECT_TRUE(button->toolTip().startsWith(button->text()));
+            EXPECT_FALSE(button->statusTip().isEmpty());
+        }
+    QAction* automatic = frame().ToolBarButton(239, CMD_CREATE_AUTO);
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_EQ(automatic->toolTip(), QString::fromUtf8("自動作成\n時間割の自動作成"));
+
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    Open(CMD_CREATE, SCREEN_CREATE);
+    QWidget* button = frame().ToolBar(239)->widgetForAction(automatic);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button);
+    QApplication::processEvents();
+    EXPECT_EQ(frame().statusBar()->currentMessage(), QString::fromUtf8("時間割の自動作成"));
+
+    // A menu item: the ファイル menu's 時間割読込 of the creation screen.
+    QMenu* file = FileMenu(frame());
+    file->popup(frame().mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    QAction* load = FileMenuItem(frame(), CMD_SCREEN_TIMETABLE_LOAD);
+    ASSERT_NE(load, nullptr);
+    QTest::mouseMove(file, file->actionGeometry(load).center());
+    QApplication::processEvents();
+    EXPECT_EQ(frame().statusBar()->currentMessage(), QString::fromUtf8("時間割データの読込"));
+    file->hide();
+}
+
+}  // namespace
