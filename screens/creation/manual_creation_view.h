@@ -34,6 +34,8 @@ public:
     bool ScreenCommandState(int id, bool& enabled, bool& checked) override;
     void OnScreenDestroy() override;
     void RefreshFromStore() override;
+    void OnTimetableReplaced() override;
+    void LayOutAgain() override { LayOut(); }
 
     ManualCreation& Model() { return model_; }
     // Chooses the class or teacher (1-based) as the combo box does.

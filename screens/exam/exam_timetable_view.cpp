@@ -70,6 +70,7 @@ public:
     }
 
     void OnInitialUpdate() override {
+        codeDictDirtyAtOpen_ = g_store.g_codeDictDirty;
         EmptyExamTimetable();
         view_ = ExamGridView{};
         view_.display.subjectWidth = std::clamp(g_settings.g_subjectNameLen, 2, 20);
@@ -160,6 +161,9 @@ protected:
         CScreenView::resizeEvent(event);
         LayOut();
     }
+
+    // An exam timetable closed without 時間割保存 leaves the code dictionary (and its file) as it was.
+    void OnScreenDestroy() override { DropExamTimetable(codeDictDirtyAtOpen_); }
 
 private:
     void LayOut() {
@@ -292,6 +296,7 @@ private:
     ExamGridView view_;
     ExamConditionSettings conditions_;
     ExamCopySource copy_;
+    int codeDictDirtyAtOpen_ = 0;
     int lastRow_ = -1, lastSlot_ = -1, lastClick_ = -1;
 };
 
