@@ -506,7 +506,9 @@ int CMainFrame::RunTimetableFileDialog(QWidget* owner, int mode, bool compare) {
     CTimetableFileDlg dialog(owner);
     dialog.mode = mode;
     dialog.compareFlag = compare ? 1 : 0;
-    return dialog.exec();
+    const int result = dialog.exec();
+    if (result == QDialog::Accepted && mode == TFM_OPEN && !compare) app_.ShowLoadedTimetable();
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------

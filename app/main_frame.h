@@ -53,6 +53,8 @@ public:
     // has gone.
     virtual void OnChildFrameDestroyed(CChildFrame& frame) = 0;
     virtual void AfterChildFrameDestroyed() = 0;
+    // Another timetable was loaded into the store: every open screen shows it at once.
+    virtual void ShowLoadedTimetable() = 0;
 };
 
 class CMainFrame : public QMainWindow, public INavigationHost, public IShell, public IChildFrameHost {

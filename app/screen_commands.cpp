@@ -20,6 +20,7 @@
 #include "data/timetable/grids.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
+#include "platform/drawn_view.h"
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_printer.h"
@@ -325,7 +326,7 @@ void CTimetableApp::ShowTimetableFileDialog(int mode) {
                 for (int screen = SCREEN_TOOL_ALL_CLASSES_H; screen <= SCREEN_TOOL_ROOM; ++screen)
                     CTimetableFileDlg::clearPrintToolEdits(screen);
         }
-        RedrawReusableScreens();
+        ShowLoadedTimetable();
         break;
     case TFM_PLD_OPEN:
         // The current print-layout screen shows the chosen set (and the timetable it names).
@@ -352,10 +353,32 @@ bool CTimetableApp::PrintToolCheck() {
     return true;
 }
 
+namespace {
+// A screen drawn again at once: its drawn surfaces draw their pictures again from the tables (a
+// paint alone would only copy the pictures they kept).
+void RedrawScreenNow(QWidget* view) {
+    if (!view) return;
+    if (auto* drawn = qobject_cast<DrawnView*>(view)) drawn->Redraw();
+    for (DrawnView* drawn : view->findChildren<DrawnView*>())
+        if (drawn->isVisible()) drawn->Redraw();
+    view->repaint();
+}
+}  // namespace
+
 void CTimetableApp::RedrawReusableScreens() {
     for (const auto& [screen, frame] : reuseFrames_)
-        if (frame && frame != lastFrame_ && frame->View()) frame->View()->repaint();
-    if (g_flags.g_curScreen != -1 && lastFrame_ && lastFrame_->View()) lastFrame_->View()->repaint();
+        if (frame && frame != lastFrame_) RedrawScreenNow(frame->View());
+    if (g_flags.g_curScreen != -1 && lastFrame_) RedrawScreenNow(lastFrame_->View());
+}
+
+void CTimetableApp::ShowLoadedTimetable() {
+    if (!mainFrame_) return;
+    const std::vector<CChildFrame*> frames = mainFrame_->ChildFrames();
+    for (CChildFrame* frame : frames)
+        if (auto* view = dynamic_cast<IScreenView*>(frame->View()); view && !frame->Destroyed())
+            view->OnTimetableReplaced();
+    for (CChildFrame* frame : frames)
+        if (!frame->Destroyed()) RedrawScreenNow(frame->View());
 }
 
 void CTimetableApp::ShowWizard() {

@@ -102,6 +102,9 @@ public:
     bool CloseScreens(const std::vector<int>& screens) override;
     // The same for every open screen.
     bool CloseAllScreens();
+    // After another timetable was loaded into the store: every open screen lets go of what it kept
+    // of the timetable it showed and is drawn again at once.
+    void ShowLoadedTimetable() override;
     // The screen toolbar shown now (nullptr when none).
     QToolBar* ActiveScreenBar() const { return activeScreenBar_; }
     // Open manual-creation screens.

@@ -44,6 +44,11 @@ public:
     // command closes, the close of the program), after the frame's own confirmations: false keeps
     // the screen open. A screen with input not yet taken asks the user here.
     virtual bool QueryCloseScreen() { return true; }
+    // Called when another timetable was loaded into the store while the screen is open: the view
+    // lets go of what it kept of the timetable it showed (a history of moves, a piece in the hand,
+    // lists of remaining pieces) and shows the loaded one. The program draws every open screen
+    // again afterwards.
+    virtual void OnTimetableReplaced() {}
     // Called once when the frame goes, before the main frame is told that the screen closed: the
     // view writes what it still holds into the tables (and sets their modified flags), so that the
     // save that follows the close takes it.

@@ -290,10 +290,7 @@ void CCalendarPopupDlg::DrawMonth(IDrawContext& dc, int arrows) {
         drawDay(CellRect(lastRow, k), next);
     }
 
-    const int selectedIndex = selectedWeekRow * 7 + selectedWeekday - shape.first;
-    const bool selectionOnADay = selectedIndex >= 0 && selectedIndex < shape.days;
-    // A month whose grid has no day in the selected cell shows the 18th selected instead.
-    const int highlighted = selectionOnADay ? selectedIndex + 1 : kStandInDay;
+    const int highlighted = HighlightedDay();
     for (int d = 1; d <= shape.days; ++d) {
         const int position = shape.first + d - 1;
         const DrawRect cell = CellRect(position / 7, position % 7);
@@ -305,6 +302,13 @@ void CCalendarPopupDlg::DrawMonth(IDrawContext& dc, int arrows) {
         }
         drawDay(cell, d);
     }
+}
+
+int CCalendarPopupDlg::HighlightedDay() const {
+    const MonthShape shape = ShapeOf(month);
+    const int selectedIndex = selectedWeekRow * 7 + selectedWeekday - shape.first;
+    // A month whose grid has no day in the selected cell shows the 18th selected instead.
+    return selectedIndex >= 0 && selectedIndex < shape.days ? selectedIndex + 1 : kStandInDay;
 }
 
 void CCalendarPopupDlg::CarryOutRequest() {
@@ -335,6 +339,7 @@ void CCalendarPopupDlg::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint p = event->position().toPoint();
     request = HitTest(p.x() - kFrame, p.y() - kFrame);
+    if (request == 3) chosen = 1;
     if (request != 0) CarryOutRequest();
 }
 
@@ -368,6 +373,13 @@ void CCalendarPopupDlg::reject() {
 }
 
 void CCalendarPopupDlg::Dismiss(int result) {
+    if (!picked && chosen) {
+        // The day the user chose and sees highlighted is the popup's answer, also when the click
+        // that ends it (on the dialog's 決定, say) lands outside.
+        day = HighlightedDay();
+        End(IDOK);
+        return;
+    }
     if (!picked) {
         month = openingMonth;
         day = openingDay;

@@ -2,8 +2,9 @@
 // The month-calendar popup of the date fields: one month of the school year as a grid of weeks
 // (Sunday first), two arrow buttons that move a month back or forth but never outside April to
 // March of the school year, and a day picked with a double-click. A click outside the popup
-// dismisses it with the date it opened on. The caller reads year, month and day afterwards,
-// whatever the result.
+// dismisses it: with the day shown highlighted once the user has clicked a day (a choice the user
+// saw is never dropped), else with the date it opened on. The caller reads year, month and day
+// afterwards, whatever the result.
 #include <QDialog>
 
 #include "data/host/draw_context.h"
@@ -37,6 +38,9 @@ public:
     DrawRect CellRect(int weekRow, int weekday) const;
     // The client area's offset inside the popup's window (the width of its frame).
     static int FrameWidth();
+    // The day drawn highlighted in the month shown: the day of the selected cell, or the 18th when
+    // no day of the month lies in it.
+    int HighlightedDay() const;
     // The popup's picture as drawn.
     const QImage& Picture() const;
     // Closing the window is a dismissal: the opening date and IDCANCEL.
@@ -56,6 +60,8 @@ public:
     CFontLabelBox previousButton;
     CFontLabelBox nextButton;
     int picked = 0;
+    // 1 once a click chose a day of the month: a dismissal then takes the highlighted day.
+    int chosen = 0;
     int openingDay = 1;
     int openingMonth = 4;
 
@@ -75,7 +81,8 @@ private:
     void CarryOutRequest();
     void DrawMonth(IDrawContext& dc, int arrows);
     void DrawArrows(IDrawContext& dc, int arrows);
-    // Back to the opening date unless a day was picked; the capture goes and the popup ends.
+    // Back to the opening date unless a day was picked or chosen (a chosen day ends it with IDOK);
+    // the capture goes and the popup ends.
     void Dismiss(int result);
     void End(int result);
 

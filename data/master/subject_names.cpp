@@ -1,12 +1,14 @@
 #include "data/master/subject_names.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "data/files/subject_name_file.h"
 #include "data/master/block_rows.h"
+#include "data/master/code_dict.h"
 #include "data/master/code_tracking.h"
 #include "data/master/lessons.h"
 #include "data/master_table.h"
@@ -242,4 +244,28 @@ void DeleteLessonsOfSubjectName(const char* subjectCode) {
         }
         ++r;
     }
+}
+
+namespace {
+std::string WithoutTrailingBlanks(const char* bytes, std::size_t n) {
+    std::string text(bytes, strnlen(bytes, n));
+    // A Shift-JIS trail byte is never a blank or a NUL: trimming them splits no character.
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.pop_back();
+    return text;
+}
+}  // namespace
+
+std::string SubjectNameWithGrade(const char* code, const char* name, std::size_t nameBytes) {
+    std::string text = WithoutTrailingBlanks(name, nameBytes);
+    const auto& d = g_store;
+    for (int g = 0; g < std::min(d.g_gradeCount, int(d.g_grades.size())); ++g) {
+        const char* grade = d.g_grades[std::size_t(g)].code;
+        if (grade[CODE_LEN - 1] != code[CODE_LEN - 1] || IsNoneCode(grade)) continue;
+        std::array<char, kCodeNameBytes> gradeName;
+        if (LookupCodeName(grade, gradeName) < 0) continue;
+        const std::string shown = WithoutTrailingBlanks(gradeName.data(), 10);
+        if (!shown.empty()) text += " " + shown;
+        break;
+    }
+    return text;
 }

@@ -3,6 +3,7 @@
 // abbreviations, teacher counts and units behind the L codes of the lessons. The table ends with
 // the placeholder "L999999999"; every add keeps it last and the sort never moves it. The look-ups
 // by code are in data/files/subject_name_file.h. Records are 1-based unless said.
+#include <cstddef>
 #include <string>
 
 #include "data/records.h"
@@ -50,3 +51,8 @@ int RegisterSubjectName(const std::string& text, int teacherCount, SubjectNameRe
 // Cascade of a deleted subject name: every lesson of that subject name is deleted, with the
 // lesson cascade.
 void DeleteLessonsOfSubjectName(const char* code);
+// A subject name as a pick list shows it (Shift-JIS): the name (nameBytes, trailing blanks dropped),
+// then a blank and the name of the grade it is taught in, the grade whose code ends in the same
+// byte as the subject-name code. A school keeps one subject name per grade (国語 of each year), and
+// the grade is what tells them apart; the name alone when no grade matches.
+std::string SubjectNameWithGrade(const char* code, const char* name, std::size_t nameBytes);

@@ -29,6 +29,9 @@ public:
     void SetEntity(int entity);
     // Week 0 or 1 of the variable two-week mode; other modes keep week 0.
     void SetWeek(int week);
+    // Another timetable was loaded into the store: the piece in the hand was taken from the one it
+    // replaced, and the hand is emptied.
+    void ForgetTimetable() { selected_ = 0; }
 
     int AbsoluteDay(int day) const;
     // Blocks of the piece still to place in the week shown.

@@ -43,13 +43,17 @@ void ManualExchange::SetMode(int mode) {
 
 void ManualExchange::SetWeek(int week) {
     if (week == week_ || g_settings.g_timetableMode != TT_MODE_VARIABLE) return;
+    ForgetTimetable();
+    week_ = week;
+}
+
+void ManualExchange::ForgetTimetable() {
     steps_.clear();
     position_ = 0;
     parking_.fill(0);
     parkedFixed_.fill(0);
     hand_ = {};
     listPick_ = false;
-    week_ = week;
 }
 
 int ManualExchange::AbsoluteDay(int day) const {

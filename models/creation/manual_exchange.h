@@ -89,6 +89,9 @@ public:
     // Week 0 or 1 (the variable two-week mode only); a change clears the history, the parking area
     // and the hand.
     void SetWeek(int week);
+    // Another timetable was loaded into the store: the history, the parking area and the hand
+    // belonged to the one it replaced, and go with it.
+    void ForgetTimetable();
 
     // The day of the timetable store for a day of the week shown.
     int AbsoluteDay(int day) const;

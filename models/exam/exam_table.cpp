@@ -150,6 +150,11 @@ void EmptyExamTimetable() {
     g_exam.g_examDirty = 0;
 }
 
+void DropExamTimetable(int codeDictDirtyAtOpen) {
+    EmptyExamTimetable();
+    g_store.g_codeDictDirty = codeDictDirtyAtOpen;
+}
+
 std::string ExamSlotCode(int slot) {
     char code[CODE_LEN + 1];
     std::snprintf(code, sizeof code, "D%04d     ", slot);

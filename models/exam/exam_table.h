@@ -48,6 +48,11 @@ int ExamCellClass(int rowKind, int slot, int row);
 
 // Zeroes both tables, removes every slot name (D entry) from the dictionary, no slot, not dirty.
 void EmptyExamTimetable();
+// The close of the exam timetable screen: the exam as EmptyExamTimetable leaves it, and the code
+// dictionary's change flag back to what it was when the screen opened (codeDictDirtyAtOpen): the
+// slots' names were the exam's, never the dictionary's own, and a close without 時間割保存 writes
+// no dictionary file.
+void DropExamTimetable(int codeDictDirtyAtOpen);
 
 // The 10-byte name of slot s (blanks when there is none).
 std::string ExamSlotName(int slot);

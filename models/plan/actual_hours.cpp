@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -60,6 +61,8 @@ bool SaveActualHoursFile(const fs::path& folder, const char* failureText) {
     if (EnsureActualHoursSentinel()) {
         list.erase(std::remove_if(list.begin() + 1, list.end(), [](const ActualHoursRec& r) { return r.hours <= 0; }),
                    list.end());
+        // The sentinel alone is no record: a school without lesson records gets no file by looking.
+        if (list.size() == 1 && !FileExists(ResolveExistingPath(folder, kActualHoursFileName))) return true;
         try {
             std::string text;
             for (const ActualHoursRec& r : list) text += ActualHoursLine(r) + "\r\n";

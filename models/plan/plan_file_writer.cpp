@@ -1,6 +1,7 @@
 #include "models/plan/plan_file_writer.h"
 
 #include <new>
+#include <string>
 
 #include "data/files/file_util.h"
 #include "data/state.h"
@@ -9,6 +10,9 @@ bool WritePlanFile(const fs::path& folder, const char* name, std::string_view by
     if (WritingSwitchedOff()) return true;
     try {
         const fs::path target = ResolveExistingPath(folder, name);
+        // A file that already holds these bytes stays as it is: closing a screen without a change
+        // writes nothing.
+        if (std::string held; FileExists(target) && ReadWholeFile(target, held) && held == bytes) return true;
         const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");
         RemoveFile(temp);
         TextFileWriter out;

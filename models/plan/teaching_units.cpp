@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -187,6 +188,8 @@ int WriteTeachingUnitFile(const fs::path& folder) {
     units.erase(std::remove_if(units.begin(), units.end(), [](const TeachingUnitRec& u) { return u.plannedHours <= 0; }),
                 units.end());
     if (units.empty()) return 1;
+    // The placeholder alone is no unit: a school without units gets no file by looking.
+    if (units.size() == 1 && !FileExists(ResolveExistingPath(folder, kTeachingUnitFileName))) return 1;
     bool written = false;
     try {
         std::string text;
@@ -231,6 +234,7 @@ std::vector<UnitSubjectChoice> UnitSubjectChoices(const UnitTeacherChoice& teach
         UnitSubjectChoice choice;
         std::memcpy(choice.code, code, CODE_LEN);
         choice.name.assign(name, std::size_t(nameBytes));
+        choice.shown = SubjectNameWithGrade(code, name, std::size_t(nameBytes));
         choices.push_back(choice);
     };
     WithWholeYearTables({3, 4, 7, 8, 9}, [&] {

@@ -74,6 +74,8 @@ struct UnitTeacherChoice {
 struct UnitSubjectChoice {
     char code[CODE_LEN] = {};
     std::string name;
+    // The entry as the box lists it: the name with its grade (SubjectNameWithGrade).
+    std::string shown;
 };
 // The teacher box from the whole year's tables.
 std::vector<UnitTeacherChoice> UnitTeacherChoices();

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -107,6 +108,15 @@ std::vector<std::string> DetailHeading::Values() const {
     return values;
 }
 
+namespace {
+// A press within the double-click time of the screen's opening is the second click of the double
+// click on the list that opened it: it lands on whatever row lies under the pointer now, and must
+// change nothing there.
+bool EndOfOpeningDoubleClick(const QElapsedTimer& opened) {
+    return opened.isValid() && opened.elapsed() < QApplication::doubleClickInterval();
+}
+}  // namespace
+
 // ---- コース情報詳細表示 (806) ----
 
 CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
@@ -123,6 +133,7 @@ CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
 CScrCourse::~CScrCourse() = default;
 
 void CScrCourse::OnInitialUpdate() {
+    opened_.start();
     head_ = g_seniorHigh.g_selCourse;
     list_.SetProp(11, LIST_SELECT_ROW);
     canvas_->setGeometry(rect());
@@ -158,6 +169,7 @@ void CScrCourse::Paint(IDrawContext& dc) {
 }
 
 void CScrCourse::OnPress(int x, int y) {
+    if (EndOfOpeningDoubleClick(opened_)) return;
     const int row = list_.HitTest(x, y);
     if (row >= 0) ClickRow(row);
 }
@@ -211,6 +223,7 @@ CScrStudent::CScrStudent(IScreenFrame& frame) : CDrawnScreenView(frame) {
 CScrStudent::~CScrStudent() = default;
 
 void CScrStudent::OnInitialUpdate() {
+    opened_.start();
     head_ = g_seniorHigh.g_selStudent;
     list_.SetProp(11, LIST_SELECT_ROW);
     canvas_->setGeometry(rect());
@@ -265,7 +278,13 @@ void CScrStudent::Paint(IDrawContext& dc) {
     dc.SelectFont(previous);
 }
 
+int CScrStudent::RowAtGlobal(QPoint global) {
+    const QPoint at = canvas_->mapFromGlobal(global);
+    return list_.HitTest(at.x(), at.y());
+}
+
 void CScrStudent::OnPress(int x, int y) {
+    if (EndOfOpeningDoubleClick(opened_)) return;
     const int row = list_.HitTest(x, y);
     if (row >= 0) ClickRow(row);
 }

@@ -5,6 +5,8 @@
 // 808) with the group settings dialog (選択情報群設定, 192); and the subject selection view
 // (選択一覧, 809) with its selected-students dialog (選択生徒一覧, 285).
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPoint>
 #include <vector>
 
 #include "screens/common/screen_canvas.h"
@@ -64,6 +66,7 @@ private:
     CListTable list_;
     TableScrollBar* bar_ = nullptr;
     QPushButton* add_ = nullptr;
+    QElapsedTimer opened_;
 };
 
 // ---- 807 ----
@@ -88,6 +91,8 @@ public:
     std::vector<std::vector<std::string>> ShownRows() const;
     // The marks of the rows (StudentChoiceMark).
     std::vector<int> Marks() const;
+    // The list row under a point of the screen (global coordinates), -1 when none.
+    int RowAtGlobal(QPoint global);
 
 protected:
     void LayOut() override;
@@ -99,6 +104,7 @@ private:
     DetailHeading heading_;
     CElectiveListTable list_;
     TableScrollBar* bar_ = nullptr;
+    QElapsedTimer opened_;
 };
 
 // ---- 606 ----

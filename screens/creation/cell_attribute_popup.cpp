@@ -1,8 +1,11 @@
 #include "screens/creation/cell_attribute_popup.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyle>
 
 #include "models/display/violation_panel.h"
 #include "ui/drawn_canvas.h"
@@ -10,19 +13,27 @@
 
 namespace {
 
-constexpr int kWidth = 120;
+constexpr int kMinWidth = 120;
 constexpr int kHeight = 240;
 constexpr int kButtonHeight = 24;
+constexpr char kTitle[] = "コマ属性";
+
+// Wide enough for the title bar to show its text beside the window's buttons, not "…".
+int PopupWidth(const QWidget& popup) {
+    const int buttons = 4 * std::max(popup.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &popup), 16);
+    return std::max(kMinWidth, popup.fontMetrics().horizontalAdvance(QString::fromUtf8(kTitle)) + buttons);
+}
 
 }  // namespace
 
 CCellAttributePopup::CCellAttributePopup(QWidget* owner) : QWidget(owner, Qt::Tool) {
-    setWindowTitle("コマ属性");
+    setWindowTitle(QString::fromUtf8(kTitle));
     setAttribute(Qt::WA_DeleteOnClose, false);
-    setFixedSize(kWidth, kHeight);
+    const int popupWidth = PopupWidth(*this);
+    setFixedSize(popupWidth, kHeight);
     panel_ = new DrawnCanvas(this);
     panel_->SetBackground(RGB(212, 208, 200));
-    panel_->setGeometry(0, 0, kWidth, kHeight - kButtonHeight - 8);
+    panel_->setGeometry(0, 0, popupWidth, kHeight - kButtonHeight - 8);
     panel_->onDraw = [this](IDrawContext& dc) {
         dc.FillSolidRect({0, 0, panel_->width(), panel_->height()}, RGB(212, 208, 200));
         const LOGFONTA font = dc.SelectFont(g_frameFonts.g_smallFont);
@@ -31,9 +42,9 @@ CCellAttributePopup::CCellAttributePopup(QWidget* owner) : QWidget(owner, Qt::To
         dc.SelectFont(font);
     };
     close_ = new QPushButton("終 了(&X)", this);
-    close_->setGeometry(4, kHeight - kButtonHeight - 4, kWidth - 8, kButtonHeight);
+    close_->setGeometry(4, kHeight - kButtonHeight - 4, popupWidth - 8, kButtonHeight);
     connect(close_, &QPushButton::clicked, this, [this] { RequestClose(); });
-    if (owner) move(owner->mapToGlobal(QPoint(owner->width() - kWidth - 16, 16)));
+    if (owner) move(owner->mapToGlobal(QPoint(owner->width() - popupWidth - 16, 16)));
 }
 
 void CCellAttributePopup::SetCell(int classRow, int teacherRow, int day, int period, int mode) {

@@ -267,6 +267,15 @@ void CScr350v::RefreshFromStore() {
     canvas_->Redraw();
 }
 
+void CScr350v::OnTimetableReplaced() {
+    if (!opened_) return;
+    model_.ForgetTimetable();
+    drag_ = Drag{};
+    canvas_->ClearDragImage();
+    popup_.Clear(model_.Mode());
+    RefreshFromStore();
+}
+
 void CScr350v::SetMode(int mode) {
     model_.SetMode(mode);
     const bool classes = mode == MANUAL_CLASS;

@@ -34,6 +34,8 @@ public:
     void AddCommands();
     void OnScreenDestroy() override;
     void RefreshFromStore() override;
+    void OnTimetableReplaced() override;
+    void LayOutAgain() override { LayOut(); }
 
     ManualCreation& Model() { return model_; }
     // Chooses the class or teacher (1-based) as the combo box does.

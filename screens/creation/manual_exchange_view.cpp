@@ -130,7 +130,7 @@ CScr370v::Hit CScr370v::HitAt(QPoint point) const {
         if (hit.row <= RowCount() && hit.day <= DaysShown(SheetWeek())) hit.kind = Hit::CELL;
         return hit;
     }
-    for (int i = 0; i < VisibleSlots(); ++i)
+    for (int i = 0; i < VisibleSlots() && firstSlot_ + i < kParkingSlots; ++i)
         if (SlotRect(i).contains(point)) {
             hit.kind = Hit::SLOT;
             hit.slot = firstSlot_ + i;
@@ -236,7 +236,8 @@ void CScr370v::DrawLabels(IDrawContext& dc) {
         dc.DrawText(text, {rect.left + 3, rect.top + 2, rect.right - 2, rect.bottom - 1}, DT_LEFT);
     };
     box(HandRect(), PieceLabelText(exchange_.HeldPiece()), true);
-    for (int i = 0; i < VisibleSlots(); ++i) {
+    // Only the slots that exist: a first slot left over from a narrower row shows no more.
+    for (int i = 0; i < VisibleSlots() && firstSlot_ + i < kParkingSlots; ++i) {
         const int slot = firstSlot_ + i;
         const int piece = exchange_.ParkedPiece(slot);
         box(SlotRect(i), piece > 0 ? PieceLabelText(piece) : std::to_string(slot + 1), false);
@@ -355,6 +356,18 @@ void CScr370v::RefreshFromStore() {
     if (!opened_) return;
     if (entities_->currentIndex() >= 0) FillPieces();
     canvas_->Redraw();
+}
+
+void CScr370v::OnTimetableReplaced() {
+    if (!opened_) return;
+    // The steps, the parked pieces and the hand were the replaced timetable's: undoing one on the
+    // loaded timetable would lift a piece out of it.
+    exchange_.ForgetTimetable();
+    drag_ = Drag{};
+    canvas_->ClearDragImage();
+    popup_.Clear(exchange_.Mode());
+    adviceBox_->clear();
+    RefreshFromStore();
 }
 
 bool CScr370v::ConfirmExchange(int piece, int day, int period) {
@@ -537,6 +550,8 @@ void CScr370v::OnRelease(QMouseEvent* event) {
     else exchange_.DragFromCell(drag.row, drag.day, drag.period, target);
     if (popup_.Get() && hit.kind == Hit::CELL) ShowPopupAt(hit);
     AfterChange();
+    // The drag's advice goes with the drag: the box tells of the cell under the pointer as it now is.
+    UpdateAdvice(hit);
 }
 
 void CScr370v::OnDoubleClick(QMouseEvent* event) {

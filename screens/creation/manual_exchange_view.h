@@ -8,6 +8,7 @@
 // The moves, their questions and their history (元に戻す, やり直し) are the ManualExchange model's;
 // the screen turns the mouse into its gestures and draws what the store holds. Closing it writes
 // the working timetable and opens the creation screen again.
+#include <algorithm>
 #include <vector>
 
 #include <QPoint>
@@ -43,6 +44,8 @@ public:
     void AddCommands();
     void OnScreenDestroy() override;
     void RefreshFromStore() override;
+    void OnTimetableReplaced() override;
+    void LayOutAgain() override { LayOut(); }
 
     // IExchangeQuestions: the Yes/No boxes captioned "手差替".
     bool ConfirmExchange(int piece, int day, int period) override;
@@ -65,6 +68,9 @@ public:
     // The colour codes of the hint row as last drawn (empty when none was drawn).
     const std::vector<int>& HintColours() const { return hints_; }
     CCellAttributePopup* Popup() const { return popup_.Get(); }
+    // The first parking slot shown and how many are shown from it.
+    int FirstParkingSlot() const { return firstSlot_; }
+    int ParkingSlotsShown() const { return std::max(0, std::min(VisibleSlots(), kParkingSlots - firstSlot_)); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

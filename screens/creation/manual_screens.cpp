@@ -102,6 +102,14 @@ void RefreshManualScreens() {
             if (auto* screen = dynamic_cast<IManualScreen*>(frame->View())) screen->RefreshFromStore();
 }
 
+void LayOutManualScreens() {
+    IShell* shell = Shell();
+    if (!shell) return;
+    for (IScreenFrame* frame : shell->ScreenFrames())
+        if (frame && !frame->Destroyed())
+            if (auto* screen = dynamic_cast<IManualScreen*>(frame->View())) screen->LayOutAgain();
+}
+
 bool OtherScreenOpen(int screen, const QWidget* view) {
     IShell* shell = Shell();
     if (!shell) return false;
@@ -189,13 +197,14 @@ bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarge
         QImage probe(1, 1, QImage::Format_RGB32);
         QtDrawContext dc(&probe);
         MeasureDisplayFont(dc);
-        RefreshManualScreens();
+        LayOutManualScreens();
         return true;
     }
     case CMD_MANUAL_ZOOM_IN:
     case CMD_MANUAL_ZOOM_OUT:
         StepDisplayFontSize(owner, id == CMD_MANUAL_ZOOM_IN);
-        RefreshManualScreens();
+        // The combo boxes, the advice box and the parking row take their places for the new size.
+        LayOutManualScreens();
         // Written after the change, so that the settings hold the size now shown.
         WriteDisplaySettings(kFontCaption);
         return true;

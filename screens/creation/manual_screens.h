@@ -56,15 +56,19 @@ private:
     QRect marker_;
 };
 
-// A hand-editing screen draws the store again (its lists, counts and grid) after a change.
+// A hand-editing screen draws the store again (its lists, counts and grid) after a change, and
+// places its controls again after the display font changed size.
 class IManualScreen {
 public:
     virtual ~IManualScreen() = default;
     virtual void RefreshFromStore() = 0;
+    virtual void LayOutAgain() = 0;
 };
 
 // Every open hand-editing screen drawn again from the store.
 void RefreshManualScreens();
+// Every open hand-editing screen laid out again in the display font now set (拡大, 縮小, フォント変更).
+void LayOutManualScreens();
 // Whether another screen of the code than the frame of this view is open.
 bool OtherScreenOpen(int screen, const QWidget* view);
 

@@ -15,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "data/master/code_dict.h"
+#include "data/master/subject_names.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "platform/dialog_items.h"
@@ -200,7 +201,7 @@ int CExamPickDlg::DoModal() {
             const SubjectNameRec& rec = d.g_subjectNames[std::size_t(i)];
             // The placeholder subject is not offered.
             if (std::string(rec.code, 10) == "L999999999") continue;
-            auto* item = new QListWidgetItem(QString::fromStdString(SjisToUtf8(Trimmed(rec.name, 20))), list_);
+            auto* item = new QListWidgetItem(QString::fromStdString(SjisToUtf8(SubjectNameWithGrade(rec.code, rec.name, 20))), list_);
             item->setData(Qt::UserRole, i);
         }
     } else {

@@ -71,6 +71,7 @@ public:
     }
 
     void OnInitialUpdate() override {
+        codeDictDirtyAtOpen_ = g_store.g_codeDictDirty;
         EmptyExamTimetable();
         view_ = ExamGridView{};
         view_.display.subjectWidth = std::clamp(g_settings.g_subjectNameLen, 2, 20);
@@ -147,6 +148,9 @@ protected:
         CScreenView::resizeEvent(event);
         LayOut();
     }
+
+    // An exam timetable closed without 時間割保存 leaves the code dictionary (and its file) as it was.
+    void OnScreenDestroy() override { DropExamTimetable(codeDictDirtyAtOpen_); }
 
 private:
     void LayOut() {
@@ -279,6 +283,7 @@ private:
     ExamGridView view_;
     ExamConditionSettings conditions_;
     ExamCopySource copy_;
+    int codeDictDirtyAtOpen_ = 0;
     int lastRow_ = -1, lastSlot_ = -1, lastClick_ = -1;
 };
 

@@ -343,7 +343,8 @@ void CPeriodSplitDlg::Fill() {
         grid_->SetCellText(c, 13, Number(row.weeks));
         grid_->SetCellText(c, 14, SplitPeriodText(row));
     }
-    grid_->update();
+    // The grid keeps a picture of its cells: it is drawn again from the texts just set.
+    grid_->Redraw();
 }
 
 std::string CPeriodSplitDlg::CellText(int column, int row) const { return SjisToUtf8(grid_->GetCellText(column, row)); }

@@ -466,7 +466,7 @@ void CCurriculumView::OnTeacherChosen(int index) {
     bool truncated = false;
     subjects_ = UnitSubjectChoices(teacher, truncated);
     subjectList_->clear();
-    for (const UnitSubjectChoice& s : subjects_) subjectList_->addItem(Q(s.name).trimmed());
+    for (const UnitSubjectChoice& s : subjects_) subjectList_->addItem(Q(s.shown));
     subjectList_->setCurrentIndex(-1);
     state_.classes.clear();
     state_.classNames.clear();

@@ -207,6 +207,8 @@ void CScr3X0v::OnCalculate() {
     if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
     YearTimetables year;
     if (ReadYearTimetables(source, year) == 0) static_cast<void>(CalculateHourCountTable(table_, year));
+    // The copy of the timetable in hand is scratch: counting leaves no file behind.
+    RemoveFile(periodFile);
     unsetCursor();
     canvas_->Redraw();
     if (!table_.unread.empty()) {

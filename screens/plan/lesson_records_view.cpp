@@ -341,7 +341,7 @@ void Scrreal::OnTeacherChosen(int index) {
     bool truncated = false;
     subjects_ = UnitSubjectChoices(teacher_, truncated);
     subjectList_->clear();
-    for (const UnitSubjectChoice& s : subjects_) subjectList_->addItem(Q(s.name).trimmed());
+    for (const UnitSubjectChoice& s : subjects_) subjectList_->addItem(Q(s.shown));
     subjectList_->setCurrentIndex(-1);
     subject_.fill(' ');
     subjectName_.clear();

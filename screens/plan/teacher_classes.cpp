@@ -36,7 +36,10 @@ bool ReadYearWithCurrentTimetable(YearTimetables& year) {
     RemoveFile(periodFile);
     HourCountSource source;
     if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
-    return ReadYearTimetables(source, year) == 0;
+    const bool read = ReadYearTimetables(source, year) == 0;
+    // The copy of the timetable in hand is scratch: counting leaves no file behind.
+    RemoveFile(periodFile);
+    return read;
 }
 
 HourCounts TeacherSubjectDayCounts(const char* teacherCode, const char* subjectCode, const std::vector<Code10>& classes,

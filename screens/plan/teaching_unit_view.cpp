@@ -174,7 +174,7 @@ void SCRUNITINPUT::OnTeacherChosen(int index) {
     bool truncated = false;
     subjects_ = UnitSubjectChoices(teachers_[std::size_t(index)], truncated);
     subjectBox_->clear();
-    for (const UnitSubjectChoice& s : subjects_) subjectBox_->addItem(Q(s.name).trimmed());
+    for (const UnitSubjectChoice& s : subjects_) subjectBox_->addItem(Q(s.shown));
     subjectBox_->setCurrentIndex(-1);
     subjectIndex_ = -1;
     top_ = selected_ = 0;

@@ -5,6 +5,9 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
 
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -80,4 +83,25 @@ std::vector<CChildFrame*> OpenFrames(CMainFrame& frame) { return frame.ChildFram
 void Pump() {
     QApplication::processEvents();
     QApplication::processEvents();
+}
+
+QAction* MenuItem(QMenuBar* bar, int command, QAction** menuAction) {
+    for (QAction* top : bar->actions())
+        if (QMenu* menu = top->menu())
+            for (QAction* item : menu->actions())
+                if (item->data().toInt() == command) {
+                    *menuAction = top;
+                    return item;
+                }
+    return nullptr;
+}
+
+QWidget* ToolButton(CMainFrame& frame, int command) {
+    for (QToolBar* bar : frame.findChildren<QToolBar*>()) {
+        if (!bar->isVisible()) continue;
+        for (QAction* action : bar->actions())
+            if (action->data().toInt() == command && action->isVisible())
+                if (QWidget* button = bar->widgetForAction(action)) return button;
+    }
+    return nullptr;
 }

@@ -9,6 +9,9 @@
 
 #include <QWidget>
 
+class QAction;
+class QMenuBar;
+
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/timetable_app.h"
@@ -77,3 +80,8 @@ private:
 std::vector<CChildFrame*> OpenFrames(CMainFrame& frame);
 // Lets posted events run.
 void Pump();
+// The menu item of a command in the main window's menu bar, and (menuAction) the bar's menu that
+// holds it; nullptr when no menu holds the command.
+QAction* MenuItem(QMenuBar* bar, int command, QAction** menuAction);
+// The button of a command on a toolbar shown in the main window, nullptr when none shows it.
+QWidget* ToolButton(CMainFrame& frame, int command);

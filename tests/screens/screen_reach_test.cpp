@@ -97,18 +97,6 @@ TEST_P(ScreenReachTest, EveryBuiltScreenOfTheLevelIsReachableFromTheWindow) {
 INSTANTIATE_TEST_SUITE_P(BothLevels, ScreenReachTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "SeniorHigh" : "JuniorHigh"; });
 
-// The menu item, found by its command, of a menu of the bar.
-QAction* MenuItem(QMenuBar* bar, int command, QAction** menuAction) {
-    for (QAction* top : bar->actions())
-        if (QMenu* menu = top->menu())
-            for (QAction* item : menu->actions())
-                if (item->data().toInt() == command) {
-                    *menuAction = top;
-                    return item;
-                }
-    return nullptr;
-}
-
 TEST(ScreenReachByMouse, TheComparisonOfAllClassesAndThePiecesByRoomOpenFromTheMenus) {
     StartedApp started;
     ASSERT_EQ(started.started(), 1);

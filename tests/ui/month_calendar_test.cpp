@@ -323,12 +323,11 @@ TEST_F(MonthCalendarTest, DoubleClickOnADayPicksIt) {
     other.reject();
 }
 
-TEST_F(MonthCalendarTest, ClickOutsideRestoresTheOpeningDateAndYear) {
+TEST_F(MonthCalendarTest, ClickOutsideWithoutAChosenDayRestoresTheOpeningDateAndYear) {
     SetSchoolYear(2024);
     CCalendarPopupDlg popup(40, 40, 12, 20);
     QTimer::singleShot(0, &popup, [&popup] {
         Mouse(popup, QEvent::MouseButtonPress, NextButton(popup));
-        Mouse(popup, QEvent::MouseButtonPress, CentreOfDay(popup, 5));
         ASSERT_EQ(popup.month, 1);
         ASSERT_EQ(popup.year, 2025);
         Mouse(popup, QEvent::MouseButtonPress, QPoint(popup.width() + 30, 10));
@@ -338,6 +337,37 @@ TEST_F(MonthCalendarTest, ClickOutsideRestoresTheOpeningDateAndYear) {
     EXPECT_EQ(popup.day, 20);
     EXPECT_EQ(popup.year, 2024) << "the year goes back with the month";
     EXPECT_EQ(popup.picked, 0);
+}
+
+// A day clicked (and shown highlighted) is what the popup answers when a click outside ends it,
+// such as the click on the dialog's 決定 that the popup's capture receives.
+TEST_F(MonthCalendarTest, ClickOutsideAfterChoosingADayKeepsTheHighlightedDayNotTheOpeningDate) {
+    SetSchoolYear(2024);
+    struct Case {
+        const char* name;
+        int forwardAfterChoice;  // months moved on after the day was clicked
+        int month, day, year;
+    };
+    const Case cases[] = {
+        {"the day clicked", 0, 1, 5, 2025},
+        // 5 January is a Sunday: the same cell of February holds the 2nd.
+        {"the day of the cell in the month moved to", 1, 2, 2, 2025},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CCalendarPopupDlg popup(40, 40, 12, 20);
+        QTimer::singleShot(0, &popup, [&popup, &c] {
+            Mouse(popup, QEvent::MouseButtonPress, NextButton(popup));
+            Mouse(popup, QEvent::MouseButtonPress, CentreOfDay(popup, 5));
+            for (int i = 0; i < c.forwardAfterChoice; ++i) Mouse(popup, QEvent::MouseButtonPress, NextButton(popup));
+            Mouse(popup, QEvent::MouseButtonPress, QPoint(popup.width() + 30, 10));
+        });
+        EXPECT_EQ(popup.DoModal(), IDOK);
+        EXPECT_EQ(popup.month, c.month);
+        EXPECT_EQ(popup.day, c.day);
+        EXPECT_EQ(popup.year, c.year);
+        EXPECT_EQ(popup.HighlightedDay(), c.day);
+    }
 }
 
 TEST_F(MonthCalendarTest, EnterAndEscapeDoNothing) {

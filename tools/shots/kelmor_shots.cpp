@@ -1715,6 +1715,17 @@ QImage ManualExchangeShot() {
     return shot.Child() ? shot.Child()->grab().toImage() : QImage();
 }
 
+// The exchange screen after 縮小 twice: the combo boxes, the advice box and the parking row laid
+// out for the smaller font at once.
+QImage ManualExchangeZoomedShot() {
+    ExchangeShot shot;
+    if (!shot.Child()) return {};
+    shot.View()->SlotPoint(kParkingSlots - 1);
+    for (int i = 0; i < 2; ++i) shot.View()->OnScreenCommand(CMD_MANUAL_ZOOM_OUT);
+    QApplication::processEvents();
+    return shot.Child()->grab().toImage();
+}
+
 // The condition popup of a cell, opened by a right click on the exchange screen.
 QImage CellPopupShot() {
     ExchangeShot shot;
@@ -1975,6 +1986,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-805-term-results", TermResultsShot},
       };
       all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
+                  {"screen-409-manual-exchange-zoomed-out", ManualExchangeZoomedShot},
                   {"screen-410-manual-creation", ManualCreationShot},
                   {"cell-attribute-popup", CellPopupShot}});
       AddDisplayShots(all, FindSample, ScratchRoot());

@@ -29,6 +29,9 @@
 #include "screens/common/subject_dialogs.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 
+#include <QTest>
+#include <QWindow>
+
 namespace {
 using namespace basic_screen_test;
 
@@ -208,6 +211,64 @@ TEST_F(SeniorHighScreens, CourseAndStudentDetailsShowTheirToolbarsAndMoveTheirRe
     ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_UP));
     EXPECT_EQ(student->Head(), GetStudentHeadIndex(1));
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// A user's double click on a student: the first click opens the student's subjects, and the second
+// lands on the screen that has just opened, on a subject row. It must not toggle that choice.
+TEST_F(SeniorHighScreens, DoubleClickThatOpensAStudentTogglesNoChoiceAndWritesNoStudentFile) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    const fs::path studentFile = started_.folder() / "KLMSTDB0.DAT";
+    const std::string before = ReadBytes(studentFile);
+    constexpr int kOpenColumn = 5;
+    auto cellCentre = [](CMasterListView& list, int row) {
+        CEditableListCtrl& table = list.List();
+        const QRect cell = table.visualRect(table.model()->index(row, kOpenColumn));
+        return table.viewport()->mapToGlobal(cell.center());
+    };
+
+    // Where the subject rows of the student screen lie, to choose a student whose cell is over one.
+    auto* list = Open<CMasterListView>(CMD_STUDENTS);
+    ASSERT_NE(list, nullptr);
+    std::vector<QPoint> points;
+    for (int row = 0; row < list->List().rowCount(); ++row) points.push_back(cellCentre(*list, row));
+    list->OnCellClick(0, kOpenColumn);
+    auto* probe = Active<CScrStudent>();
+    ASSERT_NE(probe, nullptr);
+    int student = -1;
+    for (int row = 0; row < int(points.size()) && student < 0; ++row)
+        if (probe->RowAtGlobal(points[std::size_t(row)]) >= 0) student = row;
+    ASSERT_GE(student, 0) << "no student's cell lies over a subject row";
+    CloseActive();
+    list = Active<CMasterListView>();
+    ASSERT_NE(list, nullptr);
+
+    // The double click as the window system delivers it: the screen changes between its clicks.
+    QWindow* window = frame().windowHandle();
+    const QPoint global = cellCentre(*list, student);
+    const QPointF local = window->mapFromGlobal(global);
+    int time = QTest::lastMouseTimestamp + 10 * QTest::mouseDoubleClickInterval;
+    auto click = [&](int pressTime) {
+        qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
+                            pressTime);
+        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
+                            pressTime + 20);
+    };
+    click(time);
+    auto* opened = Active<CScrStudent>();
+    ASSERT_NE(opened, nullptr);
+    const int row = opened->RowAtGlobal(global);
+    ASSERT_GE(row, 0);
+    const std::vector<int> marks = opened->Marks();
+    click(time + 120);
+    Pump();
+    QTest::lastMouseTimestamp = time + 10 * QTest::mouseDoubleClickInterval;
+    EXPECT_EQ(opened->Marks(), marks) << "row " << row << " was toggled by the double click";
+
+    CloseActive();
+    EXPECT_NE(Active<CMasterListView>(), nullptr);
+    EXPECT_EQ(ReadBytes(studentFile), before);
 }
 
 TEST_F(SeniorHighScreens, GroupSlotsJoinMarksSettingsAndThePairCountsBehindThem) {

@@ -11,7 +11,10 @@
 #include <vector>
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QPlainTextEdit>
+#include <QResizeEvent>
 #include <QTest>
 
 #include "data/files/condition_file.h"
@@ -256,6 +259,9 @@ TEST_F(ManualExchangeScreenTest, AFixedPieceStaysFixedWhenDraggedAndTheDragShows
     QTest::mouseRelease(canvas(), Qt::LeftButton, {}, b);
     Pump();
     EXPECT_FALSE(view_->Canvas()->DragImageShown());
+    EXPECT_EQ(view_->AdviceText(),
+              QString::fromStdString(SjisToUtf8(CellAdviceText(EXCHANGE_CLASS_TABLE, to.row, to.day, to.period))))
+        << "after the drop the advice box tells of the cell, not of the drag";
     EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), piece);
     EXPECT_EQ(GetClassCellState(to.row, to.day, to.period), CELL_FIXED);
     // Dropped on its own cell it stays where it is, and fixed.
@@ -418,6 +424,38 @@ TEST_F(ManualExchangeScreenTest, TheDialogBarSwitchesTheTableAndClosingWritesThe
 }  // namespace
 
 namespace {
+
+// 拡大 and 縮小 from the toolbar lay the screen out at once: its controls and picture are the ones
+// a resize would give, and the parking row shows no slot beyond the last.
+TEST_F(ManualExchangeScreenTest, ZoomLaysTheScreenOutAgainAtOnceAndShowsOnlyExistingSlots) {
+    auto* advice = view_->findChild<QPlainTextEdit*>();
+    ASSERT_NE(advice, nullptr);
+    auto state = [&] {
+        return std::vector<QRect>{view_->EntityCombo()->geometry(), view_->PieceCombo()->geometry(), advice->geometry()};
+    };
+    view_->SlotPoint(kParkingSlots - 1);  // the parking row scrolled to its end
+    ASSERT_GT(view_->FirstParkingSlot(), 0);
+    g_settings.g_changedFontSize = 10;
+    bool allSlotsFit = false;
+    for (int command : {CMD_MANUAL_ZOOM_IN, CMD_MANUAL_ZOOM_OUT, CMD_MANUAL_ZOOM_OUT, CMD_MANUAL_ZOOM_OUT,
+                        CMD_MANUAL_ZOOM_OUT, CMD_MANUAL_ZOOM_OUT}) {
+        QWidget* button = ToolButton(frame(), command);
+        ASSERT_NE(button, nullptr) << command;
+        QTest::mouseClick(button, Qt::LeftButton);
+        Pump();
+        SCOPED_TRACE("font size " + std::to_string(g_settings.g_changedFontSize));
+        const std::vector<QRect> zoomed = state();
+        const QImage picture = view_->Canvas()->BackingImage();
+        EXPECT_LE(view_->FirstParkingSlot() + view_->ParkingSlotsShown(), kParkingSlots);
+        allSlotsFit = allSlotsFit || view_->ParkingSlotsShown() == kParkingSlots;
+        QResizeEvent resize(view_->size(), view_->size());
+        QApplication::sendEvent(view_, &resize);
+        EXPECT_EQ(state(), zoomed);
+        EXPECT_TRUE(view_->Canvas()->BackingImage() == picture);
+    }
+    EXPECT_TRUE(allSlotsFit) << "the smallest font shows the whole parking row";
+    EXPECT_EQ(view_->FirstParkingSlot(), 0);
+}
 
 TEST_F(ManualExchangeScreenTest, LineStylesAreKeptInTheScreensLayoutFileAndZoomStepsEveryOpenScreen) {
     const int before = view_->Layout().kei1;

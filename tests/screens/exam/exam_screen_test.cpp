@@ -119,6 +119,20 @@ TEST_F(ExamScreenTest, InsertWithoutASlotRefuses) {
     EXPECT_EQ(g_exam.g_examSlotCount, 0);
 }
 
+TEST_F(ExamScreenTest, ClosingWithoutSavingLeavesTheCodeDictionaryFileAsItWas) {
+    const fs::path dictionary = started_.folder() / "KLMCODB0.DAT";
+    const std::string before = ReadBytes(dictionary);
+    ASSERT_EQ(AppendExamSlot("slot1"), 0);
+    ASSERT_EQ(AppendExamSlot("slot2"), 0);
+    ASSERT_EQ(g_exam.g_examDirty, 1);
+    messages_.Answer(IDYES);  // 試験時間割が保存されていません。 このまま終了してよろしいですか。
+    started_.app().FrameOf(SCREEN_EXAM_TIMETABLE)->close();
+    Pump();
+    ASSERT_EQ(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
+    EXPECT_EQ(ReadBytes(dictionary), before);
+    EXPECT_FALSE(fs::exists(started_.folder() / "KLMCODB0.BAK"));
+}
+
 // The grid of the screen as its canvas lays it out, and the points of its parts.
 struct ExamGridPoints {
     DrawnView* canvas = nullptr;
