@@ -846,6 +846,9 @@ QImage NewSchoolShot(int step) {
             CMainFrame* frame = app->MainFrame();
             frame->showNormal();
             frame->resize(1280, 800 - kTitleBarHeight);
+            // The offscreen screen is smaller than the window: the navigation bar gets back the width
+            // it has when the program starts on a screen of this size.
+            if (frame->NavigationBar()) frame->resizeDocks({frame->NavigationBar()}, {240}, Qt::Horizontal);
             for (int k = 0; k < 3; ++k) QApplication::processEvents();
             CWizardDlg* wizard = CurrentWizard();
             for (int s = 1; wizard && s <= step; ++s) {
