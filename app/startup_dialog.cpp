@@ -301,7 +301,12 @@ void CDataSettingDlg::SetFolderLabel(const fs::path& folder) {
     // A trailing separator goes, unless the folder is a root.
     if (!shown.has_filename() && shown.has_relative_path()) shown = shown.parent_path();
     folderShown_ = shown;
-    folderLabel_->SetLabelText(FromPath(shown));
+    // The whole path, also for a data folder kept relative to the installation folder (".").
+    std::error_code ec;
+    const fs::path whole = fs::absolute(shown, ec).lexically_normal();
+    fs::path label = ec ? shown : whole;
+    if (!label.has_filename() && label.has_relative_path()) label = label.parent_path();
+    folderLabel_->SetLabelText(FromPath(label));
 }
 
 void CDataSettingDlg::ReadDataTitle() {

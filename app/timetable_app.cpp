@@ -19,6 +19,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -107,7 +108,7 @@ std::string FolderNotFoundText(const fs::path& folder) {
 
 std::string SettingsFileMissingText(const char* fileName, const fs::path& folder, bool present) {
     return std::string("設定ファイル「") + fileName + "」" +
-           (present ? "が読み込めません。" : "がありません。") + "\nフォルダ: " + folder.string() +
+           (present ? "が読み込めません。" : "がなく、作成できませんでした。") + "\nフォルダ: " + folder.string() +
            "\n時間割作成システムを終了します。";
 }
 
@@ -183,11 +184,16 @@ int CTimetableApp::InitInstance() {
     }
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
-    // Kelmor.ini names the school level: without it a junior-high installation would start as a
-    // senior-high one.
+    // The program is its own installer: a first start in a new or empty folder writes the
+    // installation's files with their defaults (a junior-high installation, whose new data sets
+    // can start from the shipped standard data) and goes on to the data-setting dialog.
+    // Kelmor.ini names the school level: a file that is there but cannot be read stops the start
+    // rather than guess the level.
     const fs::path iniFile = ResolveExistingPath(here, kIniFileName);
     const fs::path iniBackup = ResolveExistingPath(here, fs::path(kIniFileName).stem().string() + ".BAK");
-    if (!RestoreMissingFromBackup(iniFile, iniBackup) || !fs::is_regular_file(iniFile, ec)) {
+    static_cast<void>(RestoreMissingFromBackup(iniFile, iniBackup));
+    if (!fs::exists(iniFile, ec)) static_cast<void>(WriteDefaultIniFile(here, EDITION_JUNIOR_HIGH));
+    if (!fs::is_regular_file(iniFile, ec)) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kIniFileName, here.string().c_str());
         ShowMessage(SettingsFileMissingText(kIniFileName, here, fs::exists(iniFile, ec)), kSystemCaption,
                     MB_OK | MB_ICONERROR);
@@ -196,6 +202,9 @@ int CTimetableApp::InitInstance() {
     ReadIniSettings(here);
     g_settings.g_edition = ReadIniEdition(EDITION_SENIOR_HIGH, here);
     const fs::path settingsFile = ResolveExistingPath(here, kSettingsFileName);
+    const fs::path settingsBackup = ResolveExistingPath(here, std::string(kSettingsBaseName) + ".BAK");
+    if (!fs::exists(settingsFile, ec) && !fs::exists(settingsBackup, ec))
+        static_cast<void>(WriteDefaultSettingsFile(here));
     if (ReadSettingsFile(settingsFile) == 0) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kSettingsFileName, here.string().c_str());
         const bool present = fs::exists(settingsFile, ec);

@@ -47,7 +47,8 @@ inline constexpr int kStartFailed = 1;
 inline constexpr int kStartUsage = 2;
 
 // Why the program cannot start (UTF-8): the installation folder cannot be entered; a settings file
-// (klmdefs8.env or Kelmor.ini) is not in the folder (present: it is there but cannot be read).
+// (klmdefs8.env or Kelmor.ini) cannot be read (present) or is missing and could not be written
+// with the installation's defaults.
 std::string FolderNotFoundText(const fs::path& folder);
 std::string SettingsFileMissingText(const char* fileName, const fs::path& folder, bool present);
 

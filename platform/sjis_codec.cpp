@@ -4,6 +4,7 @@
 #include <iconv.h>
 
 #include "data/files/file_names.h"
+#include "data/host/message_text.h"
 
 namespace {
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
@@ -75,4 +76,6 @@ void InstallFileNameCodec() {
         return ok;
     };
     SetFileNameCodec(codec);
+    // The record text that the core's messages quote is shown as text too.
+    SetMessageTextDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
 }

@@ -1,4 +1,5 @@
 #include "ui/layout.h"
+#include "ui/screen_room.h"
 
 #include <cctype>
 #include <string>
@@ -123,6 +124,13 @@ void CenterWindowHigh(QWidget* window) {
     const QSize size = window->frameGeometry().size();
     const DrawPoint p = CenterHighPosition({area.width(), area.height()}, {size.width(), size.height()});
     window->move(area.x() + p.x, area.y() + p.y);
+}
+
+QSize RoomOnScreen(const QWidget* window) {
+    const QScreen* screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return {1280, 800 - kTitleBarHeight};
+    const QRect area = screen->availableGeometry();
+    return {area.width(), area.height() - kTitleBarHeight};
 }
 
 int SetDisplayFont(QWidget* dialog, int itemId) { return SetItemFont(dialog, itemId, g_frameFonts.g_displayFont); }

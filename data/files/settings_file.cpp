@@ -1,4 +1,5 @@
 #include "data/files/settings_file.h"
+#include "data/files/installation_files.h"
 
 #include <cctype>
 #include <climits>
@@ -333,6 +334,37 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
     } catch (const std::exception&) {
         return SETTINGS_NOT_WRITTEN;
     }
+}
+
+namespace {
+// Writes the lines as a new file of the folder; an existing file (or its .BAK) is left alone.
+bool WriteNewFile(const fs::path& folder, const char* fileName, const std::vector<std::string>& lines) {
+    if (WritingSwitchedOff()) return false;
+    try {
+        const fs::path file = ResolveExistingPath(folder, fileName);
+        const std::string base = fs::path(fileName).stem().string();
+        const fs::path bak = ResolveExistingPath(folder, base + ".BAK");
+        if (FileExists(file) || FileExists(bak)) return false;
+        return CommitLines(lines, file, bak, ResolveExistingPath(folder, base + ".$$$"));
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+}  // namespace
+
+bool WriteDefaultSettingsFile(const fs::path& folder) {
+    // "ＭＳ ゴシック", the display font of the screens.
+    const std::string gothic = "\x82\x6c\x82\x72 \x83\x53\x83\x56\x83\x62\x83\x4e";
+    return WriteNewFile(folder, kSettingsFileName,
+                        {"[PATH]=.", "[FONTNAME]=" + gothic, "[FONTSIZE]=12", "[UPDATE]=TRUE", "[MODE]=  G",
+                         "[PFONT]=0", "[PSIZE]=3", "[PCOLOR]=0", "[SLEN]=8", "[SEX]=0", "[DISPFONTMODE]=0",
+                         "[FONTNAMECHG]=" + gothic, "[FONTSIZECHG]=12", "[SEQENTIAL]=-1", "[WIZARD]=1"});
+}
+
+bool WriteDefaultIniFile(const fs::path& folder, int edition) {
+    return WriteNewFile(folder, kIniFileName,
+                        {std::string("[") + kIniSection + "]", "Company=", "Mode=1",
+                         std::string(kIniEditionKey) + "=" + std::to_string(edition)});
 }
 
 int ReadIniSetting(const std::string& key, std::string& out) {

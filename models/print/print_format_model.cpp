@@ -156,7 +156,19 @@ void CPrintFormatModel::Set(FormatNumberField field, int value) {
 std::optional<LayoutFieldIssue> CPrintFormatModel::Check(FormatNumberField field, long long value) const {
     const LayoutField* row = FieldOf(FormatFieldKey(field));
     if (!row || (value >= row->min && value <= row->max)) return std::nullopt;
-    return LayoutFieldIssue{row->key, row->label, value, row->min, row->max, 0};
+    return AsShown(LayoutFieldIssue{row->key, row->label, value, row->min, row->max, 0});
+}
+
+LayoutFieldIssue CPrintFormatModel::AsShown(LayoutFieldIssue issue) const {
+    if (issue.key == "xsu") issue.label = XsuLabel();
+    else if (issue.key == "ysu") issue.label = YsuLabel();
+    else if (issue.key == "mc") issue.label = NameLengthLabel();
+    return issue;
+}
+
+bool CPrintFormatModel::HoldsTable() const {
+    return bounds_.linMax >= bounds_.linMin && bounds_.colMax >= bounds_.colMin && bounds_.firstMax >= 1 &&
+           bounds_.secondMax >= 1;
 }
 
 std::optional<LayoutFieldIssue> CPrintFormatModel::Step(FormatNumberField field, bool up) {
@@ -198,18 +210,39 @@ std::optional<LayoutFieldIssue> CPrintFormatModel::Step(FormatNumberField field,
 }
 
 std::optional<LayoutFieldIssue> CPrintFormatModel::Enter(FormatNumberField field, long long value) {
+    lastCut_.reset();
     if (auto issue = Check(field, value)) return issue;
-    int v = int(value);
+    const bool heldTable = measured_ && HoldsTable();
+    const PrintFormatRec keptFormat = format_;
+    const DisplayLayoutRec keptLayout = layout_;
+    const PageBounds keptBounds = bounds_;
+    if (!TakeEntered(field, int(value))) return std::nullopt;
+    const bool spacing = field == FMT_UMA || field == FMT_DMA || field == FMT_LMA || field == FMT_RMA ||
+                         field == FMT_XDS || field == FMT_YDS;
+    if (spacing && heldTable && !HoldsTable()) {
+        for (int v = Value(field) - 1; v >= 0; --v) {
+            format_ = keptFormat;
+            layout_ = keptLayout;
+            bounds_ = keptBounds;
+            static_cast<void>(TakeEntered(field, v));
+            if (HoldsTable()) break;
+        }
+    }
+    if (Value(field) != value) lastCut_ = EnteredCut{field, value, Value(field)};
+    return std::nullopt;
+}
+
+bool CPrintFormatModel::TakeEntered(FormatNumberField field, int v) {
     PrintFormatRec& f = format_;
     DisplayLayoutRec& l = layout_;
     switch (field) {
     case FMT_YLN:
     case FMT_XLN:
         // The paper of a standard size is the table's.
-        if (f.siz != 4) return std::nullopt;
+        if (f.siz != 4) return false;
         Set(field, v);
         Adjust(0);
-        return std::nullopt;
+        return true;
     case FMT_LIN: v = std::clamp(v, bounds_.linMin, std::max(bounds_.linMin, bounds_.linMax)); break;
     case FMT_COL: v = std::clamp(v, bounds_.colMin, std::max(bounds_.colMin, bounds_.colMax)); break;
     case FMT_MC: v = std::clamp(v, 2, 8); break;
@@ -222,7 +255,7 @@ std::optional<LayoutFieldIssue> CPrintFormatModel::Enter(FormatNumberField field
     case FMT_RMA: v = std::max(0, std::min(v, f.xln - f.lma - l.xds)); break;
     case FMT_XDS: v = std::max(0, std::min(v, f.xln - f.lma - f.rma)); break;
     case FMT_YDS: v = std::max(0, std::min(v, f.yln - f.uma - f.dma)); break;
-    default: return std::nullopt;
+    default: return false;
     }
     Set(field, v);
     if (field == FMT_UMA) Adjust(1);
@@ -230,7 +263,7 @@ std::optional<LayoutFieldIssue> CPrintFormatModel::Enter(FormatNumberField field
     else if (field == FMT_LMA) Adjust(3);
     else if (field == FMT_RMA) Adjust(4);
     else Refresh();
-    return std::nullopt;
+    return true;
 }
 
 std::optional<LayoutFieldIssue> CPrintFormatModel::SetTitle(const std::string& sjis) {
@@ -505,7 +538,7 @@ void CPrintFormatModel::SelectAll() { (void)InitSelectionArray(SelectionArea(), 
 bool CPrintFormatModel::Ok(const fs::path& folder) {
     // A value outside the table never reaches a template.
     if (std::vector<LayoutFieldIssue> out = LayoutFieldsOutOfRange(layout_, format_); !out.empty()) {
-        ShowMessage(LayoutFieldMessage(out.front()), kCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        ShowMessage(LayoutFieldMessage(AsShown(out.front())), kCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return false;
     }
     if (Printers().HasPrinter()) {

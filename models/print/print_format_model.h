@@ -94,8 +94,17 @@ public:
     std::optional<LayoutFieldIssue> Step(FormatNumberField field, bool up);
     // A number typed into a field, taken when the field loses the focus: outside the table it is
     // refused with the field named (nothing changed); inside, it is brought within what the
-    // paper holds.
+    // paper holds. A margin or a gap that would leave the page no room for one table (no line,
+    // no column, no table across or down) is lowered until the page holds one again.
     std::optional<LayoutFieldIssue> Enter(FormatNumberField field, long long value);
+    // The value that the last Enter took in place of the one typed, when it took another: the
+    // dialog says so, so that no number is changed without a word.
+    struct EnteredCut {
+        FormatNumberField field;
+        long long typed;
+        int kept;
+    };
+    const std::optional<EnteredCut>& LastCut() const { return lastCut_; }
     // The title (Shift-JIS); more than 50 bytes is refused.
     std::optional<LayoutFieldIssue> SetTitle(const std::string& sjis);
 
@@ -168,6 +177,14 @@ private:
     void ClampCounts();
     std::optional<LayoutFieldIssue> Check(FormatNumberField field, long long value) const;
     void Set(FormatNumberField field, int value);
+    // Enter's rules for a value inside the table; false when the field takes no typed value (the
+    // paper of a standard size).
+    bool TakeEntered(FormatNumberField field, int value);
+    // The page holds at least one table: lines, columns and tables across and down.
+    bool HoldsTable() const;
+    // A refusal names the field as the dialog labels it (the counts and the name length are
+    // labelled by the kind of timetable).
+    LayoutFieldIssue AsShown(LayoutFieldIssue issue) const;
 
     PrintFormatSetup setup_;
     DisplayLayoutRec layout_{};
@@ -178,4 +195,5 @@ private:
     int entity_ = 0;
     bool comparison_ = false;
     bool measured_ = false;
+    std::optional<EnteredCut> lastCut_;
 };

@@ -6,6 +6,7 @@
 
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
+#include "data/host/message_text.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "models/display/display_env.h"
@@ -176,7 +177,7 @@ bool CTemplateManagerModel::Delete() {
         return false;
     }
     const std::string fileName = rec->fileName;
-    if (ShowMessage("「" + TrimRightBlanks(rec->format.title) + "」を削除してもよろしいですか？", "翠環",
+    if (ShowMessage("「" + MessageText(TrimRightBlanks(rec->format.title)) + "」を削除してもよろしいですか？", "翠環",
                     MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDNO)
         return false;
     std::error_code ec;

@@ -29,7 +29,7 @@ const WizardStep kSteps[kWizardLastStep + 1] = {
     {"手順８　先生別コマ",
      "先生ごとに、担当するコマ（授業のかたまり）を\n確かめ、連続時間やクラスの合同を設定します。", 32782},
     {"手順９　時間割作成",
-     "「自動」で時間割を作成します。\n条件に合わない箇所は色で示されます。\n\n"
+     "「自動作成」で時間割を作成します。\n条件に合わない箇所は色で示されます。\n\n"
      "手で動かして直すこともできます。",
      32788},
     {"手順10　時間割保存", "作成した時間割に名前を付けて保存します。", kWizardSaveTimetable},
@@ -45,6 +45,9 @@ WizardStep WizardStepOf(int step, bool seniorHigh) {
     WizardStep result = kSteps[std::clamp(step, kWizardStartPage, kWizardLastStep)];
     if (seniorHigh && step == 2)
         result.explanation = "授業の科目名称と略称、単位数を\n登録します。選択科目も同じように登録します。";
+    if (seniorHigh && step == 3)
+        result.explanation = "国語・地理歴史・公民・数学などの教科を登録します。\n"
+                             "先生の担当教科と、選択科目の分類に使います。";
     if (seniorHigh && step == 4) result.explanation = "学年（1年・2年・3年）を登録します。\nコース別の学年もここで登録します。";
     return result;
 }

@@ -6,6 +6,8 @@
 
 inline constexpr int kWizardStartPage = 0;
 inline constexpr int kWizardLastStep = 11;
+// The wizard's ground, as a colour value (0x00BBGGRR: blue in the high byte): light yellow.
+inline constexpr unsigned kWizardGroundColor = 0x00E0FFFF;
 // A step that saves the timetable through the timetable file dialog in place of a command.
 inline constexpr int kWizardSaveTimetable = -1;
 

@@ -386,6 +386,13 @@ void CPrintFormatDlg::OnEntered(FormatNumberField field) {
     if (value == model_.Value(field)) return;
     if (auto issue = model_.Enter(field, value)) Refuse(*issue);
     Show();
+    // A number taken other than typed is said, with the field as the dialog labels it.
+    if (const auto& cut = model_.LastCut()) {
+        const std::string label = fieldLabels_[cut->field]->text().toStdString();
+        ShowMessage("「" + label + "」の " + std::to_string(cut->typed) + " は、この用紙と書式には納まらないため " +
+                        std::to_string(cut->kept) + " にしました。",
+                    kCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    }
 }
 
 void CPrintFormatDlg::OnFont() {

@@ -24,6 +24,7 @@
 #include "platform/sjis_codec.h"
 #include "screens/common/screen_printing.h"
 #include "screens/display/print_format_dialog.h"
+#include "ui/screen_room.h"
 
 namespace {
 QString Q(const std::string& utf8) { return QString::fromStdString(utf8); }
@@ -128,7 +129,7 @@ CTemplateManagerDlg::CTemplateManagerDlg(QWidget* owner, int screen, int mode, c
     imageLayout->addWidget(warning_, 1, 0, 1, 2);
     preview_ = new QLabel(imageBox);
     SetDlgCtrlID(preview_, kPreview);
-    preview_->setMinimumSize(560, 380);
+    preview_->setMinimumSize(480, 240);
     preview_->setAlignment(Qt::AlignCenter);
     preview_->setStyleSheet(QStringLiteral("background: rgb(128,128,128);"));
     imageLayout->addWidget(preview_, 2, 0);
@@ -201,7 +202,8 @@ CTemplateManagerDlg::CTemplateManagerDlg(QWidget* owner, int screen, int mode, c
     connect(edit, &QPushButton::clicked, this, [this] { OnEdit(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnDelete(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
-    resize(760, 820);
+    // Its preview as large as the screen allows, the row of its commands always on the screen.
+    resize(QSize(760, 720).boundedTo(RoomOnScreen(this)));
     if (opened_) {
         // The selection in the third visible place.
         stripPosition_ = std::clamp(model_.Selected() - 2, 0, kStripPositions);

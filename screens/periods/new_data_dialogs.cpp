@@ -42,6 +42,18 @@ QPlainTextEdit* ExplanationText(QWidget* parent, int id, const char* start, cons
     return text;
 }
 
+// The folder a new data set is written in, as the user knows it: the whole path (a data folder
+// kept as "." is the installation folder), with the typed folder name below it.
+std::filesystem::path WrittenFolder(const std::filesystem::path& target, const std::string& name) {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::absolute(target, ec);
+    if (ec) folder = target;
+    if (!name.empty()) folder /= name;
+    folder = folder.lexically_normal();
+    if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder;
+}
+
 const bool kInstalled = [] {
     RegisteredNewDataDialog() = [](QWidget* owner, int& kind, int& autoPieces) {
         CNewDataDlg dialog(owner, g_settings.g_dataFolder);
@@ -75,7 +87,7 @@ CNewDataDlg::CNewDataDlg(QWidget* parent, const std::filesystem::path& target) :
     fields->addWidget(title_, 0, 1);
     fields->addWidget(new QLabel(QStringLiteral("対象ディレクトリ"), this), 1, 0);
     auto* targetLabel = new CPathLabel(this);
-    targetLabel->SetLabelPath(target_);
+    targetLabel->SetLabelPath(WrittenFolder(target_, {}));
     targetLabel->setMinimumWidth(fontMetrics().horizontalAdvance(QLatin1Char('0')) * 36);
     targetLabel->setMinimumHeight(fontMetrics().height() + 4);
     SetDlgCtrlID(targetLabel, kTargetLabel);
@@ -84,6 +96,10 @@ CNewDataDlg::CNewDataDlg(QWidget* parent, const std::filesystem::path& target) :
     folder_ = new QLineEdit(this);
     SetDlgCtrlID(folder_, kFolderEdit);
     fields->addWidget(folder_, 2, 1);
+    // The folder that 実行 will write follows the name as it is typed.
+    connect(folder_, &QLineEdit::textChanged, this, [this, targetLabel](const QString& name) {
+        targetLabel->SetLabelPath(WrittenFolder(target_, name.trimmed().toStdString()));
+    });
 
     auto* shape = new QGroupBox(QStringLiteral("時間割作成モード"), this);
     auto* shapeLayout = new QVBoxLayout(shape);

@@ -1,9 +1,14 @@
 #include "screens/wizard/wizard_dialog.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMainWindow>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +17,7 @@
 #include <QTimer>
 
 #include "data/files/settings_file.h"
+#include "data/host/draw_context.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "models/files/timetable_files.h"
@@ -36,11 +42,29 @@ QPointer<CWizardDlg>& Wizard() {
 const std::vector<int> kStepScreens = {101, 201, 202, 205, 206, 208, 209, 302, 303, 304,
                                        308, 309, 310, 405, 409, 410, 503};
 
+// In the main window the wizard stands in a bar on its right, beside the screens its steps open,
+// so that it never hides the screen the user is to fill; the bar goes with the wizard.
+void ShowBesideScreens(CWizardDlg* wizard, QWidget* owner) {
+    auto* frame = qobject_cast<QMainWindow*>(owner);
+    if (!frame) {
+        wizard->show();
+        return;
+    }
+    auto* bar = new QDockWidget(wizard->windowTitle(), frame);
+    bar->setObjectName(QStringLiteral("wizardBar"));
+    bar->setFeatures(QDockWidget::NoDockWidgetFeatures);
+    bar->setWidget(wizard);
+    QObject::connect(wizard, &QObject::destroyed, bar, &QObject::deleteLater);
+    frame->addDockWidget(Qt::RightDockWidgetArea, bar);
+    wizard->show();
+    bar->show();
+}
+
 const DialogCommandRegistration kWizardCommand{CMD_WIZARD, [](QWidget* owner) {
                                                    // A new wizard takes the place of the one shown.
                                                    delete Wizard().data();
                                                    Wizard() = new CWizardDlg(owner);
-                                                   Wizard()->show();
+                                                   ShowBesideScreens(Wizard(), owner);
                                                }};
 
 QFont PictureFont(int pixels, bool bold) {
@@ -84,16 +108,26 @@ QImage CWizardDlg::TitlePicture(int step) {
     p.drawText(QRect(16, kTitleHeight / 2 - 24, 48, 48), Qt::AlignCenter,
                step == kWizardStartPage ? QStringLiteral("★") : QString::number(step));
     p.setPen(Qt::white);
-    p.setFont(PictureFont(24, true));
-    p.drawText(QRect(80, 0, kPictureWidth - 90, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
+    p.setFont(PictureFont(22, true));
+    p.drawText(QRect(76, 0, kPictureWidth - 80, kTitleHeight), Qt::AlignVCenter | Qt::AlignLeft,
                QString::fromUtf8(WizardStepOf(step, false).title));
     return image;
 }
 
 QImage CWizardDlg::ExplanationPicture(int step, bool seniorHigh) {
     const QStringList lines = QString::fromUtf8(WizardStepOf(step, seniorHigh).explanation).split(QLatin1Char('\n'));
-    const int lineHeight = 26;
-    const int textHeight = 24 + int(lines.size()) * lineHeight;
+    const QFont font = PictureFont(15, false);
+    const QFontMetrics metrics(font);
+    const int lineHeight = 22;
+    const int textWidth = kPictureWidth - 32;
+    // A line longer than the picture is wide goes on below (Japanese breaks between any two
+    // characters).
+    auto height = [&](const QString& line) {
+        const QRect box = metrics.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWrapAnywhere, line);
+        return std::max(lineHeight, (box.height() + lineHeight - 1) / lineHeight * lineHeight);
+    };
+    int textHeight = 24;
+    for (const QString& line : lines) textHeight += height(line);
     // The start page shows the steps as a list under its text: taller than the area, it scrolls.
     const int listHeight = step == kWizardStartPage ? 24 + kWizardLastStep * lineHeight : 0;
     const int gridHeight = step == kWizardStartPage ? 0 : 6 * 16 + 24;
@@ -101,22 +135,23 @@ QImage CWizardDlg::ExplanationPicture(int step, bool seniorHigh) {
     image.fill(QColor(255, 255, 240));
     QPainter p(&image);
     p.setPen(QColor(20, 20, 20));
-    p.setFont(PictureFont(17, false));
+    p.setFont(font);
     int y = 16;
     for (const QString& line : lines) {
-        p.drawText(QRect(24, y, kPictureWidth - 48, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, line);
-        y += lineHeight;
+        const int h = height(line);
+        p.drawText(QRect(16, y, textWidth, h), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWrapAnywhere, line);
+        y += h;
     }
     if (step == kWizardStartPage) {
         y += 12;
         for (int s = 1; s <= kWizardLastStep; ++s) {
             p.setPen(QColor(30, 80, 160));
-            p.drawText(QRect(40, y, kPictureWidth - 80, lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
+            p.drawText(QRect(32, y, kPictureWidth - 48, lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
                        QString::fromUtf8(WizardStepOf(s, seniorHigh).title));
             y += lineHeight;
         }
     } else {
-        DrawGrid(p, 24, y + 8, 6, 6, step);
+        DrawGrid(p, 16, y + 8, 6, 6, step);
     }
     return image;
 }
@@ -171,8 +206,8 @@ void CWizardDlg::ShowStep(int step) {
     const bool startPage = step_ == kWizardStartPage;
     atStart_->setVisible(startPage);
     atStart_->setChecked(g_settings.g_wizardAtStart == 1);
-    back_->setText(startPage ? QStringLiteral("最初から") : QStringLiteral("<< 戻る(&B)"));
-    next_->setText(startPage ? QStringLiteral("続きから") : QStringLiteral("次へ(&N) >>"));
+    back_->setText(startPage ? QStringLiteral("最初から") : QStringLiteral("戻る"));
+    next_->setText(startPage ? QStringLiteral("続きから") : QStringLiteral("次へ"));
     back_->setVisible(true);
     next_->setVisible(step_ != kWizardLastStep);
     title_ = TitlePicture(step_);
@@ -210,6 +245,9 @@ void CWizardDlg::OnEnd() {
     if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
         ShowMessage("klmdefs8.envに書き込めませんでした。", "ウィザード", MB_OK | MB_ICONWARNING);
     QDialog::done(0);
+    // In its bar of the main window the wizard is no window of its own: it goes with its bar.
+    if (Wizard() == this) Wizard() = nullptr;
+    if (!isWindow()) deleteLater();
 }
 
 void CWizardDlg::reject() { OnEnd(); }
@@ -223,7 +261,7 @@ void CWizardDlg::Scroll(int kind, int thumb) {
 void CWizardDlg::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     QPainter p(this);
-    p.fillRect(rect(), QColor(224, 255, 255));
+    p.fillRect(rect(), QColor(GetRValue(kWizardGroundColor), GetGValue(kWizardGroundColor), GetBValue(kWizardGroundColor)));
     p.drawImage(0, kTitleTop, title_);
     p.setClipRect(QRect(0, kAreaTop, kPictureWidth, kAreaHeight));
     p.drawImage(QPoint(0, drawY_), explanation_, QRect(0, offset_, explanation_.width(), kAreaHeight));

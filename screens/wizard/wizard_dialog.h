@@ -20,7 +20,8 @@ public:
     static constexpr int kNextId = 415;
     static constexpr int kAtStartId = 32910;
     static constexpr int kScrollId = 1019;
-    static constexpr int kPictureWidth = 520;
+    // Narrow enough that the screen a step opens has its room beside the wizard on a 1280-wide screen.
+    static constexpr int kPictureWidth = 360;
     static constexpr int kTitleHeight = 72;
     static constexpr int kAreaHeight = 300;
 

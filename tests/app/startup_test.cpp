@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <vector>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "app/main_frame.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
+#include "data/files/file_util.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
 #include "data/state.h"
@@ -108,16 +110,39 @@ TEST(Startup, LockLeftByACopyThatEndedIsTakenOver) {
     EXPECT_FALSE(messages.Saw("既に起動されています。"));
 }
 
+// The program is its own installer: a folder without Kelmor.ini or klmdefs8.env gets the
+// installation's files with their defaults, and the start goes on.
+TEST(Startup, MissingInstallationFilesAreWrittenWithTheirDefaultsAndTheStartGoesOn) {
+    // A junior-high installation whose data folder is the installation folder itself.
+    const struct {
+        const char* file;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"klmdefs8.env", {"[PATH]=.\r\n", "[UPDATE]=TRUE\r\n", "[MODE]=  G\r\n", "[WIZARD]=1\r\n"}},
+        {"Kelmor.ini", {"[Kelmor]\r\n", "Mode=1\r\n", "Edition=3\r\n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ScriptedMessages messages;
+        StartedApp started([&c](const fs::path& folder) { fs::remove(folder / c.file); });
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_EQ(g_app.g_dataLoaded, 1);
+        EXPECT_EQ(g_settings.g_edition, EDITION_JUNIOR_HIGH);
+        EXPECT_TRUE(messages.boxes().empty());
+        const std::string written = ReadBytes(started.folder() / c.file);
+        for (const char* line : c.lines) EXPECT_NE(written.find(line), std::string::npos) << line << written;
+    }
+}
+
 // A program started from a desktop has no terminal: a start that fails says why in a box and
 // ends with a failure status.
-TEST(Startup, MissingOrUnreadableSettingsFileIsNamedAndTheStartFails) {
+TEST(Startup, SettingsFileThatCannotBeReadOrWrittenIsNamedAndTheStartFails) {
     const struct {
         const char* name;
         std::function<void(const fs::path&)> damage;
         const char* file;
         const char* says;
     } cases[] = {
-        {"missing", [](const fs::path& folder) { fs::remove(folder / "klmdefs8.env"); }, "klmdefs8.env", "がありません。"},
         // A folder in the file's place: there, but it cannot be read.
         {"unreadable",
          [](const fs::path& folder) {
@@ -125,15 +150,26 @@ TEST(Startup, MissingOrUnreadableSettingsFileIsNamedAndTheStartFails) {
              fs::create_directory(folder / "klmdefs8.env");
          },
          "klmdefs8.env", "が読み込めません。"},
+        {"missing, not writable",
+         [](const fs::path& folder) {
+             fs::remove(folder / "klmdefs8.env");
+             TestFileFaults().failCreate = 0;
+         },
+         "klmdefs8.env", "がなく、作成できませんでした。"},
         // Without Kelmor.ini the school level is unknown.
-        {"no Kelmor.ini", [](const fs::path& folder) { fs::remove(folder / "Kelmor.ini"); }, "Kelmor.ini",
-         "がありません。"},
+        {"no Kelmor.ini, not writable",
+         [](const fs::path& folder) {
+             fs::remove(folder / "Kelmor.ini");
+             TestFileFaults().failCreate = 0;
+         },
+         "Kelmor.ini", "がなく、作成できませんでした。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedMessages messages;
         messages.Answer(IDOK);
         StartedApp started(c.damage);
+        TestFileFaults().Reset();
         EXPECT_EQ(started.started(), 0);
         EXPECT_EQ(started.app().ExitStatus(), kStartFailed);
         EXPECT_EQ(started.app().MainFrame(), nullptr);

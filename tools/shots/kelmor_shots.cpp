@@ -42,6 +42,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
 #include "data/files/settings_file.h"
+#include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
@@ -130,6 +131,7 @@
 #include "ui/month_calendar.h"
 #include "ui/numeric_keypad.h"
 #include "ui/progress_dialogs.h"
+#include "ui/screen_room.h"
 #include "ui/selection_dialog.h"
 #include "ui/slot_attribute_dialog.h"
 #include "models/exam/exam_table.h"
@@ -816,6 +818,86 @@ private:
     std::function<void(QDialog&)> prepare_;
     QImage image_;
 };
+
+// The answers of a user who makes a new school: no period split, Yes and OK to the rest.
+class NewSchoolAnswers : public IMessageService {
+public:
+    int Show(const std::string& text, const std::string&, unsigned flags) override {
+        if (text.find("期間分割") != std::string::npos) return IDNO;
+        const unsigned buttons = flags & 0xF;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    }
+};
+
+// A new school made from an empty folder as a new user makes it, in a 1280 x 800 main window:
+// step 0 the data-setting dialog on the empty folder (the installation's files just written),
+// steps 1 to 11 the main window at that step of the wizard after 新規 (title and folder), the
+// standard classes and the school information, with the wizard beside the screen the step opened
+// (the automatic timetable made at step 9, saved at step 10).
+QImage NewSchoolShot(int step) {
+    std::error_code ec;
+    const fs::path folder = ScratchRoot() / "new-school";
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    const fs::path kept = fs::current_path(ec);
+    NewSchoolAnswers answers;
+    IMessageService& before = Messages();
+    SetMessageService(&answers);
+    QImage image;
+    {
+        ShotDialogs dialogs;
+        if (step == 0) {
+            dialogs.Picture(CDataSettingDlg::kDialogId);
+        } else {
+            dialogs.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kNewButton);
+            dialogs.Act(CNewDataDlg::kDialogId, [](QDialog& d) {
+                SetDlgItemText(&d, CNewDataDlg::kTitleEdit, QStringLiteral("令和9年度"));
+                SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QStringLiteral("2027"));
+                ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+            });
+            dialogs.Press(CStandardClassDlg::kDialogId, CStandardClassDlg::kExecuteId);
+            dialogs.Press(CSchoolInfoDlg::kDialogId, CSchoolInfoDlg::kExecuteId);
+            dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+            dialogs.Act(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+                SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("FIRST"));
+                ClickDlgButton(&d, 1);
+            });
+        }
+        StartupOptions options;
+        options.folder = folder;
+        options.splash = false;
+        options.acceptStartupDialog = false;
+        options.lockFile = ScratchRoot() / "new-school.lock";
+        auto app = std::make_unique<CTimetableApp>(options);
+        if (step == 0) {
+            static_cast<void>(app->InitInstance());
+            image = dialogs.Image();
+        } else if (app->InitInstance() != 0 && app->MainFrame()) {
+            CMainFrame* frame = app->MainFrame();
+            frame->showNormal();
+            frame->resize(1280, 800 - kTitleBarHeight);
+            // The offscreen screen is smaller than the window: the navigation bar gets back the width
+            // it has when the program starts on a screen of this size.
+            if (frame->NavigationBar()) frame->resizeDocks({frame->NavigationBar()}, {240}, Qt::Horizontal);
+            for (int k = 0; k < 3; ++k) QApplication::processEvents();
+            CWizardDlg* wizard = CurrentWizard();
+            for (int s = 1; wizard && s <= step; ++s) {
+                ClickDlgButton(wizard, CWizardDlg::kNextId);
+                for (int k = 0; k < 3; ++k) QApplication::processEvents();
+                if (s == 9) frame->DispatchCommand(CMD_CREATE_AUTO);
+                for (int k = 0; k < 3; ++k) QApplication::processEvents();
+            }
+            image = frame->grab().toImage();
+        }
+        if (app) app->ExitInstance();
+        app.reset();
+        Settle();
+    }
+    SetMessageService(&before);
+    fs::current_path(kept, ec);
+    fs::remove_all(folder, ec);
+    return image;
+}
 
 // Replaces lines of the basic settings file of a demo's copy (line numbers from 1, the header
 // being line 1).
@@ -1857,6 +1939,12 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"wizard-06", [] { return WizardShot(6); }}, {"wizard-07", [] { return WizardShot(7); }},
         {"wizard-08", [] { return WizardShot(8); }}, {"wizard-09", [] { return WizardShot(9); }},
         {"wizard-10", [] { return WizardShot(10); }}, {"wizard-11", [] { return WizardShot(11); }},
+        {"new-school-00-data-setting", [] { return NewSchoolShot(0); }},
+        {"new-school-01-school-info", [] { return NewSchoolShot(1); }},
+        {"new-school-05-classes", [] { return NewSchoolShot(5); }},
+        {"new-school-08-pieces", [] { return NewSchoolShot(8); }},
+        {"new-school-09-timetable", [] { return NewSchoolShot(9); }},
+        {"new-school-11-all-teachers", [] { return NewSchoolShot(11); }},
         {"env-settings-dialog", EnvSettingsDialogShot},
         {"subject-picker-dialog", SubjectPickerShot},
         {"subject-attribute-dialog", SubjectAttributeShot},

@@ -1,6 +1,7 @@
 // The settings file klmdefs8.env and the profile file Kelmor.ini: reading every key, rewriting only
 // the keys the screens change, refusing to write at -99, and leaving the files as they were when a
 // write fails.
+#include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -450,6 +451,38 @@ TEST_F(SettingsFileTest, WithoutCurrentDirectoryNothingIsReadOrWritten) {
     EXPECT_EQ(write, 2);
     EXPECT_EQ(settings, SETTINGS_NOT_WRITTEN);
     EXPECT_TRUE(FolderContents(dir.path()).empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A first start writes the installation's files; what they hold reads back as the installation's
+// settings, and a file that is there (or its .BAK) is never replaced.
+TEST_F(SettingsFileTest, DefaultInstallationFilesReadBackAndNeverReplaceOnes) {
+    ASSERT_TRUE(WriteDefaultSettingsFile(dir.path()));
+    ASSERT_TRUE(WriteDefaultIniFile(dir.path(), EDITION_JUNIOR_HIGH));
+    g_settings.g_wizardAtStart = 0;
+    ASSERT_EQ(ReadSettingsFile(dir / "klmdefs8.env"), 1);
+    const auto& s = g_settings;
+    EXPECT_EQ(s.g_dataFolder, ".");
+    EXPECT_EQ(s.g_updateSetting, 1);
+    EXPECT_EQ(s.g_fileFormatType, 16);
+    EXPECT_EQ(FontNameText(s.g_dispFontName), Sjis("ＭＳ ゴシック"));
+    EXPECT_EQ(s.g_wizardAtStart, 1);
+    EXPECT_EQ(s.g_wizardResumeStep, -1);
+    EXPECT_EQ(ReadIniEdition(EDITION_SENIOR_HIGH, dir.path()), EDITION_JUNIOR_HIGH);
+    ReadIniSettings(dir.path());
+    EXPECT_EQ(s.g_fileGroupMode, 1);
+    // Every key is in the file, so the settings a screen changes are written back.
+    g_settings.g_subjectNameLen = 12;
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
+    EXPECT_NE(ReadBytes(dir / "klmdefs8.env").find("[SLEN]=12\r\n"), std::string::npos);
+
+    const auto before = FolderContents(dir.path());
+    EXPECT_FALSE(WriteDefaultSettingsFile(dir.path()));
+    EXPECT_FALSE(WriteDefaultIniFile(dir.path(), EDITION_SENIOR_HIGH));
+    EXPECT_EQ(FolderContents(dir.path()), before);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "models/print/template_manager.h"
+#include "platform/sjis_codec.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/models/print/recording_printer.h"
 #include "tests/support/test_support.h"
@@ -103,12 +104,13 @@ TEST_F(TemplateManagerTest, PictureAndToolTipOfATemplate) {
     EXPECT_EQ(model.ToolTip(rec, "Gothic"), "用紙サイズ : B4\n用紙向き : 横\nフォント名 : Gothic\nフォントサイズ：12");
 }
 
-TEST_F(TemplateManagerTest, OnlyUserTemplatesAreDeleted) {
+// The question quotes the title as text, never its Shift-JIS bytes.
+TEST_F(TemplateManagerTest, OnlyUserTemplatesAreDeletedAfterAQuestionThatShowsTheTitle) {
     print_test::RecordingPrinter printer;
     ScriptedMessages boxes;
     Write(0, "標準", TEMPLATE_DEFAULT);
     Write(1, "auto", TEMPLATE_AUTO);
-    Write(2, "mine", TEMPLATE_USER);
+    Write(2, Utf8ToSjis("学年別・縦"), TEMPLATE_USER);
     CTemplateManagerModel model;
     ASSERT_EQ(model.Open(501, false, 0, "KLMPRN1-000", 0), 0);
     boxes.AllowUnexpected(IDNO);
@@ -124,7 +126,7 @@ TEST_F(TemplateManagerTest, OnlyUserTemplatesAreDeleted) {
     EXPECT_TRUE(fs::exists(dir_.path() / "KLMPRN1-002.DAT"));
     boxes.Answer(IDYES);
     EXPECT_TRUE(model.Delete());
-    EXPECT_EQ(boxes.boxes().back().text, "「mine」を削除してもよろしいですか？");
+    EXPECT_EQ(boxes.boxes().back().text, "「学年別・縦」を削除してもよろしいですか？");
     EXPECT_FALSE(fs::exists(dir_.path() / "KLMPRN1-002.DAT"));
     EXPECT_EQ(model.Count(), 2);
     EXPECT_EQ(model.Selected(), 0) << "the default is selected again";

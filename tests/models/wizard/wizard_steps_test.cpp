@@ -29,7 +29,17 @@ TEST(WizardSteps, EachStepOpensItsScreen) {
         EXPECT_EQ(WizardStepOf(step, false).command, commands[step]) << step;
         EXPECT_NE(std::string(WizardStepOf(step, false).title), "");
     }
-    EXPECT_STRNE(WizardStepOf(2, true).explanation, WizardStepOf(2, false).explanation);
+    // Subject names, subject areas and grades are explained for each school level.
+    for (int step = 0; step <= kWizardLastStep; ++step) {
+        const bool ownText = step >= 2 && step <= 4;
+        EXPECT_EQ(std::string(WizardStepOf(step, true).explanation) != WizardStepOf(step, false).explanation, ownText)
+            << step;
+    }
+}
+
+TEST(WizardSteps, CreationStepNamesTheButtonAsItReads) {
+    const std::string text = WizardStepOf(9, false).explanation;
+    EXPECT_NE(text.find("「自動作成」"), std::string::npos) << text;
 }
 
 TEST(WizardSteps, AShortPictureIsCentredAndDoesNotScroll) {

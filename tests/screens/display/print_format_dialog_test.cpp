@@ -138,6 +138,40 @@ TEST_F(PrintFormatDialogTest, CancelLeavesTheTemplateAndANumberOutsideItsRangeIs
     EXPECT_EQ(Template(view->TemplateName()), before);
 }
 
+// A top margin of 500 mm leaves a page no line: it is lowered to what leaves room for a table, the
+// dialog says to what, the line bounds stay a range, and OK takes the format without refusing a
+// field the dialog does not show.
+TEST_F(PrintFormatDialogTest, AMarginThePageCannotHoldIsLoweredWithAWordAndOkTakesIt) {
+    QtPdfPrinterProvider pdf(QString::fromStdString((out_.path() / "page.pdf").string()));
+    ScopedPrinterProvider use(pdf);
+    CDisplayView* view = Open(501);
+    ASSERT_NE(view, nullptr);
+    messages_.AllowUnexpected();
+    int kept = 0;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CPrintFormatDlg::kDialogId, [&kept](QDialog& d) {
+            auto* top = static_cast<QLineEdit*>(GetDlgItem(&d, CPrintFormatDlg::kFirstField + FMT_UMA));
+            top->setText(QStringLiteral("500"));
+            emit top->editingFinished();
+            kept = top->text().toInt();
+            const QString lines = GetDlgItemText(&d, CPrintFormatDlg::kFirstRange + FMT_LIN);
+            const QStringList bounds = lines.mid(1, lines.size() - 2).split(QStringLiteral("～"));
+            ASSERT_EQ(bounds.size(), 2) << lines.toStdString();
+            EXPECT_LE(bounds[0].trimmed().toInt(), bounds[1].trimmed().toInt()) << lines.toStdString();
+            ClickDlgButton(&d, CPrintFormatDlg::kOk);
+            EXPECT_FALSE(d.isVisible()) << "OK took the format";
+        });
+        view->OnScreenCommand(kFormat);
+    }
+    EXPECT_GT(kept, 0);
+    EXPECT_LT(kept, 500);
+    EXPECT_TRUE(messages_.Saw("「上ﾏｰｼﾞﾝ」の 500 は、この用紙と書式には納まらないため " + std::to_string(kept) +
+                              " にしました。"));
+    for (const auto& box : messages_.boxes()) EXPECT_EQ(box.text.find("縦の表数"), std::string::npos) << box.text;
+    EXPECT_EQ(view->Format().uma, kept);
+}
+
 TEST_F(PrintFormatDialogTest, TheTemplateManagerPreviewsSavesAndDeletes) {
     QtPdfPrinterProvider pdf(QString::fromStdString((out_.path() / "page.pdf").string()));
     ScopedPrinterProvider use(pdf);
@@ -193,6 +227,7 @@ TEST_F(PrintFormatDialogTest, TheTemplateManagerPreviewsSavesAndDeletes) {
         });
         view->OnScreenCommand(kTemplates);
     }
+    EXPECT_TRUE(messages_.Saw("「学年会議用」を削除してもよろしいですか？")) << "the title as text, not its bytes";
     EXPECT_FALSE(fs::exists(saved));
 }
 

@@ -2,6 +2,8 @@
 // the one before it, 戻る returns, and 終了 keeps the step reached in the settings file.
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "screens/wizard/wizard_dialog.h"
@@ -57,6 +59,20 @@ TEST_F(Wizard, StepsOpenTheirScreensAndTheEndKeepsTheStep) {
     messages_.Answer(IDYES);
     ClickDlgButton(CurrentWizard(), CWizardDlg::kEndId);
     Pump();
+}
+
+// The ground is light yellow (255, 255, 224), the colour value's blue standing in its high byte.
+TEST_F(Wizard, GroundIsLightYellowNotCyan) {
+    frame().DispatchCommand(CMD_WIZARD);
+    CWizardDlg* wizard = CurrentWizard();
+    ASSERT_NE(wizard, nullptr);
+    wizard->ShowStep(3);
+    Pump();
+    const QImage picture = wizard->grab().toImage();
+    const QColor ground = picture.pixelColor(2, CWizardDlg::kTitleHeight + 8 + CWizardDlg::kAreaHeight + 4);
+    EXPECT_EQ(ground, QColor(255, 255, 224)) << ground.name().toStdString();
+    messages_.AllowUnexpected(IDYES);
+    delete wizard;
 }
 
 TEST_F(Wizard, TheLastStepHasNoNextButton) {

@@ -19,9 +19,20 @@ void ScriptedDialogs::Press(int dialogId, int buttonId) {
     });
 }
 
+namespace {
+// The smallest screen the program is made for, less the dialog's own title bar: a dialog larger
+// than this has buttons that the user cannot reach (a dialog fitted to the screen's available area,
+// without the task bar, stays inside it).
+constexpr int kScreenWidth = 1280, kScreenHeight = 800, kTitleBar = 32;
+}  // namespace
+
 void ScriptedDialogs::Respond(int dialogId, QDialog& dialog) {
     const std::string caption = dialog.windowTitle().toStdString();
     shown_.push_back({dialogId, caption});
+    const QSize size = dialog.frameGeometry().size();
+    EXPECT_TRUE(size.width() <= kScreenWidth && size.height() <= kScreenHeight - kTitleBar)
+        << "dialog " << dialogId << " [" << caption << "] is " << size.width() << "x" << size.height()
+        << ", larger than a 1280x800 screen holds";
     if (steps_.empty() || steps_.front().dialogId != dialogId) {
         if (!allowUnexpected_)
             ADD_FAILURE() << "unexpected dialog " << dialogId << " [" << caption << "]"

@@ -1,0 +1,152 @@
+// A new school made from nothing, as a new user makes it, through the real program: started on an
+// empty folder it writes the installation's files, 新規 starts the data set on the standard
+// classes and the school information, the wizard's steps open their screens beside it, the
+// automatic timetable is made and saved, and the timetable of every class is printed to a PDF file.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include <QLabel>
+#include <QMdiArea>
+
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/startup_dialog.h"
+#include "app/timetable_app.h"
+#include "app/timetable_file_dialog.h"
+#include "data/files/file_util.h"
+#include "data/files/settings_file.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "models/creation/creation_commands.h"
+#include "models/wizard/wizard_steps.h"
+#include "platform/dialog_items.h"
+#include "platform/qt_printer.h"
+#include "screens/basic/school_info_dialog.h"
+#include "screens/creation/creation_dialogs.h"
+#include "screens/display/display_view.h"
+#include "screens/display/template_manager_dialog.h"
+#include "screens/periods/new_data_dialogs.h"
+#include "screens/wizard/wizard_dialog.h"
+#include "shell/app_state.h"
+#include "shell/command_ids.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+#include "ui/link_labels.h"
+
+namespace {
+
+// The screen each of the wizard's steps 1 to 11 opens (0: the save of step 10 opens a dialog).
+constexpr int kStepScreens[] = {0, 201, 101, 202, 205, 206, 208, 209, 302, 405, 0, 503};
+
+QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
+
+TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
+    TempDir dir;
+    const fs::path kept = fs::current_path();
+    const fs::path install = dir / "school";
+    fs::create_directory(install);
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+
+    // The data-setting dialog on the installation folder itself, then the new data set below it.
+    dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& d) {
+        EXPECT_EQ(GetDlgItem(&d, CDataSettingDlg::kFolderLabel)->toolTip().toStdString(), install.string());
+        ClickDlgButton(&d, CDataSettingDlg::kNewButton);
+    });
+    dialogs.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {
+        auto* target = static_cast<CPathLabel*>(GetDlgItem(&d, CNewDataDlg::kTargetLabel));
+        EXPECT_EQ(target->LabelText(), install.string()) << "the folder it writes, never \".\"";
+        SetDlgItemText(&d, CNewDataDlg::kTitleEdit, QStringLiteral("令和9年度"));
+        SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QStringLiteral("2027"));
+        EXPECT_EQ(target->LabelText(), (install / "2027").string());
+        ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+    });
+    dialogs.Answer<CStandardClassDlg>(CStandardClassDlg::kDialogId, [](CStandardClassDlg& d) {
+        for (int grade = 0; grade < 3; ++grade) SetDlgItemText(&d, CStandardClassDlg::kCountEdits[grade], "2");
+        ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+    });
+    dialogs.Press(CSchoolInfoDlg::kDialogId, CSchoolInfoDlg::kExecuteId);
+    messages.Answer(IDNO);  // 期間分割を行いますか？
+    messages.AllowUnexpected(IDYES);
+
+    StartupOptions options;
+    options.folder = install;
+    options.splash = false;
+    options.acceptStartupDialog = false;
+    options.lockFile = dir / "instance.lock";
+    auto app = std::make_unique<CTimetableApp>(options);
+    ASSERT_EQ(app->InitInstance(), 1);
+    CMainFrame& frame = *app->MainFrame();
+    Pump();
+
+    // The installation's files, written with their defaults: a junior-high installation.
+    EXPECT_EQ(ReadIniEdition(0, install), EDITION_JUNIOR_HIGH);
+    EXPECT_NE(ReadBytes(install / kSettingsFileName).find("[WIZARD]=1\r\n"), std::string::npos);
+    const fs::path school = install / "2027";
+    EXPECT_TRUE(fs::equivalent(g_settings.g_dataFolder, school));
+    EXPECT_EQ(g_store.g_classCount, 6);
+
+    // The wizard opens at the first start, in the main window; each step opens its screen beside it.
+    CWizardDlg* wizard = CurrentWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->window(), &frame) << "the wizard stands in the main window";
+    for (int step = 1; step <= kWizardLastStep; ++step) {
+        SCOPED_TRACE(step);
+        ClickDlgButton(wizard, CWizardDlg::kNextId);
+        Pump();
+        ASSERT_EQ(wizard->Step(), step);
+        EXPECT_EQ(GetDlgItemText(wizard, CWizardDlg::kBackId), QStringLiteral("戻る"));
+        if (step < kWizardLastStep) {
+            EXPECT_EQ(GetDlgItemText(wizard, CWizardDlg::kNextId), QStringLiteral("次へ"));
+        }
+        if (kStepScreens[step] == 0) continue;
+        CChildFrame* child = app->FrameOf(kStepScreens[step]);
+        ASSERT_NE(child, nullptr) << "the step opens its screen";
+        EXPECT_TRUE(OnScreen(*frame.MdiArea()).contains(OnScreen(*child).topLeft()));
+        EXPECT_FALSE(OnScreen(*frame.MdiArea()).intersects(OnScreen(*wizard))) << "the wizard stays beside the screens";
+        if (kStepScreens[step] != 405) continue;
+        // The automatic timetable, from the creation screen the step opened.
+        ASSERT_GT(CountersShown()[0][SHOWN_UNPLACED], 0);
+        dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+        frame.DispatchCommand(CMD_CREATE_AUTO);
+        Pump();
+        EXPECT_EQ(CountersShown()[0][SHOWN_UNPLACED], 0) << "every piece placed";
+        // Step 10 saves it under a name.
+        dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+            SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("FIRST"));
+            ClickDlgButton(&d, 1);
+        });
+    }
+    EXPECT_TRUE(fs::exists(ResolveExistingPath(school, "FIRST.KLM"))) << "step 10 saved the timetable";
+
+    // The timetable of every class, printed to a PDF file from its template manager.
+    TempDir out;
+    const fs::path pdfFile = out / "classes.pdf";
+    QtPdfPrinterProvider pdf(QString::fromStdString(pdfFile.string()));
+    ScopedPrinterProvider use(pdf);
+    frame.DispatchCommand(CMD_ALL_CLASSES);
+    Pump();
+    CChildFrame* classes = app->FrameOf(501);
+    ASSERT_NE(classes, nullptr);
+    auto* view = dynamic_cast<CDisplayView*>(classes->View());
+    ASSERT_NE(view, nullptr);
+    dialogs.Press(CTemplateManagerDlg::kDialogId, CTemplateManagerDlg::kPrint);
+    view->OnScreenCommand(57607);
+    Pump();
+    const std::string bytes = ReadBytes(pdfFile);
+    EXPECT_EQ(bytes.substr(0, 5), "%PDF-");
+    EXPECT_NE(bytes.find("/Type /Page"), std::string::npos) << "a page printed";
+
+    ClickDlgButton(wizard, CWizardDlg::kEndId);
+    Pump();
+    EXPECT_EQ(CurrentWizard(), nullptr);
+    for (const auto& box : messages.boxes()) {
+        const unsigned icon = box.flags & 0xF0;
+        EXPECT_TRUE(icon != MB_ICONERROR && icon != MB_ICONWARNING) << box.text;
+    }
+    app.reset();
+    fs::current_path(kept);
+}
+
+}  // namespace
