@@ -198,8 +198,7 @@ std::string LoadDisplayLayout(int screen, DisplayLayoutRec& layout, PrintFormatR
     if (info && info->comparison) {
         name = ComparisonSettingsName(screen);
     } else {
-        name = DisplayTemplateFileName(screen);
-        if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".DAT") == 0) name.resize(name.size() - 4);
+        name = TemplateBaseName(DisplayTemplateFileName(screen));
     }
     const int read = name.empty() ? LAYOUT_FILE_MISSING : ReadCheckedLayoutFile(g_settings.g_dataFolder, name, layout, format, refused);
     if (read == LAYOUT_FILE_MISSING) format.font = SettingsPrintFont();

@@ -237,6 +237,12 @@ int SelectedTemplateKind(int screen, bool printToolMode) {
 
 std::string DefaultTemplateFileName(int kind) { return "KLMPRN" + std::to_string(kind) + "-000.DAT"; }
 
+std::string TemplateBaseName(const std::string& fileName) {
+    const std::size_t n = fileName.size();
+    const bool dat = n > 4 && (fileName.compare(n - 4, 4, ".DAT") == 0 || fileName.compare(n - 4, 4, ".dat") == 0);
+    return dat ? fileName.substr(0, n - 4) : fileName;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Writing
 

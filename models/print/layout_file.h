@@ -87,6 +87,9 @@ inline constexpr int SELECTED_TEMPLATE_CLOSE_ERROR = 4;
 [[nodiscard]] int ReadSelectedTemplateName(std::string& name, int screen);
 // The default template of a print kind: "KLMPRN<k>-000.DAT".
 std::string DefaultTemplateFileName(int kind);
+// A template's file name without its ".DAT" (either case), as the layout files are named to the
+// reader and the writer; a name without it stays as it is.
+std::string TemplateBaseName(const std::string& fileName);
 
 // ---- Writing ----
 

@@ -549,9 +549,7 @@ bool CPrintFormatModel::Ok(const fs::path& folder) {
                     MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     }
     format_.font.lfHeight = std::abs(format_.font.lfHeight);
-    std::string base = setup_.templateName;
-    if (base.size() > 4 && (base.compare(base.size() - 4, 4, ".DAT") == 0 || base.compare(base.size() - 4, 4, ".dat") == 0))
-        base.resize(base.size() - 4);
+    const std::string base = TemplateBaseName(setup_.templateName);
     if (base.empty()) return true;
     switch (WriteTemplateFile(folder, base, layout_, format_)) {
     case 0: return true;

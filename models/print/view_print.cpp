@@ -19,11 +19,19 @@ std::string Upper(std::string text) {
     return text;
 }
 
-// The layout and format of a view that has no templates (the comparisons): its own, with the
-// values of its file that were out of range.
-bool ViewOwnLayout(int screen, TimetablePrintRequest& request, std::vector<LayoutFieldIssue>& refused,
-                   std::string& fileName) {
+// The layout and format of a view that has no templates (the comparisons): the view's own when it
+// gave them, else those of its display settings file, with the values of the file that were out
+// of range.
+bool ViewOwnLayout(const ViewPrintOptions& options, TimetablePrintRequest& request,
+                   std::vector<LayoutFieldIssue>& refused, std::string& fileName) {
+    const int screen = options.screen;
     if (!FindDisplayScreen(screen)) return false;
+    if (options.own) {
+        request.layout = options.own->layout;
+        request.format = options.own->format;
+        fileName = ComparisonSettingsName(screen) + ".DAT";
+        return true;
+    }
     fileName = LoadDisplayLayout(screen, request.layout, request.format, nullptr, &refused) + ".DAT";
     return true;
 }
@@ -38,7 +46,7 @@ int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& req
     if (model.SetPrintKind(options.screen, options.printToolMode) != 0) {
         std::vector<LayoutFieldIssue> refused;
         std::string fileName;
-        if (!ViewOwnLayout(options.screen, request, refused, fileName)) return PRINT_NOT_PRINTABLE;
+        if (!ViewOwnLayout(options, request, refused, fileName)) return PRINT_NOT_PRINTABLE;
         if ((IsAllEntityPrintKind(request.screen) || IsOneEntityPrintKind(request.screen)) &&
             ValidatePrintLayout(request.screen, request.week, request.layout, request.format, refused, fileName, true) != 0)
             return PRINT_REFUSED;

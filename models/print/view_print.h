@@ -3,9 +3,16 @@
 // by name (the default template when none is named or none matches), an auto-calculating template
 // fitted to the paper, the checks before a print, and the pages sent to the application's printer.
 // The comparison views, which have no templates, print with their own layout and format.
+#include <optional>
 #include <string>
 
 #include "models/print/print_jobs.h"
+
+// The layout and format a view shows.
+struct ViewRecords {
+    DisplayLayoutRec layout{};
+    PrintFormatRec format;
+};
 
 struct ViewPrintOptions {
     int screen = 501;
@@ -15,6 +22,8 @@ struct ViewPrintOptions {
     bool templateRequired = false;  // a template named but not found is refused (no default)
     int firstPage = 1;
     int lastPage = 0;  // 0: the last page
+    // A comparison view prints what it shows; without these its display settings file is read.
+    std::optional<ViewRecords> own;
 };
 
 // Results besides those of PrintTimetablePages.

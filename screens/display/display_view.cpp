@@ -11,6 +11,7 @@
 #include <QToolTip>
 #include <QWheelEvent>
 
+#include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
@@ -205,7 +206,10 @@ void CDisplayView::OnInitialUpdate() {
     UseZoomableDisplayFont(this);
     week_ = 0;
     g_displayViews.g_displayWeek = 0;
-    templateName_ = LoadDisplayLayout(Screen(), layout_, format_);
+    // A template is named by its file name, as the selection file keeps it; a comparison keeps the
+    // base name of its display settings file.
+    const std::string read = LoadDisplayLayout(Screen(), layout_, format_);
+    templateName_ = info_->comparison || read.empty() ? read : read + ".DAT";
     if (IShell* shell = Shell()) {
         shell->AddDialogBarCommand(kWeekBar, kWeek1Command, "１週目", true);
         shell->AddDialogBarCommand(kWeekBar, kWeek2Command, "２週目", true);
@@ -309,7 +313,7 @@ void CDisplayView::AddCommands() {
     // The rows are sorted in the print-layout mode only.
     commands_.Add(CMD_SORT, [this] { OnSort(); }, [] { return CommandUiState{g_gridWork.g_printToolMode == 1}; });
     commands_.Add(CMD_PRINT, [this] {
-        const ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
+        const ViewPrintOptions options = PrintOptions();
         if (info_->comparison) {
             // A comparison asks before it prints, once its format passed the checks.
             TimetablePrintRequest request;
@@ -324,7 +328,7 @@ void CDisplayView::AddCommands() {
     commands_.Add(CMD_PRINT_PREVIEW, [this] {
         // The preview and a print from it show the entity on the screen, as the print does.
         const ShownEntitySelection only(Screen(), ShownEntity());
-        PreviewView(this, PrintOptionsOf(Screen(), week_, templateName_));
+        PreviewView(this, PrintOptions());
     });
     commands_.Add(CMD_EXPORT, [this] {
         if (info_->comparison)
@@ -346,8 +350,9 @@ void CDisplayView::OnFormat() {
     setup.bottomOffset = margins.GetBottomMargin();
     setup.leftOffset = margins.GetLeftOffset();
     setup.rightOffset = margins.GetRightMargin();
-    // A comparison has no template of its own: its format lives in the view.
-    setup.templateName = info_->comparison ? std::string() : templateName_;
+    // OK writes the file the view's layout lives in: its template, or a comparison's display
+    // settings.
+    setup.templateName = templateName_;
     setup.printToolMode = g_gridWork.g_printToolMode == 1;
     DisplayLayoutRec layout = layout_;
     if (info_->allEntities) layout.dx = layout.xds = layout.yds = 0;
@@ -394,6 +399,55 @@ void CDisplayView::OnLineStyles() {
     CGridLineStyleDlg dialog(this, styles, LineStyleMode(), apply);
     RunModalDialog(dialog);
     apply();
+    if (dialog.IsChanged()) KeepLineStyles();
+}
+
+void CDisplayView::KeepLineStyles() {
+    if (info_->comparison) {
+        WriteComparisonSettings();
+        return;
+    }
+    // A print-layout screen without a template of its own keeps only its work set.
+    const int written = templateName_.empty()
+                            ? 0
+                            : WriteTemplateFile(g_settings.g_dataFolder, TemplateBaseName(templateName_), layout_, format_);
+    switch (written) {
+    case 1:
+        // An auto-calculating template is made anew for the paper at every print: the lines stay
+        // changed on the screen only.
+        ShowMessage("本テンプレートは自動計算を行うテンプレートのため、編集することができません。\n"
+                    "罫線を変更する場合は、変更可能なテンプレートをご使用ください。",
+                    "翠環", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    case 2:
+        if (!WritingSwitchedOff())
+            ShowMessage("テンプレートの書き込みに失敗しました。", LevelCaption(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        break;
+    default: break;
+    }
+    SavePrintToolWorkSet();
+}
+
+void CDisplayView::WriteComparisonSettings() {
+    const int written = WriteLayoutFile(g_settings.g_dataFolder, templateName_, layout_, format_);
+    // A comparison's layout lives only in this file: a write that failed is told, or the change
+    // would be lost without a word when the screen closes.
+    if (written != LAYOUT_FILE_WRITTEN && !WritingSwitchedOff())
+        ShowMessage("テンプレートの書き込みに失敗しました。", LevelCaption(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void CDisplayView::SavePrintToolWorkSet() {
+    // The print-layout screen leaves its unsaved edits in the work set for its next opening.
+    if (const int kind = PrintToolKindOfScreenCode(Screen()); kind > 0 && g_gridWork.g_printToolMode == 1)
+        if (SavePrintToolWork(kind) == kPldWriteFailed)
+            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+ViewPrintOptions CDisplayView::PrintOptions() const {
+    ViewPrintOptions options = PrintOptionsOf(Screen(), week_, templateName_);
+    // A comparison has no template to print from: it prints the layout it shows.
+    if (info_->comparison) options.own = ViewRecords{layout_, format_};
+    return options;
 }
 
 void CDisplayView::OnDisplayFont() {
@@ -438,10 +492,17 @@ void CDisplayView::OnCompare() {
 }
 
 void CDisplayView::OnScreenDestroy() {
-    // The print-layout screen leaves its unsaved edits in the work set for its next opening.
-    if (const int kind = PrintToolKindOfScreenCode(Screen()); kind > 0 && g_gridWork.g_printToolMode == 1)
-        if (SavePrintToolWork(kind) == kPldWriteFailed)
-            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    // The view's layout outlives it: a comparison in its display settings file, the other screens
+    // through the template they use, which the next opening and the next start take again.
+    if (info_->comparison) {
+        WriteComparisonSettings();
+    } else if (!templateName_.empty()) {
+        const int written = WriteSelectedTemplateName(templateName_, Screen());
+        if (written != SELECTED_TEMPLATE_WRITTEN && written != SELECTED_TEMPLATE_WRITING_OFF)
+            ShowMessage("選択テンプレート管理ファイルへの書き込みに失敗しました。", LevelCaption(),
+                        MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    }
+    SavePrintToolWorkSet();
     IShell* shell = Shell();
     if (!shell) return;
     for (IScreenFrame* frame : shell->ScreenFrames())

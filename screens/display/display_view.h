@@ -13,6 +13,7 @@
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_file.h"
+#include "models/print/view_print.h"
 #include "platform/drawn_view.h"
 #include "screens/screen_view.h"
 
@@ -55,7 +56,8 @@ public:
     CTimetableCanvas* Canvas() const { return canvas_; }
     QScrollBar* VerticalBar() const { return vbar_; }
     QScrollBar* HorizontalBar() const { return hbar_; }
-    // The template the layout was read from ("" when none).
+    // The file the layout lives in: the template's file name ("KLMPRN1-000.DAT"; "" when none), or
+    // a comparison's display settings file without ".DAT" ("KLMPRN1X").
     const std::string& TemplateName() const { return templateName_; }
 
     void OnInitialUpdate() override;
@@ -114,6 +116,13 @@ protected:
 
 private:
     void OnLineStyles();
+    // After a change of the ruled lines: the template written with them (refused for an
+    // auto-calculating one), or a comparison's display settings.
+    void KeepLineStyles();
+    void WriteComparisonSettings();
+    void SavePrintToolWorkSet();
+    // The print and preview of the view.
+    ViewPrintOptions PrintOptions() const;
     void OnDisplayFont();
     void OnSort();
     // 書式設定: the format dialog on copies of the view's records, taken back on OK.

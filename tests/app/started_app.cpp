@@ -66,6 +66,18 @@ StartupOptions StartedApp::Options() const {
     return options;
 }
 
+QWidget* StartedApp::OpenScreen(int screen) {
+    frame().DispatchCommand(FindScreen(screen)->command);
+    Pump();
+    CChildFrame* child = app_->FrameOf(screen);
+    return child ? child->View() : nullptr;
+}
+
+void StartedApp::CloseScreen(int screen) {
+    if (CChildFrame* child = app_->FrameOf(screen)) child->DestroyFrame();
+    Pump();
+}
+
 namespace {
 std::vector<int> EveryScreenWhenNone(std::vector<int> screens) {
     if (screens.empty())

@@ -45,6 +45,11 @@ public:
     int started() const { return started_; }
     // The options of a second program on the same folder and lock.
     StartupOptions Options() const;
+    // Opens a screen through its command, as the user does; the view of its frame (nullptr when
+    // none opened).
+    QWidget* OpenScreen(int screen);
+    // Closes the screen's frame (nothing when it is not open).
+    void CloseScreen(int screen);
 
 private:
     TempDir dir_;

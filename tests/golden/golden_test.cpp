@@ -195,35 +195,6 @@ TEST_P(MasterListGolden, MatchesItsExpectedFile) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, MasterListGolden, ::testing::ValuesIn(Cases("master_lists")), CaseName);
 
-// One drawing call as a line: the operation, its rectangle, and the pen, brush, colour, font and
-// text it drew with (the text in UTF-8).
-std::string CallLine(const RecordingDrawContext::Call& call) {
-    char line[256];
-    std::snprintf(line, sizeof line, "%s %d,%d,%d,%d pen %d/%d/%06X brush %d/%06X colour %06X",
-                  call.op.c_str(), call.rect.left, call.rect.top, call.rect.right, call.rect.bottom, call.pen.style,
-                  call.pen.width, unsigned(call.pen.color), call.brush.style, unsigned(call.brush.color),
-                  unsigned(call.color));
-    std::string text = line;
-    if (call.op == "arc" || call.op == "text")
-        text += " second " + std::to_string(call.second.left) + "," + std::to_string(call.second.top) + "," +
-                std::to_string(call.second.right) + "," + std::to_string(call.second.bottom);
-    if (call.op == "text" || call.op == "drawtext") text += " options " + std::to_string(call.options);
-    if (call.op == "font" || call.op == "text" || call.op == "drawtext") {
-        const char* face = call.font.lfFaceName;
-        text += " font " + Utf8(std::string(face, strnlen(face, sizeof call.font.lfFaceName))) + " " +
-                std::to_string(call.font.lfHeight) + "/" + std::to_string(call.font.lfWeight);
-    }
-    if (!call.text.empty()) text += " \"" + Utf8(call.text) + "\"";
-    return text + "\n";
-}
-
-// Every drawing call of a page, one a line.
-std::string PageCalls(const std::vector<RecordingDrawContext::Call>& calls) {
-    std::string text;
-    for (const auto& call : calls) text += CallLine(call);
-    return text;
-}
-
 class TimetablePageGolden : public FixedMomentGolden {};
 
 TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
@@ -245,7 +216,7 @@ TEST_P(TimetablePageGolden, MatchesItsExpectedFile) {
     options.week = view.week;
     ASSERT_EQ(PrintTimetableView(options), PRINT_DONE);
     ASSERT_GE(int(printer.log.pages.size()), page);
-    CheckGolden(caseFolder, PageCalls(printer.log.pages[std::size_t(page - 1)]));
+    CheckGolden(caseFolder, print_test::PageCalls(printer.log.pages[std::size_t(page - 1)]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TimetablePageGolden, ::testing::ValuesIn(Cases("timetable_page")), CaseName);
@@ -398,7 +369,7 @@ TEST_P(ExamPageGolden, MatchesItsExpectedFile) {
     view.display.subjectWidth = 8;
     ASSERT_EQ(RunListPrint(MakeExamPrintJob(view)), 0);
     ASSERT_GE(printer.log.pages.size(), 1u);
-    CheckGolden(caseFolder, PageCalls(printer.log.pages[0]));
+    CheckGolden(caseFolder, print_test::PageCalls(printer.log.pages[0]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ExamPageGolden, ::testing::ValuesIn(Cases("exam_page")), CaseName);

@@ -2,12 +2,15 @@
 // A printer for the print tests: pages of a paper at a fixed resolution with fixed unprintable
 // margins, every page's drawing recorded; installed as the application's printer for the life of
 // the object.
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "data/host/draw_context.h"
 #include "models/print/printer.h"
+#include "tests/support/test_support.h"
 
 namespace print_test {
 
@@ -108,6 +111,35 @@ inline std::vector<std::string> PageTexts(const std::vector<RecordingDrawContext
     for (const auto& call : calls)
         if (call.op == "text") texts.push_back(call.text);
     return texts;
+}
+
+// One drawing call as a line: the operation, its rectangle, and the pen, brush, colour, font and
+// text it drew with (the text in UTF-8).
+inline std::string CallLine(const RecordingDrawContext::Call& call) {
+    char line[256];
+    std::snprintf(line, sizeof line, "%s %d,%d,%d,%d pen %d/%d/%06X brush %d/%06X colour %06X",
+                  call.op.c_str(), call.rect.left, call.rect.top, call.rect.right, call.rect.bottom, call.pen.style,
+                  call.pen.width, unsigned(call.pen.color), call.brush.style, unsigned(call.brush.color),
+                  unsigned(call.color));
+    std::string text = line;
+    if (call.op == "arc" || call.op == "text")
+        text += " second " + std::to_string(call.second.left) + "," + std::to_string(call.second.top) + "," +
+                std::to_string(call.second.right) + "," + std::to_string(call.second.bottom);
+    if (call.op == "text" || call.op == "drawtext") text += " options " + std::to_string(call.options);
+    if (call.op == "font" || call.op == "text" || call.op == "drawtext") {
+        const char* face = call.font.lfFaceName;
+        text += " font " + Utf8(std::string(face, strnlen(face, sizeof call.font.lfFaceName))) + " " +
+                std::to_string(call.font.lfHeight) + "/" + std::to_string(call.font.lfWeight);
+    }
+    if (!call.text.empty()) text += " \"" + Utf8(call.text) + "\"";
+    return text + "\n";
+}
+
+// Every drawing call of a page, one a line.
+inline std::string PageCalls(const std::vector<RecordingDrawContext::Call>& calls) {
+    std::string text;
+    for (const auto& call : calls) text += CallLine(call);
+    return text;
 }
 
 }  // namespace print_test

@@ -62,16 +62,8 @@ protected:
     CMainFrame& frame() { return started_.frame(); }
 
     // Opens a screen by its command; its view.
-    CDisplayView* Open(int screen) {
-        frame().DispatchCommand(FindScreen(screen)->command);
-        Pump();
-        CChildFrame* child = started_.app().FrameOf(screen);
-        return child ? dynamic_cast<CDisplayView*>(child->View()) : nullptr;
-    }
-    void Close(int screen) {
-        if (CChildFrame* child = started_.app().FrameOf(screen)) child->DestroyFrame();
-        Pump();
-    }
+    CDisplayView* Open(int screen) { return dynamic_cast<CDisplayView*>(started_.OpenScreen(screen)); }
+    void Close(int screen) { started_.CloseScreen(screen); }
     // The texts of the view's picture, drawn once more on the recording context.
     static std::vector<std::string> Drawn(CDisplayView* view) {
         RecordingDrawContext dc;
@@ -353,7 +345,7 @@ TEST_F(DisplayScreensTest, CellTextsTakeTheColourOfTheirScoreOnTheScreen) {
     EXPECT_GT(checked, 20);
 }
 
-TEST(AllStudentsScreenTest, OpeningAndClosingTheAllStudentSheetChangesNoFileOfTheSeniorHighDemo) {
+TEST(AllStudentsScreenTest, OpeningAndClosingTheAllStudentSheetChangesNoDataFileOfTheSeniorHighDemo) {
     StartedApp started({}, SeniorDemoFolder());
     ASSERT_EQ(started.started(), 1);
     const auto before = FolderContents(started.folder());
@@ -364,7 +356,14 @@ TEST(AllStudentsScreenTest, OpeningAndClosingTheAllStudentSheetChangesNoFileOfTh
     child->DestroyFrame();
     Pump();
     EXPECT_EQ(started.app().FrameOf(SCREEN_ALL_STUDENTS), nullptr);
-    EXPECT_EQ(FolderContents(started.folder()), before);
+    // Closing keeps the template the sheet used as its kind's selection; nothing else changes.
+    auto after = FolderContents(started.folder());
+    const auto selection =
+        std::find_if(after.begin(), after.end(), [](const auto& file) { return file.first == "KLMPRN-SEL-7.DAT"; });
+    ASSERT_NE(selection, after.end());
+    EXPECT_NE(selection->second.find("KLMPRN7-000.DAT"), std::string::npos);
+    after.erase(selection);
+    EXPECT_EQ(after, before);
 }
 
 }  // namespace

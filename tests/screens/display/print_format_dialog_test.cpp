@@ -42,12 +42,7 @@ protected:
         ASSERT_EQ(started_.started(), 1);
         ASSERT_EQ(OpenTimetableByName(started_.folder(), kWorkTimetableName, nullptr), 1);
     }
-    CDisplayView* Open(int screen) {
-        started_.frame().DispatchCommand(FindScreen(screen)->command);
-        Pump();
-        CChildFrame* child = started_.app().FrameOf(screen);
-        return child ? dynamic_cast<CDisplayView*>(child->View()) : nullptr;
-    }
+    CDisplayView* Open(int screen) { return dynamic_cast<CDisplayView*>(started_.OpenScreen(screen)); }
     std::string Template(const std::string& name) {
         const bool dat = name.size() > 4 && name.compare(name.size() - 4, 4, ".DAT") == 0;
         return ReadBytes(started_.folder() / (dat ? name : name + ".DAT"));
