@@ -73,7 +73,7 @@ constexpr ToolButton kTemplates{CMD_TEMPLATES, "書式テンプレート管理"}
 const std::vector<ToolBarSpec>& ToolBarSpecs() {
     static const std::vector<ToolBarSpec> specs = {
         {128, {kPreview, kPrint, kSep, kNew, kDelete, kSep, kUp, kDown, kSep, kReadNames, kWriteNames}},
-        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月間印刷書式設定"}, kSep, kNew, kDelete, {32895, "変更"}}},
+        {161, {kPreview, kPrint, kSep, {32882, "年間印刷書式設定"}, {32883, "月別印刷書式設定"}, kSep, kNew, kDelete, {32895, "変更"}}},
         {209, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32877, "コース名変更"}}},
         {129, {kPreview, kPrint, kSep, kSort, kUp, kDown, kSep, {32904, "生徒名変更"}, {32903, "コース設定"}}},
         {132, {kPreview, kPrint, kSep, {CMD_ADD_LESSON, "追加：普通科目"}, {CMD_ADD_SPECIAL_SUBJECT, "追加：特別科目"}, kSep,
