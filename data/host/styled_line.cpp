@@ -51,8 +51,10 @@ void DrawStyledLineSwapped(IDrawContext& dc, int y1, int x1, int y2, int x2, COL
 }
 
 void RedrawRuledLine(IDrawContext& dc, const DisplayLayoutRec*, int y1, int x1, int y2, int x2, int lineStyle) {
-    DrawStyledLine(dc, x1, y1, x2, y2, g_drawing.g_btnFaceColor, 3);
-    DrawStyledLine(dc, x1, y1, x2, y2, g_drawing.g_btnFaceColor, 4);
+    // The paper of a page is white: a rule erased there in the window's button face would print grey.
+    const COLORREF ground = g_drawing.g_pageOutput ? RGB(255, 255, 255) : g_drawing.g_btnFaceColor;
+    DrawStyledLine(dc, x1, y1, x2, y2, ground, 3);
+    DrawStyledLine(dc, x1, y1, x2, y2, ground, 4);
     if (lineStyle == 0)
         DrawStyledLine(dc, x1, y1, x2, y2, RGB(0, 0, 0), 2);
     else if (lineStyle >= 2)

@@ -21,7 +21,7 @@ struct DisplayLayoutRec;
 void DrawStyledLine(IDrawContext& dc, int x1, int y1, int x2, int y2, COLORREF colour, int style);
 // The same with each point given row first.
 void DrawStyledLineSwapped(IDrawContext& dc, int y1, int x1, int y2, int x2, COLORREF colour, int style);
-// Erases a ruled line of the print tool (the three pixels across it, in the button-face colour) and
-// draws it again in black: line style 0 dotted, 1 none, n >= 2 in style n - 1, negative nothing.
+// Erases a ruled line of the print tool (the three pixels across it, in the button-face colour, or
+// white on a page being output) and draws it again in black: line style 0 dotted, 1 none, n >= 2 in style n - 1, negative nothing.
 // The layout is not used.
 void RedrawRuledLine(IDrawContext& dc, const DisplayLayoutRec* layout, int y1, int x1, int y2, int x2, int lineStyle);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "data/host/styled_line.h"
@@ -42,7 +43,10 @@ std::string Title(const EventPrintFormatRec& format) {
     return std::string(format.ctl, strnlen(format.ctl, sizeof format.ctl));
 }
 
-bool TitleOnPage(const EventCalendarFormat& f, int page) { return f.titleFirstPage == 0 || page == 1; }
+// Title output: 0 every page, 1 the first page, 2 none.
+bool TitleOnPage(const EventCalendarFormat& f, int page) {
+    return f.titleFirstPage == 0 || (f.titleFirstPage == 1 && page == 1);
+}
 
 LOGFONTA FontOfRecord(const LOGFONTA& font) {
     LOGFONTA f = font;
@@ -73,10 +77,35 @@ int SaveEventPrintFormat(const EventPrintFormatRec& format, bool yearly) {
     return WriteEventPrintFormatFile(g_settings.g_dataFolder, yearly ? kYearlyFile : kMonthlyFile, format, yearly);
 }
 
+namespace {
+// The fonts a calendar prints in while its format file does not exist: the print font of the
+// settings for the yearly calendar (body and headings), a 12-point font of the display face for
+// the monthly one. The record holds them as its file keeps a font (the character height, positive),
+// so that the file written from it names the face and size printed.
+void SetDefaultEventFonts(EventPrintFormatRec& format, bool yearly) {
+    LOGFONTA font;
+    if (yearly) {
+        font = SettingsPrintFont(g_printer.g_screenDpiY);
+    } else {
+        font.lfHeight = MulDiv(12, g_printer.g_screenDpiY, 72);
+        font.lfPitchAndFamily = FIXED_PITCH;
+        font.lfCharSet = SHIFTJIS_CHARSET;
+        std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", g_settings.g_dispFontName);
+        // Without a window (kelmor-cli) there is no display face: the print face stands in.
+        if (font.lfFaceName[0] == '\0') SetFaceName(font, SettingsPrintFont(g_printer.g_screenDpiY).lfFaceName);
+    }
+    font.lfHeight = std::abs(font.lfHeight);
+    format.font = font;
+    if (yearly) format.headFont = font;
+}
+}  // namespace
+
 EventPrintFormats LoadEventPrintFormats() {
     EventPrintFormats formats;
     SetDefaultEventPrintFormat(formats.yearly, true);
     SetDefaultEventPrintFormat(formats.monthly, false);
+    SetDefaultEventFonts(formats.yearly, true);
+    SetDefaultEventFonts(formats.monthly, false);
     const fs::path& folder = g_settings.g_dataFolder;
     EventPrintFormatRec read = formats.yearly;
     if (!folder.empty() && ReadEventPrintFormatFile(folder, kYearlyFile, read) == LAYOUT_FILE_READ) {
@@ -94,38 +123,70 @@ EventPrintFormats LoadEventPrintFormats() {
 }
 
 LOGFONTA EventBodyFont(const EventPrintFormats& formats, bool yearly) {
-    const bool read = yearly ? formats.yearlyRead : formats.monthlyRead;
     const EventPrintFormatRec& rec = yearly ? formats.yearly : formats.monthly;
-    if (read && rec.font.lfFaceName[0] != '\0') return FontOfRecord(rec.font);
-    if (yearly) return SettingsPrintFont(g_printer.g_screenDpiY);
-    LOGFONTA font;
-    font.lfHeight = -MulDiv(12, g_printer.g_screenDpiY, 72);
-    font.lfPitchAndFamily = FIXED_PITCH;
-    font.lfCharSet = SHIFTJIS_CHARSET;
-    std::snprintf(font.lfFaceName, sizeof font.lfFaceName, "%s", g_settings.g_dispFontName);
-    return font;
+    if (rec.font.lfFaceName[0] != '\0' && rec.font.lfHeight != 0) return FontOfRecord(rec.font);
+    // A format file without a font: the fonts of a folder without the file.
+    EventPrintFormatRec defaults;
+    SetDefaultEventFonts(defaults, yearly);
+    return FontOfRecord(defaults.font);
 }
 
 LOGFONTA EventHeadingFont(const EventPrintFormats& formats) {
-    if (formats.yearlyRead && formats.yearly.headFont.lfFaceName[0] != '\0') return FontOfRecord(formats.yearly.headFont);
+    const LOGFONTA& head = formats.yearly.headFont;
+    if (head.lfFaceName[0] != '\0' && head.lfHeight != 0) return FontOfRecord(head);
     return EventBodyFont(formats, true);
+}
+
+YearlyCalendarLayout FitYearlyCalendar(IDrawContext& dc, const EventPrintFormats& formats) {
+    const EventPrintFormatRec& rec = formats.yearly;
+    YearlyCalendarLayout lay;
+    EventCalendarFormat& f = lay.format;
+    f = EventCalendarFormatOf(rec);
+    f.eventLines = std::clamp(f.eventLines, 1, 3);
+    lay.left = MmX(rec.lma);
+    lay.top = MmY(rec.uma);
+    lay.width = std::max(1, MmX(rec.xln - rec.lma - rec.rma));
+    lay.height = std::max(1, MmY(rec.yln - rec.uma - rec.dma));
+    const LOGFONTA previous = dc.SelectFont(EventHeadingFont(formats));
+    lay.headLine = LineHeightOf(dc);
+    dc.SelectFont(EventBodyFont(formats, true));
+    const TEXTMETRICA tm = dc.GetTextMetrics();
+    const int bodyLine = LineHeightOf(dc);
+    dc.SelectFont(previous);
+    // The format's grid, never finer than the body font: a column of the grid holds a character and
+    // a line an event line with a little room above and below.
+    const int bodyHeight = std::max(1, lay.height - 3 * lay.headLine);
+    lay.g = std::max({1, int(tm.tmAveCharWidth), lay.width / std::max(1, rec.col)});
+    lay.l = std::max(bodyLine + 2, bodyHeight / std::max(1, rec.lin));
+    // A month is the event line and five columns for the day; as many months and days as the
+    // printable area holds, the rest on further pages.
+    const int columns = lay.width / lay.g;
+    f.lineChars = std::clamp(f.lineChars, 1, std::max(1, columns - 5));
+    f.monthsPerPage = std::clamp(f.monthsPerPage, 1, std::max(1, columns / (f.lineChars + 5)));
+    f.daysPerPage = std::clamp(f.daysPerPage, 1, std::max(1, bodyHeight / (f.eventLines * lay.l)));
+    return lay;
+}
+
+EventCalendarFormat FitMonthlyCalendar(const EventPrintFormats& formats) {
+    const EventPrintFormatRec& rec = formats.monthly;
+    EventCalendarFormat f = EventCalendarFormatOf(rec);
+    // The title line, a blank line and the heading row above the days.
+    const int l = std::max(1, MmY(rec.yln - rec.uma - rec.dma) / std::max(1, rec.lin) - 1);
+    const int rows = MmY(rec.yln - rec.uma - rec.dma) / l - 3;
+    f.daysPerPage = std::clamp(f.daysPerPage, 1, std::max(1, rows));
+    return f;
 }
 
 void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, int page) {
     const EventPrintFormatRec& rec = formats.yearly;
-    const EventCalendarFormat f = EventCalendarFormatOf(rec);
+    const YearlyCalendarLayout lay = FitYearlyCalendar(dc, formats);
+    const EventCalendarFormat& f = lay.format;
     const EventCalendarPage content = YearlyCalendarPage(f, page);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(kBlack);
-    const LOGFONTA previous = dc.SelectFont(EventHeadingFont(formats));
-    const int headLine = LineHeightOf(dc);
-    dc.SelectFont(EventBodyFont(formats, true));
-    const TEXTMETRICA tm = dc.GetTextMetrics();
-    const int bodyLine = LineHeightOf(dc);
-    const int g = std::max(int(tm.tmAveCharWidth), MmX(rec.xln - rec.lma - rec.rma) / std::max(1, rec.col)) + 1;
-    const int l = std::max(bodyLine, (MmY(rec.yln - rec.uma - rec.dma) - 3 * headLine) / std::max(1, rec.lin) - 1) + 2;
-    const int left = MmX(rec.lma), top = MmY(rec.uma);
-    const int lines = std::max(1, f.eventLines);
+    const int g = lay.g, l = lay.l, headLine = lay.headLine;
+    const int left = lay.left, top = lay.top;
+    const int lines = f.eventLines;
     const int columnWidth = (f.lineChars + 5) * g;
     const int dayWidth = lines == 1 ? 4 * g + 2 : 3 * g;
     const int rowHeight = lines * l;
@@ -134,7 +195,7 @@ void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, 
     const int right = left + months * columnWidth;
     const int bottom = bodyTop + content.dayCount * rowHeight;
 
-    dc.SelectFont(EventHeadingFont(formats));
+    const LOGFONTA previous = dc.SelectFont(EventHeadingFont(formats));
     if (TitleOnPage(f, page)) dc.TextOut(left, top, Title(rec));
     for (int k = 0; k < months; ++k) {
         char name[8];
@@ -142,6 +203,8 @@ void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, 
         Centred(dc, left + k * columnWidth, columnWidth, top + 2 * headLine, name);
     }
     dc.SelectFont(EventBodyFont(formats, true));
+    // The day and event texts stand in the middle of their line of the grid.
+    const int lift = std::max(0, (l - LineHeightOf(dc)) / 2);
     Line(dc, left, top + 2 * headLine, right, top + 2 * headLine);
     Line(dc, left, bodyTop, right, bodyTop);
     for (int k = 0; k <= months; ++k) Line(dc, left + k * columnWidth, top + 2 * headLine, left + k * columnWidth, bottom);
@@ -152,7 +215,7 @@ void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, 
         const int days = DaysInSchoolYearMonth(month, g_settings.g_schoolYear);
         for (int i = 0; i < content.dayCount; ++i) {
             const int day = content.firstDay + i;
-            const int y = bodyTop + i * rowHeight;
+            const int y = bodyTop + i * rowHeight + lift;
             if (day > days) continue;
             const std::string weekday = kWeekdays[std::clamp(DayOfWeekInSchoolYear(month, day), 0, 6)];
             char number[8];
@@ -176,7 +239,7 @@ void DrawYearlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, 
 
 void DrawMonthlyCalendarPage(IDrawContext& dc, const EventPrintFormats& formats, int page) {
     const EventPrintFormatRec& rec = formats.monthly;
-    const EventCalendarFormat f = EventCalendarFormatOf(rec);
+    const EventCalendarFormat f = FitMonthlyCalendar(formats);
     const EventCalendarPage content = MonthlyCalendarPage(f, formats.monthMask, page, g_settings.g_schoolYear);
     if (content.months.empty()) return;
     const int month = content.months.front();
@@ -223,9 +286,10 @@ ListPrintJob EventPrintJob(const EventPrintFormats& formats, int kind, int shown
     job.documentName = yearly ? "\x94\x4E\x8A\xD4\x8D\x73\x8E\x96" : "\x8C\x8E\x95\xCA\x8D\x73\x8E\x96";  // 年間行事 / 月別行事
     job.ownPaper = true;
     job.paper = FormatDevMode(rec.siz, rec.ang, rec.yln, rec.xln);
-    const EventCalendarFormat f = EventCalendarFormatOf(rec);
-    const int pages = yearly ? YearlyCalendarPages(f) : MonthlyCalendarPages(f, formats.monthMask);
-    job.pageCount = [pages](int) { return pages; };
+    job.pageCountOnPage = [formats, yearly](IDrawContext& dc) {
+        return yearly ? YearlyCalendarPages(FitYearlyCalendar(dc, formats).format)
+                      : MonthlyCalendarPages(FitMonthlyCalendar(formats), formats.monthMask);
+    };
     job.printPage = [formats, yearly](IDrawContext& dc, int page) {
         if (yearly) DrawYearlyCalendarPage(dc, formats, page);
         else DrawMonthlyCalendarPage(dc, formats, page);

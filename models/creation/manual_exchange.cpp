@@ -116,8 +116,11 @@ void ManualExchange::Record(const ExchangeStep& step) {
     if (int(steps_.size()) >= kExchangeHistorySteps) {
         if (!warned_) {
             warned_ = true;
-            ShowMessage("「元に戻す」「やり直し」の情報は、" + std::to_string(kExchangeHistorySteps) +
-                            "個しか保存できません。\nこの情報を保存すると、古い保存情報から削除されます。",
+            // The exchange's lift of the displaced piece has words of its own.
+            const char* tail = step.op == STEP_LIFT && liftingDisplaced_
+                                   ? "個しか保存できません。\nこの情報保存すると、古い情報から削除されます。"
+                                   : "個しか保存できません。\nこの情報を保存すると、古い保存情報から削除されます。";
+            ShowMessage("「元に戻す」「やり直し」の情報は、" + std::to_string(kExchangeHistorySteps) + tail,
                         LevelCaption());
         }
         steps_.erase(steps_.begin());
@@ -125,6 +128,13 @@ void ManualExchange::Record(const ExchangeStep& step) {
     }
     steps_.push_back(step);
     ++position_;
+}
+
+bool ManualExchange::LiftDisplaced(int piece, int row, int day, int period) {
+    liftingDisplaced_ = true;
+    const bool lifted = Lift(piece, row, day, period, true);
+    liftingDisplaced_ = false;
+    return lifted;
 }
 
 // Takes the piece whose block starts at (day, period) of the row out of the table into the hand.
@@ -411,7 +421,7 @@ bool ManualExchange::DropOnCell(int piece, const std::function<bool()>& take, co
     const int start = PieceBlockStart(occupant, absoluteDay, target.period);
     const int slot = FreeSlot();
     if (slot < 0 || !questions_.ConfirmExchange(occupant, absoluteDay, start)) return false;
-    return Lift(occupant, target.row, target.day, start, true) && Park(slot, true) && take() &&
+    return LiftDisplaced(occupant, target.row, target.day, start) && Park(slot, true) && take() &&
            Place(target.row, target.day, start, true, true);
 }
 
@@ -441,7 +451,7 @@ bool ManualExchange::DoubleClickCell(int row, int day, int period) {
             return EndGesture(false, false);
         const Carried held = hand_;
         hand_ = {};
-        if (!Lift(occupant, row, day, start, true) || !Park(slot, true)) return EndGesture(false, false);
+        if (!LiftDisplaced(occupant, row, day, start) || !Park(slot, true)) return EndGesture(false, false);
         hand_ = held;
     }
     return EndGesture(Place(row, day, period, true, true), false);

@@ -131,6 +131,8 @@ private:
     };
 
     bool Lift(int piece, int row, int day, int period, bool record);
+    // The lift of the piece an exchange displaces, recorded as such.
+    bool LiftDisplaced(int piece, int row, int day, int period);
     bool Place(int row, int day, int period, bool allowPushOut, bool record);
     bool PlaceInClassTable(int row, int day, int period);
     bool PlaceInTeacherTable(int row, int day, int period, bool allowPushOut);
@@ -161,6 +163,7 @@ private:
     std::vector<ExchangeStep> steps_;
     int position_ = 0;
     bool warned_ = false;
+    bool liftingDisplaced_ = false;  // the lift being recorded is that of an exchange's displaced piece
 
     // What a gesture may change, kept while it runs so that a refusal restores it whole.
     struct Saved {

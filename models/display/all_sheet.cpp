@@ -617,6 +617,35 @@ int DrawPrintToolRulesH(const DisplayEnv& env, DisplayLayoutRec& layout, int kin
 
 int DrawPrintToolRulesV(const DisplayEnv& env, DisplayLayoutRec& layout, int kind, int top, int left, int week) {
     DrawAllTableRules(env, layout, top, left, week, kind);
+    if (!env.dc || kind < SHEET_CLASSES || kind > SHEET_ROOMS) return 0;
+    // The edited lines inside merged cells, entities across and periods down: above a slot
+    // (between two periods of one run) and at its left (between two entities of one piece).
+    const float cw = env.charW, p = env.Pitch();
+    const std::vector<SheetColumn> slots = DrawnColumns(layout, week);
+    const std::vector<int> entities = ShownEntities(env, kind);
+    const int first = std::max(layout.sy, 0);
+    const int columns = std::min(layout.yy, int(entities.size()) - first);
+    const int bodyLeft = VerticalBodyLeft(layout, left, cw);
+    const int yBand = top - 2 + Px(layout.mch * p);
+    for (int c = 0; c < columns; ++c) {
+        const std::size_t at = std::size_t(first + c);
+        const int entity = entities[at];
+        const int xLeft = bodyLeft + Px(c * CellWidthPx(layout, cw));
+        const int xRight = bodyLeft + Px((c + 1) * CellWidthPx(layout, cw));
+        for (std::size_t r = 0; r < slots.size(); ++r) {
+            const SheetColumn& slot = slots[r];
+            const int lines = g_store.g_printToolSlotLines[std::size_t(SlotIndex(entity, slot.day, slot.period))];
+            const int yTop = yBand + Px(int(r) * layout.ksu * p), yBottom = yBand + Px(int(r + 1) * layout.ksu * p);
+            const int above = (lines >> 4) & 0xF, leftLine = lines & 0xF;
+            if (above != 0 && r > 0) RedrawRuledLine(*env.dc, &layout, yTop, xLeft, yTop, xRight, above);
+            if (leftLine != 0 && c > 0 && at >= 1) {
+                const int prev = entities[at - 1];
+                const bool samePiece = CellEffectiveValue(kind, entity, slot.day, slot.period) ==
+                                       CellEffectiveValue(kind, prev, slot.day, slot.period);
+                if (samePiece) RedrawRuledLine(*env.dc, &layout, yTop, xLeft, yBottom, xLeft, leftLine);
+            }
+        }
+    }
     return 0;
 }
 

@@ -268,6 +268,18 @@ std::string ExistingExportCategories(const fs::path& directory, const SharedSele
     return text;
 }
 
+std::string EmptyExportCategories(const SharedSelection& selection) {
+    // An unticked category is not written, so it may well be empty.
+    const auto& d = g_store;
+    std::string text;
+    if (selection[kSharedSubjectNames] && d.g_subjectNameCount <= 1) text += "科目名称情報\r\n";
+    if (selection[kSharedSubjectAreas] && d.g_subjectAreaCount <= 0) text += "教科情報\r\n";
+    if (selection[kSharedMeetings] && d.g_meetingCount <= 0) text += "会議情報\r\n";
+    if (selection[kSharedGradesClasses] && d.g_gradeCount <= 0 && d.g_classCount <= 0) text += "学年・クラス情報\r\n";
+    if (selection[kSharedRooms] && d.g_roomCount <= 0) text += "教室情報\r\n";
+    return text;
+}
+
 bool ExportSharedData(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                       const SharedShape& shape) {
     for (int c = 0; c < kSharedCategoryCount; ++c) {

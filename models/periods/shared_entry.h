@@ -51,6 +51,11 @@ std::string SharedFolderRefusal(const fs::path& dataFolder, const fs::path& dire
 // 書出し: the categories of the selection whose files already stand in directory (their texts, each
 // followed by CR LF); the confirmation names them.
 std::string ExistingExportCategories(const fs::path& directory, const SharedSelection& selection, bool twoWeeks);
+// 書出し: the selected categories that hold no data, as the empty-data message lists them (each
+// followed by CR LF): 科目名称情報 when the subject names hold only their none row, 教科情報 without
+// a subject area, 会議情報 without a meeting, 学年・クラス情報 without a grade and a class, 教室情報
+// without a room. Empty when every selected category has data (the school's slots always have).
+std::string EmptyExportCategories(const SharedSelection& selection);
 // Writes the files of each selected category from dataFolder into directory. False at the first
 // failure.
 [[nodiscard]] bool ExportSharedData(const fs::path& dataFolder, const fs::path& directory,

@@ -1,5 +1,6 @@
 #include "models/plan/term_results.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,9 @@
 #include "data/tables.h"
 #include "models/plan/actual_hours.h"
 #include "models/plan/curriculum_weeks.h"
+#include "data/host/draw_context.h"
+#include "data/host/styled_line.h"
+#include "models/print/printer.h"
 #include "models/print/report_writer.h"
 
 std::array<int, 6> TermWeeks(int aprilFirstWeekday, int yearDays) {
@@ -57,46 +61,91 @@ std::vector<TermResultRow> ComputeTermResults(const YearTimetables& year, const 
     return rows;
 }
 
-std::string TermResultsHeading1() {
-    // １学期 ２学期 ３学期 年間, each over two value columns.
-    return std::string(10, ' ') + "   \x82\x50\x8A\x77\x8A\xFA     " + "   \x82\x51\x8A\x77\x8A\xFA     " +
-           "   \x82\x52\x8A\x77\x8A\xFA     " + "    \x94\x4E\x8A\xD4      ";
-}
+namespace {
+constexpr COLORREF kRuleColour = RGB(0, 0, 0);
+constexpr int kClassColumns = 10;
+constexpr int kValueColumns = 6;
+constexpr int kPageFreeMm = 30;
 
-std::string TermResultsHeading2() {
-    std::string text = " \x83\x4E\x83\x89\x83\x58   ";  // クラス
-    for (int i = 0; i < 4; ++i) text += " \x8E\xC0\x90\xD1 " " \x8D\xB7\x88\xD9 ";  // 実績 差異
+void Rule(IDrawContext& dc, int x1, int y1, int x2, int y2) { DrawStyledLine(dc, x1, y1, x2, y2, kRuleColour, 1); }
+
+std::string Cell(int value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%5d", value);
     return text;
 }
+}  // namespace
 
-std::string TermResultLine(const TermResultRow& row) {
-    std::string line(row.className.data(), CODE_LEN);
-    char cell[16];
-    for (int t = 0; t < 3; ++t) {
-        std::snprintf(cell, sizeof cell, "%5d %5d ", row.actual[std::size_t(t)],
-                      row.actual[std::size_t(t)] - row.planned[std::size_t(t)]);
-        line += cell;
+void DrawTermResultsTable(IDrawContext& dc, const std::vector<TermResultRow>& rows, int first, int count, int left,
+                          int top, int cw, int lh, bool white) {
+    const int rowH = lh + 4;
+    first = std::max(first, 0);
+    const int shown = std::clamp(int(rows.size()) - first, 0, std::max(count, 0));
+    const int valueLeft = left + kClassColumns * cw;
+    const int right = valueLeft + 8 * kValueColumns * cw;
+    const int header2 = top + rowH, body = top + 2 * rowH;
+    const int bottom = body + shown * rowH;
+    if (white) dc.FillSolidRect({left, top, right + 1, bottom + 1}, RGB(255, 255, 255));
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kRuleColour);
+    // １学期 ２学期 ３学期 年間; クラス; 実績 差異
+    const char* const groups[] = {"   \x82\x50\x8A\x77\x8A\xFA  ", "   \x82\x51\x8A\x77\x8A\xFA  ",
+                                  "   \x82\x52\x8A\x77\x8A\xFA  ", "    \x94\x4E\x8A\xD4   "};
+    for (int g = 0; g < 4; ++g) dc.TextOut(valueLeft + 2 * g * kValueColumns * cw + 2, top + 4, groups[g]);
+    dc.TextOut(left + 2, header2 + 4, " \x83\x4E\x83\x89\x83\x58");
+    for (int c = 0; c < 8; ++c)
+        dc.TextOut(valueLeft + c * kValueColumns * cw + 2, header2 + 4, c % 2 == 0 ? " \x8E\xC0\x90\xD1" : " \x8D\xB7\x88\xD9");
+    for (int r = 0; r < shown; ++r) {
+        const TermResultRow& row = rows[std::size_t(first + r)];
+        const int y = body + r * rowH + 4;
+        dc.TextOut(left + 2, y, std::string(row.className.data(), CODE_LEN));
+        std::array<int, 8> values{};
+        for (std::size_t t = 0; t < 3; ++t) {
+            values[2 * t] = row.actual[t];
+            values[2 * t + 1] = row.actual[t] - row.planned[t];
+        }
+        values[6] = row.ActualYear();
+        values[7] = row.ActualYear() - row.PlannedYear();
+        for (int c = 0; c < 8; ++c) dc.TextOut(valueLeft + c * kValueColumns * cw + 2, y, Cell(values[std::size_t(c)]));
     }
-    std::snprintf(cell, sizeof cell, "%5d %5d ", row.ActualYear(), row.ActualYear() - row.PlannedYear());
-    line += cell;
-    return line;
+    Rule(dc, valueLeft, top, right, top);
+    Rule(dc, left, header2, right, header2);
+    for (int r = 0; r <= shown; ++r) Rule(dc, left, body + r * rowH, right, body + r * rowH);
+    for (int g = 0; g <= 4; ++g) {
+        const int x = valueLeft + 2 * g * kValueColumns * cw;
+        Rule(dc, x, top, x, bottom);
+    }
+    Rule(dc, left, header2, left, bottom);
+    for (int g = 0; g < 4; ++g) {
+        const int x = valueLeft + (2 * g + 1) * kValueColumns * cw;
+        Rule(dc, x, header2, x, bottom);
+    }
 }
 
 ListPrintJob TermResultsPrintJob(const std::vector<TermResultRow>& rows, const std::string& teacherName,
                                  const std::string& subjectName) {
     ListPrintJob job;
     job.documentName = "\x8A\x77\x8A\xFA\x8E\xC0\x90\xD1\x95\x5C\x8E\xA6";  // 学期実績表示
-    auto perPage = std::make_shared<int>(1);
-    job.pageCount = [rows, perPage](int linesPerPage) {
-        *perPage = std::max(linesPerPage / 2, 1);
-        return std::max(1, (int(rows.size()) + *perPage - 1) / *perPage);
+    // The rows a page holds, in the print font that the page is drawn in.
+    const auto perPage = [](IDrawContext& dc) {
+        const TEXTMETRICA tm = dc.GetTextMetrics();
+        const int rowH = std::max(1, int(tm.tmHeight + tm.tmExternalLeading)) + 4;
+        const int free = MulDiv(kPageFreeMm * 10, g_printer.g_screenDpiY, 254);
+        return std::max(1, (PrintableHeight(dc) - free - 2 * rowH) / rowH);
     };
-    const std::string title = job.documentName + "  " + teacherName + "  " + subjectName;
-    job.printPage = [rows, perPage, title](IDrawContext& dc, int page) {
-        if (PrintReportPageHeader(dc, page, title, TermResultsHeading1(), TermResultsHeading2()) == -1) return 0;
-        const int first = (page - 1) * *perPage;
-        for (int r = first; r < first + *perPage && r < int(rows.size()); ++r)
-            if (PrintReportLine(TermResultLine(rows[std::size_t(r)]), dc) == -1 || PrintReportLine("", dc) == -1) return 0;
+    job.pageCountOnPage = [rows, perPage](IDrawContext& dc) {
+        const int n = perPage(dc);
+        return std::max(1, (int(rows.size()) + n - 1) / n);
+    };
+    const std::string names = teacherName + "  " + subjectName;
+    job.printPage = [rows, perPage, names](IDrawContext& dc, int page) {
+        const TEXTMETRICA tm = dc.GetTextMetrics();
+        const int lh = std::max(1, int(tm.tmHeight + tm.tmExternalLeading)), cw = std::max(1, int(tm.tmAveCharWidth));
+        const int n = perPage(dc);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(kRuleColour);
+        dc.TextOut(2 * cw, lh / 2, names);
+        DrawTermResultsTable(dc, rows, (page - 1) * n, n, 10 * cw, 2 * lh, cw, lh, false);
         return 1;
     };
     return job;

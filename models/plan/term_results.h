@@ -29,14 +29,21 @@ int TermOfWeek(const std::array<int, 6>& termWeeks, int week);
 std::vector<TermResultRow> ComputeTermResults(const YearTimetables& year, const char* teacherCode,
                                               const char* subjectCode, const std::vector<Code10>& classes);
 
-// The table as text (Shift-JIS): the two header lines and a line per class, the class name in 10
-// columns then 実績 and 差異 of terms 1 to 3 and of the year, each "%5d" in a 6-column cell.
-std::string TermResultsHeading1();
-std::string TermResultsHeading2();
-std::string TermResultLine(const TermResultRow& row);
+class IDrawContext;
+// The table as the screen and the printed page draw it, in the character width cw and line height
+// lh of the selected font, from (left, top): two header rows (１学期 ２学期 ３学期 年間 each over two
+// value columns; クラス, then 実績 and 差異) and the rows first to first + count - 1, each row lh + 4
+// high; the class column 10 characters wide, the eight value columns 6. The rules: above the
+// first header row over the value columns only; under each header row and each class row; down
+// the class column's right edge, between the terms and at the right end from the first header
+// row, at the left edge and between 実績 and 差異 from the second. white: the header rows and the
+// rows drawn on white (the screen's), else on the page as it is.
+void DrawTermResultsTable(IDrawContext& dc, const std::vector<TermResultRow>& rows, int first, int count, int left,
+                          int top, int cw, int lh, bool white);
 
 struct ListPrintJob;
-// The printed table: the header lines on every page, then the classes; title 学期実績表示 with the
-// teacher's and subject's names.
+// The printed table (学期実績表示): on every page the teacher's and subject's names and the table
+// of as many classes as the page holds (its height less 30 mm and the two header rows, over the
+// row height), drawn as the screen draws it in the print font of the settings.
 ListPrintJob TermResultsPrintJob(const std::vector<TermResultRow>& rows, const std::string& teacherName,
                                  const std::string& subjectName);

@@ -18,8 +18,7 @@ int DrawClipboardPicture(IDrawContext& dc, const DisplayLayoutRec& layout, const
     if (ShowMessage("クリップボードに編集してもよろしいですか。", "書式設定", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
         IDYES)
         return 0;
-    // The page routine maps the page's screen units onto the picture's resolution, so the picture
-    // shows what the printer prints.
-    DrawTemplatePage(layout, format, week, 1, screen, dc);
+    // The page routine maps the page's screen units onto the picture's resolution.
+    DrawPicturePage(layout, format, week, screen, dc);
     return 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The timetable picture for the clipboard: the first page of the current timetable print, drawn
-// by the page routine of the print into a white picture of the paper's size at three pixels a
-// millimetre, for pasting into a document.
+// with the print's painters on the picture's own grid under the picture header (DrawPicturePage)
+// into a white picture of the paper's size at three pixels a millimetre, for pasting into a
+// document.
 #include "data/host/draw_context.h"
 #include "data/host/display_layout.h"
 #include "models/print/layout_file.h"
@@ -16,8 +17,8 @@ struct ClipboardPictureSize {
 // xln and yln), turned as the page is, at three pixels a millimetre.
 ClipboardPictureSize ClipboardPictureSizeOf(const PrintFormatRec& format);
 
-// Asks "クリップボードに編集してもよろしいですか。" and, on Yes, draws the first page of the print
-// of the screen's view (layout, format, week shown) into dc, a picture of ClipboardPictureSizeOf
+// Asks "クリップボードに編集してもよろしいですか。" and, on Yes, draws the picture of the first page
+// of the print of the screen's view (layout, format, week shown) into dc, a picture of ClipboardPictureSizeOf
 // whose resolution is three pixels a millimetre. 0 when the user declined (nothing drawn), 1 drawn.
 int DrawClipboardPicture(IDrawContext& dc, const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen,
                          int week);

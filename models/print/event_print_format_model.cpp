@@ -64,6 +64,10 @@ bool CEventPrintFormatModel::Open(const EventPrintFormatRec& format, int mode) {
     limits_.monthMax = 12;
     ApplyMarginRule(0);
     Refresh();
+    // A format written for another paper or font (or the defaults, 12 months of 31 days) opens
+    // within what this page holds, as 終 了 would store it.
+    format_.mtd = std::clamp(format_.mtd, 1, std::max(limits_.monthMax, 1));
+    format_.dyd = std::clamp(format_.dyd, 1, std::max(limits_.dayMax, 1));
     return measured_;
 }
 

@@ -513,10 +513,7 @@ std::string CPrintFormatModel::NameFormCell(int row, int column) const {
     return forms[row] == column ? " **" : "";
 }
 
-int CPrintFormatModel::FontPoints() const {
-    const int dpi = std::max(g_printer.g_screenDpiY, 1);
-    return std::abs(int(double(format_.font.lfHeight) * 72.0 / dpi + (format_.font.lfHeight < 0 ? -0.5 : 0.5)));
-}
+int CPrintFormatModel::FontPoints() const { return LogFontPoints(format_.font); }
 
 int CPrintFormatModel::SelectionArea() const {
     const bool all = family_ == FAMILY_TABLE;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "data/host/app_message.h"
@@ -146,3 +147,8 @@ bool Measure(int siz, int ang, const LOGFONTA* screenFont) {
 bool MeasurePrinterMetrics(int siz, int ang) { return Measure(siz, ang, nullptr); }
 
 bool MeasurePrinterFont(int siz, int ang, const LOGFONTA& screenFont) { return Measure(siz, ang, &screenFont); }
+
+int LogFontPoints(const LOGFONTA& font) {
+    const int dpi = std::max(g_printer.g_screenDpiY, 1);
+    return std::abs(int(double(font.lfHeight) * 72.0 / dpi + (font.lfHeight < 0 ? -0.5 : 0.5)));
+}

@@ -139,6 +139,9 @@ int ConvertPaperLength(int value, int direction);
 // a x b / c rounded half away from zero, as the classic MulDiv; -1 when c is 0.
 int MulDiv(int a, int b, int c);
 // A font's height and width carried from one resolution to another (toDpi / fromDpi per axis).
+// The point size of a font of the screen's resolution, as the print format dialog's label gives
+// it (the height rounded to whole points, without its sign).
+int LogFontPoints(const LOGFONTA& font);
 void ScaleSizeToDevice(LOGFONTA& font, int fromDpiX, int fromDpiY, int toDpiX, int toDpiY);
 // The inverse: from the device's resolution back to the screen's.
 void ScaleSizeFromDevice(LOGFONTA& font, int screenDpiX, int screenDpiY, int deviceDpiX, int deviceDpiY);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "data/host/app_message.h"
 #include "data/host/clock.h"
+#include "data/sjis_fit.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "models/print/layout_file.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 
@@ -64,10 +67,6 @@ void MapOntoPage(IDrawContext& dc) {
     dc.SetViewportExt(std::max(dc.GetDeviceCaps(LOGPIXELSX), 1), std::max(dc.GetDeviceCaps(LOGPIXELSY), 1));
 }
 
-// The page's printable height in logical units.
-int PrintableHeight(IDrawContext& dc) {
-    return MulDiv(dc.GetDeviceCaps(VERTRES), g_printer.g_screenDpiY, std::max(dc.GetDeviceCaps(LOGPIXELSY), 1));
-}
 
 // Selects the print font of the settings and takes its line metrics.
 bool SelectReportFont(IDrawContext& dc) {
@@ -237,6 +236,28 @@ int PrintReportLine(const std::string& text, IDrawContext& dc) {
     return 0;
 }
 
+int PrintableHeight(IDrawContext& dc) {
+    return MulDiv(dc.GetDeviceCaps(VERTRES), g_printer.g_screenDpiY, std::max(dc.GetDeviceCaps(LOGPIXELSY), 1));
+}
+
+int DrawPictureHeader(IDrawContext& dc, int top, int left, int pageNo, const PrintFormatRec& format, double lineHeight) {
+    if (!(format.til == 0 || (format.til == 1 && pageNo == 1))) return 0;
+    // ☆　  翠環　             日付 YY/MM/DD   時刻 hh:mm    　頁 nnnn
+    char page[8];
+    std::snprintf(page, sizeof page, "%4d", pageNo % 10000);
+    const std::string mark = std::string("\x81\x99\x81\x40  \x90\x89\x8A\xC2\x81\x40             \x93\xFA\x95\x74 ") +
+                             ReportDateText() + "   \x8E\x9E\x8D\x8F " + ReportTimeText() + "    \x81\x40\x95\xC5 " + page +
+                             " ";
+    dc.TextOut(left, top, mark);
+    EndReportLine(dc);
+    dc.TextOut(left, top + int(3 * lineHeight), std::string(SjisFit(g_settings.g_companyName, 32)));
+    EndReportLine(dc);
+    const std::string title(format.ctl, strnlen(format.ctl, sizeof format.ctl));
+    dc.TextOut(left, top + int(5 * lineHeight), "  " + std::string(SjisFit(title, 50)));
+    EndReportLine(dc);
+    return 0;
+}
+
 void EndReportLine(IDrawContext& dc) {
     ++g_report.g_reportLineNo;
     if (IsJobDC(dc) && g_report.g_reportLineNo >= g_report.g_reportLinesPerPage) ReportNewPage(dc);
@@ -313,6 +334,7 @@ int BeginListPrint(const ListPrintJob& job, IDrawContext& dc) {
     int rows = (PrintableHeight(dc) - footer) / std::max(g_report.g_reportLineHeight, 1) - kHeaderLines;
     if (rows % 2 != 0) --rows;
     g_report.g_listRowsPerPage = std::max(rows, 2);
+    if (job.pageCountOnPage) return std::max(job.pageCountOnPage(dc), 0);
     return job.pageCount ? std::max(job.pageCount(g_report.g_listRowsPerPage), 0) : 0;
 }
 

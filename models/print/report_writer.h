@@ -22,6 +22,8 @@
 #include "data/host/draw_context.h"
 #include "models/print/printer.h"
 
+struct PrintFormatRec;
+
 // What a text export and the reports share: the export under way and the text form of filing.
 inline constexpr int EXPORT_NONE = 0;
 inline constexpr int EXPORT_TEXT = 1;  // filing (text or CSV) or the CSV export
@@ -76,6 +78,15 @@ IDrawContext* ReportDC();
 // column 25 (at most 50 bytes); the two headings. 0.
 int PrintReportPageHeader(IDrawContext& dc, int pageNo, const std::string& title, const std::string& heading1,
                           const std::string& heading2);
+// The printable height of a page mapped onto the screen's resolution (as a list's page is), in
+// its logical units.
+int PrintableHeight(IDrawContext& dc);
+// The header of a timetable picture, drawn when the format's header mode (til) is 0 (every page)
+// or 1 and pageNo is 1: at top the mark, the date (columns 30-37), the time (46-50) and the page
+// number (60-63, right-aligned); three lines (lineHeight each) lower the school's name (at most 32
+// bytes); two lines further the format's title (at most 50 bytes) from column 2. Each with TextOut
+// at left, every byte one column of the drawing context. 0.
+int DrawPictureHeader(IDrawContext& dc, int top, int left, int pageNo, const PrintFormatRec& format, double lineHeight);
 // Draws a line (its bytes that are not blanks, at their columns) and moves to the next. 0.
 int PrintReportLine(const std::string& text, IDrawContext& dc);
 // Ends the line: one empty line more; a page that is full goes on to the next.
@@ -103,6 +114,10 @@ struct ListPrintJob {
     DevModeRec paper;
     // The pages for the rows a page holds (g_listRowsPerPage).
     std::function<int(int rowsPerPage)> pageCount;
+    // A job whose pages hold what fits the page in its own fonts (the calendars, the drawn tables)
+    // counts them on the page's drawing context, mapped as printPage finds it; it takes the place
+    // of pageCount.
+    std::function<int(IDrawContext& dc)> pageCountOnPage;
     // Prints page n (from 1) with PrintReportPageHeader and PrintReportLine; 1, or 0 on a failure.
     std::function<int(IDrawContext& dc, int page)> printPage;
 };

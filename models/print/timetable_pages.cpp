@@ -12,6 +12,7 @@
 #include "models/display/entity_grid.h"
 #include "models/print/page_bounds.h"
 #include "models/print/printer.h"
+#include "models/print/report_writer.h"
 
 std::vector<int> SelectedPrintEntities(int kind, bool allEntities) {
     const std::vector<int>& selection = allEntities ? AllEntitySelection(kind) : OneEntitySelection(kind);
@@ -45,6 +46,22 @@ PageGeometry Geometry(const PrintFormatRec& f, int refDpiX, int refDpiY) {
     g.mmY = refDpiY / 25.4;
     g.cw = (f.xln - f.rma - f.lma - kFreeMm) * g.mmX / std::max(f.col, 1);
     g.rh = (f.yln - f.dma - f.uma - kFreeMm) * g.mmY / std::max(f.lin, 1);
+    g.x0 = int(f.lma * g.mmX);
+    g.y0 = int(f.uma * g.mmY);
+    return g;
+}
+
+// The timetable picture's grid: the printable width and height in whole pixels of a picture of
+// kPicturePixelsPerMm, over the columns and lines (a line one pixel less), in logical units.
+constexpr int kPicturePixelsPerMm = 3;
+constexpr int kPictureHeaderLines = 7;
+PageGeometry PictureGeometry(const PrintFormatRec& f, int refDpiX, int refDpiY) {
+    PageGeometry g;
+    g.mmX = refDpiX / 25.4;
+    g.mmY = refDpiY / 25.4;
+    const double unitsX = g.mmX / kPicturePixelsPerMm, unitsY = g.mmY / kPicturePixelsPerMm;
+    g.cw = double(f.xln * 3 - f.rma * 3 - f.lma * 3) / std::max(f.col, 1) * unitsX;
+    g.rh = (double(f.yln * 3 - f.uma * 3 - f.dma * 3) / std::max(f.lin, 1) - 1) * unitsY;
     g.x0 = int(f.lma * g.mmX);
     g.y0 = int(f.uma * g.mmY);
     return g;
@@ -158,15 +175,17 @@ std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& l, int scr
     return pages;
 }
 
-std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRec& l, const PrintFormatRec& format,
-                                                           int screen, int week, int refDpiY) {
+namespace {
+// The tables of each page on the page's grid g, below the title band.
+std::vector<std::vector<GridPlacement>> PlanOneEntityPagesOn(const DisplayLayoutRec& l, const PrintFormatRec& format,
+                                                             int screen, int week, const PageGeometry& g,
+                                                             double band) {
     screen = PrintedScreenOf(screen);
     std::vector<std::vector<GridPlacement>> pages;
     const int kind = EntityKindOfScreen(screen);
     const std::vector<int> entities = SelectedPrintEntities(kind, false);
     const int across = std::max(l.xsu, 1), down = std::max(l.ysu, 1);
     if (screen != 506 && screen != 518) {
-        const PageGeometry g = Geometry(format, 96, refDpiY);
         const int heading = TwoLineHeading(l, kind, GridColumns(l, week)) ? 3 : 2;
         const double rowHeight = (l.ksu * Ppd() + heading) * g.rh + l.yds * g.mmY;
         const int perPage = across * down;
@@ -182,8 +201,6 @@ std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRe
     // Rooms differ in height: tables fill a page row by row, a row as high as its tallest table;
     // a table that would end below the page starts the next one, unless it is the first of its
     // page, which is always printed.
-    const PageGeometry g = Geometry(format, 96, refDpiY);
-    const double band = format.til == 2 ? 0 : kTitleRowsOneEntity * g.rh;
     const double room = std::max(format.lin, 1) * g.rh - band;
     std::vector<GridPlacement> page;
     double rowTop = 0, rowHeight = 0;
@@ -210,6 +227,13 @@ std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRe
     if (!page.empty() || pages.empty()) pages.push_back(std::move(page));
     return pages;
 }
+}  // namespace
+
+std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRec& l, const PrintFormatRec& format,
+                                                           int screen, int week, int refDpiY) {
+    const PageGeometry g = Geometry(format, 96, refDpiY);
+    return PlanOneEntityPagesOn(l, format, screen, week, g, format.til == 2 ? 0 : kTitleRowsOneEntity * g.rh);
+}
 
 int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int refDpiY) {
@@ -225,13 +249,16 @@ int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& fo
 
 namespace {
 void DrawAllEntityPage(const DisplayEnv& env, const PageGeometry& g, const DisplayLayoutRec& base,
-                       const PrintFormatRec& f, int week, int page, int screen, bool compare) {
+                       const PrintFormatRec& f, int week, int page, int screen, bool compare, bool picture) {
     const std::vector<AllEntityPage> pages = PlanAllEntityPages(base, screen, week);
     if (page < 1 || page > int(pages.size())) return;
     const AllEntityPage& p = pages[std::size_t(page - 1)];
     IDrawContext& dc = *env.dc;
     int top = g.y0;
-    if (TitleDue(f, page)) {
+    if (picture) {
+        DrawPictureHeader(dc, g.y0, g.x0, page, f, g.rh);
+        if (f.til != 2) top += Px(kPictureHeaderLines * g.rh);
+    } else if (TitleDue(f, page)) {
         DrawSheetText(dc, g.x0, g.y0, std::string(f.ctl, strnlen(f.ctl, sizeof f.ctl)));
         top += Px(kTitleRowsAllEntity * g.rh);
     }
@@ -268,21 +295,22 @@ void DrawNameBox(const DisplayEnv& env, const DisplayLayoutRec& l, int x, int y,
 }
 
 void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const DisplayLayoutRec& base,
-                       const PrintFormatRec& f, int week, int page, int screen, int refDpiY, bool compare) {
+                       const PrintFormatRec& f, int week, int page, int screen, bool compare, bool picture) {
     DisplayLayoutRec l = base;
     l.sx = 0;
     l.sy = 0;
     l.mch = 4;
     l.xx = PrintedWeekDays(week);
     l.yy = Ppd();
-    const std::vector<std::vector<GridPlacement>> pages = PlanOneEntityPages(l, f, screen, week, refDpiY);
+    const double band = f.til == 2 ? 0 : (picture ? kPictureHeaderLines : kTitleRowsOneEntity) * g.rh;
+    const std::vector<std::vector<GridPlacement>> pages = PlanOneEntityPagesOn(l, f, screen, week, g, band);
     if (page < 1 || page > int(pages.size())) return;
     IDrawContext& dc = *env.dc;
     const int kind = EntityKindOfScreen(screen);
     const int columns = GridColumns(l, week);
     const bool twoLines = TwoLineHeading(l, kind, columns);
-    const double band = f.til == 2 ? 0 : kTitleRowsOneEntity * g.rh;
-    if (TitleDue(f, page)) DrawSheetText(dc, g.x0, g.y0, std::string(f.ctl, strnlen(f.ctl, sizeof f.ctl)));
+    if (picture) DrawPictureHeader(dc, g.y0, g.x0, page, f, g.rh);
+    else if (TitleDue(f, page)) DrawSheetText(dc, g.x0, g.y0, std::string(f.ctl, strnlen(f.ctl, sizeof f.ctl)));
     const double across = columns * g.cw + l.xds * g.mmX;
     for (const GridPlacement& place : pages[std::size_t(page - 1)]) {
         const int x = g.x0 + Px(place.column * across);
@@ -323,8 +351,9 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
 }
 }  // namespace
 
-void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
-                      IDrawContext& out, int refDpiX, int refDpiY) {
+namespace {
+void DrawPage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
+              IDrawContext& out, int refDpiX, int refDpiY, bool picture) {
     if (!IsAllEntityPrintKind(screen) && !IsOneEntityPrintKind(screen)) return;
     // A comparison prints as its view's kind, with the cells that differ.
     const bool compare = IsComparisonScreen(screen);
@@ -340,7 +369,7 @@ void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& form
                            MulDiv(out.GetDeviceCaps(VERTRES), refDpiY, outY)});
     const LOGFONTA previousFont = out.SelectFont(format.font);
     const int previousMode = out.SetBkMode(TRANSPARENT);
-    const PageGeometry g = Geometry(format, refDpiX, refDpiY);
+    const PageGeometry g = picture ? PictureGeometry(format, refDpiX, refDpiY) : Geometry(format, refDpiX, refDpiY);
     const TEXTMETRICA tm = out.GetTextMetrics();
     const int previousExtra = out.SetTextCharacterExtra(int(g.cw) - tm.tmAveCharWidth);
 
@@ -350,11 +379,22 @@ void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& form
     env.lineH = float(g.rh);
     env.printDrawing = true;
     const DisplayLayoutRec l = PageLayout(layout, screen);
-    if (IsAllEntityPrintKind(screen)) DrawAllEntityPage(env, g, l, format, week, page, screen, compare);
-    else DrawOneEntityPage(env, g, l, format, week, page, screen, refDpiY, compare);
+    if (IsAllEntityPrintKind(screen)) DrawAllEntityPage(env, g, l, format, week, page, screen, compare, picture);
+    else DrawOneEntityPage(env, g, l, format, week, page, screen, compare, picture);
 
     out.SetTextCharacterExtra(previousExtra);
     out.SetBkMode(previousMode);
     out.SelectFont(previousFont);
     g_drawing.g_pageOutput = savedOutput;
+}
+}  // namespace
+
+void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
+                      IDrawContext& out, int refDpiX, int refDpiY) {
+    DrawPage(layout, format, week, page, screen, out, refDpiX, refDpiY, false);
+}
+
+void DrawPicturePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int screen,
+                     IDrawContext& out, int refDpiX, int refDpiY) {
+    DrawPage(layout, format, week, 1, screen, out, refDpiX, refDpiY, true);
 }

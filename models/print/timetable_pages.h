@@ -66,3 +66,10 @@ int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& fo
 // draws nothing.
 void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
                       IDrawContext& out, int refDpiX = 96, int refDpiY = 96);
+// The timetable picture of the first page (the clipboard's): the page on the picture's grid (the
+// printable width and height in pixels of three a millimetre over the columns and lines, a line one
+// pixel less), headed by the picture header (DrawPictureHeader: mark, date, time and page, the
+// school's name, the title) in seven lines unless the format prints no title (til 2), the tables
+// below it as the print places them.
+void DrawPicturePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int screen,
+                     IDrawContext& out, int refDpiX = 96, int refDpiY = 96);

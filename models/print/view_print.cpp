@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
+#include "data/host/message_service.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/page_bounds.h"
@@ -37,6 +39,47 @@ bool ViewOwnLayout(const ViewPrintOptions& options, TimetablePrintRequest& reque
 }
 }  // namespace
 
+int CheckViewPageCounts(int screen, const DisplayLayoutRec& layout, bool preview) {
+    const int kind = EntityKindOfScreen(screen);
+    const bool compare = IsComparisonScreen(screen);
+    const bool oneEntity = IsOneEntityPrintKind(screen);
+    auto refuse = [](const char* text, const char* caption) {
+        ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        return 1;
+    };
+    if (!compare && EntityCount(kind) == 0) {
+        switch (kind) {
+        case SHEET_CLASSES: return refuse("クラス情報が登録されていません。", "時間割表示");
+        case SHEET_TEACHERS: return refuse("先生情報が登録されていません。", "時間割表示");
+        case SHEET_ROOMS: return refuse("教室情報が登録されていません。", "時間割表示");
+        default: return refuse("生徒情報が登録されていません。", "時間割表示");
+        }
+    }
+    if (oneEntity) {
+        if (layout.xsu <= 0) return refuse("横の表数が０になっています。", "時間割表示");
+        if (layout.ysu <= 0) return refuse("縦の表数が０になっています。", "時間割表示");
+        return 0;
+    }
+    // The days a page holds run across a horizontal sheet and down a vertical one.
+    const bool horizontal = layout.ty != 2;
+    const int days = horizontal ? layout.xsu : layout.ysu, entities = horizontal ? layout.ysu : layout.xsu;
+    if (!compare) {
+        if (days <= 0)
+            return refuse("書式設定で曜日数が「0」になっています。\n曜日数には「1」以上の数値を指定してください。", "時間割表示");
+        if (entities <= 0)
+            return refuse("書式設定でクラス数が「0」になっています。\nクラス数には「1」以上の数値を指定してください。",
+                          "時間割表示");
+        return 0;
+    }
+    // The comparison's preview words its two captions apart, the other way round on a vertical sheet.
+    const char* first = "時間割比較表示";
+    const char* second = preview ? "時間比較割表示" : "時間割比較表示";
+    if (preview && !horizontal) std::swap(first, second);
+    if (days <= 0) return refuse("曜日数が０になっています。", first);
+    if (entities <= 0) return refuse("クラス数が０になっています。", second);
+    return 0;
+}
+
 int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& request, int* pages) {
     request.screen = options.screen;
     request.week = options.week;
@@ -47,7 +90,9 @@ int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& req
         std::vector<LayoutFieldIssue> refused;
         std::string fileName;
         if (!ViewOwnLayout(options, request, refused, fileName)) return PRINT_NOT_PRINTABLE;
-        if ((IsAllEntityPrintKind(request.screen) || IsOneEntityPrintKind(request.screen)) &&
+        const bool printKind = IsAllEntityPrintKind(request.screen) || IsOneEntityPrintKind(request.screen);
+        if (printKind && CheckViewPageCounts(request.screen, request.layout, options.preview) != 0) return PRINT_REFUSED;
+        if (printKind &&
             ValidatePrintLayout(request.screen, request.week, request.layout, request.format, refused, fileName, true) != 0)
             return PRINT_REFUSED;
     } else {
@@ -68,6 +113,7 @@ int PrepareViewPrint(const ViewPrintOptions& options, TimetablePrintRequest& req
             // A folder the program never started in has no templates yet: the kind's defaults.
             InitTemplateDefaults(model.KindNumber(), record.layout, record.format);
         }
+        if (CheckViewPageCounts(request.screen, record.layout, options.preview) != 0) return PRINT_REFUSED;
         const int fit = model.FitTemplateFont(record);
         if (fit == FIT_NO_PRINTER) return PRINT_NO_PRINTER;
         if (fit == FIT_TOO_SMALL && model.ComputeAutoLayout(record) == 0 && !Printers().HasPrinter())

@@ -24,7 +24,13 @@ struct ViewPrintOptions {
     int lastPage = 0;  // 0: the last page
     // A comparison view prints what it shows; without these its display settings file is read.
     std::optional<ViewRecords> own;
+    bool preview = false;  // the view's preview (its checks word some captions apart)
 };
+
+// The view's own check of the tables a page holds before its preview (and a comparison's print):
+// the kind's table empty, or the days or entities a page holds (xsu, ysu as the sheet turns) 0,
+// each in the words and caption of the view; the message shown. 0 passed, 1 refused.
+int CheckViewPageCounts(int screen, const DisplayLayoutRec& layout, bool preview);
 
 // Results besides those of PrintTimetablePages.
 inline constexpr int PRINT_NOT_PRINTABLE = 5;  // the screen prints no timetable

@@ -5,5 +5,6 @@
 #include "models/print/layout_file.h"
 
 // After the question, the first page drawn into a white picture of the paper at three pixels a
-// millimetre and put on the clipboard. 0 declined, 1 put on the clipboard.
+// millimetre and put on the clipboard. 0 declined, or no memory for the picture
+// ("メモリが足りません。"), 1 put on the clipboard.
 int CopyTimetablePicture(int screen, int week, const DisplayLayoutRec& layout, const PrintFormatRec& format);

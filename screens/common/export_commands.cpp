@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <vector>
 
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
@@ -131,6 +132,19 @@ int CExportFormatDlg::DoModal() {
 
 void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
                             int week, int entity) {
+    // A one-entity view exports the entity it shows: none chosen, nothing to export.
+    if (const DisplayScreenInfo* info = FindDisplayScreen(screen); info && !info->allEntities) {
+        if (EntityCount(info->kind) <= 0) return;
+        if (entity <= 0) {
+            const char* kind = info->kind == SHEET_TEACHERS ? "先生"
+                               : info->kind == SHEET_ROOMS  ? "教室"
+                               : info->kind == SHEET_STUDENTS ? "生徒"
+                                                              : "クラス";
+            ShowMessage(std::string("書き出し対象の") + kind + "が選択されていません。", "時間割表示",
+                        MB_OK | MB_ICONINFORMATION);
+            return;
+        }
+    }
     CExportFormatDlg choice(owner);
     choice.format = 0;
     if (choice.DoModal() != QDialog::Accepted || choice.format < 0) return;

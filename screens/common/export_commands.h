@@ -63,7 +63,9 @@ void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& la
                           int week, const PageBounds* maxima);
 
 // The export command of a view: entity > 0 exports that entity alone (a one-entity view), its
-// selection given back afterwards. Nothing happens when a dialog is cancelled.
+// selection given back afterwards. A one-entity view with no entity chosen is told so
+// ("書き出し対象のクラスが選択されていません。" ...), one whose kind has no entity does nothing.
+// Nothing happens when a dialog is cancelled.
 void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
                             int week, int entity);
 

@@ -1,6 +1,7 @@
 #include "screens/common/print_font_dialog.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 
 #include <algorithm>
 #include <cstring>
@@ -14,7 +15,12 @@
 
 bool ChoosePrintFont(QWidget* owner, int dialogId, LOGFONTA& font) {
     const int dpi = std::max(g_printer.g_screenDpiY, 1);
-    QFontDialog dialog(QFontOfLogFont(font, dpi), owner);
+    // The dialog opens at the size the format's label reads, in the face the page is printed in
+    // (the named face, or the one the system prints it with where that is not installed).
+    QFont initial = QFontOfLogFont(font, dpi);
+    initial.setFamily(QFontInfo(initial).family());
+    initial.setPointSize(std::max(LogFontPoints(font), 1));
+    QFontDialog dialog(initial, owner);
     SetDlgCtrlID(&dialog, dialogId);
     dialog.setOption(QFontDialog::DontUseNativeDialog, true);
     dialog.setWindowTitle(QStringLiteral("印刷フォント"));

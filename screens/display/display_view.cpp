@@ -87,9 +87,11 @@ bool PrintView(QWidget* owner, const ViewPrintOptions& options) {
     return PrintTimetableView(options, host) == PRINT_DONE;
 }
 
-void PreviewView(QWidget* owner, const ViewPrintOptions& options) {
+void PreviewView(QWidget* owner, ViewPrintOptions options) {
     TimetablePrintRequest request;
+    options.preview = true;
     if (PrepareViewPrint(options, request) != PRINT_DONE) return;
+    options.preview = false;  // a print from the preview checks as a print
     ScreenPrintSource source;
     source.mode = ScreenOnPrepareDC(FormatDevMode(request.format.siz, request.format.ang, request.format.yln,
                                                   request.format.xln));

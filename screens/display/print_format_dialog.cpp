@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -308,9 +309,10 @@ void CPrintFormatDlg::Show() {
         GetDlgItem(this, kFirstDown + field)->setVisible(controls.gaps);
         units_[field]->setVisible(controls.gaps);
     }
-    const std::string face(f.font.lfFaceName, strnlen(f.font.lfFaceName, LF_FACESIZE));
-    fontLabel_->setText(FromSjis(face) + QStringLiteral("  ") + QString::number(model_.FontPoints()) +
-                        QStringLiteral("points"));
+    // The face the page is printed in: the named one, or the system's stand-in where it is not
+    // installed, which is also the face the font dialog opens at.
+    const QString face = QFontInfo(QFontOfLogFont(f.font, std::max(g_printer.g_screenDpiY, 1))).family();
+    fontLabel_->setText(face + QStringLiteral("  ") + QString::number(model_.FontPoints()) + QStringLiteral("points"));
     for (int i = 0; i < 3; ++i) {
         titleOutput_[i]->setChecked(f.til == i);
         ruleWidth_[i]->setChecked(l.ml == i);

@@ -127,6 +127,11 @@ void CImportExportDlg::OnExport() {
     if (ShowMessage("以下の対象データを書出します。よろしいですか？\r\n\r\n" + categories, kCaption,
                     MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
+    // A category without data would leave empty exchange files that an import then reads as data.
+    if (const std::string empty = EmptyExportCategories(selection); !empty.empty()) {
+        Stop("以下の情報にデータが存在しませんでした。\r\n\r\n" + empty);
+        return;
+    }
     const SharedShape shape = CurrentSharedShape();
     const std::string existing = ExistingExportCategories(folder_, selection, shape.mode != TT_MODE_WEEKLY);
     if (!existing.empty() &&

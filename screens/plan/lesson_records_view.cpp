@@ -540,31 +540,6 @@ void CScr190pv::Paint(IDrawContext& dc) {
     const int cw = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
     dc.SetTextColor(kBlack);
     dc.TextOut(2 * cw, h / 2, input_.teacherName + "  " + input_.subjectName);
-    std::vector<std::vector<std::string>> cells;
-    for (int i = firstRow_; i < int(rows_.size()) && i < firstRow_ + kVisibleRows; ++i) {
-        const TermResultRow& r = rows_[std::size_t(i)];
-        std::vector<std::string> row{std::string(r.className.data(), CODE_LEN)};
-        for (int t = 0; t < 3; ++t) {
-            row.push_back(Number("%5d", r.actual[std::size_t(t)]));
-            row.push_back(Number("%5d", r.actual[std::size_t(t)] - r.planned[std::size_t(t)]));
-        }
-        row.push_back(Number("%5d", r.ActualYear()));
-        row.push_back(Number("%5d", r.ActualYear() - r.PlannedYear()));
-        cells.push_back(row);
-    }
-    const std::string actual = " \x8E\xC0\x90\xD1", diff = " \x8D\xB7\x88\xD9";
-    const int rowH = h + 4, left = 10 * cw, top = 2 * h;
-    DrawTable(dc, left, top + rowH, cw, rowH, {10, 6, 6, 6, 6, 6, 6, 6, 6},
-              {{" \x83\x4E\x83\x89\x83\x58", actual, diff, actual, diff, actual, diff, actual, diff}}, cells);
-    // The first header row spans the two value columns of each term and of the year.
-    const char* const groups[] = {"\x82\x50\x8A\x77\x8A\xFA", "\x82\x51\x8A\x77\x8A\xFA",
-                                  "\x82\x52\x8A\x77\x8A\xFA", "\x94\x4E\x8A\xD4"};
-    for (int g = 0; g < 4; ++g) {
-        const DrawRect box{left + (10 + 12 * g) * cw, top, left + (22 + 12 * g) * cw, top + rowH + 1};
-        dc.FillSolidRect(box, kHeaderFace);
-        dc.FrameRectangle(box);
-        dc.SetTextColor(kBlack);
-        dc.TextOut(box.left + 4 * cw, top + 2, groups[g]);
-    }
+    DrawTermResultsTable(dc, rows_, firstRow_, kVisibleRows, 10 * cw, 2 * h, cw, h, true);
     dc.SelectFont(previous);
 }

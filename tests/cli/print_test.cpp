@@ -140,10 +140,49 @@ TEST_F(CliPrintTest, AComparisonPrintsTheCellsThatDifferWithTheCompared) {
     EXPECT_NE(text.find("↓"), std::string::npos) << "a differing cell shows both lessons";
 }
 
+// The events screen's calendars: the yearly one in the default format holds every month and
+// every day 1 to 31 on its pages, with the events of both ends of the year; the monthly one a page
+// a month; a format file of the folder is used (one event line of 8 bytes, 6 months of 16 days
+// a page: 2 x 2 pages).
+TEST_F(CliPrintTest, TheEventCalendarsPrintEveryMonthAndDay) {
+    const fs::path year = dir_ / "year.pdf";
+    ASSERT_EQ(Print("--screen 210 --calendar year", year).status, 0);
+    std::string all;
+    for (int page = 1; page <= Pages(year); ++page) all += PageText(year, page);
+    for (int month = 1; month <= 12; ++month)
+        EXPECT_NE(all.find(std::to_string(month) + "月"), std::string::npos) << month;
+    for (int day = 1; day <= 31; ++day)
+        EXPECT_TRUE(std::regex_search(all, std::regex("(^|\\D)" + std::to_string(day) + "\\s*[日月火水木金土]")))
+            << day;
+    for (const char* event : {"始業式", "修学旅行", "文化祭", "修了式"}) EXPECT_NE(all.find(event), std::string::npos) << event;
+
+    const fs::path month = dir_ / "month.pdf";
+    ASSERT_EQ(Print("--screen 210 --calendar month", month).status, 0);
+    EXPECT_EQ(Pages(month), 12);
+    EXPECT_NE(PageText(month, 6).find("9 月"), std::string::npos) << "April first: page 6 is September";
+
+    // A4 landscape, 40 lines of 120 columns, one event line of 8 bytes a day, 6 months of 16 days.
+    std::ofstream format(folder_ / "KLMPRNEY.DAT", std::ios::binary);
+    format << "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    for (const char* line : {"siz    0", "ang    1", "yln  210", "xln  297", "lin   40", "col  120", "uma   10", "dma   10",
+                             "lma   10", "rma   10", "evd    1", "lni    8", "mtd    6", "dyd   16", "fno    0", "fsz    0",
+                             "til    4", "ctl  ", "FonN IPAGothic", "FonS  13", "FoN2 IPAGothic", "FoS2  13"})
+        format << line << "\r\n";
+    format.close();
+    const fs::path own = dir_ / "own.pdf";
+    ASSERT_EQ(Print("--screen 210 --calendar year", own).status, 0);
+    EXPECT_EQ(Pages(own), 4);
+    EXPECT_EQ(PageSize(own), "842 x 595") << "A4 landscape";
+}
+
 TEST_F(CliPrintTest, RefusesWhatItCannotPrint) {
     EXPECT_EQ(Print("--screen 999", dir_ / "x.pdf").status, 2);
     EXPECT_EQ(Print("--screen 502 --entity NOSUCH", dir_ / "x.pdf").status, 1);
     EXPECT_EQ(Print("--screen 501 --template NOSUCH", dir_ / "x.pdf").status, 1) << "no template of that name";
+    EXPECT_EQ(Print("--screen 210", dir_ / "x.pdf").status, 2) << "the events screen prints a calendar";
+    EXPECT_EQ(Print("--screen 501 --calendar year", dir_ / "x.pdf").status, 2);
+    EXPECT_EQ(Print("--screen 210 --calendar week", dir_ / "x.pdf").status, 2);
+    EXPECT_EQ(Print("--screen 210 --calendar year --template 001", dir_ / "x.pdf").status, 2);
     EXPECT_FALSE(fs::exists(dir_ / "x.pdf"));
 }
 

@@ -46,6 +46,7 @@
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "models/display/display_views.h"
+#include "models/print/clipboard_picture.h"
 #include "models/print/content_edit.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
@@ -336,6 +337,46 @@ TEST_P(FormatChangeGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FormatChangeGolden, ::testing::ValuesIn(Cases("format_change")), CaseName);
+
+// clipboard_picture/<case>/input: the demo school, its level, a view's screen and the day and
+// period where piece 1 is placed ("demo-jhs 3 501 1 2"): the view's picture for the clipboard
+// (its display layout and format), answered Yes, drawn at a fixed moment on a picture of three
+// pixels a millimetre; every drawing call, one a line.
+class ClipboardPictureGolden : public LoadedViewGolden {
+protected:
+    void SetUp() override { SetClock(&clock_); }
+    void TearDown() override {
+        SetClock(nullptr);
+        LoadedViewGolden::TearDown();
+    }
+    FixedClock clock_{LocalDateTime{2027, 4, 1, 9, 5, 0}};
+};
+
+TEST_P(ClipboardPictureGolden, MatchesItsExpectedFile) {
+    const fs::path caseFolder = kGolden / "clipboard_picture" / GetParam();
+    const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_EQ(input.size(), 5u);
+    ASSERT_NO_FATAL_FAILURE(LoadCaseView(input));
+    ASSERT_EQ(PlacePiece(nullptr, 1, std::stoi(input[3]), std::stoi(input[4]), 0, 0), 0);
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(args_.screen, layout, format);
+    const ClipboardPictureSize size = ClipboardPictureSizeOf(format);
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = size.width;
+    caps.vertRes = caps.physicalHeight = size.height;
+    caps.logPixelsX = caps.logPixelsY = 76;  // three pixels a millimetre
+    RecordingDrawContext picture(caps);
+    ScriptedMessages messages;
+    messages.Answer(IDYES);
+    ASSERT_EQ(DrawClipboardPicture(picture, layout, format, args_.screen, 0), 1);
+    const std::string calls = PageCalls(picture.calls);
+    EXPECT_NE(calls.find("☆"), std::string::npos) << "the picture header";
+    EXPECT_NE(calls.find("27/04/01"), std::string::npos);
+    CheckGolden(caseFolder, calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClipboardPictureGolden, ::testing::ValuesIn(Cases("clipboard_picture")), CaseName);
 
 class ExamPageGolden : public ::testing::TestWithParam<std::string> {
 protected:

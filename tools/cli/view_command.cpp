@@ -15,6 +15,7 @@
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
 #include "models/print/view_print.h"
+#include "shell/screen_table.h"
 
 namespace cli {
 
@@ -50,6 +51,10 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         else if (arg == "--entity") ok = FromTerminal(value, args.entity);
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);
         else if (arg == outputOption) args.output = value;
+        else if (!withFormat && arg == "--calendar") {
+            args.calendar = value;
+            ok = value == "year" || value == "month";
+        }
         else if (withFormat && arg == "--format") {
             args.format = value;
             ok = value == "text" || value == "csv" || value == "xml";
@@ -79,6 +84,19 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         std::fprintf(stderr, "kelmor-cli: --filing-kind goes with --format text\n");
         return false;
     }
+    if (args.screen == SCREEN_EVENTS || !args.calendar.empty()) {
+        if (args.screen != SCREEN_EVENTS || args.calendar.empty()) {
+            std::fprintf(stderr, "kelmor-cli: --calendar year|month goes with --screen %d\n", SCREEN_EVENTS);
+            return false;
+        }
+        if (!args.timetable.empty() || !args.compare.empty() || !args.templateName.empty() || !args.entity.empty() ||
+            args.week != 0) {
+            std::fprintf(stderr, "kelmor-cli: screen %d prints its calendar alone: no timetable, template, entity "
+                                 "or week\n", SCREEN_EVENTS);
+            return false;
+        }
+        return true;
+    }
     if (!FindDisplayScreen(args.screen)) {
         std::fprintf(stderr, "kelmor-cli: %d is no timetable view\n", args.screen);
         return false;
@@ -86,7 +104,7 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
     return true;
 }
 
-bool LoadView(const ViewArguments& args) {
+bool LoadEventsScreen(const ViewArguments& args) {
     const int loaded = LoadCreationFolder(args.folder, args.edition, [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
     });
@@ -97,6 +115,11 @@ bool LoadView(const ViewArguments& args) {
     if (loaded != CREATION_RUN_DONE) return false;
     // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
     ReadIniSettings(args.folder);
+    return true;
+}
+
+bool LoadView(const ViewArguments& args) {
+    if (!LoadEventsScreen(args)) return false;
     PrepareCreationStore();
     if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
         // A timetable read only in part is not printed or exported as if whole.
@@ -129,6 +152,8 @@ bool LoadView(const ViewArguments& args) {
     return true;
 }
 
+bool PrintsEventCalendar(const ViewArguments& args) { return args.screen == SCREEN_EVENTS; }
+
 int ViewCommandHelp(const char* command) {
     std::printf("usage: kelmor-cli %s DIR --screen CODE [options]\n", command);
     std::fputs(kViewCommandsUsage, stdout);
@@ -145,6 +170,10 @@ const char kViewCommandsUsage[] =
     "      prints the view CODE (501-506, 510-518, 551-557, 560) as its 印刷 does, through the\n"
     "      template of its kind whose file name contains NAME (default: the kind's -000), to\n"
     "      the PDF file FILE (nothing is written when the print fails or is stopped by Ctrl-C)\n"
+    "  kelmor-cli print DIR --screen 210 --calendar year|month [--edition 2|3] --pdf FILE\n"
+    "      prints the school's events as 年間行事印刷 (year) or 月別行事印刷 (month, every month)\n"
+    "      of the events screen do, in the formats of DIR (KLMPRNEY.DAT, KLMPRNEM.DAT; the\n"
+    "      defaults without them)\n"
     "  kelmor-cli export DIR --screen CODE [--timetable NAME] [--entity CODE] [--week 0|1|2]\n"
     "                    [--edition 2|3] --format text|csv|xml [--filing-kind comma|space] --out FILE\n"
     "      files the view's timetable as its ファイリング (text; --filing-kind as the filing-kind\n"

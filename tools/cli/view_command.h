@@ -20,6 +20,7 @@ struct ViewArguments {
     std::string output;        // --pdf FILE or --out FILE
     std::string format;        // export: text, csv or xml
     std::string filingKind;    // export --format text: "comma" or "space" ("" space)
+    std::string calendar;      // print --screen 210: "year" or "month", the events screen's calendar
 };
 
 // Parses the arguments after the command name (argv[0] is the first of them). outputOption is
@@ -29,6 +30,12 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
 // Loads the folder (writing off), prepares the store, opens the timetable and marks the entity
 // alone in the view's selections. False after a message on standard error.
 bool LoadView(const ViewArguments& args);
+// The events screen (210) prints its calendars, not a timetable view: print takes it with
+// --calendar and none of the options of a timetable.
+bool PrintsEventCalendar(const ViewArguments& args);
+// Loads the folder (writing off) and the settings of its Kelmor.ini: all that the events screen's
+// calendars need. False after a message on standard error.
+bool LoadEventsScreen(const ViewArguments& args);
 // The usage of print or export on standard output (their --help); the exit status 0.
 int ViewCommandHelp(const char* command);
 

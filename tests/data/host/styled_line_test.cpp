@@ -166,6 +166,15 @@ TEST_F(RedrawRuledLineTest, ErasesTheThreePixelsAndDrawsTheStyleInBlack) {
     }
 }
 
+TEST_F(RedrawRuledLineTest, OnAPageTheRuleIsErasedInWhiteNotTheButtonFace) {
+    g_drawing.g_pageOutput = 1;
+    RedrawRuledLine(dc, nullptr, 10, 2, 10, 30, 1);
+    g_drawing.g_pageOutput = 0;
+    EXPECT_EQ(dc.Pixel(5, 9), RGB(255, 255, 255));
+    EXPECT_EQ(dc.Pixel(5, 10), RGB(255, 255, 255)) << "罫線なし leaves white paper";
+    EXPECT_EQ(dc.Pixel(5, 11), RGB(255, 255, 255));
+}
+
 TEST_F(RedrawRuledLineTest, WorksAcrossAVerticalLineToo) {
     dc.FillSolidRect({9, 0, 12, 20}, kBlue);
     RedrawRuledLine(dc, nullptr, 1, 10, 19, 10, 4);

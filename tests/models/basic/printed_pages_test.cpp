@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <utility>
 
 #include "data/host/clock.h"
 #include "data/master/students.h"
@@ -92,6 +94,67 @@ TEST_F(PrintedPages, EventCalendarsOfTheDemo) {
     CheckGolden("event_calendar/demo-shs-pages", text);
     EXPECT_NE(text.find("page 4 "), std::string::npos);
     EXPECT_EQ(text.find("page 5 "), std::string::npos) << "2 x 2 pages";
+}
+
+// The default yearly format asks for 12 months of 31 days a page, far more than an A4 page holds:
+// the pages hold what fits, and every day of every month of the school year is printed on one of
+// them, every text and rule inside the margins.
+TEST_F(PrintedPages, YearlyCalendarOfTheDefaultFormatHasEveryDayWithinThePage) {
+    const EventPrintFormats formats = LoadEventPrintFormats();
+    const ListPrintJob job = EventPrintJob(formats, kEventPrintYearly, 4);
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = 794;
+    caps.vertRes = caps.physicalHeight = 1123;
+    RecordingDrawContext measure(caps);
+    const int pages = BeginListPrint(job, measure);
+    const YearlyCalendarLayout fit = FitYearlyCalendar(measure, formats);
+    std::set<std::pair<int, int>> printed;  // (month, day)
+    for (int page = 1; page <= pages; ++page) {
+        const EventCalendarPage content = YearlyCalendarPage(fit.format, page);
+        for (int month : content.months)
+            for (int day = content.firstDay; day < content.firstDay + content.dayCount; ++day)
+                if (day <= DaysInSchoolYearMonth(month, g_settings.g_schoolYear)) printed.insert({month, day});
+        RecordingDrawContext dc(caps);
+        PrintListPage(job, dc, page);
+        for (const auto& call : dc.calls) {
+            int right = call.rect.right, bottom = call.rect.bottom;
+            if (call.op == "text") {
+                measure.SelectFont(call.font);
+                right = call.rect.left + measure.GetTextExtent(call.text).cx;
+                bottom = call.rect.top + measure.GetTextMetrics().tmHeight;
+            } else if (call.op != "line") {
+                continue;
+            }
+            EXPECT_GE(std::min(call.rect.left, right), fit.left) << "page " << page << " " << Utf8(call.text);
+            EXPECT_LE(std::max(call.rect.left, right), fit.left + fit.width) << "page " << page << " " << Utf8(call.text);
+            EXPECT_GE(std::min(call.rect.top, bottom), fit.top) << "page " << page << " " << Utf8(call.text);
+            EXPECT_LE(std::max(call.rect.top, bottom), fit.top + fit.height) << "page " << page << " " << Utf8(call.text);
+        }
+    }
+    const int yearDays = DaysInSchoolYearMonth(2, g_settings.g_schoolYear) == 29 ? 366 : 365;
+    EXPECT_EQ(int(printed.size()), yearDays);
+    const std::string text = PagesText(job);
+    CheckGolden("event_calendar/demo-shs-default", text);
+    for (const char* event : {"始業式", "修学旅行", "冬季休業", "修了式"}) EXPECT_NE(text.find(event), std::string::npos) << event;
+}
+
+// A format saved from the defaults (a folder without format files) names the faces and sizes its
+// calendars print in, so that they print the same after it is read back.
+TEST_F(PrintedPages, AFormatWrittenFromTheDefaultsNamesTheFontsItPrintsIn) {
+    const EventPrintFormats before = LoadEventPrintFormats();
+    ASSERT_FALSE(before.yearlyRead);
+    g_settings.g_updateSetting = 1;
+    ASSERT_EQ(SaveEventPrintFormat(before.yearly, true), LAYOUT_FILE_WRITTEN);
+    ASSERT_EQ(SaveEventPrintFormat(before.monthly, false), LAYOUT_FILE_WRITTEN);
+    g_settings.g_updateSetting = -99;
+    const EventPrintFormats after = LoadEventPrintFormats();
+    ASSERT_TRUE(after.yearlyRead && after.monthlyRead);
+    for (const LOGFONTA* font : {&after.yearly.font, &after.yearly.headFont, &after.monthly.font}) {
+        EXPECT_NE(font->lfFaceName[0], '\0');
+        EXPECT_GT(font->lfHeight, 0);
+    }
+    EXPECT_EQ(PagesText(EventPrintJob(after, kEventPrintYearly, 4)), PagesText(EventPrintJob(before, kEventPrintYearly, 4)));
+    EXPECT_EQ(PagesText(EventPrintJob(after, kEventPrintMonthly, 4)), PagesText(EventPrintJob(before, kEventPrintMonthly, 4)));
 }
 
 TEST_F(PrintedPages, SeniorHighListsOfTheDemo) {

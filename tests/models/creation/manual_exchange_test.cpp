@@ -355,6 +355,31 @@ TEST_F(ManualExchangeTest, HistoryKeeps500StepsAndWarnsOnce) {
     EXPECT_NE(boxes.boxes()[0].text.find("500個しか保存できません"), std::string::npos);
 }
 
+// When the full history is met by the lift of the piece an exchange displaces, the warning reads
+// in that step's own words.
+TEST_F(ManualExchangeTest, AnExchangeMeetingTheFullHistoryWarnsInItsOwnWords) {
+    const School school = Build();
+    PlaceAll(school);
+    ScriptedMessages boxes;
+    boxes.AllowUnexpected();
+    ManualExchange exchange(questions);
+    const int mover = school.pieces[0];
+    const auto [day, period] = Where(1, mover);
+    const auto [toDay, toPeriod] = Where(1, school.pieces[1]);
+    ASSERT_TRUE(exchange.DragFromCell(1, day, period, Slot(5)));
+    for (int i = 0; i < 248; ++i) {
+        ASSERT_TRUE(exchange.DoubleClickSlot(5));
+        ASSERT_TRUE(exchange.DoubleClickSlot(5));
+    }
+    ASSERT_TRUE(exchange.DragFromSlot(5, Cell(1, day, period)));
+    ASSERT_EQ(exchange.HistoryCount(), kExchangeHistorySteps);
+    ASSERT_TRUE(boxes.boxes().empty());
+    ASSERT_TRUE(exchange.DragFromCell(1, day, period, Cell(1, toDay, toPeriod)));
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text,
+              "「元に戻す」「やり直し」の情報は、500個しか保存できません。\nこの情報保存すると、古い情報から削除されます。");
+}
+
 TEST_F(ManualExchangeTest, ModeChangeClearsTheHistoryAndWeekChangeTheParkingAreaToo) {
     const School school = Build();
     PlaceAll(school);

@@ -10,6 +10,7 @@
 
 #include "data/files/file_util.h"
 #include "data/state.h"
+#include "data/tables.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -150,6 +151,24 @@ TEST_F(SharedEntry, MissingFilesAndRefusedFolders) {
     EXPECT_NE(SharedFolderRefusal(c, c / kImportFolderName), "");
     EXPECT_NE(SharedFolderRefusal(c, c / kImportBackupFolderName), "");
     EXPECT_EQ(SharedFolderRefusal(c, dir_ / "out_a"), "");
+}
+
+// Each selected category without data is named (only the selected ones: an unticked category is
+// not written), and a school with data in every category names none.
+TEST_F(SharedEntry, EmptyCategoriesOfTheSelectionAreNamed) {
+    auto& d = g_store;
+    SharedSelection all{};
+    all.fill(true);
+    d.g_subjectNameCount = 1;  // the none row alone
+    d.g_subjectAreaCount = d.g_meetingCount = d.g_gradeCount = d.g_classCount = d.g_roomCount = 0;
+    EXPECT_EQ(EmptyExportCategories(all), "科目名称情報\r\n教科情報\r\n会議情報\r\n学年・クラス情報\r\n教室情報\r\n");
+    EXPECT_EQ(EmptyExportCategories(Only(kSharedSchool)), "") << "the school's slots always have data";
+    EXPECT_EQ(EmptyExportCategories(Only(kSharedRooms)), "教室情報\r\n");
+    d.g_classCount = 1;
+    EXPECT_EQ(EmptyExportCategories(Only(kSharedGradesClasses)), "") << "classes without grades are data";
+    d.g_subjectNameCount = 2;
+    d.g_subjectAreaCount = d.g_meetingCount = d.g_roomCount = 1;
+    EXPECT_EQ(EmptyExportCategories(all), "");
 }
 
 TEST_F(SharedEntry, LongLinesAreCopiedWhole) {

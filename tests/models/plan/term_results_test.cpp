@@ -10,6 +10,7 @@
 #include "data/host/clock.h"
 #include "data/periods/school_year.h"
 #include "models/plan/actual_hours.h"
+#include "models/display/display_views.h"
 #include "models/print/report_writer.h"
 #include "tests/models/plan/plan_fixture.h"
 #include "tests/models/print/recording_printer.h"
@@ -90,8 +91,9 @@ TEST_F(TermResults_, ActualAndPlannedHoursOfATeacherAndSubjectByTerm) {
     EXPECT_EQ(longer[0].planned[0], 35 + 9);  // 5 Mondays and 4 Wednesdays of August
 }
 
-// The printed table: the header lines on every page and a line per class, against
-// tests/golden/term_results/expected.
+// The printed table, drawn as the screen draws it: on a page that holds two classes, the names and
+// the table of classes 1-2 on page 1 and of class 3 on page 2; every text and rule of each page
+// against tests/golden/term_results/expected.
 TEST_F(TermResults_, PrintedTableMatchesTheGoldenFile) {
     const std::string t1 = Code('T', 1), l1 = Code('L', 1);
     Record(t1, l1, "1-1", 3, 2);
@@ -99,18 +101,30 @@ TEST_F(TermResults_, PrintedTableMatchesTheGoldenFile) {
     Record(t1, l1, "2-1", 45, 1);
     const std::vector<TermResultRow> rows =
         ComputeTermResults(Read(), t1.c_str(), l1.c_str(), {ClassCode(1), ClassCode(2), ClassCode(3)});
-    EXPECT_EQ(TermResultLine(rows[0]), "1-1           2   -33     4   -31     0   -26     6   -90 ");
-    FixedClock clock{{2026, 4, 1, 9, 0, 0}};
-    SetClock(&clock);
     ListPrintJob job = TermResultsPrintJob(rows, "Tchr1   ", "S1");
-    ASSERT_EQ(job.pageCount(4), 2);  // two lines a class: two classes a page
+    // A page 30 mm and four and a half rows high: two rows of classes below the two header rows.
+    const int rowH = std::abs(SettingsPrintFont(96).lfHeight) + 4;
+    DeviceCaps caps;
+    caps.horzRes = caps.physicalWidth = 794;
+    caps.vertRes = caps.physicalHeight = MulDiv(300, 96, 254) + 4 * rowH + rowH / 2;
+    RecordingDrawContext measure(caps);
+    ASSERT_EQ(BeginListPrint(job, measure), 2);
     std::string text;
     for (int page = 1; page <= 2; ++page) {
-        RecordingDrawContext dc;
-        ASSERT_EQ(job.printPage(dc, page), 1);
-        for (const std::string& t : print_test::PageTexts(dc.calls)) text += t + "\n";
+        RecordingDrawContext dc(caps);
+        ASSERT_EQ(PrintListPage(job, dc, page), 1);
+        text += "page " + std::to_string(page) + "\n";
+        for (const auto& call : dc.calls) {
+            const DrawRect& r = call.rect;
+            if (call.op == "text") text += "text " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + Utf8(call.text) + "\n";
+            if (call.op == "line")
+                text += "line " + std::to_string(r.left) + "," + std::to_string(r.top) + " " + std::to_string(r.right) + "," +
+                        std::to_string(r.bottom) + "\n";
+        }
     }
-    SetClock(nullptr);
+    EXPECT_NE(text.find("1-1"), std::string::npos);
+    EXPECT_LT(text.find("1-1"), text.find("page 2"));
+    EXPECT_GT(text.find(Utf8(std::string(rows[2].className.data(), 3))), text.find("page 2")) << "the third class on page 2";
     const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests/golden/term_results/expected";
     if (std::getenv("KELMOR_UPDATE_GOLDEN")) WriteBytes(golden, text);
     EXPECT_EQ(text, ReadBytes(golden));

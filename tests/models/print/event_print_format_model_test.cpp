@@ -3,7 +3,10 @@
 // 終 了.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "data/state.h"
+#include "models/basic/event_calendar.h"
 #include "models/print/event_print_format_model.h"
 #include "models/print/printer.h"
 #include "tests/models/print/recording_printer.h"
@@ -65,6 +68,24 @@ TEST_F(EventPrintFormatModelTest, PaperMarginsAndLimits) {
     ASSERT_FALSE(model.Enter(EVF_UMA, 265).has_value());
     for (int i = 0; i < 5; ++i) model.Step(EVF_UMA, true);
     EXPECT_EQ(model.Format().uma, 267);
+}
+
+// The default yearly format (12 months of 31 days) is more than an A4 page holds: the dialog
+// opens with months and days within the ranges it shows beside them.
+TEST_F(EventPrintFormatModelTest, TheDefaultFormatOpensWithinItsRanges) {
+    print_test::RecordingPrinter printer;
+    EventPrintFormatRec defaults;
+    SetDefaultEventPrintFormat(defaults, true);
+    defaults.font.lfHeight = 13;
+    defaults.headFont.lfHeight = 16;
+    ASSERT_EQ(defaults.mtd, 12);
+    CEventPrintFormatModel model;
+    ASSERT_TRUE(model.Open(defaults, CEventPrintFormatModel::kYearly));
+    EXPECT_EQ(model.Limits().monthMax, 84 / 25);
+    EXPECT_EQ(model.Format().mtd, model.Limits().monthMax);
+    ASSERT_GT(model.Limits().dayMax, 0);
+    EXPECT_EQ(model.Format().dyd, std::min(31, model.Limits().dayMax));
+    EXPECT_EQ(model.Value(EVF_MTD), 3);
 }
 
 TEST_F(EventPrintFormatModelTest, ArrowsTypedNumbersAndFinish) {

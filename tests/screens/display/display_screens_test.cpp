@@ -232,6 +232,26 @@ TEST_F(DisplayScreensTest, PrintNeedsAPrinterExportAsksItsFormatAndAComparisonIs
     EXPECT_TRUE(messages_.Saw("比較時間割は書き出せません。"));
 }
 
+TEST_F(DisplayScreensTest, AOneClassViewWithoutAChosenClassRefusesToExportAndWithOneAsksItsFormat) {
+    auto* view = dynamic_cast<CEntityTimetableView*>(Open(SCREEN_CLASS_TIMETABLE));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->ShownEntity(), 0);
+    {
+        ScriptedDialogs dialogs;  // no format dialog may open
+        messages_.Answer(IDOK);
+        frame().DispatchCommand(CMD_EXPORT);
+    }
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, "書き出し対象のクラスが選択されていません。");
+    EXPECT_EQ(messages_.boxes()[0].caption, "時間割表示");
+    view->ChooseItem(0);
+    ASSERT_GT(view->ShownEntity(), 0);
+    ScriptedDialogs dialogs;
+    dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kCancelButton);
+    frame().DispatchCommand(CMD_EXPORT);
+    EXPECT_EQ(messages_.boxes().size(), 1u);
+}
+
 // The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.
 void CreateCycleTimetable(const fs::path& folder) {
     SetDemoBasicLine(folder, 20, TT_MODE_CYCLE);

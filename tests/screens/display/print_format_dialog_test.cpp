@@ -62,14 +62,20 @@ TEST_F(PrintFormatDialogTest, AChangedPaperAndFontReachTheTemplateAndTheNextPdfP
     ASSERT_FALSE(name.empty());
     {
         ScriptedDialogs dialogs;
-        dialogs.Answer(CPrintFormatDlg::kDialogId, [](QDialog& d) {
+        QString label;
+        dialogs.Answer(CPrintFormatDlg::kDialogId, [&label](QDialog& d) {
             ASSERT_TRUE(SetDlgItemText(&d, CPrintFormatDlg::kPaperCombo, QStringLiteral(" Ｂ４")));
             ASSERT_TRUE(ClickDlgButton(&d, CPrintFormatDlg::kLandscape));
+            label = GetDlgItemText(&d, CPrintFormatDlg::kFontLabel);
             ASSERT_TRUE(ClickDlgButton(&d, CPrintFormatDlg::kFontButton));
             ClickDlgButton(&d, CPrintFormatDlg::kOk);
         });
-        dialogs.Answer(CPrintFormatDlg::kFontDialogId, [](QDialog& d) {
+        dialogs.Answer(CPrintFormatDlg::kFontDialogId, [&label](QDialog& d) {
             auto& fonts = static_cast<QFontDialog&>(d);
+            // The font dialog opens at the face and size its label reads.
+            EXPECT_EQ(fonts.currentFont().family() + QStringLiteral("  ") + QString::number(fonts.currentFont().pointSize()) +
+                          QStringLiteral("points"),
+                      label);
             QFont font = fonts.currentFont();
             font.setPointSize(14);
             fonts.setCurrentFont(font);

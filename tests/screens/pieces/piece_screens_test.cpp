@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "models/pieces/add_lesson.h"
+#include "screens/pieces/piece_printing.h"
 #include "models/pieces/entity_loads.h"
 #include "platform/dialog_items.h"
 #include "screens/pieces/add_lesson_dialog.h"
@@ -129,6 +130,11 @@ TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoom
     ASSERT_TRUE(frame().DispatchCommand(CMD_DELETE_RECORD));
     EXPECT_LT(g_store.g_pieceCount, pieces);
     EXPECT_EQ(int(detail->ShownLines().size()), lines - 1);
+    EXPECT_EQ(messages_.boxes().back().caption, "クラス別コマ設定（詳細）");
+    // The print question carries the screen's title too.
+    messages_.Answer(IDNO);
+    ASSERT_TRUE(frame().DispatchCommand(CMD_PIECE_PRINT));
+    EXPECT_EQ(messages_.boxes().back().text, "印字してもよろしいですか。");
     EXPECT_EQ(messages_.boxes().back().caption, "クラス別コマ設定（詳細）");
     CloseActive();
     ASSERT_NE(Active<CScr210v>(SCREEN_LESSONS_BY_CLASS), nullptr);

@@ -144,6 +144,22 @@ TEST_F(PrintToolDialogsTest, TheWindowKeepsItsMinimumSize) {
     EXPECT_GE(dialog.height(), CPrintContentEditDlg::kMinimumSize);
 }
 
+TEST_F(PrintToolDialogsTest, APictureWithoutMemoryForItIsRefusedAndTheClipboardKept) {
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    InitDisplayDefaults(501, layout, format);
+    format.siz = 4;  // a free paper far wider than any picture can be
+    format.xln = 200000000;
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    PutPictureOnClipboard(QImage());
+    EXPECT_EQ(CopyTimetablePicture(501, 0, layout, format), 0);
+    ASSERT_EQ(messages.boxes().size(), 1u) << "no question: nothing can be drawn";
+    EXPECT_EQ(messages.boxes()[0].text, "メモリが足りません。");
+    EXPECT_EQ(messages.boxes()[0].caption, "書式設定");
+    EXPECT_TRUE(ClipboardPicture().isNull());
+}
+
 TEST_F(PrintToolDialogsTest, TheClipboardHoldsTheFirstPageAtThreePixelsAMillimetre) {
     DisplayLayoutRec layout;
     PrintFormatRec format;

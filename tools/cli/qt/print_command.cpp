@@ -8,6 +8,9 @@
 
 #include "tools/cli/cli_common.h"
 #include "tools/cli/view_command.h"
+#include "models/basic/event_calendar.h"
+#include "models/basic/event_calendar_pages.h"
+#include "models/print/report_writer.h"
 #include "models/print/view_print.h"
 #include "platform/qt_printer.h"
 
@@ -31,6 +34,26 @@ private:
     int pumps_ = 0;
 };
 
+// The events screen's calendar (--screen 210 --calendar year|month) printed as 印刷 prints it: the
+// formats of the folder, every grade and, in the monthly calendar, every month.
+int PrintEventCalendar(const cli::ViewArguments& args) {
+    if (!cli::LoadEventsScreen(args)) return cli::kExitFailed;
+    const bool yearly = args.calendar == "year";
+    const EventPrintFormats formats = LoadEventPrintFormats();
+    QtPdfPrinterProvider pdf(QString::fromLocal8Bit(args.output.c_str()));
+    ScopedPrinterProvider use(pdf);
+    CliPrintJobHost host;
+    std::signal(SIGINT, OnInterrupt);
+    const int result = RunListPrint(EventPrintJob(formats, yearly ? kEventPrintYearly : kEventPrintMonthly, 4), host);
+    std::signal(SIGINT, SIG_DFL);
+    switch (result) {
+    case 0: std::printf("%s\n", args.output.c_str()); return cli::kExitOk;
+    case 3: std::fprintf(stderr, "kelmor-cli: the print was stopped; no file written\n"); break;
+    default: std::fprintf(stderr, "kelmor-cli: the print failed (%d)\n", result); break;
+    }
+    return cli::kExitFailed;
+}
+
 }  // namespace
 
 int RunPrintCommand(int argc, char** argv) {
@@ -45,6 +68,7 @@ int RunPrintCommand(int argc, char** argv) {
     char name[] = "kelmor-cli";
     char* qtArgv[] = {name, nullptr};
     QGuiApplication app(qtArgc, qtArgv);
+    if (cli::PrintsEventCalendar(args)) return PrintEventCalendar(args);
     if (!cli::LoadView(args)) return cli::kExitFailed;
 
     QtPdfPrinterProvider pdf(QString::fromLocal8Bit(args.output.c_str()));
