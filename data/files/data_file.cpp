@@ -38,17 +38,6 @@ void FillUserPaths(const fs::path& folder, const std::string& baseName, const st
     f.g_tempFilePath = FindUserFile(folder, baseName + ".$$$");
 }
 
-// A hard link (or, where links are not possible, a copy) that keeps the old backup while the
-// renames run, so that a failed rename can put everything back.
-bool KeepCopy(const fs::path& from, const fs::path& to) {
-    std::error_code ec;
-    fs::remove(to, ec);
-    fs::create_hard_link(from, to, ec);
-    if (!ec) return true;
-    ec.clear();
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    return !ec;
-}
 }  // namespace
 
 int ReadDataFileHeader(const char* line) {
@@ -174,7 +163,9 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     // The old backup is kept under a second name until the new file is in place.
     fs::path keptBak = bakPath;
     keptBak += "~";
-    bool hadBak = FileExists(bakPath) && KeepCopy(bakPath, keptBak);
+    const bool hadBak = FileExists(bakPath);
+    // Without its kept copy the old backup could not be put back after a failed rename.
+    if (hadBak && !CopyFileAside(bakPath, keptBak)) return 2;
     bool hadDat = FileExists(datPath);
     auto dropKept = [&] { if (hadBak) RemoveFile(keptBak); };
 

@@ -58,8 +58,8 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 std::string PldFileExtension(int kind);
 
 // Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT. 0 committed;
-// 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed, in which case
-// .DAT and .BAK are as they were before the call.
+// 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed (or the old .BAK
+// could not be kept aside while they run), in which case .DAT and .BAK are as they were before the call.
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
 // Closes (flushing and syncing) a .$$$ file written through out and commits it with
 // ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <system_error>
 #if defined(_WIN32)
@@ -36,6 +38,14 @@ bool TakeFault(int& counter) {
     return false;
 }
 
+namespace {
+// One step that changes the disk: counted, and failed when the test's step counter says so.
+bool StepFails() {
+    ++g_faults.steps;
+    return TakeFault(g_faults.failStep);
+}
+}  // namespace
+
 fs::path ResolveExistingPath(const fs::path& folder, const std::string& name) {
     fs::path exact = folder.empty() ? fs::path(name) : folder / name;
     std::error_code ec;
@@ -58,12 +68,68 @@ bool FileExists(const fs::path& path) {
 }
 
 bool RemoveFile(const fs::path& path) {
+    if (StepFails()) return false;
     std::error_code ec;
     return fs::remove(path, ec);
 }
 
+bool MakeFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(fs::symlink_status(folder, ec))) return true;
+    if (StepFails()) return false;
+    return fs::create_directory(folder, ec) && !ec;
+}
+
+bool CopyFileAside(const fs::path& from, const fs::path& to) {
+    if (StepFails()) return false;
+    std::error_code ec;
+    fs::remove(to, ec);
+    ec.clear();
+    fs::create_hard_link(from, to, ec);
+    if (!ec) return true;
+    ec.clear();
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+bool RemoveFolderTree(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (!fs::exists(status)) return true;
+    if (fs::is_directory(status)) {
+        std::vector<fs::path> entries;
+        for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(it->path());
+        if (ec) return false;
+        for (const fs::path& entry : entries) {
+            std::error_code e;
+            if (fs::is_directory(fs::symlink_status(entry, e)) ? !RemoveFolderTree(entry) : !RemoveFile(entry))
+                return false;
+        }
+    }
+    if (StepFails()) return false;
+    return fs::remove(folder, ec) && !ec;
+}
+
+fs::path MakeTemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return {};
+#if defined(_WIN32)
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path folder = base / (prefix + "-" + std::to_string(tick) + "-" + std::to_string(attempt));
+        if (fs::create_directory(folder, ec) && !ec) return folder;
+    }
+    return {};
+#else
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    if (!::mkdtemp(pattern.data())) return {};
+    return pattern;
+#endif
+}
+
 bool RenameFile(const fs::path& from, const fs::path& to) {
-    if (TakeFault(g_faults.failRename)) return false;
+    if (StepFails() || TakeFault(g_faults.failRename)) return false;
     std::error_code ec;
     fs::rename(from, to, ec);
     return !ec;
@@ -78,7 +144,7 @@ bool TextFileWriter::Open(const fs::path& path) {
     file_ = nullptr;
     failed_ = false;
     path_.clear();
-    if (TakeFault(g_faults.failCreate)) return false;
+    if (StepFails() || TakeFault(g_faults.failCreate)) return false;
 #if defined(_WIN32)
     RemoveFile(path);
     file_ = std::fopen(path.string().c_str(), "wbx");
@@ -130,7 +196,7 @@ bool TextFileWriter::Close() {
 #endif
     if (std::fclose(file_) != 0) ok = false;
     file_ = nullptr;
-    if (TakeFault(g_faults.failClose)) ok = false;
+    if (StepFails() || TakeFault(g_faults.failClose)) ok = false;
     return ok;
 }
 

@@ -16,15 +16,36 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
 bool FileExists(const fs::path& path);
+// Removes one file. False when nothing was removed (a missing file included, or an injected fault).
 bool RemoveFile(const fs::path& path);
+// Creates one folder (its parent must exist). True when it exists as a folder afterwards, made
+// now or there before; false on failure (or an injected fault).
+[[nodiscard]] bool MakeFolder(const fs::path& folder);
+// A second name for a file's bytes (a hard link, or a copy where links are not possible), replacing
+// whatever stood at to; one step below. Not the way to write a file of the data: a copy kept aside
+// while an edit or a save runs, to put back when it fails.
+[[nodiscard]] bool CopyFileAside(const fs::path& from, const fs::path& to);
+// Removes a folder with the files in it (a link is removed, never followed). True when nothing of
+// it is left; a missing folder is true. Each file and the folder itself is one step below.
+[[nodiscard]] bool RemoveFolderTree(const fs::path& folder);
+
+// A new empty folder under the system's temporary folder, its name beginning with prefix; empty
+// when none could be made. Nothing of the data folder is in it: checks that must change no file of
+// the data folder work there.
+fs::path MakeTemporaryFolder(const std::string& prefix);
 
 // Steps of a save that a test can make fail. Counters count down; the step fails when its counter
-// reaches zero. -1 never fails.
+// reaches zero. -1 never fails. In the program every counter stays -1: a step costs one compare.
 struct FileFaults {
     int failCreate = -1;      // creating a temporary file
     int failWriteLine = -1;   // writing a line (counts lines over all writers)
     int failClose = -1;       // closing (flush and sync) a temporary file
     int failRename = -1;      // renaming (counts every rename)
+    // Any step that changes the disk: creating or closing a written file, a rename, the removal of
+    // a file or folder, the creation of a folder. steps counts them all as they are taken, so that
+    // a test knows how many an operation takes and can make each one fail in turn.
+    int failStep = -1;
+    long steps = 0;
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();

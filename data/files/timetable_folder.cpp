@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/written_files.h"
 #include "data/state.h"
 
 LayoutSetState g_layoutSets;
@@ -91,9 +92,9 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     BuildPldFilePaths(targetFolder, targetName, kind);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;
-    RemoveFile(tmp);
+    if (FileExists(tmp)) RemoveFile(tmp);
     TextFileWriter out;
-    if (!out.Open(tmp)) return CopyResult::kSkipped;
+    if (!out.Open(tmp)) return CopyResult::kFailed;
     for (const std::string& line : lines) {
         if (!out.WriteLine(line)) {
             out.Discard();
@@ -185,12 +186,21 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
     if (WritingSwitchedOff()) return 1;
     if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
     auto& sets = g_layoutSets;
+    // The whole set or nothing: a failure puts back every file of the set (and its .BAK) as it was.
+    WrittenFiles written;
+    const std::array<int, 10> unsavedBefore = unsaved;
     for (int kind = 0; kind <= kLayoutKinds; ++kind) {
         const bool fromWork = kind == 0 || unsaved[std::size_t(kind)] == 1;
         if (!fromWork && !IsValidTimetableName(sets.g_pldSetName)) continue;
+        BuildPldFilePaths(targetFolder, newName, kind);
+        written.Before(g_fileBuffers.g_dataFilePath);
         const CopyResult result = fromWork ? CopyLayoutFile(workFolder, kWorkTimetableName, targetFolder, newName, kind)
                                            : CopyLayoutFile(targetFolder, sets.g_pldSetName, targetFolder, newName, kind);
-        if (result == CopyResult::kFailed) return 2;
+        if (result == CopyResult::kFailed) {
+            written.Undo();
+            unsaved = unsavedBefore;
+            return 2;
+        }
         if (result == CopyResult::kCopied && kind > 0) unsaved[std::size_t(kind)] = 0;
     }
     sets.g_pldSetName = newName;

@@ -61,6 +61,6 @@ std::string LayoutSetTimetableText(const fs::path& mainFile);
 // Each file is written through its .$$$ file and replaces the old one with its .BAK.
 // 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
-// 2 a write error (the temporary file is deleted; the kinds copied before stay copied).
+// 2 a write error: every file of the new set and its .BAK as they were, unsaved as it was.
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved);

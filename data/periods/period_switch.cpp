@@ -116,8 +116,11 @@ void ReloadPeriodFiles() {
         // The lessons and special subjects are written without their week-2 changes; a table that
         // was not read whole keeps its file and its flag.
         std::string failed;
+        // Not written is a failure too (a temporary file that could not be made), unless writing is
+        // switched off.
         for (int number : {7, 8})
-            if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed.append("\n").append(DataFileNameOf(number));
+            if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
+                failed.append("\n").append(DataFileNameOf(number));
         if (!failed.empty())
             ShowMessage("次のデータファイルに書き込めませんでした。" + failed, kPeriodLoadCaption,
                         MB_OK | MB_ICONWARNING | MB_TASKMODAL);

@@ -9,6 +9,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/written_files.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -151,6 +152,10 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
         RemoveFile(cells.tmp);
         return 2;
     }
+    // Both files or neither: when the cells cannot take their place, the slot names and their
+    // backup go back to what they were.
+    WrittenFiles committed;
+    committed.Before(names.dat, names.bak);
     if (ReplaceDataFile(names.dat, names.bak, names.tmp) != 0) {
         RemoveFile(names.tmp);
         RemoveFile(cells.tmp);
@@ -158,6 +163,7 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     }
     if (ReplaceDataFile(cells.dat, cells.bak, cells.tmp) != 0) {
         RemoveFile(cells.tmp);
+        committed.Undo();
         return 2;
     }
     g_exam.g_examDirty = 0;

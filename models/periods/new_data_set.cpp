@@ -12,7 +12,7 @@
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
-#include "models/periods/written_files.h"
+#include "data/files/written_files.h"
 
 namespace {
 
@@ -166,11 +166,7 @@ std::string NewDataFolderRefusal(const fs::path& target, const std::string& fold
     return {};
 }
 
-bool CreateNewDataFolder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(folder, error))) return true;
-    return fs::create_directory(folder, error) && !error;
-}
+bool CreateNewDataFolder(const fs::path& folder) { return MakeFolder(folder); }
 
 std::string StandardClassRefusal(const ClassCounts& counts, int naming) {
     const int perGrade = naming == kNamingLetters ? 26 : 99;

@@ -81,17 +81,18 @@ bool EntryExists(const fs::path& path) {
     return fs::exists(fs::symlink_status(path, error));
 }
 
-// A folder beside the period folders for files kept aside during an edit: a name no period folder
-// can have, made fresh.
-fs::path MakeAsideFolder(const std::string& name) {
+// A name beside the period folders for files kept aside during an edit, that no period folder can
+// have and nothing has yet; the folder of that name made fresh.
+fs::path FreeAsideName(const std::string& name) {
     for (int n = 0; n < 100; ++n) {
         fs::path folder = g_settings.g_dataFolder / (name + ".$" + std::to_string(n));
-        std::error_code error;
-        if (EntryExists(folder)) continue;
-        if (fs::create_directory(folder, error) && !error) return folder;
-        return {};
+        if (!EntryExists(folder)) return folder;
     }
     return {};
+}
+fs::path MakeAsideFolder(const std::string& name) {
+    const fs::path folder = FreeAsideName(name);
+    return !folder.empty() && MakeFolder(folder) ? folder : fs::path();
 }
 
 // The files of a folder that an edit may touch, kept aside so that a failed edit puts every one of
@@ -109,9 +110,7 @@ public:
             fs::path existing = ResolveExistingPath(folder, name);
             Entry entry{name, existing, FileExists(existing)};
             if (entry.present) {
-                std::error_code error;
-                fs::copy_file(existing, aside_ / name, fs::copy_options::overwrite_existing, error);
-                if (error) {
+                if (!CopyFileAside(existing, aside_ / name)) {
                     Discard();
                     return false;
                 }
@@ -142,8 +141,7 @@ public:
     }
 
     void Discard() {
-        std::error_code error;
-        if (!aside_.empty()) fs::remove_all(aside_, error);
+        if (!aside_.empty()) static_cast<void>(RemoveFolderTree(aside_));
         aside_.clear();
         entries_.clear();
     }
@@ -382,7 +380,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         const char* failText = "期間ファイルは作成できませんでした。";
         std::error_code error;
         const bool created = !EntryExists(folder);
-        if (created && (!fs::create_directory(folder, error) || error)) {
+        if (created && !MakeFolder(folder)) {
             Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
             return PeriodEditResult::kFailed;
         }
@@ -525,8 +523,8 @@ PeriodEditResult DeletePeriod(int position) {
             return PeriodEditResult::kRefused;
         }
         // The folder leaves the period names in one step; its files are removed after.
-        const fs::path trash = MakeAsideFolder(folder.filename().string());
-        if (trash.empty() || !fs::remove(trash, error) || !RenameFile(folder, trash)) {
+        const fs::path trash = FreeAsideName(folder.filename().string());
+        if (trash.empty() || !RenameFile(folder, trash)) {
             Tell("期間のフォルダーを削除できませんでした。");
             return PeriodEditResult::kFailed;
         }
@@ -537,9 +535,9 @@ PeriodEditResult DeletePeriod(int position) {
                 left += "\n" + entry.path().filename().string();
                 continue;
             }
-            if (!fs::remove(entry.path(), removeError) || removeError) left += "\n" + entry.path().filename().string();
+            if (!RemoveFile(entry.path())) left += "\n" + entry.path().filename().string();
         }
-        if (error || !fs::remove(trash, error) || error)
+        if (error || !RemoveFile(trash))
             Tell("期間のフォルダーの次のファイルを削除できませんでした（" + trash.filename().string() + "）。" + left);
     }
     CurrentPeriodKeeper current;

@@ -12,7 +12,7 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "models/periods/written_files.h"
+#include "data/files/written_files.h"
 
 namespace {
 
@@ -93,19 +93,30 @@ bool MakePeriodFolder(const fs::path& folder, bool& created) {
     created = false;
     if (fs::is_directory(status)) return true;
     if (fs::exists(status)) return false;
-    created = fs::create_directory(folder, error) && !error;
+    created = MakeFolder(folder);
     return created;
 }
 
-bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& dataFolder) {
+// What one period wrote, to take it back when the period list cannot be written.
+struct WrittenPeriod {
+    WrittenFiles files;
+    fs::path folder;
+    bool created = false;
+    void Undo() {
+        files.Undo();
+        if (created) static_cast<void>(RemoveFolderTree(folder));
+    }
+};
+
+bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& dataFolder,
+                    std::vector<WrittenPeriod>* kept = nullptr) {
     const fs::path folder = dataFolder / SplitPeriodFolderName(model.rows[row]);
     bool created = false;
     if (!MakePeriodFolder(folder, created)) return false;
     WrittenFiles written;
     auto fail = [&] {
         written.Undo();
-        std::error_code error;
-        if (created) fs::remove(folder, error);
+        if (created) static_cast<void>(RemoveFolderTree(folder));
         return false;
     };
     for (const char* name : kSplitCopiedFiles) {
@@ -126,7 +137,21 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
         SubjectTableSwap swap(std::move(table));
         saved = SaveSubjectNames(folder, kSubjectNameFileBase);
     }
-    return saved == 0 || fail();
+    if (saved != 0) return fail();
+    if (kept) kept->push_back(WrittenPeriod{std::move(written), folder, created});
+    return true;
+}
+
+bool WriteSplitPeriodsKept(const SplitModel& model, const fs::path& dataFolder, std::vector<int>& written,
+                           std::vector<int>& failed, std::vector<WrittenPeriod>* kept) {
+    written.clear();
+    failed.clear();
+    if (WritingSwitchedOff()) return true;
+    for (std::size_t r = 1; r < model.rows.size(); ++r) {
+        if (WriteOnePeriod(model, r, dataFolder, kept)) written.push_back(int(r));
+        else failed.push_back(int(r));
+    }
+    return failed.empty();
 }
 
 }  // namespace
@@ -276,14 +301,21 @@ std::string SplitPeriodText(const SplitPeriodRow& row) {
 
 bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, std::vector<int>& written,
                        std::vector<int>& failed) {
-    written.clear();
-    failed.clear();
-    if (WritingSwitchedOff()) return true;
-    for (std::size_t r = 1; r < model.rows.size(); ++r) {
-        if (WriteOnePeriod(model, r, dataFolder)) written.push_back(int(r));
-        else failed.push_back(int(r));
-    }
-    return failed.empty();
+    return WriteSplitPeriodsKept(model, dataFolder, written, failed, nullptr);
+}
+
+SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder) {
+    SplitWriteResult result;
+    std::vector<WrittenPeriod> kept;
+    static_cast<void>(WriteSplitPeriodsKept(model, dataFolder, result.written, result.failed, &kept));
+    if (WriteSplitPeriodList(model, dataFolder, result.written)) return result;
+    // Periods without their list would be folders no period names: they go again.
+    for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->Undo();
+    result.listWritten = false;
+    result.failed.insert(result.failed.end(), result.written.begin(), result.written.end());
+    std::sort(result.failed.begin(), result.failed.end());
+    result.written.clear();
+    return result;
 }
 
 bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder, const std::vector<int>& rows) {

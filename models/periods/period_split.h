@@ -82,5 +82,12 @@ std::string SplitPeriodFolderName(const SplitPeriodRow& row);
 // order; nothing when no period is given. False when the file could not be written.
 [[nodiscard]] bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder,
                                         const std::vector<int>& rows);
+struct SplitWriteResult {
+    std::vector<int> written, failed;
+    bool listWritten = true;
+};
+// The periods (WriteSplitPeriods) and then the list of those written (WriteSplitPeriodList). When
+// the list cannot be written, every period this call wrote is taken back and counted as failed.
+[[nodiscard]] SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder);
 // "M/D-M/D" of a period row, for messages.
 std::string SplitPeriodText(const SplitPeriodRow& row);

@@ -5,17 +5,20 @@
 #include <cstdio>
 #include <system_error>
 
+#include "data/files/code_dict_file.h"
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/replace_file.h"
+#include "data/files/written_files.h"
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
 #include "data/store/linking.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
-#include "data/files/replace_file.h"
-#include "models/periods/written_files.h"
 
 namespace {
 
@@ -69,9 +72,10 @@ bool ReadLines(const fs::path& path, std::vector<std::string>& lines) {
 
 fs::path TempOf(const fs::path& path) { return path.parent_path() / (path.filename().string() + ".$$$"); }
 
-bool WriteLines(const fs::path& path, const std::vector<std::string>& lines) {
+bool WriteLines(const fs::path& path, const std::vector<std::string>& lines, WrittenFiles* written = nullptr) {
     std::string bytes;
     for (const std::string& line : lines) bytes += line + "\r\n";
+    if (written) return written->Write(path, bytes);
     return WriteWholeFile(path, TempOf(path), bytes);
 }
 
@@ -86,8 +90,10 @@ std::string ShapeLine(const SharedShape& shape) {
     return line;
 }
 
-// Writes one part of dataFolder's files into folder; a missing source writes nothing.
-bool ExtractPart(const PartSpec& part, const fs::path& dataFolder, const fs::path& folder, const SharedShape& shape) {
+// Writes one part of dataFolder's files into folder; a missing source writes nothing. With written,
+// the file is remembered there, so that a failed export can put it back.
+bool ExtractPart(const PartSpec& part, const fs::path& dataFolder, const fs::path& folder, const SharedShape& shape,
+                 WrittenFiles* written = nullptr) {
     const fs::path source = ResolveExistingPath(dataFolder, part.dataFile);
     if (!FileExists(source)) return true;
     std::vector<std::string> lines, out;
@@ -109,7 +115,7 @@ bool ExtractPart(const PartSpec& part, const fs::path& dataFolder, const fs::pat
             }
         }
     }
-    return WriteLines(ResolveExistingPath(folder, part.partFile), out);
+    return WriteLines(ResolveExistingPath(folder, part.partFile), out, written);
 }
 
 // Appends a part to its data file (its header and, for slot attributes, its shape line left out),
@@ -204,21 +210,255 @@ bool EmptyFolder(const fs::path& folder) {
     return true;
 }
 
-bool MakeFolder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(fs::symlink_status(folder, error))) return true;
-    return fs::create_directory(folder, error) && !error;
-}
-
-// Puts the data folder's files back as import_backup holds them.
-void RestoreFromBackup(const fs::path& dataFolder) {
-    const fs::path backup = dataFolder / kImportBackupFolderName;
+// Puts the data folder's files back as the backup holds them: files the import made go, files that
+// differ are written again. Each step of the put-back is tried even after one failed.
+bool RestoreFromBackup(const fs::path& dataFolder, const fs::path& backup) {
+    bool restored = true;
     std::vector<std::string> kept;
     for (const fs::path& file : FilesOf(backup)) kept.push_back(file.filename().string());
     for (const fs::path& file : FilesOf(dataFolder))
-        if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end()) RemoveFile(file);
-    for (const std::string& name : kept) static_cast<void>(CopyWhole(backup / name, dataFolder / name));
+        if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() && !RemoveFile(file))
+            restored = false;
+    for (const std::string& name : kept) {
+        std::string want, have;
+        if (!ReadWholeFile(backup / name, want)) {
+            restored = false;
+            continue;
+        }
+        if (ReadWholeFile(dataFolder / name, have) && have == want) continue;
+        if (!WriteWholeFile(dataFolder / name, TempOf(dataFolder / name), want)) restored = false;
+    }
+    return restored;
 }
+
+// The file actions and the merge of the selected parts of directory, on folder: the data folder,
+// or a copy of its files apart from it when the parts are checked.
+ImportResult ApplyImport(const fs::path& folder, const fs::path& directory, const SharedSelection& selection,
+                         const SharedShape& shape) {
+    const fs::path importFolder = folder / kImportFolderName;
+    // The parts of an earlier import are not merged again.
+    if (!MakeFolder(importFolder) || !EmptyFolder(importFolder)) return ImportResult::kUpdateFailed;
+    for (int c = 0; c < kSharedCategoryCount; ++c)
+        for (const PartSpec& part : CategoryParts(c))
+            if (!ExtractPart(part, folder, importFolder, shape)) return ImportResult::kUpdateFailed;
+    if (!DeleteDataFiles(folder) ||
+        !FilterDataFile(folder, "KLMCODB0.DAT", [](const std::string& l) { return !l.empty() && l[0] == 'Z'; }) ||
+        !FilterDataFile(folder, "KLMEVTB0.DAT",
+                        [](const std::string& l) { return l.empty() || (l[0] != 'G' && l[0] != 'C'); }) ||
+        !FilterDataFile(folder, "KLMRULB0.DAT", [](const std::string& l) { return l.empty() || l[0] != 'L'; }))
+        return ImportResult::kUpdateFailed;
+
+    for (int c = 0; c < kSharedCategoryCount; ++c) {
+        if (!selection[std::size_t(c)]) continue;
+        for (const PartSpec& part : CategoryParts(c)) {
+            const fs::path from = ResolveExistingPath(directory, part.partFile);
+            if (FileExists(from) && !CopyWhole(from, importFolder / part.partFile)) return ImportResult::kExtractFailed;
+        }
+    }
+    // The data files again from the parts, in the order of the categories.
+    for (int c = 0; c < kSharedCategoryCount; ++c)
+        for (const PartSpec& part : CategoryParts(c)) {
+            const bool done = part.kind == PartKind::kWhole
+                                  ? CopyWhole(ResolveExistingPath(importFolder, part.partFile),
+                                              ResolveExistingPath(folder, part.dataFile))
+                                  : AppendPart(importFolder, part, folder);
+            if (!done) return ImportResult::kExtractFailed;
+        }
+    return ImportResult::kDone;
+}
+
+// Every table of the data store kept as it is while files are loaded for a check or an import, and
+// put back unless Keep() is called: a refused import leaves the tables as they were.
+class TablesKept {
+public:
+    TablesKept()
+        : store_(g_store), grid_(g_grid), gridWork_(g_gridWork), pieces_(g_pieceState), settings_(g_settings),
+          buffers_(g_fileBuffers), flags_(g_flags), loads_(g_tableLoads), tally_(LastLoadTally()) {}
+    ~TablesKept() {
+        if (kept_) return;
+        g_store = std::move(store_);
+        g_grid = std::move(grid_);
+        g_gridWork = std::move(gridWork_);
+        g_pieceState = std::move(pieces_);
+        g_settings = std::move(settings_);
+        g_fileBuffers = std::move(buffers_);
+        g_flags = flags_;
+        g_tableLoads = std::move(loads_);
+        LastLoadTally() = tally_;
+    }
+    TablesKept(const TablesKept&) = delete;
+    TablesKept& operator=(const TablesKept&) = delete;
+    void Keep() { kept_ = true; }
+
+private:
+    StoreState store_;
+    GridState grid_;
+    GridWorkState gridWork_;
+    PieceOrderState pieces_;
+    SettingsState settings_;
+    FileBufferState buffers_;
+    ChangeFlagState flags_;
+    TableLoadState loads_;
+    LoadTally tally_;
+    bool kept_ = false;
+};
+
+// The data files the reload after an import reads, by loader number, and the category whose part
+// becomes each file (-1: a file the import only filters or keeps, or one of several categories).
+struct ReloadedFile {
+    int number;
+    int category;
+};
+std::vector<ReloadedFile> ReloadedFiles() {
+    std::vector<ReloadedFile> files;
+    for (int number = 2; number <= 16; ++number) {
+        int category = -1;
+        if (number == 3) category = kSharedSubjectNames;
+        if (number == 16) category = kSharedSubjectAreas;
+        if (number == 12) category = kSharedMeetings;
+        if (number == 5 || number == 10) category = kSharedGradesClasses;
+        if (number == 6) category = kSharedRooms;
+        files.push_back({number, category});
+    }
+    if (g_settings.g_edition == EDITION_SENIOR_HIGH)
+        for (int number = 17; number <= 20; ++number) files.push_back({number, -1});
+    return files;
+}
+
+// Loads the data files of folder into the tables. The first file whose load did not read it whole:
+// its loader number in failed (0 when every file was read whole or is missing), the loader's result,
+// and its name with why (UTF-8) as the returned line.
+std::string LoadImportedFiles(const fs::path& folder, int& failed, int& result) {
+    auto& s = g_settings;
+    const fs::path keptData = s.g_dataFolder, keptFile = s.g_fileFolder;
+    s.g_dataFolder = s.g_fileFolder = folder;
+    failed = 0;
+    result = kLoadRead;
+    std::string line;
+    for (const ReloadedFile& file : ReloadedFiles()) {
+        const int loaded = LoadDataFile(file.number);
+        if (loaded != kLoadRead && loaded != kLoadMissing && failed == 0) {
+            failed = file.number;
+            result = loaded;
+            line = NotReadWholeLine(LastLoadReport(file.number));
+        }
+    }
+    s.g_dataFolder = keptData;
+    s.g_fileFolder = keptFile;
+    return line;
+}
+
+std::string Refusal(int category, const std::string& reason) {
+    const std::string heading = category >= 0 ? std::string(SharedCategoryText(category)) + "が不正のため"
+                                              : std::string("読込後のデータが読み込めないため");
+    return heading + "、読込みを中止します。\r\n\r\n" + reason;
+}
+std::string EmptyPart(const std::string& file) { return file + " にデータがありません。\r\n"; }
+std::string OtherFile(int category, const std::string& file) {
+    return file + " は" + SharedCategoryText(category) + "のファイルではありません。\r\n";
+}
+std::string NotReadWhole(const std::string& file) { return file + " に読み込めない行があります。\r\n"; }
+
+// What one part shows without the other files: empty, no data-file header, a code or slot part
+// holding lines of another kind, a code part that the code loader does not read whole.
+std::string PartAloneRefusal(int category, const PartSpec& part, const fs::path& partPath, const fs::path& scratch) {
+    std::vector<std::string> lines;
+    if (!ReadLines(partPath, lines)) return Refusal(category, NotReadWhole(part.partFile));
+    const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find_first_not_of(" \t") == std::string::npos;
+    });
+    if (blank) return Refusal(category, EmptyPart(part.partFile));
+    std::string header = lines[0];
+    header.resize(std::size_t(kDataLineWidth), ' ');
+    if (ReadDataFileHeader(header.c_str()) <= 0) return Refusal(category, OtherFile(category, part.partFile));
+    if (part.kind == PartKind::kCode) {
+        for (std::size_t i = 1; i < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i][0] != part.key[0]) return Refusal(category, OtherFile(category, part.partFile));
+        // The code loader reads the part as a dictionary of its own.
+        std::string bytes;
+        if (!ReadWholeFile(partPath, bytes) || !WriteWholeFile(scratch / "KLMCODB0.DAT", TempOf(scratch / "KLMCODB0.DAT"), bytes))
+            return Refusal(category, NotReadWhole(part.partFile));
+        TablesKept tables;
+        const int loaded = LoadCodeDict(scratch, "KLMCODB0");
+        if (loaded == kLoadMissing) return Refusal(category, EmptyPart(part.partFile));
+        if (loaded == kLoadNotDataFile) return Refusal(category, OtherFile(category, part.partFile));
+        if (loaded != kLoadRead) return Refusal(category, NotReadWhole(part.partFile));
+    }
+    if (part.kind == PartKind::kSlot) {
+        const std::string key = part.key;
+        for (std::size_t i = 2; i < lines.size(); ++i)
+            if (!lines[i].empty() && lines[i][0] != ' ' && lines[i].compare(0, key.size(), key) != 0)
+                return Refusal(category, OtherFile(category, part.partFile));
+    }
+    return {};
+}
+
+// The flags and the week shape as the merged data are read: the working timetable and the piece
+// order are to be rebuilt, no table is modified.
+void PrepareReload() {
+    auto& f = g_flags;
+    f.g_timetableUnsaved = 0;
+    f.g_linkState = 2;
+    f.g_dataChangeLevel = 1;
+    f.g_workTimetableValid = 1;
+    auto& s = g_settings;
+    if (s.g_timetableMode == TT_MODE_WEEKLY) {
+        s.g_cycleDaysCopy = s.g_cycleDays;
+    } else {
+        s.g_week1Days = s.g_alternateSaturday == 1 ? 6 : 5;
+        s.g_cycleDays = s.g_cycleDaysCopy = s.g_alternateSaturday == 1 ? 11 : 10;
+    }
+    s.g_slotsPerCycle = s.g_cycleDays * s.g_periodsPerDay;
+    auto& t = g_store;
+    for (int* flag : {&t.g_piecesDirty, &t.g_lessonsDirty, &t.g_classesDirty, &t.g_specialSubjectsDirty,
+                      &t.g_codeDictDirty, &t.g_teachersDirty, &t.g_subjectNamesDirty, &t.g_roomsDirty,
+                      &t.g_gradesDirty, &t.g_subjectAreasDirty, &t.g_dutiesDirty, &t.g_meetingsDirty,
+                      &t.g_rulesDirty, &t.g_eventsDirty, &t.g_coursesDirty, &t.g_studentsDirty,
+                      &t.g_electiveGroupsDirty, &t.g_electiveClassesDirty, &t.g_slotAttributesDirty})
+        *flag = 0;
+}
+
+// Reads the data files of the data folder after an import; the first file not read whole (UTF-8,
+// a line of the message), empty when every file was read whole or is missing.
+std::string LoadAfterImport(const fs::path& dataFolder) {
+    PrepareReload();
+    int failed = 0, result = kLoadRead;
+    const std::string line = LoadImportedFiles(dataFolder, failed, result);
+    return failed == 0 ? std::string() : line + "\r\n";
+}
+
+// What follows the reload of the data files: the plan lists whose files the import deleted (so that
+// no save writes them back), the piece kinds, the fixed names, the unusable Saturday cells.
+void FinishReload(const fs::path& dataFolder) {
+    static_cast<void>(ReadTeachingUnitFile(dataFolder));
+    static_cast<void>(ReadActualHoursFile(dataFolder));
+    RefreshPieceKinds();
+    SyncOtherNames();
+    const auto& s = g_settings;
+    if (s.g_timetableMode == TT_MODE_FIXED)
+        for (int p = 1; p <= s.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
+            const int link = s.g_saturdayLinks[std::size_t(p)];
+            if (link != 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
+        }
+    RefreshSlotTables();
+}
+
+constexpr char kImportCheckFailed[] = "読込ファイルの確認に失敗しました。";
+
+// A folder of its own under the system's temporary folder, removed with what it holds.
+class ScratchFolder {
+public:
+    ScratchFolder() : path_(MakeTemporaryFolder("kelmor-import")) {}
+    ~ScratchFolder() {
+        if (!path_.empty()) static_cast<void>(RemoveFolderTree(path_));
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
 
 bool IsWeekly(const SharedShape& shape) { return shape.mode == TT_MODE_WEEKLY; }
 
@@ -282,10 +522,15 @@ std::string EmptyExportCategories(const SharedSelection& selection) {
 
 bool ExportSharedData(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                       const SharedShape& shape) {
+    // All the files or none: a failure puts back every file the export wrote.
+    WrittenFiles written;
     for (int c = 0; c < kSharedCategoryCount; ++c) {
         if (!selection[std::size_t(c)]) continue;
         for (const PartSpec& part : CategoryParts(c))
-            if ((!part.week2 || !IsWeekly(shape)) && !ExtractPart(part, dataFolder, directory, shape)) return false;
+            if ((!part.week2 || !IsWeekly(shape)) && !ExtractPart(part, dataFolder, directory, shape, &written)) {
+                written.Undo();
+                return false;
+            }
     }
     return true;
 }
@@ -338,109 +583,83 @@ std::string ImportMismatch(const fs::path& dataFolder, const fs::path& directory
     return {};
 }
 
-bool BackUpForImport(const fs::path& dataFolder) {
-    const fs::path backup = dataFolder / kImportBackupFolderName;
-    const fs::path fresh = dataFolder / (std::string(kImportBackupFolderName) + ".$$$");
-    const fs::path old = dataFolder / (std::string(kImportBackupFolderName) + ".old");
-    std::error_code error;
-    if (!MakeFolder(dataFolder / kImportFolderName)) return false;
-    fs::remove_all(fresh, error);
-    if (!MakeFolder(fresh)) return false;
-    for (const fs::path& file : FilesOf(dataFolder))
-        if (!CopyWhole(file, fresh / file.filename())) {
-            fs::remove_all(fresh, error);
-            return false;
-        }
-    fs::remove_all(old, error);
-    const bool hadBackup = fs::exists(fs::symlink_status(backup, error));
-    if (hadBackup && !RenameFile(backup, old)) {
-        fs::remove_all(fresh, error);
-        return false;
-    }
-    if (!RenameFile(fresh, backup)) {
-        if (hadBackup) static_cast<void>(RenameFile(old, backup));
-        fs::remove_all(fresh, error);
-        return false;
-    }
-    fs::remove_all(old, error);
-    return true;
-}
-
-ImportResult ImportSharedData(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
-                              const SharedShape& shape) {
-    const fs::path importFolder = dataFolder / kImportFolderName;
-    auto fail = [&](ImportResult result) {
-        RestoreFromBackup(dataFolder);
-        return result;
-    };
-    // The parts of an earlier import are not merged again.
-    if (!MakeFolder(importFolder) || !EmptyFolder(importFolder)) return fail(ImportResult::kUpdateFailed);
-    for (int c = 0; c < kSharedCategoryCount; ++c)
-        for (const PartSpec& part : CategoryParts(c))
-            if (!ExtractPart(part, dataFolder, importFolder, shape)) return fail(ImportResult::kUpdateFailed);
-    if (!DeleteDataFiles(dataFolder) ||
-        !FilterDataFile(dataFolder, "KLMCODB0.DAT", [](const std::string& l) { return !l.empty() && l[0] == 'Z'; }) ||
-        !FilterDataFile(dataFolder, "KLMEVTB0.DAT",
-                        [](const std::string& l) { return l.empty() || (l[0] != 'G' && l[0] != 'C'); }) ||
-        !FilterDataFile(dataFolder, "KLMRULB0.DAT", [](const std::string& l) { return l.empty() || l[0] != 'L'; }))
-        return fail(ImportResult::kUpdateFailed);
-
+std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
+                               const SharedShape& shape) {
+    ScratchFolder scratch;
+    if (scratch.path().empty()) return kImportCheckFailed;
     for (int c = 0; c < kSharedCategoryCount; ++c) {
         if (!selection[std::size_t(c)]) continue;
         for (const PartSpec& part : CategoryParts(c)) {
-            const fs::path from = ResolveExistingPath(directory, part.partFile);
-            if (FileExists(from) && !CopyWhole(from, importFolder / part.partFile)) return fail(ImportResult::kExtractFailed);
+            const fs::path partPath = ResolveExistingPath(directory, part.partFile);
+            if (!FileExists(partPath)) continue;
+            const std::string refusal = PartAloneRefusal(c, part, partPath, scratch.path());
+            if (!refusal.empty()) return refusal;
         }
     }
-    // The data files again from the parts, in the order of the categories.
-    for (int c = 0; c < kSharedCategoryCount; ++c)
-        for (const PartSpec& part : CategoryParts(c)) {
-            const bool done = part.kind == PartKind::kWhole
-                                  ? CopyWhole(ResolveExistingPath(importFolder, part.partFile),
-                                              ResolveExistingPath(dataFolder, part.dataFile))
-                                  : AppendPart(importFolder, part, dataFolder);
-            if (!done) return fail(ImportResult::kExtractFailed);
-        }
-    return ImportResult::kDone;
+    // The import made on a copy of the data folder's files, and every file it leaves loaded by its
+    // own loader.
+    const fs::path copy = scratch.path() / "data";
+    if (!MakeFolder(copy)) return kImportCheckFailed;
+    for (const fs::path& file : FilesOf(dataFolder))
+        if (!CopyWhole(file, copy / file.filename())) return kImportCheckFailed;
+    if (ApplyImport(copy, directory, selection, shape) != ImportResult::kDone) return kImportCheckFailed;
+    int failed = 0, result = kLoadRead;
+    std::string line;
+    {
+        TablesKept tables;
+        PrepareReload();
+        line = LoadImportedFiles(copy, failed, result);
+    }
+    if (failed == 0) return {};
+    int category = -1;
+    for (const ReloadedFile& file : ReloadedFiles())
+        if (file.number == failed && file.category >= 0 && selection[std::size_t(file.category)]) category = file.category;
+    if (category >= 0 && result == kLoadNotDataFile)
+        return Refusal(category, OtherFile(category, DataFileNameOf(failed)));
+    return Refusal(category, line + "\r\n");
 }
 
-void ReloadAfterImport(const fs::path& dataFolder) {
-    auto& f = g_flags;
-    f.g_timetableUnsaved = 0;
-    f.g_linkState = 2;
-    f.g_dataChangeLevel = 1;
-    f.g_workTimetableValid = 1;
-    auto& s = g_settings;
-    if (s.g_timetableMode == TT_MODE_WEEKLY) {
-        s.g_cycleDaysCopy = s.g_cycleDays;
-    } else {
-        s.g_week1Days = s.g_alternateSaturday == 1 ? 6 : 5;
-        s.g_cycleDays = s.g_cycleDaysCopy = s.g_alternateSaturday == 1 ? 11 : 10;
+ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
+                              const SharedShape& shape) {
+    const fs::path backup = dataFolder / kImportBackupFolderName;
+    const fs::path fresh = dataFolder / (std::string(kImportBackupFolderName) + ".new");
+    const fs::path old = dataFolder / (std::string(kImportBackupFolderName) + ".old");
+    // An import cut short between the two renames below left the last backup under the old name.
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(backup, error)) && fs::is_directory(fs::symlink_status(old, error)) &&
+        !RenameFile(old, backup))
+        return {ImportResult::kBackupFailed, {}};
+    // The new backup: every file of the data folder, in a folder of its own beside the last backup.
+    if (!RemoveFolderTree(fresh) || !RemoveFolderTree(old) || !MakeFolder(fresh)) {
+        static_cast<void>(RemoveFolderTree(fresh));
+        return {ImportResult::kBackupFailed, {}};
     }
-    s.g_slotsPerCycle = s.g_cycleDays * s.g_periodsPerDay;
-    auto& t = g_store;
-    for (int* flag : {&t.g_piecesDirty, &t.g_lessonsDirty, &t.g_classesDirty, &t.g_specialSubjectsDirty,
-                      &t.g_codeDictDirty, &t.g_teachersDirty, &t.g_subjectNamesDirty, &t.g_roomsDirty,
-                      &t.g_gradesDirty, &t.g_subjectAreasDirty, &t.g_dutiesDirty, &t.g_meetingsDirty,
-                      &t.g_rulesDirty, &t.g_eventsDirty, &t.g_coursesDirty, &t.g_studentsDirty,
-                      &t.g_electiveGroupsDirty, &t.g_electiveClassesDirty, &t.g_slotAttributesDirty})
-        *flag = 0;
-    const fs::path keptData = s.g_dataFolder, keptFile = s.g_fileFolder;
-    s.g_dataFolder = s.g_fileFolder = dataFolder;
-    for (int number = 2; number <= 16; ++number) static_cast<void>(LoadDataFile(number));
-    if (s.g_edition == EDITION_SENIOR_HIGH)
-        for (int number = 17; number <= 20; ++number) static_cast<void>(LoadDataFile(number));
-    // The plan lists whose files the import deleted, so that no save writes them back.
-    static_cast<void>(ReadTeachingUnitFile(dataFolder));
-    static_cast<void>(ReadActualHoursFile(dataFolder));
-    s.g_dataFolder = keptData;
-    s.g_fileFolder = keptFile;
-    RefreshPieceKinds();
-    SyncOtherNames();
-    if (s.g_timetableMode == TT_MODE_FIXED)
-        for (int p = 1; p <= s.g_periodsPerDay && p <= g_maxPeriodsPerDay; ++p) {
-            const int link = s.g_saturdayLinks[std::size_t(p)];
-            if (link != 0) SetSchoolSlotState(link / 10, link % 10, CELL_UNUSABLE);
+    for (const fs::path& file : FilesOf(dataFolder))
+        if (!CopyWhole(file, fresh / file.filename())) {
+            static_cast<void>(RemoveFolderTree(fresh));
+            return {ImportResult::kBackupFailed, {}};
         }
-    RefreshSlotTables();
+    auto fail = [&](ImportResult result, std::string problems) -> ImportOutcome {
+        if (RestoreFromBackup(dataFolder, fresh)) static_cast<void>(RemoveFolderTree(fresh));
+        return {result, std::move(problems)};
+    };
+    const ImportResult applied = ApplyImport(dataFolder, directory, selection, shape);
+    if (applied != ImportResult::kDone) return fail(applied, {});
+
+    TablesKept tables;
+    const std::string problems = LoadAfterImport(dataFolder);
+    if (!problems.empty()) return fail(ImportResult::kReloadFailed, problems);
+    // Only now does the new backup take the place of the last one.
+    if (fs::exists(fs::symlink_status(backup, error)) && !RenameFile(backup, old))
+        return fail(ImportResult::kBackupFailed, {});
+    if (!RenameFile(fresh, backup)) {
+        static_cast<void>(RenameFile(old, backup));
+        return fail(ImportResult::kBackupFailed, {});
+    }
+    tables.Keep();
+    FinishReload(dataFolder);
+    // A last backup left here by a failed removal goes at the start of the next import.
+    static_cast<void>(RemoveFolderTree(old));
+    return {ImportResult::kDone, {}};
 }
+

@@ -6,7 +6,8 @@
 // plan data, merges the parts in the folder import and rebuilds the data files from them.
 //
 // Every file here is copied line by line as bytes, whole lines whatever their length, and written
-// through the safe writer. A failed import puts the data folder back from its backup.
+// through the safe writer. Parts are read by their files' own loaders before the data folder
+// changes, and a failed import puts the data folder back from its backup.
 #include <array>
 #include <filesystem>
 #include <string>
@@ -68,19 +69,31 @@ std::string MissingImportFiles(const fs::path& directory, const SharedSelection&
 // layout: the category, "が不正のため、読込みを中止します。" and the reasons; empty when they fit.
 std::string ImportMismatch(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                            const SharedShape& shape);
-// Copies every file of dataFolder into a fresh backup folder that then replaces import_backup (and
-// makes the folder import). False when it could not be made; import_backup is then as it was.
-[[nodiscard]] bool BackUpForImport(const fs::path& dataFolder);
+// Why the parts of the selection in directory cannot be imported: each part read by its file's own
+// loader, as the import would merge it with the data folder's files, in a folder apart from the
+// data folder. A part that is empty, holds another file or is not read whole is refused with its
+// category: the category, "が不正のため、読込みを中止します。" and the file. Empty when every part is
+// read whole. Nothing of the data folder or the tables changes.
+std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
+                               const SharedShape& shape);
 
 enum class ImportResult {
     kDone,
+    kBackupFailed,   // "既存のデータのバックアップに失敗しました。"
     kUpdateFailed,   // "既存情報の削除・更新に失敗しました。"
     kExtractFailed,  // "読込ファイルの抽出に失敗しました。"
+    kReloadFailed,   // a data file was not read whole after the merge
 };
-// Applies the file actions and merges the selected categories of directory, after BackUpForImport.
-// On a failure the data folder is put back from import_backup.
-[[nodiscard]] ImportResult ImportSharedData(const fs::path& dataFolder, const fs::path& directory,
+struct ImportOutcome {
+    ImportResult result = ImportResult::kDone;
+    std::string problems;  // kReloadFailed: the file that was not read whole (UTF-8)
+};
+// The import, after its confirmations: a new backup of every file of the data folder
+// (import_backup.new), the file actions, the merge of the selected categories of directory through
+// the folder import, and the reload of the tables with every load result checked. On any failure
+// the data folder is put back from the new backup and the tables are as they were. Only when the
+// import has completed does the new backup replace import_backup, which until then holds the data
+// folder as it was before the last completed import. The folder import holds the parts of the last
+// run, completed or not.
+[[nodiscard]] ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory,
                                             const SharedSelection& selection, const SharedShape& shape);
-// Reloads the tables from the data folder after an import (week shape, files 2-16 and, at the
-// senior-high level, 17-20, piece kinds, fixed names, the plan lists).
-void ReloadAfterImport(const fs::path& dataFolder);

@@ -164,24 +164,25 @@ void CImportExportDlg::OnImport() {
     const fs::path data = g_settings.g_dataFolder;
     const SharedShape shape = CurrentSharedShape();
     // Nothing changes before the user has seen the last warning and the parts fit.
-    const std::string mismatch = ImportMismatch(data, folder_, selection, shape);
-    if (!mismatch.empty()) {
-        Stop(mismatch);
+    std::string refusal = ImportMismatch(data, folder_, selection, shape);
+    if (refusal.empty()) refusal = ImportPartsRefusal(data, folder_, selection, shape);
+    if (!refusal.empty()) {
+        Stop(refusal);
         return;
     }
     if (ShowMessage("「読込」を行うと、既存の基礎情報を上書きし、既存のコマ情報・時間割を削除します。\r\n"
                     "時間割データのバックアップを行った後、「読込」することをお勧めします。\r\n「読込」を開始しますか？",
                     kCaption, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
-    if (!BackUpForImport(data)) {
-        Stop("既存のデータのバックアップに失敗しました。");
-        return;
-    }
-    switch (ImportSharedData(data, folder_, selection, shape)) {
+    const ImportOutcome outcome = RunSharedImport(data, folder_, selection, shape);
+    switch (outcome.result) {
+    case ImportResult::kBackupFailed: Stop("既存のデータのバックアップに失敗しました。"); return;
     case ImportResult::kUpdateFailed: Stop("既存情報の削除・更新に失敗しました。"); return;
     case ImportResult::kExtractFailed: Stop("読込ファイルの抽出に失敗しました。"); return;
+    case ImportResult::kReloadFailed:
+        Stop("読込後のデータが読み込めないため、読込前のデータに戻しました。\r\n\r\n" + outcome.problems);
+        return;
     case ImportResult::kDone: break;
     }
-    ReloadAfterImport(data);
     ShowMessage("読込が正常に完了しました。", kCaption, MB_OK | MB_ICONINFORMATION);
 }

@@ -428,14 +428,13 @@ void CPeriodSplitDlg::OnExecute() {
         periods += (r > 1 ? "\r\n" : "") + SplitPeriodText(model_.rows[r]);
     CPeriodSplitConfirmDlg confirm(this, periods);
     if (confirm.DoModal() != IDOK) return;
-    std::vector<int> written, failed;
-    static_cast<void>(WriteSplitPeriods(model_, folder_, written, failed));
-    if (!failed.empty()) {
+    const SplitWriteResult result = WriteSplit(model_, folder_);
+    if (!result.failed.empty()) {
         std::string text = "次の期間のフォルダーを作成できませんでした。";
-        for (int r : failed) text += "\n" + SplitPeriodText(model_.rows[std::size_t(r)]);
+        for (int r : result.failed) text += "\n" + SplitPeriodText(model_.rows[std::size_t(r)]);
         ShowMessage(text, kSplitCaption, MB_OK | MB_ICONERROR);
     }
-    if (!WriteSplitPeriodList(model_, folder_, written))
+    if (!result.listWritten)
         ShowMessage("実施期間情報ファイルは 作成できませんでした。", "実施期間情報", MB_OK | MB_ICONINFORMATION);
     done(IDOK);
 }

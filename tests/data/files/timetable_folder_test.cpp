@@ -9,6 +9,7 @@
 
 #include "data/files/file_util.h"
 #include "data/state.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -130,6 +131,32 @@ TEST_F(CopyLayoutSetTest, RefusalsAndWriteErrorsKeepTheSetName) {
     EXPECT_EQ(g_layoutSets.g_pldSetName, "OLD");
     EXPECT_EQ(unsaved[4], 1) << "the kind not yet copied stays unsaved";
     EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.$$$")));
+}
+
+// Each disk step of a save over an existing set fails in turn: every file of the set and its backup
+// stay as they were, and so do the set's name and the unsaved kinds.
+TEST_F(CopyLayoutSetTest, ASaveFailingAtAnyStepLeavesTheSetAsItWas) {
+    StepFaultCase fault;
+    fault.folder = target;
+    fault.setUp = [&] {
+        fs::remove_all(work);
+        fs::remove_all(target);
+        SetUp();
+        WriteBytes(target / "NEW.PLD", "new main before\r\n");
+        WriteBytes(target / "NEW.PL4", "new 4 before\r\n");
+        WriteBytes(target / "NEW.BAK", "a backup before\r\n");
+        unsaved = {};
+        unsaved[4] = unsaved[7] = 1;
+    };
+    fault.operation = [&] { return CopyLayoutSet(work, target, "NEW", unsaved) == 0; };
+    fault.check = [&](int step, bool succeeded) {
+        if (succeeded) return;
+        EXPECT_EQ(g_layoutSets.g_pldSetName, "OLD") << "step " << step;
+        EXPECT_EQ(unsaved[4] + unsaved[7], 2) << "step " << step;
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("layout-set save: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 }  // namespace

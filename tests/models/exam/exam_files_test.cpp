@@ -10,6 +10,7 @@
 #include "models/exam/exam_files.h"
 #include "models/exam/exam_table.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -168,6 +169,31 @@ TEST_F(ExamFilesTest, AFailedSlotFileFailsTheSaveAndWritesNothing) {
     g_settings.g_updateSetting = kUpdateOff;
     EXPECT_EQ(SaveExamTimetable(dir.path(), "exam"), 1);
     EXPECT_EQ(FolderContents(dir.path()), before);
+}
+
+// Each disk step of a save over both files and their backups fails in turn: both files and both
+// backups stay as they were.
+TEST_F(ExamFilesTest, ASaveFailingAtAnyStepLeavesBothFilesAndBackupsAsTheyWere) {
+    StepFaultCase fault;
+    fault.folder = dir.path();
+    fault.setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+        WriteBytes(Skd(), CrLf({kHeader, SlotLine(0, "one")}));
+        WriteBytes(Skn(), CrLf({kHeader, CellLine(0, c1, s1, t1)}));
+        WriteBytes(dir / "exam.BKD", "the slots before");
+        WriteBytes(dir / "exam.BAK", "the cells before");
+        ASSERT_EQ(LoadExamTimetable(dir.path(), "exam"), 0);
+        ASSERT_EQ(RenameExamSlot(0, "two"), 0);
+    };
+    fault.operation = [&] { return SaveExamTimetable(dir.path(), "exam") == 0; };
+    fault.check = [&](int step, bool succeeded) {
+        if (!succeeded) {
+            EXPECT_EQ(g_exam.g_examDirty, 1) << "step " << step;
+        }
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("exam timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 TEST_F(ExamFilesTest, TheOldFiveByteCodesOfTypeFourReadBack) {

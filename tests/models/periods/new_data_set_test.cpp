@@ -10,6 +10,7 @@
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -161,6 +162,28 @@ TEST(NewDataSet, ATemplateDictionaryWithoutClassLinesStillGetsTheClasses) {
               "* KELMOR/2-DATA-FILE-TYPE=G\r\nA999999999,          ,     \r\n"
               "C000000001,\x82\x50\x81\x7c\x82\x50    ,1-1  \r\n"
               "C999999999,   \x81\x96     ,     \r\n");
+}
+
+// Each disk step of the standard data fails in turn, over a folder that already holds a file the set
+// writes (its .BAK too): the folder stays as it was.
+TEST(NewDataSet, WritingFailingAtAnyStepLeavesTheFolderAsItWas) {
+    TempDir data;
+    StepFaultCase fault;
+    fault.folder = data.path();
+    fault.setUp = [&] {
+        ResetAllState();
+        for (const auto& entry : fs::directory_iterator(data.path())) fs::remove_all(entry.path());
+        WriteBytes(data / "KLMROMB0.DAT", "rooms before");
+        WriteBytes(data / "KLMROMB0.BAK", "a backup before");
+        WriteBytes(data / "Kelmor.ini", "[KELMOR]\r\n");
+    };
+    fault.operation = [&] {
+        std::string failure;
+        return WriteStandardData(ShippedStandardData(), data.path(), {2, 1, 3}, kNamingDigits, failure);
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("new data set: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/files/file_util.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -102,6 +103,8 @@ TEST_F(PeriodEditsTest, OverlapRuleAcceptsNestedAndRefusesIdenticalOrPartlyOverl
         bool overlaps;
     } cases[] = {
         {"0501", "0531", false},  // inside
+        {"0501", "0731", false},  // inside, ending on its last day
+        {"0401", "0630", false},  // inside, starting on its first day
         {"0401", "0331", false},  // around it (the whole year is never compared)
         {"0801", "0331", false},  // after it
         {"0401", "0731", true},   // identical
@@ -250,5 +253,61 @@ TEST_F(PeriodEditsTest, AnInjectedFailureLeavesEveryFileAsItWas) {
         if (edit < 3) {
             EXPECT_GE(failures, 3) << "the faults reached edit " << edit;
         }
+    }
+}
+
+// Each disk step of each edit fails in turn (the creation of the period's folder, every copy, every
+// conversion, the files kept aside and their removal): the edit reports it, and every file and
+// folder and the period list are as they were.
+TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
+    int position = 0;
+    struct Edit {
+        const char* name;
+        std::function<PeriodEditResult()> run;
+    };
+    const Edit edits[] = {
+        {"add", [&] { return AddPeriod("0901", "1231", PeriodWeekShape{TT_MODE_FIXED, 1, 5}, position); }},
+        {"change", [&] { return ChangePeriod(1, "0402", "0731", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position); }},
+        {"change of shape only",
+         [&] { return ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position); }},
+        {"whole-year mode", [&] { return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}); }},
+        {"delete", [&] { return DeletePeriod(1); }},
+    };
+    for (const Edit& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        std::vector<std::string> list;
+        StepFaultCase fault;
+        fault.folder = dir_.path();
+        fault.setUp = [&] {
+            for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+            g_periods = PeriodState{};
+            SetUp();
+            Add("0401", "0731");
+            WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
+            list = ListDates();
+        };
+        std::size_t boxes = 0;
+        fault.operation = [&] {
+            boxes = messages_.boxes().size();
+            return edit.run() == PeriodEditResult::kDone;
+        };
+        fault.toldOfLaterWrite = [&] {
+            for (std::size_t b = boxes; b < messages_.boxes().size(); ++b)
+                if (messages_.boxes()[b].text.rfind("次のデータファイルに書き込めませんでした。", 0) == 0) return true;
+            return false;
+        };
+        // A deleted period's folder whose files could not all be removed stays aside (and is named);
+        // a backup that a new period's conversion left and that could not be removed stays.
+        fault.leftover = [](const std::string& name) {
+            return name.find(".$") != std::string::npos || (name.size() > 4 && name.substr(name.size() - 4) == ".BAK");
+        };
+        fault.check = [&](int step, bool succeeded) {
+            if (!succeeded) {
+                EXPECT_EQ(ListDates(), list) << "step " << step;
+            }
+        };
+        const StepFaultRun run = FailEachStep(fault);
+        std::printf("period %s: %d steps, %d reported failures\n", edit.name, run.steps, run.failures);
+        EXPECT_GT(run.failures, 0);
     }
 }

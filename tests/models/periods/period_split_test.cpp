@@ -12,6 +12,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/periods/new_data_set.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -96,6 +97,9 @@ TEST_F(PeriodSplit, PeriodsStayInDateOrderAndOverlapsAreFound) {
     };
     const Case cases[] = {
         {D(10, 1), D(10, 31), -1, true},   // nested in 9/1-12/31
+        {D(10, 1), D(12, 31), -1, true},   // nested, ending on its last day
+        {D(9, 1), D(11, 30), -1, true},    // nested, starting on its first day
+        {D(8, 1), D(12, 31), -1, true},    // around it, ending on its last day
         {D(9, 1), D(12, 31), -1, false},   // identical
         {D(9, 1), D(12, 31), 3, true},     // identical to the row skipped
         {D(11, 1), D(1, 31), -1, false},   // partly overlapping
@@ -156,6 +160,30 @@ TEST_F(PeriodSplit, TheAnnualRowAloneWritesNothing) {
     EXPECT_TRUE(written.empty());
     ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
     EXPECT_FALSE(fs::exists(dir_ / "klmkik00.dat"));
+}
+
+// Each disk step of writing a period and the period list fails in turn: the data folder stays as it
+// was, the period's folder and files included.
+TEST_F(PeriodSplit, WritingAPeriodFailingAtAnyStepLeavesTheFolderAsItWas) {
+    AddPeriod(D(9, 1), D(3, 31), 20);
+    WriteBytes(dir_ / "klmkik00.dat", "01,0401,0331\r\n");
+    const auto fixture = ReadFolderState(dir_.path());
+    StepFaultCase fault;
+    fault.folder = dir_.path();
+    fault.setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        for (const auto& [name, bytes] : fixture)
+            if (bytes == "<folder>") fs::create_directories(dir_ / name);
+            else WriteBytes(dir_ / name, bytes);
+    };
+    fault.operation = [&] {
+        const SplitWriteResult result = WriteSplit(model_, dir_.path());
+        EXPECT_EQ(result.written.size() + result.failed.size(), 1u);
+        return result.failed.empty() && result.listWritten;
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("period split: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 }  // namespace

@@ -9,8 +9,11 @@
 #include <map>
 
 #include "data/files/file_util.h"
+#include "data/files/settings_file.h"
 #include "data/state.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -59,6 +62,22 @@ std::string Lines(const std::string& bytes, char first) {
     return out;
 }
 
+// The tables of a data folder as the program's start-up loads them.
+void LoadSchool(const fs::path& folder) {
+    ResetAllState();
+    ASSERT_EQ(LoadDataFolder(folder, ReadIniEdition(EDITION_SENIOR_HIGH, folder), [](const DataFileReport&) {}), 0);
+}
+
+// The counts of the tables an import replaces or deletes, to see that a refused or failed import
+// leaves the tables as they were.
+std::vector<int> TableCounts() {
+    const auto& t = g_store;
+    return {t.g_roomCount, t.g_classCount, t.g_gradeCount, t.g_meetingCount, t.g_subjectNameCount,
+            t.g_teacherCount, t.g_lessonCount, t.g_pieceCount, t.g_codeDictCount};
+}
+
+bool InImportFolder(const std::string& name) { return name == kImportFolderName || name.rfind("import/", 0) == 0; }
+
 class SharedEntry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +86,7 @@ protected:
         fs::create_directories(dir_ / "out_a");
         fs::create_directories(dir_ / "out_b");
     }
+    void TearDown() override { TestFileFaults().Reset(); }
     TempDir dir_;
 };
 
@@ -81,16 +101,25 @@ TEST_F(SharedEntry, ClassesOfOnePersonAndRoomsOfAnotherMergeIntoAThird) {
     EXPECT_EQ(ExistingExportCategories(dir_ / "out_a", Only(kSharedGradesClasses), false), std::string("学年・クラス情報\r\n"));
 
     const fs::path c = dir_ / "c";
+    LoadSchool(c);
     const auto before = Files(c);
     EXPECT_EQ(MissingImportFiles(dir_ / "out_a", Only(kSharedGradesClasses)), "");
     EXPECT_EQ(ImportMismatch(c, dir_ / "out_a", Only(kSharedGradesClasses), kShape), "");
-    ASSERT_TRUE(BackUpForImport(c));
+    EXPECT_EQ(ImportPartsRefusal(c, dir_ / "out_a", Only(kSharedGradesClasses), kShape), "");
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_a", Only(kSharedGradesClasses), kShape).result, ImportResult::kDone);
     EXPECT_EQ(Files(c / kImportBackupFolderName), before);
-    ASSERT_EQ(ImportSharedData(c, dir_ / "out_a", Only(kSharedGradesClasses), kShape), ImportResult::kDone);
+    EXPECT_EQ(g_store.g_teacherCount, 0) << "the tables were read again from the merged files";
     const auto afterA = Files(c);
-    ASSERT_TRUE(BackUpForImport(c));
+    // An import that fails keeps the backup of the last completed one.
+    CopyFolder(dir_ / "out_b", dir_ / "out_cut");
+    WriteBytes(dir_ / "out_cut" / "KLMROMB0.DAT", ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT").substr(0, 100));
+    EXPECT_EQ(RunSharedImport(c, dir_ / "out_cut", Only(kSharedRooms), kShape).result, ImportResult::kReloadFailed);
+    EXPECT_EQ(Files(c / kImportBackupFolderName), before);
+    EXPECT_EQ(Files(c), afterA);
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", Only(kSharedRooms), kShape).result, ImportResult::kDone);
     EXPECT_EQ(Files(c / kImportBackupFolderName), afterA);
-    ASSERT_EQ(ImportSharedData(c, dir_ / "out_b", Only(kSharedRooms), kShape), ImportResult::kDone);
+    EXPECT_FALSE(fs::exists(c / "import_backup.new"));
+    EXPECT_FALSE(fs::exists(c / "import_backup.old"));
 
     const std::string a = ReadBytes(dir_ / "a" / "KLMCODB0.DAT"), b = ReadBytes(dir_ / "b" / "KLMCODB0.DAT");
     const std::string merged = ReadBytes(c / "KLMCODB0.DAT");
@@ -110,15 +139,132 @@ TEST_F(SharedEntry, ClassesOfOnePersonAndRoomsOfAnotherMergeIntoAThird) {
     EXPECT_NE(ReadBytes(c / "KLMATRB0.DAT").find("B0000     "), std::string::npos);
 }
 
-TEST_F(SharedEntry, AFailedImportPutsTheFolderBack) {
-    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+// Damaged parts of each kind are refused, naming the category, before anything changes: the data
+// folder byte for byte and the tables as they were.
+TEST_F(SharedEntry, DamagedPartsAreRefusedWithTheirCategoryAndNothingChanges) {
+    SharedSelection all{};
+    all.fill(true);
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", all, kShape));
+    const std::string rooms = ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT");
+    std::string random;
+    for (int i = 0; i < 400; ++i) random += char((i * 7919 + 13) % 256);
+    struct Case {
+        const char* name;
+        int category;
+        const char* part;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"rooms cut in a line", kSharedRooms, "KLMROMB0.DAT", rooms.substr(0, 100)},
+        {"rooms of random bytes", kSharedRooms, "KLMROMB0.DAT", random},
+        {"a teachers file for the rooms", kSharedRooms, "KLMROMB0.DAT", ReadBytes(kDemo / "KLMTEAB0.DAT")},
+        {"empty rooms", kSharedRooms, "KLMROMB0.DAT", ""},
+        {"room codes holding class codes", kSharedRooms, "KLMCODB0_R.KLMI", ReadBytes(dir_ / "out_b" / "KLMCODB0_C.KLMI")},
+        {"room codes cut in a line", kSharedRooms, "KLMCODB0_R.KLMI",
+         ReadBytes(dir_ / "out_b" / "KLMCODB0_R.KLMI").substr(0, 40)},
+        {"room slots of the classes", kSharedRooms, "KLMATRB0_R.KLMI", ReadBytes(dir_ / "out_b" / "KLMATRB0_C.KLMI")},
+        {"subject names of random bytes", kSharedSubjectNames, "KLMLCOB0.DAT", random},
+        {"empty subject areas", kSharedSubjectAreas, "KLMSBJB0.DAT", ""},
+        {"meetings holding the rooms", kSharedMeetings, "KLMMEEB0.DAT", rooms},
+        {"classes cut in a line", kSharedGradesClasses, "KLMCLAB0.DAT",
+         ReadBytes(dir_ / "out_b" / "KLMCLAB0.DAT").substr(0, 60)},
+        {"grades of a blank line", kSharedGradesClasses, "KLMGRAB0.DAT", "\r\n"},
+    };
     const fs::path c = dir_ / "c";
+    LoadSchool(c);
     const auto before = Files(c);
-    ASSERT_TRUE(BackUpForImport(c));
-    TestFileFaults().failRename = 20;  // a rename in the middle of the rebuild
-    EXPECT_NE(ImportSharedData(c, dir_ / "out_b", Only(kSharedRooms), kShape), ImportResult::kDone);
-    TestFileFaults().Reset();
+    const std::vector<int> counts = TableCounts();
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TempDir parts;
+        CopyFolder(dir_ / "out_b", parts.path());
+        WriteBytes(parts / k.part, k.bytes);
+        const std::string refusal = ImportPartsRefusal(c, parts.path(), Only(k.category), kShape);
+        EXPECT_EQ(refusal.rfind(std::string(SharedCategoryText(k.category)) + "が不正のため、読込みを中止します。\r\n\r\n", 0),
+                  0u)
+            << refusal;
+        EXPECT_NE(refusal.find(k.part), std::string::npos) << refusal;
+        EXPECT_EQ(Files(c), before);
+        EXPECT_EQ(TableCounts(), counts);
+    }
+    EXPECT_FALSE(fs::exists(c / kImportFolderName));
+    EXPECT_EQ(ImportPartsRefusal(c, dir_ / "out_b", all, kShape), "") << "the undamaged parts are read whole";
+}
+
+// The reload after the merge is checked too: a part that is not read whole puts the folder back
+// from the backup and leaves the tables as they were.
+TEST_F(SharedEntry, AMergedFileNotReadWholeAfterTheImportPutsTheFolderBack) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    const std::string rooms = ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT");
+    WriteBytes(dir_ / "out_b" / "KLMROMB0.DAT", rooms.substr(0, 100));
+    const fs::path c = dir_ / "c";
+    LoadSchool(c);
+    const auto before = Files(c);
+    const std::vector<int> counts = TableCounts();
+    const ImportOutcome outcome = RunSharedImport(c, dir_ / "out_b", Only(kSharedRooms), kShape);
+    EXPECT_EQ(outcome.result, ImportResult::kReloadFailed);
+    EXPECT_EQ(outcome.problems.rfind("KLMROMB0.DAT", 0), 0u) << outcome.problems;
     EXPECT_EQ(Files(c), before);
+    EXPECT_EQ(ReadBytes(c / "KLMROMB0.DAT"), ReadBytes(kDemo / "KLMROMB0.DAT"));
+    EXPECT_EQ(TableCounts(), counts);
+    EXPECT_FALSE(fs::exists(c / kImportBackupFolderName)) << "no import completed, so there is no backup of one";
+    EXPECT_FALSE(fs::exists(c / "import_backup.new"));
+}
+
+// Each disk step of the import fails in turn, the backup of an earlier import in place: the data
+// folder, that backup and the tables stay as they were. The parts in import are the work of the
+// last run and are not compared.
+TEST_F(SharedEntry, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
+    SharedSelection chosen{};
+    chosen[kSharedRooms] = chosen[kSharedGradesClasses] = chosen[kSharedSubjectNames] = true;
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", chosen, kShape));
+    const fs::path c = dir_ / "c";
+    std::vector<int> counts;
+    StepFaultCase fault;
+    fault.folder = c;
+    fault.setUp = [&] {
+        fs::remove_all(c);
+        CopyFolder(kDemo, c);
+        CopyFolder(kDemo, c / kImportBackupFolderName);
+        WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
+        WriteBytes(c / "KLMTIME1.klm", "a timetable");
+        LoadSchool(c);
+        counts = TableCounts();
+    };
+    fault.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
+    fault.ignored = InImportFolder;
+    fault.leftover = [](const std::string& name) { return name.rfind("import_backup.old", 0) == 0; };
+    fault.check = [&](int step, bool succeeded) {
+        if (!succeeded) {
+            EXPECT_EQ(TableCounts(), counts) << "step " << step;
+        } else {
+            EXPECT_EQ(g_store.g_teacherCount, 0) << "step " << step;
+        }
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    // Only the removal of the replaced backup may fail without failing the import.
+    std::printf("import: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
+}
+
+// The same for the export into a folder that holds an earlier export: all the files or none.
+TEST_F(SharedEntry, AnExportFailingAtAnyStepLeavesTheFolderAsItWas) {
+    SharedSelection all{};
+    all.fill(true);
+    const fs::path out = dir_ / "out_a";
+    StepFaultCase fault;
+    fault.folder = out;
+    fault.setUp = [&] {
+        fs::remove_all(out);
+        fs::create_directories(out);
+        WriteBytes(out / "KLMROMB0.DAT", "an earlier export");
+        WriteBytes(out / "KLMROMB0.BAK", "a file of the user's");
+        WriteBytes(out / "KLMCODB0_C.KLMI", "an earlier export");
+    };
+    fault.operation = [&] { return ExportSharedData(dir_ / "a", out, all, kShape); };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("export: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 TEST_F(SharedEntry, AShapeOrLayoutMismatchStopsWithTheReasonsAndChangesNothing) {

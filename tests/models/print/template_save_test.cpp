@@ -8,6 +8,7 @@
 #include "models/print/layout_file.h"
 #include "models/print/template_save.h"
 #include "tests/engine/engine_fixture.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -120,6 +121,28 @@ TEST_F(TemplateSaveTest, NumbersUsedUpAndWritingOffAreTold) {
     EXPECT_FALSE(fs::exists(dir_.path() / "KLMPRN1-001.DAT"));
     CTemplateSaveModel comparison;
     EXPECT_FALSE(comparison.Open(551, false));
+}
+
+// Each disk step of the save fails in turn: the templates in the folder stay as they were.
+TEST_F(TemplateSaveTest, ASaveFailingAtAnyStepLeavesTheTemplatesAsTheyWere) {
+    StepFaultCase fault;
+    fault.folder = dir_.path();
+    fault.setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        SetUp();
+        Write(0, "標準", TEMPLATE_DEFAULT);
+        Write(1, "one");
+    };
+    fault.operation = [&] {
+        ScriptedMessages boxes;
+        boxes.AllowUnexpected(IDOK);
+        CTemplateSaveModel model;
+        std::string name;
+        return model.Open(501, false) && model.Save("new", layout_, format_, name) == TEMPLATE_SAVED;
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("template save: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
 }
 
 }  // namespace

@@ -1,10 +1,23 @@
-#include "models/periods/written_files.h"
+#include "data/files/written_files.h"
 
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 
 namespace {
 fs::path TempOf(const fs::path& path) { return path.parent_path() / (path.stem().string() + ".$$$"); }
+fs::path BakOf(const fs::path& path) { return path.parent_path() / (path.stem().string() + ".BAK"); }
+
+// Puts bytes back at path (or removes what stands there when existed is false), writing only when
+// the file differs.
+void PutBack(const fs::path& path, bool existed, const std::string& bytes) {
+    std::string now;
+    const bool present = ReadWholeFile(path, now);
+    if (!existed) {
+        if (present) RemoveFile(path);
+        return;
+    }
+    if (!present || now != bytes) static_cast<void>(WriteWholeFile(path, TempOf(path), bytes));
+}
 }  // namespace
 
 std::vector<std::string> TextLines(const std::string& bytes) {
@@ -21,9 +34,10 @@ std::vector<std::string> TextLines(const std::string& bytes) {
     return lines;
 }
 
-void WrittenFiles::Before(const fs::path& path) {
-    Kept kept{path, false, {}};
+void WrittenFiles::Before(const fs::path& path, const fs::path& backup) {
+    Kept kept{path, false, {}, backup.empty() ? BakOf(path) : backup, false, {}};
     kept.existed = ReadWholeFile(path, kept.bytes);
+    kept.bakExisted = ReadWholeFile(kept.bak, kept.bakBytes);
     kept_.push_back(std::move(kept));
 }
 
@@ -34,10 +48,9 @@ bool WrittenFiles::Write(const fs::path& path, const std::string& bytes) {
 
 void WrittenFiles::Undo() {
     for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
-        if (it->existed) static_cast<void>(WriteWholeFile(it->path, TempOf(it->path), it->bytes));
-        else RemoveFile(it->path);
-        RemoveFile(it->path.parent_path() / (it->path.stem().string() + ".BAK"));
-        RemoveFile(TempOf(it->path));
+        PutBack(it->path, it->existed, it->bytes);
+        PutBack(it->bak, it->bakExisted, it->bakBytes);
+        if (FileExists(TempOf(it->path))) RemoveFile(TempOf(it->path));
     }
     kept_.clear();
 }

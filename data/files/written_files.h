@@ -1,5 +1,5 @@
 #pragma once
-// What the file steps of the new data set and the period split share: the lines of a text file,
+// What the file steps of operations that write several files share: the lines of a text file,
 // and the files one run writes, put back as they were when the run fails.
 #include <filesystem>
 #include <string>
@@ -14,9 +14,11 @@ class WrittenFiles {
 public:
     // Writes bytes as the whole of path through a temporary file, remembering what stood there.
     [[nodiscard]] bool Write(const fs::path& path, const std::string& bytes);
-    // Remembers what stands at path before another writer writes it.
-    void Before(const fs::path& path);
-    // Every file written put back (removed when it was not there), its .BAK and temporary file too.
+    // Remembers what stands at path, and at its backup (by default the .BAK of its name), before
+    // another writer writes them.
+    void Before(const fs::path& path, const fs::path& backup = {});
+    // Every file written put back (removed when it was not there), its .BAK too; its temporary file
+    // removed.
     void Undo();
 
 private:
@@ -24,6 +26,9 @@ private:
         fs::path path;
         bool existed;
         std::string bytes;
+        fs::path bak;  // the backup that a data file's saver keeps beside it
+        bool bakExisted;
+        std::string bakBytes;
     };
     std::vector<Kept> kept_;
 };

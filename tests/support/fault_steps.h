@@ -1,0 +1,50 @@
+#pragma once
+// Fault injection at every disk step of an operation that changes several files: the Nth step
+// (the creation or closing of a written file, a rename, the removal of a file or folder, the
+// creation of a folder) fails, for N = 0, 1, 2, ... until the operation gets through, and after
+// each failure every file and folder under the compared folder is checked against its state
+// before the run.
+#include <functional>
+#include <map>
+#include <string>
+
+#include "tests/support/test_support.h"
+
+// Every entry under a folder by its relative path: a file with its bytes, a folder or a link with
+// a mark of its own.
+using FolderState = std::map<std::string, std::string>;
+FolderState ReadFolderState(const fs::path& folder);
+
+struct StepFaultCase {
+    // Compared whole after every run.
+    fs::path folder;
+    // Puts the fixture (files and tables) in place before every run.
+    std::function<void()> setUp;
+    // Runs the operation; true when it reports success.
+    std::function<bool()> operation;
+    // Relative paths the comparison leaves out: work folders whose contents the operation
+    // documents as undefined after a failure.
+    std::function<bool(const std::string&)> ignored;
+    // Relative paths that a run which got through may leave behind when only a clean-up step of it
+    // failed (a kept old copy that a later run removes). The copy of a .BAK kept while a data file
+    // is replaced ("name.BAK~", replaced by the next save) is always such a path.
+    std::function<bool(const std::string&)> leftover;
+    // True when a run that got through told the user of a later write it could not make (a table
+    // saved again after the edit, which stays modified and is saved at the next save): the folder
+    // is then not compared with the run without a fault.
+    std::function<bool()> toldOfLaterWrite;
+    // Further checks after every run with a fault (the tables, a message), given the step and
+    // whether the operation reported success.
+    std::function<void(int step, bool succeeded)> check;
+};
+
+struct StepFaultRun {
+    int steps = 0;     // the disk steps of a run without a fault
+    int failures = 0;  // runs in which the operation reported the fault
+};
+
+// A run without a fault first (it must succeed), then one run per step with that step failing. A
+// run that reports failure must leave the folder as it was before it; one that reports success
+// (only a clean-up step failed) must leave it as the run without a fault did. Every failure is
+// reported through the test's expectations, naming the step.
+StepFaultRun FailEachStep(const StepFaultCase& c);
