@@ -16,6 +16,9 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
 bool FileExists(const fs::path& path);
+// True when something that is no regular file (a folder, a device) stands at the path: not a missing
+// file, and nothing a reader can read.
+bool PathHoldsNoFile(const fs::path& path);
 bool RemoveFile(const fs::path& path);
 
 // Steps of a save that a test can make fail. Counters count down; the step fails when its counter
