@@ -33,7 +33,8 @@ int UsableTableCapacity(int capacity, const ZeroedVector<Rec>& table) {
 // Reads a file of heads and continuation rows into rows, from the first record on.
 // isHead(line, formatType) tells a head line; isRow(line) a continuation row; parse(record, line)
 // fills a record of either kind and returns 0, or -1 when the line is damaged. isPassedOver(line,
-// formatType) tells a head that holds no record (the none student), passed over with its rows.
+// formatType) tells a head that holds no record (the none student): it is dropped with its rows,
+// and the load is partial, so that the table is not written back over the file without them.
 //
 // After a head, the continuation rows that follow are its rows, up to its row count; the head's row
 // count is always set to the rows it kept. A line that is neither, a row beyond its head's count or
@@ -67,12 +68,12 @@ template <class Rec, class IsHead, class IsRow, class Parse, class IsPassedOver>
         return LineOutcome::Damaged;
     };
     int result = LoadDataFileWith(folder, baseName, caption, [&](const char* line, int formatType, int length) {
-        if (passingOver && isRow(line)) return LineOutcome::Skipped;
+        if (passingOver && isRow(line)) return LineOutcome::Dropped;
         passingOver = false;
         if (isPassedOver(line, formatType)) {
             closeBlock();
             passingOver = true;
-            return LineOutcome::Skipped;
+            return LineOutcome::Dropped;
         }
         if (isHead(line, formatType)) {
             closeBlock();

@@ -67,7 +67,10 @@ int ParseCourseLine(CourseRec& record, const char* line, int length) {
         SetField(r.code, CONT_MARK_COURSE);
         std::memset(r.name, ' ', sizeof r.name);
         std::memcpy(r.lessonCode, line + f[kLesson].column, CODE_LEN);
+        // The row of its lesson in the lesson table; a lesson that is not there keeps the number the
+        // file holds, so that the file is written back as it was read.
         r.number = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, r.lessonCode);
+        if (r.number < 1) r.number = ParseIntN(line + f[kNumber].column, 3);
         record = r;
         return 0;
     }

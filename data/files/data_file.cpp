@@ -369,7 +369,9 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
     RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);
     std::string text;
     try {
-        if (!FileExists(dat) || !ReadWholeFile(dat, text)) return kLoadMissing;
+        // A folder where the file should be is no missing file: nothing of it can be read.
+        if (!FileExists(dat)) return PathHoldsNoFile(dat) ? kLoadNotDataFile : kLoadMissing;
+        if (!ReadWholeFile(dat, text)) return kLoadNotDataFile;
     } catch (const std::bad_alloc&) {
         ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return kLoadStopped;

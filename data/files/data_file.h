@@ -114,7 +114,8 @@ private:
 // read; its table is not written back over the file until the user edits it.
 inline constexpr int kLoadRead = 0;
 inline constexpr int kLoadMissing = 1;       // missing or empty: nothing to keep
-inline constexpr int kLoadNotDataFile = 2;   // no header, an unknown type, or lines of another layout
+inline constexpr int kLoadNotDataFile = 2;   // no header, an unknown type, lines of another layout, or no
+                                             // readable file (a folder in its place)
 inline constexpr int kLoadReadPartly = 3;    // lines left out as damaged, or records naming unknown codes
 inline constexpr int kLoadStopped = -1;      // the table was full before the end, or no memory
 

@@ -169,7 +169,9 @@ int LoadEvents(const fs::path& folder, const std::string& baseName) {
     RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath);
     try {
         std::string text;
-        if (!FileExists(dat) || !ReadWholeFile(dat, text)) return 1;
+        // A folder where the file should be is no missing file: nothing of it can be read.
+        if (!FileExists(dat)) return PathHoldsNoFile(dat) ? kLoadNotDataFile : kLoadMissing;
+        if (!ReadWholeFile(dat, text)) return kLoadNotDataFile;
         return ReadEventLines(text);
     } catch (const std::bad_alloc&) {
         ShowMessage("メモリ不足です", kEventCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);

@@ -67,6 +67,11 @@ bool FileExists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool PathHoldsNoFile(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(path, ec) && !fs::is_regular_file(path, ec);
+}
+
 bool RemoveFile(const fs::path& path) {
     if (StepFails()) return false;
     std::error_code ec;

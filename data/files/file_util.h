@@ -16,6 +16,9 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
 bool FileExists(const fs::path& path);
+// True when something that is no regular file (a folder, a device) stands at the path: not a missing
+// file, and nothing a reader can read.
+bool PathHoldsNoFile(const fs::path& path);
 // Removes one file. False when nothing was removed (a missing file included, or an injected fault).
 bool RemoveFile(const fs::path& path);
 // Creates one folder (its parent must exist). True when it exists as a folder afterwards, made

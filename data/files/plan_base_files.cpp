@@ -128,7 +128,9 @@ int ReadTermDatesFile(const fs::path& folder) {
     std::memcpy(block, kDefaultTermDates, kTermDatesBytes);
     std::string bytes;
     try {
-        if (!ReadWholeFile(ResolveExistingPath(folder, kTermDatesFileName), bytes)) return 1;
+        const fs::path path = ResolveExistingPath(folder, kTermDatesFileName);
+        // Only a missing file is missing: a folder in its place, or a file that cannot be read, is damage.
+        if (!ReadWholeFile(path, bytes)) return FileExists(path) || PathHoldsNoFile(path) ? 2 : 1;
     } catch (const std::bad_alloc&) {
         return 2;
     }

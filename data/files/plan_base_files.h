@@ -25,7 +25,8 @@ TeachingUnitRec PlaceholderTeachingUnit();
 ActualHoursRec PlaceholderActualHours();
 
 // Reads the six term dates into the term block. A missing file, one shorter than 24 bytes or one
-// whose dates are not four-digit MMDD of real dates gives the defaults. 0 read, 1 missing,
+// whose dates are not four-digit MMDD of real dates (or a folder in its place, or a file that cannot
+// be read) gives the defaults. 0 read, 1 missing,
 // 2 damaged.
 [[nodiscard]] int ReadTermDatesFile(const fs::path& folder);
 // Reads tangen.dat by column into g_periods.g_teachingUnits (replacing the list); empty lines are

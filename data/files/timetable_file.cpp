@@ -174,17 +174,13 @@ bool ClassCodeAgrees(const char* line, int piece) {
 // cannot name a cell of the grid are skipped, so that a damaged file never writes outside it.
 int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     const auto& s = g_settings;
-    if (!HasCellLineShape(line)) return -1;
-    const int piece = FindPieceByCode(line + kPieceColumn);
-    if (piece < 1 || IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) return -1;
-    if (!ClassCodeAgrees(line, piece)) return -1;
-    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
-    const int period = FieldToInt(line + kPeriodColumn, 3);
-    if (day < 1 || day > s.g_cycleDays || period < 1 || period > s.g_periodsPerDay) return -1;
+    TimetableCellLine cell;
+    if (!ReadTimetableCellLine(line, dayOffset, s.g_cycleDays, s.g_periodsPerDay, cell)) return -1;
+    const int piece = cell.piece, day = cell.day, period = cell.period;
     // The later periods of a block, and in the fixed mode the second file's repeat of the first
     // week, find the piece already in place.
     if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
-    if (write(piece, day, period, FieldToInt(line + kStateColumn, 3)) < 0) return -1;
+    if (write(piece, day, period, cell.state) < 0) return -1;
     g_flags.g_dataChangeLevel = 1;
     return 0;
 }
@@ -243,6 +239,22 @@ void ResetSkippedLines() {
 }  // namespace
 
 bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
+
+bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+    if (!HasCellLineShape(line)) return false;
+    const int piece = FindPieceByCode(line + kPieceColumn);
+    if (piece < 1 || IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) return false;
+    if (!ClassCodeAgrees(line, piece)) return false;
+    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
+    const int period = FieldToInt(line + kPeriodColumn, 3);
+    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return false;
+    cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
+    return true;
+}
+
+bool IsBlankTimetableLine(const char* line) { return IsBlankLine(line); }
+
+int TimetableCellLineLength() { return CellLineLength(); }
 
 int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     const auto& s = g_settings;

@@ -85,6 +85,22 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 void ShowUnreadableTimetable(const std::string& name);
 // Tells the user that the timetable name was read only in part, with SkippedTimetableLinesText.
 void ShowPartlyReadTimetable(const std::string& name);
+// What a cell line names: the piece (1-based), the day with the file's offset added, the first
+// period of the block and the state the line holds.
+struct TimetableCellLine {
+    int piece = 0, day = 0, period = 0, state = 0;
+};
+// Reads a cell line (kDataLineWidth readable bytes, blank-padded) as every reader of timetable
+// files reads it, against the pieces and classes in memory: the separators in place, a piece that
+// is there and is no continuation row, the class code shown blank or a class of the piece, and the
+// day (dayOffset added) and period within 1 to cycleDays and 1 to periodsPerDay. False when the
+// line names no cell.
+[[nodiscard]] bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                         TimetableCellLine& cell);
+// A line of blanks only (kDataLineWidth bytes): no cell line, and no damage either.
+bool IsBlankTimetableLine(const char* line);
+// The length of a whole cell line under the format type in force.
+int TimetableCellLineLength();
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
 // the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
 [[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);

@@ -381,12 +381,16 @@ int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node) {
 
 std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems) {
     std::string text = "実施期間情報ファイル（klmkik00.dat）に正しくない行がありました。";
-    for (const auto& problem : problems) {
+    // A damaged file may hold millions of bad lines: the first of them say what is wrong.
+    const std::size_t shown = std::min(problems.size(), kShownPeriodListProblems);
+    for (std::size_t i = 0; i < shown; ++i) {
+        const PeriodListProblem& problem = problems[i];
         text += "\n";
         text += std::to_string(problem.line);
         text += "行目：";
         text += FaultText(problem.fault);
     }
+    if (problems.size() > shown) text += "\nほか " + std::to_string(problems.size() - shown) + "行（全 " + std::to_string(problems.size()) + "行）";
     return text;
 }
 

@@ -125,7 +125,10 @@ std::string PeriodTimetableFileName(const PeriodRec& node);
 // or one whose days, mode or flag is out of range, gives mode 0, alternate Saturday 1, 5 days.
 // 0 read; 1 missing; 2 out of range or too short.
 [[nodiscard]] int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node);
-// The text of the period-list problems for a message box (UTF-8), one line per problem.
+// The problems a message names one by one; the rest are counted.
+inline constexpr std::size_t kShownPeriodListProblems = 20;
+// The text of the period-list problems for a message box (UTF-8): one line for each of the first
+// kShownPeriodListProblems, then how many more there are and the count of them all.
 std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems);
 
 // The start-up's read of the period list of folder (LoadPeriodAndPlanData of

@@ -34,10 +34,7 @@ namespace {
 
 // Columns of a timetable cell line.
 constexpr int kPieceColumn = 5;
-constexpr int kDayColumn = 16;
-constexpr int kPeriodColumn = 20;
 constexpr int kClassColumn = 30;
-constexpr int kLineWindow = 256;
 
 // Data files of a period that say what its pieces teach: code dictionary, lessons, special
 // subjects, pieces.
@@ -109,41 +106,70 @@ Code10 LineClassCode(const char* line) {
     return code;
 }
 
-// The pattern day of a timetable day in the period's week shape; -1 when it has none.
-int PatternDayOf(const PeriodTimetable& period, int day) {
-    int pattern = -1;
-    if (period.mode == TT_MODE_WEEKLY) pattern = day == 7 ? 0 : day;
-    else if (day <= period.week1Days) pattern = day;
-    else pattern = day + (period.alternateSaturday == 1 ? 1 : 2);
-    if (day < 1 || pattern < 0 || pattern >= kPatternDays) return -1;
-    return pattern;
+// The days of a period's timetable grid: the weekly mode's days, or both weeks of a two-week cycle.
+int CycleDaysOf(const PeriodTimetable& period) {
+    return period.mode == TT_MODE_WEEKLY ? period.weeklyDays : period.week1Days + 5;
 }
 
-// Reads the cell lines of one file after its header lines. False when the file cannot be read.
+// The lines of one period that could not be read: how many and the first of them.
+struct UnreadLines {
+    int count = 0;
+    int firstLine = 0;
+    std::string firstFile;
+    void Note(int line, const fs::path& path) {
+        if (count++ == 0) {
+            firstLine = line;
+            firstFile = path.filename().string();
+        }
+    }
+    // As the loaders of timetables say it: "読めない行 3（JIKAN.KLM の 5行目から）".
+    std::string Text() const {
+        return "読めない行 " + std::to_string(count) + "（" + firstFile + " の " + std::to_string(firstLine) + "行目から）";
+    }
+};
+
+// Reads the cell lines of one file after its header lines into the period's cells. False when the
+// file cannot be read; a line that names no cell of the period's timetable is noted in unread
+// (line numbers count from 1, the header included).
 bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
-                   const std::map<std::string, int>& byPieceCode, PeriodTimetable& period) {
+                   const std::map<std::string, int>& byPieceCode, PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
     std::string text;
     if (!ReadWholeFile(path, text)) return false;
+    const bool endsInLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    const int periodsPerDay = g_settings.g_periodsPerDay > 0 ? std::min(g_settings.g_periodsPerDay, kMaxClassPeriods)
+                                                             : kMaxClassPeriods;
     int position = 0;
-    char line[kLineWindow];
-    for (int n = 0; NextBufferLine(line, kLineWindow, text.data(), position, int(text.size())); ++n) {
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    for (int n = 0; NextBufferLine(line, kDataLineWidth, text.data(), position, int(text.size())); ++n) {
         if (n < headerLines) {
             if (n == 0 && headerLines == 1 && ReadDataFileHeader(line) <= 0) return false;
             continue;
         }
+        if (IsBlankTimetableLine(line)) continue;
+        // A last line without its line end, shorter than a cell line, was cut.
+        const bool last = position > int(text.size());
+        const int length = int(std::string_view(line, kDataLineWidth).find_last_not_of(' ')) + 1;
+        TimetableCellLine cell;
+        if ((last && !endsInLineEnd && length < TimetableCellLineLength()) ||
+            !ReadTimetableCellLine(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
+            unread.Note(n + 1, path);
+            continue;
+        }
         auto piece = byPieceCode.find(std::string(line + kPieceColumn, CODE_LEN));
+        // A piece whose lesson is not in the period's tables teaches nothing that is counted.
         if (piece == byPieceCode.end()) continue;
-        const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
-        const int periodOfDay = FieldToInt(line + kPeriodColumn, 3);
-        const int pattern = PatternDayOf(period, day);
-        // A day or period the pattern has no cell for names no lesson of the week.
-        if (pattern < 0 || periodOfDay < 1 || periodOfDay > kMaxClassPeriods) continue;
+        const int pattern = PatternDayOfTimetableDay(cell.day, period.mode, period.alternateSaturday);
+        if (pattern < 0) {
+            unread.Note(n + 1, path);
+            continue;
+        }
         const Code10 classCode = LineClassCode(line);
-        period.cells.push_back({pattern, periodOfDay, classCode, piece->second});
+        period.cells.push_back({pattern, cell.period, classCode, piece->second});
         // The fixed mode keeps a week-A Saturday period that week B gives on a weekday as a link.
         if (savedFixedPair && pattern == 6) {
-            const int link = links[std::size_t(periodOfDay)];
+            const int link = links[std::size_t(cell.period)];
             if (link != 0) {
                 const int linkDay = link / 10, linkPeriod = link % 10;
                 const int linkPattern = linkDay > period.week1Days ? linkDay + 1 : linkDay;
@@ -177,13 +203,21 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
                          PeriodTimetable& period) {
     std::map<std::string, int> byPieceCode;
     CollectTeachings(period, byPieceCode);
+    UnreadLines unread;
+    // A timetable that is not read whole counts nothing: part of it would give counts that look right.
+    const auto readWhole = [&] {
+        if (unread.count == 0) return true;
+        period.problem = unread.Text();
+        period.cells.clear();
+        return false;
+    };
     if (current && !source.currentTimetable.empty()) {
-        if (!ReadCellLines(source.currentTimetable, 2, 0, false, byPieceCode, period)) {
+        if (!ReadCellLines(source.currentTimetable, 2, 0, false, byPieceCode, period, unread)) {
             period.problem = "cannot read " + PathText(source.currentTimetable);
             period.cells.clear();
             return;
         }
-        period.read = true;
+        period.read = readWhole();
         return;
     }
     const std::string name = PeriodTimetableFileName(node);
@@ -196,13 +230,13 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
     for (int file = 0; file < files; ++file) {
         const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, byPieceCode, period)) {
+        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, byPieceCode, period, unread)) {
             period.problem = "cannot read " + PathText(path);
             period.cells.clear();
             return;
         }
     }
-    period.read = true;
+    period.read = readWhole();
 }
 
 }  // namespace
@@ -211,10 +245,13 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
     year = YearTimetables{};
     const auto& starts = g_schoolYearState.g_monthStartDay;
     for (std::size_t i = 0; i < starts.size(); ++i) year.monthFirstDay[i] = starts[i] + 1;
-    year.yearDays = starts[11] + 31;
-    year.aprilFirstWeekday = DayOfWeekInSchoolYear(4, 1);
+    year.yearDays = year.calendar.YearDays();
+    year.aprilFirstWeekday = year.calendar.AprilFirstWeekday();
     const auto& list = g_periods.g_periodList;
     if (list.empty()) return -1;
+    year.dayPeriod.assign(std::size_t(kHourCountDaySlots), -1);
+    for (int d = 1; d <= year.yearDays && d < kHourCountDaySlots; ++d)
+        year.dayPeriod[std::size_t(d)] = PeriodOfSchoolDay(list, d, g_periods.g_curPeriod);
     for (int n = 0; n < int(list.size()); ++n) {
         const PeriodRec& node = list[std::size_t(n)];
         PeriodTimetable period;
@@ -223,7 +260,9 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         period.lastDay = n == 0 ? year.yearDays : SchoolYearDayNumber(node.end);
         period.mode = node.timetableMode;
         period.alternateSaturday = node.alternateSaturday == 1 ? 1 : 0;
-        period.week1Days = period.mode == TT_MODE_WEEKLY ? 5 : (period.alternateSaturday == 1 ? 6 : 5);
+        period.week1Days = period.mode == TT_MODE_WEEKLY ? 5 : WeekADays(period.alternateSaturday);
+        // A week shape not read (0) takes every day of the week.
+        period.weeklyDays = node.daysPerWeek >= 1 && node.daysPerWeek <= 7 ? node.daysPerWeek : 7;
         const bool current = n == g_periods.g_curPeriod;
         if (period.mode == TT_MODE_FIXED)
             period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
@@ -271,25 +310,6 @@ bool Counts(const PieceTeaching& t, LessonRule rule, const char* teacher, const 
     for (std::size_t m = 0; m < t.memberHeadTeachers.size(); ++m)
         if (SameCode(t.memberHeadTeachers[m], teacher) && SameCode(t.memberSubjects[m], subject)) return true;
     return false;
-}
-
-// Week (0 A, 1 B) of every day number; with restart, week A begins again in the week that holds the
-// first of a month on its Sunday to Friday.
-std::vector<int> WeekOfDays(const YearTimetables& year, bool restart) {
-    std::vector<int> week(std::size_t(kHourCountDaySlots), 0);
-    int weekday = year.aprilFirstWeekday, w = 0;
-    for (int d = 1; d < kHourCountDaySlots; ++d) {
-        week[std::size_t(d)] = w;
-        if (weekday == 6) {
-            w = 1 - w;
-            if (restart)
-                for (int ahead = d + 1; ahead <= d + 6; ++ahead)
-                    if (std::find(year.monthFirstDay.begin(), year.monthFirstDay.end(), ahead) != year.monthFirstDay.end())
-                        w = 0;
-        }
-        weekday = (weekday + 1) % 7;
-    }
-    return week;
 }
 
 using Pattern = std::array<std::array<int, kMaxClassPeriods + 1>, kPatternDays>;
@@ -345,26 +365,17 @@ int Compute(const YearTimetables& year, LessonRule rule, const char* teacher, co
         }
     }
 
-    // The period that gives each day: the last of the list that covers it.
-    std::vector<int> owner(std::size_t(kHourCountDaySlots), -1);
-    for (std::size_t p = 0; p < year.periods.size(); ++p)
-        for (int d = std::max(year.periods[p].firstDay, 1); d <= std::min(year.periods[p].lastDay, year.yearDays); ++d)
-            owner[std::size_t(d)] = int(p);
-
-    const std::vector<int> restartWeeks = WeekOfDays(year, true);
-    const std::vector<int> strictWeeks = WeekOfDays(year, false);
     for (std::size_t i = 0; i < classes.size(); ++i) {
         const auto blocked = BlockedSlots(classes[i]);
-        int weekday = year.aprilFirstWeekday;
-        for (int d = 1; d <= year.yearDays; ++d, weekday = (weekday + 1) % 7) {
-            const int p = owner[std::size_t(d)];
-            if (p < 0 || !year.periods[std::size_t(p)].read) continue;
+        for (int d = 1; d <= year.yearDays && d < int(year.dayPeriod.size()); ++d) {
+            const int p = year.dayPeriod[std::size_t(d)];
+            if (p < 0 || p >= int(year.periods.size()) || !year.periods[std::size_t(p)].read) continue;
             const PeriodTimetable& period = year.periods[std::size_t(p)];
-            int pattern = weekday;
-            if (period.mode != TT_MODE_WEEKLY) {
-                const bool restart = rule != LessonRule::kAnyTeacher || period.alternateSaturday == 1;
-                pattern += 7 * (restart ? restartWeeks : strictWeeks)[std::size_t(d)];
-            }
+            // The teacher count of the hour-count screen restarts week A at a month's start only in a
+            // period with alternate Saturdays.
+            const bool restart = rule != LessonRule::kAnyTeacher || period.alternateSaturday == 1;
+            const int pattern = year.calendar.PatternDay(d, period.mode, restart);
+            if (pattern < 0) continue;
             int sum = 0;
             for (int q = 1; q <= kMaxClassPeriods; ++q)
                 if (!blocked[std::size_t(d)][std::size_t(q)]) sum += patterns[std::size_t(p)][i][std::size_t(pattern)][std::size_t(q)];

@@ -25,12 +25,17 @@
 // first of a month falls on its Sunday to Friday (the restart; for the teacher rule of the
 // hour-count screen only in a period with alternate Saturdays).
 //
+// The weeks and the period of each date are those of the school-year calendar
+// (data/periods/school_calendar.h), which the supervisor search by date reads too.
+//
 // Each period uses its own week shape (mode, alternate Saturdays, days of week 1). A later period of
 // the list replaces an earlier one on the days they share; days that no read period covers count 0.
 // A period other than the whole year and the current one that names no timetable is not read: its
 // days keep what the periods before it give (the whole year's timetable). A period whose timetable
-// cannot be read (a file missing, .KL2 included) counts 0 on its days and is listed in
-// YearTimetables::unread.
+// is not read whole (a file missing, .KL2 included, or a line that names no cell of the period's
+// timetable: an unknown piece, a class that is not the piece's, a day or period outside the week
+// shape, bytes that are no cell line, a last line cut short) counts 0 on its days and is listed in
+// YearTimetables::unread with the first line that could not be read.
 //
 // The core only: no window, no message box. Nothing here writes a file.
 #include <array>
@@ -38,6 +43,7 @@
 #include <string>
 #include <vector>
 
+#include "data/periods/school_calendar.h"
 #include "data/records.h"
 
 namespace fs = std::filesystem;
@@ -54,7 +60,6 @@ enum HourCountCallerMode {
 inline constexpr int HOURS_NO_INPUT = 20000;
 // Day slots: day numbers 1 to 366 (slot 0 unused).
 inline constexpr int kHourCountDaySlots = 367;
-inline constexpr int kPatternDays = 14;
 inline constexpr int kMaxClassPeriods = 9;
 
 using Code10 = std::array<char, CODE_LEN>;
@@ -86,6 +91,7 @@ struct PeriodTimetable {
     int mode = 0;                        // timetable mode of the period
     int alternateSaturday = 0;           // 1: 6 + 5 days
     int week1Days = 5;                   // days of week A in the two-week modes
+    int weeklyDays = 5;                  // days of the weekly mode (7: Sunday too)
     // Fixed two-week mode: per Saturday period 1 to 9, the week-B cell it is linked to (day x 10 +
     // period, 0 for none), from the period's own basic settings.
     std::array<int, kMaxClassPeriods + 1> saturdayLinks{};
@@ -109,6 +115,9 @@ struct YearTimetables {
     int yearDays = 365;                    // 366 in a leap school year
     int aprilFirstWeekday = 0;
     std::array<int, 12> monthFirstDay{};   // day number of the first of each month, April first
+    SchoolYearCalendar calendar;
+    // The position of the period that gives each day number ([0] unused; -1 none).
+    std::vector<int> dayPeriod;
     // Periods whose timetable could not be read: position and why (UTF-8).
     std::vector<std::pair<int, std::string>> unread;
 };

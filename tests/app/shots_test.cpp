@@ -58,4 +58,29 @@ TEST(Shots, DemoDataIsFoundOutsideTheSourceTree) {
         EXPECT_GT(ReadBytes(dir / "out" / (std::string(name) + ".png")).size(), 1000u) << name;
 }
 
+// The command line is read before anything is written: --help is the usage, an unknown option or
+// a name that is no control is refused, and none of them makes a folder.
+TEST(Shots, OptionsAreReadAndNothingIsWrittenForABadCommandLine) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", 0, "usage: kelmor-shots"},
+        {"-h", 0, "usage: kelmor-shots"},
+        {"--bogus out", 2, "unknown option --bogus"},
+        {"out -x", 2, "unknown option -x"},
+        {"out no-such-control", 2, "no control named no-such-control"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TempDir dir;
+        const ProgramRun run = RunProgram("cd " + Quoted(dir.path()) + " && " + Quoted(KELMOR_SHOTS_PATH) + " " +
+                                          c.arguments + " 2>&1");
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << "something was written";
+    }
+}
+
 }  // namespace

@@ -1,15 +1,27 @@
 // kelmor-cli free-teachers on the demo junior high: for every school day of a week and every
 // period, the list equals the teachers whose row of the all-teachers view (exported as CSV) is
-// blank in that period, in the order of each of the four sort keys.
+// blank in that period, in the order of each of the four sort keys; in a school of three periods,
+// two of them two-week periods, a date is listed from its own period's timetable, on the day of
+// week A or B that the calendar gives it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "data/periods/period_switch.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "data/tables.h"
+#include "engine/creation_run.h"
+#include "models/exam/free_teachers.h"
+#include "models/periods/period_edits.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
 
@@ -188,6 +200,122 @@ TEST(FreeTeachersCliTest, ListsEqualTheBlankCellsOfTheTeacherViewInEveryKeyOrder
     EXPECT_EQ(RunCli("free-teachers " + Quoted(folder) + " --date 0613 --period 1").status, 1);
     EXPECT_EQ(RunCli("free-teachers " + Quoted(folder) + " --date 0231 --period 1").status, 2);
     EXPECT_EQ(RunCli("free-teachers " + Quoted(folder) + " --date 0608 --period 1 --sort name").status, 2);
+}
+
+// The whole year weekly (YEAR in the data folder), June and July a 5 + 5 two-week period (TERM2),
+// October and November a 6 + 5 two-week period (TERM3), each period's folder made by the period
+// list's edit. The two-week timetables hold the year's lessons in week A and none in week B, so
+// that a day of week B lists every teacher who has no meeting.
+void MakeThreePeriodSchool(const fs::path& folder) {
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --save YEAR").status, 0);
+    ResetAllState();
+    ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, g_settings.g_cycleDays)};
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "YEAR", 4);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    int position = 0;
+    ASSERT_EQ(AddPeriod("0601", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position), PeriodEditResult::kDone);
+    std::memcpy(g_periods.g_periodList[std::size_t(position)].timetableFile, "TERM2", 5);
+    ASSERT_EQ(AddPeriod("1001", "1130", PeriodWeekShape{TT_MODE_CYCLE, 1, 5}, position), PeriodEditResult::kDone);
+    std::memcpy(g_periods.g_periodList[std::size_t(position)].timetableFile, "TERM3", 5);
+    ASSERT_TRUE(WritePeriodListFile(folder / kPeriodListFileName));
+    ResetAllState();
+    const std::string year = ReadBytes(folder / "YEAR.KLM");
+    const std::string header = year.substr(0, year.find('\n') + 1);
+    for (const auto& [period, name] : {std::pair{"06010731", "TERM2"}, std::pair{"10011130", "TERM3"}}) {
+        WriteBytes(folder / period / (std::string(name) + ".KLM"), year);
+        WriteBytes(folder / period / (std::string(name) + ".KL2"), header);
+    }
+}
+
+// The day of the timetable a date of the school year 2026 is, counted on the calendar: weeks A and
+// B alternate from the week of 1 April, and the week that holds the first of a month on its Sunday
+// to Friday is week A again. weekADays 0 for the weekly timetable of five days.
+int HandTimetableDay(unsigned month, unsigned day, int weekADays) {
+    using namespace std::chrono;
+    const sys_days april1 = sys_days(year{2026} / April / 1);
+    const sys_days date = sys_days(year{month >= 4 ? 2026 : 2027} / month / day);
+    int week = 0;
+    for (sys_days d = april1; d < date; d += days{1}) {
+        if (weekday{d} != Saturday) continue;
+        week = 1 - week;
+        for (int ahead = 1; ahead <= 6; ++ahead)
+            if (year_month_day{d + days{ahead}}.day() == std::chrono::day{1}) week = 0;
+    }
+    const int wd = int(weekday{date}.c_encoding());  // 0 Sunday
+    if (weekADays == 0) return wd >= 1 && wd <= 5 ? wd : 0;
+    if (week == 0) return wd >= 1 && wd <= weekADays ? wd : 0;
+    return wd >= 1 && wd <= 5 ? weekADays + wd : 0;
+}
+
+// The free teachers of a day and period of a timetable, from the model: the year loaded, the
+// period at position switched to (its folder's files), its timetable opened from its folder.
+std::vector<std::string> ModelFreeTeachers(const fs::path& folder, int position, const std::string& timetable, int day,
+                                           int period) {
+    ResetAllState();
+    EXPECT_EQ(LoadCreationFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    std::vector<PeriodListProblem> problems;
+    EXPECT_EQ(ReadPeriodListFile(folder / kPeriodListFileName, g_periods.g_periodList, problems), 0);
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    fs::path own = folder;
+    if (position > 0) {
+        own = GetPeriodFolder(position);
+        EXPECT_EQ(ReadPeriodWeekShape(own, g_periods.g_periodList[std::size_t(position)]), 0);
+        EXPECT_EQ(SwitchPeriod(position, 0), 1);
+    }
+    PrepareCreationStore();
+    EXPECT_EQ(OpenStartTimetable(own, timetable), CREATION_RUN_DONE);
+    std::vector<std::string> codes;
+    for (int t : BuildFreeTeacherList(day, period, FREE_SORT_TEACHER))
+        codes.push_back(Trim(std::string(g_store.g_teachers[std::size_t(t)].code, 10)));
+    ResetAllState();
+    return codes;
+}
+
+TEST(FreeTeachersCliTest, EveryPeriodOfAThreePeriodSchoolListsADateFromItsOwnTimetable) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeThreePeriodSchool(folder);
+    if (HasFatalFailure()) return;
+    struct Case {
+        const char* mmdd;
+        int position;  // in the period list
+        const char* timetable;
+        int weekADays;
+    } cases[] = {
+        {"0415", 0, "YEAR", 0},  {"0529", 0, "YEAR", 0},  {"0916", 0, "YEAR", 0},  {"0601", 1, "TERM2", 5},
+        {"0608", 1, "TERM2", 5}, {"0612", 1, "TERM2", 5}, {"0613", 1, "TERM2", 5}, {"0629", 1, "TERM2", 5},
+        {"0706", 1, "TERM2", 5}, {"0731", 1, "TERM2", 5}, {"0801", 0, "YEAR", 0},  {"1001", 2, "TERM3", 6},
+        {"1003", 2, "TERM3", 6}, {"1005", 2, "TERM3", 6}, {"1010", 2, "TERM3", 6}, {"1012", 2, "TERM3", 6},
+        {"1102", 2, "TERM3", 6}, {"1107", 2, "TERM3", 6}, {"1130", 2, "TERM3", 6}, {"1201", 0, "YEAR", 0},
+    };
+    int listed = 0, refused = 0, weekB = 0;
+    for (const Case& c : cases) {
+        const unsigned month = unsigned(std::stoi(std::string(c.mmdd, 2))), day = unsigned(std::stoi(c.mmdd + 2));
+        const int timetableDay = HandTimetableDay(month, day, c.weekADays);
+        for (int period : {1, 4}) {
+            SCOPED_TRACE(std::string(c.mmdd) + " period " + std::to_string(period));
+            const ProgramRun run =
+                RunCli("free-teachers " + Quoted(folder) + " --date " + c.mmdd + " --period " + std::to_string(period));
+            if (timetableDay == 0) {
+                EXPECT_EQ(run.status, 1) << run.output;
+                ++refused;
+                continue;
+            }
+            ASSERT_EQ(run.status, 0) << run.output;
+            std::vector<std::string> codes;
+            for (const Listed& r : ParseList(run.output)) codes.push_back(r.code);
+            EXPECT_EQ(codes, ModelFreeTeachers(folder, c.position, c.timetable, timetableDay, period));
+            ++listed;
+            if (c.weekADays > 0 && timetableDay > c.weekADays) ++weekB;
+        }
+    }
+    EXPECT_GT(listed, 20);
+    EXPECT_GT(refused, 0) << "Saturdays without school";
+    EXPECT_GT(weekB, 0) << "days of week B";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -156,12 +157,101 @@ TEST(HoursCommand, UnreadPeriodIsNamedAndFailsAndUsageIsChecked) {
     TempDir dir;
     const fs::path folder = CopyDemo(dir);
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331,NOSUCH\r\n");
-    const ProgramRun run = RunCli("hours " + Quoted(folder) + " --teacher T000000001 --subject L000001001");
+    const ProgramRun run = RunCli("hours " + Quoted(folder) + " --teacher T000000001");
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.output.find("teacher\tT000000001"), std::string::npos);
     EXPECT_EQ(RunCli("hours " + Quoted(folder)).status, 2);
     EXPECT_EQ(RunCli("hours " + Quoted(folder) + " --grade 1 --from 0230").status, 2);
     EXPECT_EQ(RunCli("hours " + Quoted(folder) + " --grade 99").status, 1);
+}
+
+// kelmor-cli with its standard error kept after its output.
+ProgramRun RunCliWithMessages(const std::string& arguments) {
+    return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + arguments + " 2>&1");
+}
+
+// The first cell line of a timetable file (the line after the header) with its day field replaced.
+std::string WithFirstDay(const std::string& file, const std::string& day) {
+    std::string bytes = file;
+    const std::size_t line = bytes.find('\n') + 1;
+    bytes.replace(line + 16, 3, day);
+    return bytes;
+}
+
+void FolderInPlaceOf(const fs::path& file) {
+    fs::remove(file);
+    fs::create_directory(file);
+}
+
+// A timetable, period list or term dates that are not read whole count nothing and say what is
+// wrong; command lines that make no sense are refused with their reason.
+TEST(HoursCommand, DamagedInputCountsNothingAndSaysWhatIsWrong) {
+    TempDir dir;
+    const fs::path made = CopyDemo(dir);
+    ASSERT_EQ(RunCli("create " + Quoted(made) + " --seed 1 --optimise none").status, 0);
+    WriteBytes(made / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
+    const std::string timetable = ReadBytes(made / "TEMP9999.KLM");
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> damage;
+        const char* options;
+        int status;
+        const char* says;
+        bool countsPrinted;  // the table is printed, every count 0
+    } cases[] = {
+        {"a day out of range", [&](const fs::path& f) { WriteBytes(f / "TEMP9999.KLM", WithFirstDay(timetable, "999")); },
+         "--grade 1", 1, "TEMP9999.KLM の 2行目", true},
+        {"a period out of range",
+         [&](const fs::path& f) {
+             std::string bytes = timetable;
+             bytes.replace(bytes.find('\n') + 1 + 20, 3, " 42");
+             WriteBytes(f / "TEMP9999.KLM", bytes);
+         },
+         "--grade 1", 1, "TEMP9999.KLM の 2行目", true},
+        {"bytes that are not Shift-JIS",
+         [&](const fs::path& f) {
+             std::string bytes = timetable;
+             const std::size_t third = bytes.find('\n', bytes.find('\n') + 1) + 1;
+             bytes.replace(third + 5, 2, "\xFF\xFF");
+             WriteBytes(f / "TEMP9999.KLM", bytes);
+         },
+         "--grade 1", 1, "TEMP9999.KLM の 3行目", true},
+        {"a cut period list", [](const fs::path& f) { WriteBytes(f / "klmkik00.dat", "01,0401,03"); }, "--grade 1", 1,
+         "klmkik00.dat", false},
+        {"a period list of bytes", [](const fs::path& f) { WriteBytes(f / "klmkik00.dat", std::string("\x01\xFF\x00x\n", 5)); },
+         "--grade 1", 1, "klmkik00.dat", false},
+        {"a folder for the term dates", [](const fs::path& f) { FolderInPlaceOf(f / "gakibo.dat"); }, "--grade 1", 1,
+         "gakibo.dat", false},
+        {"a folder for the events", [](const fs::path& f) { FolderInPlaceOf(f / "KLMEVTB0.DAT"); }, "--grade 1", 1,
+         "KLMEVTB0.DAT did not load", false},
+        {"grade and teacher", [](const fs::path&) {}, "--grade 1 --teacher T000000001", 2,
+         "--grade or --teacher, not both", false},
+        {"an unknown subject", [](const fs::path&) {}, "--grade 1 --subject L999999998", 1, "no subject L999999998", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = dir / "case";
+        fs::remove_all(folder);
+        fs::copy(made, folder, fs::copy_options::recursive);
+        c.damage(folder);
+        const ProgramRun run = RunCliWithMessages("hours " + Quoted(folder) + " " + c.options);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        const bool printed = run.output.find("grade\t1\t") != std::string::npos;
+        EXPECT_EQ(printed, c.countsPrinted) << run.output;
+        if (!printed) continue;
+        int rows = 0;
+        std::istringstream in(run.output);
+        for (std::string line; std::getline(in, line);) {
+            std::vector<std::string> f;
+            std::istringstream fields(line);
+            for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+            if (f.size() != 6 || f[0] == "grade") continue;
+            ++rows;
+            EXPECT_EQ(f[2] + f[3] + f[4] + f[5], "0000") << line;
+        }
+        EXPECT_GT(rows, 0);
+    }
 }
 
 }  // namespace

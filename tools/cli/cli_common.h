@@ -45,10 +45,11 @@ inline std::string ToTerminal(const std::string& sjis) { return SjisToUtf8(sjis)
 
 // The reading of a command's arguments shared by create and hours: an argument not starting with
 // "--" is an operand; a flag named by isFlag stands alone; every other option takes its value as
-// "--option=value" or as the next argument and goes to take, which answers Taken, BadValue or
-// Unknown. False after a message on stderr when an option has no value, is unknown or takes a
-// bad value.
-enum class OptionTaken { Taken, BadValue, Unknown };
+// "--option=value" or as the next argument and goes to take, which answers Taken, BadValue,
+// Unknown or Refused (after its own message). False after a message on stderr when an option has
+// no value, is unknown, takes a bad value or cannot be given with the others.
+// Refused: the option cannot be taken with the others given; take has said why.
+enum class OptionTaken { Taken, BadValue, Unknown, Refused };
 inline bool ReadOptions(int argc, char** argv, const std::function<bool(const std::string&)>& isFlag,
                         const std::function<OptionTaken(const std::string&, const std::string&)>& take,
                         std::vector<std::string>& operands) {
@@ -78,6 +79,8 @@ inline bool ReadOptions(int argc, char** argv, const std::function<bool(const st
                 return false;
             case OptionTaken::BadValue:
                 std::fprintf(stderr, "kelmor-cli: %s does not take %s\n", option.c_str(), value.c_str());
+                return false;
+            case OptionTaken::Refused:
                 return false;
         }
     }

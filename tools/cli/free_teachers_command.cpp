@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,10 +10,14 @@
 
 #include "data/files/file_util.h"
 #include "data/master/code_dict.h"
+#include "data/files/data_file.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
+#include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"
 #include "models/exam/free_teachers.h"
@@ -27,13 +30,13 @@ const char kFreeTeachersUsage[] =
     "  kelmor-cli free-teachers DIR --date MMDD --period N [--sort teacher|area|class|count]\n"
     "                           [--edition 2|3]\n"
     "      lists the teachers free to supervise a self-study period (自習監督検索): those without\n"
-    "      a piece or a meeting in period N of the day of MMDD, in the timetable that the period\n"
-    "      list (klmkik00.dat) names for that date (the data of the period's folder when it has\n"
-    "      one), sorted as the sort dialog sorts (先生名 teacher code, 教科名 subject-area code,\n"
+    "      a piece or a meeting in period N of the day of MMDD, in the timetable of the period\n"
+    "      that gives the date in the hour counts (the data and timetable of the period's own\n"
+    "      folder; week A or B as the hour counts place it), sorted as the sort dialog sorts (先生名 teacher code, 教科名 subject-area code,\n"
     "      クラス名 homeroom class code, 実績 self-study count; ties keep table order). One\n"
     "      tab-separated line per teacher: teacher code, name, subject-area code, homeroom class\n"
-    "      code, self-study count. A date outside the school's days, or a period list that names\n"
-    "      no timetable, is an error (1).\n";
+    "      code, self-study count. A date outside the school's days, a period list that cannot be\n"
+    "      read whole or names no timetable, or a period without its folder, is an error (1).\n";
 
 namespace {
 
@@ -104,17 +107,6 @@ bool ParseFreeArguments(int argc, char** argv, FreeArguments& args) {
     return true;
 }
 
-// The node of the period list whose dates hold the date (a period before the whole year); the
-// whole year when none does. -1 without a period list.
-int NodeOfDate(const std::vector<PeriodRec>& list, const std::string& mmdd) {
-    const int day = SchoolYearDateKey(mmdd.c_str());
-    for (std::size_t n = 1; n < list.size(); ++n) {
-        const std::string start(list[n].start, 4), end(list[n].end, 4);
-        if (SchoolYearDateKey(start.c_str()) <= day && day <= SchoolYearDateKey(end.c_str())) return int(n);
-    }
-    return list.empty() ? -1 : 0;
-}
-
 std::string Trimmed(const char* field, int n) {
     std::string text = FieldText(field, n);
     const auto last = text.find_last_not_of(' ');
@@ -124,27 +116,6 @@ std::string Trimmed(const char* field, int n) {
 std::string NameOf(const char* code) {
     std::array<char, 24> name{};
     return LookupCodeName(code, name) < 0 ? std::string() : SjisToUtf8(Trimmed(name.data(), 10));
-}
-
-// The day of the cycle on which the date falls: the weekday (Monday 1) in the weekly mode; in the
-// two-week modes the weeks alternate from the week of the period's start. 0 when the school does
-// not keep that day.
-int CycleDayOfDate(const std::string& mmdd, const std::string& periodStart) {
-    const auto& s = g_settings;
-    std::chrono::sys_days date{}, start{};
-    if (!MmddToTime(mmdd.c_str(), s.g_schoolYear, date)) return 0;
-    const int weekday = int(std::chrono::weekday(date).iso_encoding());  // Monday 1 .. Sunday 7
-    if (s.g_timetableMode == TT_MODE_WEEKLY || !MmddToTime(periodStart.c_str(), s.g_schoolYear, start)) {
-        return weekday <= s.g_cycleDays ? weekday : 0;
-    }
-    const auto mondayOf = [](std::chrono::sys_days d) {
-        return d - (std::chrono::weekday(d) - std::chrono::Monday);
-    };
-    const int weeks = int((mondayOf(date) - mondayOf(start)).count() / 7);
-    const int week1Days = std::max(1, s.g_week1Days);
-    const int inWeek = weeks % 2 == 0 ? week1Days : s.g_cycleDays - week1Days;
-    if (weekday > inWeek) return 0;
-    return (weeks % 2 == 0 ? 0 : week1Days) + weekday;
 }
 
 }  // namespace
@@ -158,35 +129,74 @@ int RunFreeTeachersCommand(int argc, char** argv) {
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     const int read = ReadPeriodListFile(ResolveExistingPath(args.folder, kPeriodListFileName), list, problems);
-    const int node = read == 0 ? NodeOfDate(list, args.date) : -1;
+    if (read != 0 || list.empty()) {
+        std::fprintf(stderr, "kelmor-cli: %s has no period list (%s) that can be read\n", args.folder.string().c_str(),
+                     kPeriodListFileName);
+        return kExitFailed;
+    }
+    // A period list read in part could give the date to the wrong period.
+    if (!problems.empty()) {
+        std::fprintf(stderr, "kelmor-cli: %s\n", PeriodListProblemText(problems).c_str());
+        return kExitFailed;
+    }
+    const auto load = [&](const fs::path& folder) {
+        const int loaded = LoadCreationFolder(folder, args.edition, [](const DataFileReport& r) {
+            std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
+        });
+        if (loaded != CREATION_RUN_DONE)
+            std::fprintf(stderr, "kelmor-cli: the data folder %s did not load\n", folder.string().c_str());
+        return loaded == CREATION_RUN_DONE;
+    };
+    // The school year (and so the day numbers) is the data folder's.
+    if (!load(args.folder)) return kExitFailed;
+    const int month = std::stoi(args.date.substr(0, 2)), dayOfMonth = std::stoi(args.date.substr(2));
+    if (!IsValidSchoolYearDate(month, dayOfMonth, g_settings.g_schoolYear)) {
+        std::fprintf(stderr, "kelmor-cli: %s is not a date of the school year %d\n", args.date.c_str(),
+                     g_settings.g_schoolYear);
+        return kExitUsage;
+    }
+    const int dayNumber = SchoolYearDayOfDate(month, dayOfMonth);
+    // The period whose timetable gives the date, as the hour counts take it.
+    const int node = PeriodOfSchoolDay(list, dayNumber, 0);
     const std::string timetable = node >= 0 ? PeriodTimetableFileName(list[std::size_t(node)]) : std::string();
     if (timetable.empty()) {
         std::fprintf(stderr, "kelmor-cli: the period list of %s names no timetable for %s\n",
                      args.folder.string().c_str(), args.date.c_str());
         return kExitFailed;
     }
-    // A period keeps its own data beside the whole year's when its folder is there.
+    // The date's period is switched to as the program switches to it: its week shape, and the data
+    // files of its own folder over those of the year. Its timetable lies in that folder too.
     fs::path dataFolder = args.folder;
     if (node > 0) {
-        g_settings.g_dataFolder = args.folder;
-        const fs::path own = PeriodFolderForDates(list[std::size_t(node)].start, list[std::size_t(node)].end);
+        g_settings.g_dataFolder = g_settings.g_fileFolder = args.folder;
+        g_periods.g_periodList = list;
+        for (int n = 1; n < int(list.size()); ++n)
+            static_cast<void>(ReadPeriodWeekShape(GetPeriodFolder(n), g_periods.g_periodList[std::size_t(n)]));
+        dataFolder = GetPeriodFolder(node);
         std::error_code ec;
-        if (!own.empty() && fs::is_directory(own, ec)) dataFolder = own;
-    }
-    const int loaded = LoadCreationFolder(dataFolder, args.edition, [](const DataFileReport& r) {
-        std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
-    });
-    if (loaded != CREATION_RUN_DONE) {
-        std::fprintf(stderr, "kelmor-cli: the data folder %s did not load\n", dataFolder.string().c_str());
-        return kExitFailed;
+        if (dataFolder.empty() || !fs::is_directory(dataFolder, ec) || SwitchPeriod(node, 0) != 1) {
+            std::fprintf(stderr, "kelmor-cli: the period of %s has no folder %s\n", args.date.c_str(),
+                         dataFolder.string().c_str());
+            return kExitFailed;
+        }
+        bool whole = true;
+        for (int number = 2; number <= 20; ++number) {
+            const DataFileReport report = LastLoadReport(number);
+            if (!IsPartialLoadResult(report.result)) continue;
+            std::fprintf(stderr, "kelmor-cli: %s of the period did not load (%d)\n", report.fileName.c_str(),
+                         report.result);
+            whole = false;
+        }
+        if (!whole) return kExitFailed;
     }
     PrepareCreationStore();
-    if (OpenStartTimetable(args.folder, timetable) != CREATION_RUN_DONE) {
-        std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", timetable.c_str());
+    if (OpenStartTimetable(dataFolder, timetable) != CREATION_RUN_DONE) {
+        std::fprintf(stderr, "kelmor-cli: the timetable %s of %s could not be read\n", timetable.c_str(),
+                     dataFolder.string().c_str());
         return kExitFailed;
     }
-    const std::string start = node >= 0 ? std::string(list[std::size_t(node)].start, 4) : std::string("0401");
-    const int day = CycleDayOfDate(args.date, start);
+    const auto& s = g_settings;
+    const int day = SchoolYearCalendar().TimetableDay(dayNumber, s.g_timetableMode, s.g_alternateSaturday, s.g_cycleDays);
     if (day == 0) {
         std::fprintf(stderr, "kelmor-cli: %s is not a day of the school's timetable\n", args.date.c_str());
         return kExitFailed;

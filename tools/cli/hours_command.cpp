@@ -56,9 +56,12 @@ const char kUsage[] =
     "  --days          the counts per day\n"
     "  --edition 2|3   school level (default: Kelmor.ini of DIR, else 2)\n"
     "\n"
-    "A period whose timetable cannot be read (a file missing, .KL2 included) counts 0 on its days;\n"
-    "it is named on standard error and the exit status is 1. Exit status: 0 success; 1 the folder\n"
-    "did not load, no such grade or teacher, or a period unread; 2 usage.\n";
+    "A period whose timetable is not read whole (a file missing, .KL2 included, or a line that names\n"
+    "no cell of the period's timetable) counts 0 on its days; it is named on standard error with\n"
+    "its first unreadable line and the exit status is 1. A period list or term dates that were not\n"
+    "read as they stand count nothing. Exit status: 0 success; 1 the folder, its period list or its\n"
+    "term dates did not load, no such grade, teacher or subject, or a period unread or none read;\n"
+    "2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -89,6 +92,10 @@ bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
         return true;
     };
     const auto take = [&](const std::string& option, const std::string& value) {
+        if ((option == "--grade" || option == "--teacher") && args.mode != 0) {
+            std::fprintf(stderr, "kelmor-cli: hours takes --grade or --teacher, not both (nor one twice)\n");
+            return cli::OptionTaken::Refused;
+        }
         bool good = true;
         if (option == "--edition") {
             good = cli::ParseEdition(value, args.edition);
@@ -96,14 +103,14 @@ bool ParseHoursArguments(int argc, char** argv, HoursArguments& args) {
             const bool number = !value.empty() && value.size() < 4 &&
                                 value.find_first_not_of("0123456789") == std::string::npos && std::stoi(value) >= 1;
             const bool code = value.size() == CODE_LEN && value[0] == 'G';
-            good = args.mode == 0 && (number || code);
+            good = number || code;
             if (good) {
                 args.mode = HOUR_TARGET_GRADE;
                 if (number) args.grade = std::stoi(value);
                 else args.gradeCode = value;
             }
         } else if (option == "--teacher") {
-            good = args.mode == 0 && !value.empty() && value.size() <= CODE_LEN;
+            good = !value.empty() && value.size() <= CODE_LEN;
             if (good) {
                 args.mode = HOUR_TARGET_TEACHER;
                 args.teacher = value;
@@ -154,7 +161,20 @@ bool LoadHoursFolder(const HoursArguments& args) {
     if (result != 0 || !well) return false;
     // Counting reads only: the period list is not created when it is missing.
     g_settings.g_updateSetting = kUpdateOff;
-    return LoadPeriodAndPlanData() == 1;
+    if (LoadPeriodAndPlanData() != 1) return false;
+    // Counts over a period list or term dates that were not read as they stand would look right
+    // and be wrong.
+    if (!g_periods.g_periodListProblems.empty()) {
+        std::fprintf(stderr, "kelmor-cli: the period list (%s) was not read whole; nothing is counted\n",
+                     kPeriodListFileName);
+        return false;
+    }
+    if (ReadTermDatesFile(args.folder) == 2) {
+        std::fprintf(stderr, "kelmor-cli: the term dates (%s) could not be read; nothing is counted\n",
+                     kTermDatesFileName);
+        return false;
+    }
+    return true;
 }
 
 std::string Text(const std::string& sjis) {
@@ -204,6 +224,12 @@ int RunHoursCommand(int argc, char** argv) {
         return kExitFailed;
     }
     SelectHourCountTarget(table, *target);
+    if (!args.subject.empty() &&
+        std::none_of(table.rows.begin(), table.rows.end(), [&](const auto& row) { return CodeText(row.code) == args.subject; })) {
+        std::fprintf(stderr, "kelmor-cli: no subject %s among the rows of %s %s\n", args.subject.c_str(),
+                     args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher", TargetText(args).c_str());
+        return kExitFailed;
+    }
     table.startMonth = std::stoi(args.from.substr(0, 2));
     table.startDay = std::stoi(args.from.substr(2));
     table.endMonth = std::stoi(args.to.substr(0, 2));
@@ -227,7 +253,9 @@ int RunHoursCommand(int argc, char** argv) {
                          .string()
                          .c_str(),
                      why.c_str());
-    if (std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; }))
+    const bool nothingRead =
+        std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; });
+    if (nothingRead)
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");
 
     std::printf("%s\t%s\t%s\t%s\t%s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",
@@ -253,5 +281,5 @@ int RunHoursCommand(int argc, char** argv) {
             }
         }
     }
-    return year.unread.empty() ? kExitOk : kExitFailed;
+    return year.unread.empty() && !nothingRead ? kExitOk : kExitFailed;
 }

@@ -1,5 +1,5 @@
 // Renders controls offscreen into PNG files, to look at them without a display:
-//   kelmor-shots OUTDIR [names...]
+//   kelmor-shots OUTDIR [names...]      (kelmor-shots --help lists the names)
 // With no names every control is rendered. Each file is OUTDIR/<name>.png. Every shot starts from
 // the state of a fresh program, so a picture is the same whether it was taken alone or with all
 // the others.
@@ -2084,28 +2084,57 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
 }
 }  // namespace
 
+namespace {
+int Usage(std::FILE* out, int status) {
+    std::fprintf(out,
+                 "usage: kelmor-shots OUTDIR [names...]\n"
+                 "       kelmor-shots --help\n"
+                 "Renders controls offscreen into OUTDIR/<name>.png (every control when no name is given).\n"
+                 "A name or folder that starts with \"-\" follows \"--\".\nnames:");
+    for (const auto& [name, shot] : Shots()) std::fprintf(out, " %s", name.c_str());
+    std::fprintf(out, "\n");
+    return status;
+}
+}  // namespace
+
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: kelmor-shots OUTDIR [names...]\nnames:");
-        for (const auto& [name, shot] : Shots()) std::fprintf(stderr, " %s", name.c_str());
-        std::fprintf(stderr, "\n");
-        return 2;
+    // The arguments are read before anything is drawn or written: an option is never taken for the
+    // output folder, and a name that is no control writes nothing.
+    std::vector<std::string> operands;
+    bool optionsEnd = false;
+    for (int k = 1; k < argc; ++k) {
+        const std::string arg = argv[k];
+        if (!optionsEnd && arg == "--") {
+            optionsEnd = true;
+        } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
+            return Usage(stdout, 0);
+        } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
+            std::fprintf(stderr, "kelmor-shots: unknown option %s\n", arg.c_str());
+            return Usage(stderr, 2);
+        } else {
+            operands.push_back(arg);
+        }
     }
+    if (operands.empty()) return Usage(stderr, 2);
+    for (std::size_t k = 1; k < operands.size(); ++k)
+        if (Shots().find(operands[k]) == Shots().end()) {
+            std::fprintf(stderr, "kelmor-shots: no control named %s\n", operands[k].c_str());
+            return Usage(stderr, 2);
+        }
     QApplication app(argc, argv);
     SetupApplicationFont(app);
     InstallQtTranslations(app);
     InstallFileNameCodec();
     std::error_code ec;
-    const fs::path out = fs::absolute(argv[1], ec);
+    const fs::path out = fs::absolute(operands[0], ec);
     fs::create_directories(out, ec);
     QLockFile scratchLock(QString::fromStdString((fs::temp_directory_path(ec) / "kelmor-shots.lock").string()));
     if (!scratchLock.lock()) {
         std::fprintf(stderr, "kelmor-shots: cannot lock the scratch folder %s\n", ScratchRoot().string().c_str());
         return 1;
     }
-    std::vector<std::string> names;
-    for (int k = 2; k < argc; ++k) names.emplace_back(argv[k]);
+    std::vector<std::string> names(operands.begin() + 1, operands.end());
     if (names.empty())
         for (const auto& [name, shot] : Shots()) names.push_back(name);
     int failures = 0;

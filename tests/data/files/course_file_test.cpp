@@ -58,17 +58,24 @@ TEST_F(CourseFileTest, EveryWrittenLayoutRoundTrips) {
 }
 
 // A row's number is the row of its lesson in the lesson table, whatever the file said; a lesson
-// that no longer exists gives -1, which is written and read back.
-TEST_F(CourseFileTest, RowsTakeTheRowOfTheirLesson) {
-    WriteBytes(File(), CrLf({Header('G'), CourseHead(Code('Q', 1), "a", 2, 1), CourseRow(4, 999), CourseRow(9, 1),
-                             CourseHead(kNoneCourseCode, kNoneCourseName, 0, 0)}));
+// that is not in the table keeps the number of the file (it used to become -1), so that the file
+// is written back as it was read.
+TEST_F(CourseFileTest, RowOfAnUnknownLessonKeepsItsNumberInsteadOfMinusOne) {
+    const std::string file = CrLf({Header('G'), CourseHead(Code('Q', 1), "a", 2, 1), CourseRow(4, 4), CourseRow(9, 99),
+                                   CourseHead(kNoneCourseCode, kNoneCourseName, 0, 0)});
+    WriteBytes(File(), file);
     ASSERT_EQ(Load(), 0);
     EXPECT_EQ(Row(2).number, 4);
-    EXPECT_EQ(Row(3).number, -1);
+    EXPECT_EQ(Row(3).number, 99);
     ASSERT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes(File()), file);
     ASSERT_EQ(Load(), 0);
-    EXPECT_EQ(Row(3).number, -1);
+    EXPECT_EQ(Row(3).number, 99);
     EXPECT_EQ(std::string(Row(3).lessonCode, 10), LessonCode(9));
+    // A known lesson gives its row whatever the file said.
+    WriteBytes(File(), CrLf({Header('G'), CourseHead(Code('Q', 1), "a", 1, 1), CourseRow(4, 999)}));
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(Row(2).number, 4);
 }
 
 TEST_F(CourseFileTest, PlaceholderIsAddedWhenMissingAndKeptLast) {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/student_file.h"
+#include "data/store/data_store.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "tests/data/files/senior_file_lines.h"
@@ -56,9 +58,10 @@ TEST_F(StudentFileTest, EveryWrittenLayoutRoundTrips) {
     }
 }
 
-// The none student is no student: its line and its rows are passed over. A type-1 file names it
-// with four 9s, so there any code that begins "E9999" is passed over; elsewhere only the full one.
-TEST_F(StudentFileTest, NoneStudentIsNotLoaded) {
+// The none student is no student: its line and its rows are left out, and the load is partial, so
+// that a save does not write the file without them. A type-1 file names it with four 9s, so there
+// any code that begins "E9999" is left out; elsewhere only the full one.
+TEST_F(StudentFileTest, NoneStudentIsNotLoadedAndTheLoadIsPartial) {
     const std::vector<std::string> body = {
         StudentLine(Code('E', 1), 0, 1, 0, 0, "", "", ""),
         StudentLine("ECONT", 0, 0, 0, 0, "", "", LessonCode(1)),
@@ -69,14 +72,29 @@ TEST_F(StudentFileTest, NoneStudentIsNotLoaded) {
     std::vector<std::string> file = {Header('G')};
     file.insert(file.end(), body.begin(), body.end());
     WriteBytes(File(), CrLf(file));
-    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(), kLoadReadPartly);
     ASSERT_EQ(g_store.g_studentCount, 3);
     EXPECT_EQ(std::string(Row(2).lessonCode, 10), LessonCode(1));
     EXPECT_EQ(std::string(Row(3).code, 10), "E999900001");
 
     file[0] = Header('1');
     WriteBytes(File(), CrLf(file));
-    ASSERT_EQ(Load(), 0);
+    ASSERT_EQ(Load(), kLoadReadPartly);
     EXPECT_EQ(g_store.g_studentCount, 2);
+}
+
+// A file whose every record names the none student loads nothing, and was once reported as read
+// whole and then written back empty: the store keeps its file.
+TEST_F(StudentFileTest, FileOfNoneStudentsOnlyIsAPartialLoadAndIsNotWrittenBackEmpty) {
+    const std::string file = CrLf({Header('G'), StudentLine("E999999999", 0, 1, 0, 0, "", "", ""),
+                                   StudentLine("ECONT", 0, 0, 0, 0, "", "", LessonCode(1)),
+                                   StudentLine("E999999999", 1, 0, 0, 0, "", "", "")});
+    WriteBytes(File(), file);
+    g_settings.g_dataFolder = g_settings.g_fileFolder = dir.path();
+    EXPECT_EQ(LoadDataFile(18), kLoadReadPartly);
+    EXPECT_EQ(g_store.g_studentCount, 0);
+    EXPECT_EQ(LastLoadTally().droppedRecords, 3);
+    EXPECT_NE(SaveDataFile(17), 0);
+    EXPECT_EQ(ReadBytes(File()), file);
 }
 }  // namespace

@@ -137,6 +137,22 @@ TEST_F(PeriodsTest, MalformedLinesAreSkippedAndReported) {
     }
 }
 
+// A damaged list may hold millions of bad lines: the message names the first 20 and counts the rest.
+TEST_F(PeriodsTest, ProblemTextNamesTheFirstTwentyAndCountsTheRest) {
+    std::vector<std::string> lines{"01,0401,0331,"};
+    for (int i = 0; i < 5000; ++i) lines.push_back("xx,0431,0731,");
+    ASSERT_EQ(Read(lines), 0);
+    ASSERT_EQ(problems_.size(), 5000u);
+    const std::string text = PeriodListProblemText(problems_);
+    EXPECT_NE(text.find("\n2行目："), std::string::npos);
+    EXPECT_NE(text.find("\n21行目："), std::string::npos);
+    EXPECT_EQ(text.find("\n22行目："), std::string::npos);
+    EXPECT_NE(text.find("ほか 4980行（全 5000行）"), std::string::npos) << text;
+    EXPECT_LT(text.size(), 2000u);
+    const std::vector<PeriodListProblem> few(problems_.begin(), problems_.begin() + 20);
+    EXPECT_EQ(PeriodListProblemText(few).find("ほか"), std::string::npos);
+}
+
 TEST_F(PeriodsTest, TimetableNamesThatWouldLeaveTheirFolderAreDropped) {
     const std::string sjisName = Sjis("表示");  // 0x95 0x5C: a second byte that looks like a backslash
     ASSERT_EQ(Read({"01,0401,0331,../KLM", "02,0401,0531," + sjisName, "03,0601,0731,a/b", "04,0801,0831,..",

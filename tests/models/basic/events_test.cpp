@@ -70,16 +70,24 @@ TEST_F(EventScreenTest, DatesAreCheckedAgainstTheSchoolYear) {
         {"31 April", 2023, 4, 1, 4, 31, kMsgEndDateWrong, kEventEndMonth},
         {"30 January to 2 February", 2023, 1, 30, 2, 2, 0, kEventNoCell},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        g_store.g_eventCount = 0;
-        UseYear(c.year);
-        EXPECT_EQ(Enter("x", c.m1, c.d1, c.m2, c.d2), c.result);
-        EXPECT_EQ(screen.currentCell, c.cell);
-        EXPECT_EQ(g_store.g_eventCount, c.result == 0 ? 1 : 0);
-        // A refused date keeps the panel in new mode for correction.
-        EXPECT_EQ(screen.editMode, c.result == 0 ? kEventBrowse : kEventNew);
-    }
+    // Whatever month the calendar shows (April, or January and February of the next calendar year),
+    // the dates are those of the school year.
+    for (const int monthsShownAhead : {0, 9, 10})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", months ahead " + std::to_string(monthsShownAhead));
+            g_store.g_eventCount = 0;
+            UseYear(c.year);
+            for (int i = 0; i < monthsShownAhead; ++i) ASSERT_TRUE(StepEventMonth(screen, 1));
+            EXPECT_EQ(Enter("x", c.m1, c.d1, c.m2, c.d2), c.result);
+            EXPECT_EQ(screen.currentCell, c.cell);
+            EXPECT_EQ(g_store.g_eventCount, c.result == 0 ? 1 : 0);
+            if (c.result == 0) {
+                EXPECT_EQ(Event(0).firstDay, SchoolYearDayOfDate(c.m1, c.d1));
+                EXPECT_EQ(Event(0).lastDay, SchoolYearDayOfDate(c.m2, c.d2));
+            }
+            // A refused date keeps the panel in new mode for correction.
+            EXPECT_EQ(screen.editMode, c.result == 0 ? kEventBrowse : kEventNew);
+        }
     // Non-numeric cells read as 0 and fail.
     g_store.g_eventCount = 0;
     ASSERT_EQ(NewEvent(screen), 0);

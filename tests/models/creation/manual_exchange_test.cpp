@@ -174,6 +174,33 @@ TEST_F(ManualExchangeTest, FixedPieceStaysFixedWhenDraggedOntoItsOwnCellElsewher
     EXPECT_EQ(StoreProblems(), "");
 }
 
+// Undo one step at a time: a fixed piece taken from a parking slot goes back into the slot still
+// fixed, so that a new take from the slot places it fixed again.
+TEST_F(ManualExchangeTest, UndoOfATakeFromAParkingSlotKeepsTheFixedState) {
+    const School school = Build();
+    PlaceAll(school);
+    const int piece = school.pieces[1];
+    const auto [day, period] = Where(1, piece);
+    ASSERT_EQ(RemovePiece(nullptr, piece, day, period, 0), 0);
+    ASSERT_EQ(PlacePiece(nullptr, piece, day, period, CELL_FIXED, 0), 0);
+    ManualExchange exchange(questions);
+    ASSERT_TRUE(exchange.DragFromCell(1, day, period, Slot(5)));
+    const auto [toDay, toPeriod] = FreeCell(1);
+    ASSERT_GT(toDay, 0);
+    ASSERT_TRUE(exchange.DragFromSlot(5, Cell(1, toDay, toPeriod)));
+    ASSERT_EQ(GetClassCellState(1, toDay, toPeriod), CELL_FIXED);
+
+    ASSERT_TRUE(exchange.Undo());  // the placement: the piece back in the hand
+    EXPECT_TRUE(exchange.HeldFixed());
+    ASSERT_TRUE(exchange.Undo());  // the take: the piece back in its slot
+    EXPECT_EQ(exchange.ParkedPiece(5), piece);
+    EXPECT_EQ(exchange.HeldPiece(), 0);
+    ASSERT_TRUE(exchange.DragFromSlot(5, Cell(1, toDay, toPeriod)));
+    EXPECT_EQ(GetClassCellPiece(1, toDay, toPeriod), piece);
+    EXPECT_EQ(GetClassCellState(1, toDay, toPeriod), CELL_FIXED);
+    EXPECT_EQ(StoreProblems(), "");
+}
+
 TEST_F(ManualExchangeTest, ExchangeParksTheOccupantOnlyAfterYes) {
     const School school = Build();
     PlaceAll(school);

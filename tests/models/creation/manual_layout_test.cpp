@@ -1,10 +1,12 @@
 // The line styles of the manual creation screen go into the layout file its display mode reads (not
 // under a name cut to eight characters that nothing reads), come back when the mode reads its layout
-// again, and leave every other value of the file as it was.
+// again, and leave every other value of the file as it was; without a file each mode takes the
+// defaults of the sheet it shows.
 #include <gtest/gtest.h>
 
 #include "data/state.h"
 #include "models/creation/manual_layout.h"
+#include "models/display/display_views.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -39,6 +41,27 @@ TEST_F(ManualLayoutTest, LineStylesOfEveryModeAreReadBackFromTheFileTheModeReads
     // Nothing goes under a cut name.
     for (const char* cut : {"KLMPRN1-.DAT", "KLMPRN2-.DAT", "KLMPRN2T.DAT"})
         EXPECT_FALSE(fs::exists(dir_.path() / cut)) << cut;
+}
+
+// Without a file each mode reads the defaults of the sheet it shows: all classes (501), one class
+// (502), one teacher (504).
+TEST_F(ManualLayoutTest, WithoutAFileEachModeTakesTheDefaultsOfItsOwnSheet) {
+    struct Case {
+        int mode, screen, pattern;
+    } cases[] = {
+        {MANUAL_ALL_CLASSES, 501, 11},
+        {MANUAL_CLASS, 502, 21},
+        {MANUAL_TEACHER, 504, 22},
+    };
+    for (const Case& c : cases) {
+        DisplayLayoutRec layout{}, expected{};
+        PrintFormatRec format, expectedFormat;
+        ASSERT_EQ(ReadManualLayout(c.mode, layout, format), LAYOUT_FILE_MISSING) << c.mode;
+        InitDisplayDefaults(c.screen, expected, expectedFormat);
+        EXPECT_EQ(layout.pat, c.pattern) << c.mode;
+        EXPECT_TRUE(layout == expected) << c.mode;
+        EXPECT_TRUE(format == expectedFormat) << c.mode;
+    }
 }
 
 TEST_F(ManualLayoutTest, TheOtherValuesOfTheFileStayAsTheyWere) {

@@ -227,11 +227,45 @@ TEST_F(HourCounts_, EndBeforeStartAndTermSums) {
     EXPECT_EQ(SumHourCounts(counts, 5, "0402", terms), -1);
 }
 
-TEST_F(HourCounts_, LinesWithoutACellOfThePatternAreSkipped) {
+// A period whose timetable holds a line that names no cell of it counts nothing, and the first such
+// line is named: counting the rest would give hours that look right and are not.
+TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
     AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
-    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 9, 1, 1}, {1, 1, 10, 1}, {1, 0, 1, 1}, {9, 2, 1, 1}});
-    const HourCounts counts = BySubject(Read(), Code('L', 1));
-    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4);
+    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+    const fs::path folder = dir_ / "09011231";
+    SaveTables(folder);
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    const std::string good = TimetableLine({1, 1, 1, 1});
+    struct Case {
+        const char* what;
+        std::string line;  // the third line of TERM2.KLM (after the header and a good line)
+        bool cut;          // written without its line end
+    } cases[] = {
+        {"a day past the second week", TimetableLine({1, 11, 1, 1}), false},
+        {"day 0", TimetableLine({1, 0, 1, 1}), false},
+        {"period 10", TimetableLine({1, 1, 10, 1}), false},
+        {"a piece that is not there", TimetableLine({9, 2, 1, 1}), false},
+        {"a class that is not the piece's", TimetableLine({1, 2, 1, 2}), false},
+        {"bytes that are not a cell line", "\x82\xA0\xFF garbage", false},
+        {"a last line cut short", good.substr(0, 20), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSaved(folder / "TERM2.KL2", {{1, 1, 1, 1}});
+        std::string bytes = CrLf({DataFileHeaderLine(g_settings.g_fileFormatType), good, c.line});
+        if (c.cut) bytes.resize(bytes.size() - 2);
+        WriteBytes(folder / "TERM2.KLM", bytes);
+        const YearTimetables year = Read();
+        ASSERT_EQ(year.unread.size(), 1u);
+        EXPECT_EQ(year.unread[0].first, 1);
+        EXPECT_EQ(year.unread[0].second, "読めない行 1（TERM2.KLM の 3行目から）");
+        const HourCounts counts = BySubject(year, Code('L', 1));
+        EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
+        EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4) << "the other periods count";
+    }
+    // The same file without the bad line is read whole.
+    WriteBytes(folder / "TERM2.KLM", CrLf({DataFileHeaderLine(g_settings.g_fileFormatType), good}));
+    EXPECT_TRUE(Read().unread.empty());
 }
 
 TEST_F(HourCounts_, MarksAndClassesOfATeacher) {

@@ -187,6 +187,30 @@ TEST_F(PrintFormatModelTest, ArrowsFollowTheirRules) {
     }
 }
 
+// The arrows of 行数 and 桁数 (the dialog's up and down buttons) step up to the page's maximum and
+// down to its minimum and stop there silently, however often they are pressed.
+TEST_F(PrintFormatModelTest, RowAndColumnArrowsStopAtTheRangeOfThePage) {
+    print_test::RecordingPrinter printer;
+    WriteDefault(1);
+    CPrintFormatModel model;
+    ASSERT_TRUE(model.Open(Setup(501), layout_, format_));
+    struct Field {
+        FormatNumberField field;
+        int low, high;
+    } fields[] = {{FMT_LIN, model.Bounds().linMin, model.Bounds().linMax},
+                  {FMT_COL, model.Bounds().colMin, model.Bounds().colMax}};
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.field == FMT_LIN ? "lin" : "col");
+        ASSERT_LT(f.low, f.high);
+        for (int i = 0; i < f.high - f.low + 5; ++i) ASSERT_FALSE(model.Step(f.field, true).has_value());
+        EXPECT_EQ(model.Value(f.field), f.high);
+        for (int i = 0; i < f.high - f.low + 5; ++i) ASSERT_FALSE(model.Step(f.field, false).has_value());
+        EXPECT_EQ(model.Value(f.field), f.low);
+        ASSERT_FALSE(model.Step(f.field, true).has_value());
+        EXPECT_EQ(model.Value(f.field), f.low + 1);
+    }
+}
+
 TEST_F(PrintFormatModelTest, ItemsNeverNameTheEntityOfTheTimetable) {
     print_test::RecordingPrinter printer;
     struct Case {
