@@ -26,7 +26,7 @@ constexpr CommandText kCommandTexts[] = {
     {CMD_WRITE_NAMES, 0, "名称データの書出", "名称書出"},
     {32895, 0, "登録情報の変更", "変更"},
     {32882, 0, nullptr, "年間印刷書式設定"},
-    {32883, 0, nullptr, "月間印刷書式設定"},
+    {32883, 0, nullptr, "月別印刷書式設定"},
     {CMD_SORT, 0, nullptr, "並べ替え"},
     {32877, 0, nullptr, "コース名変更"},
     {32904, 129, nullptr, "生徒名変更"},

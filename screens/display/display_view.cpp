@@ -212,6 +212,8 @@ void CDisplayView::OnInitialUpdate() {
     // base name of its display settings file.
     const std::string read = LoadDisplayLayout(Screen(), layout_, format_);
     templateName_ = info_->comparison || read.empty() ? read : read + ".DAT";
+    openedTemplateName_ = templateName_;
+    layoutEdited_ = false;
     if (IShell* shell = Shell()) {
         shell->AddDialogBarCommand(kWeekBar, kWeek1Command, "１週目", true);
         shell->AddDialogBarCommand(kWeekBar, kWeek2Command, "２週目", true);
@@ -362,6 +364,7 @@ void CDisplayView::OnFormat() {
     if (RunModalDialog(dialog) == QDialog::Accepted) {
         layout_ = dialog.Layout();
         format_ = dialog.Format();
+        layoutEdited_ = true;
     }
     RedrawView();
 }
@@ -381,6 +384,7 @@ void CDisplayView::OnTemplates(int mode) {
 }
 
 void CDisplayView::OnLineStyles() {
+    layoutEdited_ = true;
     std::array<int, 9> styles = {layout_.kei1, layout_.kei2, layout_.kei3, layout_.kei4, layout_.kei5,
                                  layout_.kei6, layout_.kei7, layout_.kei8, layout_.kei9};
     auto apply = [this, &styles] {
@@ -432,6 +436,7 @@ void CDisplayView::KeepLineStyles() {
 
 void CDisplayView::WriteComparisonSettings() {
     const int written = WriteLayoutFile(g_settings.g_dataFolder, templateName_, layout_, format_);
+    if (written == LAYOUT_FILE_WRITTEN) layoutEdited_ = false;
     // A comparison's layout lives only in this file: a write that failed is told, or the change
     // would be lost without a word when the screen closes.
     if (written != LAYOUT_FILE_WRITTEN && !WritingSwitchedOff())
@@ -453,6 +458,7 @@ ViewPrintOptions CDisplayView::PrintOptions() const {
 }
 
 void CDisplayView::OnDisplayFont() {
+    layoutEdited_ = true;
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     WriteDisplaySettings(kDisplayCaption);
@@ -463,6 +469,7 @@ void CDisplayView::OnDisplayFont() {
 }
 
 void CDisplayView::ZoomFont(bool larger) {
+    layoutEdited_ = true;
     StepDisplayFontSize(this, larger);
     RedrawDisplayViews();
     // Written after the change, so that the settings hold the size now shown.
@@ -497,8 +504,10 @@ void CDisplayView::OnScreenDestroy() {
     // The view's layout outlives it: a comparison in its display settings file, the other screens
     // through the template they use, which the next opening and the next start take again.
     if (info_->comparison) {
-        WriteComparisonSettings();
-    } else if (!templateName_.empty()) {
+        // A comparison looked at and closed writes nothing.
+        if (layoutEdited_) WriteComparisonSettings();
+    } else if (!templateName_.empty() && templateName_ != openedTemplateName_) {
+        // Only a template picked here is written: a look at the screen writes nothing.
         const int written = WriteSelectedTemplateName(templateName_, Screen());
         if (written != SELECTED_TEMPLATE_WRITTEN && written != SELECTED_TEMPLATE_WRITING_OFF)
             ShowMessage("選択テンプレート管理ファイルへの書き込みに失敗しました。", LevelCaption(),

@@ -109,6 +109,9 @@ protected:
     DisplayLayoutRec layout_{};
     PrintFormatRec format_;
     std::string templateName_;
+    std::string openedTemplateName_;  // the template the view opened with
+    // A comparison's layout changed by the user since its display settings file was read or written.
+    bool layoutEdited_ = false;
     int week_ = 0;
     CTimetableCanvas* canvas_ = nullptr;
     QScrollBar* vbar_ = nullptr;

@@ -96,12 +96,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SharedSelection all;
     all.fill(true);
     if (ImportMismatch(folder, parts, all, pristine.shape).empty()) {
-        if (!BackUpForImport(folder)) fuzz::Fail("the backup could not be made");
-        const ImportResult result = ImportSharedData(folder, parts, all, pristine.shape);
-        if (result != ImportResult::kDone) {
+        // A part that its own loader does not read whole is refused before anything changes; an
+        // import that fails later puts the data folder back.
+        if (!ImportPartsRefusal(folder, parts, all, pristine.shape).empty()) {
+            if (FilesOf(folder) != dataBefore) fuzz::Fail("a refused part changed the data files (" + part + ")");
+        } else if (RunSharedImport(folder, parts, all, pristine.shape).result != ImportResult::kDone) {
             if (FilesOf(folder) != dataBefore) fuzz::Fail("a failed import left the data files changed (" + part + ")");
-        } else {
-            ReloadAfterImport(folder);
         }
     }
     if (FilesOf(parts) != partsBefore) fuzz::Fail("the import changed the parts it read");

@@ -370,7 +370,7 @@ TEST_P(ClipboardPictureGolden, MatchesItsExpectedFile) {
     ScriptedMessages messages;
     messages.Answer(IDYES);
     ASSERT_EQ(DrawClipboardPicture(picture, layout, format, args_.screen, 0), 1);
-    const std::string calls = PageCalls(picture.calls);
+    const std::string calls = print_test::PageCalls(picture.calls);
     EXPECT_NE(calls.find("☆"), std::string::npos) << "the picture header";
     EXPECT_NE(calls.find("27/04/01"), std::string::npos);
     CheckGolden(caseFolder, calls);

@@ -62,9 +62,10 @@ TEST_F(ActualHours_, RoundTripIsByteExact) {
     EXPECT_EQ(ReadBytes(dir_ / "jiseki.dat"), file);
 }
 
-TEST_F(ActualHours_, MissingFileSavesTheSentinelAlone) {
+// With no records, a missing file would hold only its placeholder line: nothing is written.
+TEST_F(ActualHours_, MissingFileWithNothingToHoldIsNotCreated) {
     EXPECT_TRUE(SaveActualHoursFile(dir_.path(), kActualHoursCloseFailure));
-    EXPECT_EQ(ReadBytes(dir_ / "jiseki.dat"), CrLf({kSentinelLine}));
+    EXPECT_FALSE(fs::exists(dir_ / "jiseki.dat"));
 }
 
 TEST_F(ActualHours_, FieldsEndingInAZeroByteAreBlankPadded) {

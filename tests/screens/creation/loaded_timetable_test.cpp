@@ -99,7 +99,7 @@ protected:
     ScriptedMessages messages_;
     StartedApp started_;
     CScr370v* view_ = nullptr;
-    std::vector<int> saved_;
+    ZeroedVector<int> saved_;
 };
 
 TEST_F(LoadedTimetable, ManualExchangeShowsTheLoadedTimetableAndUndoCannotReplayTheOldSteps) {

@@ -376,14 +376,8 @@ TEST(AllStudentsScreenTest, OpeningAndClosingTheAllStudentSheetChangesNoDataFile
     child->DestroyFrame();
     Pump();
     EXPECT_EQ(started.app().FrameOf(SCREEN_ALL_STUDENTS), nullptr);
-    // Closing keeps the template the sheet used as its kind's selection; nothing else changes.
-    auto after = FolderContents(started.folder());
-    const auto selection =
-        std::find_if(after.begin(), after.end(), [](const auto& file) { return file.first == "KLMPRN-SEL-7.DAT"; });
-    ASSERT_NE(selection, after.end());
-    EXPECT_NE(selection->second.find("KLMPRN7-000.DAT"), std::string::npos);
-    after.erase(selection);
-    EXPECT_EQ(after, before);
+    // The sheet kept the template it opened with: closing writes no selection and nothing else.
+    EXPECT_EQ(FolderContents(started.folder()), before);
 }
 
 }  // namespace
