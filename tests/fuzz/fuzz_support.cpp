@@ -127,6 +127,14 @@ std::string ReadFile(const fs::path& path) {
     return s.str();
 }
 
+std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path& folder) {
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), ReadFile(e.path()));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 namespace {
 
 // The tables right after their allocation, per level, and the memory that each level's tables

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -19,6 +21,8 @@ void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size)
 void WriteFile(const fs::path& path, const std::string& bytes);
 // The bytes of a file; "" when it cannot be read.
 std::string ReadFile(const fs::path& path);
+// The regular files directly in folder, each as its name and bytes, sorted by name.
+std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path& folder);
 
 // The state of a fresh program: silent message boxes, a fixed clock, every global reset.
 void ResetState();

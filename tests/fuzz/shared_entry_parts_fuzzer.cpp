@@ -21,14 +21,6 @@
 namespace {
 
 // The regular files directly in folder with their bytes, in name order.
-std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), fuzz::ReadFile(e.path()));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 void CopyFiles(const fs::path& from, const fs::path& to) {
     for (const auto& e : fs::directory_iterator(from))
         if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename());
@@ -61,7 +53,7 @@ struct Pristine {
         SharedSelection all;
         all.fill(true);
         if (!ExportSharedData(data, parts, all, shape)) fuzz::Fail("the demo's parts could not be exported");
-        for (const auto& [name, bytes] : FilesOf(parts)) partNames.push_back(name);
+        for (const auto& [name, bytes] : fuzz::FilesOf(parts)) partNames.push_back(name);
         if (partNames.empty()) fuzz::Fail("the export wrote no part");
     }
     void ApplyShape() const {
@@ -90,8 +82,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& part = pristine.partNames[data[0] % pristine.partNames.size()];
     fuzz::WriteFile(parts / part, data + 1, size - 1);
     g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
-    const auto dataBefore = FilesOf(folder);
-    const auto partsBefore = FilesOf(parts);
+    const auto dataBefore = fuzz::FilesOf(folder);
+    const auto partsBefore = fuzz::FilesOf(parts);
 
     SharedSelection all;
     all.fill(true);
@@ -99,11 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // A part that its own loader does not read whole is refused before anything changes; an
         // import that fails later puts the data folder back.
         if (!ImportPartsRefusal(folder, parts, all, pristine.shape).empty()) {
-            if (FilesOf(folder) != dataBefore) fuzz::Fail("a refused part changed the data files (" + part + ")");
+            if (fuzz::FilesOf(folder) != dataBefore) fuzz::Fail("a refused part changed the data files (" + part + ")");
         } else if (RunSharedImport(folder, parts, all, pristine.shape).result != ImportResult::kDone) {
-            if (FilesOf(folder) != dataBefore) fuzz::Fail("a failed import left the data files changed (" + part + ")");
+            if (fuzz::FilesOf(folder) != dataBefore) fuzz::Fail("a failed import left the data files changed (" + part + ")");
         }
     }
-    if (FilesOf(parts) != partsBefore) fuzz::Fail("the import changed the parts it read");
+    if (fuzz::FilesOf(parts) != partsBefore) fuzz::Fail("the import changed the parts it read");
     return 0;
 }

@@ -18,14 +18,6 @@
 
 namespace {
 
-std::vector<std::pair<std::string, std::string>> FilesOf(const fs::path& folder) {
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const auto& e : fs::directory_iterator(folder))
-        if (e.is_regular_file()) files.emplace_back(e.path().filename().string(), fuzz::ReadFile(e.path()));
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 // The names of the shipped templates, in name order.
 const std::vector<std::string>& TemplateNames() {
     static const std::vector<std::string> names = [] {
@@ -50,13 +42,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fs::copy_file(fs::path(KELMOR_FUZZ_STANDARD_DATA_DIR) / name, templates / name);
     const std::string& chosen = TemplateNames()[data[0] % TemplateNames().size()];
     fuzz::WriteFile(templates / chosen, data + 1, size - 1);
-    const auto templatesBefore = FilesOf(templates);
+    const auto templatesBefore = fuzz::FilesOf(templates);
 
     std::string failure;
     const bool written = WriteStandardData(templates, folder, ClassCounts{2, 2, 2}, kNamingDigits, failure);
-    if (FilesOf(templates) != templatesBefore) fuzz::Fail("the templates were changed");
+    if (fuzz::FilesOf(templates) != templatesBefore) fuzz::Fail("the templates were changed");
     if (!written && !fs::is_empty(folder)) fuzz::Fail("a data set that failed left files behind (" + chosen + ")");
     if (!written && failure.empty()) fuzz::Fail("a failure without words");
-    if (written && FilesOf(folder).empty()) fuzz::Fail("a data set written as nothing");
+    if (written && fuzz::FilesOf(folder).empty()) fuzz::Fail("a data set written as nothing");
     return 0;
 }
