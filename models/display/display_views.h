@@ -67,7 +67,7 @@ int EntityIndexOfComboItem(int kind, int item, bool dictionaryOrder = false);
 // ---- Scrolling ----
 
 // Scroll requests of a bar, as the classic scroll codes number them.
-enum ScrollCode : int {
+enum DisplayScrollCode : int {
     SCROLL_LINE_UP = 0,
     SCROLL_LINE_DOWN = 1,
     SCROLL_PAGE_UP = 2,
