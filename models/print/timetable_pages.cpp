@@ -31,6 +31,8 @@ constexpr int kTitleRowsOneEntity = 4;
 
 int Ppd() { return std::max(g_settings.g_periodsPerDay, 1); }
 bool PrintToolMode() { return g_gridWork.g_printToolMode == 1; }
+// The print-layout sheets of one class (516), one teacher (517) and one room (518).
+bool IsPrintToolOneEntityScreen(int screen) { return screen >= 516 && screen <= 518; }
 
 // The page's grid of lines and columns, in logical units.
 struct PageGeometry {
@@ -347,6 +349,10 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
             else DrawClassGridCells(env, place.entity, top, x, l, week);
             break;
         }
+        // The print-layout sheets of one class, teacher or room print the lines edited inside
+        // their merged cells over the cells, as the screen shows them.
+        if (PrintToolMode() && IsPrintToolOneEntityScreen(screen))
+            DrawEditedCellLines(env, l, place.entity, top - 2, x, week);
     }
 }
 }  // namespace
