@@ -1285,6 +1285,23 @@ QImage TermResultsShot() {
     return child->grab().toImage();
 }
 
+// The printed page of 学期実績表示 (805), as its 印刷ﾌﾟﾚﾋﾞｭｰ shows it.
+QImage TermResultsPrintedShot() {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    Scrreal* view = ChosenLessonRecords(shot);
+    if (!view) return {};
+    view->OnTermResults();
+    for (int k = 0; k < 3; ++k) QApplication::processEvents();
+    CChildFrame* child = shot.Frame()->ActiveChild();
+    if (!child || child->Screen() != SCREEN_TERM_RESULTS) return {};
+    QImage image;
+    ShotDialogs dialogs;
+    dialogs.Act(CPrintPreviewDlg::kDialogId,
+                [&image](QDialog& d) { image = static_cast<CPrintPreviewDlg&>(d).RenderPage(1, 110); });
+    shot.Frame()->DispatchCommand(CMD_PRINT_PREVIEW);
+    return image;
+}
+
 // A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
 // view before the picture (and may open its dialogs); with dialogId the picture is of that dialog.
 QImage CreationMenuShot(int command, const std::function<void(QWidget& view, ShotDialogs& dialogs)>& prepare,
@@ -2072,6 +2089,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"week-calendar-dialog", [] { return LessonRecordsShot(CWeekCalendarDlg::kDialogId); }},
         {"unit-breakdown-dialog", [] { return LessonRecordsShot(CUnitBreakdownDlg::kDialogId); }},
         {"screen-805-term-results", TermResultsShot},
+        {"print-805-term-results", TermResultsPrintedShot},
       };
       all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
                   {"screen-409-manual-exchange-zoomed-out", ManualExchangeZoomedShot},
