@@ -1271,15 +1271,21 @@ QImage LessonRecordsShot(int dialogId = 0) {
     return shot.Child()->grab().toImage();
 }
 
-// 学期実績表示 (805) opened from 授業実績入力.
-QImage TermResultsShot() {
-    PlanShot shot(CMD_LESSON_RECORDS);
+// 学期実績表示 (805) opened from 授業実績入力; its frame, or null.
+CChildFrame* OpenTermResults(const PlanShot& shot) {
     Scrreal* view = ChosenLessonRecords(shot);
-    if (!view) return {};
+    if (!view) return nullptr;
     view->OnTermResults();
     for (int k = 0; k < 3; ++k) QApplication::processEvents();
     CChildFrame* child = shot.Frame()->ActiveChild();
-    if (!child || child->Screen() != SCREEN_TERM_RESULTS) return {};
+    return child && child->Screen() == SCREEN_TERM_RESULTS ? child : nullptr;
+}
+
+// 学期実績表示 (805) opened from 授業実績入力.
+QImage TermResultsShot() {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    CChildFrame* child = OpenTermResults(shot);
+    if (!child) return {};
     child->resize(1000, 500);
     QApplication::processEvents();
     return child->grab().toImage();
@@ -1288,12 +1294,7 @@ QImage TermResultsShot() {
 // The printed page of 学期実績表示 (805), as its 印刷ﾌﾟﾚﾋﾞｭｰ shows it.
 QImage TermResultsPrintedShot() {
     PlanShot shot(CMD_LESSON_RECORDS);
-    Scrreal* view = ChosenLessonRecords(shot);
-    if (!view) return {};
-    view->OnTermResults();
-    for (int k = 0; k < 3; ++k) QApplication::processEvents();
-    CChildFrame* child = shot.Frame()->ActiveChild();
-    if (!child || child->Screen() != SCREEN_TERM_RESULTS) return {};
+    if (!OpenTermResults(shot)) return {};
     QImage image;
     ShotDialogs dialogs;
     dialogs.Act(CPrintPreviewDlg::kDialogId,
