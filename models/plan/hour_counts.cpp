@@ -4,11 +4,14 @@
 #include <array>
 #include <cstring>
 #include <map>
+#include <span>
 #include <string>
 
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/lesson_file.h"
+#include "data/files/piece_file.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/timetable_file.h"
 #include "data/master/classes.h"
@@ -18,12 +21,12 @@
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
+#include "data/files/special_subject_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "models/plan/plan_tables.h"
-#include "models/plan/scratch_tables.h"
 
 using plan_tables::MarkPieceSubject;
 using plan_tables::PieceHasTeacher;
@@ -36,10 +39,6 @@ namespace {
 constexpr int kPieceColumn = 5;
 constexpr int kClassColumn = 30;
 
-// Data files of a period that say what its pieces teach: code dictionary, lessons, special
-// subjects, pieces.
-constexpr std::initializer_list<int> kPeriodTables = {2, 7, 8, 9};
-
 bool IsBlankCode(const char* code) {
     for (int i = 0; i < CODE_LEN; ++i)
         if (code[i] != ' ' && code[i] != '\0') return false;
@@ -48,13 +47,59 @@ bool IsBlankCode(const char* code) {
 
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
-// What every piece of the tables in memory teaches, by piece code.
-void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPieceCode) {
+// The rows of a period's tables that say what its pieces teach.
+struct TeachingTables {
+    std::span<const LessonRec> lessons;
+    std::span<const SpecialSubjectRec> specialSubjects;
+    std::span<const PieceRec> pieces;
+};
+
+TeachingTables TablesInMemory() {
     const auto& d = g_store;
+    return {{d.g_lessons.data(), std::size_t(Rows(d.g_lessons, d.g_lessonCount))},
+            {d.g_specialSubjects.data(), std::size_t(Rows(d.g_specialSubjects, d.g_specialSubjectCount))},
+            {d.g_pieces.data(), std::size_t(Rows(d.g_pieces, d.g_pieceCount))}};
+}
+
+// The lessons, special subjects and pieces of a period other than the current one, read from its
+// folder as the loaders read them into rows of their own: only what the period's files hold, and
+// the tables in memory stay as they are.
+struct PeriodTables {
+    std::vector<LessonRec> lessons;
+    std::vector<SpecialSubjectRec> specialSubjects;
+    std::vector<PieceRec> pieces;
+    TeachingTables View() const { return {lessons, specialSubjects, pieces}; }
+};
+
+// Reads the period's tables; a file that is not read whole gives the problem that leaves the period
+// uncounted (part of a table would give counts that look right). A missing file holds nothing.
+std::string ReadPeriodTables(const fs::path& folder, PeriodTables& tables) {
+    // Counting writes nothing: a missing .DAT is not brought back from its .BAK.
+    const bool restore = g_fileBuffers.g_restoreFromBackup;
+    g_fileBuffers.g_restoreFromBackup = false;
+    std::string problem;
+    const auto note = [&](int result, const char* baseName) {
+        if (!problem.empty() || !IsPartialLoadResult(result)) return;
+        const LoadTally& tally = LastLoadTally();
+        const std::string file = std::string(baseName) + ".DAT";
+        const int lines = tally.damagedLines + tally.droppedRecords;
+        problem = lines > 0 && tally.firstDamagedLine > 0
+                      ? "読めない行 " + std::to_string(lines) + "（" + file + " の " +
+                            std::to_string(tally.firstDamagedLine) + "行目から）"
+                      : file + " was not read whole";
+    };
+    note(ReadLessonRows(folder, kLessonFileBase, tables.lessons), kLessonFileBase);
+    note(ReadSpecialSubjectRows(folder, kSpecialSubjectFileBase, tables.specialSubjects), kSpecialSubjectFileBase);
+    note(ReadPieceRows(folder, kPieceFileBase, tables.pieces), kPieceFileBase);
+    g_fileBuffers.g_restoreFromBackup = restore;
+    return problem;
+}
+
+// What every piece of a period's tables teaches, by piece code.
+void CollectTeachings(const TeachingTables& tables, PeriodTimetable& period, std::map<std::string, int>& byPieceCode) {
     std::map<std::string, PieceTeaching> lessons, specials;
     PieceTeaching* open = nullptr;
-    for (int i = 0; i < Rows(d.g_lessons, d.g_lessonCount); ++i) {
-        const LessonRec& r = d.g_lessons[std::size_t(i)];
+    for (const LessonRec& r : tables.lessons) {
         if (IsLessonContRow(r.code)) {
             if (open) open->teachers.push_back(ToCode(r.teacherCode));
             continue;
@@ -67,8 +112,7 @@ void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPie
         open = &(lessons[std::string(r.code, CODE_LEN)] = t);
     }
     open = nullptr;
-    for (int i = 0; i < Rows(d.g_specialSubjects, d.g_specialSubjectCount); ++i) {
-        const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(i)];
+    for (const SpecialSubjectRec& r : tables.specialSubjects) {
         if (IsSpecialSubjectContRow(r.code)) {
             if (!open) continue;
             auto member = lessons.find(std::string(r.lessonCode, CODE_LEN));
@@ -82,8 +126,7 @@ void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPie
         t.code = ToCode(r.code);
         open = &(specials[std::string(r.code, CODE_LEN)] = t);
     }
-    for (int i = 0; i < Rows(d.g_pieces, d.g_pieceCount); ++i) {
-        const PieceRec& r = d.g_pieces[std::size_t(i)];
+    for (const PieceRec& r : tables.pieces) {
         if (IsPieceContRow(r.code)) continue;
         const std::string lessonCode(r.lessonCode, CODE_LEN);
         const auto& source = r.lessonCode[0] == CODE_KIND_SPECIAL_SUBJECT ? specials : lessons;
@@ -198,11 +241,11 @@ std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
     return links;
 }
 
-// Reads the timetable of a period from the tables now in memory.
+// Reads the timetable of a period whose pieces the tables say.
 void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSource& source, const fs::path& folder,
-                         PeriodTimetable& period) {
+                         const TeachingTables& tables, PeriodTimetable& period) {
     std::map<std::string, int> byPieceCode;
-    CollectTeachings(period, byPieceCode);
+    CollectTeachings(tables, period, byPieceCode);
     UnreadLines unread;
     // A timetable that is not read whole counts nothing: part of it would give counts that look right.
     const auto readWhole = [&] {
@@ -269,15 +312,13 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         const bool named = !PeriodTimetableFileName(node).empty();
         if (named || n == 0 || current) {
             if (current) {
-                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), period);
+                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), TablesInMemory(), period);
             } else {
                 const fs::path folder = GetPeriodFolder(n);
-                if (folder.empty()) {
-                    period.problem = "the period has no folder";
-                } else {
-                    ScopedScratchTables tables(folder, kPeriodTables);
-                    ReadPeriodTimetable(node, false, source, folder, period);
-                }
+                PeriodTables tables;
+                if (folder.empty()) period.problem = "the period has no folder";
+                else if (!PeriodTimetableFileName(node).empty()) period.problem = ReadPeriodTables(folder, tables);
+                if (period.problem.empty()) ReadPeriodTimetable(node, false, source, folder, tables.View(), period);
             }
             // A period that was asked for owns its days, read or not.
             if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);
