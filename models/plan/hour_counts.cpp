@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 
+#include "data/code_lookup.h"
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
@@ -47,18 +50,26 @@ bool IsBlankCode(const char* code) {
 
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
-// The rows of a period's tables that say what its pieces teach.
+using CellLineReader = std::function<bool(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                            TimetableCellLine& cell)>;
+
+// The rows of a period's tables that say what its pieces teach, and the reader of its timetable's
+// cell lines against its pieces.
 struct TeachingTables {
     std::span<const LessonRec> lessons;
     std::span<const SpecialSubjectRec> specialSubjects;
     std::span<const PieceRec> pieces;
+    CellLineReader readCell;
 };
 
 TeachingTables TablesInMemory() {
     const auto& d = g_store;
     return {{d.g_lessons.data(), std::size_t(Rows(d.g_lessons, d.g_lessonCount))},
             {d.g_specialSubjects.data(), std::size_t(Rows(d.g_specialSubjects, d.g_specialSubjectCount))},
-            {d.g_pieces.data(), std::size_t(Rows(d.g_pieces, d.g_pieceCount))}};
+            {d.g_pieces.data(), std::size_t(Rows(d.g_pieces, d.g_pieceCount))},
+            [](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+                return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, cell);
+            }};
 }
 
 // The lessons, special subjects and pieces of a period other than the current one, read from its
@@ -68,7 +79,13 @@ struct PeriodTables {
     std::vector<LessonRec> lessons;
     std::vector<SpecialSubjectRec> specialSubjects;
     std::vector<PieceRec> pieces;
-    TeachingTables View() const { return {lessons, specialSubjects, pieces}; }
+    std::optional<CodeIndex> pieceCodes;  // of pieces, once they are read
+    TeachingTables View() const {
+        return {lessons, specialSubjects, pieces,
+                [this](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+                    return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, pieces, *pieceCodes, cell);
+                }};
+    }
 };
 
 // Reads the period's tables; a file that is not read whole gives the problem that leaves the period
@@ -91,6 +108,7 @@ std::string ReadPeriodTables(const fs::path& folder, PeriodTables& tables) {
     note(ReadLessonRows(folder, kLessonFileBase, tables.lessons), kLessonFileBase);
     note(ReadSpecialSubjectRows(folder, kSpecialSubjectFileBase, tables.specialSubjects), kSpecialSubjectFileBase);
     note(ReadPieceRows(folder, kPieceFileBase, tables.pieces), kPieceFileBase);
+    tables.pieceCodes.emplace(tables.pieces, int(tables.pieces.size()));
     g_fileBuffers.g_restoreFromBackup = restore;
     return problem;
 }
@@ -175,7 +193,8 @@ struct UnreadLines {
 // file cannot be read; a line that names no cell of the period's timetable is noted in unread
 // (line numbers count from 1, the header included).
 bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
-                   const std::map<std::string, int>& byPieceCode, PeriodTimetable& period, UnreadLines& unread) {
+                   const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
+                   PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
     std::string text;
     if (!ReadWholeFile(path, text)) return false;
@@ -196,7 +215,7 @@ bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool sa
         const int length = int(std::string_view(line, kDataLineWidth).find_last_not_of(' ')) + 1;
         TimetableCellLine cell;
         if ((last && !endsInLineEnd && length < TimetableCellLineLength()) ||
-            !ReadTimetableCellLine(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
+            !readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
             unread.Note(n + 1, path);
             continue;
         }
@@ -255,7 +274,7 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
         return false;
     };
     if (current && !source.currentTimetable.empty()) {
-        if (!ReadCellLines(source.currentTimetable, 2, 0, false, byPieceCode, period, unread)) {
+        if (!ReadCellLines(source.currentTimetable, 2, 0, false, tables.readCell, byPieceCode, period, unread)) {
             period.problem = "cannot read " + PathText(source.currentTimetable);
             period.cells.clear();
             return;
@@ -273,7 +292,8 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
     for (int file = 0; file < files; ++file) {
         const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, byPieceCode, period, unread)) {
+        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
+                           unread)) {
             period.problem = "cannot read " + PathText(path);
             period.cells.clear();
             return;
@@ -312,6 +332,8 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         const bool named = !PeriodTimetableFileName(node).empty();
         if (named || n == 0 || current) {
             if (current) {
+                // The pieces in memory do not change while their timetable is read.
+                const ScopedCodeIndex pieceCodes = IndexPieceCodes();
                 ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), TablesInMemory(), period);
             } else {
                 const fs::path folder = GetPeriodFolder(n);

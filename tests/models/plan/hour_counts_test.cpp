@@ -8,6 +8,7 @@
 
 #include "data/files/plan_base_files.h"
 #include "data/master_table.h"
+#include "data/sjis_text.h"
 #include "data/periods/school_year.h"
 #include "tests/models/plan/plan_fixture.h"
 
@@ -274,7 +275,8 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
 
 // A period other than the current one counts with the lessons, special subjects and pieces of its
 // own folder, never with those in memory, which stay as they were: there piece 1 is of lesson 2
-// (teachers 2 and 1) and the special subject's member is lesson 1 (teacher 1), in a two-week period.
+// (teachers 2 and 1), the special subject's member is lesson 1 (teacher 1) and piece 5 (lesson 1 of
+// class 2) is a piece of its own, in a two-week period.
 TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     auto& d = g_store;
     const auto headOfSubject = [&](int subject) {
@@ -292,12 +294,18 @@ TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     const fs::path folder = dir_ / "09011231";
     const LessonRec pieceLesson = d.g_lessons[std::size_t(lesson1)];
     const SpecialSubjectRec member = d.g_specialSubjects[1];
+    PieceRec ownPiece = d.g_pieces[0];
+    SetField(ownPiece.code, "P0005");
+    std::memcpy(ownPiece.classCode, ClassCode(2).data(), CODE_LEN);
+    ownPiece.classIndex = 2;
+    d.g_pieces[std::size_t(d.g_pieceCount++)] = ownPiece;
     std::memcpy(d.g_pieces[0].lessonCode, d.g_lessons[std::size_t(lesson2)].code, CODE_LEN);
     std::memcpy(d.g_specialSubjects[1].lessonCode, d.g_lessons[std::size_t(lesson1)].code, CODE_LEN);
     SaveTables(folder);
+    d.g_pieces[std::size_t(--d.g_pieceCount)] = PieceRec{};
     std::memcpy(d.g_pieces[0].lessonCode, pieceLesson.code, CODE_LEN);
     d.g_specialSubjects[1] = member;
-    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}, {4, 2, 2, 2}});
+    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}, {4, 2, 2, 2}, {5, 3, 1, 2}});
     WriteSaved(folder / "TERM2.KL2", {{1, 2, 1, 1}});
     const int lessons = d.g_lessonCount, specials = d.g_specialSubjectCount, pieces = d.g_pieceCount;
 
@@ -308,6 +316,10 @@ TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 0, "0901", "1231"), 0);
     EXPECT_EQ(Sum(BySubject(year, Code('L', 2)), 0, "0901", "1231"), 17);
     EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 0, "0401", "0430"), 4);
+    // Piece 5 of class 2 on the Wednesdays of week A in the period (9/2, 9/16, 9/30, 10/14, 10/28,
+    // 11/4, 11/18, 12/2, 12/16, 12/30); the pieces in memory have none.
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 1, "0901", "1231"), 10);
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 1, "0401", "0430"), 0);
     HourCounts counts;
     ASSERT_EQ(ComputeSubjectDayCounts(year, Code('T', 1).c_str(), Code('L', 2).c_str(), kAllClasses,
                                       HOUR_COUNT_SCREEN, counts), 0);
@@ -319,7 +331,7 @@ TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     EXPECT_EQ(Sum(special, 1, "0901", "1231"), 10);
     ASSERT_EQ(ComputeSubjectDayCountsByHeadTeacher(year, Code('T', 1).c_str(), Code('L', 1).c_str(), kAllClasses,
                                                    counts), 0);
-    EXPECT_EQ(Sum(counts, 1, "0901", "1231"), 10);
+    EXPECT_EQ(Sum(counts, 1, "0901", "1231"), 10 + 10) << "the special subject and piece 5";
     EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 0);
     ASSERT_EQ(ComputeSubjectDayCountsByHeadTeacher(year, Code('T', 2).c_str(), Code('L', 3).c_str(), kAllClasses,
                                                    counts), 0);
