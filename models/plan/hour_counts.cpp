@@ -16,6 +16,7 @@
 #include "data/files/lesson_file.h"
 #include "data/files/piece_file.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/special_subject_file.h"
 #include "data/files/timetable_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -24,7 +25,6 @@
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
-#include "data/files/special_subject_file.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -88,12 +88,22 @@ struct PeriodTables {
     }
 };
 
+// Counting writes nothing: while it lives, a missing .DAT is not brought back from its .BAK.
+class ScopedNoRestoreFromBackup {
+public:
+    ScopedNoRestoreFromBackup() { g_fileBuffers.g_restoreFromBackup = false; }
+    ~ScopedNoRestoreFromBackup() { g_fileBuffers.g_restoreFromBackup = saved_; }
+    ScopedNoRestoreFromBackup(const ScopedNoRestoreFromBackup&) = delete;
+    ScopedNoRestoreFromBackup& operator=(const ScopedNoRestoreFromBackup&) = delete;
+
+private:
+    bool saved_ = g_fileBuffers.g_restoreFromBackup;
+};
+
 // Reads the period's tables; a file that is not read whole gives the problem that leaves the period
 // uncounted (part of a table would give counts that look right). A missing file holds nothing.
 std::string ReadPeriodTables(const fs::path& folder, PeriodTables& tables) {
-    // Counting writes nothing: a missing .DAT is not brought back from its .BAK.
-    const bool restore = g_fileBuffers.g_restoreFromBackup;
-    g_fileBuffers.g_restoreFromBackup = false;
+    const ScopedNoRestoreFromBackup noRestore;
     std::string problem;
     const auto note = [&](int result, const char* baseName) {
         if (!problem.empty() || !IsPartialLoadResult(result)) return;
@@ -109,7 +119,6 @@ std::string ReadPeriodTables(const fs::path& folder, PeriodTables& tables) {
     note(ReadSpecialSubjectRows(folder, kSpecialSubjectFileBase, tables.specialSubjects), kSpecialSubjectFileBase);
     note(ReadPieceRows(folder, kPieceFileBase, tables.pieces), kPieceFileBase);
     tables.pieceCodes.emplace(tables.pieces, int(tables.pieces.size()));
-    g_fileBuffers.g_restoreFromBackup = restore;
     return problem;
 }
 

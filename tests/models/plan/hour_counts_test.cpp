@@ -371,6 +371,14 @@ TEST_F(HourCounts_, OtherPeriodWithATableFileNotReadWholeIsUnread) {
         EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
         EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4) << "the other periods count";
     }
+    // A lesson file missing beside its .BAK (a save cut between its two renames) is not brought
+    // back: counting writes nothing.
+    SaveTables(folder);
+    fs::rename(folder / "KLMLESB0.DAT", folder / "KLMLESB0.BAK");
+    const auto before = FolderContents(folder);
+    Read();
+    EXPECT_EQ(FolderContents(folder), before);
+    EXPECT_TRUE(g_fileBuffers.g_restoreFromBackup);
     // Whole files again: the period counts.
     SaveTables(folder);
     const YearTimetables year = Read();
