@@ -138,7 +138,7 @@ void CenterOverOwner(QWidget* dialog) {
     }
     // Over another dialog it is made at least as large, so that no edge of that one shows around it.
     if (qobject_cast<const QDialog*>(owner)) {
-        const QSize covering = dialog->size().expandedTo(owner->size());
+        const QSize covering = dialog->size().expandedTo(owner->frameGeometry().size());
         if (covering != dialog->size() && covering.width() <= dialog->maximumWidth() &&
             covering.height() <= dialog->maximumHeight())
             dialog->resize(covering);
