@@ -229,7 +229,9 @@ void CTimetableApp::AddCommands() {
     c.Add(CMD_PLD_DELETE, [this] { ShowTimetableFileDialog(TFM_PLD_DELETE); });
     c.Add(CMD_FILE_GROUP_MODE, [this] { ToggleFileGroupMode(); },
           [] { return CommandUiState{true, g_settings.g_fileGroupMode != 0}; });
-    c.Add(CMD_WIZARD, [this] { ShowWizard(); }, registered(CMD_WIZARD));
+    // ウィザード is offered while no wizard is shown: the one shown is where the user goes on.
+    c.Add(CMD_WIZARD, [this] { ShowWizard(); },
+          [] { return CommandUiState{bool(RegisteredDialogCommand(CMD_WIZARD)) && g_app.g_wizardOpen != 1}; });
     // With no screen to take it, 元に戻す shows the wizard, checked while it is shown.
     c.Add(CMD_UNDO, [this] { ShowWizard(); },
           [] { return CommandUiState{bool(RegisteredDialogCommand(CMD_WIZARD)), g_app.g_wizardOpen == 1}; });

@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QDir>
 #include <QLockFile>
+#include <QScreen>
 #include <QStandardPaths>
 
 #include "app/main_frame.h"
@@ -51,6 +52,14 @@ fs::path DefaultLockFile() {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (folder.isEmpty()) folder = QDir::tempPath();
     return fs::path(folder.toStdString()) / kInstanceLockName;
+}
+
+// The main window starts maximised. Where no window manager carries the request out (a bare X
+// server), it still fills the screen's free area rather than keep the size it was made with.
+void ShowFillingScreen(QWidget& window) {
+    if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
+    window.showMaximized();
 }
 
 // While the start-up's progress window is up, the messages of the load are shown with the window
@@ -224,7 +233,7 @@ int CTimetableApp::InitInstance() {
         delete mainFrame_.data();
         return 0;
     }
-    mainFrame_->showMaximized();
+    ShowFillingScreen(*mainFrame_);
     mainFrame_->update();
 
     if (RunStartupSequence() != 1) return 0;

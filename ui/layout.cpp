@@ -1,9 +1,11 @@
 #include "ui/layout.h"
 #include "ui/screen_room.h"
 
+#include <algorithm>
 #include <cctype>
 #include <string>
 
+#include <QDialog>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
@@ -124,6 +126,32 @@ void CenterWindowHigh(QWidget* window) {
     const QSize size = window->frameGeometry().size();
     const DrawPoint p = CenterHighPosition({area.width(), area.height()}, {size.width(), size.height()});
     window->move(area.x() + p.x, area.y() + p.y);
+}
+
+void CenterOverOwner(QWidget* dialog) {
+    if (!dialog) return;
+    dialog->adjustSize();
+    const QWidget* owner = dialog->parentWidget() ? dialog->parentWidget()->window() : nullptr;
+    if (!owner || !owner->isVisible()) {
+        CenterWindowHigh(dialog);
+        return;
+    }
+    // Over another dialog it is made at least as large, so that no edge of that one shows around it.
+    if (qobject_cast<const QDialog*>(owner)) {
+        const QSize covering = dialog->size().expandedTo(owner->frameGeometry().size());
+        if (covering != dialog->size() && covering.width() <= dialog->maximumWidth() &&
+            covering.height() <= dialog->maximumHeight())
+            dialog->resize(covering);
+    }
+    const QRect over = owner->frameGeometry();
+    const QSize size = dialog->frameGeometry().size();
+    QPoint at(over.x() + (over.width() - size.width()) / 2, over.y() + (over.height() - size.height()) / 2);
+    if (const QScreen* screen = owner->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(), std::max(area.left(), area.right() + 1 - size.width())));
+        at.setY(std::clamp(at.y(), area.top(), std::max(area.top(), area.bottom() + 1 - size.height())));
+    }
+    dialog->move(at);
 }
 
 QSize RoomOnScreen(const QWidget* window) {

@@ -39,6 +39,11 @@ void PlaceBottomButtonFixed(QWidget* host, QWidget* button, int slot, int count,
 QPushButton* MakeDialogButton(QWidget* dialog, const char* text, int id);
 // Moves a window to CenterHighPosition on its screen; its size is kept.
 void CenterWindowHigh(QWidget* window);
+// Moves a dialog, at the size its contents ask, to the centre of the window that owns it (kept on
+// the screen's free area), so that a dialog that opens from another covers it rather than leave a
+// strip of it showing (over a dialog it is made at least that dialog's size); without an owner,
+// CenterWindowHigh.
+void CenterOverOwner(QWidget* dialog);
 // Gives the dialog's item the display font (g_displayFont) or the small font (g_smallFont);
 // 1, or 0 when the dialog has no item of that id.
 int SetDisplayFont(QWidget* dialog, int itemId);

@@ -5,6 +5,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -97,14 +98,17 @@ int RoomIndexOf(const char* code) {
     return FindRowByCode(g_store.g_rooms, g_store.g_roomCount, code);
 }
 
-// The fields that heads and LCONT rows share.
-void ParseCommonFields(LessonRec& record, const char* line, const LessonLayout& layout) {
+// The fields that heads and LCONT rows share. Rows read for a caller of its own (not linked) name
+// no teacher or room of the tables in memory: their indexes stay 0, as before linking.
+void ParseCommonFields(LessonRec& record, const char* line, const LessonLayout& layout, bool link) {
     const int w = layout.codeWidth;
     ReadCodeField(line + layout.subjectAreaCode, w, record.subjectAreaCode);
     ReadCodeField(line + layout.teacherCode, w, record.teacherCode);
     ReadCodeField(line + layout.roomCode, w, record.roomCode);
-    record.teacherIndex = FindRowByCode(g_store.g_teachers, g_store.g_teacherCount, record.teacherCode);
-    record.roomIndex = RoomIndexOf(record.roomCode);
+    if (link) {
+        record.teacherIndex = FindRowByCode(g_store.g_teachers, g_store.g_teacherCount, record.teacherCode);
+        record.roomIndex = RoomIndexOf(record.roomCode);
+    }
     record.classCount = ParseIntN(line + layout.numbers[0], 3);
     record.blockLength = ParseIntN(line + layout.numbers[1], 3);
     record.hours = ParseIntN(line + layout.numbers[2], 3);
@@ -112,10 +116,31 @@ void ParseCommonFields(LessonRec& record, const char* line, const LessonLayout& 
     record.elective = ParseIntN(line + layout.numbers[5], 3);
 }
 
-// The lines of one load: heads with the LCONT rows that follow them.
+void ParseHead(LessonRec& record, const char* line, int formatType, bool link) {
+    record = LessonRec{};
+    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
+    ReadLessonCodeField(line + layout.code, layout.codeWidth, record.code);
+    ReadCodeField(line + layout.subjectCode, layout.codeWidth, record.subjectCode);
+    ParseCommonFields(record, line, layout, link);
+    record.rowCount = std::max(1, ParseIntN(line + layout.rowCount, 3));
+    const int preference = ParseIntN(line + layout.numbers[3], 3);
+    record.preference = (preference >= 1 && preference <= 30) ? preference : SLOT_PREF_NONE;
+}
+
+void ParseContRow(LessonRec& record, const char* line, int formatType, bool link) {
+    record = LessonRec{};
+    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
+    SetField(record.code, CONT_MARK_LESSON);
+    SetField(record.subjectCode, "");
+    ParseCommonFields(record, line, layout, link);
+}
+
+// The lines of one load into a table (the lesson table in memory, or rows of a caller's own):
+// heads with the LCONT rows that follow them.
+template <class Table>
 class LessonTableReader {
 public:
-    explicit LessonTableReader(int capacity) : capacity_(capacity) {}
+    LessonTableReader(Table& table, int capacity, bool link) : table_(table), capacity_(capacity), link_(link) {}
 
     LineOutcome Take(const char* line, int formatType, int length) {
         const LessonLayout* layout = ReadLayout(formatType);
@@ -127,8 +152,8 @@ public:
         if (!whole) return LineOutcome::Damaged;
         if (HasNoneSubject(line, *layout)) return LineOutcome::Skipped;
         if (count_ >= capacity_) return LineOutcome::Stop;
-        LessonRec& head = g_store.g_lessons[std::size_t(count_)];
-        ParseLessonLine(head, line, formatType);
+        LessonRec& head = LoadedRow(table_, count_);
+        ParseHead(head, line, formatType, link_);
         missing_ = head.rowCount - 1;
         head.rowCount = 1;
         head_ = count_++;
@@ -167,15 +192,17 @@ private:
             head_ = -1;
             return LineOutcome::Stop;
         }
-        ParseLessonContLine(g_store.g_lessons[std::size_t(count_++)], line, formatType);
+        ParseContRow(LoadedRow(table_, count_++), line, formatType, link_);
         if (missing_ > 0) --missing_;
         else overRows_ = true;
         // The rows that follow a head are its rows, whatever its count said.
-        g_store.g_lessons[std::size_t(head_)].rowCount = count_ - head_;
+        table_[std::size_t(head_)].rowCount = count_ - head_;
         return LineOutcome::Taken;
     }
 
+    Table& table_;
     int capacity_;
+    bool link_;
     int count_ = 0;
     int head_ = -1;    // 0-based row of the lesson whose rows are being read, -1 for none
     int missing_ = 0;  // rows that its count announced and that have not come yet
@@ -197,23 +224,12 @@ bool WriteLessonLine(TextFileWriter& out, const LessonRec& record) {
 }  // namespace
 
 int ParseLessonLine(LessonRec& record, const char* line, int formatType) {
-    record = LessonRec{};
-    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
-    ReadLessonCodeField(line + layout.code, layout.codeWidth, record.code);
-    ReadCodeField(line + layout.subjectCode, layout.codeWidth, record.subjectCode);
-    ParseCommonFields(record, line, layout);
-    record.rowCount = std::max(1, ParseIntN(line + layout.rowCount, 3));
-    const int preference = ParseIntN(line + layout.numbers[3], 3);
-    record.preference = (preference >= 1 && preference <= 30) ? preference : SLOT_PREF_NONE;
+    ParseHead(record, line, formatType, true);
     return formatType == 1 ? 1 : 0;
 }
 
 int ParseLessonContLine(LessonRec& record, const char* line, int formatType) {
-    record = LessonRec{};
-    const LessonLayout& layout = formatType == 1 ? kNarrowLayout : kWideLayout;
-    SetField(record.code, CONT_MARK_LESSON);
-    SetField(record.subjectCode, "");
-    ParseCommonFields(record, line, layout);
+    ParseContRow(record, line, formatType, true);
     return formatType == 1 ? 1 : 0;
 }
 
@@ -234,12 +250,14 @@ int FormatLessonLine(const LessonRec& record, char* line) {
     return layout.length;
 }
 
-int LoadLessons(const fs::path& folder, const std::string& baseName) {
-    auto& s = g_store;
-    s.g_lessonCount = 0;
-    const int capacity = std::max(0, std::min(g_settings.g_lessonCapacity, int(s.g_lessons.size())));
-    LessonTableReader reader(capacity);
-    int formatType = 0;
+// Reads the lesson file into the table's rows up to the lesson table's capacity; count is the rows
+// taken. The load's result.
+template <class Table>
+int ReadLessonTable(const fs::path& folder, const std::string& baseName, Table& table, bool link, int& count,
+                    int& formatType) {
+    const int capacity = std::max(0, std::min(g_settings.g_lessonCapacity, int(g_store.g_lessons.size())));
+    LessonTableReader<Table> reader(table, capacity, link);
+    formatType = 0;
     int result = LoadDataFileWith(
         folder, baseName, kLessonCaption,
         [&](const char* line, int type, int length) { return reader.Take(line, type, length); }, &formatType,
@@ -248,8 +266,25 @@ int LoadLessons(const fs::path& folder, const std::string& baseName) {
         if (!reader.Finish()) NoteDamagedRecord(result);
         for (int i = 0; i < reader.damagedHeads(); ++i) NoteDamagedRecord(result);
     }
-    s.g_lessonCount = reader.count();
+    count = reader.count();
+    return result;
+}
+
+int LoadLessons(const fs::path& folder, const std::string& baseName) {
+    auto& s = g_store;
+    s.g_lessonCount = 0;
+    int count = 0, formatType = 0;
+    const int result = ReadLessonTable(folder, baseName, s.g_lessons, true, count, formatType);
+    s.g_lessonCount = count;
     s.g_lessonsDirty = (formatType == 1) ? 1 : 0;
+    return result;
+}
+
+int ReadLessonRows(const fs::path& folder, const std::string& baseName, std::vector<LessonRec>& rows) {
+    rows.clear();
+    int count = 0, formatType = 0;
+    const int result = ReadLessonTable(folder, baseName, rows, false, count, formatType);
+    rows.resize(std::size_t(count));
     return result;
 }
 

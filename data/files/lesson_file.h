@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/records.h"
 
@@ -31,6 +32,11 @@ class TextFileWriter;
 // dropped; LCONT rows that follow no kept head (before the first head, after a head that was
 // skipped) are dropped. Lines cut short are not taken.
 [[nodiscard]] int LoadLessons(const fs::path& folder, const std::string& baseName);
+// Reads the file as LoadLessons does into rows of the caller's own, leaving the tables in memory as
+// they are: the same lines are taken, the lesson table's capacity stops the read at the same line,
+// and the result is the same. The rows name no teacher or room of the tables in memory (their
+// indexes stay 0, as before linking).
+[[nodiscard]] int ReadLessonRows(const fs::path& folder, const std::string& baseName, std::vector<LessonRec>& rows);
 // Every record whose code begins "L" (heads and LCONT rows) in table order, in the layout that
 // g_fileFormatType chooses. 0 written, 1 not written, 2 write error.
 [[nodiscard]] int SaveLessons(const fs::path& folder, const std::string& baseName);

@@ -5,6 +5,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -84,10 +85,9 @@ void ParseShareAndClass(PieceRec& record, const char* line, const PieceLayout& l
     record.classIndex = ClassIndexOf(record.classCode);
 }
 
-}  // namespace
-
-int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
-    const PieceLayout& l = LayoutOfType(formatType);
+// The fields of a head line, its class looked up in the tables in memory (the piece of a class they
+// do not hold is not kept).
+void ParseHeadFields(PieceRec& record, const char* line, const PieceLayout& l) {
     record = PieceRec{};
     ReadShortCode(record.code, FieldOf(line, l.head, kPieceCode), l.codeWidth);
     // The 3-digit kind, when it is there, stands for the kind; "**" reads as 0.
@@ -95,6 +95,12 @@ int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
     record.kind = IsBlankField(kind3, 3) ? ParseIntN(FieldOf(line, l.head, kKind2), 2) : ParseIntN(kind3, 3);
     ReadShortCode(record.lessonCode, FieldOf(line, l.head, kLesson), l.codeWidth);
     ParseShareAndClass(record, line, l);
+}
+
+}  // namespace
+
+int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
+    ParseHeadFields(record, line, LayoutOfType(formatType));
     const auto& d = g_store;
     record.lessonIndex = IsSpecialSubjectPiece(record)
                              ? FindRowByCode(d.g_specialSubjects, d.g_specialSubjectCount, record.lessonCode)
@@ -130,11 +136,18 @@ int FormatPieceLine(const PieceRec& record, char* line, int position) {
     return l.length;
 }
 
-int LoadPieces(const fs::path& folder, const std::string& baseName) {
-    auto& d = g_store;
-    d.g_pieceCount = 0;
-    const int capacity = std::min(g_settings.g_pieceCapacity, static_cast<int>(d.g_pieces.size()));
-    int count = 0;
+namespace {
+
+// Reads the piece file into the table's rows up to the piece table's capacity; count is the rows
+// taken. Linked rows (the table in memory) get the lesson's row, the staff-row count and the computed
+// kinds from the tables in memory; rows of a caller's own keep what the lines say (the kind as read,
+// no lesson row). Either way a piece of a class that the tables in memory do not hold is dropped.
+// The load's result.
+template <class Table>
+int ReadPieceTable(const fs::path& folder, const std::string& baseName, Table& table, bool link, int& count,
+                   int& formatType) {
+    const int capacity = std::min(g_settings.g_pieceCapacity, static_cast<int>(g_store.g_pieces.size()));
+    count = 0;
     // The head whose CONT rows are being read (-1 none), the rows it announced and the rows read.
     int head = -1, wanted = 0, read = 0, shortHeads = 0;
     // The CONT rows after a piece that was dropped are dropped with it.
@@ -142,17 +155,17 @@ int LoadPieces(const fs::path& folder, const std::string& baseName) {
     // The share count is final once the rows are read; only then is the kind computed.
     auto endPiece = [&] {
         if (head < 0) return;
-        PieceRec& p = d.g_pieces[std::size_t(head)];
+        PieceRec& p = table[std::size_t(head)];
         if (read < wanted) {
             p.shareCount = read + 1;
             ++shortHeads;
         }
         // A blank (or zero) share count reads as 0: the piece is still its own class's.
         if (p.shareCount < 1) p.shareCount = 1;
-        if (p.kind <= PIECE_KIND_LAST_COMPUTED) p.kind = ComputePieceKind(p);
+        if (link && p.kind <= PIECE_KIND_LAST_COMPUTED) p.kind = ComputePieceKind(p);
         head = -1;
     };
-    int formatType = 0;
+    formatType = 0;
     int result = LoadDataFileWith(folder, baseName, kPieceCaption, [&](const char* line, int type, int length) {
         const PieceLayout& l = LayoutOfType(type);
         if (!IsWholePieceLine(line, length, l)) {
@@ -165,16 +178,18 @@ int LoadPieces(const fs::path& folder, const std::string& baseName) {
             // A row beyond its piece's count, or of no piece, belongs to nothing that can be read.
             if (head < 0) return LineOutcome::Damaged;
             if (count >= capacity) return LineOutcome::Stop;
-            ParsePieceContLine(d.g_pieces[std::size_t(count++)], line, type);
+            ParsePieceContLine(LoadedRow(table, count++), line, type);
             if (++read == wanted) endPiece();
             return LineOutcome::Taken;
         }
         endPiece();
         dropping = false;
         if (count >= capacity) return LineOutcome::Stop;
-        PieceRec& p = d.g_pieces[std::size_t(count)];
+        PieceRec& p = LoadedRow(table, count);
+        if (link) ParsePieceLine(p, line, type);
+        else ParseHeadFields(p, line, l);
         // A piece of a class that the tables do not hold is dropped.
-        if (ParsePieceLine(p, line, type) < 0) {
+        if (p.classIndex < 0) {
             p = PieceRec{};
             dropping = true;
             return LineOutcome::Dropped;
@@ -191,9 +206,27 @@ int LoadPieces(const fs::path& folder, const std::string& baseName) {
     endPiece();
     if (result == kLoadRead || result == kLoadReadPartly)
         for (int i = 0; i < shortHeads; ++i) NoteDamagedRecord(result);
+    return result;
+}
+
+}  // namespace
+
+int LoadPieces(const fs::path& folder, const std::string& baseName) {
+    auto& d = g_store;
+    d.g_pieceCount = 0;
+    int count = 0, formatType = 0;
+    const int result = ReadPieceTable(folder, baseName, d.g_pieces, true, count, formatType);
     d.g_pieceCount = count;
     // A load cut short by the capacity must not be written back as if it were the whole file.
     d.g_piecesDirty = (result == 0 && formatType == 1) ? 1 : 0;
+    return result;
+}
+
+int ReadPieceRows(const fs::path& folder, const std::string& baseName, std::vector<PieceRec>& rows) {
+    rows.clear();
+    int count = 0, formatType = 0;
+    const int result = ReadPieceTable(folder, baseName, rows, false, count, formatType);
+    rows.resize(std::size_t(count));
     return result;
 }
 

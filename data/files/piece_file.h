@@ -13,6 +13,7 @@
 // Files of types 0, 2, 3 and 4 hold no pieces.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/records.h"
 
@@ -42,6 +43,12 @@ int FormatPieceLine(const PieceRec& record, char* line, int position);
 // missing or empty; 2 not a data file; -1 the capacity stopped the load (the records read so far
 // stay) or no memory. The modified flag is set after a complete type-1 load, else cleared.
 [[nodiscard]] int LoadPieces(const fs::path& folder, const std::string& baseName);
+// Reads the file as LoadPieces does into rows of the caller's own, leaving the tables in memory as
+// they are: the same lines are taken (a piece of a class that the tables in memory do not hold is
+// dropped), the piece table's capacity stops the read at the same line, and the result is the same.
+// The rows keep the kinds as read and name no lesson row of the tables in memory (lessonIndex and
+// staff-row count 0).
+[[nodiscard]] int ReadPieceRows(const fs::path& folder, const std::string& baseName, std::vector<PieceRec>& rows);
 // Writes every row of the table in order. 0 written; 1 not written (writing refused or no
 // temporary file); 2 write error.
 [[nodiscard]] int SavePieces(const fs::path& folder, const std::string& baseName);

@@ -5,6 +5,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -99,6 +100,16 @@ void ParseHead(SpecialSubjectRec& r, const char* line, int formatType, int timet
     if (formatType != 1) CopySjisText(r.abbreviation, line + l.abbreviation, int(sizeof r.abbreviation));
 }
 
+// A JCONT row without its member lesson's row in the tables in memory (lessonIndex 0).
+void ParseContRow(SpecialSubjectRec& record, const char* line) {
+    record = SpecialSubjectRec{};
+    SetField(record.code, CONT_MARK_SPECIAL_SUBJECT);
+    std::memset(record.name, ' ', sizeof record.name);
+    std::memset(record.abbreviation, ' ', sizeof record.abbreviation);
+    if (line[5] == ',') ReadCode(record.lessonCode, line + kNarrow.lesson, kNarrow.codeWidth);
+    else ReadCode(record.lessonCode, line + kWide.lesson, kWide.codeWidth);
+}
+
 void PutNumber(char* line, int at, int value) { IntToField(value, 3, line + at); }
 
 // Clears the preference of a head when it asks for more than the period's week has.
@@ -114,12 +125,7 @@ void ParseSpecialSubjectLine(SpecialSubjectRec& record, const char* line, int fo
 }
 
 void ParseSpecialSubjectContLine(SpecialSubjectRec& record, const char* line) {
-    record = SpecialSubjectRec{};
-    SetField(record.code, CONT_MARK_SPECIAL_SUBJECT);
-    std::memset(record.name, ' ', sizeof record.name);
-    std::memset(record.abbreviation, ' ', sizeof record.abbreviation);
-    if (line[5] == ',') ReadCode(record.lessonCode, line + kNarrow.lesson, kNarrow.codeWidth);
-    else ReadCode(record.lessonCode, line + kWide.lesson, kWide.codeWidth);
+    ParseContRow(record, line);
     record.lessonIndex = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, record.lessonCode);
 }
 
@@ -145,23 +151,30 @@ int FormatSpecialSubjectLine(const SpecialSubjectRec& record, char* line) {
     return length;
 }
 
-int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
-    auto& d = g_store;
-    d.g_specialSubjectCount = 0;
-    const int capacity = std::min(g_settings.g_specialSubjectCapacity, static_cast<int>(d.g_specialSubjects.size()));
-    int count = 0;
+namespace {
+
+// Reads the special-subject file into the table's rows (the table in memory, or rows of a caller's
+// own, whose JCONT rows are not linked to the lessons in memory) up to the special-subject table's
+// capacity; count is the rows taken. The load's result; narrowRows is set when a JCONT row had the
+// 5-byte layout.
+template <class Table>
+int ReadSpecialSubjectTable(const fs::path& folder, const std::string& baseName, Table& table, bool link, int& count,
+                            int& formatType, bool& narrowRows) {
+    const int capacity =
+        std::min(g_settings.g_specialSubjectCapacity, static_cast<int>(g_store.g_specialSubjects.size()));
+    count = 0;
     // The head whose rows are being read: its row, the rows it announced and the rows read.
     int head = -1, wanted = 0, read = 0;
-    bool narrowRows = false;
+    narrowRows = false;
     int shortHeads = 0;
     auto endRows = [&] {
         if (head >= 0 && read < wanted) {
-            d.g_specialSubjects[std::size_t(head)].rowCount = read;
+            table[std::size_t(head)].rowCount = read;
             ++shortHeads;
         }
         head = -1;
     };
-    int formatType = 0;
+    formatType = 0;
     int result = LoadDataFileWith(folder, baseName, kSpecialSubjectCaption, [&](const char* line, int type, int length) {
         if (!IsWholeSpecialSubjectLine(line, length, type)) {
             endRows();
@@ -170,7 +183,7 @@ int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
         if (IsHeadLine(line)) {
             endRows();
             if (count >= capacity) return LineOutcome::Stop;
-            SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(count)];
+            SpecialSubjectRec& r = LoadedRow(table, count);
             ParseSpecialSubjectLine(r, line, type);
             if (r.rowCount < 0) r.rowCount = 0;
             if (r.rowCount > 0) {
@@ -184,7 +197,9 @@ int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
         // A row beyond its head's count, or of no head, belongs to nothing that can be read.
         if (head < 0) return LineOutcome::Damaged;
         if (count >= capacity) return LineOutcome::Stop;
-        ParseSpecialSubjectContLine(d.g_specialSubjects[std::size_t(count++)], line);
+        SpecialSubjectRec& row = LoadedRow(table, count++);
+        if (link) ParseSpecialSubjectContLine(row, line);
+        else ParseContRow(row, line);
         if (line[5] == ',') narrowRows = true;
         if (++read == wanted) head = -1;
         return LineOutcome::Taken;
@@ -192,10 +207,30 @@ int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
     endRows();
     if (result == kLoadRead || result == kLoadReadPartly)
         for (int i = 0; i < shortHeads; ++i) NoteDamagedRecord(result);
+    return result;
+}
+
+}  // namespace
+
+int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
+    auto& d = g_store;
+    d.g_specialSubjectCount = 0;
+    int count = 0, formatType = 0;
+    bool narrowRows = false;
+    const int result = ReadSpecialSubjectTable(folder, baseName, d.g_specialSubjects, true, count, formatType, narrowRows);
     d.g_specialSubjectCount = count;
     // Old 5-byte lines are written again in the current layout by the next save; a load cut short
     // by the capacity must not be written back as if it were the whole file.
     d.g_specialSubjectsDirty = (result == 0 && (formatType == 1 || narrowRows)) ? 1 : 0;
+    return result;
+}
+
+int ReadSpecialSubjectRows(const fs::path& folder, const std::string& baseName, std::vector<SpecialSubjectRec>& rows) {
+    rows.clear();
+    int count = 0, formatType = 0;
+    bool narrowRows = false;
+    const int result = ReadSpecialSubjectTable(folder, baseName, rows, false, count, formatType, narrowRows);
+    rows.resize(std::size_t(count));
     return result;
 }
 

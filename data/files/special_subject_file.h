@@ -14,6 +14,7 @@
 // 5-byte form is the same code without the blanks.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/files/data_file.h"
 #include "data/records.h"
@@ -43,6 +44,12 @@ int FormatSpecialSubjectLine(const SpecialSubjectRec& record, char* line);
 // -1 the capacity stopped the load (the records read so far stay) or no memory. The modified flag
 // is set after a complete type-1 load (its codes were widened), else cleared.
 [[nodiscard]] int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName);
+// Reads the file as LoadSpecialSubjects does into rows of the caller's own, leaving the tables in
+// memory as they are: the same lines are taken, the special-subject table's capacity stops the read
+// at the same line, and the result is the same. JCONT rows name no lesson row of the tables in
+// memory (lessonIndex 0).
+[[nodiscard]] int ReadSpecialSubjectRows(const fs::path& folder, const std::string& baseName,
+                                         std::vector<SpecialSubjectRec>& rows);
 // Writes every record whose code begins with "J", in table order. 0 written; 1 not written
 // (writing refused or no temporary file); 2 write error.
 [[nodiscard]] int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName);

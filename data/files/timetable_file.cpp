@@ -6,8 +6,10 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
+#include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
@@ -158,16 +160,31 @@ bool ShowsClass(const char* shown, int width, int classIndex) {
 // The class code a line shows is a class of its piece (its head's or a continuation row's), or
 // blank (a line written without it). A line of another school's file names pieces of the same
 // codes in other classes.
-bool ClassCodeAgrees(const char* line, int piece) {
+bool ClassCodeAgrees(const char* line, int piece, std::span<const PieceRec> pieces) {
     const int width = CellLineLength() - kClassColumn;
     const char* shown = line + kClassColumn;
     if (std::all_of(shown, shown + width, [](char c) { return c == ' '; })) return true;
-    const auto& pieces = g_store.g_pieces;
-    for (int row = piece - 1; row < g_store.g_pieceCount && row < int(pieces.size()); ++row) {
+    for (int row = piece - 1; row < int(pieces.size()); ++row) {
         if (row > piece - 1 && !IsPieceContRow(pieces[std::size_t(row)])) break;
         if (ShowsClass(shown, width, pieces[std::size_t(row)].classIndex)) return true;
     }
     return false;
+}
+
+// A cell line read against the rows of a piece table; find gives the 1-based row of a piece code
+// (0 or below when there is none).
+template <class Find>
+bool ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPerDay, std::span<const PieceRec> pieces,
+                    const Find& find, TimetableCellLine& cell) {
+    if (!HasCellLineShape(line)) return false;
+    const int piece = find(line + kPieceColumn);
+    if (piece < 1 || piece > int(pieces.size()) || IsPieceContRow(pieces[std::size_t(piece - 1)])) return false;
+    if (!ClassCodeAgrees(line, piece, pieces)) return false;
+    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
+    const int period = FieldToInt(line + kPeriodColumn, 3);
+    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return false;
+    cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
+    return true;
 }
 
 // Places the piece of a cell line; dayOffset is added to the day the line shows. Lines that
@@ -241,15 +258,16 @@ void ResetSkippedLines() {
 bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
 
 bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
-    if (!HasCellLineShape(line)) return false;
-    const int piece = FindPieceByCode(line + kPieceColumn);
-    if (piece < 1 || IsPieceContRow(g_store.g_pieces[std::size_t(piece - 1)])) return false;
-    if (!ClassCodeAgrees(line, piece)) return false;
-    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
-    const int period = FieldToInt(line + kPeriodColumn, 3);
-    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return false;
-    cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
-    return true;
+    const auto& d = g_store;
+    const std::span<const PieceRec> pieces(d.g_pieces.data(),
+                                           std::size_t(std::clamp(d.g_pieceCount, 0, int(d.g_pieces.size()))));
+    return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces, FindPieceByCode, cell);
+}
+
+bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                           const std::vector<PieceRec>& pieces, const CodeIndex& codes, TimetableCellLine& cell) {
+    return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces,
+                          [&](const char* code) { return codes.Find(code); }, cell);
 }
 
 bool IsBlankTimetableLine(const char* line) { return IsBlankLine(line); }

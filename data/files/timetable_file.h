@@ -13,12 +13,16 @@
 // The class code is there for the reader's eye; loading finds the classes through the piece.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/host/file_progress.h"
 
 namespace fs = std::filesystem;
+
+class CodeIndex;
+struct PieceRec;
 
 // The working timetable.
 inline constexpr char kWorkTimetableName[] = "TEMP9999";
@@ -96,6 +100,11 @@ struct TimetableCellLine {
 // day (dayOffset added) and period within 1 to cycleDays and 1 to periodsPerDay. False when the
 // line names no cell.
 [[nodiscard]] bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                         TimetableCellLine& cell);
+// The same against a piece table of the caller's own (another period's, read with ReadPieceRows),
+// its codes found through codes (an index of those rows); the classes are those in memory.
+[[nodiscard]] bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                         const std::vector<PieceRec>& pieces, const CodeIndex& codes,
                                          TimetableCellLine& cell);
 // A line of blanks only (kDataLineWidth bytes): no cell line, and no damage either.
 bool IsBlankTimetableLine(const char* line);

@@ -334,6 +334,10 @@ int DrawRoomGridLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int
 
 int DrawPrintToolLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int entity, int top, int left, int week) {
     DrawEntityGridLines(env, layout, top, left);
+    return DrawEditedCellLines(env, layout, entity, top, left, week);
+}
+
+int DrawEditedCellLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int entity, int top, int left, int week) {
     if (!env.dc) return 0;
     // The line under a period inside an edited merged cell takes the cell's edited style: 1 none
     // (the cells read as one), 2 and above a line of style code - 1.

@@ -40,6 +40,8 @@ int DrawRoomGridLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int
 // The lines of a print-layout grid: the ordinary ones, with the line under a period inside an edited
 // merged cell of the entity drawn in its edited style.
 int DrawPrintToolLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int entity, int top, int left, int week);
+// Only the edited lines inside merged cells, over a grid already drawn (a printed page).
+int DrawEditedCellLines(const DisplayEnv& env, const DisplayLayoutRec& layout, int entity, int top, int left, int week);
 // Rows of each shown period of a room's printed grid.
 std::vector<int> RoomPeriodRows(const DisplayLayoutRec& layout, int room, int week);
 

@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 
+#include "data/code_lookup.h"
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/lesson_file.h"
+#include "data/files/piece_file.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/special_subject_file.h"
 #include "data/files/timetable_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -23,7 +30,6 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "models/plan/plan_tables.h"
-#include "models/plan/scratch_tables.h"
 
 using plan_tables::MarkPieceSubject;
 using plan_tables::PieceHasTeacher;
@@ -36,10 +42,6 @@ namespace {
 constexpr int kPieceColumn = 5;
 constexpr int kClassColumn = 30;
 
-// Data files of a period that say what its pieces teach: code dictionary, lessons, special
-// subjects, pieces.
-constexpr std::initializer_list<int> kPeriodTables = {2, 7, 8, 9};
-
 bool IsBlankCode(const char* code) {
     for (int i = 0; i < CODE_LEN; ++i)
         if (code[i] != ' ' && code[i] != '\0') return false;
@@ -48,13 +50,83 @@ bool IsBlankCode(const char* code) {
 
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
-// What every piece of the tables in memory teaches, by piece code.
-void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPieceCode) {
+using CellLineReader = std::function<bool(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                            TimetableCellLine& cell)>;
+
+// The rows of a period's tables that say what its pieces teach, and the reader of its timetable's
+// cell lines against its pieces.
+struct TeachingTables {
+    std::span<const LessonRec> lessons;
+    std::span<const SpecialSubjectRec> specialSubjects;
+    std::span<const PieceRec> pieces;
+    CellLineReader readCell;
+};
+
+TeachingTables TablesInMemory() {
     const auto& d = g_store;
+    return {{d.g_lessons.data(), std::size_t(Rows(d.g_lessons, d.g_lessonCount))},
+            {d.g_specialSubjects.data(), std::size_t(Rows(d.g_specialSubjects, d.g_specialSubjectCount))},
+            {d.g_pieces.data(), std::size_t(Rows(d.g_pieces, d.g_pieceCount))},
+            [](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+                return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, cell);
+            }};
+}
+
+// The lessons, special subjects and pieces of a period other than the current one, read from its
+// folder as the loaders read them into rows of their own: only what the period's files hold, and
+// the tables in memory stay as they are.
+struct PeriodTables {
+    std::vector<LessonRec> lessons;
+    std::vector<SpecialSubjectRec> specialSubjects;
+    std::vector<PieceRec> pieces;
+    std::optional<CodeIndex> pieceCodes;  // of pieces, once they are read
+    TeachingTables View() const {
+        return {lessons, specialSubjects, pieces,
+                [this](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+                    return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, pieces, *pieceCodes, cell);
+                }};
+    }
+};
+
+// Counting writes nothing: while it lives, a missing .DAT is not brought back from its .BAK.
+class ScopedNoRestoreFromBackup {
+public:
+    ScopedNoRestoreFromBackup() { g_fileBuffers.g_restoreFromBackup = false; }
+    ~ScopedNoRestoreFromBackup() { g_fileBuffers.g_restoreFromBackup = saved_; }
+    ScopedNoRestoreFromBackup(const ScopedNoRestoreFromBackup&) = delete;
+    ScopedNoRestoreFromBackup& operator=(const ScopedNoRestoreFromBackup&) = delete;
+
+private:
+    bool saved_ = g_fileBuffers.g_restoreFromBackup;
+};
+
+// Reads the period's tables; a file that is not read whole gives the problem that leaves the period
+// uncounted (part of a table would give counts that look right). A missing file holds nothing.
+std::string ReadPeriodTables(const fs::path& folder, PeriodTables& tables) {
+    const ScopedNoRestoreFromBackup noRestore;
+    std::string problem;
+    const auto note = [&](int result, const char* baseName) {
+        if (!problem.empty() || !IsPartialLoadResult(result)) return;
+        const LoadTally& tally = LastLoadTally();
+        const std::string file = std::string(baseName) + ".DAT";
+        const int lines = tally.damagedLines + tally.droppedRecords;
+        problem = lines > 0 && tally.firstDamagedLine > 0
+                      ? "読めない行 " + std::to_string(lines) + "（" + file + " の " +
+                            std::to_string(tally.firstDamagedLine) + "行目から）"
+                      : file + " was not read whole";
+    };
+    note(ReadLessonRows(folder, kLessonFileBase, tables.lessons), kLessonFileBase);
+    note(ReadSpecialSubjectRows(folder, kSpecialSubjectFileBase, tables.specialSubjects), kSpecialSubjectFileBase);
+    note(ReadPieceRows(folder, kPieceFileBase, tables.pieces), kPieceFileBase);
+    tables.pieceCodes.emplace(tables.pieces, int(tables.pieces.size()));
+    return problem;
+}
+
+// What every piece of a period's tables teaches, by piece code.
+void CollectTeachings(const TeachingTables& tables, PeriodTimetable& period, std::map<std::string, int>& byPieceCode) {
     std::map<std::string, PieceTeaching> lessons, specials;
     PieceTeaching* open = nullptr;
-    for (int i = 0; i < Rows(d.g_lessons, d.g_lessonCount); ++i) {
-        const LessonRec& r = d.g_lessons[std::size_t(i)];
+    for (const LessonRec& r : tables.lessons) {
         if (IsLessonContRow(r.code)) {
             if (open) open->teachers.push_back(ToCode(r.teacherCode));
             continue;
@@ -67,8 +139,7 @@ void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPie
         open = &(lessons[std::string(r.code, CODE_LEN)] = t);
     }
     open = nullptr;
-    for (int i = 0; i < Rows(d.g_specialSubjects, d.g_specialSubjectCount); ++i) {
-        const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(i)];
+    for (const SpecialSubjectRec& r : tables.specialSubjects) {
         if (IsSpecialSubjectContRow(r.code)) {
             if (!open) continue;
             auto member = lessons.find(std::string(r.lessonCode, CODE_LEN));
@@ -82,8 +153,7 @@ void CollectTeachings(PeriodTimetable& period, std::map<std::string, int>& byPie
         t.code = ToCode(r.code);
         open = &(specials[std::string(r.code, CODE_LEN)] = t);
     }
-    for (int i = 0; i < Rows(d.g_pieces, d.g_pieceCount); ++i) {
-        const PieceRec& r = d.g_pieces[std::size_t(i)];
+    for (const PieceRec& r : tables.pieces) {
         if (IsPieceContRow(r.code)) continue;
         const std::string lessonCode(r.lessonCode, CODE_LEN);
         const auto& source = r.lessonCode[0] == CODE_KIND_SPECIAL_SUBJECT ? specials : lessons;
@@ -132,7 +202,8 @@ struct UnreadLines {
 // file cannot be read; a line that names no cell of the period's timetable is noted in unread
 // (line numbers count from 1, the header included).
 bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
-                   const std::map<std::string, int>& byPieceCode, PeriodTimetable& period, UnreadLines& unread) {
+                   const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
+                   PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
     std::string text;
     if (!ReadWholeFile(path, text)) return false;
@@ -153,7 +224,7 @@ bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool sa
         const int length = int(std::string_view(line, kDataLineWidth).find_last_not_of(' ')) + 1;
         TimetableCellLine cell;
         if ((last && !endsInLineEnd && length < TimetableCellLineLength()) ||
-            !ReadTimetableCellLine(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
+            !readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
             unread.Note(n + 1, path);
             continue;
         }
@@ -198,11 +269,11 @@ std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
     return links;
 }
 
-// Reads the timetable of a period from the tables now in memory.
+// Reads the timetable of a period whose pieces the tables say.
 void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSource& source, const fs::path& folder,
-                         PeriodTimetable& period) {
+                         const TeachingTables& tables, PeriodTimetable& period) {
     std::map<std::string, int> byPieceCode;
-    CollectTeachings(period, byPieceCode);
+    CollectTeachings(tables, period, byPieceCode);
     UnreadLines unread;
     // A timetable that is not read whole counts nothing: part of it would give counts that look right.
     const auto readWhole = [&] {
@@ -212,7 +283,7 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
         return false;
     };
     if (current && !source.currentTimetable.empty()) {
-        if (!ReadCellLines(source.currentTimetable, 2, 0, false, byPieceCode, period, unread)) {
+        if (!ReadCellLines(source.currentTimetable, 2, 0, false, tables.readCell, byPieceCode, period, unread)) {
             period.problem = "cannot read " + PathText(source.currentTimetable);
             period.cells.clear();
             return;
@@ -230,7 +301,8 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
     for (int file = 0; file < files; ++file) {
         const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, byPieceCode, period, unread)) {
+        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
+                           unread)) {
             period.problem = "cannot read " + PathText(path);
             period.cells.clear();
             return;
@@ -269,15 +341,15 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         const bool named = !PeriodTimetableFileName(node).empty();
         if (named || n == 0 || current) {
             if (current) {
-                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), period);
+                // The pieces in memory do not change while their timetable is read.
+                const ScopedCodeIndex pieceCodes = IndexPieceCodes();
+                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), TablesInMemory(), period);
             } else {
                 const fs::path folder = GetPeriodFolder(n);
-                if (folder.empty()) {
-                    period.problem = "the period has no folder";
-                } else {
-                    ScopedScratchTables tables(folder, kPeriodTables);
-                    ReadPeriodTimetable(node, false, source, folder, period);
-                }
+                PeriodTables tables;
+                if (folder.empty()) period.problem = "the period has no folder";
+                else if (!PeriodTimetableFileName(node).empty()) period.problem = ReadPeriodTables(folder, tables);
+                if (period.problem.empty()) ReadPeriodTimetable(node, false, source, folder, tables.View(), period);
             }
             // A period that was asked for owns its days, read or not.
             if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);

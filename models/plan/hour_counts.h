@@ -37,6 +37,11 @@
 // shape, bytes that are no cell line, a last line cut short) counts 0 on its days and is listed in
 // YearTimetables::unread with the first line that could not be read.
 //
+// The current period counts with the tables in memory. Every other period reads the lessons,
+// special subjects and pieces of its own folder into rows of its own, as the loaders read them (the
+// classes are those in memory), and its timetable's lines against those pieces; a lesson,
+// special-subject or piece file of it that is not read whole leaves it uncounted in the same way.
+//
 // The core only: no window, no message box. Nothing here writes a file.
 #include <array>
 #include <filesystem>

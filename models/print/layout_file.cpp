@@ -364,6 +364,21 @@ constexpr EventKey kEventKeys[] = {
 };
 constexpr std::size_t kEventValueColumn = 5;
 
+// What the format dialog sets besides the record's own values: the end month of the yearly
+// calendar, the continuous printing and the title output. They are kept under keys of their own,
+// so that a calendar prints after the events screen is opened again as it printed before; a file
+// without them (or with a value out of range) leaves the defaults.
+struct EventExtraKey {
+    const char* key;
+    int index;  // into EventPrintFormatRec::extra
+    int low, high;
+};
+constexpr EventExtraKey kEventExtraKeys[] = {
+    {"enm", 0, 1, 12},
+    {"cnp", 1, 0, 1},
+    {"tio", 2, 0, 2},
+};
+
 void ParseEventLine(EventPrintFormatRec& format, std::string_view line) {
     line = WithoutLineEnd(line);
     const std::string_view value = line.size() > kEventValueColumn ? line.substr(kEventValueColumn) : std::string_view();
@@ -383,6 +398,12 @@ void ParseEventLine(EventPrintFormatRec& format, std::string_view line) {
         CopySjisText(format.ctl, text.c_str(), int(text.size()));
         return;
     }
+    for (const auto& k : kEventExtraKeys)
+        if (StartsWith(line, k.key)) {
+            const int number = NumberAt(value);
+            if (number >= k.low && number <= k.high) format.extra[k.index] = number;
+            return;
+        }
     for (const auto& k : kEventKeys)
         if (StartsWith(line, k.key)) {
             format.*k.field = NumberAt(value);
@@ -428,11 +449,14 @@ int WriteEventPrintFormatFile(const fs::path& folder, const std::string& baseNam
     if (WritingSwitchedOff()) return LAYOUT_FILE_NOT_WRITTEN;
     std::vector<std::string> lines;
     bool fits = InRange(format.font.lfHeight) && InRange(format.headFont.lfHeight);
+    for (const auto& k : kEventExtraKeys) fits = fits && InRange(format.extra[k.index]);
     for (const auto& k : kEventKeys) {
         fits = fits && InRange(format.*k.field);
         lines.push_back(std::string(k.key) + "  " + Number3(format.*k.field));
     }
     if (!fits) return LAYOUT_FILE_WRITE_ERROR;
+    for (const auto& k : kEventExtraKeys)
+        lines.push_back(std::string(k.key) + "  " + Number3(format.extra[k.index]));
     lines.push_back(std::string("ctl  ") + std::string(format.ctl, strnlen(format.ctl, sizeof format.ctl)));
     lines.push_back("FonN " + FaceName(format.font));
     lines.push_back("FonS " + Number3(format.font.lfHeight));

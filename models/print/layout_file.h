@@ -136,14 +136,14 @@ struct EventPrintFormatRec {
     std::int32_t uma = 0, dma = 0, lma = 0, rma = 0;
     std::int32_t evd = 0, lni = 0, mtd = 0, dyd = 0;  // the calendar's own layout values
     std::int32_t fno = 0, fsz = 0, til = 0;
-    std::int32_t extra[4] = {};  // not in the file (end month, continuous printing, title output)
+    std::int32_t extra[4] = {};  // end month, continuous printing, title output (keys enm, cnp, tio); unused
     char ctl[51] = {};
     LOGFONTA font;
     LOGFONTA headFont;  // the heading font (the yearly file only)
     bool operator==(const EventPrintFormatRec&) const = default;
 };
 // Read like ReadLayoutFile (same results): each integer under its three-letter key, the value from
-// the sixth character; "ctl  " the title; "FonN "/"FonS " the font's face and height, "FoN2 "/"FoS2 "
+// the sixth character (enm, cnp and tio only within their ranges); "ctl  " the title; "FonN "/"FonS " the font's face and height, "FoN2 "/"FoS2 "
 // the heading font's.
 [[nodiscard]] int ReadEventPrintFormatFile(const fs::path& folder, const std::string& baseName, EventPrintFormatRec& format);
 // Written like WriteLayoutFile (same results); the monthly file (headingFont false) carries the

@@ -31,6 +31,8 @@ constexpr int kTitleRowsOneEntity = 4;
 
 int Ppd() { return std::max(g_settings.g_periodsPerDay, 1); }
 bool PrintToolMode() { return g_gridWork.g_printToolMode == 1; }
+// The print-layout sheets of one class (516), one teacher (517) and one room (518).
+bool IsPrintToolOneEntityScreen(int screen) { return screen >= 516 && screen <= 518; }
 
 // The page's grid of lines and columns, in logical units.
 struct PageGeometry {
@@ -235,12 +237,29 @@ std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRe
     return PlanOneEntityPagesOn(l, format, screen, week, g, format.til == 2 ? 0 : kTitleRowsOneEntity * g.rh);
 }
 
+namespace {
+// The layout of the printed pages of an all-entity table. A vertical table (entities across, days
+// down) has its days and entities a page brought down to what the page holds: its format comes
+// from the horizontal table's (fourteen "days" down one page), and the days below the bottom edge
+// would never print.
+DisplayLayoutRec FittedPageLayout(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week) {
+    DisplayLayoutRec l = PageLayout(layout, screen);
+    if (!IsAllEntityPrintKind(screen) || l.ty != 2) return l;
+    DisplayLayoutRec measured = l;
+    PageBounds bounds;
+    ComputePageMaxima(PrintedScreenOf(screen), week, measured, format, MeasuredPrinterMetrics(), true, bounds);
+    l.xsu = std::clamp(l.xsu, 1, std::max(bounds.firstMax, 1));
+    l.ysu = std::clamp(l.ysu, 1, std::max(bounds.secondMax, 1));
+    return l;
+}
+}  // namespace
+
 int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int refDpiY) {
     const int saved = g_drawing.g_pageOutput;
     g_drawing.g_pageOutput = 1;
     int count = 0;
-    const DisplayLayoutRec l = PageLayout(layout, screen);
+    const DisplayLayoutRec l = FittedPageLayout(layout, format, screen, week);
     if (IsAllEntityPrintKind(screen)) count = int(PlanAllEntityPages(l, screen, week).size());
     else if (IsOneEntityPrintKind(screen)) count = int(PlanOneEntityPages(l, format, screen, week, refDpiY).size());
     g_drawing.g_pageOutput = saved;
@@ -347,6 +366,10 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
             else DrawClassGridCells(env, place.entity, top, x, l, week);
             break;
         }
+        // The print-layout sheets of one class, teacher or room print the lines edited inside
+        // their merged cells over the cells, as the screen shows them.
+        if (PrintToolMode() && IsPrintToolOneEntityScreen(screen))
+            DrawEditedCellLines(env, l, place.entity, top - 2, x, week);
     }
 }
 }  // namespace
@@ -378,7 +401,7 @@ void DrawPage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int 
     env.charW = float(g.cw);
     env.lineH = float(g.rh);
     env.printDrawing = true;
-    const DisplayLayoutRec l = PageLayout(layout, screen);
+    const DisplayLayoutRec l = FittedPageLayout(layout, format, screen, week);
     if (IsAllEntityPrintKind(screen)) DrawAllEntityPage(env, g, l, format, week, page, screen, compare, picture);
     else DrawOneEntityPage(env, g, l, format, week, page, screen, compare, picture);
 

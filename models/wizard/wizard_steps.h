@@ -2,7 +2,9 @@
 // The steps of the set-up wizard (ウィザード): the start page and eleven steps, each with its title
 // and explanation and the menu command that opens its screen; the moves of 戻る and 次へ and the
 // scrolling of an explanation taller than its area.
+#include <functional>
 #include <string>
+#include <vector>
 
 inline constexpr int kWizardStartPage = 0;
 inline constexpr int kWizardLastStep = 11;
@@ -13,7 +15,7 @@ inline constexpr int kWizardSaveTimetable = -1;
 
 struct WizardStep {
     const char* title;        // UTF-8
-    const char* explanation;  // UTF-8, lines separated by "\n"
+    const char* explanation;  // UTF-8, paragraphs separated by "\n", wrapped to the picture's width
     int command;              // the menu command posted, 0 none, kWizardSaveTimetable
 };
 
@@ -35,3 +37,10 @@ WizardScroll WizardScrollOf(int pictureHeight, int areaTop, int areaHeight);
 // The offset after a scroll request: kind 0 line up, 1 line down, 2 page up, 3 page down, 4 to the
 // thumb, 6 top, 7 bottom (the scroll-bar codes), kept within 0 .. maximum.
 int WizardScrollOffset(int offset, int kind, int thumb, int maximum);
+
+// One paragraph of an explanation (UTF-8) in lines no wider than width, as advance measures a
+// text. Japanese breaks between any two characters, except that a line never starts with a
+// closing mark (、。」） and the like, which hangs at the end of the line before) nor ends with an
+// opening one (「（ and the like, which goes on to the next line). An empty paragraph is one empty line.
+std::vector<std::string> WrapWizardParagraph(const std::string& paragraph, int width,
+                                             const std::function<int(const std::string&)>& advance);

@@ -34,8 +34,9 @@ public:
         : CScreenView(frame), pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
         table_.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
         pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+        // A double click acts once: its first press does, the rest of it does nothing more.
         pane_.Canvas()->onLeftPress = [this](int x, int y) { OnLButtonDown(x, y); };
-        pane_.Canvas()->onDoubleClick = [this](int x, int y) { OnLButtonDown(x, y); };
+        pane_.Canvas()->secondPressIgnored = true;
     }
 
     void OnInitialUpdate() override { LayOut(); }

@@ -21,6 +21,7 @@
 #include "platform/sjis_codec.h"
 #include "shell/screen_views.h"
 #include "shell/standard_data.h"
+#include "ui/layout.h"
 #include "ui/link_labels.h"
 
 namespace {
@@ -152,7 +153,10 @@ CNewDataDlg::CNewDataDlg(QWidget* parent, const std::filesystem::path& target) :
     connect(cancel, &QPushButton::clicked, this, [this] { done(IDCANCEL); });
 }
 
-int CNewDataDlg::DoModal() { return RunModalDialog(*this); }
+int CNewDataDlg::DoModal() {
+    CenterOverOwner(this);
+    return RunModalDialog(*this);
+}
 
 void CNewDataDlg::OnExecute() {
     bool ok = true;

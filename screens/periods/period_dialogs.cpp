@@ -27,6 +27,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
+#include "ui/layout.h"
 #include "ui/month_calendar.h"
 #include "ui/spin_button.h"
 
@@ -180,7 +181,10 @@ CPeriodDatesDlg::CPeriodDatesDlg(QWidget* parent, const std::string& start, cons
     ShowDates();
 }
 
-int CPeriodDatesDlg::DoModal() { return RunModalDialog(*this); }
+int CPeriodDatesDlg::DoModal() {
+    CenterOverOwner(this);
+    return RunModalDialog(*this);
+}
 
 void CPeriodDatesDlg::ShowDates() {
     startEdit_->setText(Text(PeriodMonthDayText(start_.c_str())));
@@ -238,7 +242,10 @@ CPeriodModeDlg::CPeriodModeDlg(QWidget* parent) : QDialog(parent) {
     box_->SetShape(stored.alternateSaturday, stored.timetableMode, stored.daysPerWeek);
 }
 
-int CPeriodModeDlg::DoModal() { return RunModalDialog(*this); }
+int CPeriodModeDlg::DoModal() {
+    CenterOverOwner(this);
+    return RunModalDialog(*this);
+}
 
 // ---------------------------------------------------------------------------------------------
 // The period list

@@ -115,32 +115,32 @@ QImage CWizardDlg::TitlePicture(int step) {
 }
 
 QImage CWizardDlg::ExplanationPicture(int step, bool seniorHigh) {
-    const QStringList lines = QString::fromUtf8(WizardStepOf(step, seniorHigh).explanation).split(QLatin1Char('\n'));
+    const QStringList paragraphs =
+        QString::fromUtf8(WizardStepOf(step, seniorHigh).explanation).split(QLatin1Char('\n'));
     const QFont font = PictureFont(15, false);
     const QFontMetrics metrics(font);
     const int lineHeight = 22;
     const int textWidth = kPictureWidth - 32;
-    // A line longer than the picture is wide goes on below (Japanese breaks between any two
-    // characters).
-    auto height = [&](const QString& line) {
-        const QRect box = metrics.boundingRect(QRect(0, 0, textWidth, 1000), Qt::TextWrapAnywhere, line);
-        return std::max(lineHeight, (box.height() + lineHeight - 1) / lineHeight * lineHeight);
-    };
-    int textHeight = 24;
-    for (const QString& line : lines) textHeight += height(line);
+    // Each paragraph in lines that fit the picture, broken as Japanese is broken.
+    QStringList lines;
+    for (const QString& paragraph : paragraphs)
+        for (const std::string& line : WrapWizardParagraph(paragraph.toStdString(), textWidth, [&](const std::string& text) {
+                 return metrics.horizontalAdvance(QString::fromStdString(text));
+             }))
+            lines.append(QString::fromStdString(line));
+    const int textHeight = 24 + int(lines.size()) * lineHeight;
     // The start page shows the steps as a list under its text: taller than the area, it scrolls.
     const int listHeight = step == kWizardStartPage ? 24 + kWizardLastStep * lineHeight : 0;
     const int gridHeight = step == kWizardStartPage ? 0 : 6 * 16 + 24;
     QImage image(kPictureWidth, textHeight + listHeight + gridHeight, QImage::Format_RGB32);
-    image.fill(QColor(255, 255, 240));
+    image.fill(QColor(GetRValue(kWizardGroundColor), GetGValue(kWizardGroundColor), GetBValue(kWizardGroundColor)));
     QPainter p(&image);
     p.setPen(QColor(20, 20, 20));
     p.setFont(font);
     int y = 16;
     for (const QString& line : lines) {
-        const int h = height(line);
-        p.drawText(QRect(16, y, textWidth, h), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextWrapAnywhere, line);
-        y += h;
+        p.drawText(QRect(16, y, kPictureWidth - 16, lineHeight), Qt::AlignVCenter | Qt::AlignLeft, line);
+        y += lineHeight;
     }
     if (step == kWizardStartPage) {
         y += 12;

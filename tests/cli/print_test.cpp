@@ -86,6 +86,24 @@ TEST_F(CliPrintTest, AllClassesPagesFollowTheTemplateArithmetic) {
     }
 }
 
+// The vertical sheet once printed every day of the week down one page, as its format asks, and
+// the days below the bottom edge never reached the paper.
+TEST_F(CliPrintTest, AVerticalSheetPrintsEveryDayOfAClassWithinItsPages) {
+    const fs::path pdf = dir_ / "vertical.pdf";
+    ASSERT_EQ(Print("--screen 511", pdf).status, 0);
+    // Six periods of three lines: two days down an A4 page of 52 lines, one class across.
+    ASSERT_EQ(Pages(pdf), 3 * int(kClasses.size()));
+    std::set<std::string> days;
+    for (int page = 1; page <= Pages(pdf); ++page) {
+        const std::string text = PageText(pdf, page);
+        if (text.find(kClasses[0]) == std::string::npos) continue;
+        const std::set<std::string> found = Found(text, kDays);
+        EXPECT_LE(found.size(), 2u) << page;
+        days.insert(found.begin(), found.end());
+    }
+    EXPECT_EQ(days, Range(kDays, 0, kDays.size()));
+}
+
 TEST_F(CliPrintTest, TheTitleOnTheFirstPageOnlyOrNowhere) {
     WriteTemplate(1, "001", {"xsu  005", "ysu  006", "til  001", "type 002", "ctl  表題は最初だけ"});
     WriteTemplate(1, "002", {"xsu  005", "ysu  006", "til  002", "type 002", "ctl  表題なし"});

@@ -41,9 +41,11 @@
 
 #include "data/host/clock.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "models/display/display_views.h"
 #include "models/print/clipboard_picture.h"
@@ -287,6 +289,79 @@ TEST_P(PrintToolGolden, MatchesItsExpectedFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PrintToolGolden, ::testing::ValuesIn(Cases("print_tool")), CaseName);
+
+// print_tool_lines/<case>/input: the demo school, its level, a print-layout screen, a piece code
+// and the day and period where the piece is placed ("demo-shs 2 511 PX00000101 1 2"): the merged
+// cell of the piece's first entity there is edited in the print-layout tool (its lines between
+// rows 二重線, between columns 太線), saved as the layout set GOLDEN and loaded into empty tables,
+// then the view prints as its 印刷 does: the cell file and every line of the first page (where,
+// with which pen) must equal `expected`, and the page must be the one printed before the save.
+class PrintToolLinesGolden : public LoadedViewGolden {
+protected:
+    // Every line drawn on the first printed page of the view, one a line.
+    std::string PrintedLines() {
+        print_test::RecordingPrinter printer(300, 5);
+        ViewPrintOptions options;
+        options.screen = args_.screen;
+        EXPECT_EQ(PrintTimetableView(options), PRINT_DONE);
+        if (printer.log.pages.empty()) return {};
+        std::string text;
+        for (const auto& call : printer.log.pages[0])
+            if (call.op == "line") text += print_test::CallLine(call);
+        return text;
+    }
+};
+
+TEST_P(PrintToolLinesGolden, EditedLinesComeBackAfterTheLayoutSetIsSavedAndLoaded) {
+    const fs::path caseFolder = kGolden / "print_tool_lines" / GetParam();
+    const std::vector<std::string> input = Words(ReadBytes(caseFolder / "input"));
+    ASSERT_EQ(input.size(), 6u);
+    ASSERT_NO_FATAL_FAILURE(LoadCaseView(input));
+    std::string code = input[3];
+    code.resize(10, ' ');
+    const int piece = FindPieceByCode(code.c_str());
+    ASSERT_GT(piece, 0) << input[3];
+    ASSERT_EQ(PlacePiece(nullptr, piece, std::stoi(input[4]), std::stoi(input[5]), 0, 0), 0);
+    g_gridWork.g_printToolMode = 1;
+    g_timetableFiles.g_openedTimetableName = "GOLDEN";
+    const std::string plain = PrintedLines();
+
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(args_.screen, layout, format);
+    const int kind = PrintToolKindOfScreenCode(args_.screen);
+    const int gridKind = PrintToolGridKind(kind);
+    int entity = 0, day = 0, period = 0;
+    ASSERT_TRUE(FindPieceFirstSlot(gridKind, piece, entity, day, period));
+    {
+        PrintContentEdit edit;
+        ASSERT_EQ(edit.Open(layout, gridKind, entity, day, period), 0);
+        ASSERT_GT(edit.Rows() + edit.Cols(), 2) << "a merged cell";
+        ASSERT_TRUE(edit.ChooseScope(EDIT_SCOPE_CELL));
+        edit.WriteEditorText(0, 0, 0, edit.Cols(), Sjis("選択授業"));
+        if (edit.Rows() > 1) edit.SetBoundaryStyle(1, 0, 0, 6, true);
+        if (edit.Cols() > 1) edit.SetBoundaryStyle(1001, 0, 0, 5, true);
+        edit.Register();
+    }
+    const std::string edited = PrintedLines();
+    EXPECT_NE(edited, plain) << "the edited lines are printed";
+    // PLDﾌｧｲﾙ保存: the open screen's kind into the work set, the work set copied under the name.
+    ASSERT_EQ(SavePrintToolWork(kind), kPldWritten);
+    ASSERT_EQ(CopyLayoutSet(WorkLayoutSetFolder(), NamedLayoutSetFolder(), "GOLDEN", g_printTool.g_printToolUnsaved), 0);
+    EmptyPrintToolCells();
+    ClearPrintToolEdits(args_.screen);
+    ASSERT_EQ(PrintedLines(), plain) << "nothing edited in empty tables";
+    // The screen opened again reads the named set.
+    ASSERT_EQ(LoadPrintToolKind(args_.screen), kPldLoaded);
+    const std::string loaded = PrintedLines();
+    EXPECT_EQ(loaded, edited) << "the page printed before the save";
+
+    std::string cellFile = ReadBytes(NamedLayoutSetFolder() / ("GOLDEN.PL" + std::to_string(kind)));
+    cellFile.erase(std::remove(cellFile.begin(), cellFile.end(), '\r'), cellFile.end());
+    CheckGolden(caseFolder, "== GOLDEN.PL" + std::to_string(kind) + " ==\n" + Utf8(cellFile) + "== page 1 ==\n" + loaded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PrintToolLinesGolden, ::testing::ValuesIn(Cases("print_tool_lines")), CaseName);
 
 // format_change/<case>/input: the demo school, its level, the view's screen, then the paper (siz),
 // the orientation (ang) and the presses of the 項目の長さ up arrow given in the format dialog, whose

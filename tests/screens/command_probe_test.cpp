@@ -41,6 +41,8 @@ const Conditional kConditional[] = {
     // 元に戻す and やり直し that no screen takes: offered once the dialogs they show are there.
     {kAnyScreen, CMD_UNDO},
     {kAnyScreen, CMD_REDO},
+    // ウィザード while no wizard is shown.
+    {kAnyScreen, CMD_WIZARD},
     // The master lists delete while they hold a record (the courses keep their first row).
     {101, CMD_DELETE_RECORD}, {202, CMD_DELETE_RECORD}, {204, CMD_DELETE_RECORD}, {205, CMD_DELETE_RECORD},
     {206, CMD_DELETE_RECORD}, {207, CMD_DELETE_RECORD}, {208, CMD_DELETE_RECORD}, {209, CMD_DELETE_RECORD},

@@ -50,13 +50,17 @@ TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
     ScriptedDialogs dialogs;
 
     // The data-setting dialog on the installation folder itself, then the new data set below it.
+    QRect dataSetting;
     dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& d) {
+        dataSetting = d.frameGeometry();
         EXPECT_EQ(GetDlgItem(&d, CDataSettingDlg::kFolderLabel)->toolTip().toStdString(), install.string());
         ClickDlgButton(&d, CDataSettingDlg::kNewButton);
     });
     dialogs.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {
         auto* target = static_cast<CPathLabel*>(GetDlgItem(&d, CNewDataDlg::kTargetLabel));
         EXPECT_EQ(target->LabelText(), install.string()) << "the folder it writes, never \".\"";
+        EXPECT_TRUE(d.frameGeometry().contains(dataSetting))
+            << "no strip of the data-setting dialog shows around it";
         SetDlgItemText(&d, CNewDataDlg::kTitleEdit, QStringLiteral("令和9年度"));
         SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QStringLiteral("2027"));
         EXPECT_EQ(target->LabelText(), (install / "2027").string());

@@ -57,8 +57,9 @@ const char kUsage[] =
     "  --edition 2|3   school level (default: Kelmor.ini of DIR, else 2)\n"
     "\n"
     "A period whose timetable is not read whole (a file missing, .KL2 included, or a line that names\n"
-    "no cell of the period's timetable) counts 0 on its days; it is named on standard error with\n"
-    "its first unreadable line and the exit status is 1. A period list or term dates that were not\n"
+    "no cell of the period's timetable), or another period whose lesson, special-subject or piece\n"
+    "file is not read whole, counts 0 on its days; it is named on standard error with its first\n"
+    "unreadable line and the exit status is 1. A period list or term dates that were not\n"
     "read as they stand count nothing. Exit status: 0 success; 1 the folder, its period list or its\n"
     "term dates did not load, no such grade, teacher or subject, or a period unread or none read;\n"
     "2 usage.\n";

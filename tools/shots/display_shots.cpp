@@ -30,10 +30,13 @@
 #include "models/display/all_sheet.h"
 #include "models/display/comparison.h"
 #include "models/display/display_views.h"
+#include "models/print/clipboard_picture.h"
 #include "models/print/content_edit.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
+#include "platform/clipboard.h"
 #include "platform/modal_dialog.h"
+#include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
 #include "models/basic/event_calendar.h"
 #include "models/print/layout_file.h"
@@ -450,6 +453,24 @@ QImage PrintToolScreenShot(const std::function<fs::path(const std::string&)>& fi
     return app.GrabScreen(view);
 }
 
+// The picture that ｸﾘｯﾌﾟﾎﾞｰﾄﾞ of the view's format dialog puts on the clipboard, at a fixed moment,
+// the question answered Yes.
+QImage ClipboardPictureShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
+                            int screen) {
+    const ShotClock clock;
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started() || !app.OpenView(screen)) return {};
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(screen, layout, format);
+    const ClipboardPictureSize size = ClipboardPictureSizeOf(format);
+    QImage picture = WhitePicture(size.width, size.height, kClipboardPixelsPerMm);
+    if (picture.isNull()) return {};
+    QtDrawContext dc(&picture);
+    if (DrawClipboardPicture(dc, layout, format, screen, 0) != 1) return {};
+    return picture;
+}
+
 // The print content edit dialog on a two-period cell of the all-class table of the demo.
 QImage PrintContentEditShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
     DisplayShotApp app(findSample("demo-jhs"), scratch);
@@ -563,6 +584,9 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["event-format-monthly"] = [findSample, scratch] { return EventFormatDialogShot(findSample, scratch, 1); };
     shots["print-tool-all-classes"] = [findSample, scratch] { return PrintToolScreenShot(findSample, scratch, 510); };
     shots["print-tool-class"] = [findSample, scratch] { return PrintToolScreenShot(findSample, scratch, 516); };
+    shots["clipboard-picture-all-classes"] = [findSample, scratch] { return ClipboardPictureShot(findSample, scratch, 501); };
+    shots["clipboard-picture-class"] = [findSample, scratch] { return ClipboardPictureShot(findSample, scratch, 502); };
+    shots["clipboard-picture-teacher"] = [findSample, scratch] { return ClipboardPictureShot(findSample, scratch, 504); };
     shots["print-content-edit-dialog"] = [findSample, scratch] { return PrintContentEditShot(findSample, scratch); };
     shots["cell-line-style-dialog"] = CellLineStyleShot;
 }

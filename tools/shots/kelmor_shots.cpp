@@ -1271,18 +1271,36 @@ QImage LessonRecordsShot(int dialogId = 0) {
     return shot.Child()->grab().toImage();
 }
 
-// 学期実績表示 (805) opened from 授業実績入力.
-QImage TermResultsShot() {
-    PlanShot shot(CMD_LESSON_RECORDS);
+// 学期実績表示 (805) opened from 授業実績入力; its frame, or null.
+CChildFrame* OpenTermResults(const PlanShot& shot) {
     Scrreal* view = ChosenLessonRecords(shot);
-    if (!view) return {};
+    if (!view) return nullptr;
     view->OnTermResults();
     for (int k = 0; k < 3; ++k) QApplication::processEvents();
     CChildFrame* child = shot.Frame()->ActiveChild();
-    if (!child || child->Screen() != SCREEN_TERM_RESULTS) return {};
+    return child && child->Screen() == SCREEN_TERM_RESULTS ? child : nullptr;
+}
+
+// 学期実績表示 (805) opened from 授業実績入力.
+QImage TermResultsShot() {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    CChildFrame* child = OpenTermResults(shot);
+    if (!child) return {};
     child->resize(1000, 500);
     QApplication::processEvents();
     return child->grab().toImage();
+}
+
+// The printed page of 学期実績表示 (805), as its 印刷ﾌﾟﾚﾋﾞｭｰ shows it.
+QImage TermResultsPrintedShot() {
+    PlanShot shot(CMD_LESSON_RECORDS);
+    if (!OpenTermResults(shot)) return {};
+    QImage image;
+    ShotDialogs dialogs;
+    dialogs.Act(CPrintPreviewDlg::kDialogId,
+                [&image](QDialog& d) { image = static_cast<CPrintPreviewDlg&>(d).RenderPage(1, 110); });
+    shot.Frame()->DispatchCommand(CMD_PRINT_PREVIEW);
+    return image;
 }
 
 // A screen of the 作成 menu opened on the junior-high demo, at a good size; prepare works on its
@@ -2072,6 +2090,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"week-calendar-dialog", [] { return LessonRecordsShot(CWeekCalendarDlg::kDialogId); }},
         {"unit-breakdown-dialog", [] { return LessonRecordsShot(CUnitBreakdownDlg::kDialogId); }},
         {"screen-805-term-results", TermResultsShot},
+        {"print-805-term-results", TermResultsPrintedShot},
       };
       all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
                   {"screen-409-manual-exchange-zoomed-out", ManualExchangeZoomedShot},

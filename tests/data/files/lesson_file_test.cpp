@@ -78,6 +78,27 @@ protected:
     std::string Read() { return ReadBytes(dir / "KLMLESB0.DAT"); }
     int Load() { return LoadLessons(dir.path(), kLessonFileBase); }
     int Save() { return SaveLessons(dir.path(), kLessonFileBase); }
+    // Read for a caller's own, the file gives the rows and the result of the load just made, naming
+    // no teacher or room of the tables in memory, and the lesson table stays as the load left it.
+    void ExpectOwnRowsAsLoaded(int loadResult) {
+        const auto fields = [](const LessonRec& r) {
+            return Field(r.code, 10) + Field(r.subjectCode, 10) + Field(r.subjectAreaCode, 10) +
+                   Field(r.teacherCode, 10) + Field(r.roomCode, 10) + " " + std::to_string(r.rowCount) + " " +
+                   std::to_string(r.classCount) + " " + std::to_string(r.blockLength) + " " + std::to_string(r.hours) +
+                   " " + std::to_string(r.preference) + " " + std::to_string(r.week2Change) + " " +
+                   std::to_string(r.elective);
+        };
+        const std::vector<std::string> loaded = Rows();
+        std::vector<LessonRec> rows;
+        EXPECT_EQ(ReadLessonRows(dir.path(), kLessonFileBase, rows), loadResult);
+        EXPECT_EQ(Rows(), loaded);
+        ASSERT_EQ(int(rows.size()), g_store.g_lessonCount);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(fields(rows[i]), fields(g_store.g_lessons[i])) << i;
+            EXPECT_EQ(rows[i].teacherIndex, 0) << i;
+            EXPECT_EQ(rows[i].roomIndex, 0) << i;
+        }
+    }
 
     TempDir dir;
 };
@@ -309,6 +330,7 @@ TEST_F(LessonFileTest, FullTableKeepsWholeLessonsOnly) {
         const auto before = FolderContents(dir.path());
         EXPECT_EQ(Load(), -1);
         EXPECT_EQ(Rows(), c.rows);
+        ExpectOwnRowsAsLoaded(-1);
         EXPECT_EQ(FolderContents(dir.path()), before);
     }
 }
@@ -338,6 +360,7 @@ TEST_F(LessonFileTest, DamagedLines) {
         const auto before = FolderContents(dir.path());
         EXPECT_EQ(Load(), kLoadReadPartly);
         EXPECT_EQ(Rows(), c.rows);
+        ExpectOwnRowsAsLoaded(kLoadReadPartly);
         EXPECT_EQ(FolderContents(dir.path()), before);
     }
 }

@@ -80,6 +80,23 @@ protected:
         return s;
     }
     fs::path Dat() const { return dir.path() / "KLMPIEB0.DAT"; }
+    // Read for a caller's own, the file gives the rows and the result of the load just made (kinds
+    // as read, no lesson row of the tables in memory), and the piece table stays as the load left it.
+    void ExpectOwnRowsAsLoaded(int loadResult) const {
+        const auto fields = [](const PieceRec& r) {
+            return FieldText(r.code) + "|" + FieldText(r.lessonCode) + "|" + FieldText(r.classCode) + "|" +
+                   std::to_string(r.shareCount) + "|" + std::to_string(r.classIndex);
+        };
+        const std::string loaded = Shape();
+        std::vector<PieceRec> rows;
+        EXPECT_EQ(ReadPieceRows(dir.path(), kBase, rows), loadResult);
+        EXPECT_EQ(Shape(), loaded);
+        ASSERT_EQ(int(rows.size()), g_store.g_pieceCount);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(fields(rows[i]), fields(Rec(int(i)))) << i;
+            EXPECT_EQ(rows[i].lessonIndex, 0) << i;
+        }
+    }
     TempDir dir;
 };
 
@@ -228,10 +245,12 @@ TEST_F(PieceFileTest, ContRowsFollowTheirHeadUpToItsShareCount) {
         WriteBytes(Dat(), CrLf(lines));
         EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadReadPartly);
         EXPECT_EQ(Shape(), c.shape);
+        ExpectOwnRowsAsLoaded(kLoadReadPartly);
     }
     WriteBytes(Dat(), CrLf({Header('G'), p1of3, cont2, cont3, p2}));
     EXPECT_EQ(LoadPieces(dir.path(), kBase), kLoadRead);
     EXPECT_EQ(Shape(), "P0001:3:6 CONT:3:0 CONT:3:0 P0002:1:2");
+    ExpectOwnRowsAsLoaded(kLoadRead);
 }
 
 TEST_F(PieceFileTest, AContRowWithNoPieceBeforeItIsDamageNotDropped) {
@@ -293,6 +312,7 @@ TEST_F(PieceFileTest, DamagedLinesAreLeftOut) {
         EXPECT_EQ(FolderContents(dir.path()), before);
         EXPECT_EQ(g_store.g_piecesDirty, 0);
         EXPECT_EQ(Shape(), "P0009:1:2");
+        ExpectOwnRowsAsLoaded(kLoadReadPartly);
     }
 }
 
@@ -320,6 +340,7 @@ TEST_F(PieceFileTest, CapacityStopsTheLoadKeepingWhatWasReadAndWritingNothing) {
         g_store.g_piecesDirty = 1;
         EXPECT_EQ(LoadPieces(dir.path(), kBase), -1);
         EXPECT_EQ(Shape(), c.shape);
+        ExpectOwnRowsAsLoaded(-1);
         EXPECT_EQ(g_store.g_piecesDirty, 0);
         EXPECT_EQ(FolderContents(dir.path()), before);
     }

@@ -59,6 +59,26 @@ protected:
         return s;
     }
     fs::path Dat() const { return dir.path() / "KLMSPEB0.DAT"; }
+    // Read for a caller's own, the file gives the rows and the result of the load just made (no
+    // lesson row of the tables in memory), and the special-subject table stays as the load left it.
+    void ExpectOwnRowsAsLoaded(int loadResult) const {
+        const auto fields = [](const SpecialSubjectRec& r) {
+            return std::string(r.code, sizeof r.code) + std::string(r.name, sizeof r.name) +
+                   std::string(r.abbreviation, sizeof r.abbreviation) + std::string(r.lessonCode, sizeof r.lessonCode) +
+                   "|" + std::to_string(r.classCount) + "|" + std::to_string(r.rowCount) + "|" +
+                   std::to_string(r.blockLength) + "|" + std::to_string(r.hours) + "|" + std::to_string(r.week2Change) +
+                   "|" + std::to_string(r.preference);
+        };
+        const std::string loaded = Shape();
+        std::vector<SpecialSubjectRec> rows;
+        EXPECT_EQ(ReadSpecialSubjectRows(dir.path(), kBase, rows), loadResult);
+        EXPECT_EQ(Shape(), loaded);
+        ASSERT_EQ(int(rows.size()), g_store.g_specialSubjectCount);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(fields(rows[i]), fields(Rec(int(i)))) << i;
+            EXPECT_EQ(rows[i].lessonIndex, 0) << i;
+        }
+    }
     TempDir dir;
 };
 
@@ -178,6 +198,7 @@ TEST_F(SpecialSubjectFileTest, RowsTravelWithTheirHeadAndStopAtTheNextHead) {
         WriteBytes(Dat(), bytes);
         EXPECT_EQ(LoadSpecialSubjects(dir.path(), kBase), c.result);
         EXPECT_EQ(Shape(), c.shape);
+        ExpectOwnRowsAsLoaded(c.result);
     }
 }
 
@@ -240,6 +261,7 @@ TEST_F(SpecialSubjectFileTest, DamagedLinesAreLeftOut) {
         EXPECT_EQ(FolderContents(dir.path()), before);
         EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
         EXPECT_EQ(Shape(), "J0009:0");
+        ExpectOwnRowsAsLoaded(kLoadReadPartly);
     }
 }
 
@@ -272,6 +294,7 @@ TEST_F(SpecialSubjectFileTest, CapacityStopsTheLoadKeepingWhatWasReadAndWritingN
         g_store.g_specialSubjectsDirty = 1;
         EXPECT_EQ(LoadSpecialSubjects(dir.path(), kBase), -1);
         EXPECT_EQ(Shape(), c.shape);
+        ExpectOwnRowsAsLoaded(-1);
         EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
         EXPECT_EQ(FolderContents(dir.path()), before);
     }

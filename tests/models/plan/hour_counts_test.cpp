@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "data/files/plan_base_files.h"
+#include "data/master_table.h"
+#include "data/sjis_text.h"
 #include "data/periods/school_year.h"
 #include "tests/models/plan/plan_fixture.h"
 
@@ -266,6 +271,119 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
     // The same file without the bad line is read whole.
     WriteBytes(folder / "TERM2.KLM", CrLf({DataFileHeaderLine(g_settings.g_fileFormatType), good}));
     EXPECT_TRUE(Read().unread.empty());
+}
+
+// A period other than the current one counts with the lessons, special subjects and pieces of its
+// own folder, never with those in memory, which stay as they were: there piece 1 is of lesson 2
+// (teachers 2 and 1), the special subject's member is lesson 1 (teacher 1) and piece 5 (lesson 1 of
+// class 2) is a piece of its own, in a two-week period.
+TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
+    auto& d = g_store;
+    const auto headOfSubject = [&](int subject) {
+        for (int i = 0; i < d.g_lessonCount; ++i)
+            if (std::string(d.g_lessons[std::size_t(i)].subjectCode, CODE_LEN) == Code('L', subject)) return i;
+        return -1;
+    };
+    const int lesson1 = headOfSubject(1), lesson2 = headOfSubject(2);
+    ASSERT_GE(lesson1, 0);
+    ASSERT_GE(lesson2, 0);
+    ASSERT_TRUE(IsSpecialSubjectContRow(d.g_specialSubjects[1].code));
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {4, 5, 4, 2}});
+    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+    const fs::path folder = dir_ / "09011231";
+    const LessonRec pieceLesson = d.g_lessons[std::size_t(lesson1)];
+    const SpecialSubjectRec member = d.g_specialSubjects[1];
+    PieceRec ownPiece = d.g_pieces[0];
+    SetField(ownPiece.code, "P0005");
+    std::memcpy(ownPiece.classCode, ClassCode(2).data(), CODE_LEN);
+    ownPiece.classIndex = 2;
+    d.g_pieces[std::size_t(d.g_pieceCount++)] = ownPiece;
+    std::memcpy(d.g_pieces[0].lessonCode, d.g_lessons[std::size_t(lesson2)].code, CODE_LEN);
+    std::memcpy(d.g_specialSubjects[1].lessonCode, d.g_lessons[std::size_t(lesson1)].code, CODE_LEN);
+    SaveTables(folder);
+    d.g_pieces[std::size_t(--d.g_pieceCount)] = PieceRec{};
+    std::memcpy(d.g_pieces[0].lessonCode, pieceLesson.code, CODE_LEN);
+    d.g_specialSubjects[1] = member;
+    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}, {4, 2, 2, 2}, {5, 3, 1, 2}});
+    WriteSaved(folder / "TERM2.KL2", {{1, 2, 1, 1}});
+    const int lessons = d.g_lessonCount, specials = d.g_specialSubjectCount, pieces = d.g_pieceCount;
+
+    const YearTimetables year = Read();
+    EXPECT_TRUE(year.unread.empty());
+    // Piece 1 of class 1: subject 1 in the whole year, subject 2 in the period (17 as counted for
+    // subject 1 by WeeklyYearWithATwoWeekPeriodAndAPeriodWithoutTimetable).
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 0, "0901", "1231"), 0);
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 2)), 0, "0901", "1231"), 17);
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 0, "0401", "0430"), 4);
+    // Piece 5 of class 2 on the Wednesdays of week A in the period (9/2, 9/16, 9/30, 10/14, 10/28,
+    // 11/4, 11/18, 12/2, 12/16, 12/30); the pieces in memory have none.
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 1, "0901", "1231"), 10);
+    EXPECT_EQ(Sum(BySubject(year, Code('L', 1)), 1, "0401", "0430"), 0);
+    HourCounts counts;
+    ASSERT_EQ(ComputeSubjectDayCounts(year, Code('T', 1).c_str(), Code('L', 2).c_str(), kAllClasses,
+                                      HOUR_COUNT_SCREEN, counts), 0);
+    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 17) << "teacher 1 on the second row of lesson 2";
+    // The special subject of class 2 on the Tuesdays of week A in the period (9/1, 9/15, 9/29, 10/13,
+    // 10/27, 11/3, 11/17, 12/1, 12/15, 12/29: week A restarts in the week of a month's first day), by
+    // its member lesson 1 of teacher 1 there and lesson 3 of teacher 2 in the whole year.
+    const HourCounts special = BySubject(year, "J0001     ");
+    EXPECT_EQ(Sum(special, 1, "0901", "1231"), 10);
+    ASSERT_EQ(ComputeSubjectDayCountsByHeadTeacher(year, Code('T', 1).c_str(), Code('L', 1).c_str(), kAllClasses,
+                                                   counts), 0);
+    EXPECT_EQ(Sum(counts, 1, "0901", "1231"), 10 + 10) << "the special subject and piece 5";
+    EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 0);
+    ASSERT_EQ(ComputeSubjectDayCountsByHeadTeacher(year, Code('T', 2).c_str(), Code('L', 3).c_str(), kAllClasses,
+                                                   counts), 0);
+    EXPECT_EQ(Sum(counts, 1, "0901", "1231"), 0);
+    EXPECT_EQ(Sum(counts, 1, "0401", "0430"), 4);
+    // The tables in memory are those of before.
+    EXPECT_EQ(d.g_lessonCount, lessons);
+    EXPECT_EQ(d.g_specialSubjectCount, specials);
+    EXPECT_EQ(d.g_pieceCount, pieces);
+    EXPECT_EQ(std::memcmp(d.g_pieces[0].lessonCode, pieceLesson.code, CODE_LEN), 0);
+    EXPECT_EQ(std::memcmp(d.g_specialSubjects[1].lessonCode, member.lessonCode, CODE_LEN), 0);
+    for (int number : {7, 8, 9}) EXPECT_TRUE(IsTableReadWhole(number)) << number;
+}
+
+// A lesson, special-subject or piece file of another period that is not read whole leaves that
+// period uncounted and names the file and its first unreadable line: counting the rest of the table
+// would give hours that look right and are not.
+TEST_F(HourCounts_, OtherPeriodWithATableFileNotReadWholeIsUnread) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    AddPeriod("0901", "1231", TT_MODE_WEEKLY, 0, "TERM2");
+    const fs::path folder = dir_ / "09011231";
+    fs::create_directories(folder);
+    WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}});
+    for (const char* file : {"KLMLESB0.DAT", "KLMSPEB0.DAT", "KLMPIEB0.DAT"}) {
+        SCOPED_TRACE(file);
+        SaveTables(folder);
+        std::string bytes = ReadBytes(folder / file);
+        const int lines = int(std::count(bytes.begin(), bytes.end(), '\n'));
+        WriteBytes(folder / file, bytes + "\x82\xA0\xFF garbage\r\n");
+        const YearTimetables year = Read();
+        ASSERT_EQ(year.unread.size(), 1u);
+        EXPECT_EQ(year.unread[0].first, 1);
+        EXPECT_EQ(year.unread[0].second,
+                  "読めない行 1（" + std::string(file) + " の " + std::to_string(lines + 1) + "行目から）");
+        const HourCounts counts = BySubject(year, Code('L', 1));
+        EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
+        EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4) << "the other periods count";
+    }
+    // A lesson file missing beside its .BAK (a save cut between its two renames) is not brought
+    // back: counting writes nothing.
+    SaveTables(folder);
+    fs::rename(folder / "KLMLESB0.DAT", folder / "KLMLESB0.BAK");
+    const auto before = FolderContents(folder);
+    Read();
+    EXPECT_EQ(FolderContents(folder), before);
+    EXPECT_TRUE(g_fileBuffers.g_restoreFromBackup);
+    // Whole files again: the period counts.
+    SaveTables(folder);
+    const YearTimetables year = Read();
+    EXPECT_TRUE(year.unread.empty());
+    EXPECT_GT(Sum(BySubject(year, Code('L', 1)), 0, "0901", "1231"), 0);
 }
 
 TEST_F(HourCounts_, MarksAndClassesOfATeacher) {

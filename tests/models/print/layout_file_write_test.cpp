@@ -4,8 +4,10 @@
 // without ever replacing a template that is there.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -203,6 +205,9 @@ TEST_F(LayoutFileWriteTest, EventFormatsRoundTripWithTheHeadingFontOnlyInTheYear
                             &yearly.dma, &yearly.lma, &yearly.rma, &yearly.evd, &yearly.lni, &yearly.mtd, &yearly.dyd,
                             &yearly.fno, &yearly.fsz, &yearly.til})
         *f = v++ * 3;
+    yearly.extra[0] = 9;  // 終了月
+    yearly.extra[1] = 1;  // 連続印字 開始・終了
+    yearly.extra[2] = 2;  // タイトル出力 出力なし
     std::copy_n("2025", 4, yearly.ctl);
     SetFaceName(yearly.font, Sjis("ＭＳ ゴシック"));
     yearly.font.lfHeight = -13;
@@ -213,18 +218,47 @@ TEST_F(LayoutFileWriteTest, EventFormatsRoundTripWithTheHeadingFontOnlyInTheYear
     ASSERT_EQ(ReadEventPrintFormatFile(dir_.path(), "KLMPRNEY", read), LAYOUT_FILE_READ);
     EXPECT_EQ(read, yearly);
     const std::vector<std::string> lines = Lines("KLMPRNEY.DAT");
-    ASSERT_EQ(lines.size(), 23u);
+    ASSERT_EQ(lines.size(), 26u);
     EXPECT_EQ(lines[1], "siz    3");
-    EXPECT_EQ(lines[22], "FoS2  24");
+    EXPECT_EQ(lines[18], "enm    9");
+    EXPECT_EQ(lines[19], "cnp    1");
+    EXPECT_EQ(lines[20], "tio    2");
+    EXPECT_EQ(lines[25], "FoS2  24");
 
     ASSERT_EQ(WriteEventPrintFormatFile(dir_.path(), "KLMPRNEM", yearly, false), LAYOUT_FILE_WRITTEN);
     const std::vector<std::string> monthly = Lines("KLMPRNEM.DAT");
-    EXPECT_EQ(monthly[21], "FoN2 ");
-    EXPECT_EQ(monthly[22], "FoS2 ");
+    EXPECT_EQ(monthly[24], "FoN2 ");
+    EXPECT_EQ(monthly[25], "FoS2 ");
     EventPrintFormatRec month;
     ASSERT_EQ(ReadEventPrintFormatFile(dir_.path(), "KLMPRNEM", month), LAYOUT_FILE_READ);
     EXPECT_EQ(month.headFont.lfHeight, 0);
     EXPECT_EQ(FaceName(month.headFont), "");
+}
+
+// The end month, continuous printing and title output that the format dialog sets were once left
+// out of the file, so that a calendar printed differently after the events screen was opened again.
+TEST_F(LayoutFileWriteTest, EventFormatExtrasAreKeptAndAFileWithoutThemOrOutOfRangeKeepsTheDefaults) {
+    EventPrintFormatRec defaults;
+    defaults.extra[0] = 3;
+    defaults.extra[1] = 0;
+    defaults.extra[2] = 1;
+    const std::string header = DataFileHeaderLine(g_settings.g_fileFormatType) + "\r\n";
+    const struct {
+        const char* lines;
+        std::array<int, 3> extras;
+    } cases[] = {
+        {"siz    0\r\ntil    4\r\nctl  \r\n", {3, 0, 1}},                       // an older file
+        {"enm    9\r\ncnp    1\r\ntio    0\r\n", {9, 1, 0}},
+        {"enm   13\r\ncnp    2\r\ntio   -1\r\n", {3, 0, 1}},                    // out of range
+        {"enm    0\r\ncnp  abc\r\ntio    3\r\n", {3, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines);
+        WriteBytes(dir_ / "KLMPRNEY.DAT", header + c.lines);
+        EventPrintFormatRec read = defaults;
+        ASSERT_EQ(ReadEventPrintFormatFile(dir_.path(), "KLMPRNEY", read), LAYOUT_FILE_READ);
+        EXPECT_EQ((std::array<int, 3>{read.extra[0], read.extra[1], read.extra[2]}), c.extras);
+    }
 }
 
 TEST_F(LayoutFileWriteTest, AFreshDataFolderGetsEveryDefaultTemplate) {

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 TEST(WizardSteps, BackAndNextMoveThroughTheSteps) {
@@ -59,3 +63,46 @@ TEST(WizardSteps, AShortPictureIsCentredAndDoesNotScroll) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every character one unit wide.
+int Units(const std::string& text) {
+    int units = 0;
+    for (unsigned char c : text) units += (c & 0xC0) != 0x80 ? 1 : 0;
+    return units;
+}
+
+}  // namespace
+
+// An explanation's lines break between any two characters at the picture's width, but no line of
+// it starts with a closing mark (the wizard once showed a lone "。" or "を" on a line of its own).
+TEST(WizardSteps, ExplanationLinesNeverStartWithAClosingMarkOrEndWithAnOpeningOne) {
+    struct Case {
+        const char* paragraph;
+        int width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"あいうえお", 5, {"あいうえお"}},
+        {"あいうえおか", 5, {"あいうえお", "か"}},
+        {"あいうえお。", 5, {"あいうえお。"}},           // the stop hangs
+        {"あいうえお。」かき", 5, {"あいうえお。」", "かき"}},  // both closing marks hang
+        {"あいう「えお」", 4, {"あいう", "「えお」"}},          // the opening mark goes on
+        {"", 5, {""}},                                         // a blank line between paragraphs
+    };
+    for (const Case& c : cases) EXPECT_EQ(WrapWizardParagraph(c.paragraph, c.width, Units), c.lines) << c.paragraph;
+    for (int step = kWizardStartPage; step <= kWizardLastStep; ++step)
+        for (bool senior : {false, true}) {
+            std::string text = WizardStepOf(step, senior).explanation;
+            std::size_t from = 0;
+            while (from <= text.size()) {
+                const std::size_t end = std::min(text.find('\n', from), text.size());
+                const std::vector<std::string> lines = WrapWizardParagraph(text.substr(from, end - from), 21, Units);
+                for (std::size_t i = 1; i < lines.size(); ++i)
+                    for (const char* closing : {"、", "。", "」", "）"})
+                        EXPECT_FALSE(lines[i].starts_with(closing)) << step << ": " << lines[i];
+                from = end + 1;
+            }
+        }
+}

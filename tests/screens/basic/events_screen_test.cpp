@@ -273,3 +273,48 @@ TEST_F(EventsScreen, TheYearlyFormatFromItsDialogIsWrittenWhenTheScreenCloses) {
     ASSERT_EQ(ReadEventPrintFormatFile(started_.folder(), "KLMPRNEY", written), LAYOUT_FILE_READ);
     EXPECT_EQ(std::string(written.ctl), Utf8ToSjis("新しい題"));
 }
+
+// The end month and the title output of 年間印刷書式設定 were once forgotten when the screen closed:
+// the yearly calendar printed after the screen is opened again is the one printed before.
+TEST_F(EventsScreen, TheYearlyCalendarPrintsTheSameAfterTheScreenIsOpenedAgain) {
+    auto printYearly = [this](const std::string& name) {
+        const fs::path pdf = out_ / name;
+        QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+        ScopedPrinterProvider use(printer);
+        dialogs_.Answer(CEventPrintSelectDlg::kPrintDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CEventPrintSelectDlg::kYearlyId);
+            ClickDlgButton(&d, IDOK);
+        });
+        messages_.Answer(IDYES);
+        EXPECT_TRUE(frame().DispatchCommand(CMD_PRINT));
+        return std::make_pair(PdfPages(pdf), RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output);
+    };
+    {
+        QtPdfPrinterProvider printer(QString::fromStdString((out_ / "format.pdf").string()));
+        ScopedPrinterProvider use(printer);
+        dialogs_.Answer(CEventPrintFormatDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CEventPrintFormatDlg::kFirstTitleOutput);  // 全ﾍﾟｰｼﾞ
+            for (int press = 0; press < 6; ++press)  // 終了月 3, 2, 1, 12, 11, 10, 9
+                ClickDlgButton(&d, CEventPrintFormatDlg::kFirstDown + EVF_END);
+            ASSERT_TRUE(SetDlgItemText(&d, CEventPrintFormatDlg::kTitleEdit, "前期行事予定"));
+            ClickDlgButton(&d, CEventPrintFormatDlg::kFinish);
+        });
+        ASSERT_TRUE(frame().DispatchCommand(CScr170v::kYearlyFormatCommand));
+    }
+    const auto before = printYearly("before.pdf");
+    // April to September, six months a page, in two pages of days (not four as for the whole
+    // year), each under the title.
+    EXPECT_EQ(before.first, 2);
+    std::size_t titles = 0;
+    for (std::size_t at = before.second.find("前期行事予定"); at != std::string::npos;
+         at = before.second.find("前期行事予定", at + 1))
+        ++titles;
+    EXPECT_EQ(titles, 2u);
+
+    CloseActive();
+    frame().DispatchCommand(CMD_EVENTS);
+    Pump();
+    CChildFrame* child = frame().ActiveChild();
+    ASSERT_NE(child ? dynamic_cast<CScr170v*>(child->View()) : nullptr, nullptr);
+    EXPECT_EQ(printYearly("after.pdf"), before);
+}

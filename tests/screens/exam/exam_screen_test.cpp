@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 
 #include "app/child_frame.h"
 #include "app/timetable_file_dialog.h"
@@ -70,6 +71,22 @@ protected:
         Pump();
         ASSERT_NE(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
     }
+    // 自習監督検索 opened, its list's canvas and the same list laid out in the same place: one line
+    // from the top, two characters from the left.
+    void OpenSupervisorSearch(DrawnCanvas*& canvas, CMasterListTable& table) {
+        started_.frame().DispatchCommand(CMD_SUPERVISOR_SEARCH);
+        Pump();
+        QWidget* frame = started_.app().FrameOf(SCREEN_SUPERVISOR_SEARCH);
+        ASSERT_NE(frame, nullptr);
+        canvas = frame->findChild<DrawnCanvas*>();
+        ASSERT_NE(canvas, nullptr);
+        table.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas);
+        table.SetProp(1, g_frameFonts.g_lineHeight);
+        table.SetProp(2, 2 * g_frameFonts.g_charWidth);
+        table.Setup(*dc, {0, 0, canvas->width(), canvas->height()}, nullptr);
+    }
+
     ScriptedMessages messages_;
     StartedApp started_;
     TempDir out_;
@@ -253,21 +270,10 @@ TEST_F(ExamScreenTest, WorkedByTheMouse) {
 // 実績 sets the teacher's count through the keypad, a click in 属性 shows the teacher's slots at the
 // list's left edge, two lines below its top.
 TEST_F(ExamScreenTest, SupervisorSearchActsOnTheClickedColumn) {
-    started_.frame().DispatchCommand(CMD_SUPERVISOR_SEARCH);
-    Pump();
-    QWidget* frame = started_.app().FrameOf(SCREEN_SUPERVISOR_SEARCH);
-    ASSERT_NE(frame, nullptr);
-    auto* canvas = frame->findChild<DrawnCanvas*>();
-    ASSERT_NE(canvas, nullptr);
-    // The same list laid out in the same place: one line from the top, two characters from the left.
+    DrawnCanvas* canvas = nullptr;
     CMasterListTable table;
-    table.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
-    {
-        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas);
-        table.SetProp(1, g_frameFonts.g_lineHeight);
-        table.SetProp(2, 2 * g_frameFonts.g_charWidth);
-        table.Setup(*dc, {0, 0, canvas->width(), canvas->height()}, nullptr);
-    }
+    OpenSupervisorSearch(canvas, table);
+    ASSERT_NE(canvas, nullptr);
     const auto cell = [&table](int column, int row) {
         return QPoint(table.ColumnX(column) + table.ColumnSpan(column) / 2, table.RowY(row) + table.lineHeight / 2);
     };
@@ -293,6 +299,28 @@ TEST_F(ExamScreenTest, SupervisorSearchActsOnTheClickedColumn) {
     QTest::mouseClick(canvas, Qt::LeftButton, {}, cell(1, 5));
     Pump();
     EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+// A double click in 実績 is one click to the user: the window system's press, release, press and
+// double click open the keypad once, and the count is set once.
+TEST_F(ExamScreenTest, SupervisorSearchDoubleClickOpensTheKeypadOnceNotTwice) {
+    DrawnCanvas* canvas = nullptr;
+    CMasterListTable table;
+    OpenSupervisorSearch(canvas, table);
+    ASSERT_NE(canvas, nullptr);
+    const QPoint count(table.ColumnX(8) + table.ColumnSpan(8) / 2, table.RowY(1) + table.lineHeight / 2);
+    ScriptedDialogs dialogs;
+    dialogs.Answer(CNumberInputDlg::kDialogId, [](QDialog& d) {
+        EXPECT_TRUE(ClickDlgButton(&d, NumberInputDigitId(7)));
+        EXPECT_TRUE(ClickDlgButton(&d, IDOK));
+    });
+    dialogs.AllowUnexpected();
+    QWindow* window = canvas->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, canvas->mapTo(canvas->window(), count));
+    Pump();
+    EXPECT_EQ(dialogs.shown().size(), 1u) << "one keypad for one double click";
+    EXPECT_EQ(g_store.g_teachers[1].selfStudyCount, 7);
 }
 
 // Saving, loading, printing and the conditions, each sent as its toolbar button sends it.

@@ -66,6 +66,29 @@ TEST_F(PeriodDialogs, AddingNestedAndOverlappingPeriodsAndTheListFileOnCancel) {
     EXPECT_EQ(g_periods.g_curPeriod, 0);
 }
 
+// The dialogs that 新規 and 変更 open stand over the list and cover it: no strip of the list, with
+// its own buttons, shows below them (nor beside them) as if it were part of them.
+TEST_F(PeriodDialogs, TheDatesAndModeDialogsCoverTheListLeavingNoStripBelow) {
+    InList([&](CPeriodListDlg& list) {
+        const auto covers = [&list](QDialog& d) {
+            EXPECT_TRUE(d.frameGeometry().contains(list.frameGeometry()))
+                << "list " << list.frameGeometry().y() << "+" << list.frameGeometry().height() << ", dialog "
+                << d.frameGeometry().y() << "+" << d.frameGeometry().height();
+        };
+        dialogs_.Answer(CPeriodDatesDlg::kDialogId, [&](QDialog& d) {
+            covers(d);
+            ClickDlgButton(&d, CPeriodDatesDlg::kCancelId);
+        });
+        ClickDlgButton(&list, CPeriodListDlg::kAddId);
+        list.Select(0);
+        dialogs_.Answer(CPeriodModeDlg::kDialogId, [&](QDialog& d) {
+            covers(d);
+            ClickDlgButton(&d, CPeriodModeDlg::kCancelId);
+        });
+        ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+    });
+}
+
 TEST_F(PeriodDialogs, TheDatesDialogRefusesMissingAndReversedDatesAndCancelAddsNothing) {
     InList([&](CPeriodListDlg& list) {
         dialogs_.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [&](CPeriodDatesDlg& d) {

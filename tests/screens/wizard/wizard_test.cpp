@@ -2,6 +2,7 @@
 // the one before it, 戻る returns, and 終了 keeps the step reached in the settings file.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QImage>
 
 #include "data/state.h"
@@ -73,6 +74,32 @@ TEST_F(Wizard, GroundIsLightYellowNotCyan) {
     EXPECT_EQ(ground, QColor(255, 255, 224)) << ground.name().toStdString();
     messages_.AllowUnexpected(IDYES);
     delete wizard;
+}
+
+// ウィザード is greyed while the wizard is shown, on the main toolbar and in the menu alike, so a
+// second press cannot start the steps again over the one the user is on; its end offers it again.
+TEST_F(Wizard, TheWizardCommandIsGreyedWhileTheWizardIsShown) {
+    constexpr int kMainToolBar = 241;
+    const auto offered = [this] {
+        frame().UpdateCommandUi();
+        QAction* button = frame().ToolBarButton(kMainToolBar, CMD_WIZARD);
+        EXPECT_NE(button, nullptr);
+        return button && button->isEnabled() && frame().CommandState(CMD_WIZARD).enabled;
+    };
+    EXPECT_TRUE(offered());
+    frame().DispatchCommand(CMD_WIZARD);
+    CWizardDlg* wizard = CurrentWizard();
+    ASSERT_NE(wizard, nullptr);
+    wizard->ShowStep(2);
+    Pump();
+    EXPECT_FALSE(offered());
+    frame().DispatchCommand(CMD_WIZARD);
+    EXPECT_EQ(CurrentWizard(), wizard) << "the greyed command shows no new wizard";
+    EXPECT_EQ(wizard->Step(), 2);
+    messages_.Answer(IDYES);
+    ClickDlgButton(wizard, CWizardDlg::kEndId);
+    Pump();
+    EXPECT_TRUE(offered());
 }
 
 TEST_F(Wizard, TheLastStepHasNoNextButton) {
