@@ -131,8 +131,11 @@ void CScr170v::OnScreenDestroy() {
     } formats[] = {{monthlyFormatChanged_, formats_.monthly, false}, {yearlyFormatChanged_, formats_.yearly, true}};
     for (const auto& f : formats)
         if (f.changed && SaveEventPrintFormat(f.format, f.yearly) == LAYOUT_FILE_WRITE_ERROR)
-            ShowMessage(std::string(f.yearly ? "KLMPRNEY.DAT" : "KLMPRNEM.DAT") + "に書き込めませんでした。", kCaption,
-                        MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        {
+            std::string text = f.yearly ? "KLMPRNEY.DAT" : "KLMPRNEM.DAT";
+            text.append("に書き込めませんでした。");
+            ShowMessage(text, kCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        }
     yearlyFormatChanged_ = monthlyFormatChanged_ = false;
 }
 
