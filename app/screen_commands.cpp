@@ -284,7 +284,7 @@ void CTimetableApp::SaveBasicData() {
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
-                failed += "\n" + SaveFileBaseName(number) + ".DAT";
+                failed += std::string("\n").append(SaveFileBaseName(number)) + ".DAT";
             progress.Step(number - 1);
         }
     }
@@ -414,7 +414,7 @@ void CTimetableApp::BuildStandardPieces() {
     std::string failed;
     for (const fs::path& folder : folders)
         if (ConvertOldLessonFile(folder) != 0 || BuildPieceFileFromLessons(folder) != 0)
-            failed += "\n" + folder.filename().string();
+            failed += std::string("\n").append(folder.filename().string());
     if (!failed.empty() && !WritingSwitchedOff())
         ShowMessage("次のフォルダのコマを作成できませんでした。" + failed, "自動コマ作成", MB_OK | MB_ICONWARNING);
 }

@@ -231,9 +231,9 @@ void CUnitListTable::DrawRows(IDrawContext& dc) {
         total += u.plannedHours;
         DrawCell(dc, 0, k, std::to_string(k + 1) + "      ");
         DrawCell(dc, 1, k, " " + std::string(u.unitName, sizeof u.unitName));
-        DrawCell(dc, 2, k, " " + std::string(u.unitAbbrev, sizeof u.unitAbbrev));
-        DrawCell(dc, 3, k, " " + std::to_string(u.plannedHours));
-        DrawCell(dc, 4, k, " " + std::to_string(total));
+        DrawCell(dc, 2, k, std::string(" ").append(std::string(u.unitAbbrev, sizeof u.unitAbbrev)));
+        DrawCell(dc, 3, k, std::string(" ").append(std::to_string(u.plannedHours)));
+        DrawCell(dc, 4, k, std::string(" ").append(std::to_string(total)));
         if (IsRowVisible(k) && columnCount > 0) {
             // The swatch always takes the last column.
             const DrawRect cell = CellFillRect(columnCount - 1, k);
@@ -360,7 +360,7 @@ void CNameListTable::DrawRows(IDrawContext& dc) {
             const SubjectNameRec& s = g_store.g_subjectNames[std::size_t(i)];
             DrawCell(dc, 0, i, FormatNumber("%11d", i + 1));
             DrawCell(dc, 1, i, " " + std::string(s.name, sizeof s.name));
-            DrawCell(dc, 2, i, " " + std::string(s.abbreviation, sizeof s.abbreviation));
+            DrawCell(dc, 2, i, std::string(" ").append(std::string(s.abbreviation, sizeof s.abbreviation)));
             DrawCell(dc, 3, i, FormatNumber("  %4d  ", s.teacherCount));
             DrawCell(dc, 4, i, FormatNumber("  %4d  ", s.units));
         }
@@ -534,7 +534,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
             for (int k = 1; k < rows; ++k) DrawCell(dc, 0, k, " " + g_texts.g_attributeNames[std::size_t(k)]);
             break;
         case 1:
-            for (int i = 0; i < rows; ++i) DrawCell(dc, 0, i, " " + Cut(CodeNameText(g_store.g_grades[std::size_t(i)].code), 8));
+            for (int i = 0; i < rows; ++i) DrawCell(dc, 0, i, std::string(" ").append(Cut(CodeNameText(g_store.g_grades[std::size_t(i)].code), 8)));
             break;
         case 2: {
             int row = 0;
@@ -546,7 +546,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
         }
         case 3:
             for (int i = 0; i < rows; ++i)
-                DrawCell(dc, 0, i, " " + Cut(CodeNameText(g_store.g_classes[std::size_t(i)].code), 8));
+                DrawCell(dc, 0, i, std::string(" ").append(Cut(CodeNameText(g_store.g_classes[std::size_t(i)].code), 8)));
             break;
         default: break;
     }

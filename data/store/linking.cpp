@@ -268,7 +268,7 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
         // The slot number as two digits (slots that make a subject are below 33, so a group's codes
         // never repeat).
         const int slot = subject.slot % 100;
-        const std::string code = "J" + std::string(group.code + 1, 7) + char('0' + slot / 10) + char('0' + slot % 10);
+        const std::string code = std::string("J").append(std::string(group.code + 1, 7)) + char('0' + slot / 10) + char('0' + slot % 10);
         SetField(head.code, code);
         SetField(head.name, std::string(group.name, sizeof group.name));
         SetField(head.abbreviation, kElectiveAbbreviation);
@@ -293,7 +293,7 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
             const ElectiveClassRec& cls = d.g_electiveClasses[std::size_t(classRows[k])];
             PieceRec piece{};
             if (k == 0) {
-                SetField(piece.code, "P" + code.substr(1));
+                SetField(piece.code, std::string("P").append(code.substr(1)));
                 piece.lessonIndex = headRow;
             } else {
                 SetField(piece.code, CONT_MARK_PIECE);

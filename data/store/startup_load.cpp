@@ -198,7 +198,7 @@ std::string NotReadWholeFilesText(const std::vector<DataFileReport>& reports) {
     std::string unread, partly;
     for (const DataFileReport& r : reports) {
         if (r.number < 1 || r.number > 20 || !IsPartialLoadResult(r.result)) continue;
-        (r.result == kLoadNotDataFile ? unread : partly) += "\n" + NotReadWholeLine(r);
+        (r.result == kLoadNotDataFile ? unread : partly) += std::string("\n").append(NotReadWholeLine(r));
     }
     if (unread.empty() && partly.empty()) return {};
     std::string text;

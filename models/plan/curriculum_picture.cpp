@@ -294,7 +294,7 @@ std::string CurriculumBarLabel(const CurriculumState& state, int unitPosition) {
 
 std::string CurriculumActualLabel(const CurriculumState& state, int unitPosition, int hours) {
     std::string label = UnitText(state, unitPosition);
-    if (Display(state).showHours == 1) label += "[" + std::to_string(std::clamp(hours, 0, 99)) + "]";
+    if (Display(state).showHours == 1) label += std::string("[").append(std::to_string(std::clamp(hours, 0, 99))) + "]";
     return label;
 }
 

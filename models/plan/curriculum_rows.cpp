@@ -72,5 +72,5 @@ std::string FormatUnitHoursText(const char* teacherCode, const char* subjectCode
     const std::vector<int> units = UnitRowsOfPair(teacherCode, subjectCode);
     if (row < 0 || row >= int(units.size())) return {};
     const int hours = g_periods.g_teachingUnits[std::size_t(units[std::size_t(row)])].plannedHours;
-    return "[" + std::to_string(hours) + "(" + std::to_string(CumulativeUnitHours(teacherCode, subjectCode, row)) + ")]";
+    return std::string("[").append(std::to_string(hours)) + "(" + std::to_string(CumulativeUnitHours(teacherCode, subjectCode, row)) + ")]";
 }

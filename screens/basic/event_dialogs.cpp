@@ -51,7 +51,7 @@ void LayOutOneColumn(QDialog* dialog, CListTable& table, TablePane& pane, int ch
 std::string NameOf(const char* code) {
     std::array<char, 24> name{};
     LookupCodeName(code, name);
-    return " " + FieldText(name.data(), 10);
+    return std::string(" ").append(FieldText(name.data(), 10));
 }
 }  // namespace
 
@@ -68,7 +68,7 @@ CEventListDlg::CEventListDlg(QWidget* parent, int filterDay)
     }
     pane_.drawRows = [this](IDrawContext& dc) {
         for (std::size_t r = 0; r < listed_.size(); ++r)
-            table_.DrawCell(dc, 0, int(r), " " + EventNameText(g_store.g_events[std::size_t(listed_[r])]));
+            table_.DrawCell(dc, 0, int(r), std::string(" ").append(EventNameText(g_store.g_events[std::size_t(listed_[r])])));
         table_.ClearEmptyRows(dc);
     };
     pane_.onDoubleClick = [this](int row) { DoubleClickRow(row); };

@@ -156,8 +156,8 @@ School BuildSchool(const SchoolSpec& setup) {
         SubjectNameRec& rec = d.g_subjectNames[std::size_t(d.g_subjectNameCount++)];
         rec.teacherCount = 1;
         SetField(rec.code, Code('L', subject));
-        SetField(rec.name, "S" + std::to_string(subject));
-        SetField(rec.abbreviation, "S" + std::to_string(subject));
+        SetField(rec.name, std::string("S").append(std::to_string(subject)));
+        SetField(rec.abbreviation, std::string("S").append(std::to_string(subject)));
     }
 
     for (std::size_t i = 0; i < setup.specials.size(); ++i) {

@@ -75,7 +75,7 @@ TEST(SjisLineEdit, NumberFieldTakesDigitsOnlyWithinTheRangesDigits) {
 
 TEST(SjisLineEdit, SelectionInBytes) {
     SjisLineEdit edit;
-    edit.SetSjisText("a" + Sjis("日本") + "b");
+    edit.SetSjisText(std::string("a").append(Sjis("日本")) + "b");
     edit.setSelection(1, 2);
     int start = -1, end = -1;
     edit.GetSjisSelection(&start, &end);

@@ -100,7 +100,7 @@ std::string Changed(const Snapshot& before, const Snapshot& after) {
     std::string changed;
     for (const auto& [path, bytes] : after) {
         auto it = before.find(path);
-        if (it == before.end() || it->second != bytes) changed += " " + path.filename().string();
+        if (it == before.end() || it->second != bytes) changed += std::string(" ").append(path.filename().string());
     }
     for (const auto& [path, bytes] : before)
         if (!after.contains(path)) changed += " -" + path.filename().string();

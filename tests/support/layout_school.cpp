@@ -205,7 +205,7 @@ private:
                 line = code + "," + subjectArea + "," + meeting + "," + None('M') + "," + None('M') + "," + None('M') +
                        "," + None('M') + "," + homeroom + "," + consecutive + "," + perDay + "," + perWeek + "," +
                        partTime + "," + counts;
-                if (type_ >= 15) line += "," + N(t, 5);
+                if (type_ >= 15) line += std::string(",").append(N(t, 5));
             }
             lines.push_back(line);
         }
@@ -233,7 +233,7 @@ private:
                        int teacher, const std::string& room, const std::vector<std::string>& numbers) const {
         std::string line = code + "," + subjectName + "," + Code('S', area) + "," + rows + "," + Code('T', teacher) +
                            "," + room;
-        for (const auto& n : numbers) line += "," + (n.empty() ? Blank(3) : N(std::stoi(n), 3));
+        for (const auto& n : numbers) line += std::string(",").append((n.empty() ? Blank(3) : N(std::stoi(n), 3)));
         return line;
     }
     void Lessons() const {

@@ -20,7 +20,7 @@ TempDir::TempDir() {
     fs::path base = fs::temp_directory_path() / "kelmor-tests";
     fs::create_directories(base);
     for (;;) {
-        path_ = base / ("t" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        path_ = base / (std::string("t").append(std::to_string(::getpid())) + "-" + std::to_string(counter++));
         if (fs::create_directory(path_)) break;
     }
 }

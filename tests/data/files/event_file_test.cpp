@@ -240,7 +240,7 @@ TEST_F(EventFileTest, TargetsOutsideTheTablesAreDropped) {
 TEST_F(EventFileTest, DamagedLinesAreLeftOutAndReported) {
     const std::string good = EventHead("x", " 4 1", " 4 2", "1", '1');
     std::string tooLong = good + Targets(AllClassCodes());
-    for (int g = 1; g <= 17; ++g) tooLong += "," + Code('G', g);
+    for (int g = 1; g <= 17; ++g) tooLong += std::string(",").append(Code('G', g));
     struct Case {
         const char* what;
         std::string line;

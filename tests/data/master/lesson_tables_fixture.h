@@ -74,7 +74,7 @@ inline int AddLessonRows(const LessonSpec& spec) {
         SetField(l.code, i == 0 ? spec.code : "LCONT");
         SetField(l.subjectCode, i == 0 ? spec.subject : "");
         SetField(l.subjectAreaCode, i == 0 ? spec.area : "");
-        SetField(l.teacherCode, "T" + std::string(9, '0'));
+        SetField(l.teacherCode, std::string("T").append(std::string(9, '0')));
         SetField(l.roomCode, "R999999999");
         l.rowCount = i == 0 ? int(spec.teachers.size()) : 0;
         l.teacherIndex = spec.teachers[i];

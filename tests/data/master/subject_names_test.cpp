@@ -34,7 +34,7 @@ protected:
     static const SubjectNameRec& Rec(int i) { return g_store.g_subjectNames[std::size_t(i - 1)]; }
     static std::string Codes() {
         std::string out;
-        for (int i = 1; i <= g_store.g_subjectNameCount; ++i) out += (i > 1 ? " " : "") + FieldText(Rec(i).code);
+        for (int i = 1; i <= g_store.g_subjectNameCount; ++i) out += std::string((i > 1 ? " " : "")).append(FieldText(Rec(i).code));
         return out;
     }
 };

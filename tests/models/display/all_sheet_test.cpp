@@ -293,7 +293,7 @@ TEST_F(AllSheetTest, TextExportOfManyTeachersKeepsEveryColumnPastFourThousandByt
     for (int t = 1; t <= teachers; ++t) {
         SetField(g_store.g_teachers[std::size_t(t - 1)].code, engine_test::Code('T', t));
         char name[10], abbreviation[5];
-        SetField(name, "T" + std::to_string(t));
+        SetField(name, std::string("T").append(std::to_string(t)));
         SetField(abbreviation, "T");
         ASSERT_GE(AppendCodeDictEntry(engine_test::Code('T', t).c_str(), name, abbreviation), 0);
     }

@@ -104,7 +104,7 @@ TEST_F(ExamFilesTest, SlotsFollowTheSlotFileOrderWhateverItsCodes) {
 
 TEST_F(ExamFilesTest, ASlotFileOfMoreThanFiftyLinesIsCutWithAMessage) {
     std::vector<std::string> lines{kHeader};
-    for (int i = 0; i < 60; ++i) lines.push_back(SlotLine(i, "s" + std::to_string(i)));
+    for (int i = 0; i < 60; ++i) lines.push_back(SlotLine(i, std::string("s").append(std::to_string(i))));
     WriteBytes(Skd(), CrLf(lines));
     WriteBytes(Skn(), CrLf({kHeader, CellLine(49, c1, s1, t1), CellLine(55, c2, s2, t1)}));
     ScriptedMessages boxes;

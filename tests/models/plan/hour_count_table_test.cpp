@@ -18,7 +18,7 @@ std::string Codes(const HourCountTable& table) {
     std::string text;
     for (const auto& c : table.classes) text += FieldText(c.code.data(), CODE_LEN).substr(9) + " ";
     text += "|";
-    for (const auto& r : table.rows) text += " " + FieldText(r.code.data(), CODE_LEN);
+    for (const auto& r : table.rows) text += std::string(" ").append(FieldText(r.code.data(), CODE_LEN));
     return text;
 }
 

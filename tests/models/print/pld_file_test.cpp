@@ -102,7 +102,7 @@ TEST_F(PldFileTest, TextOfACellWhoseRunChangedSinceSavingIsFittedToItsNewBlock) 
     // Saved as two rows of ten columns (L 7, W 218, three lines to a file line: 654, 654, 218
     // bytes); the slot now holds a cell of two rows and one column.
     std::string saved(7 * 218, '.');
-    for (int line = 0; line < 7; ++line) saved.replace(std::size_t(line) * 218, 2, "L" + std::to_string(line));
+    for (int line = 0; line < 7; ++line) saved.replace(std::size_t(line) * 218, 2, std::string("L").append(std::to_string(line)));
     const std::string cellLine = "7C" + engine_test::Code('C', 2) + "14" + "3" + std::string(9, '2');
     WriteBytes(dir_ / "SET.PLD", CrLf({Header(), "JIKAN"}));
     WriteBytes(dir_ / "SET.PL1", CrLf({Header(), cellLine, "*" + saved.substr(0, 654), "*" + saved.substr(654, 654),
@@ -114,7 +114,7 @@ TEST_F(PldFileTest, TextOfACellWhoseRunChangedSinceSavingIsFittedToItsNewBlock) 
     EXPECT_EQ(rec.cols, 1);
     const char* block = g_store.g_printToolText.data() + rec.textOffset;
     for (int line = 0; line < 7; ++line)
-        EXPECT_EQ(std::string(block + line * 20, 20), "L" + std::to_string(line) + std::string(18, '.'));
+        EXPECT_EQ(std::string(block + line * 20, 20), std::string("L").append(std::to_string(line)) + std::string(18, '.'));
     EXPECT_EQ(g_printTool.g_printToolTextUsed, 7 * 20);
     // Classes 1 and 2 share the slot: the saved line between the rows is the line above class 2.
     EXPECT_EQ((SlotLines(2, 1, 4) >> 4) & 0xF, TOOL_LINE_DOTTED);

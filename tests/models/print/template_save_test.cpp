@@ -91,7 +91,7 @@ TEST_F(TemplateSaveTest, TitlesAreCheckedAndTheDialogStaysOpen) {
 
 TEST_F(TemplateSaveTest, SixteenTemplatesRefuseASeventeenth) {
     Write(0, "標準", TEMPLATE_DEFAULT);
-    for (int n = 1; n < 16; ++n) Write(n, "t" + std::to_string(n));
+    for (int n = 1; n < 16; ++n) Write(n, std::string("t").append(std::to_string(n)));
     ScriptedMessages boxes;
     boxes.AllowUnexpected();
     CTemplateSaveModel model;

@@ -8,7 +8,7 @@
 #include "tests/support/test_support.h"
 
 inline void CreatedTimetable(const fs::path& folder) {
-    ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
+    ASSERT_EQ(RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" create \"" + folder.string() +
                          "\" --seed 1 --optimise none >/dev/null 2>&1")
                   .status,
               0);

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kPeriods[][2] = {{"0401", "0731"}, {"0801", "1231"}, {"0101", "0331"}};
 
 void RunCreate(const fs::path& folder, int seed) {
-    ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() + "\" --seed " +
+    ASSERT_EQ(RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" create \"" + folder.string() + "\" --seed " +
                          std::to_string(seed) + " --optimise none >/dev/null 2>&1")
                   .status,
               0);
@@ -44,7 +44,7 @@ void ThreePeriodsWithEvents(const fs::path& folder) {
         for (const auto& entry : fs::directory_iterator(folder))
             if (entry.is_regular_file() && entry.path().extension() != ".lock")
                 fs::copy_file(entry.path(), period / entry.path().filename());
-        list += "0" + std::to_string(number++) + "," + start + "," + end + ",TEMP9999\r\n";
+        list += std::string("0").append(std::to_string(number++)) + "," + start + "," + end + ",TEMP9999\r\n";
     }
     RunCreate(folder / "08011231", 2);
     ASSERT_NE(ReadBytes(folder / "08011231" / "TEMP9999.KLM"), ReadBytes(folder / "TEMP9999.KLM"));
@@ -57,7 +57,7 @@ protected:
 
     // kelmor-cli hours for the grade over the whole year: hours by class and subject code.
     std::map<std::pair<std::string, std::string>, int> CommandLineHours(int grade) {
-        const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" hours \"" +
+        const ProgramRun run = RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" hours \"" +
                                           started_.folder().string() + "\" --grade " + std::to_string(grade) +
                                           " 2>/dev/null");
         EXPECT_EQ(run.status, 0);

@@ -143,7 +143,7 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     EXPECT_EQ(row.actual, (std::array<int, 3>{49, 0, 0}));
 
     // The planned hours of every class equal the command line's term hours for the teacher.
-    const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" hours \"" + started_.folder().string() +
+    const ProgramRun run = RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" hours \"" + started_.folder().string() +
                                       "\" --teacher " + teacher + " 2>/dev/null");
     ASSERT_EQ(run.status, 0);
     int compared = 0;

@@ -72,7 +72,7 @@ TEST_F(HourCountScreen, GradeOneTableEqualsTheCommandLine) {
     ASSERT_EQ(table.counts.size(), table.rows.size());
     ASSERT_FALSE(table.rows.empty());
 
-    const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" hours \"" + started_.folder().string() +
+    const ProgramRun run = RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" hours \"" + started_.folder().string() +
                                       "\" --grade 1 --from 0401 --to 0731 2>/dev/null");
     ASSERT_EQ(run.status, 0);
     std::istringstream in(run.output);
