@@ -230,7 +230,7 @@ void CUnitListTable::DrawRows(IDrawContext& dc) {
         const TeachingUnitRec& u = units[i];
         total += u.plannedHours;
         DrawCell(dc, 0, k, std::to_string(k + 1) + "      ");
-        DrawCell(dc, 1, k, " " + std::string(u.unitName, sizeof u.unitName));
+        DrawCell(dc, 1, k, std::string(" ").append(std::string(u.unitName, sizeof u.unitName)));
         DrawCell(dc, 2, k, std::string(" ").append(std::string(u.unitAbbrev, sizeof u.unitAbbrev)));
         DrawCell(dc, 3, k, std::string(" ").append(std::to_string(u.plannedHours)));
         DrawCell(dc, 4, k, std::string(" ").append(std::to_string(total)));
@@ -359,7 +359,7 @@ void CNameListTable::DrawRows(IDrawContext& dc) {
             if (!IsRowVisible(i)) continue;
             const SubjectNameRec& s = g_store.g_subjectNames[std::size_t(i)];
             DrawCell(dc, 0, i, FormatNumber("%11d", i + 1));
-            DrawCell(dc, 1, i, " " + std::string(s.name, sizeof s.name));
+            DrawCell(dc, 1, i, std::string(" ").append(std::string(s.name, sizeof s.name)));
             DrawCell(dc, 2, i, std::string(" ").append(std::string(s.abbreviation, sizeof s.abbreviation)));
             DrawCell(dc, 3, i, FormatNumber("  %4d  ", s.teacherCount));
             DrawCell(dc, 4, i, FormatNumber("  %4d  ", s.units));
@@ -373,8 +373,8 @@ void CNameListTable::DrawRows(IDrawContext& dc) {
             if (e.code[0] != kind) continue;
             if (kind == CODE_KIND_SUBJECT_AREA && std::memcmp(e.code + 1, "999999999", 9) == 0) continue;
             DrawCell(dc, 0, row, FormatNumber(numberFormat, row + 1));
-            DrawCell(dc, 1, row, " " + Cut(std::string(e.name, sizeof e.name), 8));
-            DrawCell(dc, 2, row, " " + Cut(std::string(e.abbreviation, sizeof e.abbreviation), 3));
+            DrawCell(dc, 1, row, std::string(" ").append(Cut(std::string(e.name, sizeof e.name), 8)));
+            DrawCell(dc, 2, row, std::string(" ").append(Cut(std::string(e.abbreviation, sizeof e.abbreviation), 3)));
             ++row;
         }
     }
@@ -531,7 +531,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
     switch (listKind) {
         case 0:
             DrawCell(dc, 0, 0, kNoAttribute);
-            for (int k = 1; k < rows; ++k) DrawCell(dc, 0, k, " " + g_texts.g_attributeNames[std::size_t(k)]);
+            for (int k = 1; k < rows; ++k) DrawCell(dc, 0, k, std::string(" ").append(g_texts.g_attributeNames[std::size_t(k)]));
             break;
         case 1:
             for (int i = 0; i < rows; ++i) DrawCell(dc, 0, i, std::string(" ").append(Cut(CodeNameText(g_store.g_grades[std::size_t(i)].code), 8)));
@@ -540,7 +540,7 @@ void CChoiceListTable::DrawRows(IDrawContext& dc) {
             int row = 0;
             for (int i = 0; i < DictCount(); ++i) {
                 const CodeDictRec& e = g_store.g_codeDict[std::size_t(i)];
-                if (e.code[0] == CODE_KIND_SUBJECT_AREA) DrawCell(dc, 0, row++, " " + Cut(std::string(e.name, sizeof e.name), 8));
+                if (e.code[0] == CODE_KIND_SUBJECT_AREA) DrawCell(dc, 0, row++, std::string(" ").append(Cut(std::string(e.name, sizeof e.name), 8)));
             }
             break;
         }

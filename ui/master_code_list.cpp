@@ -258,7 +258,7 @@ void CMasterCodeList::DrawRows(IDrawContext& dc) {
         }
         case PICK_LIST_MONTHS:
             for (const char* month : kMonthNames) {
-                std::string text = " " + Utf8ToSjis(month);
+                std::string text = std::string(" ").append(Utf8ToSjis(month));
                 text.resize(kRowBytes, ' ');
                 draw(text);
             }

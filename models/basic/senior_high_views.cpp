@@ -210,7 +210,7 @@ std::string SubjectSelectionCell(int count, int width) {
         return cell;
     }
     if (width < 3 || width > 20) return std::string(std::size_t(std::max(0, width)), ' ');
-    return Number(("%" + std::to_string(width) + "d").c_str(), count);
+    return Number((std::string("%").append(std::to_string(width)) + "d").c_str(), count);
 }
 
 std::vector<std::vector<std::string>> SelectedStudentRows(const char* lessonA, const char* lessonB) {

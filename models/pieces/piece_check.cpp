@@ -104,15 +104,15 @@ std::vector<AbnormalPieceRow> AbnormalPieceRows() {
         int block = 0, units1 = 0, units2 = 0;
         GetPieceUnits(r.head, block, units1, units2);
         if (FormatPieceListColumns(text, r.head, 1, head.classIndex, kClassListLayout, 0, LIST_TARGET_CLASS, 0, columns) == 0) {
-            r.cells[0] = " " + Cut(columns, 0, 20);
-            r.cells[2] = " " + Cut(columns, 22, 8);
-            r.cells[3] = " " + Cut(columns, 66, 8);
+            r.cells[0] = std::string(" ").append(Cut(columns, 0, 20));
+            r.cells[2] = std::string(" ").append(Cut(columns, 22, 8));
+            r.cells[3] = std::string(" ").append(Cut(columns, 66, 8));
         }
         // The class of the row itself: a CONT row's own class is the one at fault.
         std::array<char, 20> name{};
         LookupCodeName(Piece(row).classCode, name);
-        r.cells[1] = " " + FitField(FieldHead(name.data(), 10, 8), 8, 8);
-        r.cells[4] = " " + FitField(PieceKindLabel(head.kind), 4, 4);
+        r.cells[1] = std::string(" ").append(FitField(FieldHead(name.data(), 10, 8), 8, 8));
+        r.cells[4] = std::string(" ").append(FitField(PieceKindLabel(head.kind), 4, 4));
         r.cells[5] = Number("%3d ", block);
         r.cells[6] = Number("%3d ", units1);
         r.red[1] = (Piece(row).errorBits & LINK_ERR_CLASS) != 0;
@@ -147,7 +147,7 @@ std::vector<TeacherHoursRow> TeacherHoursRows() {
         TeacherHoursRow row;
         std::array<char, 20> name{};
         LookupCodeName(g_store.g_teachers[std::size_t(t)].code, name);
-        row.name = " " + FitField(FieldHead(name.data(), 10, 8), 8, 8);
+        row.name = std::string(" ").append(FitField(FieldHead(name.data(), 10, 8), 8, 8));
         row.freeSlots = loads[std::size_t(t)].first;
         row.remaining = loads[std::size_t(t)].second;
         row.isShort = row.freeSlots < row.remaining;
