@@ -1,21 +1,19 @@
 #include "app/splash.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QEvent>
-#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 
 #include "data/state.h"
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
 #include "ui/layout.h"
+#include "ui/link_labels.h"
 
 SplashState g_splashState;
 CSplashWnd* g_splashWnd = nullptr;
@@ -201,27 +199,18 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     picture_ = AboutPicture(g_settings.g_edition);
     const int w = picture_.width(), h = picture_.height();
 
-    version_ = new QLabel(this);
+    // Both lines are link labels on white: the version line only shows its text, the link opens
+    // the maker's web page when it is clicked.
+    version_ = new CLinkStatic(this);
     SetDlgCtrlID(version_, kVersionLabel);
-    version_->setAutoFillBackground(true);
-    QPalette white = version_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    version_->setPalette(white);
+    version_->SetBackground(RGB(255, 255, 255)).SetNotify(0);
     version_->setText(Q("Version : ") + Q(VersionLine(g_settings.g_edition)));
     version_->setGeometry(8, h + 8, w / 2 - 12, 20);
 
-    link_ = new QLabel(this);
+    link_ = new CLinkStatic(Q(kMakerWebPage), this);
     SetDlgCtrlID(link_, kLinkLabel);
-    link_->setAutoFillBackground(true);
-    link_->setPalette(white);
-    link_->setText(Q(kMakerWebPage));
-    QFont underlined = link_->font();
-    underlined.setUnderline(true);
-    link_->setFont(underlined);
-    QPalette blue = white;
-    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
-    link_->setPalette(blue);
-    link_->setCursor(Qt::PointingHandCursor);
+    link_->SetNotify(1).SetBackground(RGB(255, 255, 255)).SetTextColor(RGB(0, 0, 255)).SetUnderline(1);
+    link_->SetLinkCursor(QCursor(Qt::PointingHandCursor));
     link_->setGeometry(8, h + 32, w - 100, 20);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);
@@ -229,15 +218,12 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     ok->setGeometry(w - 84, h + 30, 76, 24);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(link_, &QLabel::linkActivated, this, [](const QString& url) { QDesktopServices::openUrl(QUrl(url)); });
-    link_->setText(QStringLiteral("<a href=\"%1\" style=\"color:#0000ff\">%1</a>").arg(Q(kMakerWebPage)));
-    link_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     setFixedSize(w, h + 62);
 }
 
 QString CAboutDlg::VersionText() const { return version_->text(); }
 
-QString CAboutDlg::LinkText() const { return Q(kMakerWebPage); }
+QString CAboutDlg::LinkText() const { return link_->text(); }
 
 void CAboutDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);

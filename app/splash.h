@@ -8,7 +8,7 @@
 #include <QWidget>
 
 class QEvent;
-class QLabel;
+class CLinkStatic;
 class QTimer;
 
 struct SplashState {
@@ -78,6 +78,7 @@ public:
     explicit CAboutDlg(QWidget* parent = nullptr);
     QString VersionText() const;
     QString LinkText() const;
+    CLinkStatic* Link() const { return link_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -85,6 +86,6 @@ protected:
 
 private:
     QImage picture_;
-    QLabel* link_ = nullptr;
-    QLabel* version_ = nullptr;
+    CLinkStatic* link_ = nullptr;
+    CLinkStatic* version_ = nullptr;
 };

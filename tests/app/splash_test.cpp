@@ -8,9 +8,12 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <QTimer>
 
 #include "data/state.h"
+#include "platform/dialog_items.h"
+#include "ui/link_labels.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -82,11 +85,31 @@ TEST(Splash, GoesWhenItsTimeIsUp) {
     FlushDeletes();
 }
 
-TEST(AboutBox, ShowsTheVersionAndTheLink) {
+// The two lines are link labels: a click on the blue, underlined link opens the maker's page with
+// the desktop; a click on the version line opens nothing.
+TEST(AboutBox, TheLinkOpensTheMakersPageAndTheVersionLineNothing) {
+    std::vector<QString> opened;
+    SetShellOpener([&](const QString& text) {
+        opened.push_back(text);
+        return true;
+    });
     CAboutDlg about;
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
     EXPECT_EQ(about.VersionText(), QStringLiteral("Version : Ver 1.0.0"));
     EXPECT_EQ(about.LinkText().toStdString(), kMakerWebPage);
+    EXPECT_EQ(about.Link()->TextColor(), RGB(0, 0, 255));
+    EXPECT_EQ(about.Link()->Underline(), 1);
+    EXPECT_EQ(about.Link()->cursor().shape(), Qt::PointingHandCursor);
+    QWidget* version = GetDlgItem(&about, CAboutDlg::kVersionLabel);
+    ASSERT_NE(version, nullptr);
+    // Clicks on the version line go to the box beneath it.
+    EXPECT_EQ(about.childAt(version->geometry().center()), nullptr);
+    EXPECT_EQ(about.childAt(about.Link()->geometry().center()), about.Link());
+    QTest::mouseClick(about.Link(), Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    EXPECT_EQ(opened, (std::vector<QString>{QString::fromUtf8(kMakerWebPage)}));
+    SetShellOpener({});
 }
 
 }  // namespace

@@ -688,6 +688,14 @@ QImage TimetableFileDialogShot() {
     return image;
 }
 
+// バージョン情報 of the senior-high level.
+QImage AboutShot() {
+    CAboutDlg about;
+    QImage image = Grab(about);
+    about.hide();
+    return image;
+}
+
 QImage SplashShot() {
     g_settings.g_companyName = S("県立翠環高等学校");
     QWidget owner;
@@ -1872,6 +1880,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
         {"splash", SplashShot},
+        {"about-dialog", AboutShot},
         {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},
         {"cell-grid", CellGridShot},         {"drawn-controls", DrawnControlsShot},
         {"list-table", ListTableShot},
