@@ -11,11 +11,13 @@
 #include "data/master/lessons.h"
 #include "data/master/special_subjects.h"
 #include "data/periods/periods.h"
+#include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "engine/cell_contents.h"
+#include "models/plan/teaching_units.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -184,13 +186,6 @@ void SetColumns(CListTable& table, const char* header, std::initializer_list<int
 }
 }  // namespace
 
-int ClassHoursDayOfYear(int month, int day) {
-    // April 0, May 30, ... March 334: the days before each month from April, without 29 February.
-    static constexpr int kMonthStart[12] = {275, 306, 334, 0, 30, 61, 91, 122, 153, 183, 214, 244};
-    if (month < 1 || month > 12 || day < 1 || day > 31) return -1;
-    return std::min(kMonthStart[month - 1] + day - 1, 365);
-}
-
 int ClassTeacherHasSubject(int c, int t, const char* s) {
     const int pieces = std::min(g_store.g_pieceCount, int(g_store.g_pieces.size()));
     int piece = 0;
@@ -218,16 +213,12 @@ void CUnitListTable::Setup(IDrawContext& dc, const DrawRect& rect, TableScrollBa
 }
 
 void CUnitListTable::DrawRows(IDrawContext& dc) {
-    const std::vector<TeachingUnitRec>& units = g_periods.g_teachingUnits;
-    auto ours = [&](const TeachingUnitRec& u) {
-        return SameCode(u.teacherCode, teacherCode) && SameCode(u.subjectCode, subjectCode);
-    };
-    std::size_t i = 0;
-    while (i < units.size() && !ours(units[i])) ++i;
-    int k = 0;
+    // The rows are those the unit operations number: every unit of the teacher and subject, in
+    // list order, even where a list read from a file keeps them apart.
+    const std::vector<int> units = UnitRowsOfPair(teacherCode, subjectCode);
     int total = 0;
-    for (; i < units.size() && ours(units[i]); ++i, ++k) {
-        const TeachingUnitRec& u = units[i];
+    for (int k = 0; k < int(units.size()); ++k) {
+        const TeachingUnitRec& u = g_periods.g_teachingUnits[std::size_t(units[std::size_t(k)])];
         total += u.plannedHours;
         DrawCell(dc, 0, k, std::to_string(k + 1) + "      ");
         DrawCell(dc, 1, k, std::string(" ").append(std::string(u.unitName, sizeof u.unitName)));
@@ -242,7 +233,7 @@ void CUnitListTable::DrawRows(IDrawContext& dc) {
                              RGB(u.colorRed, u.colorGreen, u.colorBlue));
         }
     }
-    SetProp(5, k);
+    SetProp(5, int(units.size()));
     ClearEmptyRows(dc);
 }
 
@@ -256,19 +247,13 @@ void CClassHoursTable::Setup(IDrawContext& dc, const DrawRect& rect, TableScroll
 
 void CClassHoursTable::DrawRows(IDrawContext& dc) {
     const std::vector<ActualHoursRec>& records = g_periods.g_actualHoursList;
-    auto ours = [&](const ActualHoursRec& a) {
-        return SameCode(a.teacherCode, teacherCode) && SameCode(a.subjectCode, subjectCode);
+    auto ours = [&](const ActualHoursRec& a, const std::string& name) {
+        return SameCode(a.teacherCode, teacherCode) && SameCode(a.subjectCode, subjectCode) &&
+               std::memcmp(a.className, name.data(), CODE_LEN) == 0;
     };
-    // The run of the teacher and subject.
-    std::size_t start = 0;
-    while (start < records.size() && !ours(records[start])) ++start;
-
-    // The days of the range, from the MMDD of its two YYMMDD dates.
-    auto dayOf = [](const char* yymmdd) {
-        return ClassHoursDayOfYear(ParseIntN(yymmdd + 2, 2), ParseIntN(yymmdd + 4, 2));
-    };
-    const int firstDay = dayOf(dateRange);
-    const int lastDay = dayOf(dateRange + 6);
+    // The day numbers of the range, from the MMDD of its two YYMMDD dates; 0 for a month that is none.
+    const int firstDay = SchoolYearDayOfDate(ParseIntN(dateRange + 2, 2), ParseIntN(dateRange + 4, 2));
+    const int lastDay = SchoolYearDayOfDate(ParseIntN(dateRange + 8, 2), ParseIntN(dateRange + 10, 2));
 
     const int classes = std::min(g_store.g_classCount, int(g_store.g_classes.size()));
     int r = 0;
@@ -281,28 +266,22 @@ void CClassHoursTable::DrawRows(IDrawContext& dc) {
         }
 
         int weekHours = 0, actualTotal = 0;
-        std::size_t j = start;
-        while (j < records.size() && ours(records[j]) && std::memcmp(records[j].className, name.data(), 10) != 0) ++j;
-        for (; j < records.size() && ours(records[j]) && std::memcmp(records[j].className, name.data(), 10) == 0; ++j) {
-            if (records[j].weekNumber == weekIndex) weekHours += records[j].hours;
-            if (records[j].weekNumber <= weekIndex) actualTotal += records[j].hours;
+        for (const ActualHoursRec& a : records) {
+            if (!ours(a, name)) continue;
+            if (a.weekNumber == weekIndex) weekHours += a.hours;
+            if (a.weekNumber <= weekIndex) actualTotal += a.hours;
         }
 
         int planned = 0, plannedTotal = 0;
-        if (planFlag != -1 && dayHourCounts && lastDay >= 0) {
+        if (planFlag != -1 && dayHourCounts && lastDay > 0) {
             int k = -1;
             for (int n = 0; n < std::min(classNameCount, kClassHoursMaxClasses); ++n)
-                if (std::memcmp(classNames[std::size_t(n)].data(), name.data(), 10) == 0) {
+                if (std::memcmp(classNames[std::size_t(n)].data(), name.data(), CODE_LEN) == 0) {
                     k = n;
                     break;
                 }
-            if (k >= 0) {
-                const std::array<int, 366>& days = (*dayHourCounts)[std::size_t(k)];
-                for (int d = 0; d <= lastDay; ++d) {
-                    plannedTotal += days[std::size_t(d)];
-                    if (firstDay >= 0 && d >= firstDay) planned += days[std::size_t(d)];
-                }
-            }
+            if (firstDay > 0) planned = SumDayRange(*dayHourCounts, k, firstDay, lastDay);
+            plannedTotal = SumDayRange(*dayHourCounts, k, 1, lastDay);
         }
 
         DrawCell(dc, 0, r, name);

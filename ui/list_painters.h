@@ -10,14 +10,10 @@
 #include <array>
 
 #include "data/host/draw_context.h"
+#include "models/plan/hour_counts.h"
 #include "ui/list_table.h"
 
 class TableScrollBar;
-
-// The day of the school year of a date MMDD as the planned-hour counts number their days: the days
-// from 1 April to the first of the month in a year without 29 February, plus DD - 1. -1 when the
-// month is not 1 to 12 or the day not 1 to 31.
-int ClassHoursDayOfYear(int month, int day);
 
 // 1 when teacher t (1-based) teaches class c (1-based) a piece of the subject name s (10 bytes):
 // a lesson piece whose lesson has the subject, or a special subject one of whose member lessons,
@@ -40,9 +36,6 @@ public:
 // ---- Planned against actual hours of one teacher and subject, per class ----
 
 inline constexpr int kClassHoursMaxClasses = 100;
-// The days of the planned-hour counts of one result slot: per class of the host's class-name list,
-// per day of the school year.
-using DayHourCountSlot = std::array<std::array<int, 366>, kClassHoursMaxClasses>;
 
 class CClassHoursTable : public CListTable {
 public:
@@ -50,7 +43,9 @@ public:
     // actual total, difference.
     void Setup(IDrawContext& dc, const DrawRect& rect, TableScrollBar* bar);
     // One row per class (in class order) in which the teacher teaches the subject; the row count
-    // follows. The selected row's class name goes into the two selected-class fields.
+    // follows. The selected row's class name goes into the two selected-class fields. The actual
+    // hours are those of every record of the teacher, subject and class, wherever the list keeps
+    // it; the days of the range are the school year's day numbers (February 29 counted).
     void DrawRows(IDrawContext& dc);
     int HasSubject(int classNumber, int teacherNumber, const char* subject) const {
         return ClassTeacherHasSubject(classNumber, teacherNumber, subject);
@@ -61,7 +56,7 @@ public:
     char selectedClass8[8] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     char selectedClass10[10] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int weekIndex = 0;
-    // Start and end, each YYMMDD.
+    // Start and end, each YYMMDD (the lesson-records screen writes "89" and "90" for the years).
     char dateRange[12] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
     int teacherNumber = 0;
     // The host's class names (10 bytes each, terminated), whose positions are the rows of the
@@ -70,9 +65,9 @@ public:
     int classNameCount = 0;
     // -1 when no planned hours are available.
     int planFlag = -1;
-    // The planned-hour counts of the lesson-records slot, owned by the hour-count calculation; the
-    // host points the painter at them. Without them the planned columns show 0.
-    const DayHourCountSlot* dayHourCounts = nullptr;
+    // The planned-hour counts of the host's classes (entry k for its class name k) per day of the
+    // school year, owned by the host. Without them the planned columns show 0.
+    const HourCounts* dayHourCounts = nullptr;
 };
 
 // ---- Subject names, subject areas and fixed names ----

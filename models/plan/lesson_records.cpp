@@ -28,11 +28,6 @@ LessonWeek WeekFromSunday(int month, int row, int sunday) {
     return w;
 }
 
-bool SameTriple(const ActualHoursRec& r, const char* teacherCode, const char* subjectCode, const char* className) {
-    return !IsActualHoursSentinel(r) && std::memcmp(r.teacherCode, teacherCode, CODE_LEN) == 0 &&
-           std::memcmp(r.subjectCode, subjectCode, CODE_LEN) == 0 && std::memcmp(r.className, className, CODE_LEN) == 0;
-}
-
 }  // namespace
 
 LessonWeek LessonWeekOf(const WeekCalendar& calendar) {
@@ -55,25 +50,6 @@ std::string LessonWeekRangeText(const LessonWeek& w) {
     char text[16];
     std::snprintf(text, sizeof text, "89%02d%02d90%02d%02d", w.startMonth, w.startDay, w.endMonth, w.endDay);
     return text;
-}
-
-std::vector<LessonRecordRow> LessonRecordRows(const HourCounts& counts, const char* teacherCode, const char* subjectCode,
-                                              const std::vector<std::string>& classNames, const LessonWeek& week) {
-    std::vector<LessonRecordRow> rows;
-    for (std::size_t k = 0; k < classNames.size(); ++k) {
-        LessonRecordRow row;
-        row.className = classNames[k];
-        row.className.resize(CODE_LEN, ' ');
-        row.plannedWeek = SumDayRange(counts, int(k), week.firstDay, week.lastDay);
-        row.plannedTotal = SumDayRange(counts, int(k), 1, week.lastDay);
-        for (const ActualHoursRec& r : g_periods.g_actualHoursList) {
-            if (!SameTriple(r, teacherCode, subjectCode, row.className.c_str())) continue;
-            if (r.weekNumber == week.week) row.actualWeek += r.hours;
-            if (r.weekNumber <= week.week) row.actualTotal += r.hours;
-        }
-        rows.push_back(row);
-    }
-    return rows;
 }
 
 int ParseWeekHours(const std::string& text) {

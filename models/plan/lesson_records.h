@@ -1,12 +1,11 @@
 #pragma once
 // The lesson-records screen (授業実績入力) and its unit breakdown dialog (単元内訳入力): the week the
-// user picked in the week calendar, the rows of the class list (planned and actual hours of the week
-// and from April 1), and the rows of the breakdown of one class's week by teaching unit, whose
-// hours cell is committed through SetActualHours.
+// user picked in the week calendar, and the rows of the breakdown of one class's week by teaching
+// unit, whose hours cell is committed through SetActualHours. The class list (planned and actual
+// hours of the week and from April 1) is drawn by its painter, CClassHoursTable.
 #include <string>
 #include <vector>
 
-#include "models/plan/hour_counts.h"
 #include "models/plan/week_calendar.h"
 
 // A week of the lesson records: the calendar's month and row, the lesson-record week number, and
@@ -28,19 +27,6 @@ LessonWeek FirstLessonWeek();
 std::string LessonWeekText(const LessonWeek& week);
 // "89" + start MMDD + "90" + end MMDD.
 std::string LessonWeekRangeText(const LessonWeek& week);
-
-struct LessonRecordRow {
-    std::string className;  // 10 bytes, the dictionary name
-    int plannedWeek = 0, actualWeek = 0;
-    int plannedTotal = 0, actualTotal = 0;
-    int Difference() const { return actualTotal - plannedTotal; }
-};
-
-// The rows of the class list: per class name (10 bytes each) the planned hours of the week and from
-// April 1 to the week's end (entry k of counts; 0 without counts) and the lesson records of
-// (teacher, subject, class) of the week and of the weeks up to it.
-std::vector<LessonRecordRow> LessonRecordRows(const HourCounts& counts, const char* teacherCode, const char* subjectCode,
-                                              const std::vector<std::string>& classNames, const LessonWeek& week);
 
 // The hours typed into the breakdown's cell: 0 to kMaxWeekHours; -1 for anything else (three
 // digits, a sign, letters), which leaves the record as it was.

@@ -3,9 +3,12 @@
 #include <QDialog>
 #include <QPushButton>
 
+#include "data/host/styled_line.h"
 #include "platform/dialog_items.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/common/screen_canvas.h"
+#include "ui/band_list.h"
+#include "ui/drawn_canvas.h"
 #include "ui/list_table.h"
 
 TableScrollBar* AttachListTable(QWidget* host, CScreenCanvas& canvas, CListTable& list, int scrollBarId) {
@@ -22,3 +25,21 @@ TableScrollBar* AttachListTable(QWidget* host, CScreenCanvas& canvas, CListTable
     return bar;
 }
 
+
+BandListSurface AttachBandList(QWidget* host, CBandListTable& list, int canvasId, int scrollBarId,
+                               std::function<void(IDrawContext& dc)> draw, std::function<void(int x, int y)> press,
+                               std::function<void()> beforeScroll) {
+    auto* canvas = new DrawnCanvas(host);
+    SetDlgCtrlID(canvas, canvasId);
+    canvas->SetBackground(g_drawing.g_btnFaceColor);
+    canvas->onDraw = std::move(draw);
+    canvas->onLeftPress = std::move(press);
+    auto* bar = new TableScrollBar(Qt::Vertical, host);
+    SetDlgCtrlID(bar, scrollBarId);
+    CBandListTable* table = &list;
+    bar->onScroll = [canvas, table, bar, beforeScroll = std::move(beforeScroll)](int code, int position) {
+        if (beforeScroll) beforeScroll();
+        if (table->OnVScroll(code, position, bar, bar) == 1) canvas->Redraw();
+    };
+    return {canvas, bar};
+}

@@ -12,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,13 +30,18 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "screens/common/list_commands.h"
+#include "screens/common/list_surface.h"
 #include "screens/common/screen_printing.h"
 #include "screens/plan/teacher_classes.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "shell/shell.h"
+#include "platform/table_scroll_bar.h"
+#include "ui/drawn_canvas.h"
 #include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/spin_button.h"
 
 namespace {
 
@@ -69,39 +73,69 @@ private:
 
 // ---- 対象ｸﾗｽ選択 ----
 
+namespace {
+// The titles of the two columns, 4 and 13 characters wide.
+constexpr char kTargetHeader[] = "選@対象クラス@";
+// Lines of classes the list shows at a time.
+constexpr int kTargetLines = 10;
+}  // namespace
+
 CTargetClassDlg::CTargetClassDlg(const std::vector<std::string>& classNames, std::vector<int>& marks, int& startMonth,
                                  int& endMonth, bool printMode, QWidget* parent)
     : QDialog(parent), names_(classNames), marks_(marks), startMonth_(startMonth), endMonth_(endMonth),
-      savedMarks_(marks), savedStart_(startMonth), savedEnd_(endMonth), printMode_(printMode) {
+      savedMarks_(marks), savedStart_(startMonth), savedEnd_(endMonth), printMode_(printMode), start_(startMonth),
+      end_(endMonth) {
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QStringLiteral("対象ｸﾗｽ選択"));
-    auto* grid = new QGridLayout(this);
-    grid->addWidget(new QLabel(QStringLiteral("選　対象クラス"), this), 0, 0);
-    list_ = new QListWidget(this);
-    SetDlgCtrlID(list_, kListId);
-    list_->setMinimumSize(18 * g_frameFonts.g_charWidth, 12 * g_frameFonts.g_lineHeight);
-    grid->addWidget(list_, 1, 0, 4, 1);
-    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) { ToggleClass(list_->row(item)); });
-    start_ = new QSpinBox(this);
-    end_ = new QSpinBox(this);
-    for (QSpinBox* s : {start_, end_}) s->setRange(1, 12);
-    start_->setValue(startMonth);
-    end_->setValue(endMonth);
-    SetDlgCtrlID(start_, kStartMonthId);
-    SetDlgCtrlID(end_, kEndMonthId);
-    auto* startLabel = new QLabel(QStringLiteral("開始月"), this);
-    auto* endLabel = new QLabel(QStringLiteral("終了月"), this);
-    grid->addWidget(startLabel, 1, 1);
-    grid->addWidget(start_, 1, 2);
-    grid->addWidget(endLabel, 2, 1);
-    grid->addWidget(end_, 2, 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{startLabel, endLabel, start_, end_}) w->setVisible(printMode);
-    auto* run = new QPushButton(QStringLiteral("実 行(&G)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取 消(&C)"), this);
-    SetDlgCtrlID(run, kRunId);
-    SetDlgCtrlID(cancel, kCancelId);
-    grid->addWidget(run, 5, 0, 1, 2);
-    grid->addWidget(cancel, 5, 2);
+    const BandListSurface surface = AttachBandList(
+        this, table_, kListId, kScrollBarId, [this](IDrawContext& dc) { Paint(dc); },
+        [this](int x, int y) { OnLButtonDown(x, y); });
+    canvas_ = surface.canvas;
+    bar_ = surface.bar;
+
+    // The list from line 2, 5 characters in (15 in the display mode), one row per class.
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    const int listLeft = (printMode_ ? 5 : 15) * w;
+    table_.SetProp(1, 2 * h);
+    table_.SetProp(2, listLeft);
+    table_.SetProp(3, 2);
+    table_.SetProp(4, 4, 0);
+    table_.SetProp(4, 13, 1);
+    table_.SetProp(5, int(names_.size()));
+    table_.SetHeader(Utf8ToSjis(kTargetHeader));
+    int listBottom = 0;
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        const TEXTMETRICA tm = dc->GetTextMetrics();
+        const int line = tm.tmHeight + tm.tmExternalLeading + 1;
+        listBottom = 2 * h + 5 * line + kTargetLines * (line + table_.extraPixels);
+        table_.Layout(*dc, {listLeft, 2 * h, listLeft + 1, listBottom}, bar_);
+    }
+
+    // 開始月 and 終了月 one above the other, their month cells and spin buttons beside them.
+    CFontLabelBox* labels[] = {&startLabel_, &endLabel_};
+    CInputCell* cells[] = {&startCell_, &endCell_};
+    const char* const texts[] = {"開始月", "終了月"};
+    for (int k = 0; k < 2; ++k) {
+        const int top = (2 + 2 * k) * h;
+        labels[k]->SetRect(30 * w, top, 40 * w, top + h + 6);
+        labels[k]->SetText(Utf8ToSjis(texts[k]));
+        cells[k]->SetAttr(CInputCell::kTop, top);
+        cells[k]->SetAttr(CInputCell::kLeft, 40 * w);
+        cells[k]->SetAttr(CInputCell::kHeight, h + 6);
+        cells[k]->SetAttr(CInputCell::kWidth, 4 * w);
+        cells[k]->SetAttr(CInputCell::kNumeric, 1);
+        cells[k]->SetAttr(CInputCell::kFieldWidth, 2);
+        cells[k]->SetAttr(CInputCell::kValue, k == 0 ? start_ : end_);
+        auto* spin = new CSpinButton(this);
+        SetDlgCtrlID(spin, k == 0 ? kStartMonthId : kEndMonthId);
+        spin->setGeometry(44 * w, top, 2 * w + 4, h + 6);
+        spin->setVisible(printMode_);
+        spin->onDelta = [this, k](int delta) { StepMonth(k == 0 ? start_ : end_, delta); };
+    }
+
+    auto* run = MakeDialogButton(this, "実 行(&G)", kRunId);
+    auto* cancel = MakeDialogButton(this, "取 消(&C)", kCancelId);
     connect(run, &QPushButton::clicked, this, [this] { OnRun(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(this, &QDialog::rejected, this, [this] {
@@ -109,34 +143,68 @@ CTargetClassDlg::CTargetClassDlg(const std::vector<std::string>& classNames, std
         startMonth_ = savedStart_;
         endMonth_ = savedEnd_;
     });
-    Fill();
+    // The bottom row of buttons a line below the list.
+    const int width = 48 * w, height = table_.top + table_.tableHeight + 3 * h;
+    setFixedSize(width, height);
+    canvas_->setGeometry(0, 0, width, height);
+    PlaceBottomButton(this, cancel, 0, 2, 0);
+    PlaceBottomButton(this, run, 1, 2, 1);
+    canvas_->Redraw();
 }
+
+CTargetClassDlg::~CTargetClassDlg() = default;
 
 int CTargetClassDlg::DoModal() { return RunModalDialog(*this); }
 
-void CTargetClassDlg::Fill() {
-    list_->clear();
-    for (std::size_t i = 0; i < names_.size(); ++i)
-        list_->addItem((i < marks_.size() && marks_[i] == 1 ? QStringLiteral(" ●  ") : QStringLiteral("     ")) +
-                       Q(names_[i]).trimmed());
+void CTargetClassDlg::Paint(IDrawContext& dc) {
+    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+    dc.SetBkMode(TRANSPARENT);
+    table_.DrawFrame(dc);
+    for (int r = 0; r < int(names_.size()); ++r) {
+        // " ●" for a marked class, else three blanks.
+        const bool marked = r < int(marks_.size()) && marks_[std::size_t(r)] == 1;
+        table_.DrawCell(dc, 0, r, marked ? Utf8ToSjis(" ●") : std::string("   "));
+        std::string name = names_[std::size_t(r)];
+        name.resize(CODE_LEN, ' ');
+        table_.DrawCell(dc, 1, r, name);
+    }
+    table_.ClearEmptyRows(dc);
+    if (printMode_) {
+        startLabel_.Draw(dc);
+        endLabel_.Draw(dc);
+        startCell_.Draw(dc);
+        endCell_.Draw(dc);
+    }
+    dc.SelectFont(previous);
+}
+
+void CTargetClassDlg::OnLButtonDown(int x, int y) {
+    const int row = table_.HitTest(x, y);
+    if (row >= 0) ToggleClass(row);
 }
 
 void CTargetClassDlg::ToggleClass(int row) {
     if (row < 0 || row >= int(marks_.size())) return;
     marks_[std::size_t(row)] = marks_[std::size_t(row)] == 1 ? 0 : 1;
-    const int scroll = list_->verticalScrollBar()->value();
-    Fill();
-    list_->verticalScrollBar()->setValue(scroll);
+    canvas_->Redraw();
+}
+
+void CTargetClassDlg::StepMonth(int& month, int delta) {
+    month = std::clamp(month - delta, 1, 12);
+    startCell_.SetAttr(CInputCell::kValue, start_);
+    endCell_.SetAttr(CInputCell::kValue, end_);
+    canvas_->Redraw();
 }
 
 void CTargetClassDlg::OnRun() {
     if (printMode_) {
-        if (SchoolOrder(end_->value()) < SchoolOrder(start_->value())) {
+        if (SchoolOrder(end_) < SchoolOrder(start_)) {
             ShowMessage("終了月は開始月の関係に誤りがあります。", "", kInformation);
             return;
         }
-        startMonth_ = start_->value();
-        endMonth_ = end_->value();
+        startMonth_ = start_;
+        endMonth_ = end_;
     }
     accept();
 }

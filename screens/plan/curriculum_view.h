@@ -13,35 +13,47 @@
 #include "models/plan/curriculum_picture.h"
 #include "models/plan/teaching_units.h"
 #include "screens/common/screen_canvas.h"
+#include "ui/band_list.h"
+#include "ui/input_cells.h"
 
+class DrawnCanvas;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QScrollBar;
 class QSpinBox;
 class QTabWidget;
+class TableScrollBar;
 
-// 対象ｸﾗｽ選択: the classes to show or print (a click switches a mark) and, for printing, the first
-// and last month. Cancel puts the marks and months back.
+// 対象ｸﾗｽ選択: the classes to show or print in a band list (選, 対象クラス; a click on a row switches
+// its mark) and, for printing, the first and last month in two month cells stepped by their spin
+// buttons. Cancel puts the marks and months back.
 class CTargetClassDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 265;
-    static constexpr int kListId = 1001, kStartMonthId = 1002, kEndMonthId = 1003;
+    static constexpr int kListId = 1001, kStartMonthId = 1002, kEndMonthId = 1003, kScrollBarId = 1004;
     static constexpr int kRunId = 1, kCancelId = 2;  // 実 行, 取 消
 
     CTargetClassDlg(const std::vector<std::string>& classNames, std::vector<int>& marks, int& startMonth,
                     int& endMonth, bool printMode, QWidget* parent = nullptr);
+    ~CTargetClassDlg() override;
     int DoModal();
-    // A click on the row of a class.
+    // A click at a point of the list, and the switch of the mark of a class (row, from 0).
+    void OnLButtonDown(int x, int y);
     void ToggleClass(int row);
+    // A step of a month cell's spin button (the up arrow gives -1 and raises the month).
+    void StepMonth(int& month, int delta);
     void OnRun();
+    CBandListTable& Table() { return table_; }
+    DrawnCanvas* Canvas() const { return canvas_; }
+    int StartMonth() const { return start_; }
+    int EndMonth() const { return end_; }
 
 private:
-    void Fill();
+    void Paint(IDrawContext& dc);
 
     std::vector<std::string> names_;
     std::vector<int>& marks_;
@@ -50,9 +62,12 @@ private:
     std::vector<int> savedMarks_;
     int savedStart_, savedEnd_;
     bool printMode_;
-    QListWidget* list_ = nullptr;
-    QSpinBox* start_ = nullptr;
-    QSpinBox* end_ = nullptr;
+    int start_, end_;
+    CBandListTable table_;
+    CFontLabelBox startLabel_, endLabel_;
+    CInputCell startCell_, endCell_;
+    DrawnCanvas* canvas_ = nullptr;
+    TableScrollBar* bar_ = nullptr;
 };
 
 // 書式設定 (CScr270p): the pages 用紙設定, 余白設定, タイトル設定 and 項目設定 over page record 0

@@ -4,13 +4,11 @@
 #include <cstring>
 
 #include <QComboBox>
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -22,15 +20,20 @@
 #include "models/plan/actual_hours.h"
 #include "models/print/report_writer.h"
 #include "platform/dialog_items.h"
+#include "platform/logical_font.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "platform/table_scroll_bar.h"
 #include "screens/common/list_commands.h"
+#include "screens/common/list_surface.h"
 #include "screens/common/screen_printing.h"
 #include "screens/plan/teacher_classes.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
+#include "ui/drawn_canvas.h"
 #include "ui/frame_fonts.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -41,42 +44,6 @@ QString Q(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sj
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kHeaderFace = RGB(192, 192, 192);
-
-// A table drawn in cells of widths (characters): header texts then rows.
-void DrawTable(IDrawContext& dc, int left, int top, int cw, int rowH, const std::vector<int>& widths,
-               const std::vector<std::vector<std::string>>& header, const std::vector<std::vector<std::string>>& rows,
-               int selected = -1) {
-    int right = left;
-    for (int w : widths) right += w * cw;
-    const int headerRows = int(header.size());
-    const int bottom = top + (headerRows + int(rows.size())) * rowH;
-    dc.FillSolidRect({left, top, right, top + headerRows * rowH}, kHeaderFace);
-    dc.FillSolidRect({left, top + headerRows * rowH, right, bottom}, kWhite);
-    if (selected >= 0 && selected < int(rows.size()))
-        dc.FillSolidRect({left, top + (headerRows + selected) * rowH, right, top + (headerRows + selected + 1) * rowH},
-                         RGB(0, 255, 255));
-    dc.SetTextColor(kBlack);
-    const auto line = [&](const std::vector<std::string>& cells, int y) {
-        int x = left;
-        for (std::size_t c = 0; c < widths.size() && c < cells.size(); ++c) {
-            dc.TextOut(x + 2, y + 2, cells[c]);
-            x += widths[c] * cw;
-        }
-    };
-    for (int r = 0; r < headerRows; ++r) line(header[std::size_t(r)], top + r * rowH);
-    for (std::size_t r = 0; r < rows.size(); ++r) line(rows[r], top + (headerRows + int(r)) * rowH);
-    for (int r = 0; r <= headerRows + int(rows.size()); ++r) {
-        dc.MoveTo(left, top + r * rowH);
-        dc.LineTo(right, top + r * rowH);
-    }
-    int x = left;
-    for (std::size_t c = 0; c <= widths.size(); ++c) {
-        dc.MoveTo(x, top);
-        dc.LineTo(x, bottom);
-        if (c < widths.size()) x += widths[c] * cw;
-    }
-}
 
 std::string Number(const char* format, int value) {
     char text[16];
@@ -184,6 +151,14 @@ bool CWeekCalendarDlg::ChooseRow(int row) {
 
 // ---- 単元内訳入力 ----
 
+namespace {
+// The titles and the widths of the four columns in characters.
+constexpr char kBreakdownHeader[] = "Ｎｏ@単元名@略称@実績@";
+constexpr int kBreakdownWidths[] = {4, 30, 6, 6};
+// Body lines the list shows; the dialog is made to hold them.
+constexpr int kBreakdownLines = 10;
+}  // namespace
+
 CUnitBreakdownDlg::CUnitBreakdownDlg(const char* teacherCode, const char* subjectCode, const std::string& className,
                                      const std::string& subjectName, const LessonWeek& week, QWidget* parent)
     : QDialog(parent), className_(className), subjectName_(subjectName), week_(week) {
@@ -192,79 +167,120 @@ CUnitBreakdownDlg::CUnitBreakdownDlg(const char* teacherCode, const char* subjec
     className_.resize(CODE_LEN, ' ');
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QStringLiteral("単元内訳入力"));
-    auto* layout = new QVBoxLayout(this);
-    auto* head = new QLabel(Q(LessonWeekText(week_)) + QStringLiteral("    ") + Q(className_.substr(0, 8)).trimmed(), this);
-    layout->addWidget(head);
-    layout->addWidget(new QLabel(Q(subjectName_).trimmed(), this));
-    list_ = new QTableWidget(0, 4, this);
-    SetDlgCtrlID(list_, kListId);
-    list_->setHorizontalHeaderLabels({QStringLiteral("Ｎｏ"), QStringLiteral("単元名"), QStringLiteral("略称"),
-                                      QStringLiteral("実績")});
-    list_->verticalHeader()->hide();
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setSelectionMode(QAbstractItemView::NoSelection);
-    const int cw = g_frameFonts.g_charWidth;
-    const int widths[] = {4, 30, 6, 6};
-    int tableWidth = 0;
-    for (int c = 0; c < 4; ++c) {
-        list_->setColumnWidth(c, widths[c] * cw + 8);
-        tableWidth += widths[c] * cw + 8;
-    }
-    // The four columns whole, beside the table's vertical scroll bar.
-    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setMinimumSize(tableWidth + list_->verticalScrollBar()->sizeHint().width() + 4, 10 * g_frameFonts.g_lineHeight);
-    layout->addWidget(list_);
-    auto* totalLine = new QHBoxLayout;
-    totalLine->addWidget(new QLabel(QStringLiteral("合 計"), this), 1);
-    total_ = new QLabel(this);
-    SetDlgCtrlID(total_, kTotalId);
-    totalLine->addWidget(total_);
-    layout->addLayout(totalLine);
+    // A scroll first commits the hours being edited: the edit stays over its cell.
+    const BandListSurface surface = AttachBandList(
+        this, table_, kListId, kScrollBarId, [this](IDrawContext& dc) { Paint(dc); },
+        [this](int x, int y) { OnLButtonDown(x, y); }, [this] { CommitEdit(); });
+    canvas_ = surface.canvas;
+    bar_ = surface.bar;
     // The hours of a week are two digits: the edit takes no third.
-    edit_ = new QLineEdit(list_->viewport());
+    edit_ = new QLineEdit(this);
     SetDlgCtrlID(edit_, kHoursEditId);
     edit_->setMaxLength(2);
     edit_->setValidator(new QIntValidator(0, kMaxWeekHours, edit_));
+    edit_->setFont(QFontOfLogFont(g_frameFonts.g_displayFont, edit_));
     edit_->hide();
     connect(edit_, &QLineEdit::editingFinished, this, [this] { CommitEdit(); });
-    auto* buttons = new QHBoxLayout;
-    auto* reg = new QPushButton(QStringLiteral("登 録(&T)"), this);
-    auto* cancel = new QPushButton(QStringLiteral("取 消(&C)"), this);
-    SetDlgCtrlID(reg, kRegisterId);
-    SetDlgCtrlID(cancel, kCancelId);
-    buttons->addStretch();
-    buttons->addWidget(reg);
-    buttons->addWidget(cancel);
-    layout->addLayout(buttons);
-    connect(list_, &QTableWidget::cellClicked, this, [this](int row, int column) {
-        CommitEdit();
-        if (column == 3) EditRow(row);
-    });
+    auto* reg = MakeDialogButton(this, "登 録(&T)", kRegisterId);
+    auto* cancel = MakeDialogButton(this, "取 消(&C)", kCancelId);
     connect(reg, &QPushButton::clicked, this, [this] { OnRegister(); });
     connect(cancel, &QPushButton::clicked, this, [this] { OnCancelReload(); });
+
+    // The list 5 lines from the top and 2 characters from the left, single cells selected.
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    table_.SetProp(11, LIST_SELECT_CELL);
+    table_.SetProp(1, 5 * h);
+    table_.SetProp(2, 2 * w);
+    table_.SetProp(3, 4);
+    for (int c = 0; c < 4; ++c) table_.SetProp(4, kBreakdownWidths[c], c);
+    table_.SetHeader(Utf8ToSjis(kBreakdownHeader));
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        const TEXTMETRICA tm = dc->GetTextMetrics();
+        const int line = tm.tmHeight + tm.tmExternalLeading + 1;
+        const int bottom = 5 * h + 5 * line + kBreakdownLines * (line + table_.extraPixels);
+        table_.Layout(*dc, {2 * w, 5 * h, 2 * w + 1, bottom}, bar_);
+        // The total's line under the list, then the bottom row of buttons a line below it.
+        const int width = 2 * w + table_.tableWidth + VScrollBarWidth() + 3 * w;
+        const int height = table_.top + table_.tableHeight + line + table_.extraPixels + 3 * h;
+        setFixedSize(width, height);
+        canvas_->setGeometry(0, 0, width, height);
+    }
+    PlaceBottomButton(this, cancel, 0, 2, 0);
+    PlaceBottomButton(this, reg, 1, 2, 0);
     Fill();
 }
+
+CUnitBreakdownDlg::~CUnitBreakdownDlg() = default;
 
 int CUnitBreakdownDlg::DoModal() { return RunModalDialog(*this); }
 
 void CUnitBreakdownDlg::Fill() {
     rows_ = BreakdownRows(teacher_.data(), subject_.data(), className_.c_str(), week_.week);
-    list_->setRowCount(int(rows_.size()));
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        const BreakdownRow& row = rows_[r];
-        const QString cells[] = {QString::fromStdString(row.number), Q(row.name).trimmed(), Q(row.abbreviation).trimmed(),
-                                 QString::asprintf("%2d", row.hours)};
-        for (int c = 0; c < 4; ++c) list_->setItem(int(r), c, new QTableWidgetItem(cells[c]));
+    table_.SetProp(5, int(rows_.size()));
+    if (table_.topRow > std::max(int(rows_.size()) - table_.visibleRows, 0)) table_.topRow = 0;
+    bar_->SetScrollRange(0, std::max(int(rows_.size()) - table_.visibleRows, 0));
+    bar_->SetScrollPos(table_.topRow);
+    canvas_->Redraw();
+}
+
+void CUnitBreakdownDlg::Paint(IDrawContext& dc) {
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(kBlack);
+    dc.TextOut(2 * w, h, LessonWeekText(week_));
+    dc.TextOut(32 * w, h, className_.substr(0, 8));
+    dc.TextOut(2 * w, 3 * h, subjectName_);
+    table_.DrawFrame(dc);
+    for (int r = 0; r < int(rows_.size()); ++r) {
+        const BreakdownRow& row = rows_[std::size_t(r)];
+        table_.DrawCell(dc, 0, r, row.number);
+        table_.DrawCell(dc, 1, r, row.name);
+        table_.DrawCell(dc, 2, r, row.abbreviation);
+        // The row being edited shows its edit.
+        if (r != editRow_) table_.DrawCell(dc, kHoursColumn, r, Number("%4d", row.hours));
     }
-    total_->setText(QString::asprintf("%4d", BreakdownTotal(rows_)));
+    table_.ClearEmptyRows(dc);
+    // Below the last line: 合 計 across the first three columns, the sum under 実績.
+    const int y = table_.LineY(table_.visibleRows);
+    const int rowHeight = table_.LineHeight() + table_.extraPixels;
+    CFontLabelBox label;
+    label.SetRect(table_.ColumnX(0), y, table_.ColumnX(kHoursColumn), y + rowHeight);
+    label.SetText(Utf8ToSjis("合 計"));
+    label.Draw(dc);
+    CFontLabelBox total;
+    total.SetAttr(CFontLabelBox::kWhiteBox, 1);
+    total.SetAttr(CFontLabelBox::kLeftAlign, 1);
+    total.SetRect(table_.ColumnX(kHoursColumn), y, table_.ColumnX(kHoursColumn) + table_.ColumnSpan(kHoursColumn),
+                  y + rowHeight);
+    total.SetText(Number("%4d", BreakdownTotal(rows_)));
+    total.Draw(dc);
+    dc.SelectFont(previous);
+}
+
+void CUnitBreakdownDlg::OnLButtonDown(int x, int y) {
+    CommitEdit();
+    const int row = table_.HitTest(x, y);
+    canvas_->Redraw();
+    if (row >= 0 && table_.selectedColumn == kHoursColumn) EditRow(row);
 }
 
 void CUnitBreakdownDlg::EditRow(int row) {
     if (row < 0 || row >= int(rows_.size())) return;
     editRow_ = row;
+    if (row < table_.topRow || row >= table_.topRow + table_.visibleRows) {
+        table_.topRow = std::min(row, std::max(int(rows_.size()) - table_.visibleRows, 0));
+        bar_->SetScrollPos(table_.topRow);
+    }
+    DrawRect cell{};
+    table_.GetCellRect(&cell, kHoursColumn, row, 0);
     edit_->setText(QString::number(rows_[std::size_t(row)].hours));
-    edit_->setGeometry(list_->visualRect(list_->model()->index(row, 3)));
+    edit_->setGeometry(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top);
+    canvas_->Redraw();
     edit_->show();
+    edit_->raise();
     edit_->setFocus();
     edit_->selectAll();
 }
@@ -307,9 +323,12 @@ Scrreal::Scrreal(IScreenFrame& frame) : CDrawnScreenView(frame) {
     connect(subjectList_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { OnSubjectChosen(i); });
     connect(pickWeek_, &QPushButton::clicked, this, [this] { OnPickWeek(); });
     calendar_ = new CWeekCalendarDlg(this);
-    rowBar_ = new QScrollBar(Qt::Vertical, this);
-    connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
-    canvas_->installEventFilter(this);
+    bar_ = new TableScrollBar(Qt::Vertical, this);
+    bar_->onScroll = [this](int code, int position) {
+        if (table_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
+    };
+    canvas_->onPress = [this](int x, int y) { OnListPress(x, y); };
+    canvas_->onDoubleClick = [this](int x, int y) { OnListDoubleClick(x, y); };
     subject_.fill(' ');
     AddCommands();
 }
@@ -348,8 +367,8 @@ void Scrreal::OnTeacherChosen(int index) {
     classes_.clear();
     classNames_.clear();
     counts_ = {};
-    selected_ = 0;
-    Refresh();
+    table_.topRow = table_.selectedRow = 0;
+    LayOut();
 }
 
 void Scrreal::OnSubjectChosen(int index) {
@@ -358,35 +377,46 @@ void Scrreal::OnSubjectChosen(int index) {
     std::memcpy(subject_.data(), subjects_[std::size_t(index)].code, CODE_LEN);
     subjectName_ = subjects_[std::size_t(index)].name;
     TeacherSubjectClasses(teacher_.teacher, subject_.data(), classes_, classNames_);
-    selected_ = 0;
+    table_.topRow = table_.selectedRow = 0;
     setCursor(Qt::WaitCursor);
     counts_ = TeacherSubjectDayCounts(teacher_.code, subject_.data(), classes_, HOUR_COUNT_LESSON_RECORDS);
     unsetCursor();
-    Refresh();
+    LayOut();
 }
 
 void Scrreal::OnPickWeek() {
     if (calendar_->DoModal() != QDialog::Accepted) return;
     week_ = LessonWeekOf(calendar_->Calendar());
-    Refresh();
+    LayOut();
 }
 
 void Scrreal::SelectRow(int row) {
-    if (row < 0 || row >= int(rows_.size())) return;
-    selected_ = row;
+    if (row < 0 || row >= table_.rowCount) return;
+    table_.SetSelectedRow(row);
+    // Drawing the rows hands the selected row's class name to the screen.
     canvas_->Redraw();
 }
 
+void Scrreal::OnListPress(int x, int y) {
+    if (table_.HitTest(x, y) >= 0) canvas_->Redraw();
+}
+
+void Scrreal::OnListDoubleClick(int x, int y) {
+    if (table_.HitTest(x, y) < 0) return;
+    canvas_->Redraw();
+    OpenBreakdown();
+}
+
 void Scrreal::OpenBreakdown() {
-    if (rows_.empty() || teacher_.teacher == 0 || subject_[0] == ' ') return;
+    if (table_.rowCount == 0 || teacher_.teacher == 0 || subject_[0] == ' ') return;
     if (UnitRowsOfPair(teacher_.code, subject_.data()).empty()) {
         ShowMessage("単元がありません。", "実績入力", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    CUnitBreakdownDlg dialog(teacher_.code, subject_.data(), rows_[std::size_t(selected_)].className, subjectName_, week_,
-                             this);
+    CUnitBreakdownDlg dialog(teacher_.code, subject_.data(), std::string(table_.selectedClass10, CODE_LEN), subjectName_,
+                             week_, this);
     (void)dialog.DoModal();
-    Refresh();
+    canvas_->Redraw();
 }
 
 void Scrreal::OnTermResults() {
@@ -400,44 +430,34 @@ void Scrreal::OnTermResults() {
     PostCommand(CMD_TERM_RESULTS);
 }
 
-void Scrreal::Refresh() {
-    rows_ = LessonRecordRows(counts_, teacher_.code, subject_.data(), classNames_, week_);
-    if (subject_[0] == ' ')
-        for (LessonRecordRow& r : rows_) r.plannedWeek = r.plannedTotal = 0;
-    selected_ = std::clamp(selected_, 0, std::max(int(rows_.size()) - 1, 0));
-    LayOut();
-}
-
-int Scrreal::RowAt(int y) const {
-    const int top = 5 * g_frameFonts.g_lineHeight + 2 * g_frameFonts.g_rowHeight;
-    if (y < top) return -1;
-    const int row = firstRow_ + (y - top) / std::max(g_frameFonts.g_rowHeight, 1);
-    return row < int(rows_.size()) && row < firstRow_ + VisibleRows() ? row : -1;
-}
-
-int Scrreal::VisibleRows() const {
-    // Down to 6 lines above the bottom of the view.
-    const int top = 5 * g_frameFonts.g_lineHeight + 2 * g_frameFonts.g_rowHeight;
-    return std::max(1, (height() - top - 6 * g_frameFonts.g_lineHeight) / std::max(g_frameFonts.g_rowHeight, 1));
-}
-
-void Scrreal::ScrollTo(int firstRow) {
-    firstRow = std::clamp(firstRow, 0, std::max(0, int(rows_.size()) - VisibleRows()));
-    if (firstRow == firstRow_) return;
-    firstRow_ = firstRow;
-    rowBar_->setValue(firstRow_);
-    canvas_->Redraw();
-}
-
-bool Scrreal::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == canvas_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        const int row = RowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
-        if (row >= 0) {
-            SelectRow(row);
-            if (event->type() == QEvent::MouseButtonDblClick) OpenBreakdown();
-        }
+void Scrreal::SetUpTable() {
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    const int top = table_.topRow, selected = table_.selectedRow;
+    std::memcpy(table_.teacherCode, teacher_.teacher > 0 ? teacher_.code : "          ", CODE_LEN);
+    std::memcpy(table_.subjectCode, subject_.data(), CODE_LEN);
+    table_.teacherNumber = teacher_.teacher;
+    table_.weekIndex = week_.week;
+    const std::string range = LessonWeekRangeText(week_);
+    std::memcpy(table_.dateRange, range.data(), std::min(range.size(), sizeof table_.dateRange));
+    table_.classNameCount = std::min(int(classNames_.size()), kClassHoursMaxClasses);
+    for (int k = 0; k < table_.classNameCount; ++k) {
+        std::array<char, 12>& name = table_.classNames[std::size_t(k)];
+        name.fill('\0');
+        std::memcpy(name.data(), classNames_[std::size_t(k)].data(), std::min<std::size_t>(CODE_LEN, classNames_[std::size_t(k)].size()));
     }
-    return CDrawnScreenView::eventFilter(watched, event);
+    // Without a subject nothing is planned.
+    table_.planFlag = subject_[0] == ' ' ? -1 : 0;
+    table_.dayHourCounts = &counts_;
+    table_.SetProp(1, 5 * h);
+    table_.SetProp(2, w);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        table_.Setup(*dc, {w, 5 * h, canvas_->width(), canvas_->height() - 6 * h}, bar_);
+    }
+    table_.SetProp(5, table_.classNameCount);
+    table_.SetProp(7, top);
+    table_.SetProp(9, selected);
+    static_cast<void>(table_.UpdateScrollRange(bar_));
 }
 
 void Scrreal::LayOut() {
@@ -447,12 +467,7 @@ void Scrreal::LayOut() {
     subjectLabel_->setGeometry(28 * w, h / 2, 6 * w, h + 6);
     subjectList_->setGeometry(34 * w, h / 2 - 2, 24 * w, h + 8);
     pickWeek_->setGeometry(28 * w, 5 * h / 2, 4 * w, 3 * h / 2);
-    // The list's scroll bar at its right edge, as high as its rows.
-    const int top = 5 * h + 2 * g_frameFonts.g_rowHeight;
-    rowBar_->setGeometry(45 * w + 1, top, rowBar_->sizeHint().width(), VisibleRows() * g_frameFonts.g_rowHeight);
-    rowBar_->setRange(0, std::max(0, int(rows_.size()) - VisibleRows()));
-    rowBar_->setPageStep(VisibleRows());
-    firstRow_ = std::clamp(firstRow_, 0, rowBar_->maximum());
+    SetUpTable();
     CDrawnScreenView::LayOut();
 }
 
@@ -468,17 +483,10 @@ void Scrreal::Paint(IDrawContext& dc) {
     dc.FrameRectangle(weekBox);
     dc.SetTextColor(kBlack);
     dc.TextOut(weekBox.left + 4, weekBox.top + (weekBox.bottom - weekBox.top - h) / 2, LessonWeekText(week_));
-    std::vector<std::vector<std::string>> cells;
-    for (int i = firstRow_; i < int(rows_.size()) && i < firstRow_ + VisibleRows(); ++i) {
-        const LessonRecordRow& r = rows_[std::size_t(i)];
-        cells.push_back({r.className, Number("%6d", r.plannedWeek), Number("%6d", r.actualWeek),
-                         Number("%5d", r.plannedTotal), Number("%5d", r.actualTotal), Number("%5d", r.Difference())});
-    }
-    DrawTable(dc, cw, 5 * h, cw, g_frameFonts.g_rowHeight, {10, 8, 8, 6, 6, 6},
-              {{"\x83\x4E\x83\x89\x83\x58", "\x97\x5C\x92\xE8", "\x8E\xC0\x90\xD1", "\x97\x5C\x92\xE8", "\x8E\xC0\x90\xD1",
-                "\x8D\xB7\x88\xD9"},
-               {"", "\x8E\x9E\x8A\xD4\x90\x94", "\x8E\x9E\x8A\xD4\x90\x94", "\x97\xDD\x8C\x76", "\x97\xDD\x8C\x76", ""}},
-              cells, rows_.empty() ? -1 : selected_ - firstRow_);
+    table_.DrawFrame(dc);
+    const int rows = table_.rowCount;
+    table_.DrawRows(dc);
+    if (table_.rowCount != rows) static_cast<void>(table_.UpdateScrollRange(bar_));
     dc.SelectFont(previous);
 }
 

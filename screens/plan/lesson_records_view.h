@@ -9,18 +9,23 @@
 
 #include <QDialog>
 
+#include "models/plan/hour_counts.h"
 #include "models/plan/lesson_records.h"
 #include "models/plan/teaching_units.h"
 #include "models/plan/term_results.h"
 #include "models/plan/week_calendar.h"
 #include "screens/common/screen_canvas.h"
+#include "ui/band_list.h"
+#include "ui/list_painters.h"
 
+class DrawnCanvas;
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QTableWidget;
+class TableScrollBar;
 
 // カレンダー (264): a month of the school year in six Sunday-to-Saturday rows; the user picks a row.
 // It keeps its month and row between openings; 取消 puts back those of the opening.
@@ -48,20 +53,26 @@ private:
     QTableWidget* grid_ = nullptr;
 };
 
-// 単元内訳入力 (182): the hours of one class's week per teaching unit of the teacher and subject. A
-// committed hours cell goes to the lesson records at once; 登録 writes jiseki.dat, 取消 reads it
-// back (every change since it was last written is dropped).
+// 単元内訳入力 (182): the hours of one class's week per teaching unit of the teacher and subject, in a
+// band list (Ｎｏ, 単元名, 略称, 実績) with the total below it. A click on the 実績 cell of a unit puts
+// the hours edit over it; a committed edit goes to the lesson records at once; 登録 writes
+// jiseki.dat, 取消 reads it back (every change since it was last written is dropped).
 class CUnitBreakdownDlg : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kDialogId = 182;
-    static constexpr int kListId = 1001, kHoursEditId = 1002, kTotalId = 1003;
+    static constexpr int kListId = 1001, kHoursEditId = 1002, kScrollBarId = 1003;
     static constexpr int kRegisterId = 1, kCancelId = 2;  // 登 録, 取 消
+    static constexpr int kHoursColumn = 3;
 
     CUnitBreakdownDlg(const char* teacherCode, const char* subjectCode, const std::string& className,
                       const std::string& subjectName, const LessonWeek& week, QWidget* parent = nullptr);
+    ~CUnitBreakdownDlg() override;
     int DoModal();
-    // A click on the 実績 cell of a row: the hours edit over it.
+    // A click at a point of the list: the hours being edited are committed, the cell clicked is
+    // selected, and on the 実績 cell of a unit the hours edit is put over it.
+    void OnLButtonDown(int x, int y);
+    // The hours edit over the 実績 cell of a row.
     void EditRow(int row);
     // The edit loses the focus: its text is committed.
     void CommitEdit();
@@ -69,8 +80,12 @@ public:
     void OnCancelReload();
     QLineEdit* HoursEdit() const { return edit_; }
     const std::vector<BreakdownRow>& Rows() const { return rows_; }
+    CBandListTable& Table() { return table_; }
+    TableScrollBar* Bar() const { return bar_; }
+    DrawnCanvas* Canvas() const { return canvas_; }
 
 private:
+    void Paint(IDrawContext& dc);
     void Fill();
 
     Code10 teacher_{}, subject_{};
@@ -78,9 +93,10 @@ private:
     LessonWeek week_;
     std::vector<BreakdownRow> rows_;
     int editRow_ = -1;
-    QTableWidget* list_ = nullptr;
+    CBandListTable table_;
+    DrawnCanvas* canvas_ = nullptr;
+    TableScrollBar* bar_ = nullptr;
     QLineEdit* edit_ = nullptr;
-    QLabel* total_ = nullptr;
 };
 
 // What 学期実績表示 is opened for: set by the lesson-records screen before it posts the command.
@@ -114,27 +130,26 @@ public:
     void OpenBreakdown();
     void OnTermResults();
 
-    const std::vector<LessonRecordRow>& Rows() const { return rows_; }
+    // The class list: its painter, set up for the teacher, subject and week chosen, and its bar.
+    CClassHoursTable& Table() { return table_; }
+    TableScrollBar* Bar() const { return bar_; }
     const LessonWeek& Week() const { return week_; }
     const UnitTeacherChoice& Teacher() const { return teacher_; }
     const Code10& Subject() const { return subject_; }
+    // The planned-hour counts of the classes listed (entry k for class name k).
+    const HourCounts& Counts() const { return counts_; }
     CWeekCalendarDlg& Calendar() { return *calendar_; }
 
 protected:
     void LayOut() override;
     void Paint(IDrawContext& dc) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Refresh();
-public:
-    // The class row (0-based) at a height of the picture; -1 outside the rows.
-    int RowAt(int y) const;
-    // The first visible class row, as the scroll bar sets it.
-    void ScrollTo(int firstRow);
-    int VisibleRows() const;
-
-private:
+    // The list 5 lines from the top and 1 character from the left, down to 6 lines above the
+    // bottom, its painter given what the screen chose; top and selected rows kept.
+    void SetUpTable();
+    void OnListPress(int x, int y);
+    void OnListDoubleClick(int x, int y);
 
     std::vector<UnitTeacherChoice> teachers_;
     std::vector<UnitSubjectChoice> subjects_;
@@ -145,10 +160,8 @@ private:
     std::vector<Code10> classes_;
     HourCounts counts_;
     LessonWeek week_;
-    std::vector<LessonRecordRow> rows_;
-    int selected_ = 0;
-    int firstRow_ = 0;  // the list's first visible class
-    QScrollBar* rowBar_ = nullptr;
+    CClassHoursTable table_;
+    TableScrollBar* bar_ = nullptr;
     QLabel* teacherLabel_ = nullptr;
     QLabel* subjectLabel_ = nullptr;
     QComboBox* teacherList_ = nullptr;

@@ -1,7 +1,7 @@
 #include "screens/plan/teaching_unit_view.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cstring>
 
 #include <QColorDialog>
 #include <QComboBox>
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSpinBox>
 
 #include "data/host/message_service.h"
@@ -22,38 +21,19 @@
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
+#include "platform/table_scroll_bar.h"
 #include "screens/common/list_commands.h"
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
+#include "ui/layout.h"
 
 namespace {
 
 const ScreenViewRegistration kTeachingUnits{SCREEN_TEACHING_UNITS,
                                             [](IScreenFrame& frame) { return new SCRUNITINPUT(frame); }};
 
-// Ｎｏ, 単元名, 略号, 時間, 累計時数, 表示色: widths in characters.
-constexpr int kColumnChars[] = {4, 40, 4, 4, 5, 6};
-// Two lines each: the part before and after "&".
-const char* const kColumnTitles[] = {"Ｎｏ", "単元名", "略&号", "時&間", "累計&時数", "表示色"};
-constexpr int kHeaderRows = 2;
-constexpr COLORREF kBlack = RGB(0, 0, 0);
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kSelected = RGB(198, 224, 255);
-
 QString Q(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sjis)); }
-
-std::string Number(const char* format, int value) {
-    char text[16];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-int ColumnLeft(int column) {
-    int x = 5 * g_frameFonts.g_charWidth;
-    for (int c = 0; c < column; ++c) x += kColumnChars[c] * g_frameFonts.g_charWidth;
-    return x;
-}
 
 }  // namespace
 
@@ -133,11 +113,10 @@ SCRUNITINPUT::SCRUNITINPUT(IScreenFrame& frame) : CDrawnScreenView(frame) {
     SetDlgCtrlID(subjectBox_, kSubjectBoxId);
     connect(teacherBox_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { OnTeacherChosen(i); });
     connect(subjectBox_, QOverload<int>::of(&QComboBox::activated), this, [this](int i) { OnSubjectChosen(i); });
-    bar_ = new QScrollBar(Qt::Vertical, this);
-    connect(bar_, &QScrollBar::valueChanged, this, [this](int v) {
-        top_ = v;
-        canvas_->Redraw();
-    });
+    bar_ = new TableScrollBar(Qt::Vertical, this);
+    bar_->onScroll = [this](int code, int position) {
+        if (table_.OnVScroll(code, position, bar_, bar_) == 1) canvas_->Redraw();
+    };
     canvas_->onDoubleClick = [this](int x, int y) { OnRowDoubleClick(x, y); };
     canvas_->installEventFilter(this);
     AddCommands();
@@ -166,6 +145,11 @@ int SCRUNITINPUT::Rows() const {
     return int(UnitRowsOfPair(Teacher(), Subject()).size());
 }
 
+void SCRUNITINPUT::SetSelectedRow(int row) {
+    table_.SetSelectedRow(row);
+    canvas_->Redraw();
+}
+
 void SCRUNITINPUT::OnTeacherChosen(int index) {
     // A list closed without a choice, or on the same teacher, changes nothing.
     if (index < 0 || index >= int(teachers_.size()) || index == teacherIndex_) return;
@@ -177,7 +161,7 @@ void SCRUNITINPUT::OnTeacherChosen(int index) {
     for (const UnitSubjectChoice& s : subjects_) subjectBox_->addItem(Q(s.shown));
     subjectBox_->setCurrentIndex(-1);
     subjectIndex_ = -1;
-    top_ = selected_ = 0;
+    table_.topRow = table_.selectedRow = 0;
     if (truncated)
         ShowMessage("科目が50を超えています。51番目からの科目は選べません。", kUnitCaption, MB_OK | MB_ICONINFORMATION);
     LayOut();
@@ -187,7 +171,7 @@ void SCRUNITINPUT::OnSubjectChosen(int index) {
     if (index < 0 || index >= int(subjects_.size())) return;
     subjectIndex_ = index;
     subjectBox_->setCurrentIndex(index);
-    top_ = selected_ = 0;
+    table_.topRow = table_.selectedRow = 0;
     LayOut();
 }
 
@@ -210,8 +194,9 @@ void SCRUNITINPUT::OnNewUnits() {
             return;
         }
         if (row < 0) return;
-        selected_ = row;
-        top_ = std::max(0, Rows() - ShownRows());
+        // The new unit is the pair's last row: the list shows its end with the unit selected.
+        table_.selectedRow = row;
+        table_.topRow = std::max(0, Rows() - table_.visibleRows);
         LayOut();
     };
     static_cast<void>(dialog.DoModal());
@@ -220,36 +205,23 @@ void SCRUNITINPUT::OnNewUnits() {
 void SCRUNITINPUT::OnDeleteUnit() {
     if (Rows() == 0) return;
     if (ShowMessage("この単元を削除してもよろしいですか。", kUnitCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    static_cast<void>(DeleteTeachingUnit(Teacher(), Subject(), selected_));
-    selected_ = std::clamp(selected_, 0, std::max(Rows() - 1, 0));
+    static_cast<void>(DeleteTeachingUnit(Teacher(), Subject(), table_.selectedRow));
+    table_.selectedRow = std::clamp(table_.selectedRow, 0, std::max(Rows() - 1, 0));
     LayOut();
 }
 
-int SCRUNITINPUT::TableTop() const { return 3 * g_frameFonts.g_lineHeight; }
-
-int SCRUNITINPUT::ShownRows() const {
-    return std::max(1, (height() - TableTop() - 3 * g_frameFonts.g_lineHeight) / std::max(g_frameFonts.g_rowHeight, 1) - kHeaderRows);
-}
-
-int SCRUNITINPUT::RowAt(int y) const {
-    const int line = (y - TableTop()) / std::max(g_frameFonts.g_rowHeight, 1) - kHeaderRows;
-    if (y < TableTop() || line < 0 || line >= ShownRows()) return -1;
-    const int row = top_ + line;
-    return row < Rows() ? row : -1;
-}
-
-int SCRUNITINPUT::ColumnAt(int x) const {
-    for (int c = 0; c < 6; ++c)
-        if (x >= ColumnLeft(c) && x < ColumnLeft(c + 1)) return c;
-    return -1;
+int SCRUNITINPUT::HitRow(int x, int y) {
+    if (!Teacher() || !Subject()) return -1;
+    const int row = table_.HitTest(x, y);
+    return row >= 0 && row < Rows() ? row : -1;
 }
 
 void SCRUNITINPUT::OnRowDoubleClick(int x, int y) {
     dragRow_ = -1;
-    const int row = RowAt(y);
-    if (row < 0 || !Teacher() || !Subject()) return;
+    const int row = HitRow(x, y);
+    if (row < 0) return;
     const TeachingUnitRec& unit = g_periods.g_teachingUnits[std::size_t(UnitRowsOfPair(Teacher(), Subject())[std::size_t(row)])];
-    if (ColumnAt(x) == kColorColumn) {
+    if (table_.selectedColumn == kColorColumn) {
         const QColor color = QColorDialog::getColor(Qt::black, this);
         if (color.isValid())
             static_cast<void>(SetTeachingUnitColor(Teacher(), Subject(), row, color.red(), color.green(), color.blue()));
@@ -265,6 +237,35 @@ void SCRUNITINPUT::OnRowDoubleClick(int x, int y) {
     canvas_->Redraw();
 }
 
+void SCRUNITINPUT::OnRowPress(int x, int y) {
+    dragRow_ = HitRow(x, y);
+    canvas_->Redraw();
+}
+
+void SCRUNITINPUT::OnRowDrag(int x, int y) {
+    if (dragRow_ < 0) return;
+    // On the first or the last visible line the list scrolls on by two rows.
+    const int line = table_.HitTest(x, y) - table_.topRow;
+    if (line == 0 && table_.topRow > 0) {
+        table_.topRow -= 1;
+        static_cast<void>(table_.OnVScroll(SB_LINEUP, 0, bar_, bar_));
+    } else if (line == table_.visibleRows - 1 && table_.topRow + line < Rows()) {
+        table_.topRow = std::min(table_.topRow + 1, std::max(Rows() - table_.visibleRows, 0));
+        static_cast<void>(table_.OnVScroll(SB_LINEDOWN, 0, bar_, bar_));
+    }
+    const int row = HitRow(x, y);
+    if (row >= 0 && row != dragRow_) table_.selectedRow = row;
+    canvas_->Redraw();
+}
+
+void SCRUNITINPUT::OnRowDrop(int x, int y) {
+    const int from = dragRow_;
+    dragRow_ = -1;
+    if (from < 0) return;
+    const int row = HitRow(x, y);
+    if (row >= 0) DragRow(from, row);
+}
+
 void SCRUNITINPUT::DragRow(int from, int to) {
     if (Teacher() && Subject()) static_cast<void>(MoveTeachingUnit(Teacher(), Subject(), from, to));
     canvas_->Redraw();
@@ -275,44 +276,40 @@ bool SCRUNITINPUT::eventFilter(QObject* watched, QEvent* event) {
     if (watched == canvas_ &&
         (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease)) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
-        switch (type) {
-        case QEvent::MouseButtonPress: {
-            const int row = RowAt(int(mouse->position().y()));
-            dragRow_ = row;
-            if (row >= 0) selected_ = row;
-            canvas_->Redraw();
-            break;
-        }
-        case QEvent::MouseMove:
-            if (dragRow_ >= 0) {
-                const int row = RowAt(int(mouse->position().y()));
-                if (row >= 0 && row != selected_) {
-                    selected_ = row;
-                    canvas_->Redraw();
-                }
-            }
-            break;
-        case QEvent::MouseButtonRelease: {
-            const int row = RowAt(int(mouse->position().y()));
-            if (dragRow_ >= 0 && row >= 0) DragRow(dragRow_, row);
-            dragRow_ = -1;
-            break;
-        }
-        default: break;
-        }
+        const QPoint p = mouse->position().toPoint();
+        if (type == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) OnRowPress(p.x(), p.y());
+        if (type == QEvent::MouseMove) OnRowDrag(p.x(), p.y());
+        if (type == QEvent::MouseButtonRelease) OnRowDrop(p.x(), p.y());
     }
     return CDrawnScreenView::eventFilter(watched, event);
+}
+
+void SCRUNITINPUT::SetUpTable() {
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    const int top = table_.topRow, selected = table_.selectedRow;
+    std::memset(table_.teacherCode, ' ', sizeof table_.teacherCode);
+    std::memset(table_.subjectCode, ' ', sizeof table_.subjectCode);
+    if (Teacher() && Subject()) {
+        std::memcpy(table_.teacherCode, Teacher(), CODE_LEN);
+        std::memcpy(table_.subjectCode, Subject(), CODE_LEN);
+    }
+    table_.SetProp(1, 3 * h);
+    table_.SetProp(2, 5 * w);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas_);
+        table_.Setup(*dc, {5 * w, 3 * h, canvas_->width(), canvas_->height() - 3 * h}, bar_);
+    }
+    table_.SetProp(5, Rows());
+    table_.SetProp(7, top);
+    table_.SetProp(9, selected);
+    static_cast<void>(table_.UpdateScrollRange(bar_));
 }
 
 void SCRUNITINPUT::LayOut() {
     const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
     teacherBox_->setGeometry(14 * w, h - 2, 12 * w, h + 8);
     subjectBox_->setGeometry(40 * w, h - 2, 24 * w, h + 8);
-    const int right = ColumnLeft(6);
-    bar_->setGeometry(right + 2, TableTop(), bar_->sizeHint().width(), (ShownRows() + kHeaderRows) * g_frameFonts.g_rowHeight);
-    bar_->setRange(0, std::max(0, Rows() - ShownRows()));
-    bar_->setPageStep(ShownRows());
-    top_ = std::clamp(top_, 0, bar_->maximum());
+    SetUpTable();
     CDrawnScreenView::LayOut();
 }
 
@@ -320,40 +317,13 @@ void SCRUNITINPUT::Paint(IDrawContext& dc) {
     dc.FillSolidRect({0, 0, canvas_->width(), canvas_->height()}, g_drawing.g_btnFaceColor);
     const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_displayFont);
     dc.SetBkMode(TRANSPARENT);
-    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight, rowH = g_frameFonts.g_rowHeight;
-    dc.SetTextColor(kBlack);
+    const int w = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
+    dc.SetTextColor(RGB(0, 0, 0));
     dc.TextOut(2 * w, h + 2, Utf8ToSjis(" 先生 "));
     dc.TextOut(28 * w, h + 2, Utf8ToSjis(" 科目 "));
-    const int top = TableTop(), shown = ShownRows(), right = ColumnLeft(6);
-    const int bottom = top + (shown + kHeaderRows) * rowH;
-    dc.FillSolidRect({ColumnLeft(0), top, right, bottom}, kWhite);
-    for (int c = 0; c < 6; ++c) {
-        const std::string title = kColumnTitles[c];
-        const auto amp = title.find('&');
-        dc.TextOut(ColumnLeft(c) + 2, top + 2, Utf8ToSjis(title.substr(0, amp)));
-        if (amp != std::string::npos) dc.TextOut(ColumnLeft(c) + 2, top + 2 + rowH, Utf8ToSjis(title.substr(amp + 1)));
-    }
-    const std::vector<int> rows = Teacher() && Subject() ? UnitRowsOfPair(Teacher(), Subject()) : std::vector<int>();
-    for (int line = 0; line < shown && top_ + line < int(rows.size()); ++line) {
-        const int row = top_ + line;
-        const TeachingUnitRec& u = g_periods.g_teachingUnits[std::size_t(rows[std::size_t(row)])];
-        const int y = top + (line + kHeaderRows) * rowH;
-        if (row == selected_) dc.FillSolidRect({ColumnLeft(0), y, ColumnLeft(5), y + rowH}, kSelected);
-        dc.TextOut(ColumnLeft(0) + 2, y + 2, Number("%3d", row + 1));
-        dc.TextOut(ColumnLeft(1) + 2, y + 2, FieldText(u.unitName));
-        dc.TextOut(ColumnLeft(2) + 2, y + 2, FieldText(u.unitAbbrev));
-        dc.TextOut(ColumnLeft(3) + 2, y + 2, Number("%3d", u.plannedHours));
-        dc.TextOut(ColumnLeft(4) + 2, y + 2, Number("%4d", CumulativeUnitHours(Teacher(), Subject(), row)));
-        dc.FillSolidRect({ColumnLeft(5) + 5, y + 2, ColumnLeft(6) - 5, y + rowH - 2}, RGB(u.colorRed, u.colorGreen, u.colorBlue));
-    }
-    for (int line = 0; line <= shown + kHeaderRows; ++line) {
-        if (line == 1) continue;
-        dc.MoveTo(ColumnLeft(0), top + line * rowH);
-        dc.LineTo(right, top + line * rowH);
-    }
-    for (int c = 0; c <= 6; ++c) {
-        dc.MoveTo(ColumnLeft(c), top);
-        dc.LineTo(ColumnLeft(c), bottom);
-    }
+    table_.DrawFrame(dc);
+    const int rows = table_.rowCount;
+    table_.DrawRows(dc);
+    if (table_.rowCount != rows) static_cast<void>(table_.UpdateScrollRange(bar_));
     dc.SelectFont(previous);
 }

@@ -9,12 +9,13 @@
 
 #include "models/plan/teaching_units.h"
 #include "screens/common/screen_canvas.h"
+#include "ui/list_painters.h"
 
 class QComboBox;
 class QLabel;
-class QScrollBar;
 class QSpinBox;
 class SjisLineEdit;
+class TableScrollBar;
 
 // 単元入力 (the unit entry dialog): name, abbreviation and planned hours. In new mode every 登録 hands
 // the unit to onRegister and the dialog stays open; in edit mode 登録 closes it with OK.
@@ -60,15 +61,19 @@ public:
     void OnSubjectChosen(int index);
     void OnNewUnits();
     void OnDeleteUnit();
-    // The row (0-based row of the pair) and column under a point of the table; -1 when none.
-    int RowAt(int y) const;
-    int ColumnAt(int x) const;
+    // A double click in the list: on the 表示色 column the colour of the unit, elsewhere its entry.
     void OnRowDoubleClick(int x, int y);
+    // A press, a move and a release of the left button in the list: a unit dragged to another row.
+    void OnRowPress(int x, int y);
+    void OnRowDrag(int x, int y);
+    void OnRowDrop(int x, int y);
     int Rows() const;
-    int SelectedRow() const { return selected_; }
-    void SetSelectedRow(int row) { selected_ = row; }
+    int SelectedRow() const { return table_.selectedRow; }
+    void SetSelectedRow(int row);
     // Moves the unit of a row to in front of the unit at another, as a drag from one to the other.
     void DragRow(int from, int to);
+    CUnitListTable& Table() { return table_; }
+    TableScrollBar* Bar() const { return bar_; }
 
 protected:
     void LayOut() override;
@@ -78,16 +83,18 @@ protected:
 private:
     const char* Teacher() const;
     const char* Subject() const;
-    int TableTop() const;
-    int ShownRows() const;
+    // The list in the client area from the third line down to three lines above the bottom, its
+    // rows those of the teacher and subject chosen; top and selected rows kept.
+    void SetUpTable();
+    // The row of the pair under a point (it becomes the selected row); -1 when none.
+    int HitRow(int x, int y);
 
     std::vector<UnitTeacherChoice> teachers_;
     std::vector<UnitSubjectChoice> subjects_;
     int teacherIndex_ = -1, subjectIndex_ = -1;
     QComboBox* teacherBox_ = nullptr;
     QComboBox* subjectBox_ = nullptr;
-    QScrollBar* bar_ = nullptr;
-    int top_ = 0;
-    int selected_ = 0;
+    CUnitListTable table_;
+    TableScrollBar* bar_ = nullptr;
     int dragRow_ = -1;
 };

@@ -13,6 +13,7 @@
 
 #include "data/master/lessons.h"
 #include "data/periods/periods.h"
+#include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/tables.h"
 #include "tests/ui/list_test_support.h"
@@ -62,16 +63,6 @@ TEST_F(DemoJhsPainterTest, ClassTeacherHasSubjectComparesWholeSubjectCodes) {
     EXPECT_EQ(ClassesOf(0, "L000001001"), (std::vector<int>{}));
 }
 
-TEST(ClassHoursDayOfYear, CountsFromTheFirstOfApril) {
-    EXPECT_EQ(ClassHoursDayOfYear(4, 1), 0);
-    EXPECT_EQ(ClassHoursDayOfYear(5, 1), 30);
-    EXPECT_EQ(ClassHoursDayOfYear(12, 25), 244 + 24);
-    EXPECT_EQ(ClassHoursDayOfYear(2, 28), 306 + 27);
-    EXPECT_EQ(ClassHoursDayOfYear(3, 31), 364);
-    EXPECT_EQ(ClassHoursDayOfYear(13, 1), -1);
-    EXPECT_EQ(ClassHoursDayOfYear(4, 0), -1);
-}
-
 ActualHoursRec Actual(const char* teacher, const char* subject, const std::string& className, int week, int hours) {
     ActualHoursRec a{};
     SetCode(a.teacherCode, teacher);
@@ -109,17 +100,17 @@ protected:
             padded.resize(10, ' ');
             std::memcpy(table_.classNames[std::size_t(table_.classNameCount++)].data(), padded.data(), 10);
         }
-        counts_ = std::make_unique<DayHourCountSlot>();
-        // Class 1年1組 (position 1 in the host's list): one lesson a day from 10 April (day 9).
-        for (int d = 9; d < 366; ++d) (*counts_)[1][std::size_t(d)] = 1;
-        table_.dayHourCounts = counts_.get();
+        counts_.days.resize(3);
+        // Class 1年1組 (position 1 in the host's list): one lesson a day from 10 April (day 10).
+        for (int d = 10; d < kHourCountDaySlots; ++d) counts_.days[1][std::size_t(d)] = 1;
+        table_.dayHourCounts = &counts_;
         table_.planFlag = 0;
         table_.Setup(dc_, kTall, nullptr);
     }
 
     RecordingDrawContext dc_;
     CClassHoursTable table_;
-    std::unique_ptr<DayHourCountSlot> counts_;
+    HourCounts counts_;
 };
 
 TEST_F(ClassHoursTest, PlannedAgainstActualPerClass) {
@@ -127,7 +118,7 @@ TEST_F(ClassHoursTest, PlannedAgainstActualPerClass) {
     table_.SetSelectedRow(1);
     table_.DrawRows(dc_);
     EXPECT_EQ(table_.GetProp(5), 3);
-    // 20 to 26 April are days 19 to 25: seven lessons in the range, 17 from 1 April.
+    // 20 to 26 April are days 20 to 26: seven lessons in the range, 17 from 1 April.
     EXPECT_EQ(RowTexts(dc_, table_, 0), (Row{"1年1組", "7", "2", "17", "3", "-14"}));
     EXPECT_EQ(RowTexts(dc_, table_, 1), (Row{"1年2組", "0", "4", "0", "4", "4"}));
     EXPECT_EQ(RowTexts(dc_, table_, 2), (Row{"1年3組", "0", "0", "0", "0", "0"}));
@@ -145,6 +136,28 @@ TEST_F(ClassHoursTest, ARangeEndingBeforeItStartsPlansNothingButTheTotal) {
     std::memcpy(table_.dateRange, "260426260420", 12);
     table_.DrawRows(dc_);
     EXPECT_EQ(RowTexts(dc_, table_, 0), (Row{"1年1組", "0", "2", "11", "3", "-8"}));
+}
+
+// A record of the teacher, subject and class that the list keeps apart from the others of its
+// class (a week entered later is added at the end) counts all the same.
+TEST_F(ClassHoursTest, ARecordKeptApartFromItsClassCounts) {
+    g_periods.g_actualHoursList.push_back(Actual("T000000003", "L000001001", Sjis("1年1組"), 3, 6));
+    table_.DrawRows(dc_);
+    EXPECT_EQ(RowTexts(dc_, table_, 0), (Row{"1年1組", "7", "8", "17", "9", "-8"}));
+}
+
+// In a school year whose February has 29 days, March's dates are the days after it: the range of
+// 1 to 7 March is days 336 to 342.
+TEST_F(ClassHoursTest, MarchOfALeapSchoolYearCountsItsOwnDays) {
+    SetSchoolYearCalendar(2027);
+    counts_.days[1] = {};
+    for (int d = 336; d <= 342; ++d) counts_.days[1][std::size_t(d)] = 1;
+    counts_.days[1][335] = 5;  // 29 February
+    std::memcpy(table_.dateRange, "890301900307", 12);
+    table_.DrawRows(dc_);
+    EXPECT_EQ(RowTexts(dc_, table_, 0)[1], "7");
+    EXPECT_EQ(RowTexts(dc_, table_, 0)[3], "12");
+    SetSchoolYearCalendar(2026);
 }
 
 TEST_F(DemoJhsPainterTest, TeachingUnitsOfOneTeacherAndSubject) {
@@ -168,6 +181,9 @@ TEST_F(DemoJhsPainterTest, TeachingUnitsOfOneTeacherAndSubject) {
         unit("T000000003", "L000001001", "詩の世界", 4, 255, 0, 0),
         unit("T000000003", "L000001001", "物語を読む", 6, 0, 128, 0),
         unit("T000000004", "L000001001", "説明文", 5, 0, 0, 255),
+        // A unit of the pair that a file keeps apart from the others is its third row all the same,
+        // as the unit operations number it.
+        unit("T000000003", "L000001001", "古典", 2, 0, 0, 0),
     };
     CUnitListTable t;
     RecordingDrawContext dc;
@@ -176,9 +192,10 @@ TEST_F(DemoJhsPainterTest, TeachingUnitsOfOneTeacherAndSubject) {
     SetCode(t.teacherCode, "T000000003");
     SetCode(t.subjectCode, "L000001001");
     t.DrawRows(dc);
-    EXPECT_EQ(t.GetProp(5), 2);
+    EXPECT_EQ(t.GetProp(5), 3);
     EXPECT_EQ(RowTexts(dc, t, 0), (Row{"1", " 詩の世界", " 詩", " 4", " 4", "<none>"}));
     EXPECT_EQ(RowTexts(dc, t, 1), (Row{"2", " 物語を読む", " 詩", " 6", " 10", "<none>"}));
+    EXPECT_EQ(RowTexts(dc, t, 2), (Row{"3", " 古典", " 詩", " 2", " 12", "<none>"}));
     // The swatch: the cell white, then the colour inside a margin.
     const DrawRect cell = CellRect(t, 5, 1);
     const DrawRect swatch{cell.left + 5, cell.top + 2, cell.right - 5, cell.bottom - 2};

@@ -107,6 +107,7 @@
 #include "screens/plan/curriculum_view.h"
 #include "screens/plan/hour_count_view.h"
 #include "screens/plan/lesson_records_view.h"
+#include "screens/plan/teacher_classes.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
 #include "screens/periods/import_export_dialog.h"
@@ -1049,6 +1050,12 @@ QImage TeachingUnitShot() {
         ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
     });
     view->OnNewUnits();
+    // Each unit in a colour of its own, as 表示色 shows it.
+    const int colours[][3] = {{70, 130, 180}, {255, 200, 80}, {120, 190, 120}};
+    for (int row = 0; row < 3; ++row)
+        (void)SetTeachingUnitColor(view->Table().teacherCode, view->Table().subjectCode, row, colours[row][0],
+                                   colours[row][1], colours[row][2]);
+    view->SetSelectedRow(1);
     QApplication::processEvents();
     return child->grab().toImage();
 }
@@ -1227,6 +1234,22 @@ QImage CurriculumShot(int command, bool results, int dialogId = 0, int dialogCom
     return dialogs.Image();
 }
 
+// 対象ｸﾗｽ選択 as printing opens it, with the month cells, on the classes of the curriculum display.
+QImage TargetClassPrintShot() {
+    PlanShot shot(CMD_CURRICULUM);
+    auto* view = shot.ViewOf<CCurriculumView>();
+    if (!view) return {};
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    std::vector<int> marks(view->State().classNames.size(), 1);
+    if (marks.size() > 1) marks[1] = 0;
+    int start = 4, end = 7;
+    CTargetClassDlg dialog(view->State().classNames, marks, start, end, true, shot.Frame());
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
 // 授業実績入力 (803) of the demo's third teacher and 国語 in the second week of May; with dialogId,
 // the week calendar or the breakdown dialog of the first class.
 // The lesson-records screen of the shot with the third teacher and 国語 chosen, and the plan added.
@@ -1235,8 +1258,9 @@ Scrreal* ChosenLessonRecords(const PlanShot& shot) {
     if (!view) return nullptr;
     view->OnTeacherChosen(2);
     view->OnSubjectChosen(0);
+    std::vector<Code10> codes;
     std::vector<std::string> names;
-    for (const LessonRecordRow& row : view->Rows()) names.push_back(row.className);
+    TeacherSubjectClasses(view->Teacher().teacher, view->Subject().data(), codes, names);
     PlanShot::AddPlan(view->Teacher().code, view->Subject().data(), names);
     return view;
 }
@@ -1268,7 +1292,6 @@ QImage LessonRecordsShot(int dialogId = 0) {
             breakdown.EditRow(1);
             breakdown.HoursEdit()->setText("2");
             breakdown.CommitEdit();
-            breakdown.resize(560, 360);
         });
         view->SelectRow(0);
         view->OpenBreakdown();
@@ -2089,6 +2112,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-804-curriculum-results", [] { return CurriculumShot(CMD_CURRICULUM_RESULTS, true); }},
         {"target-class-dialog",
          [] { return CurriculumShot(CMD_CURRICULUM, false, CTargetClassDlg::kDialogId, CCurriculumView::kTargetCommand); }},
+        {"target-class-dialog-print", TargetClassPrintShot},
         {"curriculum-format-paper",
          [] { return CurriculumShot(CMD_CURRICULUM, false, CCurriculumFormatSheet::kDialogId,
                                     CCurriculumView::kFormatCommand, 0); }},

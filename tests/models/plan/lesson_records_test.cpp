@@ -1,5 +1,5 @@
-// The lesson-records screen's model: the week of a calendar row (clamped to the school year), the
-// class rows against an independent sum, the hours typed into the breakdown (two digits).
+// The lesson-records screen's model: the week of a calendar row (clamped to the school year) and
+// the hours typed into the breakdown (two digits).
 #include "models/plan/lesson_records.h"
 
 #include <gtest/gtest.h>
@@ -90,31 +90,6 @@ TEST_F(LessonRecords_, TypedHoursAreTwoDigits) {
     EXPECT_EQ(rows[1].number, "2");
     EXPECT_EQ(BreakdownTotal(rows), 16);
     EXPECT_EQ(BreakdownTotal(BreakdownRows(kT1, kL1, kC1, 4)), 0);
-}
-
-TEST_F(LessonRecords_, ClassRowsEqualAnIndependentSum) {
-    HourCounts counts;
-    counts.days.resize(2);
-    for (int day = 1; day <= 365; ++day) counts.days[0][std::size_t(day)] = (3 + day - 1) % 7 == 1 ? 2 : 0;  // Mondays
-    const char* weeks[][2] = {{"1   ", "1"}, {"1   ", "2"}, {"2   ", "2"}, {"1   ", "6"}};
-    const int hours[] = {1, 2, 3, 4};
-    for (int i = 0; i < 4; ++i)
-        ASSERT_TRUE(SetActualHours(kT1, kL1, kC1, weeks[i][0], std::stoi(weeks[i][1]), hours[i]));
-    ASSERT_TRUE(SetActualHours(kT1, kL1, "1-2       ", "1   ", 2, 9));
-    const LessonWeek week = Pick(4, 2);  // April 5 to 11, week 2
-    const std::vector<LessonRecordRow> rows = LessonRecordRows(counts, kT1, kL1, {kC1, "1-2       "}, week);
-    ASSERT_EQ(rows.size(), 2u);
-    // Independently: Mondays up to April 11 are April 6 only; records of week 2 are 2 + 3.
-    EXPECT_EQ(rows[0].plannedWeek, 2);
-    EXPECT_EQ(rows[0].plannedTotal, 2);
-    EXPECT_EQ(rows[0].actualWeek, 5);
-    EXPECT_EQ(rows[0].actualTotal, 6);
-    EXPECT_EQ(rows[0].Difference(), 4);
-    // The second class has no counts (entry 1 is empty) and its own records.
-    EXPECT_EQ(rows[1].plannedWeek, 0);
-    EXPECT_EQ(rows[1].actualWeek, 9);
-    // A week before every record shows none.
-    EXPECT_EQ(LessonRecordRows(counts, kT1, kL1, {kC1}, Pick(4, 1))[0].actualTotal, 1);
 }
 
 }  // namespace

@@ -30,6 +30,9 @@
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/screens/plan/created_timetable.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/ui/list_test_support.h"
+#include "ui/drawn_canvas.h"
+#include "ui/spin_button.h"
 
 namespace {
 
@@ -59,6 +62,12 @@ protected:
         view->OnSubjectChosen(0);
         return view;
     }
+    // The texts the class list draws in a row, as the screen's painter draws them.
+    static std::vector<std::string> DrawnRow(Scrreal& view, int row) {
+        RecordingDrawContext dc;
+        view.Table().DrawRows(dc);
+        return list_test::RowTexts(dc, view.Table(), row);
+    }
     std::string TeacherCode() const {
         const auto& teacher = g_store.g_teachers[2];
         return std::string(teacher.code, CODE_LEN);
@@ -68,7 +77,7 @@ protected:
 TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     Scrreal* view = OpenLessonRecords();
     ASSERT_NE(view, nullptr);
-    ASSERT_FALSE(view->Rows().empty());
+    ASSERT_GT(view->Table().rowCount, 0);
     EXPECT_TRUE(frame().CommandState(Scrreal::kTermResultsCommand).enabled);
     // Without units the double click says so.
     messages_.Answer(IDOK);
@@ -97,11 +106,22 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     EXPECT_EQ(week.month, 5);
     EXPECT_EQ(week.row, 2);
     EXPECT_EQ(week.lastDay - week.firstDay, 6);
+    // The list's planned hours are those of the week's days and of the days from April 1 in the
+    // hour counts of the listed classes.
+    EXPECT_EQ(DrawnRow(*view, 0)[1], std::to_string(SumDayRange(view->Counts(), 0, week.firstDay, week.lastDay)));
+    EXPECT_EQ(DrawnRow(*view, 0)[3], std::to_string(SumDayRange(view->Counts(), 0, 1, week.lastDay)));
+    EXPECT_GT(SumDayRange(view->Counts(), 0, 1, week.lastDay), 0);
 
-    // Dialog 182: "123" typed stops at two digits, and so does a text put into the edit.
+    // Dialog 182: a click on the 実績 cell of a unit puts the edit over it; "123" typed stops at
+    // two digits, and so does a text put into the edit.
     dialogs.Answer<CUnitBreakdownDlg>(CUnitBreakdownDlg::kDialogId, [](CUnitBreakdownDlg& d) {
         ASSERT_EQ(d.Rows().size(), 3u);
-        d.EditRow(0);
+        EXPECT_EQ(d.Table().rowCount, 3);
+        DrawRect cell{};
+        d.Table().GetCellRect(&cell, CUnitBreakdownDlg::kHoursColumn, 0, 0);
+        QTest::mouseClick(d.Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 3, cell.top + 3));
+        ASSERT_TRUE(d.HoursEdit()->isVisible());
+        EXPECT_EQ(d.HoursEdit()->geometry(), QRect(cell.left, cell.top, cell.right - cell.left, cell.bottom - cell.top));
         d.HoursEdit()->selectAll();
         QTest::keyClicks(d.HoursEdit(), "123");
         EXPECT_EQ(d.HoursEdit()->text(), "12");
@@ -120,7 +140,7 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     });
     view->SelectRow(0);
     view->OpenBreakdown();
-    const std::string className = view->Rows()[0].className;
+    const std::string className(view->Table().selectedClass10, CODE_LEN);
     const std::string file = ReadBytes(started_.folder() / "jiseki.dat");
     char weekText[8];
     std::snprintf(weekText, sizeof weekText, "%3d", week.week);
@@ -128,8 +148,8 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
                         ", 12,"),
               std::string::npos)
         << file;
-    EXPECT_EQ(view->Rows()[0].actualWeek, 49);
-    EXPECT_EQ(view->Rows()[0].actualTotal, 49);
+    EXPECT_EQ(DrawnRow(*view, 0)[2], "49");
+    EXPECT_EQ(DrawnRow(*view, 0)[4], "49");
 
     // A record in the summer holiday (week 20 lies between the default terms) counts in no term.
     ASSERT_TRUE(SetActualHours(teacher.c_str(), subject.code, className.c_str(), "2   ", 20, 7));
@@ -137,7 +157,7 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     Pump();
     auto* results = Active<CScr190pv>(SCREEN_TERM_RESULTS);
     ASSERT_NE(results, nullptr);
-    ASSERT_EQ(results->Rows().size(), view->Rows().size());
+    ASSERT_EQ(int(results->Rows().size()), view->Table().rowCount);
     EXPECT_TRUE(frame().CommandState(CMD_PRINT).enabled);
     const TermResultRow& row = results->Rows()[0];
     EXPECT_EQ(row.actual, (std::array<int, 3>{49, 0, 0}));
@@ -203,7 +223,7 @@ TEST_F(PlanPartTwo, CancelOfTheBreakdownDropsUnwrittenHours) {
         ClickDlgButton(&d, CUnitBreakdownDlg::kCancelId);
     });
     view->OpenBreakdown();
-    EXPECT_EQ(view->Rows()[0].actualWeek, 0);
+    EXPECT_EQ(DrawnRow(*view, 0)[2], "0");
     EXPECT_EQ(g_periods.g_actualHoursList.size(), 1u);
 }
 
@@ -219,7 +239,7 @@ TEST_F(PlanPartTwo, WholeYearListsNeverReplaceUnsavedEdits) {
     g_store.g_codeDictDirty = 1;
     Scrreal* view = OpenLessonRecords();
     ASSERT_NE(view, nullptr);
-    EXPECT_FALSE(view->Rows().empty());
+    EXPECT_GT(view->Table().rowCount, 0);
     frame().DispatchCommand(CMD_CURRICULUM);
     auto* curriculum = Active<CCurriculumView>(SCREEN_CURRICULUM);
     ASSERT_NE(curriculum, nullptr);
@@ -341,8 +361,10 @@ TEST_F(PlanPartTwo, CurriculumPrintToPdfHasFourPagesWithTheirMonths) {
     ScopedPrinterProvider use(printer);
     ScriptedDialogs dialogs;
     dialogs.Answer<CTargetClassDlg>(CTargetClassDlg::kDialogId, [](CTargetClassDlg& d) {
-        auto* end = static_cast<QSpinBox*>(GetDlgItem(&d, CTargetClassDlg::kEndMonthId));
-        end->setValue(6);
+        // The end month's spin button steps from March up to June.
+        auto* end = static_cast<CSpinButton*>(GetDlgItem(&d, CTargetClassDlg::kEndMonthId));
+        for (int k = 0; k < 3; ++k) end->Press(true);
+        EXPECT_EQ(d.EndMonth(), 6);
         ClickDlgButton(&d, CTargetClassDlg::kRunId);
     });
     messages_.Answer(IDYES);

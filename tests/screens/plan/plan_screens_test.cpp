@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sstream>
 
+#include <QTest>
+
 #include "app/timetable_file_dialog.h"
 #include "data/files/plan_base_files.h"
 #include "data/periods/periods.h"
@@ -13,6 +15,8 @@
 #include "data/tables.h"
 #include "platform/dialog_items.h"
 #include "screens/common/list_commands.h"
+#include "screens/common/screen_canvas.h"
+#include "screens/plan/curriculum_view.h"
 #include "screens/plan/hour_count_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "screens/plan/term_settings_dialog.h"
@@ -21,6 +25,9 @@
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/screens/plan/created_timetable.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/ui/list_test_support.h"
+#include "ui/drawn_canvas.h"
+#include "ui/spin_button.h"
 
 namespace {
 
@@ -50,6 +57,59 @@ TEST_F(TermDialog, CancelKeepsTheDatesAndRegisterWritesThem) {
     EXPECT_TRUE(messages_.Saw("日付の入力にエラーがあります。"));
     EXPECT_EQ(ReadBytes(started_.folder() / "gakibo.dat"), "040107200901123101010331");
     EXPECT_EQ(TermBlock(), "040107200901123101010331");
+}
+
+class TargetClassDialog : public PieceScreenFixture {};
+
+// 対象ｸﾗｽ選択: a click on a row of the band list switches its mark; the spin buttons step the months
+// within 1 to 12; 実 行 refuses an end before the start in school-year order; 取 消 puts every mark and
+// month back.
+TEST_F(TargetClassDialog, MarksAndMonthsAreTakenOnRunAndPutBackOnCancel) {
+    const std::vector<std::string> names = {Sjis("1年1組"), Sjis("1年2組"), Sjis("1年3組")};
+    std::vector<int> marks(3, 1);
+    int start = 4, end = 3;
+    CTargetClassDlg dialog(names, marks, start, end, true);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CBandListTable& table = dialog.Table();
+    EXPECT_EQ(table.rowCount, 3);
+    EXPECT_EQ(table.columnCount, 2);
+    DrawRect cell{};
+    table.GetCellRect(&cell, 1, 1, 0);
+    QTest::mouseClick(dialog.Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 2, cell.top + 2));
+    EXPECT_EQ(marks, (std::vector<int>{1, 0, 1}));
+    // A click on the header switches nothing.
+    QTest::mouseClick(dialog.Canvas(), Qt::LeftButton, Qt::NoModifier, QPoint(cell.left + 2, table.top + 2));
+    EXPECT_EQ(marks, (std::vector<int>{1, 0, 1}));
+
+    auto* startSpin = static_cast<CSpinButton*>(GetDlgItem(&dialog, CTargetClassDlg::kStartMonthId));
+    ASSERT_NE(startSpin, nullptr);
+    ASSERT_TRUE(startSpin->isVisible());
+    for (int k = 0; k < 3; ++k) startSpin->Press(false);  // 4 to 1
+    startSpin->Press(false);
+    EXPECT_EQ(dialog.StartMonth(), 1) << "the month stops at 1";
+    auto* endSpin = static_cast<CSpinButton*>(GetDlgItem(&dialog, CTargetClassDlg::kEndMonthId));
+    for (int k = 0; k < 10; ++k) endSpin->Press(true);  // 3 to 12
+    EXPECT_EQ(dialog.EndMonth(), 12) << "the month stops at 12";
+    messages_.Answer(IDOK);
+    dialog.OnRun();
+    EXPECT_TRUE(messages_.Saw("終了月は開始月の関係に誤りがあります。")) << "January follows December";
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(start, 4);
+
+    ClickDlgButton(&dialog, CTargetClassDlg::kCancelId);
+    EXPECT_EQ(marks, (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(start, 4);
+    EXPECT_EQ(end, 3);
+
+    // The display mode shows no months: its spin buttons are hidden, and 実 行 takes the marks.
+    CTargetClassDlg shown(names, marks, start, end, false);
+    shown.show();
+    EXPECT_FALSE(GetDlgItem(&shown, CTargetClassDlg::kStartMonthId)->isVisible());
+    shown.ToggleClass(0);
+    ClickDlgButton(&shown, CTargetClassDlg::kRunId);
+    EXPECT_EQ(shown.result(), QDialog::Accepted);
+    EXPECT_EQ(marks, (std::vector<int>{0, 1, 1}));
 }
 
 class HourCountScreen : public PieceScreenFixture {
@@ -122,7 +182,26 @@ TEST_F(TeachingUnitScreen, UnitsAddedInTheDialogAreWrittenAsTheScreenCloses) {
     });
     view->OnNewUnits();
     EXPECT_EQ(view->Rows(), 3);
-    view->DragRow(0, 2);
+    // The list's painter draws the pair's units with the running total of their hours.
+    {
+        RecordingDrawContext dc;
+        view->Table().DrawRows(dc);
+        EXPECT_EQ(list_test::RowTexts(dc, view->Table(), 2), (std::vector<std::string>{"3", " 漢字", "", " 12", " 36", "<none>"}));
+    }
+    // A drag with the mouse from the first row onto the third puts the unit in front of it.
+    auto* canvas = view->findChild<CScreenCanvas*>();
+    ASSERT_NE(canvas, nullptr);
+    const DrawPoint from = ListCellPoint(view->Table(), view->Bar(), 0, 1);
+    const DrawPoint to = ListCellPoint(view->Table(), view->Bar(), 2, 1);
+    QTest::mousePress(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(from.x, from.y));
+    QTest::mouseMove(canvas, QPoint(to.x, to.y));
+    EXPECT_EQ(view->SelectedRow(), 2);
+    QTest::mouseRelease(canvas, Qt::LeftButton, Qt::NoModifier, QPoint(to.x, to.y));
+    {
+        RecordingDrawContext dc;
+        view->Table().DrawRows(dc);
+        EXPECT_EQ(list_test::CellText(dc, view->Table(), 1, 1), " 説明文");
+    }
     messages_.Answer(IDYES);
     view->SetSelectedRow(2);
     view->OnDeleteUnit();
