@@ -3,22 +3,24 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 
 #include "data/host/message_service.h"
+#include "data/host/styled_line.h"
+#include "data/sjis_fit.h"
 #include "data/state.h"
 #include "models/print/print_tool.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
-#include "platform/sjis_line_edit.h"
+#include "ui/cell_edit_field.h"
+#include "ui/drawn_canvas.h"
+#include "ui/frame_fonts.h"
 #include "ui/layout.h"
 
 namespace {
@@ -28,14 +30,9 @@ QString FromSjis(const std::string& sjis) { return QString::fromStdString(SjisTo
 constexpr const char* kStyleNames[] = {"基準通り", "罫線なし", "実線", "点線", "太線", "二重線"};
 constexpr const char* kStyleOptions[] = {"基準通り(&A)", "罫線なし(&B)", "実線(&C)", "点線(&D)", "太線(&E)", "二重線(&F)"};
 constexpr int kAreaTop = 120, kAreaLeft = 12;
+// The markers of the row boundaries stand left of the lines.
+constexpr int kMarkerWidth = 24;
 constexpr int kButtonSlot = 66;
-constexpr int kMaxEditorLines = 50;
-
-QFont EditorFont() {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPixelSize(12);
-    return font;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -116,6 +113,19 @@ CPrintContentEditDlg::CPrintContentEditDlg(QWidget* parent, const PrintContentEd
         });
         scopes_.push_back(option);
     }
+    area_ = new DrawnCanvas(this);
+    area_->SetBackground(g_drawing.g_btnFaceColor);
+    area_->onDraw = [this](IDrawContext& dc) { PaintArea(dc); };
+    area_->onLeftPress = [this](int x, int y) { OnAreaClick(x, y); };
+    editor_ = new CellEditField(area_);
+    connect(editor_, &SjisLineEdit::focusLost, this, [this] { OnEditorKillFocus(); });
+    {
+        // The lines are drawn and edited in the small font, a little taller than its text.
+        std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
+        const TEXTMETRICA tm = dc->GetTextMetrics();
+        lineHeight_ = tm.tmHeight + tm.tmExternalLeading + 4;
+        byteWidth_ = std::max(int(tm.tmAveCharWidth), 1);
+    }
     vbar_ = new QScrollBar(Qt::Vertical, this);
     hbar_ = new QScrollBar(Qt::Horizontal, this);
     connect(vbar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v, colOffset_); });
@@ -190,13 +200,15 @@ int CPrintContentEditDlg::DoModal() {
     return 1;
 }
 
-int CPrintContentEditDlg::LineHeight() const { return 20; }
-int CPrintContentEditDlg::ByteWidth() const { return 7; }
+int CPrintContentEditDlg::LineHeight() const { return lineHeight_; }
+int CPrintContentEditDlg::ByteWidth() const { return byteWidth_; }
+
+int CPrintContentEditDlg::LineIndent() const { return request_.layout.ml == 2 ? 6 : request_.layout.ml == 1 ? 3 : 0; }
 
 int CPrintContentEditDlg::VisibleRows() const {
     const int ksu = std::clamp(request_.layout.ksu, 1, 3);
     const int fit = std::max((height() - 192) / (ksu * LineHeight()), 1);
-    return std::clamp(std::min({edit_.Rows(), fit, kMaxEditorLines / ksu}), 1, 36);
+    return std::clamp(std::min({edit_.Rows(), fit, int(kMaxEditorLines) / ksu}), 1, 36);
 }
 
 int CPrintContentEditDlg::VisibleCols() const { return edit_.VisibleCols(width() * 6 / ByteWidth()); }
@@ -204,6 +216,7 @@ int CPrintContentEditDlg::VisibleCols() const { return edit_.VisibleCols(width()
 void CPrintContentEditDlg::LayOut() {
     if (!opened_) return;
     // What the lines show goes back into the block before the window changes.
+    EndLineEdit();
     WriteBack();
     const int w = width(), h = height();
     scopeFrame_->setGeometry(12, 6, std::min(w - 24, 252), 48);
@@ -218,22 +231,18 @@ void CPrintContentEditDlg::LayOut() {
     const int ksu = std::clamp(request_.layout.ksu, 1, 3);
     const int count = rows * ksu;
     const int bytes = edit_.EditorBytes(cols);
-    const int lineWidth = bytes * ByteWidth() + 12;
-    const int indent = request_.layout.ml == 2 ? 6 : request_.layout.ml == 1 ? 3 : 0;
-    while (int(lines_.size()) < count) {
-        auto* line = new SjisLineEdit(this);
-        line->setFont(EditorFont());
-        line->installEventFilter(this);
-        connect(line, &SjisLineEdit::focusLost, this, [this] { WriteBack(); });
-        lines_.push_back(line);
-    }
-    for (std::size_t i = 0; i < lines_.size(); ++i) {
-        SjisLineEdit* line = lines_[i];
-        const bool shown = int(i) < count;
-        line->setVisible(shown);
-        if (!shown) continue;
-        line->SetByteLimit(bytes);
-        line->setGeometry(kAreaLeft + 24 + indent, kAreaTop + int(i) * LineHeight(), lineWidth, LineHeight());
+    const int lineWidth = bytes * ByteWidth() + 8;
+    const int indent = LineIndent();
+    area_->setGeometry(kAreaLeft + kMarkerWidth, kAreaTop, indent + lineWidth + 1, count * LineHeight());
+    for (int i = 0; i < kMaxEditorLines; ++i) {
+        CWideInputCell& line = lines_[std::size_t(i)];
+        // The lines beyond the window lie outside the area, where no click reaches them.
+        line.SetAttr(CInputCell::kTop, i < count ? i * LineHeight() : -2 * LineHeight());
+        line.SetAttr(CInputCell::kLeft, indent);
+        line.SetAttr(CInputCell::kHeight, LineHeight());
+        line.SetAttr(CInputCell::kWidth, lineWidth);
+        line.SetAttr(CInputCell::kFieldWidth, bytes);
+        line.SetColor(CInputCell::kTextColor, RGB(0, 0, 0));
     }
     // Row markers left of the line that begins each further grid row of the window.
     for (std::size_t k = 0; k < rowMarkers_.size(); ++k) {
@@ -247,13 +256,13 @@ void CPrintContentEditDlg::LayOut() {
         const int j = int(k) + 1 - colOffset_;
         const bool shown = j >= 1 && j < cols;
         columnMarkers_[k]->setVisible(shown);
-        if (shown) columnMarkers_[k]->setGeometry(kAreaLeft + 24 + indent + j * unit - 6, kAreaTop - 18, 20, 16);
+        if (shown) columnMarkers_[k]->setGeometry(kAreaLeft + kMarkerWidth + indent + j * unit - 6, kAreaTop - 18, 20, 16);
     }
     const int areaBottom = kAreaTop + count * LineHeight();
-    vbar_->setGeometry(kAreaLeft + 28 + indent + lineWidth, kAreaTop, 16, std::max(count * LineHeight(), 16));
+    vbar_->setGeometry(kAreaLeft + kMarkerWidth + 4 + indent + lineWidth, kAreaTop, 16, std::max(count * LineHeight(), 16));
     vbar_->setRange(0, edit_.MaxRowOffset(rows));
     vbar_->setVisible(edit_.MaxRowOffset(rows) > 0);
-    hbar_->setGeometry(kAreaLeft + 24 + indent, areaBottom + 2, lineWidth, 16);
+    hbar_->setGeometry(kAreaLeft + kMarkerWidth + indent, areaBottom + 2, lineWidth, 16);
     hbar_->setRange(0, edit_.MaxColOffset(cols));
     hbar_->setVisible(edit_.MaxColOffset(cols) > 0);
     copyLine_->setGeometry(kAreaLeft, areaBottom + 22, w - 24, 20);
@@ -292,21 +301,73 @@ void CPrintContentEditDlg::FillLines() {
     shown_.rowOffset = rowOffset_;
     shown_.colOffset = colOffset_;
     shown_.cols = VisibleCols();
-    shown_.count = std::min(VisibleRows() * std::clamp(request_.layout.ksu, 1, 3), int(lines_.size()));
+    shown_.count = std::min(VisibleRows() * std::clamp(request_.layout.ksu, 1, 3), int(kMaxEditorLines));
     for (int i = 0; i < shown_.count; ++i) {
         // The trailing blanks of the block are not shown: the field takes typing up to its width,
         // and writing back pads the line again.
         std::string text = edit_.EditorText(i, shown_.rowOffset, shown_.colOffset, shown_.cols);
         text.erase(text.find_last_not_of(' ') + 1);
-        lines_[std::size_t(i)]->SetSjisText(text);
+        lines_[std::size_t(i)].SetText(text);
     }
+    if (current_ >= shown_.count) current_ = -1;
+    area_->Redraw();
 }
 
 void CPrintContentEditDlg::WriteBack() {
     if (!opened_) return;
-    // The lines go back where they were filled from.
-    for (int i = 0; i < shown_.count; ++i)
-        edit_.WriteEditorText(i, shown_.rowOffset, shown_.colOffset, shown_.cols, lines_[std::size_t(i)]->SjisText());
+    // The lines go back where they were filled from; the line being edited with what the field holds.
+    for (int i = 0; i < shown_.count; ++i) {
+        const CWideInputCell& line = lines_[std::size_t(i)];
+        const std::string text = editing_ && i == current_ ? editor_->GetEditorText(line.fieldWidth) : line.GetText();
+        edit_.WriteEditorText(i, shown_.rowOffset, shown_.colOffset, shown_.cols, text);
+    }
+}
+
+void CPrintContentEditDlg::BeginLineEdit(int i) {
+    if (i < 0 || i >= shown_.count) return;
+    EndLineEdit();
+    current_ = i;
+    editing_ = true;
+    std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
+    lines_[std::size_t(i)].BeginEditAltFont(*editor_, *dc);
+}
+
+void CPrintContentEditDlg::EndLineEdit() {
+    if (!editing_ || current_ < 0) return;
+    // Cleared first: hiding the field moves the focus, which must not end the edit twice.
+    editing_ = false;
+    std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
+    lines_[std::size_t(current_)].EndEdit(*editor_, *dc);
+}
+
+void CPrintContentEditDlg::OnEditorKillFocus() {
+    if (!editing_) return;
+    WriteBack();
+    const Qt::FocusReason reason = editor_->LastFocusOutReason();
+    if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+        BeginLineEdit(shown_.count > 0 ? (current_ + 1) % shown_.count : -1);
+}
+
+void CPrintContentEditDlg::OnAreaClick(int x, int y) {
+    for (int i = 0; i < shown_.count; ++i) {
+        const CWideInputCell& line = lines_[std::size_t(i)];
+        if (!line.HitTest(x, y)) continue;
+        if (copyMode_) {
+            const int unit = std::max(request_.layout.mm + request_.layout.ml, 1) * ByteWidth();
+            PasteInto(i, std::max(0, x - LineIndent()) / unit);
+        } else {
+            BeginLineEdit(i);
+        }
+        return;
+    }
+}
+
+void CPrintContentEditDlg::PaintArea(IDrawContext& dc) {
+    dc.FillSolidRect({0, 0, area_->width(), area_->height()}, g_drawing.g_btnFaceColor);
+    const LOGFONTA previous = dc.SelectFont(g_frameFonts.g_smallFont);
+    dc.SetBkMode(TRANSPARENT);
+    for (int i = 0; i < shown_.count; ++i) lines_[std::size_t(i)].Draw(dc);
+    dc.SelectFont(previous);
 }
 
 void CPrintContentEditDlg::ScrollTo(int rowOffset, int colOffset) {
@@ -321,6 +382,7 @@ void CPrintContentEditDlg::ScrollTo(int rowOffset, int colOffset) {
 }
 
 void CPrintContentEditDlg::OnBoundary(int boundary) {
+    EndLineEdit();
     WriteBack();
     CCellLineStyleDlg dialog(this);
     dialog.orientation = boundary >= 1000 ? 0 : 1;
@@ -333,6 +395,7 @@ void CPrintContentEditDlg::OnBoundary(int boundary) {
 }
 
 void CPrintContentEditDlg::OnRegister() {
+    EndLineEdit();
     WriteBack();
     edit_.Register();
     accept();
@@ -345,22 +408,25 @@ void CPrintContentEditDlg::OnReset() {
 }
 
 void CPrintContentEditDlg::OnCancel() {
+    EndLineEdit();
     WriteBack();
     reject();
 }
 
 void CPrintContentEditDlg::OnCopy() {
-    if (current_ < 0 || current_ >= int(lines_.size())) {
+    if (current_ < 0 || current_ >= shown_.count) {
         ShowMessage("複写元を選択してください。", "刷匠", MB_OK | MB_ICONINFORMATION);
         return;
     }
+    // The line's edit ends keeping what was selected in it: that is the text to copy.
     WriteBack();
-    SjisLineEdit* line = lines_[std::size_t(current_)];
-    int start = 0, end = 0;
-    line->GetSjisSelection(&start, &end);
-    const std::string text = line->SjisText();
-    copyText_ = text.substr(std::size_t(std::min<int>(start, int(text.size()))), std::size_t(std::max(end - start, 0)));
-    if (copyText_.size() > 40) copyText_.resize(40);
+    editing_ = false;
+    {
+        std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
+        lines_[std::size_t(current_)].EndEditKeepSelection(*editor_, *dc);
+    }
+    copyText_ = lines_[std::size_t(current_)].GetSelectedText();
+    if (copyText_.size() > 40) copyText_.resize(SjisFitLength(copyText_, 40));
     copyMode_ = true;
     LayOut();
 }
@@ -373,6 +439,7 @@ void CPrintContentEditDlg::OnEndCopy() {
 
 void CPrintContentEditDlg::PasteInto(int i, int column) {
     if (!copyMode_) return;
+    EndLineEdit();
     WriteBack();
     edit_.PasteAt(i, column, rowOffset_, colOffset_, VisibleCols(), copyText_);
     FillLines();
@@ -384,10 +451,10 @@ void CPrintContentEditDlg::resizeEvent(QResizeEvent* event) {
 }
 
 void CPrintContentEditDlg::keyPressEvent(QKeyEvent* event) {
-    // Enter ends the edit of the current line only; the dialog stays.
+    // Enter ends the edit of the current line only; the line stays current and the dialog stays.
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EndLineEdit();
         WriteBack();
-        FillLines();
         return;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -395,20 +462,6 @@ void CPrintContentEditDlg::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QDialog::keyPressEvent(event);
-}
-
-bool CPrintContentEditDlg::eventFilter(QObject* watched, QEvent* event) {
-    for (int i = 0; i < int(lines_.size()); ++i) {
-        if (watched != lines_[std::size_t(i)]) continue;
-        if (event->type() == QEvent::FocusIn) current_ = i;
-        if (event->type() == QEvent::MouseButtonPress && copyMode_) {
-            const auto* mouse = static_cast<QMouseEvent*>(event);
-            const int unit = std::max(request_.layout.mm + request_.layout.ml, 1) * ByteWidth();
-            PasteInto(i, std::max(0, int(mouse->position().x()) - 6) / unit);
-            return true;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }
 
 namespace {

@@ -5,6 +5,7 @@
 // a piece of text into other lines, picks the style of each ruled line inside a merged cell,
 // chooses how widely the edit applies, and registers it or puts the cell back to the standard
 // display. What each of these does to the tables is PrintContentEdit's (models/print/content_edit.h).
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,15 @@
 
 #include "models/print/content_edit.h"
 #include "shell/screen_views.h"
+#include "ui/input_cells.h"
 
+class CellEditField;
+class DrawnCanvas;
 class QCheckBox;
 class QLabel;
 class QPushButton;
 class QRadioButton;
 class QScrollBar;
-class SjisLineEdit;
 
 // 罫線: one of six styles for a boundary, and whether it goes to every boundary of its orientation.
 class CCellLineStyleDlg : public QDialog {
@@ -65,8 +68,12 @@ public:
     bool InitDialog();
 
     PrintContentEdit& Model() { return edit_; }
-    int EditorLineCount() const { return int(lines_.size()); }
-    SjisLineEdit* EditorLine(int i) const { return lines_[std::size_t(i)]; }
+    // The editor lines shown, each a wide input cell of the drawn area, and the one edit field they
+    // share.
+    int EditorLineCount() const { return shown_.count; }
+    const CWideInputCell& EditorLine(int i) const { return lines_[std::size_t(i)]; }
+    DrawnCanvas* EditorArea() const { return area_; }
+    CellEditField* Editor() const { return editor_; }
     QPushButton* Button(int id) const;
     QRadioButton* ScopeOption(int scope) const { return scopes_[std::size_t(scope - 1)]; }
     // The marker of row boundary i (from 1) or of column boundary 1000 + j; nullptr when not shown.
@@ -86,36 +93,51 @@ public:
     void OnCancel();
     // A click on a boundary marker: the ruled-line dialog and the style it gives.
     void OnBoundary(int boundary);
+    // A click on the editor area: the line under it begins its edit, or, while copying, takes the
+    // copied text at the grid column clicked.
+    void OnAreaClick(int x, int y);
+    // Editor line i becomes the current line and is edited in the edit field.
+    void BeginLineEdit(int i);
     // A click on editor line i at grid column `column` of the window while copying.
     void PasteInto(int i, int column);
     // Scrolls the window to a row and column offset (clamped).
     void ScrollTo(int rowOffset, int colOffset);
-    // The editor line being edited (-1 none).
+    // The current editor line (-1 none); it stays current after Enter ends its edit.
     int CurrentLine() const { return current_; }
-    void SetCurrentLine(int i) { current_ = i; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void LayOut();
     void FillLines();
     void WriteBack();
+    // Ends the edit of the current line (its cell takes the edit field's text); it stays current.
+    void EndLineEdit();
+    // The edit field lost the focus: the lines go back into the block, and Tab moves the edit on.
+    void OnEditorKillFocus();
+    void PaintArea(IDrawContext& dc);
     void ShowButtons();
     void UpdateMarkers();
     int VisibleRows() const;
     int VisibleCols() const;
     int LineHeight() const;
     int ByteWidth() const;
+    // The left of the text of the lines inside the area (3 or 6 pixels on for a gap of 1 or 2).
+    int LineIndent() const;
 
     PrintContentEditRequest request_;
     PrintContentEdit edit_;
     QLabel* header_ = nullptr;
     QWidget* scopeFrame_ = nullptr;
     std::vector<QRadioButton*> scopes_;
-    std::vector<SjisLineEdit*> lines_;
+    static constexpr int kMaxEditorLines = 50;
+    std::array<CWideInputCell, kMaxEditorLines> lines_;
+    DrawnCanvas* area_ = nullptr;
+    CellEditField* editor_ = nullptr;
+    bool editing_ = false;
+    int lineHeight_ = 16, byteWidth_ = 6;
     std::vector<QPushButton*> rowMarkers_;
     std::vector<QPushButton*> columnMarkers_;
     QScrollBar* vbar_ = nullptr;

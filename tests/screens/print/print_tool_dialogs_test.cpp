@@ -20,7 +20,9 @@
 #include "models/print/print_tool.h"
 #include "platform/clipboard.h"
 #include "platform/dialog_items.h"
-#include "platform/sjis_line_edit.h"
+#include "platform/sjis_codec.h"
+#include "ui/cell_edit_field.h"
+#include "ui/drawn_canvas.h"
 #include "screens/common/clipboard_picture_command.h"
 #include "screens/print/print_content_edit_dialog.h"
 #include "tests/models/print/print_tool_fixture.h"
@@ -60,15 +62,34 @@ TEST_F(PrintToolDialogsTest, TypedTextAndARuledLineReachTheTablesOnRegister) {
     EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kResetId)->isVisible()) << "a new cell has nothing to reset";
     EXPECT_FALSE(dialog.ScopeOption(EDIT_SCOPE_LESSON)->isHidden()) << "a piece on a class grid";
 
-    // An empty line of the block takes typing up to the cell's width.
-    SjisLineEdit* empty = dialog.EditorLine(4);
-    QTest::mouseClick(empty, Qt::LeftButton);
-    QTest::keyClicks(empty, QStringLiteral("Notes"));
-    EXPECT_EQ(empty->SjisText(), "Notes");
-    SjisLineEdit* line = dialog.EditorLine(0);
-    line->clear();
-    QTest::mouseClick(line, Qt::LeftButton);
-    QTest::keyClicks(line, QStringLiteral("Team"));
+    // The lines are drawn cells of one area that share one edit field: a click on a line puts the
+    // field over it, and an empty line of the block takes typing up to the cell's width.
+    auto clickLine = [&](int i) {
+        const CWideInputCell& line = dialog.EditorLine(i);
+        QTest::mouseClick(dialog.EditorArea(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(line.left + line.width / 2, line.top + line.height / 2));
+    };
+    clickLine(4);
+    EXPECT_EQ(dialog.CurrentLine(), 4);
+    ASSERT_TRUE(dialog.Editor()->isVisible());
+    EXPECT_EQ(dialog.Editor()->geometry().top(), dialog.EditorLine(4).top + 1);
+    QTest::keyClicks(dialog.Editor(), QStringLiteral("Notes"));
+    // A click on another line commits the first.
+    clickLine(0);
+    EXPECT_EQ(dialog.EditorLine(4).GetText(), "Notes");
+    EXPECT_EQ(dialog.EditorLine(4).state, 0) << "raised again once its edit ended";
+    EXPECT_EQ(dialog.EditorLine(0).state, 1) << "sunken while it is edited";
+    dialog.Editor()->clear();
+    QTest::keyClicks(dialog.Editor(), QStringLiteral("Team"));
+    // Tab moves the edit on to the next line; Enter ends it, the line staying current.
+    QTest::keyClick(dialog.Editor(), Qt::Key_Tab);
+    EXPECT_EQ(dialog.CurrentLine(), 1);
+    EXPECT_EQ(dialog.EditorLine(0).GetText(), "Team");
+    EXPECT_TRUE(dialog.Editor()->hasFocus());
+    QTest::keyClick(dialog.Editor(), Qt::Key_Return);
+    EXPECT_FALSE(dialog.Editor()->isVisible());
+    EXPECT_EQ(dialog.CurrentLine(), 1);
+    EXPECT_TRUE(dialog.isVisible());
     ScriptedDialogs dialogs;
     dialogs.Answer<CCellLineStyleDlg>(CCellLineStyleDlg::kDialogId, [](CCellLineStyleDlg& d) {
         EXPECT_TRUE(d.RowBulk()->isVisibleTo(&d));
@@ -109,15 +130,18 @@ TEST_F(PrintToolDialogsTest, ResetAsksFirstAndCopyNeedsALine) {
         EXPECT_TRUE(messages.Saw("複写元を選択してください。"));
         EXPECT_FALSE(dialog.CopyMode());
     }
-    dialog.SetCurrentLine(0);
-    dialog.EditorLine(0)->selectAll();
+    // 複写 takes what is selected in the line being edited; the line's edit ends.
+    dialog.BeginLineEdit(0);
+    const std::string line0 = dialog.EditorLine(0).GetText();
+    ASSERT_GE(line0.size(), 2u);
+    dialog.Editor()->SetSelection(0, 2);
     dialog.OnCopy();
     ASSERT_TRUE(dialog.CopyMode());
+    EXPECT_FALSE(dialog.Editor()->isVisible());
     EXPECT_TRUE(dialog.Button(CPrintContentEditDlg::kEndCopyId)->isVisible());
     EXPECT_FALSE(dialog.Button(CPrintContentEditDlg::kRegisterId)->isVisible());
-    EXPECT_TRUE(dialog.CopyLine()->text().startsWith(QStringLiteral("複写元:")));
-    const std::string copied = dialog.EditorLine(0)->SjisText();
-    ASSERT_FALSE(copied.empty());
+    const std::string copied = line0.substr(0, 2);
+    EXPECT_EQ(dialog.CopyLine()->text(), QStringLiteral("複写元:") + QString::fromStdString(SjisToUtf8(copied)));
     dialog.PasteInto(2, 0);
     EXPECT_EQ(dialog.Model().BlockLine(2).substr(0, copied.size()), copied) << "pasted over the line's start";
     dialog.OnEndCopy();
