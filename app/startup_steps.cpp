@@ -13,6 +13,7 @@
 #include "data/master/teachers.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/import_backup.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "platform/sjis_codec.h"
@@ -80,6 +81,31 @@ int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder
     }
     ReplaceDataFile(target, backup, temp);
     return 1;
+}
+
+bool RecoverImportAtStart(const fs::path& dataFolder) {
+    switch (RecoverCutShortImport(dataFolder)) {
+    case ImportRecovery::kNothing:
+        return true;
+    case ImportRecovery::kUndone:
+        ShowMessage("前回の「読込」が完了していなかったため、読込前のデータに戻しました。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return true;
+    case ImportRecovery::kFinished:
+        ShowMessage("前回の「読込」は終了処理の途中で中断されていたため、その処理を完了しました。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return true;
+    case ImportRecovery::kWritingOff:
+        ShowMessage("前回の「読込」が完了していないデータです。\n書込みが禁止されているため、読込前のデータに戻せません。",
+                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return false;
+    case ImportRecovery::kFailed:
+        break;
+    }
+    ShowMessage("前回の「読込」が完了していないデータですが、読込前のデータに戻せませんでした。\n"
+                "読込前のデータはフォルダ import_backup.new にあります。",
+                kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+    return false;
 }
 
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {

@@ -34,6 +34,11 @@ inline constexpr char kSystemCaption[] = "時間割作成システム";
 int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder, const std::string& templateBase,
                       const std::string& targetBase);
 
+// Before the data folder is read: an import (読込) cut short in an earlier run is finished or undone
+// (RecoverCutShortImport), and the user is told which. False, after a message, when the folder could
+// not be made whole (a step failed, or writing is off): the start-up then ends without reading it,
+// the data folder and import_backup.new kept as they are.
+bool RecoverImportAtStart(const fs::path& dataFolder);
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports);

@@ -309,6 +309,8 @@ int CTimetableApp::RunStartupSequence() {
 }
 
 int CTimetableApp::LoadStartupData() {
+    // A folder that an import cut short left is made whole before it is read, or not read at all.
+    if (!RecoverImportAtStart(g_settings.g_dataFolder)) return 0;
     const int edition = g_settings.g_edition;
     CFileProgressDlg progress(mainFrame_);
     progress.steps = LastStartupDataFileNumber(edition);

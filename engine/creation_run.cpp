@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <system_error>
+#include <vector>
 
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
@@ -44,20 +45,23 @@ private:
 
 }  // namespace
 
-bool IsOptionalDataFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
 
 int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed) {
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return CREATION_RUN_NO_FOLDER;
     WritingOff off;
     const int level = edition != 0 ? edition : ReadIniEdition(EDITION_SENIOR_HIGH, folder);
+    std::vector<DataFileReport> reports;
+    const int result = LoadDataFolder(folder, level, [&](const DataFileReport& r) { reports.push_back(r); });
+    if (result == kLoadFolderImportCutShort) return CREATION_RUN_IMPORT_CUT_SHORT;
+    if (result != 0) return CREATION_RUN_NO_MEMORY;
+    // A missing file is judged with the whole folder read: the pieces, read last, name the lessons.
     bool well = true;
-    const int result = LoadDataFolder(folder, level, [&](const DataFileReport& r) {
-        if (r.result == 0 || (r.result == 1 && IsOptionalDataFile(r.number))) return;
+    for (const DataFileReport& r : reports) {
+        if (LoadedAsTheProgramTakesIt(r)) continue;
         if (onFileFailed) onFileFailed(r);
         well = false;
-    });
-    if (result != 0) return CREATION_RUN_NO_MEMORY;
+    }
     return well ? CREATION_RUN_DONE : CREATION_RUN_NOT_LOADED;
 }
 

@@ -32,7 +32,8 @@ struct CreationRunOptions {
     bool seeded = false;
     unsigned seed = 1;
     std::function<void(CreationStage)> onStage;
-    // Each data file that did not load (a file that a folder may lack, missing, is not reported).
+    // Each data file that did not load (a file missing as a school may lack it is not reported:
+    // LoadedAsTheProgramTakesIt).
     DataFileReporter onFileFailed;
 };
 
@@ -42,6 +43,7 @@ inline constexpr int CREATION_RUN_NO_FOLDER = 1;   // the folder does not exist
 inline constexpr int CREATION_RUN_NOT_LOADED = 2;  // a data file did not load (all were tried)
 inline constexpr int CREATION_RUN_NO_MEMORY = 3;   // the tables could not be allocated
 inline constexpr int CREATION_RUN_NO_TIMETABLE = 4;  // the timetable to start from could not be read
+inline constexpr int CREATION_RUN_IMPORT_CUT_SHORT = 5;  // the folder holds an import cut short: nothing loaded
 
 struct CreationRunReport {
     // 不可 cells of the counter week when the run ended, before the rebuild returned them.
@@ -50,10 +52,6 @@ struct CreationRunReport {
     // piece table is marked modified.
     bool pairsSwapped = false;
 };
-
-// The files that a data folder may lack: the events, the courses, the students and the elective
-// groups and classes.
-bool IsOptionalDataFile(int loadNumber);
 
 // Loads the folder at the edition (0: Kelmor.ini of the folder, else senior high) with writing
 // switched off. One of the CREATION_RUN_ results.

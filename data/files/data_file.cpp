@@ -1,6 +1,7 @@
 #include "data/files/data_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 
@@ -25,7 +26,7 @@ constexpr int kNewestWritableType = 16;
 void FillPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
     auto& f = g_fileBuffers;
     f.g_dataFilePath = ResolveExistingPath(folder, baseName + mainExt);
-    f.g_backupFilePath = ResolveExistingPath(folder, baseName + ".BAK");
+    f.g_backupFilePath = ResolveExistingPath(folder, baseName + BackupExtensionOf(mainExt));
     f.g_tempFilePath = ResolveExistingPath(folder, baseName + ".$$$");
 }
 
@@ -34,7 +35,7 @@ void FillPaths(const fs::path& folder, const std::string& baseName, const std::s
 void FillUserPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
     auto& f = g_fileBuffers;
     f.g_dataFilePath = FindUserFile(folder, baseName + mainExt);
-    f.g_backupFilePath = FindUserFile(folder, baseName + ".BAK");
+    f.g_backupFilePath = FindUserFile(folder, baseName + BackupExtensionOf(mainExt));
     f.g_tempFilePath = FindUserFile(folder, baseName + ".$$$");
 }
 
@@ -117,6 +118,23 @@ int WriteCodeField(const char* code10, int width, char* field, char noneKind) {
     if (width == 5) NarrowCode(code, field);
     else std::memcpy(field, code, CODE_LEN);
     return width;
+}
+
+std::string BackupExtensionOf(std::string_view extension) {
+    std::string ext(extension);
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".KL2") return ".BK2";
+    if (ext == ".SKN") return ".BKN";
+    if (ext == ".SKD") return ".BKD";
+    // A print-tool set: ".PLD", ".PL1"-".PL9", ".PLC".
+    if (ext.size() == 4 && ext.compare(0, 3, ".PL") == 0 &&
+        (ext[3] == 'D' || ext[3] == 'C' || (ext[3] >= '1' && ext[3] <= '9')))
+        return std::string(".BP") + ext[3];
+    return ".BAK";
+}
+
+fs::path BackupPathOf(const fs::path& file) {
+    return file.parent_path() / (file.stem().string() + BackupExtensionOf(file.extension().string()));
 }
 
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {

@@ -45,11 +45,22 @@ void ReadCodeField(const char* field, int width, char* code10);
 // is read back; NUL bytes of a record that was never filled become blanks.
 int WriteCodeField(const char* code10, int width, char* field, char noneKind = '\0');
 
+// The extension of the backup that a save of a file with this extension keeps. Each kind of file of
+// one base name keeps its own, so that saving one kind never replaces the backup of another:
+// ".BAK" for the data files, the settings files and the timetable's ".KLM"; ".BK2" for the
+// timetable's ".KL2"; ".BPD", ".BP1"-".BP9" and ".BPC" for a print-tool set's ".PLD", ".PL1"-".PL9"
+// and ".PLC"; ".BKN" and ".BKD" for an exam timetable's ".SKN" and ".SKD". No file the system writes
+// has one of these names but as a backup. The extension's case is ignored.
+std::string BackupExtensionOf(std::string_view extension);
+// The backup of a file: the same folder and stem, its kind's backup extension.
+fs::path BackupPathOf(const fs::path& file);
+
 // Fill g_dataFilePath, g_backupFilePath and g_tempFilePath. The main path ends ".DAT";
 // timetables ".KLM" (kind 0) or ".KL2" (kind 1); print-tool sets ".PLD", ".PL1"-".PL9", ".PLC"
-// (kind 99); exam timetables ".SKN" (0) or ".SKD" (1). ".BAK" and ".$$$" are shared. An existing
-// file is found whatever the case of its name. The names of timetables, layout sets and exam
-// timetables are the user's: their paths are those of FindUserFile (data/files/file_names.h).
+// (kind 99); exam timetables ".SKN" (0) or ".SKD" (1). The backup is the kind's own
+// (BackupExtensionOf); ".$$$" is shared. An existing file is found whatever the case of its name.
+// The names of timetables, layout sets and exam timetables are the user's: their paths are those
+// of FindUserFile (data/files/file_names.h).
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName);
 void BuildTimetableFilePaths(const fs::path& folder, const std::string& baseName, int kind);
 void BuildPldFilePaths(const fs::path& folder, const std::string& baseName, int kind);

@@ -37,7 +37,7 @@ std::string NameOfDiskFile(const std::string& diskName);
 fs::path FindUserFile(const fs::path& folder, const std::string& name);
 // Before the files of a name are written: each file of baseName with one of the extensions that
 // exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
-// keeps it as the .BAK) and no second copy lingers under the old name.
+// keeps it as its kind's backup) and no second copy lingers under the old name.
 void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
                            std::initializer_list<const char*> extensions);
 

@@ -41,6 +41,7 @@ bool TakeFault(int& counter) {
 namespace {
 // One step that changes the disk: counted, and failed when the test's step counter says so.
 bool StepFails() {
+    if (g_faults.beforeStep) g_faults.beforeStep(g_faults.steps);
     ++g_faults.steps;
     return TakeFault(g_faults.failStep);
 }
@@ -65,6 +66,16 @@ fs::path ResolveExistingPath(const fs::path& path) {
 bool FileExists(const fs::path& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
+}
+
+std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(folder, error)) {
+        std::error_code e;
+        if (entry.is_regular_file(e) && !entry.is_symlink(e)) files.push_back(entry.path());
+    }
+    return files;
 }
 
 bool PathHoldsNoFile(const fs::path& path) {

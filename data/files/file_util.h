@@ -16,6 +16,9 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
 bool FileExists(const fs::path& path);
+// The regular files of a folder, not what a link names, nor the folders below it; none when the
+// folder cannot be listed.
+std::vector<fs::path> RegularFilesIn(const fs::path& folder);
 // True when something that is no regular file (a folder, a device) stands at the path: not a missing
 // file, and nothing a reader can read.
 bool PathHoldsNoFile(const fs::path& path);
@@ -49,6 +52,9 @@ struct FileFaults {
     // a test knows how many an operation takes and can make each one fail in turn.
     int failStep = -1;
     long steps = 0;
+    // Called with the number of the step about to be taken (0 the first), before it is taken: a
+    // test that ends the process there sees what a crash before that step leaves on disk.
+    void (*beforeStep)(long step) = nullptr;
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();

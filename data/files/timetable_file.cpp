@@ -287,7 +287,9 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
                           ProgressSteps());
     int cells = 0;
     for (int file = 0; file < FilesOfMode(); ++file) {
-        RenameLegacyUserFiles(folder, name, {file == 0 ? ".KLM" : ".KL2", ".BAK"});
+        const char* ext = file == 0 ? ".KLM" : ".KL2";
+        const std::string backupExt = BackupExtensionOf(ext);
+        RenameLegacyUserFiles(folder, name, {ext, backupExt.c_str()});
         BuildTimetableFilePaths(folder, name, file);
         const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                        tmp = g_fileBuffers.g_tempFilePath;

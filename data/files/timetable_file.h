@@ -1,9 +1,11 @@
 #pragma once
 // Timetable files. A timetable is saved as a pair of text files sharing a name: NAME.KLM holds
 // the single week or the first week, NAME.KL2 the second week of the two-week modes; both are
-// written through NAME.$$$ and keep the old file as NAME.BAK. The working timetable is the pair
-// TEMP9999 in the timetable folder. The period timetable file (ST_TEMP.$$$) is the whole cycle
-// written for the hour counts and for putting the current timetable back after a comparison.
+// written through NAME.$$$ and keep the old file as its own backup, NAME.BAK and NAME.BK2 (so that
+// no other kind of file of the name, a layout set or an exam timetable, replaces it). The working
+// timetable is the pair TEMP9999 in the timetable folder. The period timetable file (ST_TEMP.$$$)
+// is the whole cycle written for the hour counts and for putting the current timetable back after
+// a comparison.
 //
 // Every line after the header describes one class cell that holds a piece, in class, day and
 // period order:

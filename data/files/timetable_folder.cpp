@@ -88,7 +88,8 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     const fs::path source = g_fileBuffers.g_dataFilePath;
     std::vector<std::string> lines;
     if (!FileExists(source) || !ReadLines(source, lines)) return CopyResult::kSkipped;
-    RenameLegacyUserFiles(targetFolder, targetName, {PldFileExtension(kind).c_str(), ".BAK"});
+    const std::string ext = PldFileExtension(kind), backupExt = BackupExtensionOf(ext);
+    RenameLegacyUserFiles(targetFolder, targetName, {ext.c_str(), backupExt.c_str()});
     BuildPldFilePaths(targetFolder, targetName, kind);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;

@@ -58,9 +58,10 @@ std::string LayoutSetTimetableText(const fs::path& mainFile);
 // Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)
 // whose unsaved[k] is 1 from the working set TEMP9999 in workFolder, the other kinds from the set
 // g_pldSetName in targetFolder. A kind without a source file (or without a set name) is skipped.
-// Each file is written through its .$$$ file and replaces the old one with its .BAK.
+// Each file is written through its .$$$ file and replaces the old one, kept as its kind's backup
+// (.BPD, .BP1-.BP9).
 // 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
-// 2 a write error: every file of the new set and its .BAK as they were, unsaved as it was.
+// 2 a write error: every file of the new set and its backup as they were, unsaved as it was.
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved);

@@ -1,11 +1,11 @@
 #include "data/files/written_files.h"
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 
 namespace {
 fs::path TempOf(const fs::path& path) { return path.parent_path() / (path.stem().string() + ".$$$"); }
-fs::path BakOf(const fs::path& path) { return path.parent_path() / (path.stem().string() + ".BAK"); }
 
 // Puts bytes back at path (or removes what stands there when existed is false), writing only when
 // the file differs.
@@ -35,7 +35,7 @@ std::vector<std::string> TextLines(const std::string& bytes) {
 }
 
 void WrittenFiles::Before(const fs::path& path, const fs::path& backup) {
-    Kept kept{path, false, {}, backup.empty() ? BakOf(path) : backup, false, {}};
+    Kept kept{path, false, {}, backup.empty() ? BackupPathOf(path) : backup, false, {}};
     kept.existed = ReadWholeFile(path, kept.bytes);
     kept.bakExisted = ReadWholeFile(kept.bak, kept.bakBytes);
     kept_.push_back(std::move(kept));

@@ -14,8 +14,8 @@ class WrittenFiles {
 public:
     // Writes bytes as the whole of path through a temporary file, remembering what stood there.
     [[nodiscard]] bool Write(const fs::path& path, const std::string& bytes);
-    // Remembers what stands at path, and at its backup (by default the .BAK of its name), before
-    // another writer writes them.
+    // Remembers what stands at path, and at its backup (by default the one its kind's save keeps,
+    // BackupPathOf of data/files/data_file.h), before another writer writes them.
     void Before(const fs::path& path, const fs::path& backup = {});
     // Every file written put back (removed when it was not there), its .BAK too; its temporary file
     // removed.

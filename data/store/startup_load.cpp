@@ -1,11 +1,17 @@
 #include "data/store/startup_load.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "data/files/slot_attribute_file.h"
 #include "data/host/message_service.h"
+#include "data/master_table.h"
 #include "data/periods/school_year.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/import_backup.h"
 #include "data/tables.h"
+#include "data/timetable/pieces.h"
 
 namespace {
 
@@ -132,6 +138,7 @@ int AllocateForLongestCycle() {
 int LastStartupDataFileNumber(int edition) { return edition == EDITION_SENIOR_HIGH ? 20 : 16; }
 
 int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report) {
+    if (ImportCutShort(folder)) return kLoadFolderImportCutShort;
     auto& s = g_settings;
     s.g_edition = edition;
     s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
@@ -154,6 +161,43 @@ int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& 
         if (report) report(LastLoadReport(number));
     }
     return 0;
+}
+
+int RecordsNamedElsewhere(int loadNumber) {
+    const auto& d = g_store;
+    // The lessons and the special subjects are named by the pieces.
+    if (loadNumber == 7 || loadNumber == 8) {
+        int named = 0;
+        for (int i = 0; i < std::min(d.g_pieceCount, int(d.g_pieces.size())); ++i) {
+            const PieceRec& piece = d.g_pieces[std::size_t(i)];
+            if (!IsPieceContRow(piece.code) && IsSpecialSubjectPiece(piece) == (loadNumber == 8)) ++named;
+        }
+        return named;
+    }
+    // The master tables are named by the code dictionary.
+    char kind = 0;
+    switch (loadNumber) {
+    case 4: kind = 'T'; break;
+    case 5: kind = 'C'; break;
+    case 6: kind = 'R'; break;
+    case 10: kind = 'G'; break;
+    case 11: kind = 'A'; break;
+    case 12: kind = 'M'; break;
+    case 16: kind = 'S'; break;
+    default: return 0;
+    }
+    int named = 0;
+    for (int i = 0; i < std::min(d.g_codeDictCount, int(d.g_codeDict.size())); ++i) {
+        const char* code = d.g_codeDict[std::size_t(i)].code;
+        if (code[0] == kind && std::string_view(code + 1, CODE_LEN - 1) != "999999999") ++named;
+    }
+    return named;
+}
+
+bool LoadedAsTheProgramTakesIt(const DataFileReport& r) {
+    if (r.backupOnly) return false;
+    if (r.result == kLoadRead) return true;
+    return r.result == kLoadMissing && r.number >= 2 && RecordsNamedElsewhere(r.number) == 0;
 }
 
 std::string DataFileNameOf(int loadNumber) { return FileNameOf(loadNumber, LoadFileBaseName(loadNumber)); }

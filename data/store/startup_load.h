@@ -37,8 +37,24 @@ int LastStartupDataFileNumber(int edition);
 // and loads the data files 2 to LastStartupDataFileNumber in order with every modified flag
 // cleared first. A file that overflows its table shows its limit message; loading goes on. Each
 // file, number 1 included, is reported after it was read. 0, or -1 when the tables could not be
-// allocated (after "メモリ不足です"; nothing is loaded then).
+// allocated (after "メモリ不足です"; nothing is loaded then), or kLoadFolderImportCutShort.
 [[nodiscard]] int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& report);
+// The folder holds an import that was cut short (ImportCutShort, data/store/import_backup.h): its
+// data files may be anything between the old and the new, so nothing is loaded or reported. The
+// program's start puts the folder back first (RecoverCutShortImport).
+inline constexpr int kLoadFolderImportCutShort = -2;
+
+// True when a file's load left its table as the program takes the file: read whole, or missing
+// where a school may well lack the file, its table then empty as in a school that 新規 made (every
+// data file but the basic settings) unless the other tables name records of it, which were then
+// lost with the file (RecordsNamedElsewhere). A file missing beside its .BAK is not. Judged once
+// the whole folder is loaded.
+bool LoadedAsTheProgramTakesIt(const DataFileReport& report);
+// The records of a data file's table that the other loaded tables name: the code dictionary's
+// master codes (other than the none codes) for the teachers, classes, rooms, grades, duties,
+// meetings and subject areas; the pieces for the lessons and the special subjects. 0 for another
+// file.
+int RecordsNamedElsewhere(int loadNumber);
 
 // The file name of a loader's number in the current week shape (both slot-attribute parts when the
 // week has two).

@@ -27,7 +27,7 @@ struct ExamPaths {
 
 ExamPaths SlotNamePaths(const fs::path& folder, const std::string& name) {
     BuildExamFilePaths(folder, name, 1);
-    return {g_fileBuffers.g_dataFilePath, ResolveExistingPath(folder, name + kExamSlotBackupExt),
+    return {g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath,
             ResolveExistingPath(folder, name + kExamSlotTempExt)};
 }
 

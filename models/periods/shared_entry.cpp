@@ -14,6 +14,7 @@
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/import_backup.h"
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -165,25 +166,18 @@ bool Matches(const std::string& name, const std::string& pattern) {
     return n == p;
 }
 
+// The backups of the deleted kinds go with them: "*.BK?" and "*.BP?" are the backups of the
+// timetables' second week, the layout sets and the exam timetables (BackupExtensionOf).
 const char* const kDeletedFiles[] = {"gakibo.dat",   "jiseki.dat",   "KLMAFFB0.DAT", "KLMCRSB0.DAT", "KLMLESB0.DAT",
                                      "KLMPIEB0.DAT", "KLMSLCB0.DAT", "KLMSLLB0.DAT", "KLMSPEB0.DAT", "KLMSTDB0.DAT",
                                      "KLMTEAB0.DAT", "*.klm",        "*.kl2",        "*.PL?",        "*.SKD",
-                                     "*.SKN",        "*.BAK",        "*.$$$",        "tangen.dat",   "KLMATRB0.DAT",
-                                     "KLMATRB2.DAT", "KLMCLAB0.DAT", "KLMGRAB0.DAT", "KLMLCOB0.DAT", "KLMMEEB0.DAT",
-                                     "KLMROMB0.DAT", "KLMSBJB0.DAT"};
+                                     "*.SKN",        "*.BAK",        "*.BK?",        "*.BP?",        "*.$$$",
+                                     "tangen.dat",   "KLMATRB0.DAT", "KLMATRB2.DAT", "KLMCLAB0.DAT", "KLMGRAB0.DAT",
+                                     "KLMLCOB0.DAT", "KLMMEEB0.DAT", "KLMROMB0.DAT", "KLMSBJB0.DAT"};
 
-std::vector<fs::path> FilesOf(const fs::path& folder) {
-    std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::error_code e;
-        if (entry.is_regular_file(e) && !entry.is_symlink(e)) files.push_back(entry.path());
-    }
-    return files;
-}
 
 bool DeleteDataFiles(const fs::path& dataFolder) {
-    for (const fs::path& file : FilesOf(dataFolder)) {
+    for (const fs::path& file : RegularFilesIn(dataFolder)) {
         const std::string name = file.filename().string();
         const bool listed = std::any_of(std::begin(kDeletedFiles), std::end(kDeletedFiles),
                                         [&](const char* pattern) { return Matches(name, pattern); });
@@ -205,30 +199,9 @@ bool FilterDataFile(const fs::path& dataFolder, const char* name, Keep keep) {
 }
 
 bool EmptyFolder(const fs::path& folder) {
-    for (const fs::path& file : FilesOf(folder))
+    for (const fs::path& file : RegularFilesIn(folder))
         if (!RemoveFile(file)) return false;
     return true;
-}
-
-// Puts the data folder's files back as the backup holds them: files the import made go, files that
-// differ are written again. Each step of the put-back is tried even after one failed.
-bool RestoreFromBackup(const fs::path& dataFolder, const fs::path& backup) {
-    bool restored = true;
-    std::vector<std::string> kept;
-    for (const fs::path& file : FilesOf(backup)) kept.push_back(file.filename().string());
-    for (const fs::path& file : FilesOf(dataFolder))
-        if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() && !RemoveFile(file))
-            restored = false;
-    for (const std::string& name : kept) {
-        std::string want, have;
-        if (!ReadWholeFile(backup / name, want)) {
-            restored = false;
-            continue;
-        }
-        if (ReadWholeFile(dataFolder / name, have) && have == want) continue;
-        if (!WriteWholeFile(dataFolder / name, TempOf(dataFolder / name), want)) restored = false;
-    }
-    return restored;
 }
 
 // The file actions and the merge of the selected parts of directory, on folder: the data folder,
@@ -600,7 +573,7 @@ std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& direc
     // own loader.
     const fs::path copy = scratch.path() / "data";
     if (!MakeFolder(copy)) return kImportCheckFailed;
-    for (const fs::path& file : FilesOf(dataFolder))
+    for (const fs::path& file : RegularFilesIn(dataFolder))
         if (!CopyWhole(file, copy / file.filename())) return kImportCheckFailed;
     if (ApplyImport(copy, directory, selection, shape) != ImportResult::kDone) return kImportCheckFailed;
     int failed = 0, result = kLoadRead;
@@ -621,26 +594,31 @@ std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& direc
 
 ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                               const SharedShape& shape) {
-    const fs::path backup = dataFolder / kImportBackupFolderName;
-    const fs::path fresh = dataFolder / (std::string(kImportBackupFolderName) + ".new");
-    const fs::path old = dataFolder / (std::string(kImportBackupFolderName) + ".old");
-    // An import cut short between the two renames below left the last backup under the old name.
-    std::error_code error;
-    if (!fs::exists(fs::symlink_status(backup, error)) && fs::is_directory(fs::symlink_status(old, error)) &&
-        !RenameFile(old, backup))
+    const ImportBackupFolders folders(dataFolder);
+    // An import cut short before is finished or undone first: its backup is never taken for a copy
+    // of the data folder, nor removed while the folder may need it.
+    const ImportRecovery recovered = RecoverCutShortImport(dataFolder);
+    if (recovered == ImportRecovery::kFailed || recovered == ImportRecovery::kWritingOff)
         return {ImportResult::kBackupFailed, {}};
-    // The new backup: every file of the data folder, in a folder of its own beside the last backup.
-    if (!RemoveFolderTree(fresh) || !RemoveFolderTree(old) || !MakeFolder(fresh)) {
-        static_cast<void>(RemoveFolderTree(fresh));
+    // The new backup: every file of the data folder, copied into a folder of its own that becomes
+    // import_backup.new in one rename when it is whole. Until then the data folder is not touched.
+    if (!RemoveFolderTree(folders.copying) || !MakeFolder(folders.copying)) {
+        static_cast<void>(RemoveFolderTree(folders.copying));
         return {ImportResult::kBackupFailed, {}};
     }
-    for (const fs::path& file : FilesOf(dataFolder))
-        if (!CopyWhole(file, fresh / file.filename())) {
-            static_cast<void>(RemoveFolderTree(fresh));
+    for (const fs::path& file : RegularFilesIn(dataFolder))
+        if (!CopyWhole(file, folders.copying / file.filename())) {
+            static_cast<void>(RemoveFolderTree(folders.copying));
             return {ImportResult::kBackupFailed, {}};
         }
+    if (!RenameFile(folders.copying, folders.fresh)) {
+        static_cast<void>(RemoveFolderTree(folders.copying));
+        return {ImportResult::kBackupFailed, {}};
+    }
+    SyncFolder(dataFolder);
+    // A failure puts the data folder back from the new backup, which goes only once that is done.
     auto fail = [&](ImportResult result, std::string problems) -> ImportOutcome {
-        if (RestoreFromBackup(dataFolder, fresh)) static_cast<void>(RemoveFolderTree(fresh));
+        if (RestoreFolderFiles(dataFolder, folders.fresh)) static_cast<void>(DiscardImportFolder(folders, folders.fresh));
         return {result, std::move(problems)};
     };
     const ImportResult applied = ApplyImport(dataFolder, directory, selection, shape);
@@ -649,17 +627,25 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
     TablesKept tables;
     const std::string problems = LoadAfterImport(dataFolder);
     if (!problems.empty()) return fail(ImportResult::kReloadFailed, problems);
-    // Only now does the new backup take the place of the last one.
-    if (fs::exists(fs::symlink_status(backup, error)) && !RenameFile(backup, old))
-        return fail(ImportResult::kBackupFailed, {});
-    if (!RenameFile(fresh, backup)) {
-        static_cast<void>(RenameFile(old, backup));
+    // Only now does the new backup take the place of the last one: two renames, the last backup
+    // moved aside first. Cut between them, the next start finishes the import.
+    std::error_code error;
+    const bool hadBackup = fs::exists(fs::symlink_status(folders.backup, error));
+    if (hadBackup && !RenameFile(folders.backup, folders.old)) return fail(ImportResult::kBackupFailed, {});
+    if (!RenameFile(folders.fresh, folders.backup)) {
+        // The last backup back in its place before the folder is put back; when it cannot be, the
+        // data folder stays as the import made it, and the next start finishes the import.
+        if (hadBackup && !RenameFile(folders.old, folders.backup)) {
+            tables.Keep();
+            FinishReload(dataFolder);
+            return {ImportResult::kDone, {}};
+        }
         return fail(ImportResult::kBackupFailed, {});
     }
+    SyncFolder(dataFolder);
     tables.Keep();
     FinishReload(dataFolder);
-    // A last backup left here by a failed removal goes at the start of the next import.
-    static_cast<void>(RemoveFolderTree(old));
+    // A last backup left here by a failed removal goes at the next start or import.
+    static_cast<void>(DiscardImportFolder(folders, folders.old));
     return {ImportResult::kDone, {}};
 }
-

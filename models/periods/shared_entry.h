@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "data/store/import_backup.h"
+
 namespace fs = std::filesystem;
 
 enum SharedCategory {
@@ -27,7 +29,6 @@ enum SharedCategory {
 using SharedSelection = std::array<bool, kSharedCategoryCount>;
 
 inline constexpr char kImportFolderName[] = "import";
-inline constexpr char kImportBackupFolderName[] = "import_backup";
 
 // The week shape an exchange file of slot attributes carries on its second line.
 struct SharedShape {
@@ -88,12 +89,14 @@ struct ImportOutcome {
     ImportResult result = ImportResult::kDone;
     std::string problems;  // kReloadFailed: the file that was not read whole (UTF-8)
 };
-// The import, after its confirmations: a new backup of every file of the data folder
-// (import_backup.new), the file actions, the merge of the selected categories of directory through
-// the folder import, and the reload of the tables with every load result checked. On any failure
-// the data folder is put back from the new backup and the tables are as they were. Only when the
-// import has completed does the new backup replace import_backup, which until then holds the data
-// folder as it was before the last completed import. The folder import holds the parts of the last
-// run, completed or not.
+// The import, after its confirmations: an import cut short before finished or undone first
+// (RecoverCutShortImport, data/store/import_backup.h), a new backup of every file of the data
+// folder (import_backup.new), the file actions, the merge of the selected categories of directory
+// through the folder import, and the reload of the tables with every load result checked. On any
+// failure the data folder is put back from the new backup and the tables are as they were. Only
+// when the import has completed does the new backup replace import_backup, which until then holds
+// the data folder as it was before the last completed import. Cut short at any step, the import is
+// finished or undone at the next start. The folder import holds the parts of the last run,
+// completed or not.
 [[nodiscard]] ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory,
                                             const SharedSelection& selection, const SharedShape& shape);

@@ -1,7 +1,7 @@
 // The start of the program: on the demo data folder, the button face taken from the palette, a
 // second copy refused, a lock left by a copy that has ended, no settings file or no folder (each
-// said in a box, with a failure status), the data-setting dialog cancelled, and a data file that
-// cannot be read.
+// said in a box, with a failure status), the data-setting dialog cancelled, a data file that
+// cannot be read, and a folder that an import cut short left.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -275,3 +275,74 @@ TEST(Startup, PartlyReadFilesAreNamedInOneBoxAndNeverWrittenBack) {
 }
 
 }  // namespace
+
+// A folder that an import (読込) killed on its way left: the start finishes or undoes the import
+// before the folder is read, says which, and the school opens whole.
+TEST(Startup, AnImportCutShortIsFinishedOrUndoneBeforeTheFolderIsRead) {
+    // The period list and the print templates that the start makes where there are none are no
+    // files of the import's.
+    auto regularFiles = [](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.is_regular_file() && name != "klmkik00.dat" && name.rfind("KLMPRN", 0) != 0)
+                files[name] = ReadBytes(entry.path());
+        }
+        return files;
+    };
+    auto copyFiles = [](const fs::path& from, const fs::path& to) {
+        fs::create_directories(to);
+        for (const auto& entry : fs::directory_iterator(from))
+            if (entry.is_regular_file()) fs::copy_file(entry.path(), to / entry.path().filename());
+    };
+    const auto demo = regularFiles(DemoFolder());
+    const struct {
+        const char* name;
+        bool checkedWhole;  // cut between the two renames at the end of the import
+        const char* message;
+    } cases[] = {
+        {"cut while the data files were rewritten", false, "前回の「読込」が完了していなかったため、読込前のデータに戻しました。"},
+        {"cut as its backup took the last one's place", true,
+         "前回の「読込」は終了処理の途中で中断されていたため、その処理を完了しました。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        std::map<std::string, std::string> dataBefore;
+        StartedApp started([&](const fs::path& folder) {
+            copyFiles(folder, folder / "import_backup.new");
+            copyFiles(folder, folder / "import_backup.old");
+            WriteBytes(folder / "import_backup.old" / "KLMROMB0.DAT", "the rooms before the import before");
+            if (c.checkedWhole) {
+                // The data folder as the import made it: the lessons and the pieces gone.
+                fs::remove(folder / "KLMLESB0.DAT");
+                fs::remove(folder / "KLMPIEB0.DAT");
+            } else {
+                fs::rename(folder / "import_backup.old", folder / "import_backup");
+                fs::remove(folder / "KLMTEAB0.DAT");
+                fs::remove(folder / "KLMLESB0.DAT");
+                WriteBytes(folder / "KLMCODB0.DAT", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+                WriteBytes(folder / "KLMMEEB0.DAT.$$$", "a copy cut short");
+            }
+            dataBefore = regularFiles(folder);
+        });
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_TRUE(messages.Saw(c.message));
+        const fs::path folder = started.folder();
+        EXPECT_FALSE(fs::exists(folder / "import_backup.new"));
+        EXPECT_FALSE(fs::exists(folder / "import_backup.old"));
+        if (c.checkedWhole) {
+            EXPECT_EQ(regularFiles(folder), dataBefore) << "the data folder as the import made it";
+            EXPECT_EQ(regularFiles(folder / "import_backup"), demo) << "the import's backup in its place";
+            EXPECT_EQ(g_store.g_pieceCount, 0);
+        } else {
+            EXPECT_EQ(regularFiles(folder), demo) << "the data folder as before the import";
+            EXPECT_EQ(ReadBytes(folder / "import_backup" / "KLMROMB0.DAT"), "the rooms before the import before");
+            EXPECT_EQ(g_store.g_teacherCount, 25);
+            EXPECT_GT(g_store.g_pieceCount, 0);
+        }
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
+}

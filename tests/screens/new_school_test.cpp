@@ -1,7 +1,8 @@
 // A new school made from nothing, as a new user makes it, through the real program: started on an
 // empty folder it writes the installation's files, 新規 starts the data set on the standard
 // classes and the school information, the wizard's steps open their screens beside it, the
-// automatic timetable is made and saved, and the timetable of every class is printed to a PDF file.
+// automatic timetable is made and saved, and the timetable of every class is printed to a PDF file;
+// kelmor-cli then checks, creates and prints on the same school.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -41,14 +42,11 @@ constexpr int kStepScreens[] = {0, 201, 101, 202, 205, 206, 208, 209, 302, 405, 
 
 QRect OnScreen(const QWidget& widget) { return QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size()); }
 
-TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
-    TempDir dir;
-    const fs::path kept = fs::current_path();
-    const fs::path install = dir / "school";
-    fs::create_directory(install);
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-
+// Starts the program on the empty installation folder install and makes the new data set 2027 below
+// it: 新 規 in the data-setting dialog, the standard data with two classes a grade, the school
+// information as it stands, no period split.
+std::unique_ptr<CTimetableApp> StartNewSchool(const fs::path& install, const fs::path& lockFile, ScriptedDialogs& dialogs,
+                                              ScriptedMessages& messages) {
     // The data-setting dialog on the installation folder itself, then the new data set below it.
     QRect dataSetting;
     dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& d) {
@@ -78,37 +76,31 @@ TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
     options.folder = install;
     options.splash = false;
     options.acceptStartupDialog = false;
-    options.lockFile = dir / "instance.lock";
+    options.lockFile = lockFile;
     auto app = std::make_unique<CTimetableApp>(options);
-    ASSERT_EQ(app->InitInstance(), 1);
-    CMainFrame& frame = *app->MainFrame();
+    EXPECT_EQ(app->InitInstance(), 1);
     Pump();
+    return app;
+}
 
-    // The installation's files, written with their defaults: a junior-high installation.
-    EXPECT_EQ(ReadIniEdition(0, install), EDITION_JUNIOR_HIGH);
-    EXPECT_NE(ReadBytes(install / kSettingsFileName).find("[WIZARD]=1\r\n"), std::string::npos);
-    const fs::path school = install / "2027";
-    EXPECT_TRUE(fs::equivalent(g_settings.g_dataFolder, school));
-    EXPECT_EQ(g_store.g_classCount, 6);
-
-    // The wizard opens at the first start, in the main window; each step opens its screen beside it.
-    CWizardDlg* wizard = CurrentWizard();
-    ASSERT_NE(wizard, nullptr);
-    EXPECT_EQ(wizard->window(), &frame) << "the wizard stands in the main window";
+// Goes through the wizard's steps with 次へ: each step opens its screen beside the wizard, the
+// creation screen of step 9 makes the automatic timetable and step 10 saves it as FIRST.
+void WalkTheWizard(CTimetableApp& app, CWizardDlg& wizard, ScriptedDialogs& dialogs) {
+    CMainFrame& frame = *app.MainFrame();
     for (int step = 1; step <= kWizardLastStep; ++step) {
         SCOPED_TRACE(step);
-        ClickDlgButton(wizard, CWizardDlg::kNextId);
+        ClickDlgButton(&wizard, CWizardDlg::kNextId);
         Pump();
-        ASSERT_EQ(wizard->Step(), step);
-        EXPECT_EQ(GetDlgItemText(wizard, CWizardDlg::kBackId), QStringLiteral("戻る"));
+        ASSERT_EQ(wizard.Step(), step);
+        EXPECT_EQ(GetDlgItemText(&wizard, CWizardDlg::kBackId), QStringLiteral("戻る"));
         if (step < kWizardLastStep) {
-            EXPECT_EQ(GetDlgItemText(wizard, CWizardDlg::kNextId), QStringLiteral("次へ"));
+            EXPECT_EQ(GetDlgItemText(&wizard, CWizardDlg::kNextId), QStringLiteral("次へ"));
         }
         if (kStepScreens[step] == 0) continue;
-        CChildFrame* child = app->FrameOf(kStepScreens[step]);
+        CChildFrame* child = app.FrameOf(kStepScreens[step]);
         ASSERT_NE(child, nullptr) << "the step opens its screen";
         EXPECT_TRUE(OnScreen(*frame.MdiArea()).contains(OnScreen(*child).topLeft()));
-        EXPECT_FALSE(OnScreen(*frame.MdiArea()).intersects(OnScreen(*wizard))) << "the wizard stays beside the screens";
+        EXPECT_FALSE(OnScreen(*frame.MdiArea()).intersects(OnScreen(wizard))) << "the wizard stays beside the screens";
         if (kStepScreens[step] != 405) continue;
         // The automatic timetable, from the creation screen the step opened.
         ASSERT_GT(CountersShown()[0][SHOWN_UNPLACED], 0);
@@ -122,6 +114,37 @@ TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
             ClickDlgButton(&d, 1);
         });
     }
+}
+
+// An empty installation folder; the working folder as it was afterwards.
+class NewSchool : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(install); }
+    void TearDown() override { fs::current_path(kept); }
+    TempDir dir;
+    const fs::path kept = fs::current_path();
+    const fs::path install = dir / "school";
+};
+
+TEST_F(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    auto app = StartNewSchool(install, dir / "instance.lock", dialogs, messages);
+    ASSERT_NE(app->MainFrame(), nullptr);
+    CMainFrame& frame = *app->MainFrame();
+
+    // The installation's files, written with their defaults: a junior-high installation.
+    EXPECT_EQ(ReadIniEdition(0, install), EDITION_JUNIOR_HIGH);
+    EXPECT_NE(ReadBytes(install / kSettingsFileName).find("[WIZARD]=1\r\n"), std::string::npos);
+    const fs::path school = install / "2027";
+    EXPECT_TRUE(fs::equivalent(g_settings.g_dataFolder, school));
+    EXPECT_EQ(g_store.g_classCount, 6);
+
+    // The wizard opens at the first start, in the main window; each step opens its screen beside it.
+    CWizardDlg* wizard = CurrentWizard();
+    ASSERT_NE(wizard, nullptr);
+    EXPECT_EQ(wizard->window(), &frame) << "the wizard stands in the main window";
+    WalkTheWizard(*app, *wizard, dialogs);
     EXPECT_TRUE(fs::exists(ResolveExistingPath(school, "FIRST.KLM"))) << "step 10 saved the timetable";
 
     // The timetable of every class, printed to a PDF file from its template manager.
@@ -150,7 +173,40 @@ TEST(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
         EXPECT_TRUE(icon != MB_ICONERROR && icon != MB_ICONWARNING) << box.text;
     }
     app.reset();
+}
+
+// The school the program made works with kelmor-cli too: the files a new data set never writes
+// (the special subjects, the duties, the conditions) are empty tables there as in the window, so
+// check passes, create makes its timetable and print prints it.
+TEST_F(NewSchool, KelmorCliWorksOnTheSchoolTheProgramMade) {
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        auto app = StartNewSchool(install, dir / "instance.lock", dialogs, messages);
+        CWizardDlg* wizard = CurrentWizard();
+        ASSERT_NE(wizard, nullptr);
+        WalkTheWizard(*app, *wizard, dialogs);
+        ClickDlgButton(wizard, CWizardDlg::kEndId);
+        Pump();
+        app.reset();
+    }
     fs::current_path(kept);
+    const fs::path school = install / "2027";
+    for (const char* never : {"KLMSPEB0.DAT", "KLMAFFB0.DAT", "KLMRULB0.DAT"})
+        EXPECT_FALSE(fs::exists(ResolveExistingPath(school, never))) << never << ": the case is no longer tried";
+
+    const std::string cli = "\"" KELMOR_CLI_PATH "\" ", folder = " \"" + school.string() + "\"";
+    const std::string pdf = " \"" + (dir / "first.pdf").string() + "\"";
+    for (const std::string& command :
+         {cli + "check" + folder, cli + "check --edition 3" + folder,
+          cli + "create" + folder + " --timetable FIRST --save SECOND",
+          cli + "print" + folder + " --screen 501 --timetable SECOND --pdf" + pdf}) {
+        const ProgramRun run = RunProgram(command + " 2>&1");
+        EXPECT_EQ(run.status, 0) << command << "\n" << run.output;
+        EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
+    }
+    EXPECT_TRUE(fs::exists(ResolveExistingPath(school, "SECOND.KLM")));
+    EXPECT_EQ(ReadBytes(dir / "first.pdf").substr(0, 5), "%PDF-");
 }
 
 }  // namespace

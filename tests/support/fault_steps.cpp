@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "data/files/file_util.h"
 
 namespace {
@@ -25,6 +31,35 @@ std::string Differences(const FolderState& want, const FolderState& have) {
     for (const auto& [name, bytes] : have)
         if (!want.count(name)) text += "\n  added: " + name;
     return text;
+}
+
+// The exit status of a child process that ended at its crash step.
+constexpr int kCrashed = 86;
+long g_crashStep = -1;
+
+void CrashBeforeStep(long step) {
+    if (step == g_crashStep) std::_Exit(kCrashed);
+}
+
+// Runs the operation in a child process that ends before disk step crashStep (-1: never). The
+// child's exit status: kCrashed, 0 when the operation reported success, 1 when it reported failure;
+// -1 when no child could be run.
+int RunInChild(const std::function<bool()>& operation, long crashStep) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        TestFileFaults().Reset();
+        g_crashStep = crashStep;
+        TestFileFaults().beforeStep = CrashBeforeStep;
+        const bool succeeded = operation();
+        TestFileFaults().beforeStep = nullptr;
+        std::fflush(nullptr);
+        std::_Exit(succeeded ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
 }
 
 }  // namespace
@@ -88,5 +123,37 @@ StepFaultRun FailEachStep(const StepFaultCase& c) {
     EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps";
     EXPECT_EQ(TestFileFaults().failStep, 0) << "the operation takes another number of steps on a second run";
     TestFileFaults().Reset();
+    return run;
+}
+
+StepCrashRun CrashEachStep(const StepCrashCase& c) {
+    StepCrashRun run;
+    const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
+    c.setUp();
+    const FolderState before = Without(ReadFolderState(c.folder), ignored);
+    EXPECT_EQ(RunInChild(c.operation, -1), 0) << "the operation fails without a crash";
+    const FolderState done = Without(ReadFolderState(c.folder), ignored);
+    c.nextStart();
+    EXPECT_TRUE(Without(ReadFolderState(c.folder), ignored) == done) << "the next start changes a whole run's folder";
+    EXPECT_TRUE(before != done) << "the operation changes nothing";
+
+    for (long step = 0;; ++step) {
+        c.setUp();
+        const int status = RunInChild(c.operation, step);
+        if (status == 0) break;
+        if (status != kCrashed) {
+            ADD_FAILURE() << "step " << step << ": the run ended with status " << status << " before its crash";
+            break;
+        }
+        ++run.steps;
+        c.nextStart();
+        const FolderState after = Without(ReadFolderState(c.folder), ignored);
+        if (after == before) ++run.asBefore;
+        else if (after == done) ++run.asDone;
+        else
+            ADD_FAILURE() << "crash before step " << step << ": after the next start the folder is neither as it "
+                          << "was:" << Differences(before, after) << "\nnor as a whole run left it:"
+                          << Differences(done, after);
+    }
     return run;
 }

@@ -3,7 +3,8 @@
 // (the creation or closing of a written file, a rename, the removal of a file or folder, the
 // creation of a folder) fails, for N = 0, 1, 2, ... until the operation gets through, and after
 // each failure every file and folder under the compared folder is checked against its state
-// before the run.
+// before the run. And the crash at every step: the operation ends before its Nth step as a kill
+// ends it, and what the next start does must leave the folder as it was or as a whole run left it.
 #include <functional>
 #include <map>
 #include <string>
@@ -48,3 +49,29 @@ struct StepFaultRun {
 // (only a clean-up step failed) must leave it as the run without a fault did. Every failure is
 // reported through the test's expectations, naming the step.
 StepFaultRun FailEachStep(const StepFaultCase& c);
+
+struct StepCrashCase {
+    // Compared whole after the next start.
+    fs::path folder;
+    // Puts the fixture in place before every run.
+    std::function<void()> setUp;
+    // Runs the operation; true when it reports success. It runs in a child process that ends
+    // before the disk step of the crash, with no clean-up and no destructor run.
+    std::function<bool()> operation;
+    // What the next start of the program does with the folder, in this process.
+    std::function<void()> nextStart;
+    // Relative paths the comparison leaves out (work folders).
+    std::function<bool(const std::string&)> ignored;
+};
+
+struct StepCrashRun {
+    int steps = 0;      // the disk steps of a run without a crash
+    int asBefore = 0;   // crashes after which the next start left the folder as it was
+    int asDone = 0;     // crashes after which it left the folder as a whole run did
+};
+
+// A run without a crash first (it must succeed), then, for N = 0, 1, 2, ..., a run that ends before
+// its Nth disk step followed by the next start: the folder must then be byte for byte as before the
+// operation or as the run without a crash left it. Each failure is reported through the test's
+// expectations, naming the step.
+StepCrashRun CrashEachStep(const StepCrashCase& c);

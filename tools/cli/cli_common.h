@@ -43,6 +43,14 @@ inline bool FromTerminal(const std::string& utf8, std::string& sjis) {
 // Shift-JIS bytes as the terminal shows them.
 inline std::string ToTerminal(const std::string& sjis) { return SjisToUtf8(sjis); }
 
+// Why a folder holding an import that was cut short is not read (kLoadFolderImportCutShort).
+inline void ReportImportCutShort(const std::string& folder) {
+    std::fprintf(stderr,
+                 "kelmor-cli: an import into %s was cut short (import_backup.new is there): its data files may be "
+                 "neither the old nor the new; the program's next start puts the folder back. Nothing was read.\n",
+                 folder.c_str());
+}
+
 // The reading of a command's arguments shared by create and hours: an argument not starting with
 // "--" is an operand; a flag named by isFlag stands alone; every other option takes its value as
 // "--option=value" or as the next argument and goes to take, which answers Taken, BadValue,

@@ -22,7 +22,6 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
-#include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
@@ -66,11 +65,13 @@ const char kUsage[] =
     "  --seed N         starts the generator of the start slots at N (default 1, as every start\n"
     "                   of the program does); the same seed gives the same timetable\n"
     "  --optimise M     none, once or repeat\n"
-    "  --save NAME      the timetable's name instead of TEMP9999\n"
+    "  --save NAME      the timetable's name instead of TEMP9999; refused when DIR holds a data or\n"
+    "                   settings file NAME.DAT, NAME.ENV or NAME.INI, whose backup NAME.BAK the\n"
+    "                   timetable's save would replace\n"
     "\n"
     "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
     "timetable to start from could not be read, the store failed its check (nothing written) or\n"
-    "the timetable could not be written; 2 usage.\n";
+    "the timetable could not be written, or --save was refused; 2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -289,12 +290,29 @@ std::string PeriodListTimetable(const fs::path& folder) {
     return PeriodTimetableFileName(list.front());
 }
 
+// True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no
+// other file of the folder: a data or settings file of the same stem keeps its own backup as
+// NAME.BAK, which a save of the timetable would replace. False after a message.
+bool NamesNoFileOfTheFolder(const fs::path& folder, const std::string& name) {
+    for (const char* ext : {".DAT", ".ENV", ".INI"}) {
+        const fs::path other = ResolveExistingPath(folder, name + ext);
+        if (!FileExists(other)) continue;
+        std::fprintf(stderr,
+                     "kelmor-cli: --save %s would write %s, the backup of %s of the data folder; nothing written\n",
+                     cli::ToTerminal(name).c_str(), cli::ToTerminal(name + ".BAK").c_str(),
+                     other.filename().string().c_str());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int RunCreateCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
 
     CliCreationHost host;
     CreationRunOptions options;
@@ -327,6 +345,8 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: no data folder %s\n", args.folder.string().c_str());
         else if (result == CREATION_RUN_NO_MEMORY)
             std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
+        else if (result == CREATION_RUN_IMPORT_CUT_SHORT)
+            cli::ReportImportCutShort(args.folder.string());
         if (result == CREATION_RUN_NO_TIMETABLE)
             std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
                          cli::ToTerminal(options.timetable).c_str());

@@ -26,7 +26,7 @@ int RunExportCommand(int argc, char** argv) {
         std::fputs(kViewCommandsUsage, stderr);
         return cli::kExitUsage;
     }
-    if (!cli::LoadView(args)) return cli::kExitFailed;
+    if (!cli::OutputOutsideDataFolder(args) || !cli::LoadView(args)) return cli::kExitFailed;
     DisplayLayoutRec layout;
     PrintFormatRec format;
     std::vector<LayoutFieldIssue> refused;

@@ -143,7 +143,8 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         const int loaded = LoadCreationFolder(folder, args.edition, [](const DataFileReport& r) {
             std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
         });
-        if (loaded != CREATION_RUN_DONE)
+        if (loaded == CREATION_RUN_IMPORT_CUT_SHORT) cli::ReportImportCutShort(folder.string());
+        else if (loaded != CREATION_RUN_DONE)
             std::fprintf(stderr, "kelmor-cli: the data folder %s did not load\n", folder.string().c_str());
         return loaded == CREATION_RUN_DONE;
     };

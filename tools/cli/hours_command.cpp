@@ -152,14 +152,17 @@ bool LoadHoursFolder(const HoursArguments& args) {
     }
     const int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
     g_fileBuffers.g_restoreFromBackup = false;
+    std::vector<DataFileReport> reports;
+    const int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) { reports.push_back(r); });
+    if (result == kLoadFolderImportCutShort) cli::ReportImportCutShort(args.folder.string());
+    if (result != 0) return false;
     bool well = true;
-    const int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) {
-        const bool optional = r.number == 15 || (r.number >= 17 && r.number <= 20);
-        if (r.result == 0 || (r.result == 1 && optional)) return;
+    for (const DataFileReport& r : reports) {
+        if (LoadedAsTheProgramTakesIt(r)) continue;
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
         well = false;
-    });
-    if (result != 0 || !well) return false;
+    }
+    if (!well) return false;
     // Counting reads only: the period list is not created when it is missing.
     g_settings.g_updateSetting = kUpdateOff;
     if (LoadPeriodAndPlanData() != 1) return false;

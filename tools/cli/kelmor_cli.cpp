@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/cli/free_teachers_command.h"
+#include "data/files/data_file.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -22,14 +23,9 @@
 #include "engine/piece_counts.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
-#include "tools/cli/cli_common.h"
-#include "tools/cli/create_command.h"
 #include "tools/cli/create_command.h"
 #include "tools/cli/export_command.h"
-#include "tools/cli/export_command.h"
 #include "tools/cli/hours_command.h"
-#include "tools/cli/hours_command.h"
-#include "tools/cli/print_command.h"
 #include "tools/cli/print_command.h"
 
 namespace fs = std::filesystem;
@@ -75,11 +71,15 @@ const char kUsage[] =
     "or lines ended by a carriage return alone; the line says which and how many), -1 table full\n"
     "or out of memory.\n"
     "Save results: 0 written, 1 not written, 2 write error.\n"
-    "A data folder passes check when every file loads with 0; only the event file (KLMEVTB0)\n"
-    "and the senior-high files of courses, students and elective groups (KLMCRSB0, KLMSTDB0,\n"
-    "KLMSLCB0, KLMSLLB0) may be missing (1). The commands write nothing into DIR but what resave\n"
-    "and create write: a file missing beside its .BAK is reported, not brought back (the program's\n"
-    "start-up does that).\n"
+    "A data folder passes check when every file loads with 0 or, as in a school that the program's\n"
+    "new data set (新規) made, is missing (1) and its table starts empty: every file but the basic\n"
+    "settings (KLMBAS00) may be missing, unless other tables name records of it, which were then\n"
+    "lost with it: the code dictionary the teachers, classes, rooms, grades, duties, meetings and\n"
+    "subject areas; the pieces the lessons and the special subjects. A folder holding an import\n"
+    "cut short (import_backup.new) is not read: the program's next start finishes or undoes the\n"
+    "import. The commands write nothing into DIR but what resave and create write: a file missing\n"
+    "beside its .BAK is reported, not brought back (the program's start-up does that), and an\n"
+    "output file of print or export is refused inside DIR.\n"
     "Messages of the loaders and savers go to standard error.\n"
     "Exit status: 0 success, 1 a file failed to load or save (or pieces found no such teacher,\n"
     "class or room), 2 usage error.\n";
@@ -168,19 +168,15 @@ bool ParseArguments(int argc, char** argv, Arguments& args) {
 
 const char* EditionName(int edition) { return edition == EDITION_JUNIOR_HIGH ? "junior high" : "senior high"; }
 
-// The files that a data folder may lack: the events, and the senior-high files that a school
-// without courses, students or elective groups never wrote.
-bool IsOptionalFile(int loadNumber) { return loadNumber == 15 || (loadNumber >= 17 && loadNumber <= 20); }
-
-bool LoadedWell(const DataFileReport& r) {
-    return !r.backupOnly && (r.result == 0 || (r.result == 1 && IsOptionalFile(r.number)));
-}
-
 std::string Count(int n) { return n < 0 ? "-" : std::to_string(n); }
 
 // Why a file failed, in a few words.
 std::string FailureText(const DataFileReport& r) {
     if (r.backupOnly) return "missing; only its .BAK is there";
+    if (r.result == kLoadMissing && RecordsNamedElsewhere(r.number) > 0)
+        return "missing, but " + std::string(r.number == 7 || r.number == 8 ? "the pieces name " : "the code dictionary names ") +
+               std::to_string(RecordsNamedElsewhere(r.number)) + " of its records";
+    if (r.result == kLoadMissing) return "missing";
     std::string text;
     if (r.damagedLines > 0) {
         text = std::to_string(r.damagedLines) + " damaged line" + (r.damagedLines == 1 ? "" : "s");
@@ -203,9 +199,11 @@ std::string FailureText(const DataFileReport& r) {
 
 void PrintLoad(const DataFileReport& r) {
     std::string mark;
-    if (!LoadedWell(r)) {
+    if (!LoadedAsTheProgramTakesIt(r)) {
         const std::string why = FailureText(r);
         mark = "  FAILED" + (why.empty() ? "" : ": " + why);
+    } else if (r.result == kLoadMissing) {
+        mark = "  missing: an empty table";
     }
     std::printf("%-26s %3d %7s %7s%s\n", r.fileName.c_str(), r.result, Count(r.records).c_str(),
                 Count(r.capacity).c_str(), mark.c_str());
@@ -218,6 +216,10 @@ bool LoadFolder(const Arguments& args, bool list) {
     // Nothing is written by a load: a file that only its .BAK holds is reported, not brought back.
     g_fileBuffers.g_restoreFromBackup = false;
     int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) { reports.push_back(r); });
+    if (result == kLoadFolderImportCutShort) {
+        cli::ReportImportCutShort(args.folder.string());
+        return false;
+    }
     if (list) {
         std::printf("folder:  %s\n", args.folder.string().c_str());
         std::printf("edition: %d (%s)\n", edition, EditionName(edition));
@@ -231,7 +233,7 @@ bool LoadFolder(const Arguments& args, bool list) {
     }
     bool well = true;
     for (const auto& r : reports) {
-        if (LoadedWell(r)) continue;
+        if (LoadedAsTheProgramTakesIt(r)) continue;
         well = false;
         if (!list)
             std::fprintf(stderr, "kelmor-cli: %s did not load (%d%s)\n", r.fileName.c_str(), r.result,

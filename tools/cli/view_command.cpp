@@ -1,5 +1,6 @@
 #include "tools/cli/view_command.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,6 +105,35 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
     return true;
 }
 
+namespace {
+// A path as the file system resolves it (links followed as far as they exist), without a trailing
+// separator.
+fs::path Resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) resolved = fs::absolute(path, ec).lexically_normal();
+    while (resolved.has_relative_path() && resolved.filename().empty()) resolved = resolved.parent_path();
+    return resolved;
+}
+
+bool IsWithin(const fs::path& path, const fs::path& folder) {
+    const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
+    return f == folder.end();
+}
+}  // namespace
+
+bool OutputOutsideDataFolder(const ViewArguments& args) {
+    const fs::path folder = Resolved(args.folder), output = fs::path(args.output);
+    std::error_code ec;
+    const bool linked = fs::is_symlink(fs::symlink_status(output, ec));
+    if (!IsWithin(Resolved(output.parent_path().empty() ? fs::path(".") : output.parent_path()), folder) &&
+        !(linked && IsWithin(Resolved(output), folder)))
+        return true;
+    std::fprintf(stderr, "kelmor-cli: %s lies in the data folder %s, into which print and export write nothing; "
+                         "nothing written\n", args.output.c_str(), args.folder.string().c_str());
+    return false;
+}
+
 bool LoadEventsScreen(const ViewArguments& args) {
     const int loaded = LoadCreationFolder(args.folder, args.edition, [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
@@ -112,6 +142,7 @@ bool LoadEventsScreen(const ViewArguments& args) {
         std::fprintf(stderr, "kelmor-cli: %s is no folder\n", args.folder.string().c_str());
         return false;
     }
+    if (loaded == CREATION_RUN_IMPORT_CUT_SHORT) ReportImportCutShort(args.folder.string());
     if (loaded != CREATION_RUN_DONE) return false;
     // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
     ReadIniSettings(args.folder);

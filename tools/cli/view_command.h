@@ -27,6 +27,10 @@ struct ViewArguments {
 // "--pdf" or "--out"; withFormat accepts --format. False after a message on standard error.
 bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
                         ViewArguments& args);
+// True when the output file (and what is written beside it: the part file of a print, the style
+// sheets of an XML export) lies outside the data folder and the folders below it: print and export
+// write nothing into the data folder. False after a message on standard error.
+bool OutputOutsideDataFolder(const ViewArguments& args);
 // Loads the folder (writing off), prepares the store, opens the timetable and marks the entity
 // alone in the view's selections. False after a message on standard error.
 bool LoadView(const ViewArguments& args);

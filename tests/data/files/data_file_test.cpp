@@ -91,14 +91,16 @@ TEST(DataFilePathTest, BuildersNameTheThreeFiles) {
     struct Case {
         int which, kind;
         const char* ext;
-    } cases[] = {{0, 0, ".KLM"}, {0, 1, ".KL2"}, {0, 7, ""},    {1, 0, ".PLD"}, {1, 1, ".PL1"},
-                 {1, 9, ".PL9"}, {1, 99, ".PLC"}, {2, 0, ".SKN"}, {2, 1, ".SKD"}};
+        const char* backup;  // each kind its own
+    } cases[] = {{0, 0, ".KLM", ".BAK"}, {0, 1, ".KL2", ".BK2"}, {0, 7, "", ".BAK"},     {1, 0, ".PLD", ".BPD"},
+                 {1, 1, ".PL1", ".BP1"}, {1, 9, ".PL9", ".BP9"}, {1, 99, ".PLC", ".BPC"}, {2, 0, ".SKN", ".BKN"},
+                 {2, 1, ".SKD", ".BKD"}};
     for (const auto& c : cases) {
         if (c.which == 0) BuildTimetableFilePaths("/t", "WEEK", c.kind);
         if (c.which == 1) BuildPldFilePaths("/t", "WEEK", c.kind);
         if (c.which == 2) BuildExamFilePaths("/t", "WEEK", c.kind);
         EXPECT_EQ(g_fileBuffers.g_dataFilePath, fs::path(std::string("/t/WEEK") + c.ext)) << c.which << "/" << c.kind;
-        EXPECT_EQ(g_fileBuffers.g_backupFilePath, fs::path("/t/WEEK.BAK"));
+        EXPECT_EQ(g_fileBuffers.g_backupFilePath, fs::path(std::string("/t/WEEK") + c.backup)) << c.which << "/" << c.kind;
     }
 }
 

@@ -466,19 +466,22 @@ TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadT
     const std::string old = Sjis("一学期案");
     fs::rename(dir / "二学期案.KLM", dir / (old + ".KLM"));
     fs::rename(dir / "二学期案.KL2", dir / (old + ".KL2"));
-    const std::string klm = ReadBytes(dir / (old + ".KLM"));
+    const std::string klm = ReadBytes(dir / (old + ".KLM")), kl2 = ReadBytes(dir / (old + ".KL2"));
     ClearTimetable();
     ASSERT_EQ(CheckTimetableFiles(dir.path(), old), 0);
     ASSERT_EQ(LoadTimetableFiles(dir.path(), old, 0), 0);
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(FileExists(dir / (old + ".KLM"))) << "reading renames nothing";
 
-    // Saved again, it takes its UTF-8 name and keeps the old one as its .BAK, with no copy left.
+    // Saved again, it takes its UTF-8 name and keeps each old file as its own backup (.BAK for the
+    // first week, .BK2 for the second), with no copy left.
     ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
     names.clear();
     for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
-    EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.KL2", "一学期案.KLM"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.BK2", "一学期案.KL2", "一学期案.KLM"}));
     EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), klm);
+    EXPECT_EQ(ReadBytes(dir / "一学期案.BK2"), kl2);
 }
 
 TEST_F(TimetableLoadTest, CycleModeReadsTheSecondFileAfterTheFirstWeek) {

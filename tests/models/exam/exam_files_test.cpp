@@ -142,7 +142,7 @@ TEST_F(ExamFilesTest, EachFileKeepsItsOwnBackup) {
     ASSERT_EQ(SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUPERVISOR, 0, 0, 0), -1);
     ASSERT_EQ(RenameExamSlot(0, "two"), 0);
     ASSERT_EQ(SaveExamTimetable(dir.path(), "exam"), 0);
-    EXPECT_EQ(ReadBytes(dir / "exam.BAK"), oldSkn);
+    EXPECT_EQ(ReadBytes(dir / "exam.BKN"), oldSkn);
     EXPECT_EQ(ReadBytes(dir / "exam.BKD"), oldSkd);
     EXPECT_EQ(g_exam.g_examDirty, 0);
 }
@@ -181,7 +181,7 @@ TEST_F(ExamFilesTest, ASaveFailingAtAnyStepLeavesBothFilesAndBackupsAsTheyWere) 
         WriteBytes(Skd(), CrLf({kHeader, SlotLine(0, "one")}));
         WriteBytes(Skn(), CrLf({kHeader, CellLine(0, c1, s1, t1)}));
         WriteBytes(dir / "exam.BKD", "the slots before");
-        WriteBytes(dir / "exam.BAK", "the cells before");
+        WriteBytes(dir / "exam.BKN", "the cells before");
         ASSERT_EQ(LoadExamTimetable(dir.path(), "exam"), 0);
         ASSERT_EQ(RenameExamSlot(0, "two"), 0);
     };

@@ -62,6 +62,15 @@ std::string Lines(const std::string& bytes, char first) {
     return out;
 }
 
+// A slot part cut after its first block: the header, the shape line, one entity line and its day
+// lines.
+std::string FirstSlotBlock(const std::string& part) {
+    std::size_t at = 0;
+    for (int line = 0; line < 3; ++line) at = part.find('\n', at) + 1;
+    while (at < part.size() && part[at] == ' ') at = part.find('\n', at) + 1;
+    return part.substr(0, at);
+}
+
 // The tables of a data folder as the program's start-up loads them.
 void LoadSchool(const fs::path& folder) {
     ResetAllState();
@@ -78,6 +87,23 @@ std::vector<int> TableCounts() {
 
 bool InImportFolder(const std::string& name) { return name == kImportFolderName || name.rfind("import/", 0) == 0; }
 
+// The data folder of the import tests: the demo with the backup of an earlier import and a
+// timetable; without the meetings' file when the import is to make it.
+void PutImportFixture(const fs::path& c, bool withoutMeetings) {
+    fs::remove_all(c);
+    CopyFolder(kDemo, c);
+    CopyFolder(kDemo, c / kImportBackupFolderName);
+    WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
+    WriteBytes(c / "KLMTIME1.klm", "a timetable");
+    if (withoutMeetings) fs::remove(c / "KLMMEEB0.DAT");
+}
+
+SharedSelection ImportedCategories() {
+    SharedSelection chosen{};
+    chosen[kSharedRooms] = chosen[kSharedGradesClasses] = chosen[kSharedSubjectNames] = chosen[kSharedMeetings] = true;
+    return chosen;
+}
+
 class SharedEntry : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,6 +113,15 @@ protected:
         fs::create_directories(dir_ / "out_b");
     }
     void TearDown() override { TestFileFaults().Reset(); }
+    // The parts of b's ImportedCategories in out_b, and c the import fixture without the meetings'
+    // file, its tables loaded.
+    fs::path PrepareImportWithoutMeetings() {
+        EXPECT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", ImportedCategories(), kShape));
+        const fs::path c = dir_ / "c";
+        PutImportFixture(c, true);
+        LoadSchool(c);
+        return c;
+    }
     TempDir dir_;
 };
 
@@ -163,6 +198,8 @@ TEST_F(SharedEntry, DamagedPartsAreRefusedWithTheirCategoryAndNothingChanges) {
         {"room codes cut in a line", kSharedRooms, "KLMCODB0_R.KLMI",
          ReadBytes(dir_ / "out_b" / "KLMCODB0_R.KLMI").substr(0, 40)},
         {"room slots of the classes", kSharedRooms, "KLMATRB0_R.KLMI", ReadBytes(dir_ / "out_b" / "KLMATRB0_C.KLMI")},
+        {"room slots of a single class", kSharedRooms, "KLMATRB0_R.KLMI",
+         FirstSlotBlock(ReadBytes(dir_ / "out_b" / "KLMATRB0_C.KLMI"))},
         {"subject names of random bytes", kSharedSubjectNames, "KLMLCOB0.DAT", random},
         {"empty subject areas", kSharedSubjectAreas, "KLMSBJB0.DAT", ""},
         {"meetings holding the rooms", kSharedMeetings, "KLMMEEB0.DAT", rooms},
@@ -213,38 +250,88 @@ TEST_F(SharedEntry, AMergedFileNotReadWholeAfterTheImportPutsTheFolderBack) {
 
 // Each disk step of the import fails in turn, the backup of an earlier import in place: the data
 // folder, that backup and the tables stay as they were. The parts in import are the work of the
-// last run and are not compared.
+// last run and are not compared. A folder without a file that the import makes (the meetings') has
+// it removed again.
 TEST_F(SharedEntry, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
-    SharedSelection chosen{};
-    chosen[kSharedRooms] = chosen[kSharedGradesClasses] = chosen[kSharedSubjectNames] = true;
+    const SharedSelection chosen = ImportedCategories();
     ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", chosen, kShape));
     const fs::path c = dir_ / "c";
-    std::vector<int> counts;
-    StepFaultCase fault;
-    fault.folder = c;
-    fault.setUp = [&] {
-        fs::remove_all(c);
-        CopyFolder(kDemo, c);
-        CopyFolder(kDemo, c / kImportBackupFolderName);
-        WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
-        WriteBytes(c / "KLMTIME1.klm", "a timetable");
-        LoadSchool(c);
-        counts = TableCounts();
+    for (const bool withoutMeetings : {false, true}) {
+        SCOPED_TRACE(withoutMeetings ? "without the meetings' file" : "every file there");
+        std::vector<int> counts;
+        StepFaultCase fault;
+        fault.folder = c;
+        fault.setUp = [&] {
+            PutImportFixture(c, withoutMeetings);
+            LoadSchool(c);
+            counts = TableCounts();
+        };
+        fault.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
+        fault.ignored = InImportFolder;
+        // The last backup moved aside and not yet removed, which the next start removes.
+        fault.leftover = [](const std::string& name) {
+            return name.rfind("import_backup.old", 0) == 0 || name.rfind("import_backup.del", 0) == 0;
+        };
+        fault.check = [&](int step, bool succeeded) {
+            if (!succeeded) {
+                EXPECT_EQ(TableCounts(), counts) << "step " << step;
+            } else {
+                EXPECT_EQ(g_store.g_teacherCount, 0) << "step " << step;
+            }
+        };
+        const StepFaultRun run = FailEachStep(fault);
+        // Only the removal of the replaced backup may fail without failing the import.
+        std::printf("import: %d steps, %d reported failures\n", run.steps, run.failures);
+        EXPECT_GT(run.failures, 0);
+        EXPECT_TRUE(fs::exists(c / "KLMMEEB0.DAT")) << "the import makes the meetings' file";
+    }
+}
+
+// The import killed before each of its disk steps (a child process ends there, as kill -9 ends the
+// program), then the next start: the data folder and the backup of the last import are byte for
+// byte as before the import or as the whole import left them, the file the import made included.
+TEST_F(SharedEntry, AnImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+    const SharedSelection chosen = ImportedCategories();
+    // The tables as the program holds them when the import starts; each run's child process starts
+    // from them, and the next start works on the disk alone.
+    const fs::path c = PrepareImportWithoutMeetings();
+    StepCrashCase crash;
+    crash.folder = c;
+    crash.setUp = [&] { PutImportFixture(c, true); };
+    crash.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
+    crash.nextStart = [&] {
+        EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
+        EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
     };
-    fault.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
-    fault.ignored = InImportFolder;
-    fault.leftover = [](const std::string& name) { return name.rfind("import_backup.old", 0) == 0; };
-    fault.check = [&](int step, bool succeeded) {
-        if (!succeeded) {
-            EXPECT_EQ(TableCounts(), counts) << "step " << step;
-        } else {
-            EXPECT_EQ(g_store.g_teacherCount, 0) << "step " << step;
-        }
-    };
-    const StepFaultRun run = FailEachStep(fault);
-    // Only the removal of the replaced backup may fail without failing the import.
-    std::printf("import: %d steps, %d reported failures\n", run.steps, run.failures);
-    EXPECT_GT(run.failures, 0);
+    crash.ignored = InImportFolder;
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("import killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore, run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+}
+
+// An import killed once its backup was whole and most data files were gone: a folder holding it is
+// not read as a school (nothing loaded), and the next import first puts it back, so that its own
+// backup is the folder as it was, never the broken one.
+TEST_F(SharedEntry, TheNextImportPutsBackAnImportKilledOnTheWay) {
+    const SharedSelection chosen = ImportedCategories();
+    const fs::path c = PrepareImportWithoutMeetings();
+    const auto before = Files(c);
+    // The import's backup as it stands once whole, and the data files the import deletes gone.
+    CopyFolder(c, c / "import_backup.new");
+    for (const char* gone : {"KLMTEAB0.DAT", "KLMLESB0.DAT", "KLMPIEB0.DAT", "KLMROMB0.DAT", "KLMCLAB0.DAT"})
+        fs::remove(c / gone);
+    WriteBytes(c / "KLMCODB0.DAT", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    EXPECT_TRUE(ImportCutShort(c));
+    ResetAllState();
+    EXPECT_EQ(LoadDataFolder(c, EDITION_JUNIOR_HIGH, {}), kLoadFolderImportCutShort);
+    EXPECT_EQ(g_store.g_codeDictCount, 0) << "nothing read";
+
+    LoadSchool(kDemo);
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", chosen, kShape).result, ImportResult::kDone);
+    EXPECT_EQ(Files(c / kImportBackupFolderName), before);
+    EXPECT_FALSE(fs::exists(c / "import_backup.new"));
+    EXPECT_EQ(ReadBytes(c / "KLMROMB0.DAT"), ReadBytes(dir_ / "b" / "KLMROMB0.DAT"));
 }
 
 // The same for the export into a folder that holds an earlier export: all the files or none.

@@ -63,6 +63,7 @@ int RunPrintCommand(int argc, char** argv) {
         std::fputs(kViewCommandsUsage, stderr);
         return cli::kExitUsage;
     }
+    if (!cli::OutputOutsideDataFolder(args)) return cli::kExitFailed;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     int qtArgc = 1;
     char name[] = "kelmor-cli";

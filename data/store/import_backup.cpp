@@ -1,0 +1,96 @@
+#include "data/store/import_backup.h"
+
+#include <algorithm>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/files/replace_file.h"
+#include "data/state.h"
+
+namespace {
+
+bool IsFolderAt(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+bool AnythingAt(const fs::path& path) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(path, error));
+}
+
+bool RenameFolder(const fs::path& from, const fs::path& to) {
+    if (!RenameFile(from, to)) return false;
+    SyncFolder(to.parent_path());
+    return true;
+}
+
+}  // namespace
+
+ImportBackupFolders::ImportBackupFolders(const fs::path& dataFolder)
+    : backup(dataFolder / kImportBackupFolderName),
+      copying(dataFolder / (std::string(kImportBackupFolderName) + ".tmp")),
+      fresh(dataFolder / (std::string(kImportBackupFolderName) + ".new")),
+      old(dataFolder / (std::string(kImportBackupFolderName) + ".old")),
+      spent(dataFolder / (std::string(kImportBackupFolderName) + ".del")) {}
+
+bool ImportCutShort(const fs::path& dataFolder) { return IsFolderAt(ImportBackupFolders(dataFolder).fresh); }
+
+bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
+    bool restored = true;
+    std::vector<std::string> kept;
+    for (const fs::path& file : RegularFilesIn(backup)) kept.push_back(file.filename().string());
+    for (const fs::path& file : RegularFilesIn(dataFolder))
+        if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() && !RemoveFile(file))
+            restored = false;
+    for (const std::string& name : kept) {
+        std::string want, have;
+        if (!ReadWholeFile(backup / name, want)) {
+            restored = false;
+            continue;
+        }
+        if (ReadWholeFile(dataFolder / name, have) && have == want) continue;
+        if (!WriteWholeFile(dataFolder / name, dataFolder / (name + ".$$$"), want)) restored = false;
+    }
+    return restored;
+}
+
+bool DiscardImportFolder(const ImportBackupFolders& folders, const fs::path& folder) {
+    if (!AnythingAt(folder)) return true;
+    if (!RemoveFolderTree(folders.spent) || !RenameFolder(folder, folders.spent)) return false;
+    // What a failed removal leaves goes at the next start.
+    static_cast<void>(RemoveFolderTree(folders.spent));
+    return true;
+}
+
+ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {
+    const ImportBackupFolders f(dataFolder);
+    const bool cutShort = IsFolderAt(f.fresh);
+    // Putting the folder back is a write.
+    if (WritingSwitchedOff()) return cutShort ? ImportRecovery::kWritingOff : ImportRecovery::kNothing;
+    // A folder on its way out and a copy that never became a backup: the data folder never depended
+    // on them.
+    const bool leftoversGone = RemoveFolderTree(f.spent) && RemoveFolderTree(f.copying);
+    ImportRecovery result = ImportRecovery::kNothing;
+    if (cutShort) {
+        if (!leftoversGone) return ImportRecovery::kFailed;
+        if (!AnythingAt(f.backup) && IsFolderAt(f.old)) {
+            // Cut between the two renames that end an import: its merged data had been read back
+            // whole, and its backup was taking the place of the last one.
+            if (!RenameFolder(f.fresh, f.backup)) return ImportRecovery::kFailed;
+            static_cast<void>(DiscardImportFolder(f, f.old));
+            return ImportRecovery::kFinished;
+        }
+        if (!RestoreFolderFiles(dataFolder, f.fresh) || !DiscardImportFolder(f, f.fresh))
+            return ImportRecovery::kFailed;
+        result = ImportRecovery::kUndone;
+    }
+    // The last backup moved aside: back in its place when it has none, else a leftover.
+    if (IsFolderAt(f.old)) {
+        if (!AnythingAt(f.backup)) static_cast<void>(RenameFolder(f.old, f.backup));
+        else static_cast<void>(DiscardImportFolder(f, f.old));
+    }
+    return result;
+}

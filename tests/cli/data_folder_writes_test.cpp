@@ -1,0 +1,94 @@
+// kelmor-cli writes nothing into the data folder but what resave and create write: an output of
+// print or export inside the folder (a data file's name, a timetable's, a period folder, a link
+// into it) and a --save name whose backup is a data file's backup are refused with nothing written;
+// and a folder that an import cut short left is read by no command.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/cli/cli_run.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+fs::path CopyDemo(const TempDir& dir) {
+    const fs::path copy = dir / "demo-jhs";
+    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", copy, fs::copy_options::recursive);
+    return copy;
+}
+
+// kelmor-cli with its standard error.
+ProgramRun RunCliWithErrors(const std::string& arguments) {
+    return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + arguments + " 2>&1");
+}
+
+TEST(DataFolderWrites, OutputsInsideTheDataFolderAreRefused) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    fs::create_directories(folder / "04010930");
+    WriteBytes(folder / "SAMPLE02.KLM", "a saved timetable");
+    fs::create_symlink(folder / "KLMROMB0.DAT", dir / "rooms.csv");
+    fs::create_directory_symlink(folder, dir / "school");
+    const auto before = FolderContents(folder);
+    const std::string d = Quoted(folder);
+    const char* const export503 = " --screen 503 --format ";
+    const std::string cases[] = {
+        "print " + d + " --screen 501 --pdf " + Quoted(folder / "KLMCODB0.DAT"),
+        "print " + d + " --screen 501 --pdf " + Quoted(folder / "classes.pdf"),
+        "print " + d + " --screen 210 --calendar year --pdf " + Quoted(folder / "04010930" / "year.pdf"),
+        "print " + d + " --screen 501 --pdf " + Quoted(dir / "school" / "classes.pdf"),
+        "export " + d + export503 + "csv --out " + Quoted(folder / "SAMPLE02.KLM"),
+        "export " + d + export503 + "xml --out " + Quoted(folder / "KLMTEAB0.DAT"),
+        "export " + d + export503 + "text --out " + Quoted(folder / "04010930" / ".." / "KLMLESB0.DAT"),
+        "export " + d + export503 + "csv --out " + Quoted(dir / "rooms.csv"),
+        "create " + d + " --save KLMCODB0",
+        "create " + d + " --save klmdefs8.klm",
+    };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = RunCliWithErrors(arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
+        EXPECT_EQ(FolderContents(folder), before);
+    }
+    EXPECT_EQ(fs::read_symlink(dir / "rooms.csv"), folder / "KLMROMB0.DAT");
+    // Beside the folder the same outputs are written.
+    EXPECT_EQ(RunCli("export " + d + export503 + "xml --out " + Quoted(dir / "KLMTEAB0.DAT")).status, 0);
+    EXPECT_EQ(RunCli("create " + d + " --save KLMCODB1").status, 0);
+    EXPECT_TRUE(fs::exists(folder / "KLMCODB1.KLM"));
+}
+
+// The import's backup whole and most data files gone, as a kill left it: every command refuses the
+// folder, says why, and writes nothing.
+TEST(DataFolderWrites, AFolderThatAnImportCutShortLeftIsReadByNoCommand) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    fs::create_directory(folder / "import_backup.new");
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) fs::copy_file(entry.path(), folder / "import_backup.new" / entry.path().filename());
+    for (const char* gone : {"KLMTEAB0.DAT", "KLMLESB0.DAT", "KLMPIEB0.DAT", "KLMROMB0.DAT", "KLMCLAB0.DAT"})
+        fs::remove(folder / gone);
+    WriteBytes(folder / "KLMCODB0.DAT", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    const auto before = FolderContents(folder);
+    const std::string d = Quoted(folder);
+    const std::string cases[] = {
+        "check " + d,
+        "resave " + d,
+        "pieces " + d + " --teacher T000000001",
+        "create " + d,
+        "print " + d + " --screen 501 --pdf " + Quoted(dir / "classes.pdf"),
+        "export " + d + " --screen 503 --format csv --out " + Quoted(dir / "rooms.csv"),
+        "hours " + d + " --grade 1",
+    };
+    for (const std::string& arguments : cases) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = RunCliWithErrors(arguments);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("was cut short"), std::string::npos) << run.output;
+        EXPECT_EQ(FolderContents(folder), before);
+    }
+    EXPECT_FALSE(fs::exists(dir / "classes.pdf"));
+    EXPECT_FALSE(fs::exists(dir / "rooms.csv"));
+}
+
+}  // namespace
