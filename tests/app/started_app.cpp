@@ -39,6 +39,7 @@ void SetDemoBasicLine(const fs::path& folder, int n, int value) {
 
 void DemoInVariableTwoWeeks(const fs::path& folder) {
     SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+    SetDemoBasicLine(folder, 27, 0);  // 5 + 5
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
