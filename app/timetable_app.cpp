@@ -243,6 +243,10 @@ int CTimetableApp::InitInstance() {
     if (!selectedTimetable.empty()) {
         CTimetableFileDlg dialog(mainFrame_);
         result = dialog.OpenTimetableFile(std::string(selectedTimetable));
+        // The timetable chosen is the whole year's from now on, as 時間割読込 makes it: the period
+        // list says so on disk at once, so that the hour counts and kelmor-cli count it, and a
+        // dialog closed later without a change writes nothing.
+        if (result == 1) static_cast<void>(WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName));
     }
     ShowWizardAtStart();
     if (result != 0) exitStatus_ = kStartEnded;

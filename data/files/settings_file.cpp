@@ -325,11 +325,14 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
         RestoreMissingFromBackup(env, bak);
         std::string bytes;
         if (!FileExists(env) || !ReadWholeFile(env, bytes)) return SETTINGS_NOT_WRITTEN;
-        std::vector<std::string> lines = SplitLines(bytes);
+        const std::vector<std::string> held = SplitLines(bytes);
+        std::vector<std::string> lines = held;
         for (auto& line : lines) {
             const KeyEntry* k = MatchKey(line);
             if (k && k->written) line = std::string(k->text) + CurrentValue(k->key);
         }
+        // Settings that are those of the file already are not written again.
+        if (lines == held) return SETTINGS_WRITTEN;
         return CommitLines(lines, env, bak, tmp) ? SETTINGS_WRITTEN : SETTINGS_NOT_WRITTEN;
     } catch (const std::exception&) {
         return SETTINGS_NOT_WRITTEN;

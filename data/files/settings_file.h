@@ -29,7 +29,8 @@ inline constexpr int kFontNameSize = 30;
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the
 // file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the
-// .BAK step, and the .BAK is then deleted. SETTINGS_WRITTEN (0); SETTINGS_WRITING_OFF when writing
+// .BAK step, and the .BAK is then deleted; a file that holds these values already is left as it is.
+// SETTINGS_WRITTEN (0, also when left as it is); SETTINGS_WRITING_OFF when writing
 // is switched off; SETTINGS_NOT_WRITTEN when the file is missing, there is no current directory, or
 // a write or rename failed (the file is then as it was).
 inline constexpr int SETTINGS_WRITTEN = 0;

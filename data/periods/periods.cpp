@@ -115,6 +115,29 @@ void SetDefaultWeekShape(PeriodRec& node) {
     node.daysPerWeek = kDefaultPeriodDays;
 }
 
+// The lines of the period list file that the list gives.
+std::vector<std::string> PeriodListLines(const std::vector<PeriodRec>& list) {
+    std::vector<std::string> lines;
+    lines.reserve(list.size());
+    for (const PeriodRec& node : list) {
+        std::string line(node.number, 2);
+        line += ',';
+        line.append(node.start, 4);
+        line += ',';
+        line.append(node.end, 4);
+        line += ',';
+        line.append(node.timetableFile, FieldLength(node.timetableFile, sizeof node.timetableFile));
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+// Remembers what the file at path holds now that the list was read from it or written to it.
+void NotePeriodListFile(const fs::path& path, std::vector<std::string> lines) {
+    g_periods.g_periodListFile = path;
+    g_periods.g_periodListLines = std::move(lines);
+}
+
 // Writes the list through a temporary file that replaces the old one only when complete.
 bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) {
     const fs::path target = ResolveExistingPath(path);
@@ -123,14 +146,8 @@ bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) 
         TextFileWriter out;
         RemoveFile(temp);
         if (!out.Open(temp)) return false;
-        for (const PeriodRec& node : list) {
-            std::string line(node.number, 2);
-            line += ',';
-            line.append(node.start, 4);
-            line += ',';
-            line.append(node.end, 4);
-            line += ',';
-            line.append(node.timetableFile, FieldLength(node.timetableFile, sizeof node.timetableFile));
+        std::vector<std::string> lines = PeriodListLines(list);
+        for (const std::string& line : lines) {
             if (!out.WriteLine(line)) {
                 out.Discard();
                 return false;
@@ -145,6 +162,7 @@ bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) 
             return false;
         }
         SyncFolder(target.parent_path());
+        NotePeriodListFile(target, std::move(lines));
     } catch (const std::bad_alloc&) {
         RemoveFile(temp);
         return false;
@@ -341,6 +359,15 @@ bool WritePeriodListFile(const fs::path& path) {
         }
     }
     if (list.empty() || WritingSwitchedOff()) return true;
+    const fs::path target = ResolveExistingPath(path);
+    try {
+        std::error_code error;
+        if (target == g_periods.g_periodListFile && PeriodListLines(list) == g_periods.g_periodListLines &&
+            fs::is_regular_file(target, error))
+            return true;
+    } catch (const std::bad_alloc&) {
+        // Written as if it had changed.
+    }
     if (WritePeriodLines(path, list)) return true;
     ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
@@ -412,6 +439,9 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
                                                     g_settings.g_alternateSaturday, g_settings.g_cycleDays));
             // A failure to create the file is not reported: the list in memory is complete.
             if (!WritingSwitchedOff()) WritePeriodLines(listPath, p.g_periodList);
+        } else {
+            // Lines that were not taken stay in the file until the user changes the list.
+            NotePeriodListFile(listPath, PeriodListLines(p.g_periodList));
         }
     } catch (const std::bad_alloc&) {
         ShowNoMemory(kPeriodCaption);

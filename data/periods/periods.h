@@ -62,6 +62,10 @@ struct PeriodState {
     std::array<char, kCompareFileNameSize> g_compareFileName = BlankCompareFileName();
     // Lines of klmkik00.dat that the last start-up read did not take as they stood.
     std::vector<PeriodListProblem> g_periodListProblems;
+    // The file the list was last read from or written to, and its lines as the list then gave
+    // them: a write that would give the same lines to the same file is not made.
+    fs::path g_periodListFile;
+    std::vector<std::string> g_periodListLines;
 };
 extern PeriodState g_periods;
 
@@ -117,7 +121,9 @@ private:
 // (Shift-JIS); "" when it names none.
 std::string PeriodTimetableFileName(const PeriodRec& node);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
-// up to its first blank (the node keeps only that first word), separated by ",". True when written,
+// up to its first blank (the node keeps only that first word), separated by ",". Nothing is written
+// when the file holds the lines the list gave when it was last read from it or written to it: a
+// dialog closed without a change leaves the file as it is. True when written or left as it is,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
 // "実施期間情報ファイルは 作成できませんでした。" when the file could not be written (the old file stays).
 [[nodiscard]] bool WritePeriodListFile(const fs::path& path);

@@ -71,7 +71,7 @@ int PatternDayOfTimetableDay(int day, int mode, int alternateSaturday);
 int TimetableDayOfPatternDay(int pattern, int mode, int alternateSaturday, int weeklyDays);
 
 // The position in the period list of the period whose timetable gives a day number: the last of
-// the list that covers the day among the periods that are read (the whole year, the current period
-// and every period that names a timetable); a period that names none leaves its days to the
-// periods before it. -1 for an empty list or a day outside the year.
-int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber, int currentPeriod);
+// the list that covers the day among the whole year and the periods that name a timetable; a period
+// that names none leaves its days to the periods before it, whichever period is current. -1 for an
+// empty list or a day outside the year.
+int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber);

@@ -1,5 +1,8 @@
 #include "models/basic/code_name_entry.h"
 
+#include <algorithm>
+#include <string>
+
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -51,9 +54,22 @@ int RegisterCodeName(int kind, int entry, const std::string& name, const std::st
         ShowAppMessage(kMsgNoMore);
         return CODE_NAME_CLOSE;
     }
+    std::string nameField = FitField(name, 10, 10);
+    std::string abbreviationField = FitField(abbreviation, 3, 5);
+    // The cells show the first 8 bytes of the name and 3 of the abbreviation: a cell left as it was
+    // shown keeps the whole of what the dictionary holds, and with both left so nothing changes.
+    const auto& dict = g_store.g_codeDict;
+    if (entry >= 0 && entry < std::min<int>(g_store.g_codeDictCount, int(dict.size()))) {
+        const CodeDictRec& held = dict[std::size_t(entry)];
+        const std::string heldName(held.name, sizeof held.name), heldAbbreviation(held.abbreviation, sizeof held.abbreviation);
+        if (FieldHead(held.name, sizeof held.name, kCodeNameShownBytes) == FieldHead(nameField.data(), 10, 10))
+            nameField = heldName;
+        if (FieldHead(held.abbreviation, sizeof held.abbreviation, kCodeAbbreviationShownBytes) ==
+            FieldHead(abbreviationField.data(), 5, 5))
+            abbreviationField = heldAbbreviation;
+        if (nameField == heldName && abbreviationField == heldAbbreviation) return CODE_NAME_STORED;
+    }
     UserEdit edit;
-    const std::string nameField = FitField(name, 10, 10);
-    const std::string abbreviationField = FitField(abbreviation, 3, 5);
     return SetCodeDictEntry(entry + 1, nameField.data(), abbreviationField.data()) == 0 ? CODE_NAME_STORED
                                                                                        : CODE_NAME_RETRY;
 }

@@ -104,10 +104,13 @@ int ToggleCourseMember(int head, int listRow) {
 bool RenameCourse(int head, const std::string& text) {
     CourseRec record{};
     if (!ValidHead(head, record)) return false;
+    const CourseRec held = record;
     if (!MakeLongName(TrimBlanks(text), record.name)) {
         ShowMessage("コース名の作成に失敗しました。", kCourseNameCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return false;
     }
+    // The name the course has already changes nothing.
+    if (std::memcmp(held.name, record.name, sizeof record.name) == 0) return true;
     UserEdit edit;
     return SetCourse(head, record) == 0;
 }

@@ -32,6 +32,19 @@ void ForEachChoiceOf(const char* lessonCode, Visit visit) {
 }
 
 // The units text as a number of 1 to 32: digits and blanks only; 0 otherwise.
+// True when the group's class entries name exactly these classes (indexes into the class table).
+bool GroupHasClasses(const char* groupCode, const std::vector<int>& classes) {
+    const auto& d = g_store;
+    std::vector<std::string> held, wanted;
+    for (int i = 0; i < std::min(d.g_electiveClassCount, int(d.g_electiveClasses.size())); ++i)
+        if (SameCode(d.g_electiveClasses[std::size_t(i)].groupCode, groupCode))
+            held.emplace_back(d.g_electiveClasses[std::size_t(i)].classCode, CODE_LEN);
+    for (int c : classes) wanted.emplace_back(d.g_classes[std::size_t(c)].code, CODE_LEN);
+    std::sort(held.begin(), held.end());
+    std::sort(wanted.begin(), wanted.end());
+    return held == wanted;
+}
+
 int UnitsValue(const std::string& text) {
     if (text.find_first_not_of("0123456789 ") != std::string::npos) return 0;
     const int value = std::atoi(text.c_str());
@@ -101,9 +114,15 @@ int RegisterElectiveGroupSettings(int group, const std::string& name, const std:
         ShowAppMessage(kMsgSelectClass);
         return kMsgSelectClass;
     }
+    ElectiveGroupRec changed = head;
+    changed.totalUnits = units;
+    SetField(changed.name, name);
+    // 登録 of the settings the group has changes nothing (and writes nothing).
+    if (changed.totalUnits == head.totalUnits && std::memcmp(changed.name, head.name, sizeof head.name) == 0 &&
+        GroupHasClasses(head.code, classes))
+        return 0;
     UserEdit edit;
-    head.totalUnits = units;
-    SetField(head.name, name);
+    head = changed;
     SetNthElectiveGroup(group, head);
     (void)DeleteElectiveGroupClasses(head.code);
     for (int c : classes)

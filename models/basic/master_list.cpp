@@ -482,8 +482,8 @@ int AssignTeacherDisplayOrders() {
         }
         highest = std::max(highest, t.displayOrder);
     }
-    // The orders are part of the teacher records: they are saved like any change of them.
-    if (given > 0) d.g_teachersDirty = 1;
+    // Numbers given only for the list leave the table unchanged: the teacher file is written when
+    // the user changes a teacher (and then carries them), never by looking at the list.
     return given;
 }
 

@@ -55,7 +55,7 @@ std::string PreferenceText(int value);
 std::vector<MasterListRow> FillMasterList(int screen);
 // Gives every listed teacher whose display order is 0 the highest order seen so far (in table
 // order) rounded down to ten, plus ten (10 for the first), or 65535 once the highest has reached
-// 65530. Marks the teacher table modified when it gave one. The number of teachers given one.
+// 65530. The teacher table is not marked modified by it. The number of teachers given one.
 int AssignTeacherDisplayOrders();
 
 // The code of record `record` (0-based) of the screen's table, nullptr outside the table.

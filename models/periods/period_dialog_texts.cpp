@@ -8,8 +8,8 @@
 #include "data/state.h"
 
 int WeekShapeChoiceOf(int alternateSaturday, int mode) {
+    if (mode == TT_MODE_WEEKLY) return kChoiceWeekly;
     if (alternateSaturday != 0) {
-        if (mode == 0) return kChoiceWeekly;
         if (mode == 1) return kChoiceCycle11;
         if (mode == 2) return kChoiceFixed;
         return kChoiceVariable65;
@@ -30,6 +30,17 @@ PeriodWeekShape WeekShapeOfChoice(int choice, int daysPerWeek) {
     shape.mode = kModes[choice];
     shape.alternateSaturday = kSaturdays[choice];
     return shape;
+}
+
+PeriodWeekShape ChosenWeekShape(const PeriodWeekShape& stored, int choice, int daysPerWeek) {
+    const bool sameChoice = choice == WeekShapeChoiceOf(stored.alternateSaturday, stored.mode);
+    const bool sameDays = choice != kChoiceWeekly || ClampDaysPerWeek(daysPerWeek) == ClampDaysPerWeek(stored.daysPerWeek);
+    if (sameChoice && sameDays) {
+        PeriodWeekShape kept = stored;
+        kept.daysPerWeek = ClampDaysPerWeek(stored.daysPerWeek);
+        return kept;
+    }
+    return WeekShapeOfChoice(choice, daysPerWeek);
 }
 
 int ClampDaysPerWeek(int days) { return std::clamp(days, 1, g_maxDaysPerCycle); }

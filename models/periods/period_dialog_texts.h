@@ -19,8 +19,13 @@ enum WeekShapeChoice {
     kWeekShapeChoiceCount = 6,
 };
 
-// The radio a stored week shape opens with.
+// The radio a stored week shape opens with. The weekly mode opens with 週時間割 whatever its
+// alternate-Saturday flag (a folder may store it with 0).
 int WeekShapeChoiceOf(int alternateSaturday, int mode);
+// The week shape a dialog gives back when the user confirms it: the stored shape itself when the
+// radio is the one it opened with (and, on 週時間割, the days too), so that confirming unchanged
+// changes nothing; else the shape of the radio (WeekShapeOfChoice).
+PeriodWeekShape ChosenWeekShape(const PeriodWeekShape& stored, int choice, int daysPerWeek);
 // The week shape a radio stands for; the days (kept within 1-7) count in the weekly choice only
 // but travel with every choice. An index outside the radios stands for mode 1, 5 + 5.
 PeriodWeekShape WeekShapeOfChoice(int choice, int daysPerWeek);

@@ -303,6 +303,11 @@ bool CopyPeriodFiles(const fs::path& from, const fs::path& to) {
 
 }  // namespace
 
+bool HasWeekShape(const PeriodRec& node, const PeriodWeekShape& shape) {
+    return node.timetableMode == shape.mode && node.alternateSaturday == shape.alternateSaturday &&
+           (shape.mode != TT_MODE_WEEKLY || node.daysPerWeek == shape.daysPerWeek);
+}
+
 const std::vector<std::string>& PeriodCopiedFileNames() {
     static const std::vector<std::string> names{
         "klmbas00.dat", "klmcodb0.dat", "klmlcob0.dat", "klmteab0.dat", "klmromb0.dat", "klmclab0.dat", "klmgrab0.dat",
@@ -426,8 +431,10 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     auto& list = g_periods.g_periodList;
     if (position < 1 || position >= int(list.size())) return PeriodEditResult::kRefused;
     if (!DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
-    if (RefuseOverlap(start, end, position)) return PeriodEditResult::kRefused;
     const PeriodRec old = list[std::size_t(position)];
+    if (std::memcmp(old.start, start, 4) == 0 && std::memcmp(old.end, end, 4) == 0 && HasWeekShape(old, shape))
+        return PeriodEditResult::kUnchanged;
+    if (RefuseOverlap(start, end, position)) return PeriodEditResult::kRefused;
     const fs::path oldFolder = PeriodFolderForDates(old.start, old.end);
     const fs::path newFolder = PeriodFolderForDates(start, end);
     if (oldFolder.empty() || newFolder.empty()) return PeriodEditResult::kRefused;
@@ -477,6 +484,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
 PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     auto& list = g_periods.g_periodList;
     if (list.empty() || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
+    if (HasWeekShape(list[0], shape)) return PeriodEditResult::kUnchanged;
     PeriodRec node = list[0];
     node.timetableMode = std::int8_t(shape.mode);
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);

@@ -25,9 +25,14 @@ struct PeriodWeekShape {
 
 enum class PeriodEditResult {
     kDone,
-    kRefused,  // a rule refused it (with its message); nothing changed
-    kFailed,   // a file step failed (with its message); nothing changed
+    kRefused,    // a rule refused it (with its message); nothing changed
+    kFailed,     // a file step failed (with its message); nothing changed
+    kUnchanged,  // the period already has these dates and this week shape: nothing done, nothing written
 };
+
+// True when the node has the week shape: the same mode and alternate-Saturday flag, and in the
+// weekly mode the same days.
+bool HasWeekShape(const PeriodRec& node, const PeriodWeekShape& shape);
 
 // The data files of a folder that a new period copies from the current period, as their names are
 // written.
@@ -52,14 +57,16 @@ int SortedPeriodPosition(const char* start, const char* end);
 // folder, adapted to the shape. newPosition is the node's position when done.
 [[nodiscard]] PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape,
                                          int& newPosition);
-// 変更 on a period row: new dates and shape for the node at position (1 or more). The folder moves
+// 変更 on a period row: new dates and shape for the node at position (1 or more); the dates and
+// shape it already has change nothing (kUnchanged). The folder moves
 // to the name of the new dates (an existing folder of that name is refused), its files are adapted
 // and its klmbas00.dat takes the shape; the node moves to its sorted place (newPosition). Only when
 // the node is the current period does the shape in memory change.
 [[nodiscard]] PeriodEditResult ChangePeriod(int position, const char* start, const char* end,
                                             const PeriodWeekShape& shape, int& newPosition);
 // 変更 on the whole-year row: the whole year takes the shape, the data folder's files are adapted
-// and its klmbas00.dat patched; the shape in memory changes when the whole year is current.
+// and its klmbas00.dat patched; the shape in memory changes when the whole year is current. The
+// shape it already has changes nothing (kUnchanged).
 [[nodiscard]] PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape);
 // 削除: asks "この期間を削除してよろしいですか。" and removes the node at position with its folder.
 // The whole year and the current period are refused. Only the period's own folder is removed, and

@@ -196,6 +196,13 @@ int StoreSpecialSubjectValues(int head, const SpecialSubjectValues& values) {
     s.hours = values.units;
     if (Variable()) s.week2Change = std::clamp(values.week2Change, -values.units, kMaxCount - values.units);
     s.preference = values.preference;
+    // 登録 of the values the record already holds changes nothing (and writes nothing).
+    const SpecialSubjectRec& held = Row(head);
+    if (std::memcmp(held.name, s.name, sizeof s.name) == 0 &&
+        std::memcmp(held.abbreviation, s.abbreviation, sizeof s.abbreviation) == 0 && held.classCount == s.classCount &&
+        held.blockLength == s.blockLength && held.hours == s.hours && held.week2Change == s.week2Change &&
+        held.preference == s.preference)
+        return 1;
     UserEdit edit;
     return SetSpecialSubject(head, s) == 0 ? 1 : 0;
 }

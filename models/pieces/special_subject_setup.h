@@ -73,5 +73,6 @@ enum SpecialSubjectField : int {
 SpecialSubjectValues SpecialSubjectValuesOf(int head);
 // 登録: checks the numbers in order (a message with the error icon, and -1 - the field to go to),
 // corrects the week-2 difference in the variable mode, stores the record (name and abbreviation
-// blank-filled) and marks the table as edited. 1 stored.
+// blank-filled) and marks the table as edited; values the record already holds leave it unmarked.
+// 1 stored.
 int StoreSpecialSubjectValues(int head, const SpecialSubjectValues& values);

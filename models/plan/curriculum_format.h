@@ -53,6 +53,7 @@ struct CurriculumPageRec {
     LOGFONTA printFont;  // in screen units
     LOGFONTA monthFont;
     std::int32_t reserved4;
+    bool operator==(const CurriculumPageRec&) const = default;
 };
 static_assert(sizeof(CurriculumPageRec) == 316);
 
@@ -66,6 +67,7 @@ struct CurriculumDisplayRec {
     std::int32_t showTermHours;
     std::int32_t showHours;
     std::int32_t unitLabel;
+    bool operator==(const CurriculumDisplayRec&) const = default;
 };
 static_assert(sizeof(CurriculumDisplayRec) == 36);
 
@@ -73,6 +75,7 @@ struct CurriculumFormat {
     std::array<CurriculumPageRec, kCurriculumPageRecords> pages{};
     std::array<std::array<char, 140>, kCurriculumPageRecords> extras{};
     CurriculumDisplayRec display{};
+    bool operator==(const CurriculumFormat&) const = default;
 };
 
 // The file of a mode.

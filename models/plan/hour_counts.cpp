@@ -198,10 +198,10 @@ struct UnreadLines {
     }
 };
 
-// Reads the cell lines of one file after its header lines into the period's cells. False when the
-// file cannot be read; a line that names no cell of the period's timetable is noted in unread
-// (line numbers count from 1, the header included).
-bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool savedFixedPair,
+// Reads the cell lines of one timetable file after its header line into the period's cells. False
+// when the file cannot be read or has no data-file header; a line that names no cell of the
+// period's timetable is noted in unread (line numbers count from 1, the header included).
+bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
                    PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
@@ -214,8 +214,8 @@ bool ReadCellLines(const fs::path& path, int headerLines, int dayOffset, bool sa
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
     for (int n = 0; NextBufferLine(line, kDataLineWidth, text.data(), position, int(text.size())); ++n) {
-        if (n < headerLines) {
-            if (n == 0 && headerLines == 1 && ReadDataFileHeader(line) <= 0) return false;
+        if (n == 0) {
+            if (ReadDataFileHeader(line) <= 0) return false;
             continue;
         }
         if (IsBlankTimetableLine(line)) continue;
@@ -269,9 +269,9 @@ std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
     return links;
 }
 
-// Reads the timetable of a period whose pieces the tables say.
-void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSource& source, const fs::path& folder,
-                         const TeachingTables& tables, PeriodTimetable& period) {
+// Reads the saved timetable that the period list names for a period whose pieces the tables say.
+void ReadPeriodTimetable(const PeriodRec& node, const fs::path& folder, const TeachingTables& tables,
+                         PeriodTimetable& period) {
     std::map<std::string, int> byPieceCode;
     CollectTeachings(tables, period, byPieceCode);
     UnreadLines unread;
@@ -282,15 +282,6 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
         period.cells.clear();
         return false;
     };
-    if (current && !source.currentTimetable.empty()) {
-        if (!ReadCellLines(source.currentTimetable, 2, 0, false, tables.readCell, byPieceCode, period, unread)) {
-            period.problem = "cannot read " + PathText(source.currentTimetable);
-            period.cells.clear();
-            return;
-        }
-        period.read = readWhole();
-        return;
-    }
     const std::string name = PeriodTimetableFileName(node);
     if (name.empty()) return;
     if (!IsValidTimetableName(name)) {
@@ -301,7 +292,7 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
     for (int file = 0; file < files; ++file) {
         const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, 1, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
+        if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
                            unread)) {
             period.problem = "cannot read " + PathText(path);
             period.cells.clear();
@@ -313,7 +304,7 @@ void ReadPeriodTimetable(const PeriodRec& node, bool current, const HourCountSou
 
 }  // namespace
 
-int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
+int ReadYearTimetables(YearTimetables& year) {
     year = YearTimetables{};
     const auto& starts = g_schoolYearState.g_monthStartDay;
     for (std::size_t i = 0; i < starts.size(); ++i) year.monthFirstDay[i] = starts[i] + 1;
@@ -323,7 +314,7 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
     if (list.empty()) return -1;
     year.dayPeriod.assign(std::size_t(kHourCountDaySlots), -1);
     for (int d = 1; d <= year.yearDays && d < kHourCountDaySlots; ++d)
-        year.dayPeriod[std::size_t(d)] = PeriodOfSchoolDay(list, d, g_periods.g_curPeriod);
+        year.dayPeriod[std::size_t(d)] = PeriodOfSchoolDay(list, d);
     for (int n = 0; n < int(list.size()); ++n) {
         const PeriodRec& node = list[std::size_t(n)];
         PeriodTimetable period;
@@ -339,21 +330,20 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         if (period.mode == TT_MODE_FIXED)
             period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
         const bool named = !PeriodTimetableFileName(node).empty();
-        if (named || n == 0 || current) {
+        if (named) {
             if (current) {
                 // The pieces in memory do not change while their timetable is read.
                 const ScopedCodeIndex pieceCodes = IndexPieceCodes();
-                ReadPeriodTimetable(node, true, source, CurrentPeriodFolder(), TablesInMemory(), period);
+                ReadPeriodTimetable(node, CurrentPeriodFolder(), TablesInMemory(), period);
             } else {
                 const fs::path folder = GetPeriodFolder(n);
                 PeriodTables tables;
-                if (folder.empty()) period.problem = "the period has no folder";
-                else if (!PeriodTimetableFileName(node).empty()) period.problem = ReadPeriodTables(folder, tables);
-                if (period.problem.empty()) ReadPeriodTimetable(node, false, source, folder, tables.View(), period);
+                period.problem = folder.empty() ? "the period has no folder" : ReadPeriodTables(folder, tables);
+                if (period.problem.empty()) ReadPeriodTimetable(node, folder, tables.View(), period);
             }
             // A period that was asked for owns its days, read or not.
             if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);
-        } else {
+        } else if (n != 0) {
             // Not read: the days stay with the periods before it.
             period.firstDay = 1;
             period.lastDay = 0;
@@ -361,6 +351,10 @@ int ReadYearTimetables(const HourCountSource& source, YearTimetables& year) {
         year.periods.push_back(std::move(period));
     }
     return 0;
+}
+
+bool NoTimetableRead(const YearTimetables& year) {
+    return std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; });
 }
 
 namespace {

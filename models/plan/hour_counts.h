@@ -28,19 +28,26 @@
 // The weeks and the period of each date are those of the school-year calendar
 // (data/periods/school_calendar.h), which the supervisor search by date reads too.
 //
-// Each period uses its own week shape (mode, alternate Saturdays, days of week 1). A later period of
-// the list replaces an earlier one on the days they share; days that no read period covers count 0.
-// A period other than the whole year and the current one that names no timetable is not read: its
-// days keep what the periods before it give (the whole year's timetable). A period whose timetable
-// is not read whole (a file missing, .KL2 included, or a line that names no cell of the period's
-// timetable: an unknown piece, a class that is not the piece's, a day or period outside the week
-// shape, bytes that are no cell line, a last line cut short) counts 0 on its days and is listed in
-// YearTimetables::unread with the first line that could not be read.
+// Which timetable counts: every period, the current one included, counts the saved timetable that
+// the period list names for it (the .KLM, with its .KL2 in the two-week modes, in the period's own
+// folder), as it stands on disk. The timetable open in the window counts once it is saved under
+// that name, so the window and kelmor-cli count the same whatever was opened or cancelled before.
 //
-// The current period counts with the tables in memory. Every other period reads the lessons,
-// special subjects and pieces of its own folder into rows of its own, as the loaders read them (the
-// classes are those in memory), and its timetable's lines against those pieces; a lesson,
-// special-subject or piece file of it that is not read whole leaves it uncounted in the same way.
+// Each period uses its own week shape (mode, alternate Saturdays, days of week 1). A later period of
+// the list replaces an earlier one on the days they share. A period after the whole year that names
+// no timetable is not read: its days keep what the periods before it give (the whole year's
+// timetable). The whole year always owns its days; naming no timetable, it counts 0 on the days that
+// no later period takes. A period whose timetable is not read whole (a file missing, .KL2 included,
+// or a line that names no cell of the period's timetable: an unknown piece, a class that is not the
+// piece's, a day or period outside the week shape, bytes that are no cell line, a last line cut
+// short) counts 0 on its days and is listed in YearTimetables::unread with the first line that could
+// not be read.
+//
+// The current period counts with the tables in memory (they are those of its folder once the
+// screens that changed them have closed). Every other period reads the lessons, special subjects and
+// pieces of its own folder into rows of its own, as the loaders read them (the classes are those in
+// memory), and its timetable's lines against those pieces; a lesson, special-subject or piece file
+// of it that is not read whole leaves it uncounted in the same way.
 //
 // The core only: no window, no message box. Nothing here writes a file.
 #include <array>
@@ -63,6 +70,10 @@ enum HourCountCallerMode {
 
 // A computation without a subject (or teacher) code or without classes.
 inline constexpr int HOURS_NO_INPUT = 20000;
+// What the screens say when no period names a timetable that could be read (NoTimetableRead).
+inline constexpr char kNoPeriodTimetableText[] =
+    "実施期間に時間割が設定されていないため、時数はすべて0になります。\n"
+    "（時間割を名前を付けて保存するか、期間の「時間割」で期間の時間割を設定してください。）";
 // Day slots: day numbers 1 to 366 (slot 0 unused).
 inline constexpr int kHourCountDaySlots = 367;
 inline constexpr int kMaxClassPeriods = 9;
@@ -106,15 +117,6 @@ struct PeriodTimetable {
     std::vector<TimetableCell> cells;
 };
 
-// Where the timetables come from.
-// The folders are those of the period list in the data folder g_settings.g_dataFolder.
-struct HourCountSource {
-    // The current timetable written as a period timetable file (ST_TEMP.$$$, WriteTimetableFile),
-    // read for the current period with the tables in memory. Empty: the current period is read from
-    // the saved timetable the period list names, like every other period.
-    fs::path currentTimetable;
-};
-
 struct YearTimetables {
     std::vector<PeriodTimetable> periods;  // in the order of the period list
     int yearDays = 365;                    // 366 in a leap school year
@@ -127,11 +129,15 @@ struct YearTimetables {
     std::vector<std::pair<int, std::string>> unread;
 };
 
-// Reads the timetable of every period of g_periods.g_periodList, with the lessons, special subjects
-// and pieces of the period's own folder (those in memory for the current period), and the calendar
-// of g_settings.g_schoolYear. The tables in memory are left as they were. 0; -1 when there is no
-// period list.
-[[nodiscard]] int ReadYearTimetables(const HourCountSource& source, YearTimetables& year);
+// Reads the saved timetable of every period of g_periods.g_periodList (the folders are those of the
+// data folder g_settings.g_dataFolder), with the lessons, special subjects and pieces of the
+// period's own folder (those in memory for the current period), and the calendar of
+// g_settings.g_schoolYear. The tables in memory are left as they were. 0; -1 when there is no period
+// list.
+[[nodiscard]] int ReadYearTimetables(YearTimetables& year);
+// True when no period's timetable was read: the period list names none that could be read, and every
+// count is 0.
+bool NoTimetableRead(const YearTimetables& year);
 
 // Per entry of the class list, per day number: lesson periods of the subject that day, event-blocked
 // periods left out.

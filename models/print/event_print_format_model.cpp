@@ -68,6 +68,7 @@ bool CEventPrintFormatModel::Open(const EventPrintFormatRec& format, int mode) {
     // within what this page holds, as 終 了 would store it.
     format_.mtd = std::clamp(format_.mtd, 1, std::max(limits_.monthMax, 1));
     format_.dyd = std::clamp(format_.dyd, 1, std::max(limits_.dayMax, 1));
+    opened_ = StoredFormat();
     return measured_;
 }
 
@@ -288,17 +289,23 @@ std::string CEventPrintFormatModel::RangeLabel(EventFormatField field) const {
     return RangeLabelText(low, high);
 }
 
+EventPrintFormatRec CEventPrintFormatModel::StoredFormat() const {
+    EventPrintFormatRec stored = format_;
+    stored.til = start_;
+    stored.extra[0] = end_;
+    stored.extra[1] = continuous_;
+    stored.extra[2] = titleOutput_;
+    stored.mtd = std::max(std::min(stored.mtd, limits_.monthMax), 1);
+    stored.dyd = std::max(std::min(stored.dyd, limits_.dayMax), 1);
+    return stored;
+}
+
 bool CEventPrintFormatModel::Finish() {
-    format_.til = start_;
-    format_.extra[0] = end_;
-    format_.extra[1] = continuous_;
-    format_.extra[2] = titleOutput_;
     if (!Printers().HasPrinter()) {
         ShowMessage(kNoDriverText, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return false;
     }
-    format_.mtd = std::max(std::min(format_.mtd, limits_.monthMax), 1);
-    format_.dyd = std::max(std::min(format_.dyd, limits_.dayMax), 1);
+    format_ = StoredFormat();
     DevModeRec mode = FormatDevMode(format_.siz, format_.ang, format_.yln, format_.xln);
     mode.dmFields = DM_ORIENTATION | DM_PAPERSIZE | DM_PAPERLENGTH | DM_PAPERWIDTH | DM_COPIES;
     ApplyPrinterSelection(g_printer.g_selectedPrinter, mode);

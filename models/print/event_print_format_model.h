@@ -65,6 +65,11 @@ public:
     // 終 了: the months and options stored, months shown and days per page within their maxima,
     // the printer set to the paper. False (the dialog stays) without a printer.
     bool Finish();
+    // The format that 終 了 stores from the values shown now.
+    EventPrintFormatRec StoredFormat() const;
+    // True when the values shown now store another format than those the dialog opened with: a
+    // format closed unchanged is not written again.
+    bool Changed() const { return !(StoredFormat() == opened_); }
 
 private:
     void ComputeLimits();
@@ -73,6 +78,7 @@ private:
     void MeasureFonts();
 
     EventPrintFormatRec format_;
+    EventPrintFormatRec opened_;  // what 終 了 stores for the values as the dialog opened
     int mode_ = kYearly;
     EventFormatLimits limits_;
     int start_ = 4, end_ = 3, continuous_ = 0, titleOutput_ = 0;

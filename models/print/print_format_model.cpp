@@ -85,7 +85,16 @@ bool CPrintFormatModel::Open(const PrintFormatSetup& setup, const DisplayLayoutR
             if (*item == OwnItemCode()) *item = (*item + 1) % 5;
     if (layout_.ty == 1) layout_.hou = 1;
     if (measured_) Adjust(0);
+    openedLayout_ = layout_;
+    openedFormat_ = format_;
     return measured_;
+}
+
+bool CPrintFormatModel::Changed() const {
+    PrintFormatRec format = format_, opened = openedFormat_;
+    format.font.lfHeight = std::abs(format.font.lfHeight);
+    opened.font.lfHeight = std::abs(opened.font.lfHeight);
+    return !(layout_ == openedLayout_) || !(format == opened);
 }
 
 void CPrintFormatModel::Measure() {

@@ -163,6 +163,9 @@ public:
     // folder. True when the dialog closes; false when it stays open (a value refused, an
     // auto-calculating template). Messages are shown.
     bool Ok(const fs::path& folder);
+    // True when the layout or the format is not what the dialog opened with (the font's height
+    // taken as OK stores it): OK on an unchanged format has nothing to write.
+    bool Changed() const;
     // 新規保存 may save for this screen (a template kind); else "不正なメニュー番号が指定されました。".
     bool CanSaveNewTemplate() const;
     // Before ｸﾘｯﾌﾟﾎﾞｰﾄﾞ: the per-page counts within their maxima; else the message (caption
@@ -189,6 +192,8 @@ private:
     PrintFormatSetup setup_;
     DisplayLayoutRec layout_{};
     PrintFormatRec format_;
+    DisplayLayoutRec openedLayout_{};
+    PrintFormatRec openedFormat_;
     PageBounds bounds_;
     PrinterMetrics printer_;
     int family_ = FAMILY_TABLE;

@@ -187,7 +187,10 @@ void BeginFolder(const fs::path& folder, const FolderSettings& settings) {
     SetCapacityLimit(8, settings.periods);
     SetCapacityLimit(9, settings.morningPeriods);
     SetCapacityLimit(20, settings.schoolYear);
+    // The weekly timetable as the school information stores it: the weekly mode goes with the
+    // alternate-Saturday flag 1 (its days may reach 7), never with 0.
     s.g_timetableMode = TT_MODE_WEEKLY;
+    s.g_alternateSaturday = 1;
     s.g_dataTitle = Sjis(settings.title);
     if (s.g_cycleDays != settings.days || s.g_periodsPerDay != settings.periods) Fail("week shape refused");
     if (WriteBasicSettingsFile(folder, kBasicSettingsBaseName) != 0) Fail("cannot write the basic settings");

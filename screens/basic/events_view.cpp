@@ -438,8 +438,8 @@ void CScr170v::AddCommands() {
         if (printKind_ == kEventPrintList && EventListRows(screen_.shownMonth).empty()) return;
         PreviewListJob(this, EventPrintJob(formats_, printKind_, screen_.shownMonth));
     });
-    // 年間/月別印刷書式設定: the format dialog on a copy of the record, taken back on 終了 and
-    // written when the screen closes.
+    // 年間/月別印刷書式設定: the format dialog on a copy of the record, taken back on 終了 when it
+    // changed and written when the screen closes.
     commands_.Add({kYearlyFormatCommand, kMonthlyFormatCommand}, [this](int id) {
         form_->EndCellEdit();
         if (!CheckDefaultPrinter(true)) return;

@@ -311,6 +311,11 @@ CDisplayFontDlg::CDisplayFontDlg(QWidget* owner) : QDialog(owner) {
                                   : 0);
     (chosen ? chosen_ : standard_)->setChecked(true);
     EnableFontChoice();
+    opened_ = Choice();
+}
+
+CDisplayFontDlg::ShownChoice CDisplayFontDlg::Choice() const {
+    return {chosen_->isChecked(), face_->currentIndex(), size_->currentIndex(), colours_};
 }
 
 void CDisplayFontDlg::EnableFontChoice() {
@@ -338,6 +343,11 @@ void CDisplayFontDlg::paintEvent(QPaintEvent* event) {
 }
 
 void CDisplayFontDlg::OnOk() {
+    // OK on the font and colours as they opened changes nothing, as ｷｬﾝｾﾙ.
+    if (Choice() == opened_) {
+        reject();
+        return;
+    }
     auto& highlight = g_screenColors.g_highlightColors;
     highlight[2] = StoredColour(colours_[0]);
     highlight[1] = StoredColour(colours_[1]);

@@ -115,7 +115,8 @@ public:
     explicit CDisplayFontDlg(QWidget* owner = nullptr);
     // OK: the colours become g_highlightColors; with フォント指定 the face and size become the
     // zoomable display font (g_dispFontMode 1), with 標準 "ＭＳ ゴシック" 9 points (mode 0); the
-    // display font is made again. The caller writes the settings and measures the font.
+    // display font is made again. The caller writes the settings and measures the font. OK on the
+    // choices as the dialog opened ends it as ｷｬﾝｾﾙ does: nothing changes.
     void OnOk();
     // The working colours: red, blue, yellow.
     COLORREF Colour(int k) const { return colours_[std::size_t(k)]; }
@@ -124,9 +125,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // What the dialog shows: the radio, the face and size rows and the working colours.
+    struct ShownChoice {
+        bool chosen = false;
+        int face = 0, size = 0;
+        std::array<COLORREF, 3> colours{};
+        bool operator==(const ShownChoice&) const = default;
+    };
+    ShownChoice Choice() const;
     void ChooseColour(int k);
     void EnableFontChoice();
 
+    ShownChoice opened_;
     std::array<COLORREF, 3> colours_{};
     QRadioButton* standard_ = nullptr;
     QRadioButton* chosen_ = nullptr;

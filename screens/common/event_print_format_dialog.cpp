@@ -48,7 +48,7 @@ bool AllGradesSelected() {
 
 bool RunEventPrintFormatDialog(QWidget* owner, EventPrintFormatRec& format, int mode) {
     CEventPrintFormatDlg dialog(owner, format, mode);
-    if (RunModalDialog(dialog) != QDialog::Accepted) return false;
+    if (RunModalDialog(dialog) != QDialog::Accepted || !dialog.Model().Changed()) return false;
     format = dialog.Model().Format();
     return true;
 }

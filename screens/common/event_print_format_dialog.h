@@ -61,5 +61,6 @@ private:
 };
 
 // Opens the dialog on a copy of the format (0 yearly, 1 monthly); true, with the format taken
-// back, when it ended with 終 了.
+// back, when it ended with 終 了 and a value was changed (closed unchanged, nothing is to be
+// written).
 bool RunEventPrintFormatDialog(QWidget* owner, EventPrintFormatRec& format, int mode);

@@ -179,7 +179,8 @@ bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarge
         CGridLineStyleDlg dialog(owner, styles, target.lineStyleMode, apply);
         RunModalDialog(dialog);
         apply();
-        KeepLineStyles(target);
+        // Lines left as they were are not written again.
+        if (dialog.IsChanged()) KeepLineStyles(target);
         return true;
     }
     case CMD_MANUAL_DISPLAY_MODE: {

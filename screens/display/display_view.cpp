@@ -372,7 +372,11 @@ void CDisplayView::OnFormat() {
 void CDisplayView::OnTemplates(int mode) {
     CTemplateManagerDlg dialog(this, Screen(), mode, templateName_, week_);
     if (!dialog.Opened()) return;
+    // A view without a template of its own opens the dialog on the kind's default: closed without
+    // another pick, the view keeps its own layout and nothing is written for it.
+    const std::string opened = dialog.SelectedName();
     dialog.DoModal();
+    if (templateName_.empty() && dialog.SelectedName() == opened) return;
     templateName_ = dialog.SelectedName();
     DisplayLayoutRec layout{};
     PrintFormatRec format;
@@ -384,7 +388,6 @@ void CDisplayView::OnTemplates(int mode) {
 }
 
 void CDisplayView::OnLineStyles() {
-    layoutEdited_ = true;
     std::array<int, 9> styles = {layout_.kei1, layout_.kei2, layout_.kei3, layout_.kei4, layout_.kei5,
                                  layout_.kei6, layout_.kei7, layout_.kei8, layout_.kei9};
     auto apply = [this, &styles] {
@@ -405,7 +408,9 @@ void CDisplayView::OnLineStyles() {
     CGridLineStyleDlg dialog(this, styles, LineStyleMode(), apply);
     RunModalDialog(dialog);
     apply();
-    if (dialog.IsChanged()) KeepLineStyles();
+    if (!dialog.IsChanged()) return;
+    layoutEdited_ = true;
+    KeepLineStyles();
 }
 
 void CDisplayView::KeepLineStyles() {
@@ -458,9 +463,9 @@ ViewPrintOptions CDisplayView::PrintOptions() const {
 }
 
 void CDisplayView::OnDisplayFont() {
-    layoutEdited_ = true;
     CDisplayFontDlg dialog(this);
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
+    layoutEdited_ = true;
     WriteDisplaySettings(kDisplayCaption);
     QImage probe(1, 1, QImage::Format_RGB32);
     QtDrawContext dc(&probe);

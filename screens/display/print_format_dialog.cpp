@@ -424,7 +424,9 @@ void CPrintFormatDlg::OnOk() {
             return;
         }
     }
-    if (model_.Ok(g_settings.g_dataFolder)) accept();
+    // OK on the format as it opened writes nothing and ends as ｷｬﾝｾﾙ: the caller keeps its own.
+    if (!model_.Changed()) reject();
+    else if (model_.Ok(g_settings.g_dataFolder)) accept();
     else Show();
 }
 

@@ -122,13 +122,14 @@ CWeekShapeBox::CWeekShapeBox(QWidget* parent) : QWidget(parent), radios_(new QBu
 
 void CWeekShapeBox::SetShape(int alternateSaturday, int mode, int days) {
     days_ = ClampDaysPerWeek(days);
+    stored_ = PeriodWeekShape{mode, alternateSaturday, days_};
     radios_->button(WeekShapeChoiceOf(alternateSaturday, mode))->setChecked(true);
     ShowDays();
 }
 
 int CWeekShapeBox::Choice() const { return radios_->checkedId(); }
 
-PeriodWeekShape CWeekShapeBox::Shape() const { return WeekShapeOfChoice(Choice(), days_); }
+PeriodWeekShape CWeekShapeBox::Shape() const { return ChosenWeekShape(stored_, Choice(), days_); }
 
 void CWeekShapeBox::StepDays(int delta) {
     radios_->button(kChoiceWeekly)->setChecked(true);

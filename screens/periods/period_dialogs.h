@@ -24,6 +24,7 @@ public:
     static constexpr int kSpinId = 1008;
 
     explicit CWeekShapeBox(QWidget* parent);
+    // Shows the stored week shape; Shape gives it back as it was while the choice is unchanged.
     void SetShape(int alternateSaturday, int mode, int days);
     PeriodWeekShape Shape() const;
     int Choice() const;
@@ -36,6 +37,7 @@ private:
     QButtonGroup* radios_;
     QLineEdit* daysEdit_;
     int days_ = 5;
+    PeriodWeekShape stored_;
 };
 
 // Dialog 299: a period's start and end, picked on the calendar, and its week shape.

@@ -321,10 +321,15 @@ void CScr270v::AddCommands() {
     commands_.Add(CMD_NEW_RECORD, [this] {
         if (!SpecialSubjectHasRoom()) return;
         CSubjectPickerDlg picker(this, kPickerSpecialSubject, head_);
-        picker.onMemberAdded = [this](int) { OnMemberAdded(); };
+        bool added = false;
+        picker.onMemberAdded = [this, &added](int) {
+            added = true;
+            OnMemberAdded();
+        };
         picker.x = kPickerChars * g_frameFonts.g_charWidth;
         picker.DoModal();
-        MarkSpecialSubjectMembersChanged();
+        // Closed without a lesson added, the special subject is as it was.
+        if (added) MarkSpecialSubjectMembersChanged();
         LayOut();
     }, [this] { return CommandUiState{!IsGroupHead(head_)}; });
     commands_.Add(CMD_DELETE_RECORD, [this] {

@@ -365,6 +365,9 @@ CCurriculumFormatSheet::CCurriculumFormatSheet(CurriculumFormat& format, int mod
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     Show();
+    // The format as OK would take it from the cells as they are shown.
+    Recompute();
+    opened_ = format_;
 }
 
 int CCurriculumFormatSheet::DoModal() { return RunModalDialog(*this); }
@@ -572,7 +575,8 @@ void CCurriculumView::OnFormatSettings() {
     const CurriculumFormat kept = state_.format;
     CCurriculumFormatSheet sheet(state_.format, FormatMode(), this);
     if (sheet.DoModal() == QDialog::Accepted) {
-        if (!WriteCurriculumFormat(g_settings.g_dataFolder, FormatMode(), state_.format))
+        // A format confirmed as it opened is not written again.
+        if (sheet.Changed() && !WriteCurriculumFormat(g_settings.g_dataFolder, FormatMode(), state_.format))
             ShowMessage("ファイルの作成に失敗しました。", "書式設定", kInformation);
     } else {
         state_.format = kept;

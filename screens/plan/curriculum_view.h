@@ -88,12 +88,16 @@ public:
     CCurriculumFormatSheet(CurriculumFormat& format, int mode, QWidget* parent = nullptr);
     int DoModal();
     QTabWidget* Pages() const { return pages_; }
+    // After OK: whether the format is another than the sheet showed when it opened (an unchanged
+    // one is not written again).
+    bool Changed() const { return !(format_ == opened_); }
 
 private:
     void Show();
     void Recompute();
 
     CurriculumFormat& format_;
+    CurriculumFormat opened_;
     int mode_;
     bool filling_ = false;
     int rowsMin_ = 1, rowsMax_ = 999, charsMin_ = 1, charsMax_ = 250, monthsMax_ = 12, classesMax_ = 99;

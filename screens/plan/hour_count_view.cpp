@@ -10,8 +10,6 @@
 #include <QScrollBar>
 #include <QSpinBox>
 
-#include "data/files/file_util.h"
-#include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -199,18 +197,14 @@ void CScr3X0v::OnCalculate() {
     }
     if (table_.selection < 1) return;
     setCursor(Qt::WaitCursor);
-    // The timetable being worked on counts for the current period, as its period timetable file;
-    // when that cannot be written the period's saved timetable counts.
-    const fs::path periodFile = g_settings.g_dataFolder / kPeriodTimetableFileName;
-    RemoveFile(periodFile);
-    HourCountSource source;
-    if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
+    // Every period counts the saved timetable the period list names for it, as kelmor-cli hours
+    // counts it: the timetable being worked on counts once it is saved under that name.
     YearTimetables year;
-    if (ReadYearTimetables(source, year) == 0) static_cast<void>(CalculateHourCountTable(table_, year));
-    // The copy of the timetable in hand is scratch: counting leaves no file behind.
-    RemoveFile(periodFile);
+    const bool listed = ReadYearTimetables(year) == 0;
+    if (listed) static_cast<void>(CalculateHourCountTable(table_, year));
     unsetCursor();
     canvas_->Redraw();
+    if (listed && NoTimetableRead(year)) ShowMessage(kNoPeriodTimetableText, kHourCountCaption, MB_OK | MB_ICONINFORMATION);
     if (!table_.unread.empty()) {
         std::string text = "次の期間の時間割を読めませんでした。その期間の時数は0になります。";
         for (const auto& [position, why] : table_.unread) {

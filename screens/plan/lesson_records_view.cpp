@@ -521,7 +521,7 @@ void CScr190pv::OnInitialUpdate() {
     std::vector<std::string> names;
     TeacherSubjectClasses(input_.teacherNumber, input_.subject.data(), classes, names);
     YearTimetables year;
-    if (!ReadYearWithCurrentTimetable(year)) year = {};
+    if (ReadYearTimetables(year) != 0) year = {};
     rows_ = ComputeTermResults(year, input_.teacher.data(), input_.subject.data(), classes);
     LayOut();
 }

@@ -4,8 +4,6 @@
 #include <array>
 #include <cstring>
 
-#include "data/files/file_util.h"
-#include "data/files/timetable_file.h"
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -31,22 +29,11 @@ void TeacherSubjectClasses(int teacherNumber, const char* subjectCode, std::vect
     });
 }
 
-bool ReadYearWithCurrentTimetable(YearTimetables& year) {
-    const fs::path periodFile = g_settings.g_dataFolder / kPeriodTimetableFileName;
-    RemoveFile(periodFile);
-    HourCountSource source;
-    if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
-    const bool read = ReadYearTimetables(source, year) == 0;
-    // The copy of the timetable in hand is scratch: counting leaves no file behind.
-    RemoveFile(periodFile);
-    return read;
-}
-
 HourCounts TeacherSubjectDayCounts(const char* teacherCode, const char* subjectCode, const std::vector<Code10>& classes,
                                    int callerMode) {
     YearTimetables year;
     HourCounts counts;
-    if (ReadYearWithCurrentTimetable(year))
+    if (ReadYearTimetables(year) == 0)
         (void)ComputeSubjectDayCounts(year, teacherCode, subjectCode, classes, callerMode, counts);
     return counts;
 }

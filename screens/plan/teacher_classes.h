@@ -8,11 +8,8 @@
 
 void TeacherSubjectClasses(int teacherNumber, const char* subjectCode, std::vector<Code10>& codes,
                            std::vector<std::string>& names);
-// The timetables of every period of the year, the one being worked on (written as the period
-// timetable file) standing for the current period. False when the period list cannot be read.
-bool ReadYearWithCurrentTimetable(YearTimetables& year);
-// The day counts of the teacher and subject for the classes, over the timetables of every period
-// of the year with the timetable being worked on for the current period. Empty counts when the
-// period list cannot be read.
+// The day counts of the teacher and subject for the classes, over the saved timetable that the
+// period list names for every period of the year (ReadYearTimetables). Empty counts when the period
+// list cannot be read.
 HourCounts TeacherSubjectDayCounts(const char* teacherCode, const char* subjectCode, const std::vector<Code10>& classes,
                                    int callerMode);

@@ -76,7 +76,7 @@ int CTermSettingsDlg::DoModal() {
 }
 
 void CTermSettingsDlg::LoadTermFields() {
-    dates_ = ReloadTermDates(g_settings.g_dataFolder);
+    dates_ = read_ = ReloadTermDates(g_settings.g_dataFolder);
     for (int f = 0; f < TERM_FIELD_COUNT; ++f) ShowField(f);
 }
 
@@ -102,5 +102,6 @@ void CTermSettingsDlg::TakePickedDate(TermField field, int month, int day) {
 }
 
 void CTermSettingsDlg::OnRegister() {
-    if (RegisterTermDates(g_settings.g_dataFolder, dates_) == 1) accept();
+    // Dates registered as they were read change nothing: the file (or its absence) stays.
+    if (dates_.text == read_.text || RegisterTermDates(g_settings.g_dataFolder, dates_) == 1) accept();
 }

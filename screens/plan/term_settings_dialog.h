@@ -30,6 +30,7 @@ public:
     void PickTermDate(TermField field);
     // The same with the date the calendar gave.
     void TakePickedDate(TermField field, int month, int day);
+    // 登録: writes gakibo.dat and ends; the dates as they were read end it without a write.
     void OnRegister();
     const TermDates& Dates() const { return dates_; }
 
@@ -37,5 +38,6 @@ private:
     void ShowField(int field);
 
     TermDates dates_;
+    TermDates read_;  // the dates as the dialog read them
     std::array<QLabel*, TERM_FIELD_COUNT> fields_{};
 };

@@ -7,11 +7,15 @@
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QToolBar>
 
+#include "app/startup_dialog.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "platform/dialog_items.h"
 #include "shell/screen_table.h"
+#include "tests/support/qt/scripted_dialogs.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
 fs::path SeniorDemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs"; }
@@ -39,15 +43,35 @@ void SetDemoBasicLine(const fs::path& folder, int n, int value) {
 
 void DemoInVariableTwoWeeks(const fs::path& folder) {
     SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+    SetDemoBasicLine(folder, 27, 0);  // 5 + 5
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
-StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo) {
+StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
+                       const std::string& pickedTimetable) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
-    app_ = std::make_unique<CTimetableApp>(Options());
+    StartupOptions options = Options();
+    if (pickedTimetable.empty()) {
+        app_ = std::make_unique<CTimetableApp>(options);
+        started_ = app_->InitInstance();
+        return;
+    }
+    options.acceptStartupDialog = false;
+    ScriptedDialogs dialogs;
+    dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        ASSERT_NE(list, nullptr);
+        int row = -1;
+        for (int r = 0; r < list->rowCount(); ++r)
+            if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == pickedTimetable) row = r;
+        ASSERT_GE(row, 0) << pickedTimetable << " is not in the list of the data-setting dialog";
+        list->selectRow(row);
+        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+    });
+    app_ = std::make_unique<CTimetableApp>(options);
     started_ = app_->InitInstance();
 }
 

@@ -27,14 +27,17 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 void AddDemoPeriod(const fs::path& folder);
 // Line n (from 1) of a demo copy's basic settings (KLMBAS00.DAT) set to a number.
 void SetDemoBasicLine(const fs::path& folder, int n, int value);
-// A demo copy in the variable two-week mode (line 20 holds the mode), with the slot attributes of
-// the second week (a StartedApp's preparation).
+// A demo copy in the variable two-week mode of 5 + 5 days (line 20 holds the mode, line 27 the
+// alternate-Saturday flag), with the slot attributes of the second week (a StartedApp's preparation).
 void DemoInVariableTwoWeeks(const fs::path& folder);
 
 class StartedApp {
 public:
-    // Copies the demo, lets prepare change the copy, then starts the program on it.
-    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder());
+    // Copies the demo, lets prepare change the copy, then starts the program on it. With a timetable
+    // file named (e.g. "YEAR.KLM"), the data-setting dialog is answered as the user answers it: that
+    // row of its list picked, then 実行.
+    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
+                        const std::string& pickedTimetable = {});
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;

@@ -158,7 +158,7 @@ int RunFreeTeachersCommand(int argc, char** argv) {
     }
     const int dayNumber = SchoolYearDayOfDate(month, dayOfMonth);
     // The period whose timetable gives the date, as the hour counts take it.
-    const int node = PeriodOfSchoolDay(list, dayNumber, 0);
+    const int node = PeriodOfSchoolDay(list, dayNumber);
     const std::string timetable = node >= 0 ? PeriodTimetableFileName(list[std::size_t(node)]) : std::string();
     if (timetable.empty()) {
         std::fprintf(stderr, "kelmor-cli: the period list of %s names no timetable for %s\n",

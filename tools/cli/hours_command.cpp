@@ -245,7 +245,7 @@ int RunHoursCommand(int argc, char** argv) {
     }
 
     YearTimetables year;
-    if (ReadYearTimetables({}, year) != 0) {
+    if (ReadYearTimetables(year) != 0) {
         std::fprintf(stderr, "kelmor-cli: no period list\n");
         return kExitFailed;
     }
@@ -257,8 +257,7 @@ int RunHoursCommand(int argc, char** argv) {
                          .string()
                          .c_str(),
                      why.c_str());
-    const bool nothingRead =
-        std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; });
+    const bool nothingRead = NoTimetableRead(year);
     if (nothingRead)
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");
 

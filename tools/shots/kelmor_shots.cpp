@@ -53,6 +53,7 @@
 #include "data/tables.h"
 #include "models/creation/allocation.h"
 #include "models/creation/partial_fix.h"
+#include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
@@ -944,6 +945,13 @@ void FixedTwoWeekDemo(const fs::path& folder) {
 // The junior-high demo with the creation screen open at a good size, after automatic creation
 // with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
 // conditions are left broken).
+// The timetable in hand saved as the whole year's, as 時間割保存 saves it: the hour counts count
+// the saved timetable that the period list names.
+bool SaveAsTheYearsTimetable() {
+    return SaveTimetableFile("YEAR") == TimetableFileResult::kDone &&
+           WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
+}
+
 class CreationShot {
 public:
     explicit CreationShot(bool run = true, bool placementOnly = false, bool twoWeeks = false)
@@ -1005,6 +1013,7 @@ QImage HourCountShot() {
     CreationShot shot(true, true);
     CMainFrame* frame = shot.Frame();
     if (!frame) return {};
+    if (!SaveAsTheYearsTimetable()) return {};
     frame->DispatchCommand(CMD_HOUR_COUNT);
     QApplication::processEvents();
     CChildFrame* child = frame->ActiveChild();
@@ -1172,7 +1181,7 @@ class PlanShot {
 public:
     explicit PlanShot(int command) : shot_(true, true) {
         CMainFrame* frame = shot_.Frame();
-        if (!frame) return;
+        if (!frame || !SaveAsTheYearsTimetable()) return;
         frame->DispatchCommand(command);
         QApplication::processEvents();
         child_ = frame->ActiveChild();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <unistd.h>
 
 #include "data/files/file_util.h"
@@ -260,6 +262,20 @@ TEST_F(SettingsFileTest, MissingWizardKeyKeepsItsDefaultAndIsNotAdded) {
     g_settings.g_subjectNameLen = 12;
     ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
     EXPECT_EQ(ReadBytes(Env()), CrLf({"[PATH]=C:\\DATA", "[SLEN]=12"}));
+}
+
+// A file that holds the values already is not written again (a dialog confirmed unchanged writes
+// nothing); a changed value is.
+TEST_F(SettingsFileTest, ValuesTheFileHoldsAreNotWrittenAgain) {
+    ASSERT_EQ(ReadText(CrLf({"[PATH]=.", "[SLEN]=10", "[WIZARD]=1"})), 1);
+    const auto written = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(Env(), written);
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
+    EXPECT_EQ(fs::last_write_time(Env()), written);
+    EXPECT_EQ(FolderContents(dir.path()).size(), 1u);
+    g_settings.g_subjectNameLen = 12;
+    ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
+    EXPECT_EQ(ReadBytes(Env()), CrLf({"[PATH]=.", "[SLEN]=12", "[WIZARD]=1"}));
 }
 
 TEST_F(SettingsFileTest, WrittenValuesReadBackUnchanged) {

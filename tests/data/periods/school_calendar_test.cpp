@@ -136,9 +136,10 @@ TEST_F(TimetableCalendarTest, TimetableDayOfADateInEachWeekShape) {
             }
 }
 
-// The period that gives a date: the last of the list that covers it and is read; a nested period
-// that ends on its outer period's last day gives its days up to that last day.
-TEST_F(TimetableCalendarTest, PeriodOfADateIsTheLastReadPeriodThatCoversIt) {
+// The period that gives a date: the last of the list that covers it and names a timetable (the
+// whole year always); a nested period that ends on its outer period's last day gives its days up to
+// that last day. A period that names none gives its days to the whole year, current or not.
+TEST_F(TimetableCalendarTest, PeriodOfADateIsTheLastNamedPeriodThatCoversIt) {
     std::vector<PeriodRec> list = {MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5),
                                    MakePeriodNode(1, "0601", "0731", TT_MODE_CYCLE, 0, 5),
                                    MakePeriodNode(2, "0701", "0731", TT_MODE_CYCLE, 1, 5),
@@ -147,14 +148,13 @@ TEST_F(TimetableCalendarTest, PeriodOfADateIsTheLastReadPeriodThatCoversIt) {
     std::memcpy(list[2].timetableFile, "INNER", 5);
     struct Case {
         const char* mmdd;
-        int current, period;
+        int period;
     } cases[] = {
-        {"0531", 0, 0}, {"0601", 0, 1}, {"0630", 0, 1}, {"0701", 0, 2}, {"0731", 0, 2},
-        {"0801", 0, 0}, {"0915", 0, 0}, {"0915", 3, 3}, {"0331", 0, 0},
+        {"0531", 0}, {"0601", 1}, {"0630", 1}, {"0701", 2}, {"0731", 2}, {"0801", 0}, {"0915", 0}, {"0331", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(PeriodOfSchoolDay(list, Day(c.mmdd), c.current), c.period) << c.mmdd;
-    EXPECT_EQ(PeriodOfSchoolDay(list, 0, 0), -1);
-    EXPECT_EQ(PeriodOfSchoolDay({}, Day("0401"), 0), -1);
+    for (const Case& c : cases) EXPECT_EQ(PeriodOfSchoolDay(list, Day(c.mmdd)), c.period) << c.mmdd;
+    EXPECT_EQ(PeriodOfSchoolDay(list, 0), -1);
+    EXPECT_EQ(PeriodOfSchoolDay({}, Day("0401")), -1);
 }
 
 }  // namespace

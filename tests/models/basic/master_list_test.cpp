@@ -108,12 +108,13 @@ TEST_F(BasicSchool, LessonRowsShowContinuationRowsWithoutTheirNumbers) {
     EXPECT_EQ(Cells(rows[2]), (std::vector<std::string>{"", "", "", "   ＊", "   ＊", "", "", "", "", ""}));
 }
 
-TEST_F(BasicSchool, TeachersWithoutDisplayOrderAreNumberedByTensAndMarkedModified) {
+TEST_F(BasicSchool, TeachersWithoutDisplayOrderAreNumberedByTensWithoutMarkingTheTable) {
     auto& t = g_store.g_teachers;
+    g_store.g_teachersDirty = 0;
     EXPECT_EQ(AssignTeacherDisplayOrders(), 2);
     EXPECT_EQ(t[0].displayOrder, 10);
     EXPECT_EQ(t[1].displayOrder, 20);
-    EXPECT_EQ(g_store.g_teachersDirty, 1) << "generated orders are saved with the teachers";
+    EXPECT_EQ(g_store.g_teachersDirty, 0) << "numbers given for the list alone write no teacher file";
     // An order takes part in the running maximum: 37 then 0 gives 40; near the top 65535.
     t[0].displayOrder = 37;
     t[1].displayOrder = 0;
@@ -123,9 +124,7 @@ TEST_F(BasicSchool, TeachersWithoutDisplayOrderAreNumberedByTensAndMarkedModifie
     t[1].displayOrder = 0;
     AssignTeacherDisplayOrders();
     EXPECT_EQ(t[1].displayOrder, 65535);
-    g_store.g_teachersDirty = 0;
     EXPECT_EQ(AssignTeacherDisplayOrders(), 0);
-    EXPECT_EQ(g_store.g_teachersDirty, 0);
 }
 
 TEST_F(BasicSchool, SortByAColumnMarksTheTableAndItsStructure) {

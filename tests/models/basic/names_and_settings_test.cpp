@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/master/code_dict.h"
 #include "data/store/data_store.h"
 #include "models/basic/code_name_entry.h"
 #include "models/basic/env_settings.h"
@@ -44,6 +45,23 @@ TEST_F(BasicSchool, CodeNameEntryRenamesOrRefusesABlankName) {
     EXPECT_STREQ(CodeNameLabel(207), "教室名");
     EXPECT_EQ(SortKeyTableKind(208), 5);
     EXPECT_EQ(SortKeyTableKind(204), 0);
+}
+
+// The cells show 8 bytes of the name and 3 of the abbreviation: 登録 of what they showed keeps
+// the longer fields whole and marks nothing; a cell the user changed is stored.
+TEST_F(BasicSchool, CodeNameEntryLeftAsShownKeepsTheWholeFields) {
+    std::array<char, 20> code;
+    const int entry = LookupCodeName("E000000001", code) - 1;
+    ASSERT_EQ(SetCodeDictEntry(entry + 1, "ABCDEFGHIJ", "VWXYZ"), 0);
+    g_store.g_codeDictDirty = 0;
+    EXPECT_EQ(RegisterCodeName(605, entry, "ABCDEFGH", "VWX"), CODE_NAME_STORED);
+    EXPECT_EQ(DictName("E000000001"), "ABCDEFGHIJ");
+    EXPECT_EQ(DictAbbrev("E000000001"), "VWXYZ");
+    EXPECT_EQ(g_store.g_codeDictDirty, 0);
+    EXPECT_EQ(RegisterCodeName(605, entry, "ABCDEFGH", "QR"), CODE_NAME_STORED);
+    EXPECT_EQ(DictName("E000000001"), "ABCDEFGHIJ") << "the name left as shown";
+    EXPECT_EQ(DictAbbrev("E000000001"), "QR");
+    EXPECT_EQ(g_store.g_codeDictDirty, 1);
 }
 
 TEST_F(BasicSchool, SubjectNameListSortsAndDeletesWithTheLessons) {

@@ -27,8 +27,8 @@ TEST(PeriodDialogTexts, RadioChoicesStandForTheirWeekShapesBothWays) {
     const Case cases[] = {
         {1, 0, kChoiceWeekly, 0, 1},     {1, 1, kChoiceCycle11, 1, 1},    {1, 2, kChoiceFixed, 2, 1},
         {1, 3, kChoiceVariable65, 3, 1}, {0, 1, kChoiceCycle10, 1, 0},    {0, 3, kChoiceVariable55, 3, 0},
-        // A weekly shape stored with 5 + 5 opens on 変動 of 5 + 5, and confirming stores mode 3.
-        {0, 0, kChoiceVariable55, 3, 0}, {0, 2, kChoiceVariable55, 3, 0},
+        // A weekly shape stored with 5 + 5 (as older folders hold it) opens on 週時間割 all the same.
+        {0, 0, kChoiceWeekly, 0, 1}, {0, 2, kChoiceVariable55, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.alternateSaturday << "/" << c.mode);
@@ -41,6 +41,32 @@ TEST(PeriodDialogTexts, RadioChoicesStandForTheirWeekShapesBothWays) {
     }
     EXPECT_EQ(WeekShapeOfChoice(-1, 5).mode, 1);
     EXPECT_EQ(WeekShapeOfChoice(-1, 5).alternateSaturday, 0);
+}
+
+// Confirming the radio (and on 週時間割 the days) that the dialog opened with gives back the stored
+// shape unchanged, alternate-Saturday flag included; any other choice gives its own shape.
+TEST(PeriodDialogTexts, ConfirmingTheShapeAsOpenedGivesTheStoredShape) {
+    struct Case {
+        PeriodWeekShape stored;
+        int choice, days;
+        PeriodWeekShape expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, kChoiceWeekly, 5, {0, 0, 5}},
+        {{0, 1, 6}, kChoiceWeekly, 6, {0, 1, 6}},
+        {{0, 0, 5}, kChoiceWeekly, 6, {0, 1, 6}},
+        {{0, 0, 5}, kChoiceCycle10, 5, {1, 0, 5}},
+        {{1, 1, 6}, kChoiceCycle11, 7, {1, 1, 6}},
+        {{3, 0, 5}, kChoiceVariable55, 5, {3, 0, 5}},
+        {{3, 0, 5}, kChoiceVariable65, 5, {3, 1, 5}},
+        {{0, 1, 9}, kChoiceWeekly, 7, {0, 1, 7}},
+    };
+    for (const Case& c : cases) {
+        const PeriodWeekShape shape = ChosenWeekShape(c.stored, c.choice, c.days);
+        EXPECT_EQ(shape.mode, c.expected.mode) << c.stored.mode << "/" << c.stored.alternateSaturday << " -> " << c.choice;
+        EXPECT_EQ(shape.alternateSaturday, c.expected.alternateSaturday) << c.stored.mode << " -> " << c.choice;
+        EXPECT_EQ(shape.daysPerWeek, c.expected.daysPerWeek) << c.stored.mode << " -> " << c.choice;
+    }
 }
 
 TEST(PeriodDialogTexts, DaysStayWithinOneToSeven) {

@@ -195,6 +195,22 @@ TEST_F(PeriodEditsTest, ChangeMovesTheFolderPatchesItsShapeAndResortsWithoutTouc
     EXPECT_EQ(g_periods.g_curPeriod, 0);
 }
 
+// The dates and the week shape a period already has (the whole year: its shape, the alternate
+// Saturday of a weekly year included) change nothing: no file is written, the list stays.
+TEST_F(PeriodEditsTest, AnEditToWhatThePeriodAlreadyIsWritesNothing) {
+    Add("0401", "0731");
+    g_periods.g_periodList[0].alternateSaturday = 0;
+    const auto before = FolderContents(dir_.path());
+    const auto list = ListDates();
+    int position = 0;
+    EXPECT_EQ(ChangePeriod(1, "0401", "0731", PeriodWeekShape{}, position), PeriodEditResult::kUnchanged);
+    EXPECT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 0, 6}), PeriodEditResult::kUnchanged);
+    EXPECT_EQ(FolderContents(dir_.path()), before);
+    EXPECT_EQ(ListDates(), list);
+    // Another number of days of the weekly year is a change.
+    EXPECT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 0, 5}), PeriodEditResult::kDone);
+}
+
 TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
     Add("0401", "0731");
     fs::create_directory(dir_ / "09011231");

@@ -80,6 +80,9 @@ TEST_F(SpecialSubjectSetupTest, ChangeDialogChecksItsNumbersAndCorrectsTheWeek2D
     messages_.Answer(IDOK);
     EXPECT_EQ(StoreSpecialSubjectValues(Head(), v), -1 - SS_FIELD_BLOCK);
     EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
+    // 登録 of the values as they are: stored, nothing marked.
+    EXPECT_EQ(StoreSpecialSubjectValues(Head(), SpecialSubjectValuesOf(Head())), 1);
+    EXPECT_EQ(g_store.g_specialSubjectsDirty, 0);
 
     g_settings.g_timetableMode = TT_MODE_VARIABLE;
     v = SpecialSubjectValuesOf(Head());
@@ -90,6 +93,7 @@ TEST_F(SpecialSubjectSetupTest, ChangeDialogChecksItsNumbersAndCorrectsTheWeek2D
     const SpecialSubjectRec& s = g_store.g_specialSubjects[std::size_t(Head() - 1)];
     EXPECT_EQ(s.week2Change, 1);
     EXPECT_EQ(std::string(s.abbreviation, 5), "AB   ");
+    EXPECT_EQ(g_store.g_specialSubjectsDirty, 1);
     EXPECT_TRUE(IsTableReadWhole(kSpecialSubjectTable));
 }
 

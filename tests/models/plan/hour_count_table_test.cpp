@@ -65,7 +65,7 @@ TEST_F(HourCountTable_, WholeYearListsNeverReplaceUnsavedEdits) {
 TEST_F(HourCountTable_, CountsOfTheRangeAndAnEndBeforeTheStart) {
     HourCountTable table = Chosen(HOUR_TARGET_GRADE, 1);
     YearTimetables year;
-    ASSERT_EQ(ReadYearTimetables({}, year), 0);
+    ASSERT_EQ(ReadYearTimetables(year), 0);
     table.endMonth = 4;
     table.endDay = 30;
     ASSERT_EQ(CalculateHourCountTable(table, year), 0);
@@ -162,7 +162,7 @@ TEST_F(HourCountTable_, PrintedListHasAHeaderOnEveryPage) {
 TEST_F(HourCountTable_, PrintedLinesMatchTheGoldenFile) {
     HourCountTable table = Chosen(HOUR_TARGET_GRADE, 1);
     YearTimetables year;
-    ASSERT_EQ(ReadYearTimetables({}, year), 0);
+    ASSERT_EQ(ReadYearTimetables(year), 0);
     table.endMonth = 4;
     table.endDay = 30;
     ASSERT_EQ(CalculateHourCountTable(table, year), 0);

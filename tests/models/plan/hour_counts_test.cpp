@@ -21,9 +21,9 @@ int Day(const char* mmdd) { return SchoolYearDayNumber(mmdd); }
 
 class HourCounts_ : public PlanSchool {
 protected:
-    YearTimetables Read(const HourCountSource& source = {}) {
+    YearTimetables Read() {
         YearTimetables year;
-        EXPECT_EQ(ReadYearTimetables(source, year), 0);
+        EXPECT_EQ(ReadYearTimetables(year), 0);
         return year;
     }
     HourCounts BySubject(const YearTimetables& year, const std::string& subject) {
@@ -209,13 +209,39 @@ TEST_F(HourCounts_, FixedPeriodCountsItsOwnSaturdayLinks) {
     EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5);
 }
 
-TEST_F(HourCounts_, CurrentPeriodIsReadFromThePeriodTimetableFile) {
+// Every period counts the saved timetable that the period list names for it, the current one as
+// any other: neither the working timetable nor a period timetable file left in the folder counts,
+// and a whole year that names none counts nothing.
+TEST_F(HourCounts_, EveryPeriodCountsTheTimetableItsListNamesWhicheverIsCurrent) {
     WeeklyYear();
-    WritePeriodFile(dir_ / "ST_TEMP.$$$", {{1, 4, 1, 1}});
-    const YearTimetables year = Read({dir_ / "ST_TEMP.$$$"});
-    const HourCounts counts = BySubject(year, Code('L', 1));
-    // Thursdays of April 2026: 2, 9, 16, 23, 30.
-    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 5);
+    AddPeriod("0501", "0531", TT_MODE_WEEKLY, 0, "");
+    AddPeriod("0601", "0630", TT_MODE_WEEKLY, 0, "JUNE");
+    for (const char* folder : {"05010531", "06010630"}) SaveTables(dir_ / folder);
+    // June: lesson 1 on Thursday period 1 of class 1 only.
+    WriteSaved(dir_ / "06010630" / "JUNE.KLM", {{1, 4, 1, 1}});
+    // What the window may hold beside: a working timetable and a stray period timetable file.
+    WriteSaved(dir_ / "TEMP9999.KLM", {{1, 2, 1, 1}, {1, 3, 1, 1}});
+    WriteSaved(dir_ / "05010531" / "TEMP9999.KLM", {{1, 2, 1, 1}});
+    WriteBytes(dir_ / "ST_TEMP.$$$", "        ,260401,120000,   , \r\n04010331\r\n" + TimetableLine({1, 5, 1, 1}) + "\r\n");
+    for (int current : {0, 1, 2}) {
+        SCOPED_TRACE(current);
+        g_periods.g_curPeriod = current;
+        const YearTimetables year = Read();
+        EXPECT_FALSE(NoTimetableRead(year));
+        const HourCounts counts = BySubject(year, Code('L', 1));
+        // May keeps the whole year's Mondays (4) and Wednesdays (4); June counts its Thursdays.
+        EXPECT_EQ(Sum(counts, 0, "0501", "0531"), 4 + 4);
+        EXPECT_EQ(Sum(counts, 0, "0601", "0630"), 4);
+        EXPECT_EQ(Sum(counts, 2, "0601", "0630"), 0);
+    }
+    // The whole year naming no timetable: its days count 0 and nothing says a timetable was read.
+    g_periods.g_periodList.resize(1);
+    g_periods.g_periodList[0].timetableFile[0] = '\0';
+    g_periods.g_curPeriod = 0;
+    const YearTimetables none = Read();
+    EXPECT_TRUE(NoTimetableRead(none));
+    EXPECT_TRUE(none.unread.empty());
+    EXPECT_EQ(Sum(BySubject(none, Code('L', 1)), 0, "0401", "0331"), 0);
 }
 
 TEST_F(HourCounts_, EndBeforeStartAndTermSums) {

@@ -82,12 +82,6 @@ protected:
         for (const CellLine& c : cells) lines.push_back(TimetableLine(c));
         WriteBytes(path, CrLf(lines));
     }
-    // A period timetable file (ST_TEMP.$$$: two header lines).
-    static void WritePeriodFile(const fs::path& path, const std::vector<CellLine>& cells) {
-        std::vector<std::string> lines{"        ,260401,120000,   , ", "04010331"};
-        for (const CellLine& c : cells) lines.push_back(TimetableLine(c));
-        WriteBytes(path, CrLf(lines));
-    }
     // Appends a period to the list (the whole year first) with its timetable name.
     static void AddPeriod(const char* start, const char* end, int mode, int alternateSaturday, const std::string& name) {
         auto& list = g_periods.g_periodList;

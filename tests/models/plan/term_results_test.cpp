@@ -30,7 +30,7 @@ protected:
     }
     YearTimetables Read() {
         YearTimetables year;
-        EXPECT_EQ(ReadYearTimetables({}, year), 0);
+        EXPECT_EQ(ReadYearTimetables(year), 0);
         return year;
     }
     static void Record(const std::string& teacher, const std::string& subject, const char* className, int week,

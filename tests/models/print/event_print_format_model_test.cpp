@@ -123,10 +123,17 @@ TEST_F(EventPrintFormatModelTest, ArrowsTypedNumbersAndFinish) {
     ASSERT_TRUE(closing.Open(many, CEventPrintFormatModel::kYearly));
     closing.Step(EVF_END, true);
     ASSERT_TRUE(closing.Finish());
+    EXPECT_TRUE(closing.Changed()) << "another end month";
     EXPECT_EQ(closing.Format().mtd, 5);
     EXPECT_EQ(closing.Format().til, 4);
     EXPECT_EQ(closing.Format().extra[0], 4);
     EXPECT_EQ(g_printer.g_selectedDevMode.dmFields, 0x10F);
+    // 終 了 with nothing changed stores what the dialog opened with (months and days already
+    // within the page): nothing to write.
+    CEventPrintFormatModel unchanged;
+    ASSERT_TRUE(unchanged.Open(many, CEventPrintFormatModel::kYearly));
+    ASSERT_TRUE(unchanged.Finish());
+    EXPECT_FALSE(unchanged.Changed());
     CEventPrintFormatModel monthly;
     ASSERT_TRUE(monthly.Open(format_, CEventPrintFormatModel::kMonthly));
     EXPECT_EQ(monthly.Format().evd, 1);

@@ -315,6 +315,22 @@ TEST_F(PrintFormatModelTest, StartDayCyclesThroughThePrintedWeek) {
     EXPECT_EQ(model.Layout().dx, 0) << "past the sixth day of the week";
 }
 
+// The format as the dialog opened it (its own adjustments made) is unchanged; a value the user
+// changes, and only that, makes it changed.
+TEST_F(PrintFormatModelTest, TheFormatAsOpenedIsUnchanged) {
+    print_test::RecordingPrinter printer;
+    WriteDefault(1);
+    CPrintFormatModel model;
+    ASSERT_TRUE(model.Open(Setup(501), layout_, format_));
+    EXPECT_FALSE(model.Changed());
+    model.SetOrientation(model.Format().ang == 0 ? 1 : 0);
+    EXPECT_TRUE(model.Changed());
+    CPrintFormatModel titled;
+    ASSERT_TRUE(titled.Open(Setup(501), layout_, format_));
+    ASSERT_FALSE(titled.SetTitle("NEW").has_value());
+    EXPECT_TRUE(titled.Changed());
+}
+
 TEST_F(PrintFormatModelTest, OkWritesTheTemplateAndTheNextPrintUsesIt) {
     print_test::RecordingPrinter printer;
     ScriptedMessages boxes;

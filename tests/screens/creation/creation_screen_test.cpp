@@ -305,7 +305,10 @@ TEST_P(CreationWeekShapeTest, TheCountersShownAreThoseOfTheTimetableWritten) {
     StartedApp started([&](const fs::path& folder) {
         SetDemoBasicLine(folder, 20, shape.mode);
         SetDemoBasicLine(folder, 8, shape.days);
-        if (shape.mode != TT_MODE_WEEKLY) fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+        if (shape.mode != TT_MODE_WEEKLY) {
+            SetDemoBasicLine(folder, 27, 0);  // the two-week shapes of 5 + 5 days
+            fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+        }
     });
     ASSERT_EQ(started.started(), 1);
     ASSERT_EQ(g_settings.g_timetableMode, shape.mode);

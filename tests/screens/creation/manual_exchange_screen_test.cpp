@@ -26,6 +26,7 @@
 #include "engine/store_verifier.h"
 #include "models/creation/exchange_advice.h"
 #include "models/creation/piece_facts.h"
+#include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_codec.h"
@@ -106,10 +107,11 @@ protected:
         Pump();
     }
 
-    // Cells of the class in the visible table.
+    // Cells of the class in the visible table (the first week's days; a weekly school's week, whatever
+    // its alternate-Saturday flag).
     std::vector<Cell> Cells(int classRow) const {
         std::vector<Cell> cells;
-        for (int day = 1; day <= g_settings.g_week1Days; ++day)
+        for (int day = 1; day <= DaysShown(0); ++day)
             for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) cells.push_back({classRow, day, period});
         return cells;
     }

@@ -124,6 +124,14 @@ TEST_F(DisplayDialogsTest, StandardFontIsGothicNineAndCancelKeepsTheColours) {
     EXPECT_EQ(g_settings.g_dispFontMode, 0);
     EXPECT_EQ(g_settings.g_changedFontSize, 9);
     EXPECT_EQ(SjisToUtf8(FaceName(g_frameFonts.g_displayFont)), "ＭＳ ゴシック");
+
+    // OK on the choices as they opened changes nothing (the size 標準 would set included).
+    g_settings.g_changedFontSize = 12;
+    CDisplayFontDlg unchanged;
+    dialogs.Press(CDisplayFontDlg::kDialogId, CDisplayFontDlg::kOk);
+    EXPECT_EQ(RunModalDialog(unchanged), QDialog::Rejected);
+    EXPECT_EQ(g_settings.g_dispFontMode, 0);
+    EXPECT_EQ(g_settings.g_changedFontSize, 12);
 }
 
 TEST_F(DisplayDialogsTest, DisplayFormatValuesReachTheCallerOnlyWithExecute) {

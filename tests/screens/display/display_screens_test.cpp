@@ -255,6 +255,7 @@ TEST_F(DisplayScreensTest, AOneClassViewWithoutAChosenClassRefusesToExportAndWit
 // The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.
 void CreateCycleTimetable(const fs::path& folder) {
     SetDemoBasicLine(folder, 20, TT_MODE_CYCLE);
+    SetDemoBasicLine(folder, 27, 0);
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
     CreateTimetable(folder);
 }

@@ -4,10 +4,6 @@
 // kelmor-cli hours prints for the same folder.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
-#include <utility>
-
 #include "app/timetable_file_dialog.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -17,6 +13,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
+#include "tests/screens/plan/command_line_hours.h"
 
 namespace {
 
@@ -54,27 +51,6 @@ void ThreePeriodsWithEvents(const fs::path& folder) {
 class HourCountOverPeriods : public PieceScreenFixture {
 protected:
     HourCountOverPeriods() : PieceScreenFixture(ThreePeriodsWithEvents) {}
-
-    // kelmor-cli hours for the grade over the whole year: hours by class and subject code.
-    std::map<std::pair<std::string, std::string>, int> CommandLineHours(int grade) {
-        const ProgramRun run = RunProgram(std::string("\"").append(std::string(KELMOR_CLI_PATH)) + "\" hours \"" +
-                                          started_.folder().string() + "\" --grade " + std::to_string(grade) +
-                                          " 2>/dev/null");
-        EXPECT_EQ(run.status, 0);
-        std::map<std::pair<std::string, std::string>, int> hours;
-        std::istringstream in(run.output);
-        std::string line;
-        std::getline(in, line);  // the heading
-        while (std::getline(in, line)) {
-            std::istringstream fields(line);
-            std::string cls, subject, count;
-            std::getline(fields, cls, '\t');
-            std::getline(fields, subject, '\t');
-            std::getline(fields, count, '\t');
-            hours[{cls, subject}] = std::stoi(count);
-        }
-        return hours;
-    }
 };
 
 TEST_F(HourCountOverPeriods, TheWindowShowsTheNumbersOfTheCommandLine) {
@@ -95,7 +71,7 @@ TEST_F(HourCountOverPeriods, TheWindowShowsTheNumbersOfTheCommandLine) {
         ASSERT_EQ(table.counts.size(), table.rows.size());
         EXPECT_TRUE(table.unread.empty());
 
-        const auto expected = CommandLineHours(grade);
+        const auto expected = CommandLineHours(started_.folder(), grade);
         ASSERT_EQ(expected.size(), table.rows.size() * table.classes.size());
         int total = 0;
         for (std::size_t r = 0; r < table.rows.size(); ++r)

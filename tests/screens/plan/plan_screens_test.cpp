@@ -35,7 +35,7 @@ std::string TermBlock() { return std::string(g_store.g_termDates.data() + kTermD
 
 class TermDialog : public PieceScreenFixture {};
 
-TEST_F(TermDialog, CancelKeepsTheDatesAndRegisterWritesThem) {
+TEST_F(TermDialog, CancelOrRegisterUnchangedKeepsTheDatesAndRegisterWritesThem) {
     ScriptedDialogs dialogs;
     dialogs.Answer<CTermSettingsDlg>(CTermSettingsDlg::kDialogId, [](CTermSettingsDlg& d) {
         d.TakePickedDate(TERM1_END, 8, 5);
@@ -45,6 +45,9 @@ TEST_F(TermDialog, CancelKeepsTheDatesAndRegisterWritesThem) {
     frame().DispatchCommand(CMD_TERM_SETTINGS);
     EXPECT_EQ(TermBlock(), kDefaultTermDates);
     EXPECT_FALSE(fs::exists(started_.folder() / "gakibo.dat"));
+    dialogs.Press(CTermSettingsDlg::kDialogId, CTermSettingsDlg::kRegisterId);
+    frame().DispatchCommand(CMD_TERM_SETTINGS);
+    EXPECT_FALSE(fs::exists(started_.folder() / "gakibo.dat")) << "登録 of the dates as read writes nothing";
 
     messages_.Answer(IDOK);
     dialogs.Answer<CTermSettingsDlg>(CTermSettingsDlg::kDialogId, [](CTermSettingsDlg& d) {
