@@ -20,6 +20,7 @@
 #include "shell/app_state.h"
 #include "shell/screen_table.h"
 #include "models/exam/exam_table.h"
+#include "platform/drawn_view.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -191,6 +192,25 @@ int InitScreenView(QWidget* /*view*/, int screen) {
     g_flags.g_curScreen = screen;
     UpdateTimetableStore(screen);
     return 1;
+}
+
+void CChildFrame::OnActivatedAgain() {
+    if (destroyed_) return;
+    if (!activatedBefore_) {
+        activatedBefore_ = true;
+        return;
+    }
+    if (auto* view = dynamic_cast<IScreenView*>(View())) view->OnTablesChanged();
+    RedrawView();
+}
+
+void CChildFrame::RedrawView() {
+    QWidget* view = View();
+    if (!view) return;
+    if (auto* drawn = qobject_cast<DrawnView*>(view)) drawn->Redraw();
+    for (DrawnView* drawn : view->findChildren<DrawnView*>())
+        if (drawn->isVisible()) drawn->Redraw();
+    view->repaint();
 }
 
 void CChildFrame::CloseLater() {

@@ -64,6 +64,13 @@ public:
     void CloseLater() override;
     // The rectangle of the frame when shown neither maximised nor minimised, in the MDI area.
     QRect RestoredRect() const { return restored_; }
+    // The frame became the active one after another frame was: from the second time on the view
+    // counts again what the other screens changed meanwhile (IScreenView::OnTablesChanged) and is
+    // drawn again; the first time is its opening, after which the view has just filled itself.
+    void OnActivatedAgain();
+    // The view drawn again at once: its drawn surfaces draw their pictures again from the tables
+    // (a paint alone would only copy the pictures they kept).
+    void RedrawView();
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -80,6 +87,7 @@ private:
     int screen_;
     QRect restored_;
     bool destroyed_ = false;
+    bool activatedBefore_ = false;
 };
 
 // Caption, minimum size and rectangle of a new frame by screen code.

@@ -257,7 +257,14 @@ CMainFrame::CMainFrame(IFrameApp& app) : app_(app) {
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
-    connect(mdi_, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUi(); });
+    connect(mdi_, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // A screen brought to the front shows what the screens in front of it changed.
+        if (window && window != lastActive_) {
+            lastActive_ = window;
+            if (auto* frame = qobject_cast<CChildFrame*>(window)) frame->OnActivatedAgain();
+        }
+        UpdateCommandUi();
+    });
     qApp->installEventFilter(this);
     SetMainTitleHook([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
     SetPeriodBarRedrawHook([this] { RedrawNavigationBar(); });

@@ -204,6 +204,9 @@ private:
     std::vector<QAction*> mergedActions_;
     QPointer<QDockWidget> navigationBar_;
     QPointer<QDockWidget> periodBar_;
+    // The screen that was active last (a modal dialog leaves the MDI area without an active
+    // screen for a while; the same screen coming back is no change of screen).
+    QPointer<QMdiSubWindow> lastActive_;
     bool navigationChecked_ = false;
     bool closed_ = false;
     bool commandUiUpdatePending_ = false;

@@ -20,7 +20,6 @@
 #include "data/timetable/grids.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
-#include "platform/drawn_view.h"
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_printer.h"
@@ -211,7 +210,11 @@ void CTimetableApp::AddCommands() {
     c.Add(CMD_SAVE_BASIC_DATA, [this] { SaveBasicData(); });
     // The dialogs of the screen subsystems are offered once their file has put them in.
     const auto registered = [](int command) { return [command] { return CommandUiState{bool(RegisteredDialogCommand(command))}; }; };
-    c.Add(CMD_TERM_SETTINGS, [this] { RegisteredDialogCommand(CMD_TERM_SETTINGS)(mainFrame_); }, registered(CMD_TERM_SETTINGS));
+    c.Add(CMD_TERM_SETTINGS, [this] {
+        RegisteredDialogCommand(CMD_TERM_SETTINGS)(mainFrame_);
+        // The term results and the curriculum screens sum their hours by the terms.
+        ShowChangedTables();
+    }, registered(CMD_TERM_SETTINGS));
     // 期間 refuses while a screen is open, whether its dialog is there or not.
     c.Add(CMD_PERIODS, [this] { ShowPeriods(); });
     c.Add(CMD_PLD_LOAD, [this] {
@@ -355,33 +358,28 @@ bool CTimetableApp::PrintToolCheck() {
     return true;
 }
 
+void CTimetableApp::RedrawReusableScreens() {
+    for (const auto& [screen, frame] : reuseFrames_)
+        if (frame && frame != lastFrame_) frame->RedrawView();
+    if (g_flags.g_curScreen != -1 && lastFrame_) lastFrame_->RedrawView();
+}
+
 namespace {
-// A screen drawn again at once: its drawn surfaces draw their pictures again from the tables (a
-// paint alone would only copy the pictures they kept).
-void RedrawScreenNow(QWidget* view) {
-    if (!view) return;
-    if (auto* drawn = qobject_cast<DrawnView*>(view)) drawn->Redraw();
-    for (DrawnView* drawn : view->findChildren<DrawnView*>())
-        if (drawn->isVisible()) drawn->Redraw();
-    view->repaint();
+// Tells every open screen's view of a change (one of the IScreenView hooks), then draws every open
+// screen again at once.
+void TellOpenScreens(CMainFrame* main, void (IScreenView::*hook)()) {
+    if (!main) return;
+    const std::vector<CChildFrame*> frames = main->ChildFrames();
+    for (CChildFrame* frame : frames)
+        if (auto* view = dynamic_cast<IScreenView*>(frame->View()); view && !frame->Destroyed()) (view->*hook)();
+    for (CChildFrame* frame : frames)
+        if (!frame->Destroyed()) frame->RedrawView();
 }
 }  // namespace
 
-void CTimetableApp::RedrawReusableScreens() {
-    for (const auto& [screen, frame] : reuseFrames_)
-        if (frame && frame != lastFrame_) RedrawScreenNow(frame->View());
-    if (g_flags.g_curScreen != -1 && lastFrame_) RedrawScreenNow(lastFrame_->View());
-}
+void CTimetableApp::ShowLoadedTimetable() { TellOpenScreens(mainFrame_, &IScreenView::OnTimetableReplaced); }
 
-void CTimetableApp::ShowLoadedTimetable() {
-    if (!mainFrame_) return;
-    const std::vector<CChildFrame*> frames = mainFrame_->ChildFrames();
-    for (CChildFrame* frame : frames)
-        if (auto* view = dynamic_cast<IScreenView*>(frame->View()); view && !frame->Destroyed())
-            view->OnTimetableReplaced();
-    for (CChildFrame* frame : frames)
-        if (!frame->Destroyed()) RedrawScreenNow(frame->View());
-}
+void CTimetableApp::ShowChangedTables() { TellOpenScreens(mainFrame_, &IScreenView::OnTablesChanged); }
 
 void CTimetableApp::ShowWizard() {
     if (const DialogCommandHandler open = RegisteredDialogCommand(CMD_WIZARD)) open(mainFrame_);

@@ -106,6 +106,9 @@ public:
     // After another timetable was loaded into the store: every open screen lets go of what it kept
     // of the timetable it showed and is drawn again at once.
     void ShowLoadedTimetable() override;
+    // After a dialog of the program that may have changed what the screens show (学期設定): every
+    // open screen counts its figures again from the tables and is drawn again at once.
+    void ShowChangedTables();
     // The screen toolbar shown now (nullptr when none).
     QToolBar* ActiveScreenBar() const { return activeScreenBar_; }
     // Open manual-creation screens.

@@ -49,6 +49,12 @@ public:
     // lists of remaining pieces) and shows the loaded one. The program draws every open screen
     // again afterwards.
     virtual void OnTimetableReplaced() {}
+    // Called when the screen comes to the front again after another screen was, and after a
+    // dialog of the program that may have changed what it shows (学期設定): a view that keeps
+    // figures counted from the tables (the loads of the piece lists, the term results) counts
+    // them again from the tables as they are now and draws them; what the user chose on it (the
+    // entity, the scroll position) stays.
+    virtual void OnTablesChanged() {}
     // Called once when the frame goes, before the main frame is told that the screen closed: the
     // view writes what it still holds into the tables (and sets their modified flags), so that the
     // save that follows the close takes it.

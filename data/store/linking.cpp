@@ -322,13 +322,18 @@ void SaveElectiveTables() {
 
 int LinkTableReferences() {
     BuildElectiveSpecialSubjects();
+    const int errors = RelinkTableIndexes();
+    g_flags.g_tableStructureChanged = 0;
+    return errors;
+}
+
+int RelinkTableIndexes() {
     // Linking changes no code and no row order: every row's codes are resolved through indexes.
     const ScopedCodeIndex lessonCodes = IndexLessonCodes();
     const ScopedCodeIndex specialSubjectCodes = IndexSpecialSubjectCodes();
     int errors = LinkLessons();
     errors += LinkSpecialSubjects();
     errors += LinkPieces();
-    g_flags.g_tableStructureChanged = 0;
     return errors;
 }
 

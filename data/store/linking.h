@@ -11,6 +11,13 @@
 // (units that are not whole blocks are marked but not counted).
 int LinkTableReferences();
 
+// Resolves every reference of the lessons, the special subjects and the pieces again, as
+// LinkTableReferences does, but generates no elective subject (so nothing is written) and leaves
+// g_tableStructureChanged as it is: after an edit of the tables, the lessons point at the rows their
+// teacher and room codes name and the pieces at their lessons and classes, so that the piece lists
+// and load counters count what the tables hold. The number of unresolved references.
+int RelinkTableIndexes();
+
 // Generates the special subjects and pieces of every elective group that has member rows and is
 // not built yet, marks the groups built and, when anything was generated, saves the special
 // subjects, the pieces, the elective classes and the elective groups into the current period's

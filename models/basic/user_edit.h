@@ -13,8 +13,9 @@ class UserEdit {
 public:
     // Keeps and clears the modified flag of every table.
     UserEdit();
-    // Marks each table whose flag the edit set as edited by the user (MarkTableEdited), and sets
-    // the flags kept back again.
+    // Marks each table whose flag the edit set as edited by the user (MarkTableEdited), sets the
+    // flags kept back again and, when the edit changed the teachers, classes, rooms, lessons,
+    // special subjects or pieces, resolves the references between them again (RelinkTableIndexes).
     ~UserEdit();
     UserEdit(const UserEdit&) = delete;
     UserEdit& operator=(const UserEdit&) = delete;

@@ -78,6 +78,10 @@ void CMasterListView::OnInitialUpdate() {
     Refill();
 }
 
+void CMasterListView::OnTablesChanged() {
+    if (!list_->IsEditing() && !list_->IsChoosing()) Refill();
+}
+
 void CMasterListView::Refill() {
     const int top = list_->GetTopIndex();
     const int selected = list_->GetSelectedItem();

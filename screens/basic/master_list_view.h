@@ -15,6 +15,9 @@ public:
     ~CMasterListView() override;
 
     void OnInitialUpdate() override;
+    // Another screen changed the tables (a subject area renamed beside the lessons): the list is
+    // filled again from them, unless a cell is being edited.
+    void OnTablesChanged() override;
     // Fills the screen's command table.
     void AddCommands();
     void OnScreenDestroy() override;

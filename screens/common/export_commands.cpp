@@ -23,6 +23,29 @@
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// A one-entity view exports the entity it shows: for the life of the object the selection of the
+// screen's kind holds that entity alone (entity > 0 on a one-entity screen), then it is given back
+// as it was. Nothing changes for an all-entity screen.
+class ShownEntitySelection {
+public:
+    ShownEntitySelection(int screen, int entity) {
+        const DisplayScreenInfo* info = FindDisplayScreen(screen);
+        if (entity <= 0 || !info || info->allEntities) return;
+        selection_ = &OneEntitySelection(info->kind);
+        kept_ = *selection_;
+        for (std::size_t i = 0; i < selection_->size(); ++i) (*selection_)[i] = int(i) + 1 == entity ? 1 : 0;
+    }
+    ~ShownEntitySelection() {
+        if (selection_) *selection_ = kept_;
+    }
+    ShownEntitySelection(const ShownEntitySelection&) = delete;
+    ShownEntitySelection& operator=(const ShownEntitySelection&) = delete;
+
+private:
+    std::vector<int>* selection_ = nullptr;
+    std::vector<int> kept_;
+};
+
 bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const QString& suffix, fs::path& path) {
     QFileDialog dialog(owner);
     SetDlgCtrlID(&dialog, dialogId);
@@ -157,14 +180,3 @@ void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& 
                                           fs::path(QCoreApplication::applicationDirPath().toStdString())));
 }
 
-ShownEntitySelection::ShownEntitySelection(int screen, int entity) {
-    const DisplayScreenInfo* info = FindDisplayScreen(screen);
-    if (entity <= 0 || !info || info->allEntities) return;
-    selection_ = &OneEntitySelection(info->kind);
-    kept_ = *selection_;
-    for (std::size_t i = 0; i < selection_->size(); ++i) (*selection_)[i] = int(i) + 1 == entity ? 1 : 0;
-}
-
-ShownEntitySelection::~ShownEntitySelection() {
-    if (selection_) *selection_ = kept_;
-}

@@ -68,18 +68,3 @@ void FileTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& la
 // Nothing happens when a dialog is cancelled.
 void ExportTimetableCommand(QWidget* owner, int screen, const DisplayLayoutRec& layout, const PrintFormatRec& format,
                             int week, int entity);
-
-// A one-entity view prints and exports the entity it shows: for the life of the object the
-// selection of the screen's kind holds that entity alone (entity > 0 on a one-entity screen), then
-// it is given back as it was. Nothing changes for an all-entity screen.
-class ShownEntitySelection {
-public:
-    ShownEntitySelection(int screen, int entity);
-    ~ShownEntitySelection();
-    ShownEntitySelection(const ShownEntitySelection&) = delete;
-    ShownEntitySelection& operator=(const ShownEntitySelection&) = delete;
-
-private:
-    std::vector<int>* selection_ = nullptr;
-    std::vector<int> kept_;
-};

@@ -329,11 +329,8 @@ void CDisplayView::AddCommands() {
         if (CheckDefaultPrinter(true)) OnTemplates(1);
     });
     if (!info_->comparison) commands_.Add(CMD_TEMPLATES, [this] { OnTemplates(0); });
-    commands_.Add(CMD_PRINT_PREVIEW, [this] {
-        // The preview and a print from it show the entity on the screen, as the print does.
-        const ShownEntitySelection only(Screen(), ShownEntity());
-        PreviewView(this, PrintOptions());
-    });
+    // The preview shows the pages 印刷 prints: the entities selected for printing, in table order.
+    commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewView(this, PrintOptions()); });
     commands_.Add(CMD_EXPORT, [this] {
         if (info_->comparison)
             ShowMessage("比較時間割は書き出せません。", "書き出し", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);

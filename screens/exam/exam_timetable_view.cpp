@@ -5,10 +5,8 @@
 #include <QMainWindow>
 #include <QMouseEvent>
 #include <QStatusBar>
-#include <QRadioButton>
 #include <QResizeEvent>
 #include <QScrollBar>
-#include <QToolBar>
 
 #include "data/host/message_service.h"
 #include "data/state.h"
@@ -30,7 +28,9 @@
 
 namespace {
 
-constexpr int kClassRadio = 1005, kTeacherRadio = 1035;
+// ｸﾗｽ and 先生 of the dialog bar: class rows or teacher rows.
+constexpr int kExamModeBar = 306;
+constexpr int kClassRowsCommand = 1005, kTeacherRowsCommand = 1035;
 
 class ExamCanvas : public DrawnView {
 public:
@@ -78,15 +78,10 @@ public:
         conditions_ = ExamConditionSettings{};
         copy_ = ExamCopySource{};
         lastRow_ = lastSlot_ = lastClick_ = -1;
-        if (QToolBar* bar = DialogBar()) {
-            classes_ = new QRadioButton(QString::fromUtf8("ｸﾗｽ"), bar);
-            teachers_ = new QRadioButton(QString::fromUtf8("先生"), bar);
-            classes_->setObjectName(QString::number(kClassRadio));
-            teachers_->setObjectName(QString::number(kTeacherRadio));
-            classes_->setChecked(true);
-            bar->addWidget(classes_);
-            bar->addWidget(teachers_);
-            connect(classes_, &QRadioButton::toggled, this, [this](bool on) { SetRowKind(on ? EXAM_CLASS_ROWS : EXAM_TEACHER_ROWS); });
+        // The bar's two buttons are made at the first opening and serve every later one.
+        if (IShell* shell = Shell()) {
+            shell->AddDialogBarCommand(kExamModeBar, kClassRowsCommand, "ｸﾗｽ", true);
+            shell->AddDialogBarCommand(kExamModeBar, kTeacherRowsCommand, "先生", true);
         }
         LayOut();
     }
@@ -111,6 +106,9 @@ public:
             if (Ask("印字してもよろしいですか。")) PrintListJob(this, MakeExamPrintJob(view_));
         });
         commands_.Add(CMD_PRINT_PREVIEW, [this] { PreviewListJob(this, MakeExamPrintJob(view_)); });
+        const auto rowKindOf = [](int id) { return id == kClassRowsCommand ? EXAM_CLASS_ROWS : EXAM_TEACHER_ROWS; };
+        commands_.Add({kClassRowsCommand, kTeacherRowsCommand}, [this, rowKindOf](int id) { SetRowKind(rowKindOf(id)); },
+                      [this, rowKindOf](int id) { return CommandUiState{true, view_.rowKind == rowKindOf(id)}; });
         commands_.Add(CMD_NEW_RECORD, [this] { OnNewSlot(); });
         // Deleting a slot and clearing a cell need a slot to work on.
         const auto anySlot = [] { return CommandUiState{g_exam.g_examSlotCount > 0}; };
@@ -278,8 +276,6 @@ private:
     ExamCanvas* canvas_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;
-    QRadioButton* classes_ = nullptr;
-    QRadioButton* teachers_ = nullptr;
     ExamGridView view_;
     ExamConditionSettings conditions_;
     ExamCopySource copy_;

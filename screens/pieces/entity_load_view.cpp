@@ -35,13 +35,22 @@ void CScr210v::AddCommands() {
 
 void CScr210v::OnInitialUpdate() {
     // The counts are made afresh each time the list opens, so a return from the detail shows them.
-    RecountEntityLoads();
-    rows_ = EntityLoadRows(Screen());
     list_.SetProp(11, LIST_SELECT_ROW);
-    const int last = std::max(int(rows_.size()) - 1, 0);
-    list_.SetSelectedRow(std::clamp(g_pieceScreens.g_selEntity - 1, 0, last));
+    CountRows(g_pieceScreens.g_selEntity - 1);
     canvas_->setGeometry(rect());
     LayOut();
+}
+
+void CScr210v::OnTablesChanged() {
+    CountRows(list_.selectedRow);
+    LayOut();
+}
+
+void CScr210v::CountRows(int selected) {
+    RecountEntityLoads();
+    rows_ = EntityLoadRows(Screen());
+    const int last = std::max(int(rows_.size()) - 1, 0);
+    list_.SetSelectedRow(std::clamp(selected, 0, last));
 }
 
 void CScr210v::LayOut() {

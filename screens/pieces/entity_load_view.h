@@ -19,6 +19,9 @@ public:
     ~CScr210v() override;
 
     void OnInitialUpdate() override;
+    // Another screen changed the tables (a lesson given in 普通科目情報設定, a limit changed): the
+    // loads are counted again, the selected entity kept.
+    void OnTablesChanged() override;
     // Fills the screen's command table.
     void AddCommands();
     // A double click at a point of the view: the entity under it is chosen and its detail opened.
@@ -35,6 +38,9 @@ protected:
     void Paint(IDrawContext& dc) override;
 
 private:
+    // The rows from the loads counted afresh, the selected row kept within them.
+    void CountRows(int selected);
+
     TableScrollBar* bar_ = nullptr;
     CListTable list_;
     std::vector<EntityLoadRow> rows_;

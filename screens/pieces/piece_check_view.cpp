@@ -291,6 +291,17 @@ CScr390v::~CScr390v() = default;
 bool CScr390v::StudentCheckShown() const { return g_settings.g_edition != EDITION_JUNIOR_HIGH; }
 
 void CScr390v::OnInitialUpdate() {
+    RunChecks();
+    canvas_->setGeometry(rect());
+    LayOut();
+}
+
+void CScr390v::OnTablesChanged() {
+    RunChecks();
+    LayOut();
+}
+
+void CScr390v::RunChecks() {
     const PieceCheckResult r = RunPieceChecks();
     SetStatus(0, r.consistency);
     SetStatus(1, r.teacherHours);
@@ -298,8 +309,6 @@ void CScr390v::OnInitialUpdate() {
     SetStatus(kStudentCheck, r.students);
     labels_[kStudentCheck]->setVisible(StudentCheckShown());
     buttons_[kStudentCheck]->setVisible(StudentCheckShown());
-    canvas_->setGeometry(rect());
-    LayOut();
 }
 
 void CScr390v::SetStatus(int check, bool abnormal) {

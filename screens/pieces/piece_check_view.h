@@ -113,6 +113,8 @@ public:
     ~CScr390v() override;
 
     void OnInitialUpdate() override;
+    // Another screen changed the tables (a lesson's teacher, a limit): the checks run again.
+    void OnTablesChanged() override;
     // The status of check i (0 to 4): its text (UTF-8, "" when it has none) and its colour.
     std::string StatusText(int check) const;
     COLORREF StatusColour(int check) const;
@@ -124,6 +126,8 @@ protected:
     void Paint(IDrawContext& dc) override;
 
 private:
+    // The four checks run on the tables as they are now.
+    void RunChecks();
     void SetStatus(int check, bool abnormal);
     bool StudentCheckShown() const;
 

@@ -73,6 +73,12 @@ void CScr240v::OnInitialUpdate() {
     LayOut();
 }
 
+void CScr240v::OnTablesChanged() {
+    RecountEntityLoads();
+    Refill();
+    LayOut();
+}
+
 void CScr240v::Refill() {
     FillPieceDetailList(Screen(), entity_);
     BuildSummary();

@@ -23,6 +23,9 @@ public:
     ~CScr240v() override;
 
     void OnInitialUpdate() override;
+    // Another screen changed the tables (a lesson given in 普通科目情報設定): the loads are
+    // counted again and the entity's pieces listed again.
+    void OnTablesChanged() override;
     // Fills the screen's command table.
     void AddCommands();
     void OnScreenDestroy() override;

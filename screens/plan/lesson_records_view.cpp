@@ -517,13 +517,26 @@ void CScr190pv::LayOut() {
 
 void CScr190pv::OnInitialUpdate() {
     input_ = TermResultsRequest();
+    CountRows();
+    LayOut();
+}
+
+void CScr190pv::OnTablesChanged() {
+    CountRows();
+    LayOut();
+    // The rows may be fewer than before: the first row shown stays within them.
+    const int kept = firstRow_;
+    firstRow_ = -1;
+    ScrollTo(kept);
+}
+
+void CScr190pv::CountRows() {
     std::vector<Code10> classes;
     std::vector<std::string> names;
     TeacherSubjectClasses(input_.teacherNumber, input_.subject.data(), classes, names);
     YearTimetables year;
     if (ReadYearTimetables(year) != 0) year = {};
     rows_ = ComputeTermResults(year, input_.teacher.data(), input_.subject.data(), classes);
-    LayOut();
 }
 
 void CScr190pv::AddCommands() {

@@ -177,6 +177,9 @@ class CScr190pv : public CDrawnScreenView {
 public:
     explicit CScr190pv(IScreenFrame& frame);
     void OnInitialUpdate() override;
+    // The term dates changed (学期設定): the rows are counted again by the new terms, for the same
+    // teacher, subject and scroll position.
+    void OnTablesChanged() override;
     // Fills the screen's command table.
     void AddCommands();
     void OnFilePrint();
@@ -192,6 +195,9 @@ protected:
     void Paint(IDrawContext& dc) override;
 
 private:
+    // The rows of the teacher and subject handed over at the opening, by the terms as they are now.
+    void CountRows();
+
     TermResultsInput input_;
     std::vector<TermResultRow> rows_;
     int firstRow_ = 0;

@@ -6,10 +6,13 @@
 #include <array>
 #include <cstring>
 
+#include <QMdiArea>
+
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/store/data_store.h"
+#include "models/basic/master_list.h"
 #include "platform/dialog_items.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/common/list_commands.h"
@@ -247,6 +250,33 @@ TEST_F(MasterListScreen, NewLessonFromTheSubjectChoiceAndItsAttribute) {
     frame().DispatchCommand(CMD_DELETE_RECORD);
     EXPECT_EQ(messages_.boxes().back().text, "削除してよろしいですか。");
     EXPECT_EQ(g_store.g_lessonCount, rows);
+}
+
+// A subject area renamed in 教科情報設定 (202) while 普通科目情報設定 (209) is open beside it: the
+// lesson list shows the new name once it comes to the front again.
+TEST_F(MasterListScreen, TheLessonListBesideShowsASubjectAreaRenamedMeanwhile) {
+    auto* lessons = Open<CMasterListView>(CMD_SUBJECTS);
+    ASSERT_NE(lessons, nullptr);
+    CChildFrame* lessonFrame = frame().ActiveChild();
+    const std::string area(g_store.g_lessons[0].subjectAreaCode, CODE_LEN);
+    const std::string shown = CellText(lessons->List(), 0, 2);
+    ASSERT_FALSE(shown.empty());
+
+    auto* areas = Open<CMasterListView>(CMD_SUBJECT_AREAS);
+    ASSERT_NE(areas, nullptr);
+    CEditableListCtrl& list = areas->List();
+    int row = -1;
+    for (std::size_t i = 0; i < list.records.size() && row < 0; ++i)
+        if (std::string(MasterRecordCode(SCREEN_SUBJECT_AREAS, list.records[i]), CODE_LEN) == area) row = int(i);
+    ASSERT_GE(row, 0);
+    areas->OnCellClick(row, 0);
+    Type(list, "新教科");
+    PressKey(list.Editor(), Qt::Key_Return);
+    ASSERT_EQ(CellText(list, row, 0), "新教科");
+
+    lessonFrame->mdiArea()->setActiveSubWindow(lessonFrame);
+    Pump();
+    EXPECT_EQ(CellText(lessons->List(), 0, 2), "新教科");
 }
 
 TEST_F(MasterListScreen, TeacherSlotAttributesAndPartTimeFromTheirColumns) {

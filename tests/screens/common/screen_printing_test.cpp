@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
 #include <QPushButton>
@@ -381,29 +382,66 @@ TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndTheP
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 1);
 }
 
-TEST_F(ScreenPrintingTest, TheOneClassPreviewPrintsTheClassOnTheScreenAndTheAllClassSheetPrintsAll) {
-    Open(SCREEN_CLASS_TIMETABLE);
-    auto* view = dynamic_cast<CEntityTimetableView*>(started_.app().FrameOf(SCREEN_CLASS_TIMETABLE)->View());
-    ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(SetDlgItemText(view, CEntityTimetableView::kEntityCombo, QStringLiteral("2年1組")));
-    const std::vector<int> selection = OneEntitySelection(SHEET_CLASSES);
-    const fs::path pdf = out_ / "one-class.pdf";
+// The one-entity views run 印刷ﾌﾟﾚﾋﾞｭｰ over the entities selected for printing, as 印刷 does: with
+// several selected and another one on the screen, the preview's pages are the pages that 印刷
+// prints, in the same order (the preview showed the entity on the screen alone).
+TEST_F(ScreenPrintingTest, TheOneEntityPreviewShowsThePagesThatPrintPrints) {
+    const struct {
+        int screen;
+        int kind;
+    } views[] = {{SCREEN_CLASS_TIMETABLE, SHEET_CLASSES}, {SCREEN_TEACHER_TIMETABLE, SHEET_TEACHERS},
+                 {SCREEN_ROOM_TIMETABLE, SHEET_ROOMS}};
+    for (const auto& [screen, kind] : views) {
+        SCOPED_TRACE(screen);
+        Open(screen);
+        auto* view = dynamic_cast<CEntityTimetableView*>(started_.app().FrameOf(screen)->View());
+        ASSERT_NE(view, nullptr);
+        auto* combo = qobject_cast<QComboBox*>(GetDlgItem(view, CEntityTimetableView::kEntityCombo));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_GE(combo->count(), 3);
+        ASSERT_TRUE(SetDlgItemText(view, CEntityTimetableView::kEntityCombo, combo->itemText(1)));
+        ASSERT_EQ(view->ShownEntity(), 2);
+        // Every other entity is selected for printing, the one on the screen not among them.
+        std::vector<int>& selection = OneEntitySelection(kind);
+        for (std::size_t i = 0; i < selection.size(); ++i) selection[i] = i % 2 == 0 ? 1 : 0;
+        const std::vector<int> selected = selection;
+
+        const fs::path printed = out_ / "printed.pdf", previewed = out_ / "previewed.pdf";
+        {
+            QtPdfPrinterProvider printer(QString::fromStdString(printed.string()));
+            ScopedPrinterProvider use(printer);
+            dialogs_.Press(CTemplateManagerDlg::kDialogId, CTemplateManagerDlg::kPrint);
+            messages_.Answer(IDYES);
+            Command(screen, CMD_PRINT);
+        }
+        int pages = 0;
+        {
+            QtPdfPrinterProvider printer(QString::fromStdString(previewed.string()));
+            ScopedPrinterProvider use(printer);
+            dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
+                pages = preview.PageCount();
+                ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
+            });
+            Command(screen, CMD_PRINT_PREVIEW);
+        }
+        ASSERT_TRUE(fs::exists(printed));
+        ASSERT_TRUE(fs::exists(previewed));
+        EXPECT_EQ(PdfPages(printed), pages);
+        EXPECT_EQ(PdfPages(previewed), pages);
+        const std::string printedText = RunProgram("pdftotext -layout '" + printed.string() + "' - 2>/dev/null").output;
+        const std::string previewedText = RunProgram("pdftotext -layout '" + previewed.string() + "' - 2>/dev/null").output;
+        EXPECT_FALSE(printedText.empty());
+        EXPECT_EQ(previewedText, printedText);
+        EXPECT_EQ(OneEntitySelection(kind), selected) << "the selection stays as the user left it";
+        fs::remove(printed);
+        fs::remove(previewed);
+        started_.CloseScreen(screen);
+    }
+
+    // The all-class sheet prints every class.
+    const fs::path pdf = out_ / "all.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
     ScopedPrinterProvider use(printer);
-    int pages = 0;
-    dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
-        pages = preview.PageCount();
-        ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
-    });
-    Command(SCREEN_CLASS_TIMETABLE, CMD_PRINT_PREVIEW);
-    EXPECT_EQ(pages, 1);
-    ASSERT_TRUE(fs::exists(pdf));
-    const std::string text = RunProgram("pdftotext '" + pdf.string() + "' - 2>/dev/null").output;
-    EXPECT_NE(text.find("2年1組"), std::string::npos) << text;
-    EXPECT_EQ(text.find("1年1組"), std::string::npos) << text;
-    EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection) << "the selection is given back";
-
-    fs::remove(pdf);
     Open(SCREEN_ALL_CLASSES);
     dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId,
                                       [](CPrintPreviewDlg& p) { ClickDlgButton(&p, CPrintPreviewDlg::kPrintButton); });

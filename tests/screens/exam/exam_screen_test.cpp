@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QToolBar>
 #include <QScreen>
 #include <QTest>
 #include <QWindow>
@@ -50,7 +51,9 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
-constexpr int kTeacherRadio = 1035;
+// ｸﾗｽ and 先生 of the exam timetable's dialog bar.
+constexpr int kClassRowsCommand = 1005, kTeacherRowsCommand = 1035;
+constexpr int kExamModeBar = 306;
 
 // The dialog stands a third of the way down the screen, centred across it (within the window
 // frame's margins, which are known only once it is shown).
@@ -245,9 +248,11 @@ TEST_F(ExamScreenTest, WorkedByTheMouse) {
 
     // In teacher rows a double click on a row header changes the teacher's two counts; Tab moves
     // from the first count to the second.
-    auto* teachers = started_.frame().findChild<QRadioButton*>(QString::number(kTeacherRadio));
+    started_.frame().show();
+    Pump();
+    QWidget* teachers = ToolButton(started_.frame(), kTeacherRowsCommand);
     ASSERT_NE(teachers, nullptr);
-    teachers->click();
+    QTest::mouseClick(teachers, Qt::LeftButton);
     Pump();
     grid.view.rowKind = EXAM_TEACHER_ROWS;
     grid.Refit();
@@ -264,6 +269,48 @@ TEST_F(ExamScreenTest, WorkedByTheMouse) {
     Pump();
     EXPECT_EQ(g_store.g_teachers[4].examCount, 3);
     EXPECT_EQ(g_store.g_teachers[4].annualExamCount, 12);
+}
+
+// The dialog bar of 試験時間割 holds one ｸﾗｽ/先生 pair whatever the number of openings, and it works
+// the screen open now; the toolbar beside it keeps コピー, 貼り付け and 表示変更 in sight (each opening
+// added another pair of radio buttons, the old ones dead, until the toolbar's buttons were pushed
+// out of the window).
+TEST_F(ExamScreenTest, TheDialogBarIsBuiltOnceAndWorksTheScreenOpenNow) {
+    CMainFrame& frame = started_.frame();
+    frame.resize(1280, 800);
+    frame.show();
+    Pump();
+    for (int opening = 2; opening <= 3; ++opening) {
+        started_.CloseScreen(SCREEN_EXAM_TIMETABLE);
+        Pump();
+        ASSERT_EQ(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr);
+        frame.DispatchCommand(CMD_EXAM_TIMETABLE);
+        Pump();
+        ASSERT_NE(started_.app().FrameOf(SCREEN_EXAM_TIMETABLE), nullptr) << "opening " << opening;
+    }
+    QToolBar* bar = frame.DialogBar(kExamModeBar);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->isVisible());
+    int pairs[2] = {0, 0};
+    for (QAction* action : bar->actions()) {
+        if (action->data().toInt() == kClassRowsCommand) ++pairs[0];
+        if (action->data().toInt() == kTeacherRowsCommand) ++pairs[1];
+    }
+    EXPECT_EQ(pairs[0], 1);
+    EXPECT_EQ(pairs[1], 1);
+    EXPECT_TRUE(bar->findChildren<QRadioButton*>().isEmpty());
+    for (int command : {CMD_COPY, CMD_PASTE, CMD_EXAM_DISPLAY, kClassRowsCommand, kTeacherRowsCommand})
+        EXPECT_NE(ToolButton(frame, command), nullptr) << "command " << command << " out of sight";
+
+    // The pair works the third opening: 先生 shows teacher rows, ｸﾗｽ class rows again.
+    EXPECT_TRUE(frame.CommandState(kClassRowsCommand).checked);
+    QTest::mouseClick(ToolButton(frame, kTeacherRowsCommand), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(frame.CommandState(kTeacherRowsCommand).checked);
+    EXPECT_FALSE(frame.CommandState(kClassRowsCommand).checked);
+    QTest::mouseClick(ToolButton(frame, kClassRowsCommand), Qt::LeftButton);
+    Pump();
+    EXPECT_TRUE(frame.CommandState(kClassRowsCommand).checked);
 }
 
 // The supervisor search: the teacher list drawn as the master list's teacher conditions; a click in

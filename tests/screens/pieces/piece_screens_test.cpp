@@ -4,17 +4,29 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <map>
+#include <set>
 #include <string>
 
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QMdiArea>
+
+#include "data/master/teachers.h"
+#include "data/master_table.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
+#include "models/basic/cell_edit.h"
 #include "models/pieces/add_lesson.h"
+#include "models/pieces/piece_detail.h"
 #include "screens/pieces/piece_printing.h"
 #include "models/pieces/entity_loads.h"
 #include "platform/dialog_items.h"
+#include "screens/basic/master_list_view.h"
 #include "screens/pieces/add_lesson_dialog.h"
 #include "screens/pieces/entity_load_view.h"
 #include "screens/pieces/piece_check_view.h"
@@ -106,6 +118,89 @@ TEST_F(PieceScreensTest, TeacherDetailAddsSharedPiecesAndTheListComesBackWithThe
     EXPECT_EQ(list->Rows()[std::size_t(teacher - 1)].colour, LOAD_OVER);
     // The close wrote the piece file with the new pieces.
     EXPECT_NE(ReadBytes(started_.folder() / "KLMPIEB0.DAT"), pieceFile);
+}
+
+// The week-1 load a list row shows.
+int ShownLoad(const CScr210v& list, int teacher) { return std::stoi(list.Rows()[std::size_t(teacher - 1)].count); }
+
+// A lesson given to another teacher in 普通科目情報設定 (209) counts for its new teacher at once: the
+// teachers' load list open beside the lesson list counts it when it comes to the front again, and
+// the new teacher's detail lists its pieces (before, the lesson kept the index of its old teacher
+// until the next start, and both screens showed the new teacher without them).
+TEST_F(PieceScreensTest, ALessonGivenToAnotherTeacherInTheLessonListCountsForItOnThePieceScreens) {
+    const auto& d = g_store;
+    const auto code = [](const char* field) { return std::string(field, CODE_LEN); };
+    // A lesson of one teacher row that has pieces of its own, is no member of a special subject
+    // and can be given to another teacher of its subject area.
+    int lesson = -1, units = 0, after = 0;
+    std::set<int> lessonPieces;
+    CellChoice choice;
+    for (int l = 0; l < d.g_lessonCount && lesson < 0; ++l) {
+        const LessonRec& r = d.g_lessons[std::size_t(l)];
+        if (IsLessonContRow(r.code) || r.rowCount != 1 || FindTeacher(r.teacherCode) <= 0) continue;
+        if (BuildCellChoice(SCREEN_SUBJECTS, l, 3, false, choice) != CELL_CHOICE_SHOWN) continue;
+        int other = 0;
+        for (const std::string& c : choice.codes)
+            if (const int t = FindTeacher(c.data()); other == 0 && t > 0 && t != FindTeacher(r.teacherCode)) other = t;
+        if (other == 0) continue;
+        bool member = false;
+        for (int s = 0; s < d.g_specialSubjectCount; ++s)
+            member = member || code(d.g_specialSubjects[std::size_t(s)].lessonCode) == code(r.code);
+        std::set<int> pieces;
+        int hours = 0;
+        for (int p = 1; p <= d.g_pieceCount; ++p) {
+            const PieceRec& piece = d.g_pieces[std::size_t(p - 1)];
+            if (IsPieceContRow(piece) || code(piece.lessonCode) != code(r.code)) continue;
+            int block = 0, week1 = 0, week2 = 0;
+            GetPieceUnits(piece, block, week1, week2);
+            hours += week1;
+            pieces.insert(p);
+        }
+        if (member || pieces.empty()) continue;
+        lesson = l;
+        after = other;
+        units = hours;
+        lessonPieces = pieces;
+    }
+    ASSERT_GE(lesson, 0);
+    const int before = FindTeacher(d.g_lessons[std::size_t(lesson)].teacherCode);
+
+    ASSERT_TRUE(frame().DispatchCommand(CMD_LESSONS_BY_TEACHER));
+    auto* list = Active<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
+    ASSERT_NE(list, nullptr);
+    const int oldLoad = ShownLoad(*list, before), newLoad = ShownLoad(*list, after);
+
+    // 209 beside it: the lesson's teacher cell chosen anew, as the user picks from its list.
+    ASSERT_TRUE(frame().DispatchCommand(CMD_SUBJECTS));
+    auto* lessons = Active<CMasterListView>(SCREEN_SUBJECTS);
+    ASSERT_NE(lessons, nullptr);
+    ASSERT_EQ(BuildCellChoice(SCREEN_SUBJECTS, lesson, 3, false, choice), CELL_CHOICE_SHOWN);
+    const auto entry = std::find(choice.codes.begin(), choice.codes.end(), code(d.g_teachers[std::size_t(after - 1)].code));
+    ASSERT_NE(entry, choice.codes.end());
+    lessons->OnCellClick(lesson, 3);
+    QComboBox* teachers = lessons->List().Choice();
+    ASSERT_NE(teachers, nullptr);
+    teachers->setCurrentIndex(int(entry - choice.codes.begin()));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(teachers, &enter);
+    ASSERT_EQ(FindTeacher(d.g_lessons[std::size_t(lesson)].teacherCode), after);
+
+    // The load list comes to the front again and counts the lesson for its new teacher.
+    CChildFrame* loads = started_.app().FrameOf(SCREEN_LESSONS_BY_TEACHER);
+    ASSERT_NE(loads, nullptr);
+    loads->mdiArea()->setActiveSubWindow(loads);
+    Pump();
+    EXPECT_EQ(ShownLoad(*list, after), newLoad + units);
+    EXPECT_EQ(ShownLoad(*list, before), oldLoad - units);
+
+    // The new teacher's detail lists the lesson's pieces.
+    list->DoubleClickRow(after - 1);
+    Pump();
+    auto* detail = Active<CScr240v>(SCREEN_TEACHER_LESSON_DETAIL);
+    ASSERT_NE(detail, nullptr);
+    std::set<int> listed;
+    for (int line = 0; line < int(detail->ShownLines().size()); ++line) listed.insert(PieceOfDetailLine(line, false));
+    for (int piece : lessonPieces) EXPECT_TRUE(listed.count(piece)) << "piece " << piece;
 }
 
 TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoomDetailOnlyShows) {

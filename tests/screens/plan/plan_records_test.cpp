@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <sstream>
+#include <tuple>
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -25,6 +26,7 @@
 #include "screens/common/list_commands.h"
 #include "screens/plan/curriculum_view.h"
 #include "screens/plan/lesson_records_view.h"
+#include "screens/plan/term_settings_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
@@ -201,6 +203,60 @@ TEST_F(PlanPartTwo, AWeekEnteredInDialog182ReachesJisekiAndTheTermResults) {
     const std::string closed = ReadBytes(started_.folder() / "jiseki.dat");
     EXPECT_EQ(closed.find(",3   ," + std::string(weekText)), std::string::npos) << closed;
     EXPECT_NE(closed.find(",2   , 20,  7,"), std::string::npos) << closed;
+}
+
+// 学期設定 from the main menu while 学期実績表示 (805) is open: the open screen counts its terms by the
+// new dates at once, as a 805 opened afresh counts them (it kept the sums of the old terms until it
+// was closed and opened again).
+TEST_F(PlanPartTwo, OpenTermResultsCountByTheTermsJustSet) {
+    Scrreal* view = OpenLessonRecords();
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(view->Table().rowCount, 0);
+    const std::string teacher = TeacherCode();
+    const std::string subject(view->Subject().data(), CODE_LEN);
+    view->SelectRow(0);
+    DrawnRow(*view, 0);  // the drawing hands the selected row's class name over
+    const std::string className(view->Table().selectedClass10, CODE_LEN);
+    // Records in June, in the summer holiday and in early December: only the holiday's moves into
+    // a term with the new dates.
+    for (const auto& [unit, week, hours] : {std::tuple{"1   ", 12, 3}, {"2   ", 20, 5}, {"3   ", 36, 7}})
+        ASSERT_TRUE(SetActualHours(teacher.c_str(), subject.c_str(), className.c_str(), unit, week, hours));
+    view->OnTermResults();
+    Pump();
+    auto* open = Active<CScr190pv>(SCREEN_TERM_RESULTS);
+    ASSERT_NE(open, nullptr);
+    const std::vector<TermResultRow> old = open->Rows();
+
+    // Term 1 ends with June, term 2 runs from the summer holiday to December 10, term 3 starts
+    // on January 8.
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTermSettingsDlg>(CTermSettingsDlg::kDialogId, [](CTermSettingsDlg& d) {
+        d.TakePickedDate(TERM1_END, 6, 30);
+        d.TakePickedDate(TERM2_START, 7, 21);
+        d.TakePickedDate(TERM2_END, 12, 10);
+        d.TakePickedDate(TERM3_START, 1, 8);
+        ClickDlgButton(&d, CTermSettingsDlg::kRegisterId);
+    });
+    ASSERT_TRUE(frame().DispatchCommand(CMD_TERM_SETTINGS));
+    Pump();
+    ASSERT_EQ(ReadBytes(started_.folder() / "gakibo.dat"), "040106300721121001080331");
+    ASSERT_EQ(Active<CScr190pv>(SCREEN_TERM_RESULTS), open);
+    const std::vector<TermResultRow> shown = open->Rows();
+
+    CloseActive();
+    ASSERT_EQ(Active<Scrreal>(SCREEN_LESSON_RECORDS), view);
+    view->OnTermResults();
+    Pump();
+    auto* fresh = Active<CScr190pv>(SCREEN_TERM_RESULTS);
+    ASSERT_NE(fresh, nullptr);
+    ASSERT_EQ(shown.size(), fresh->Rows().size());
+    for (std::size_t r = 0; r < shown.size(); ++r) {
+        EXPECT_EQ(shown[r].planned, fresh->Rows()[r].planned) << "row " << r;
+        EXPECT_EQ(shown[r].actual, fresh->Rows()[r].actual) << "row " << r;
+    }
+    // The new terms do change the figures.
+    EXPECT_NE(old[0].planned, shown[0].planned);
+    EXPECT_EQ(shown[0].actual, (std::array<int, 3>{old[0].actual[0], old[0].actual[1] + 5, old[0].actual[2]}));
 }
 
 // 取消 of dialog 182 reads jiseki.dat back: the hours typed since it was written are gone.
