@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTableWidget>
 #include <QToolBar>
 
+#include "app/startup_dialog.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "platform/dialog_items.h"
 #include "shell/screen_table.h"
+#include "tests/support/qt/scripted_dialogs.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
 fs::path SeniorDemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs"; }
@@ -42,12 +47,26 @@ void DemoInVariableTwoWeeks(const fs::path& folder) {
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
-StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo) {
+StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
+                       const std::string& timetable) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
-    app_ = std::make_unique<CTimetableApp>(Options());
+    StartupOptions options = Options();
+    std::optional<ScriptedDialogs> dialogs;
+    if (!timetable.empty()) {
+        options.acceptStartupDialog = false;
+        dialogs.emplace();
+        dialogs->Answer<CDataSettingDlg>(CDataSettingDlg::kDialogId, [timetable](CDataSettingDlg& dialog) {
+            QTableWidget* list = dialog.List();
+            for (int row = 0; row < list->rowCount(); ++row)
+                if (list->item(row, 0)->data(Qt::UserRole).toByteArray().toStdString() == timetable) list->selectRow(row);
+            ASSERT_GE(dialog.SelectedRow(), 0) << timetable << " is not listed";
+            ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+        });
+    }
+    app_ = std::make_unique<CTimetableApp>(options);
     started_ = app_->InitInstance();
 }
 

@@ -33,8 +33,11 @@ void DemoInVariableTwoWeeks(const fs::path& folder);
 
 class StartedApp {
 public:
-    // Copies the demo, lets prepare change the copy, then starts the program on it.
-    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder());
+    // Copies the demo, lets prepare change the copy, then starts the program on it. With a
+    // timetable (a file name of the folder, "TEMP9999.KLM"), the data-setting dialog is answered as
+    // the user answers it: that row of its list picked, then 実行.
+    explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
+                        const std::string& timetable = {});
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
