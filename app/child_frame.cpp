@@ -9,7 +9,6 @@
 #include <QTimer>
 
 #include "app/navigation_panel.h"
-#include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
@@ -60,12 +59,7 @@ void UpdateTimetableStore(int screen) {
     case 3:
         RelinkAndRebuild();
         f.g_dataChangeLevel = 0;
-        if (f.g_workTimetableValid == 1) {
-            // A missing working copy is an empty timetable; one that is no timetable file is said.
-            if (LoadTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName, 0) == 2)
-                ShowUnreadableTimetable(kWorkTimetableName);
-            RebuildTimetable(nullptr);
-        }
+        if (f.g_workTimetableValid == 1) LoadWorkTimetable(nullptr);
         break;
     default:
         break;

@@ -32,6 +32,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "engine/timetable_load.h"
 #include "platform/message_pump.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
@@ -235,6 +236,9 @@ std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
+    // A propagation into the periods empties the timetable store on its way: changes of a screen
+    // still open are kept in the working copy first, which the next screen then loads again.
+    if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1) static_cast<void>(KeepWorkTimetable());
     // A table that could not be written, and a propagation that could not run, are said by the
     // save itself.
     static_cast<void>(SaveAndPropagateOnScreenClose(screen));

@@ -26,9 +26,9 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/save_modified.h"
-#include "data/store/startup_load.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "engine/timetable_load.h"
 #include "platform/dialog_items.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -413,12 +413,19 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
             backToTimetable();
             return;
         }
+        // The store is emptied below: changes of a screen still open are kept in the working copy
+        // first, as its close would keep them; when that fails the mode stays.
+        if (!KeepWorkTimetable()) {
+            backToTimetable();
+            return;
+        }
         shared_->setEnabled(false);
-        MarkAllTablesModified();
         g_timetableFiles.g_openedTimetableName.clear();
         g_layoutSets.g_pldSetName.clear();
         ClearPlacements();
-        // A table that cannot be written is named by the save itself; the print tool goes on.
+        // The tables are written as they are in memory: those that changed. An unchanged file
+        // keeps its bytes and its backup, and a file not read whole is never written over. A table
+        // that cannot be written is named by the save itself; the print tool goes on.
         static_cast<void>(SaveAllModifiedData());
         tree1005_->show();
         tree1003_->hide();
@@ -431,6 +438,9 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
     tree1005_->hide();
     ClearPlacements();
     g_gridWork.g_printToolMode = 0;
+    // The timetable the user left for the print tool comes back from its working copy; a timetable
+    // the print tool loaded is gone and nothing is written.
+    static_cast<void>(RestoreWorkTimetable(nullptr));
 }
 
 void CNavigationPanelDlg::ToggleSharedEntry() {

@@ -10,9 +10,9 @@
 
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
-#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "engine/timetable_load.h"
 
 namespace {
 // Margin of the boxes inside the bar, and the whole year's box.
@@ -154,7 +154,8 @@ void CPeriodBarDlg::ClickItem(int index) {
         return;
     }
     if (ShowMessage("実施期間を変更しますか", "期間", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
-    SwitchPeriod(index);
+    // A working timetable that could not be written keeps the period as it is.
+    if (SwitchPeriodKeepingWork(index, nullptr) == 0) return;
     UpdateMainTitle();
     Redraw();
 }

@@ -271,6 +271,8 @@ void CTimetableFileDlg::OnOK() {
 int CTimetableFileDlg::DeleteTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_DELETE, name, base)) return 0;
+    // The working timetable opened from this file is kept as TEMP9999 before the file goes.
+    if (!KeepWorkTimetableBeforeDelete(TimetableFileModeFolder(TFM_DELETE), base)) return 0;
     return DeleteTimetableFile(name) == TimetableFileResult::kDone ? 1 : 0;
 }
 

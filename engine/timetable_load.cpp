@@ -5,8 +5,10 @@
 
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/records.h"
 #include "data/state.h"
@@ -23,6 +25,23 @@ bool IsKlmExtension(const std::string& name, std::size_t dot) {
         if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != "klm"[i]) return false;
     return true;
 }
+
+// The file the working timetable is loaded again from: the timetable last opened, until the
+// store is written as the working copy TEMP9999 (empty: TEMP9999 of the timetable folder).
+struct WorkTimetableSource {
+    fs::path folder;
+    std::string name;
+};
+WorkTimetableSource g_workSource;
+StateResetter resetter([] { g_workSource = WorkTimetableSource{}; });
+
+void SetWorkTimetableSource(const fs::path& folder, const std::string& name) {
+    g_workSource = {folder, name};
+    g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
+}
+
+// The store holds what its files hold: a screen's close has nothing to write.
+void MarkStoreAsLoaded() { g_placement.g_timetableModified = 0; }
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
@@ -61,6 +80,7 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) ShowUnreadableTimetable(base);
     else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
     RebuildTimetable(dc);
+    MarkStoreAsLoaded();
     auto& f = g_flags;
     f.g_linkState = 2;
     f.g_dataChangeLevel = 0;
@@ -99,19 +119,83 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
         std::memset(field, 0, sizeof list[std::size_t(n)].timetableFile);
         std::memcpy(field, base.data(), base.size());
     }
+    // Placed and scored as every other load places it (a screen's opening, the reload of the
+    // working copy), so that the cells show the same scores whichever way the timetable came in and
+    // a timetable opened and saved unchanged is the same file.
     RebuildTimetable(dc);
-    ReevaluateTimetable(dc);
     auto& f = g_flags;
     f.g_linkState = 2;
     f.g_dataChangeLevel = 0;
     f.g_timetableUnsaved = 0;
     if (g_gridWork.g_printToolMode != 1) {
         g_texts.g_timetableName = kWorkTimetableName;
-        if (SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName) != TIMETABLE_SAVED) {
-            ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-            return 0;
-        }
+        // The timetable opened is the working timetable, loaded again from its own file. The working
+        // copy TEMP9999 is written only once the user changes it: opening a timetable never
+        // writes over the work TEMP9999 holds (nor over itself, when it is TEMP9999).
+        SetWorkTimetableSource(CurrentPeriodFolder(), base);
     }
+    MarkStoreAsLoaded();
     f.g_workTimetableValid = 1;
+    return 1;
+}
+
+int SaveWorkTimetable() {
+    if (g_placement.g_timetableModified != 1) return TIMETABLE_SAVED;
+    // With writing switched off nothing is written, and nothing is reported either.
+    if (WritingSwitchedOff()) return TIMETABLE_SAVED;
+    g_texts.g_timetableName = kWorkTimetableName;
+    const int result = SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName);
+    if (result != TIMETABLE_SAVED) return result;
+    MarkStoreAsLoaded();
+    g_flags.g_workTimetableValid = 1;
+    SetWorkTimetableSource(g_settings.g_timetableFolder, kWorkTimetableName);
+    return TIMETABLE_SAVED;
+}
+
+bool KeepWorkTimetable() {
+    if (SaveWorkTimetable() == TIMETABLE_SAVED) return true;
+    ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return false;
+}
+
+bool WorkTimetableBelongsHere() { return g_flags.g_workTimetablePeriod == g_periods.g_curPeriod; }
+
+void LoadWorkTimetable(IDrawContext* dc) {
+    // Another period's timetable (or one this run never opened) is not brought in.
+    if (WorkTimetableBelongsHere()) {
+        // A missing file is an empty timetable; one that is no timetable file is said.
+        if (LoadTimetableFiles(g_workSource.folder, g_workSource.name, 0) == 2)
+            ShowUnreadableTimetable(g_workSource.name);
+    }
+    RebuildTimetable(dc);
+    // Whatever was read, the file stays as it is until the user changes the timetable.
+    MarkStoreAsLoaded();
+}
+
+bool RestoreWorkTimetable(IDrawContext* dc) {
+    auto& f = g_flags;
+    if (!WorkTimetableBelongsHere()) return false;
+    RefreshSlotTables();
+    LoadWorkTimetable(dc);
+    f.g_linkState = 2;
+    f.g_dataChangeLevel = 0;
+    f.g_workTimetableValid = 1;
+    return true;
+}
+
+bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name) {
+    if (!WorkTimetableBelongsHere() || g_workSource.folder != folder || !SameNameIgnoringCase(g_workSource.name, name))
+        return true;
+    // The store holds what the file holds (or the user's changes to it): written as TEMP9999, it
+    // takes the file's place as the working timetable.
+    g_placement.g_timetableModified = 1;
+    return KeepWorkTimetable();
+}
+
+int SwitchPeriodKeepingWork(int n, IDrawContext* dc) {
+    if (n < 0 || n >= int(g_periods.g_periodList.size())) return 0;
+    if (!KeepWorkTimetable()) return 0;
+    if (SwitchPeriod(n) == 0) return 0;
+    static_cast<void>(RestoreWorkTimetable(dc));
     return 1;
 }

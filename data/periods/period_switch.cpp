@@ -87,10 +87,11 @@ int SwitchPeriod(int n, int dataChangeLevel) {
     if (n != 0 && folder.empty()) return 0;
 
     p.g_curPeriod = n;
+    const bool workHere = g_flags.g_workTimetablePeriod == n;
     g_flags.g_linkState = 2;
-    g_flags.g_dataChangeLevel = dataChangeLevel;
+    g_flags.g_dataChangeLevel = workHere && dataChangeLevel != 0 ? 3 : dataChangeLevel;
     g_flags.g_timetableUnsaved = 0;
-    g_flags.g_workTimetableValid = 1;
+    g_flags.g_workTimetableValid = workHere ? 1 : 0;
     ApplyPeriodWeekShape(p.g_periodList[std::size_t(n)]);
     ClearReloadedDirtyFlags();
     {

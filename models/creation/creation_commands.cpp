@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "data/files/timetable_file.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -118,15 +117,3 @@ int ReleaseAllFixedPieces(IDrawContext* dc, int choice) {
 int RunAutomaticCreation(CreationHost& host) { return RunCreationOnStore(host); }
 
 int RunOptimisationLoop(CreationHost& host) { return RunOptimisation(host, g_engine.g_targetWeek); }
-
-int SaveWorkTimetableOnClose() {
-    if (g_placement.g_timetableModified != 1) return 0;
-    // With writing switched off nothing is written, and nothing is reported either.
-    if (WritingSwitchedOff()) return 0;
-    g_texts.g_timetableName = kWorkTimetableName;
-    const int result = SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName);
-    if (result != TIMETABLE_SAVED) return result;
-    g_placement.g_timetableModified = 0;
-    g_flags.g_workTimetableValid = 1;
-    return 0;
-}

@@ -1,9 +1,10 @@
 #pragma once
 // What the commands of the creation screen (時間割作成) do to the timetable store, without a window:
 // the twelve counters it shows, the automatic run and the optimisation loop on the store, the
-// initialising and fixing of pieces over a week chosen in their dialogs, and the writing of the
-// working timetable TEMP9999 when the screen closes. The screen (screens/creation/) asks the user
-// and draws; everything it changes in the store goes through these.
+// initialising and fixing of pieces over a week chosen in their dialogs (the working timetable
+// TEMP9999 written when the screen closes is engine/timetable_load.h's). The screen
+// (screens/creation/) asks the user and draws; everything it changes in the store goes through
+// these.
 #include <array>
 
 class CreationHost;
@@ -74,9 +75,3 @@ int RunAutomaticCreation(CreationHost& host);
 // backward until one improves nothing or the user confirms a stop, then the grids rebuilt. The
 // result of the last pass.
 int RunOptimisationLoop(CreationHost& host);
-
-// The close of the screen: when the store changed since it was last loaded or saved, the working
-// timetable is written as TEMP9999 into the timetable folder, the store counts as saved and the
-// working timetable as current. 0 written or nothing to write; otherwise the saver's result, with
-// the store still marked changed.
-[[nodiscard]] int SaveWorkTimetableOnClose();

@@ -13,6 +13,7 @@
 #include "data/host/styled_line.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "engine/timetable_load.h"
 #include "models/creation/creation_commands.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_views.h"
@@ -203,9 +204,7 @@ void CClassSheetView::OnZoom(bool larger) {
 }
 
 void CClassSheetView::OnScreenDestroy() {
-    const bool written = SaveWorkTimetableOnClose() == 0;
-    if (!written)
-        ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    const bool written = KeepWorkTimetable();
     // The other screens draw with the display font of the settings again.
     if (IShell* shell = Shell()) MakeFrameFonts(shell->MainWindow());
     // A failed write keeps the user here, with the store still marked changed; otherwise the

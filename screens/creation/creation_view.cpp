@@ -8,6 +8,7 @@
 #include "data/state.h"
 #include "engine/overview_map.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "models/files/timetable_files.h"
 #include "platform/dialog_items.h"
 #include "platform/message_pump.h"
@@ -211,8 +212,8 @@ bool CScr3c0v::QueryCloseScreen() { return m_runActive != 1; }
 
 void CScr3c0v::OnScreenDestroy() {
     if (m_dialogMode == MODE_OPENING) return;
-    if (SaveWorkTimetableOnClose() != 0)
-        ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    // A failure is said; the store stays marked changed.
+    static_cast<void>(KeepWorkTimetable());
     m_dialogMode = MODE_REST;
 }
 

@@ -14,6 +14,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/piece_counts.h"
+#include "engine/timetable_load.h"
 #include "models/creation/piece_facts.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_env.h"
@@ -256,7 +257,7 @@ void CScr350v::OnScreenDestroy() {
     popup_.Close();
     if (!opened_) return;
     opened_ = false;
-    if (!WriteWorkTimetableOnClose()) return;
+    if (!KeepWorkTimetable()) return;
     // The last manual screen gives the screens back the display font of the settings.
     if (!OtherScreenOpen(SCREEN_MANUAL, this)) RestoreDisplayFont();
 }

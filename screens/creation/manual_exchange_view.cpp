@@ -15,6 +15,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/piece_counts.h"
+#include "engine/timetable_load.h"
 #include "models/creation/exchange_advice.h"
 #include "models/display/all_sheet.h"
 #include "models/display/display_env.h"
@@ -346,7 +347,7 @@ void CScr370v::OnScreenDestroy() {
     popup_.Close();
     if (!opened_) return;
     opened_ = false;
-    if (!WriteWorkTimetableOnClose()) return;
+    if (!KeepWorkTimetable()) return;
     RestoreDisplayFont();
     // The creation screen comes back, with the store as this screen left it.
     if (g_app.g_wizardOpen == 0 && g_app.g_mainFrameClosing == 0) PostCommand(CMD_CREATE);

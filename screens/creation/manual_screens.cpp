@@ -123,12 +123,6 @@ void RestoreDisplayFont() {
     if (shell) MakeFrameFonts(shell->MainWindow());
 }
 
-bool WriteWorkTimetableOnClose() {
-    if (SaveWorkTimetableOnClose() == 0) return true;
-    ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-    return false;
-}
-
 QString SjisText(const std::string& sjis) { return QString::fromStdString(SjisToUtf8(sjis)); }
 
 std::string PieceLabelText(int piece) {

@@ -97,10 +97,6 @@ bool RunManualSheetCommand(QWidget* owner, int id, const ManualSheetCommandTarge
 // Puts the display commands in a screen's table, on the target the screen gives when one is sent.
 void AddManualSheetCommands(CommandTable& commands, QWidget* owner, const std::function<ManualSheetCommandTarget()>& target);
 
-// The close of a screen that changes placements: the working timetable written when the store
-// changed, "TEMP9999が書き込めませんでした。" when that failed. True when nothing is left unwritten.
-bool WriteWorkTimetableOnClose();
-
 // Shift-JIS text as the window shows it.
 QString SjisText(const std::string& sjis);
 // The piece's three lines of the labels: its class text, subject name and teacher name, 8 bytes

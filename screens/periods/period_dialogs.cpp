@@ -14,11 +14,12 @@
 #include <QVBoxLayout>
 
 #include <cstdio>
+#include <cstring>
 
 #include "data/host/message_service.h"
-#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "engine/timetable_load.h"
 #include "models/files/timetable_files.h"
 #include "models/periods/period_dialog_texts.h"
 #include "platform/dialog_items.h"
@@ -251,7 +252,7 @@ int CPeriodModeDlg::DoModal() {
 // ---------------------------------------------------------------------------------------------
 // The period list
 
-CPeriodListDlg::CPeriodListDlg(QWidget* parent) : QDialog(parent) {
+CPeriodListDlg::CPeriodListDlg(QWidget* parent) : QDialog(parent), opened_(g_periods.g_periodList) {
     SetDlgCtrlID(this, kDialogId);
     setWindowTitle(QString::fromUtf8(kListCaption));
     auto* layout = new QVBoxLayout(this);
@@ -374,9 +375,23 @@ void CPeriodListDlg::OnSwitch() {
         return;
     }
     if (selected_ < 0 || selected_ >= int(g_periods.g_periodList.size())) return;
-    // The screens opened next rebuild the timetable of the new period.
-    static_cast<void>(SwitchPeriod(selected_, 1));
+    if (selected_ == g_periods.g_curPeriod) {
+        // The period is current already: nothing is switched, reloaded or written (the list file
+        // only when it was edited here).
+        if (ListEdited()) done(1);
+        else QDialog::done(1);
+        return;
+    }
+    // The working timetable is kept, and comes back when the period is the one it belongs to; a
+    // working timetable that could not be written keeps the dialog open on the period as it is.
+    if (SwitchPeriodKeepingWork(selected_, nullptr) == 0) return;
     done(1);
+}
+
+bool CPeriodListDlg::ListEdited() const {
+    const auto& list = g_periods.g_periodList;
+    return list.size() != opened_.size() ||
+           (!list.empty() && std::memcmp(list.data(), opened_.data(), list.size() * sizeof(PeriodRec)) != 0);
 }
 
 void CPeriodListDlg::done(int result) {

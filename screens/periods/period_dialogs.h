@@ -5,9 +5,11 @@
 // give it back (they change no setting in memory themselves).
 #include <array>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
+#include "data/records.h"
 #include "models/periods/period_edits.h"
 
 class QButtonGroup;
@@ -125,8 +127,11 @@ public:
 
 private:
     void Refill();
+    // Whether the period list differs from the one the dialog opened on.
+    bool ListEdited() const;
     QTreeWidget* list_;
     int selected_ = 0;
+    std::vector<PeriodRec> opened_;
 };
 
 // The edit of a period by the period bar's double-click: the whole year's week shape at index 0,

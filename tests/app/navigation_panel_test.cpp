@@ -226,7 +226,7 @@ TEST_F(NavigationPanelTest, DisplayScreensStayAmongDisplaysAndCloseAfterOtherIte
     EXPECT_TRUE(host.Closed(405)) << "the creation screens of the item before";
 }
 
-TEST_F(NavigationPanelTest, SwitchingToThePrintToolWritesEveryTableAndBack) {
+TEST_F(NavigationPanelTest, SwitchingToThePrintToolWritesTheChangedTablesAndBack) {
     TempDir dir;
     AllocateSmallTables(EDITION_SENIOR_HIGH);
     g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = dir.path();
@@ -242,6 +242,7 @@ TEST_F(NavigationPanelTest, SwitchingToThePrintToolWritesEveryTableAndBack) {
     EXPECT_TRUE(panel().SharedEntryButton()->isEnabled());
     EXPECT_FALSE(FileExists(ResolveExistingPath(dir.path(), "KLMTEAB0.DAT")));
 
+    g_store.g_teachersDirty = 1;
     boxes.Answer(IDYES);
     panel().SelectTab(1);
     EXPECT_EQ(g_gridWork.g_printToolMode, 1);
@@ -250,8 +251,9 @@ TEST_F(NavigationPanelTest, SwitchingToThePrintToolWritesEveryTableAndBack) {
     EXPECT_FALSE(panel().SharedEntryButton()->isEnabled());
     EXPECT_TRUE(g_timetableFiles.g_openedTimetableName.empty());
     EXPECT_TRUE(g_layoutSets.g_pldSetName.empty());
-    for (const char* file : {"KLMTEAB0.DAT", "KLMCLAB0.DAT", "KLMSBJB0.DAT", "KLMSTDB0.DAT"})
-        EXPECT_TRUE(FileExists(ResolveExistingPath(dir.path(), file))) << file << " written";
+    EXPECT_TRUE(FileExists(ResolveExistingPath(dir.path(), "KLMTEAB0.DAT"))) << "the table changed is written";
+    for (const char* file : {"KLMCLAB0.DAT", "KLMSBJB0.DAT", "KLMSTDB0.DAT"})
+        EXPECT_FALSE(FileExists(ResolveExistingPath(dir.path(), file))) << file << ": an unchanged table is not";
 
     panel().SelectTab(0);
     EXPECT_EQ(g_gridWork.g_printToolMode, 0);

@@ -23,6 +23,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "models/print/print_tool.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/app_state.h"
@@ -132,14 +133,20 @@ TEST_F(TimetableFileDialogTest, SavesListsOpensAndDeletesAPair) {
     ASSERT_EQ(Occupied(ClassCells()), 0);
     EXPECT_EQ(RunOk(TFM_OPEN, "week"), QDialog::Accepted);
     EXPECT_EQ(ClassCells(), placed);
-    EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM"))) << "the working copy";
+    EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM"))) << "an open writes no working copy";
     EXPECT_EQ(PeriodTimetableName(0), "week");
 
+    const std::string week = ReadBytes(folder / "week.KLM");
     EXPECT_EQ(RunOk(TFM_DELETE, "week"), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("削除してもよろしいですか。"));
     EXPECT_FALSE(FileExists(ResolveExistingPath(folder, "week.KLM")));
     EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "other.KLM")));
     EXPECT_EQ(PeriodTimetableName(0), "other") << "the first timetable left takes the period";
+    // The working timetable opened from the file deleted lives on as the working copy.
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KLM"), week);
+    ClearTimetableWeek(0);
+    ASSERT_TRUE(RestoreWorkTimetable(nullptr));
+    EXPECT_EQ(ClassCells(), placed);
 
     EXPECT_NE(RunOk(TFM_DELETE, "TEMP9999", {IDOK}), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("このファイルはシステムで使用するため削除できません。"));

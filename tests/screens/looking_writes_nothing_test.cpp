@@ -15,29 +15,6 @@
 
 namespace {
 
-// Every entry of the folder, a folder standing as "<folder>", a file as its bytes.
-std::map<std::string, std::string> Snapshot(const fs::path& folder) {
-    std::map<std::string, std::string> entries;
-    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-        const std::string name = fs::relative(entry.path(), folder).generic_string();
-        entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
-    }
-    return entries;
-}
-
-// What differs between two snapshots, one line an entry.
-std::string Differences(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
-    std::string text;
-    for (const auto& [name, bytes] : before) {
-        auto it = after.find(name);
-        if (it == after.end()) text += "  removed " + name + "\n";
-        else if (it->second != bytes) text += "  rewritten " + name + "\n";
-    }
-    for (const auto& [name, bytes] : after)
-        if (!before.count(name)) text += "  made " + name + "\n";
-    return text;
-}
-
 std::set<int> SeniorOnlyScreens() { return {557, 560, 604, 605, 606, 806, 807, 808, 809}; }
 
 class LookingWritesNothing : public ::testing::TestWithParam<bool> {};
@@ -53,7 +30,7 @@ TEST_P(LookingWritesNothing, OpeningAndClosingEveryScreenLeavesTheDataFolderAsIt
     started.frame().resize(1280, 800);
     started.frame().show();
     Pump();
-    std::map<std::string, std::string> before = Snapshot(started.folder());
+    std::map<std::string, std::string> before = FolderEntries(started.folder());
     int looked = 0;
     for (const ScreenInfo& s : ScreenTable()) {
         if (!IsScreenBuilt(s.code) || (!senior && SeniorOnlyScreens().count(s.code))) continue;
@@ -66,8 +43,8 @@ TEST_P(LookingWritesNothing, OpeningAndClosingEveryScreenLeavesTheDataFolderAsIt
             Pump();
         }
         ASSERT_TRUE(started.frame().ChildFrames().empty()) << "screen " << s.code;
-        const std::map<std::string, std::string> after = Snapshot(started.folder());
-        EXPECT_EQ(Differences(before, after), "") << "screen " << s.code << " " << s.caption;
+        const std::map<std::string, std::string> after = FolderEntries(started.folder());
+        EXPECT_EQ(EntryDifferences(before, after), "") << "screen " << s.code << " " << s.caption;
         before = after;
     }
     EXPECT_GT(looked, 40);

@@ -66,6 +66,28 @@ std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& 
     return out;
 }
 
+std::map<std::string, std::string> FolderEntries(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = fs::relative(entry.path(), folder).generic_string();
+        entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+    }
+    return entries;
+}
+
+std::string EntryDifferences(const std::map<std::string, std::string>& before,
+                             const std::map<std::string, std::string>& after) {
+    std::string text;
+    for (const auto& [name, bytes] : before) {
+        auto it = after.find(name);
+        if (it == after.end()) text += "  removed " + name + "\n";
+        else if (it->second != bytes) text += "  rewritten " + name + "\n";
+    }
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) text += "  made " + name + "\n";
+    return text;
+}
+
 ProgramRun RunProgram(const std::string& commandLine) {
     ProgramRun run;
     std::FILE* pipe = popen(commandLine.c_str(), "r");

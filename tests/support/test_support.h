@@ -3,6 +3,7 @@
 // message service.
 #include <deque>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,13 @@ std::string Utf8(const std::string& sjis);
 std::string CrLf(const std::vector<std::string>& lines);
 // Every regular file of a folder (recursively) with its bytes, keyed by relative path.
 std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder);
+// Every entry of a folder (recursively) by its relative path: a file as its bytes, a folder as
+// "<folder>".
+std::map<std::string, std::string> FolderEntries(const fs::path& folder);
+// What differs between two FolderEntries of one folder, a line an entry ("  made NAME",
+// "  removed NAME", "  rewritten NAME"); empty when nothing does.
+std::string EntryDifferences(const std::map<std::string, std::string>& before,
+                             const std::map<std::string, std::string>& after);
 
 // A program run through the shell: its exit code (-1 when it did not exit by itself) and what it
 // wrote to its standard output.

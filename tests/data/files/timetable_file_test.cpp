@@ -712,34 +712,56 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
     EXPECT_EQ(g_flags.g_workTimetableValid, 0);
 }
 
-TEST_F(OpenTimetableTest, OpenMakesThePeriodsTimetableAndWritesTheWorkingCopy) {
+TEST_F(OpenTimetableTest, OpenMakesThePeriodsWorkingTimetableAndWritesNothing) {
+    const fs::path work = g_settings.g_timetableFolder / "TEMP9999.KLM";
+    WriteBytes(work, "work of yesterday");
     ASSERT_EQ(OpenTimetable("JIKAN.klm", nullptr), 1);
     ExpectSampleOpened();
     EXPECT_EQ(g_texts.g_timetableName, kWorkTimetableName);
     EXPECT_EQ(g_timetableFiles.g_openedTimetableName, "JIKAN");
     EXPECT_EQ(std::string(g_periods.g_periodList[0].timetableFile), "JIKAN");
-    const std::string work = ReadBytes(g_settings.g_timetableFolder / "TEMP9999.KLM");
-    EXPECT_NE(work.find(Line("P000000002", 2, 5, -1, ClassCode(2))), std::string::npos) << work;
+    EXPECT_EQ(g_placement.g_timetableModified, 0) << "nothing for a close to write";
+    EXPECT_EQ(ReadBytes(work), "work of yesterday") << "the working copy is not written over";
+    EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.BAK"));
+
+    // Emptied, the store comes back from the timetable opened; once changed and written, from the
+    // working copy.
+    ClearTimetable();
+    ASSERT_TRUE(RestoreWorkTimetable(nullptr));
+    ExpectSampleOpened();
+    EXPECT_EQ(g_placement.g_timetableModified, 0);
+    ASSERT_GE(ErasePieceCells(nullptr, 1, 1, 1, 0), 0);
+    ASSERT_EQ(SaveWorkTimetable(), TIMETABLE_SAVED);
+    EXPECT_EQ(ReadBytes(work).find(Line("P000000001", 1, 1, 0, ClassCode(1))), std::string::npos);
+    EXPECT_NE(ReadBytes(work).find(Line("P000000002", 2, 5, -1, ClassCode(2))), std::string::npos);
+    ClearTimetable();
+    ASSERT_TRUE(RestoreWorkTimetable(nullptr));
+    EXPECT_EQ(GetClassCellPiece(1, 1, 1), 0);
+    EXPECT_EQ(GetClassCellPiece(2, 2, 5), 2);
     EXPECT_TRUE(messages.boxes().empty());
 }
 
-TEST_F(OpenTimetableTest, PrintLayoutModeWritesNoWorkingCopy) {
+TEST_F(OpenTimetableTest, PrintLayoutModeLeavesTheWorkingTimetableAlone) {
     g_gridWork.g_printToolMode = 1;
     ASSERT_EQ(OpenTimetable("JIKAN", nullptr), 1);
     ExpectSampleOpened();
     EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.KLM"));
     EXPECT_NE(g_texts.g_timetableName, kWorkTimetableName);
+    EXPECT_FALSE(WorkTimetableBelongsHere());
 }
 
-TEST_F(OpenTimetableTest, WorkingCopyThatCannotBeWrittenRefusesTheOpen) {
+TEST_F(OpenTimetableTest, WorkingTimetableThatCannotBeWrittenStopsTheSwitch) {
+    ASSERT_EQ(OpenTimetable("JIKAN", nullptr), 1);
+    ASSERT_GE(ErasePieceCells(nullptr, 1, 1, 1, 0), 0);
     messages.Answer(IDOK);
     TestFileFaults().failCreate = 0;
-    EXPECT_EQ(OpenTimetable("JIKAN", nullptr), 0);
+    EXPECT_EQ(SwitchPeriodKeepingWork(0, nullptr), 0);
     TestFileFaults().Reset();
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "TEMP9999が書き込めませんでした。");
     EXPECT_EQ(messages.boxes()[0].caption, "終了");
-    EXPECT_EQ(g_flags.g_workTimetableValid, 0);
+    EXPECT_EQ(g_placement.g_timetableModified, 1) << "the change is still to be written";
+    EXPECT_EQ(GetClassCellPiece(2, 2, 5), 2) << "the store was not emptied";
     EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.$$$"));
 }
 

@@ -75,7 +75,7 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(g_flags.g_linkState, 2);
     EXPECT_EQ(g_flags.g_dataChangeLevel, 1);
     EXPECT_EQ(g_flags.g_timetableUnsaved, 0);
-    EXPECT_EQ(g_flags.g_workTimetableValid, 1);
+    EXPECT_EQ(g_flags.g_workTimetableValid, 0) << "no working timetable of the period to load";
     EXPECT_EQ(g_periods.g_compareLoaded, 0);
     EXPECT_EQ(std::string(g_periods.g_compareFileName.data(), 10), std::string(10, ' '));
     EXPECT_EQ(g_store.g_teachersDirty, 0) << "reloaded tables lose their flags";
@@ -92,6 +92,19 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(MainTitleText(), "翠環高等学校 Ver.1 通年");
     EXPECT_TRUE(LessonLinked());
     EXPECT_EQ(FolderContents(dir_.path()), before) << "a switch writes nothing";
+}
+
+TEST_F(PeriodSwitchTest, OnlyTheWorkingTimetablesOwnPeriodHasItLoadedAgain) {
+    g_flags.g_workTimetablePeriod = 0;
+    struct Case {
+        int period, level, valid, levelAfter;
+    } cases[] = {{1, 1, 0, 1}, {0, 1, 1, 3}, {0, 0, 1, 0}, {1, 0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.period * 10 + c.level);
+        ASSERT_EQ(SwitchPeriod(c.period, c.level), 1);
+        EXPECT_EQ(g_flags.g_workTimetableValid, c.valid);
+        EXPECT_EQ(g_flags.g_dataChangeLevel, c.levelAfter);
+    }
 }
 
 TEST_F(PeriodSwitchTest, SwitchToAPeriodWithoutFolderEmptiesTablesAndCreatesNothing) {

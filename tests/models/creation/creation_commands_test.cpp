@@ -167,11 +167,11 @@ TEST_F(CreationCommandsTest, TheCloseWritesTheWorkingTimetableWhichReloadsToTheS
         const ZeroedVector<int> grid = g_grid.g_classGrid, states = g_grid.g_classCellState;
 
         g_placement.g_timetableModified = 0;
-        EXPECT_EQ(SaveWorkTimetableOnClose(), 0);
+        EXPECT_EQ(SaveWorkTimetable(), 0);
         EXPECT_FALSE(fs::exists(dir / "TEMP9999.KLM")) << "nothing changed, nothing written";
 
         g_placement.g_timetableModified = 1;
-        EXPECT_EQ(SaveWorkTimetableOnClose(), 0);
+        EXPECT_EQ(SaveWorkTimetable(), 0);
         EXPECT_EQ(g_placement.g_timetableModified, 0);
         EXPECT_EQ(g_flags.g_workTimetableValid, 1);
         ASSERT_TRUE(fs::exists(dir / "TEMP9999.KLM"));
@@ -187,7 +187,7 @@ TEST_F(CreationCommandsTest, TheCloseWritesTheWorkingTimetableWhichReloadsToTheS
         // A folder that cannot take the file: the store stays marked changed.
         g_placement.g_timetableModified = 1;
         g_settings.g_timetableFolder = dir / "gone";
-        EXPECT_NE(SaveWorkTimetableOnClose(), 0);
+        EXPECT_NE(SaveWorkTimetable(), 0);
         EXPECT_EQ(g_placement.g_timetableModified, 1);
         ResetAllState();
     }
