@@ -60,6 +60,7 @@
 #include "models/pieces/piece_links.h"
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
+#include "platform/help_window.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
@@ -1442,6 +1443,20 @@ QImage EnvSettingsDialogShot() {
     return dialogs.Image();
 }
 
+// The help window as F1 on 自習監督検索 opens it.
+QImage HelpWindowShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_SUPERVISOR_SEARCH);
+    QApplication::processEvents();
+    frame->DispatchCommand(CMD_HELP);
+    CHelpWindow* help = CHelpWindow::Current();
+    if (!help) return {};
+    QApplication::processEvents();
+    return help->grab().toImage();
+}
+
 // The school-information dialog as 学校情報設定 of the data-setting dialog opens it on the demo.
 QImage SchoolInfoDialogShot() {
     ShotFolder scratch("demo-jhs");
@@ -2040,6 +2055,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              })();
              return image;
          }},
+        {"help-window", HelpWindowShot},
         {"screen-401-piece-check", PieceScreenShot(CMD_LESSON_CHECK, {}, UnknownTeacherDemo)},
         {"piece-consistency-dialog", PieceCheckDialogShot(0, CScr390v::kConsistencyDialog)},
         {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
