@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -53,12 +54,14 @@ CHelpWindow::CHelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     contents_ = new QPushButton(QString::fromUtf8("目次(&C)"), this);
     back_ = new QPushButton(QString::fromUtf8("戻る(&B)"), this);
     forward_ = new QPushButton(QString::fromUtf8("進む(&F)"), this);
-    for (QPushButton* button : {contents_, back_, forward_}) button->setAutoDefault(false);
+    close_ = new QPushButton(QString::fromUtf8("閉じる(&X)"), this);
+    for (QPushButton* button : {contents_, back_, forward_, close_}) button->setAutoDefault(false);
     back_->setEnabled(false);
     forward_->setEnabled(false);
     connect(contents_, &QPushButton::clicked, this, [this] { Open(kContentsPage); });
     connect(back_, &QPushButton::clicked, browser_, &QTextBrowser::backward);
     connect(forward_, &QPushButton::clicked, browser_, &QTextBrowser::forward);
+    connect(close_, &QPushButton::clicked, this, &QWidget::hide);
     connect(browser_, &QTextBrowser::backwardAvailable, back_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QPushButton::setEnabled);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] { UpdateTitle(); });
@@ -68,6 +71,7 @@ CHelpWindow::CHelpWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
     buttons->addStretch();
+    buttons->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buttons);
     layout->addWidget(browser_);
@@ -83,6 +87,15 @@ void CHelpWindow::Open(const std::string& page) {
 void CHelpWindow::UpdateTitle() {
     const QString title = Title();
     setWindowTitle(title.isEmpty() ? QString::fromUtf8("ヘルプ") : title + QString::fromUtf8(" - ヘルプ"));
+}
+
+void CHelpWindow::keyPressEvent(QKeyEvent* e) {
+    // Escape closes the help as it closes a dialog, also where no window manager draws a title bar.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
 }
 
 std::string CHelpWindow::Page() const { return browser_->source().fileName().toStdString(); }

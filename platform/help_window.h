@@ -1,11 +1,13 @@
 #pragma once
 // The help of the program in a window of its own: the topics are HTML pages kept with the program
-// (compiled in under ":/help/"), shown in a browser with 目次 (the contents page), 戻る and 進む.
+// (compiled in under ":/help/"), shown in a browser with 目次 (the contents page), 戻る, 進む and
+// 閉じる (also Escape).
 // One window serves the whole program; asking for a topic again brings it to the front.
 #include <string>
 
 #include <QWidget>
 
+class QKeyEvent;
 class QTextBrowser;
 class QPushButton;
 
@@ -30,6 +32,9 @@ public:
     QString Text() const;
     QTextBrowser* Browser() const { return browser_; }
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     explicit CHelpWindow(QWidget* owner);
     void Open(const std::string& page);
@@ -39,4 +44,5 @@ private:
     QPushButton* contents_ = nullptr;
     QPushButton* back_ = nullptr;
     QPushButton* forward_ = nullptr;
+    QPushButton* close_ = nullptr;
 };

@@ -1,6 +1,6 @@
 // Help in the started program: F1 on a screen (and in a modal dialog over it) and the ヘルプ menu's
 // この画面のヘルプ open the active screen's page in the help window, 目次 and a screen without a page
-// of its own the contents; and the pages themselves: every screen's page is in the help, is
+// of its own the contents, and Escape closes it; and the pages themselves: every screen's page is in the help, is
 // reached from the contents and is about its screen, and every link leads to a page the help holds.
 #include <gtest/gtest.h>
 
@@ -74,7 +74,9 @@ TEST(Help, F1OnAScreenOpensItsPageAndTheContentsWhereItHasNone) {
         EXPECT_EQ(help->Title().toStdString(), c.title) << c.screen;
         EXPECT_EQ(help->windowTitle().toStdString(), std::string(c.title) + " - ヘルプ");
         EXPECT_EQ(help->parentWidget(), &started.frame()) << "the help belongs to the main window";
-        help->hide();
+        // Escape in the page closes the help, as it closes a dialog.
+        QTest::keyClick(help->Browser(), Qt::Key_Escape);
+        EXPECT_FALSE(help->isVisible()) << c.screen;
         started.CloseScreen(c.screen);
     }
     EXPECT_TRUE(messages.boxes().empty());
