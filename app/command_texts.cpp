@@ -87,6 +87,8 @@ constexpr CommandText kCommandTexts[] = {
     {CMD_LESSON_ORDER, 0, "コマ順の変更", nullptr},
     {CMD_EXAM_TIMETABLE, 0, "試験時間割の作成", nullptr},
     {CMD_SUPERVISOR_SEARCH, 0, "自習監督可能先生の検索・実績登録", nullptr},
+    {CMD_HELP_CONTENTS, 0, "ヘルプの目次の表示", nullptr},
+    {CMD_HELP, 0, "作業中の画面のヘルプの表示", nullptr},
 };
 
 // A menu item's text as a prompt: "印刷(&P)..." says "印刷".

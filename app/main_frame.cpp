@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,6 +20,7 @@
 #include "app/child_frame.h"
 #include "app/command_texts.h"
 #include "app/frame_menus.h"
+#include "app/help_topics.h"
 #include "app/navigation_panel.h"
 #include "app/sizing_bar.h"
 #include "app/splash.h"
@@ -33,6 +35,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/timetable_load.h"
+#include "platform/help_window.h"
 #include "platform/message_pump.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
@@ -137,7 +140,10 @@ constexpr MenuItem kFileMenu[] = {
     {0, nullptr}, {CMD_FILE_GROUP_MODE, "モード変更(&M)"}, {0, nullptr}, {CMD_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."},
     {0, nullptr}, {CMD_APP_EXIT, "終了(&X)"},
 };
-constexpr MenuItem kHelpMenu[] = {{CMD_APP_ABOUT, "バージョン情報(&A)..."}};
+constexpr MenuItem kHelpMenu[] = {{CMD_HELP_CONTENTS, "目次(&C)"},
+                                   {CMD_HELP, "この画面のヘルプ(&H)\tF1"},
+                                   {0, nullptr},
+                                   {CMD_APP_ABOUT, "バージョン情報(&A)..."}};
 
 // The menus of the screens, between the file menu and the help menu: every screen the user opens
 // directly, also those the navigation panel does not list (school duties, pieces by room, the
@@ -552,6 +558,19 @@ void CMainFrame::AddCommands() {
     commands_.Add(CMD_PERIOD_BAR, [] {});
     commands_.Add(CMD_CLOSE_SCREEN, [] { CloseActiveScreen(); });
     commands_.Add(CMD_APP_EXIT, [this] { close(); });
+    commands_.Add(CMD_HELP_CONTENTS, [this] { ShowHelp(CHelpWindow::kContentsPage); });
+    commands_.Add(CMD_HELP, [this] { ShowHelp(HelpPageOfScreen(ActiveScreen())); });
+}
+
+int CMainFrame::ActiveScreen() const {
+    CChildFrame* child = ActiveChild();
+    return child ? child->Screen() : 0;
+}
+
+void CMainFrame::ShowHelp(const std::string& page) {
+    // Over a modal dialog the help belongs to the dialog, or the dialog would keep it from the user.
+    QWidget* modal = QApplication::activeModalWidget();
+    CHelpWindow::ShowTopic(modal && modal != this ? modal : this, page);
 }
 
 CMainFrame::CommandUi CMainFrame::CommandState(int id) const {
@@ -575,6 +594,13 @@ void CMainFrame::ScheduleCommandUiUpdate() {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+    // F1 in any window of the program, a modal dialog's included (where no shortcut of the main
+    // window would fire): the help of the active screen.
+    if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_F1 &&
+        static_cast<QKeyEvent*>(e)->modifiers() == Qt::NoModifier) {
+        DispatchCommand(CMD_HELP);
+        return true;
+    }
     switch (e->type()) {
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:

@@ -129,6 +129,11 @@ public:
 
     CChildFrame* ActiveChild() const;
     std::vector<CChildFrame*> ChildFrames() const;
+    // The screen code of the active screen, 0 when none is open.
+    int ActiveScreen() const;
+    // The help window with a page of the help (platform/help_window.h), in front of the main window
+    // or of the modal dialog that runs.
+    void ShowHelp(const std::string& page);
 
     // ---- What the screens ask of the program (IShell) ----
 

@@ -35,6 +35,7 @@
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "platform/modal_dialog.h"
+#include "platform/program_folder.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_printer.h"
 #include "shell/app_state.h"
@@ -288,7 +289,7 @@ int CTimetableApp::RunStartupSequence() {
     }
     SetPrintLogFont(mainFrame_->logicalDpiY());
     // Every print kind has its default template from the first start on (the user's never replaced).
-    static_cast<void>(CreateDefaultLayoutTemplates(fs::path(QCoreApplication::applicationDirPath().toStdString())));
+    static_cast<void>(CreateDefaultLayoutTemplates(options_.shippedFolder.empty() ? ProgramFolder() : options_.shippedFolder));
     UseSystemPrinterUnlessInstalled();
     if (newDataSet) {
         // A new data set goes on with its school information; without it the program ends.

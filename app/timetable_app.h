@@ -39,6 +39,9 @@ struct StartupOptions {
     bool acceptStartupDialog = false;
     // The single-instance lock; empty: "kelmor-hPrevInstance.lock" in the user's runtime folder.
     fs::path lockFile;
+    // Where the files shipped beside the program are (its auto-calculating print templates,
+    // KLMPRN*-*.DAT.ORG); empty: the program's own folder.
+    fs::path shippedFolder;
 };
 
 // Exit statuses of the window program.

@@ -79,14 +79,19 @@ bool LeftOut(const DisplayLayoutRec& l, int week, int slot) {
     return (l.prn & 1) && GetSchoolSlotState(day, period) == kUnusableSchoolSlot;
 }
 
-// The rows of a room on a printed all-rooms page: one a lesson of its fullest column, at most ysu.
-int RoomRows(const DisplayLayoutRec& l, int week, int room, int firstSlot, int slots) {
+// The lessons of a room's fullest printed column among the slots (at least 1).
+int RoomLessonRows(const DisplayLayoutRec& l, int week, int room, int firstSlot, int slots) {
     int most = 1;
     for (int s = firstSlot; s < firstSlot + slots; ++s) {
         if (LeftOut(l, week, s)) continue;
         most = std::max(most, GetRoomCellCount(room, s / Ppd() + 1 + WeekDayOffset(week), s % Ppd() + 1));
     }
-    return std::clamp(most, 1, std::max(l.ysu, 1));
+    return most;
+}
+
+// The rows of a room on a printed all-rooms page: one a lesson of its fullest column, at most ysu.
+int RoomRows(const DisplayLayoutRec& l, int week, int room, int firstSlot, int slots) {
+    return std::min(RoomLessonRows(l, week, room, firstSlot, slots), std::max(l.ysu, 1));
 }
 
 bool SplitsRooms(int screen) { return screen == 505 && !PrintToolMode(); }
@@ -136,6 +141,15 @@ DisplayLayoutRec PageLayout(const DisplayLayoutRec& layout, int screen) {
     l.sx = IsAllEntityPrintKind(screen) ? l.dx : 0;
     l.mch = RowHeaderWidth(l);
     return l;
+}
+
+int AllEntitySheetRows(const DisplayLayoutRec& l, int screen, int week) {
+    screen = PrintedScreenOf(screen);
+    const std::vector<int> entities = SelectedPrintEntities(EntityKindOfScreen(screen), true);
+    if (!SplitsRooms(screen)) return int(entities.size());
+    int rows = 0;
+    for (int room : entities) rows += RoomLessonRows(l, week, room, 0, PrintedWeekDays(week) * Ppd());
+    return rows;
 }
 
 std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& l, int screen, int week) {

@@ -50,6 +50,10 @@ struct GridPlacement {
 // left out of a page. One-entity kinds: xsu x ysu tables a page; rooms are packed by height,
 // every page holding at least its first room.
 std::vector<AllEntityPage> PlanAllEntityPages(const DisplayLayoutRec& pageLayout, int screen, int week);
+// The rows the selected entities of a horizontal all-entity print take in all, over the whole
+// printed week: one an entity, but where the all-rooms table packs its rooms by their rows, one a
+// lesson of each room's fullest column.
+int AllEntitySheetRows(const DisplayLayoutRec& layout, int screen, int week);
 std::vector<std::vector<GridPlacement>> PlanOneEntityPages(const DisplayLayoutRec& pageLayout,
                                                            const PrintFormatRec& format, int screen, int week,
                                                            int refDpiY);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "shell/screen_table.h"
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
+#include "ui/drawn_canvas.h"
 #include "ui/layout.h"
 
 namespace {
@@ -67,22 +69,13 @@ std::vector<CCheckListDlg::Row> ClassDayRows(const ClassDayCounts& counts) {
         CCheckListDlg::Row row;
         std::array<char, 20> name{};
         LookupCodeName(g_store.g_classes[c].code, name);
-        row.cells.push_back(" " + FitField(FieldHead(name.data(), 10, 8), 8, 8));
+        row.cells.push_back(std::string(" ").append(FitField(FieldHead(name.data(), 10, 8), 8, 8)));
         for (int n : counts.counts[c]) row.cells.push_back(Number("%3d ", n));
         rows.push_back(std::move(row));
     }
     return rows;
 }
 
-std::vector<CCheckListDlg::Row> StudentRows() {
-    std::vector<CCheckListDlg::Row> rows;
-    for (int s : ConflictingStudents()) {
-        std::array<char, 20> name{};
-        LookupCodeName(g_store.g_students[std::size_t(s)].code, name);
-        rows.push_back({{" " + FieldHead(name.data(), 10, 10)}, {true}});
-    }
-    return rows;
-}
 }  // namespace
 
 // ---- The lists ----
@@ -239,7 +232,7 @@ void CSlotTeacherCheckDlg::ScrollTo(int offset) {
 
 std::string CSlotTeacherCheckDlg::CellText(int day, int period, int line) const {
     if (line == 0) return Number("%3d ", counts_.Teachers(day, period));
-    return "/" + Number("%3d", counts_.Classes(day, period));
+    return std::string("/").append(Number("%3d", counts_.Classes(day, period)));
 }
 
 bool CSlotTeacherCheckDlg::CellShort(int day, int period) const {
@@ -270,6 +263,57 @@ void CSlotTeacherCheckDlg::Paint(IDrawContext& dc) {
 }
 
 const QImage& CSlotTeacherCheckDlg::Picture() const { return canvas_->BackingImage(); }
+
+// ---- The students whose electives conflict (206) ----
+
+namespace {
+// The dialog's size in pixels, widened where the display font needs more for the list's columns.
+constexpr int kStudentDialogWidth = 560;
+constexpr int kStudentDialogHeight = 360;
+}  // namespace
+
+CStudentSelectionCheckDlg::CStudentSelectionCheckDlg(QWidget* parent)
+    : QDialog(parent), pane_(this, table_, kScrollBarId, g_frameFonts.g_displayFont) {
+    SetDlgCtrlID(this, kDialogId);
+    setWindowTitle(QString::fromUtf8("生徒選択状況チェック"));
+    close_ = MakeDialogButton(this, "終 了(&X)", kCloseId);
+    connect(close_, &QPushButton::clicked, this, [this] { done(IDOK); });
+    table_.SetKind(MASTER_LIST_STUDENTS_FAILING_ELECTIVES);
+    pane_.drawRows = [this](IDrawContext& dc) { table_.DrawRows(dc); };
+}
+
+CStudentSelectionCheckDlg::~CStudentSelectionCheckDlg() = default;
+
+int CStudentSelectionCheckDlg::DoModal() {
+    InitDialog();
+    return RunModalDialog(*this);
+}
+
+void CStudentSelectionCheckDlg::InitDialog() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+    int columnChars = 0;
+    const int kind = MASTER_LIST_STUDENTS;
+    for (int i = 0; i < table_.columnCounts[kind]; ++i)
+        columnChars += MasterColumnWidth(table_.columnKinds[kind][std::size_t(i)], kind) + 1;
+    const int needed = (columnChars + 2) * c + VScrollBarWidth() + 2 * c;
+    setFixedSize(std::max(kStudentDialogWidth, needed), kStudentDialogHeight);
+    const int listHeight = height() - 3 * l;
+    pane_.Canvas()->setGeometry(0, 0, width(), listHeight);
+    table_.SetProp(1, l);
+    table_.SetProp(2, c);
+    table_.SetProp(11, LIST_SELECT_CELL);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
+        table_.Setup(*dc, {0, 0, width() - c, listHeight}, pane_.Bar());
+    }
+    // Nothing is chosen here: no row is drawn as the selected one.
+    table_.selectedRow = -1;
+    PlaceBottomButton(this, close_, 0, 1, 0);
+    CenterWindowHigh(this);
+    pane_.Redraw();
+}
+
+const QImage& CStudentSelectionCheckDlg::Picture() const { return pane_.Picture(); }
 
 // ---- The screen ----
 
@@ -387,8 +431,7 @@ void CScr390v::Show(int check) {
         return;
     }
     default: {
-        CCheckListDlg dialog(kStudentsDialog, "生徒選択状況チェック", "生徒名@", {12}, this);
-        dialog.rows = StudentRows;
+        CStudentSelectionCheckDlg dialog(this);
         dialog.DoModal();
         return;
     }

@@ -13,8 +13,10 @@
 #include "data/host/display_layout.h"
 #include "models/pieces/piece_check.h"
 #include "screens/common/screen_canvas.h"
+#include "screens/common/table_pane.h"
 #include "ui/drawn_controls.h"
 #include "ui/list_table.h"
+#include "ui/master_list_painters.h"
 
 class QLabel;
 class QScrollBar;
@@ -95,6 +97,30 @@ private:
     DisplayLayoutRec layout_{};
     CScreenCanvas* canvas_ = nullptr;
     QScrollBar* days_ = nullptr;
+    QPushButton* close_ = nullptr;
+};
+
+// 生徒選択状況チェック (dialog 206): the student list of the master data (No., name, abbreviation,
+// sex, class, course, subjects and units) restricted to the students two of whose chosen lessons
+// fall in one elective group.
+class CStudentSelectionCheckDlg : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kDialogId = 206;
+    static constexpr int kCloseId = 1;  // 終 了
+    static constexpr int kScrollBarId = 1019;
+
+    explicit CStudentSelectionCheckDlg(QWidget* parent = nullptr);
+    ~CStudentSelectionCheckDlg() override;
+
+    int DoModal();
+    void InitDialog();
+    const CMasterListTable& Table() const { return table_; }
+    const QImage& Picture() const;
+
+private:
+    CMasterListTable table_;
+    TablePane pane_;
     QPushButton* close_ = nullptr;
 };
 

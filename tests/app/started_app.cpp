@@ -47,8 +47,11 @@ void DemoInVariableTwoWeeks(const fs::path& folder) {
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
+fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
+
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
-                       const std::string& pickedTimetable) {
+                       const std::string& pickedTimetable, const fs::path& shippedFolder)
+    : shipped_(shippedFolder) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
@@ -87,6 +90,7 @@ StartupOptions StartedApp::Options() const {
     options.splash = false;
     options.acceptStartupDialog = true;
     options.lockFile = dir_ / "instance.lock";
+    options.shippedFolder = shipped_;
     return options;
 }
 

@@ -18,6 +18,9 @@ class QMenuBar;
 #include "tests/support/test_support.h"
 
 fs::path DemoFolder();
+// The folder where the build put the programs, with the files shipped beside them (the
+// auto-calculating print templates).
+fs::path ProgramBuildFolder();
 // The senior-high demo (courses, students, elective groups).
 fs::path SeniorDemoFolder();
 // The folder of the period that AddDemoPeriod adds (April to September).
@@ -35,9 +38,10 @@ class StartedApp {
 public:
     // Copies the demo, lets prepare change the copy, then starts the program on it. With a timetable
     // file named (e.g. "YEAR.KLM"), the data-setting dialog is answered as the user answers it: that
-    // row of its list picked, then 実行.
+    // row of its list picked, then 実行. The shipped templates are looked for in shippedFolder (the
+    // test program's folder when empty).
     explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
-                        const std::string& pickedTimetable = {});
+                        const std::string& pickedTimetable = {}, const fs::path& shippedFolder = {});
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
@@ -58,6 +62,7 @@ private:
     TempDir dir_;
     fs::path folder_;
     fs::path kept_;
+    fs::path shipped_;
     std::unique_ptr<CTimetableApp> app_;
     int started_ = 0;
 };

@@ -386,15 +386,17 @@ private:
 };
 
 // A dialog that a command of a display screen opens (through the dialogs before it, which path
-// presses), pictured.
+// presses), pictured after arrange has worked on it.
 QImage ViewDialogShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch,
-                      int screen, int command, int dialogId, const std::function<void(int, QDialog&)>& path = {}) {
+                      int screen, int command, int dialogId, const std::function<void(int, QDialog&)>& path = {},
+                      const std::function<void(QDialog&)>& arrange = {}) {
     DisplayShotApp app(findSample("demo-jhs"), scratch);
     if (!app.Started()) return {};
     CDisplayView* view = app.Open(screen);
     if (!view) return {};
-    ScriptShot shot([dialogId, path](int id, QDialog& dialog, QImage& image) {
+    ScriptShot shot([dialogId, path, arrange](int id, QDialog& dialog, QImage& image) {
         if (id == dialogId && image.isNull()) {
+            if (arrange) arrange(dialog);
             image = Grab(dialog);
             return;
         }
@@ -576,6 +578,12 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     };
     shots["template-manager"] = [findSample, scratch] {
         return ViewDialogShot(findSample, scratch, 501, 32989, CTemplateManagerDlg::kDialogId);
+    };
+    // The first auto-calculating template shipped with the program, picked.
+    shots["template-manager-auto"] = [findSample, scratch] {
+        return ViewDialogShot(findSample, scratch, 501, 32989, CTemplateManagerDlg::kDialogId, {}, [](QDialog& d) {
+            ClickDlgButton(&d, CTemplateManagerDlg::kFirstStrip + 1);
+        });
     };
     shots["template-manager-class"] = [findSample, scratch] {
         return ViewDialogShot(findSample, scratch, 502, 32989, CTemplateManagerDlg::kDialogId);

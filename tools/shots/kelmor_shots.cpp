@@ -61,6 +61,7 @@
 #include "models/pieces/piece_links.h"
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
+#include "platform/help_window.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
@@ -1482,6 +1483,20 @@ QImage EnvSettingsDialogShot() {
     return dialogs.Image();
 }
 
+// The help window as F1 on 自習監督検索 opens it.
+QImage HelpWindowShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_SUPERVISOR_SEARCH);
+    QApplication::processEvents();
+    frame->DispatchCommand(CMD_HELP);
+    CHelpWindow* help = CHelpWindow::Current();
+    if (!help) return {};
+    QApplication::processEvents();
+    return help->grab().toImage();
+}
+
 // The school-information dialog as 学校情報設定 of the data-setting dialog opens it on the demo.
 QImage SchoolInfoDialogShot() {
     ShotFolder scratch("demo-jhs");
@@ -1645,22 +1660,39 @@ QImage AddLessonDialogShot() {
     return image;
 }
 
-// The demo's first lesson given to a teacher the school does not have.
-void UnknownTeacherDemo(const fs::path& folder) {
-    const fs::path file = folder / "KLMLESB0.DAT";
+// Replaces the first occurrence of from in a file of a demo's copy by to (nothing when absent).
+void ReplaceInDemoFile(const fs::path& file, const std::string& from, const std::string& to) {
     std::string bytes;
     if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
         char buffer[4096];
         for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
         std::fclose(in);
     }
-    const std::string line = "L0001     ,L000001001,S000000001,  1,T000000003,";
-    const std::size_t at = bytes.find(line);
+    const std::size_t at = bytes.find(from);
     if (at == std::string::npos) return;
-    bytes.replace(at + line.size() - 11, 10, "T000000999");
+    bytes.replace(at, from.size(), to);
     if (std::FILE* out = std::fopen(file.c_str(), "wb")) {
         std::fwrite(bytes.data(), 1, bytes.size(), out);
         std::fclose(out);
+    }
+}
+
+// The demo's first lesson given to a teacher the school does not have.
+void UnknownTeacherDemo(const fs::path& folder) {
+    ReplaceInDemoFile(folder / "KLMLESB0.DAT", "L0001     ,L000001001,S000000001,  1,T000000003,",
+                      "L0001     ,L000001001,S000000001,  1,T000000999,");
+}
+
+// The senior-high demo's first two students each choosing a second lesson of their elective group
+// 芸術選択, whose lessons share their periods.
+void ConflictingStudentsDemo(const fs::path& folder) {
+    for (const char* student : {"E000000001,0,", "E000000002,1,"}) {
+        const std::string head = std::string(student) + "  1,  0,  2,C000000001,Q000000001,          \r\n";
+        const std::string choice = "ECONT     ,0,  0,  0,  0,          ,          ,";
+        const std::string first = student[9] == '1' ? "L0025     " : "L0026     ";
+        ReplaceInDemoFile(folder / "KLMSTDB0.DAT", head + choice + first + "\r\n",
+                          std::string(student) + "  2,  0,  4,C000000001,Q000000001,          \r\n" + choice + first +
+                              "\r\n" + choice + "L0024     \r\n");
     }
 }
 
@@ -2064,11 +2096,27 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              })();
              return image;
          }},
+        {"help-window", HelpWindowShot},
         {"screen-401-piece-check", PieceScreenShot(CMD_LESSON_CHECK, {}, UnknownTeacherDemo)},
         {"piece-consistency-dialog", PieceCheckDialogShot(0, CScr390v::kConsistencyDialog)},
         {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},
         {"slot-teachers-dialog", PieceCheckDialogShot(2, CScr390v::kSlotTeachersDialog)},
         {"class-day-dialog", PieceCheckDialogShot(3, CScr390v::kClassDayDialog)},
+        {"student-selection-check-dialog",
+         [] {
+             QImage image;
+             SeniorScreenShot(CMD_LESSON_CHECK,
+                              [&image](CMainFrame& frame) {
+                                  auto* screen = ActiveView<CScr390v>(frame);
+                                  if (!screen) return;
+                                  ShotDialogs dialogs;
+                                  dialogs.Picture(CStudentSelectionCheckDlg::kDialogId);
+                                  screen->Show(4);
+                                  image = dialogs.Image();
+                              },
+                              ConflictingStudentsDemo)();
+             return image;
+         }},
         {"screen-210-events",
          SeniorScreenShot(CMD_EVENTS,
                           [](CMainFrame& frame) {

@@ -13,6 +13,7 @@
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "models/print/print_templates.h"
+#include "models/print/timetable_pages.h"
 #include "tests/engine/engine_fixture.h"
 #include "tests/models/print/recording_printer.h"
 #include "tests/support/test_support.h"
@@ -225,6 +226,24 @@ TEST_F(PrintTemplatesTest, AnAutoTemplateGetsTheLargestFontThatFits) {
     EXPECT_EQ(rec.format.lin, 3 * 6 + 6);
     EXPECT_GE(rec.format.font.lfHeight, 11) << "never below 8 points";
     EXPECT_EQ(rec.format.font.lfWidth, 0);
+}
+
+// The printed all-rooms sheet gives a room a row for each lesson of its fullest period: an auto
+// template fitted for one row a room used to spill the last rooms onto a page of their own.
+TEST_F(PrintTemplatesTest, AnAutoTemplateOfEveryRoomCountsTheRowsOfABusyRoom) {
+    print_test::RecordingPrinter printer(300, 0);
+    InitSelectionArray(AllEntityWorkArea(SHEET_ROOMS), 0);
+    const int rooms = int(SelectedPrintEntities(SHEET_ROOMS, true).size());
+    ASSERT_GE(rooms, 1);
+    for (int piece = 1; piece <= 3; ++piece) ASSERT_GE(AddRoomCellPiece(1, 2, 3, piece), 0);
+    ASSERT_EQ(GetRoomCellCount(1, 2, 3), 3);
+    CPrintTemplateModel model = Model(505);
+    PrintTemplateRec rec;
+    InitTemplateDefaults(5, rec.layout, rec.format);
+    rec.format.type = TEMPLATE_AUTO;
+    (void)model.FitTemplateFont(rec);
+    EXPECT_EQ(rec.layout.ysu, rooms + 2) << "the busy room takes three rows";
+    EXPECT_EQ(rec.format.lin, rec.layout.ksu * (rooms + 2) + 4);
 }
 
 TEST_F(PrintTemplatesTest, ATooNarrowTemplateIsRetriedWithAbbreviationsThenCut) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstdio>
 #include <sstream>
 
 #include "app/child_frame.h"
@@ -21,6 +22,7 @@
 #include "data/state.h"
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
+#include "models/print/print_templates.h"
 #include "platform/dialog_items.h"
 #include "screens/common/display_dialogs.h"
 #include "screens/display/display_view.h"
@@ -36,10 +38,11 @@ namespace {
 
 const fs::path kLineStyleCases = fs::path(KELMOR_SOURCE_DIR) / "tests" / "golden" / "line_styles";
 
-std::vector<std::string> LineStyleCases() {
+// The cases of a golden folder: its sub-folders with an input.
+std::vector<std::string> LineStyleCases(const fs::path& folder = kLineStyleCases) {
     std::vector<std::string> cases;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(kLineStyleCases, ec))
+    for (const auto& entry : fs::directory_iterator(folder, ec))
         if (fs::exists(entry.path() / "input")) cases.push_back(entry.path().filename().string());
     std::sort(cases.begin(), cases.end());
     return cases;
@@ -49,7 +52,8 @@ std::vector<std::string> LineStyleCases() {
 // and printed through its commands as the user does.
 class ViewSession {
 public:
-    explicit ViewSession(const fs::path& demo = DemoFolder()) : started_({}, demo) {}
+    explicit ViewSession(const fs::path& demo = DemoFolder(), const fs::path& shipped = {})
+        : started_({}, demo, shipped) {}
 
     bool Started() const { return started_.started() == 1; }
     const fs::path& Folder() const { return started_.folder(); }
@@ -221,5 +225,92 @@ TEST(TemplateChoice, LinesOfAnAutoCalculatingTemplateAreRefusedAndItsFileKept) {
     EXPECT_EQ(ReadBytes(session.Folder() / "KLMPRN1-001.DAT"), file);
     EXPECT_EQ(view->Layout().kei1, 4) << "the screen keeps the lines it shows";
 }
+
+// The auto-calculating templates shipped beside the program: the build puts them there, the
+// program copies them into the data folder as it starts, 書式テンプレート管理 lists them, and the one
+// picked prints a page whose lines, columns and font were computed for its paper
+// (tests/golden/auto_template/<case>/expected, its drawing calls one a line); the template's file
+// is the same afterwards.
+//
+// auto_template/<case>/input: the screen, the template's number and the strip button that shows it
+// ("501 1 1").
+const fs::path kAutoTemplateCases = fs::path(KELMOR_SOURCE_DIR) / "tests" / "golden" / "auto_template";
+
+TEST(ShippedTemplates, TheBuildPutsEachBesideTheProgram) {
+    int shipped = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(KELMOR_SOURCE_DIR) / "app" / "templates")) {
+        const std::string name = entry.path().filename().string();
+        ++shipped;
+        EXPECT_EQ(ReadBytes(ProgramBuildFolder() / name), ReadBytes(entry.path())) << name;
+    }
+    EXPECT_GE(shipped, 17) << "one or more for every print kind";
+}
+
+class AutoTemplatePrint : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(AutoTemplatePrint, PrintsAPageComputedForThePaperAndLeavesTheFile) {
+    const fs::path caseFolder = kAutoTemplateCases / GetParam();
+    std::istringstream input(ReadBytes(caseFolder / "input"));
+    int screen = 0, number = 0, button = 0;
+    ASSERT_TRUE(input >> screen >> number >> button);
+
+    ViewSession session(DemoFolder(), ProgramBuildFolder());
+    ASSERT_TRUE(session.Started());
+    CDisplayView* view = session.Open(screen);
+    ASSERT_NE(view, nullptr);
+    CPrintTemplateModel kinds;
+    ASSERT_EQ(kinds.SetPrintKind(screen, false), 0);
+    const int kind = kinds.KindNumber();
+    char base[32];
+    std::snprintf(base, sizeof base, "KLMPRN%d-%03d", kind, number);
+    const fs::path file = session.Folder() / (std::string(base) + ".DAT");
+    const std::string shipped = ReadBytes(ProgramBuildFolder() / (std::string(base) + ".DAT.ORG"));
+    ASSERT_FALSE(shipped.empty());
+    ASSERT_EQ(ReadBytes(file), shipped) << "copied at the start as shipped";
+    DisplayLayoutRec storedLayout;
+    PrintFormatRec stored;
+    InitTemplateDefaults(kind, storedLayout, stored);
+    ASSERT_EQ(ReadLayoutFile(session.Folder(), base, storedLayout, stored), LAYOUT_FILE_READ);
+    ASSERT_EQ(stored.type, TEMPLATE_AUTO);
+
+    // Picked in 書式テンプレート管理: what it shows is the template computed for its paper.
+    PrintTemplateRec computed;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CTemplateManagerDlg>(CTemplateManagerDlg::kDialogId, [&](CTemplateManagerDlg& d) {
+            ClickDlgButton(&d, CTemplateManagerDlg::kFirstStrip + button);
+            ASSERT_NE(d.Model().Current(), nullptr);
+            computed = *d.Model().Current();
+            ClickDlgButton(&d, CTemplateManagerDlg::kCancel);
+        });
+        view->OnScreenCommand(CMD_TEMPLATES);
+    }
+    ASSERT_EQ(view->TemplateName(), std::string(base) + ".DAT");
+    EXPECT_EQ(computed.format.title, stored.title);
+    EXPECT_NE(computed.format.font.lfHeight, stored.font.lfHeight) << "the font is computed";
+    EXPECT_NE(computed.format.lin, stored.lin) << "so are the lines a page";
+    EXPECT_EQ(computed.format.xln, stored.xln);
+    EXPECT_EQ(computed.format.yln, stored.yln);
+
+    const std::string page = session.PrintFirstPage(view);
+    ASSERT_FALSE(page.empty());
+    session.Close(screen);
+    EXPECT_EQ(ReadBytes(file), shipped) << "an auto-calculating template is never written back";
+    EXPECT_FALSE(fs::exists(session.Folder() / (std::string(base) + ".BAK")));
+    const fs::path expectedFile = caseFolder / "expected";
+    if (std::getenv("KELMOR_UPDATE_GOLDEN")) {
+        WriteBytes(expectedFile, page);
+        return;
+    }
+    ASSERT_TRUE(fs::exists(expectedFile)) << expectedFile << " is missing (KELMOR_UPDATE_GOLDEN=1 writes it)";
+    EXPECT_TRUE(page == ReadBytes(expectedFile)) << GetParam() << ": the printed page differs from " << expectedFile;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AutoTemplatePrint, ::testing::ValuesIn(LineStyleCases(kAutoTemplateCases)),
+                         [](const auto& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
+                         });
 
 }  // namespace

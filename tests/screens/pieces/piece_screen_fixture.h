@@ -1,5 +1,5 @@
 #pragma once
-// The started program on the junior-high demo for the piece screens' tests: the active screen's
+// The started program on the junior-high demo (or another) for the piece screens' tests: the active screen's
 // view, whether a screen is open, and the close of the active screen with what follows it.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,9 @@
 
 class PieceScreenFixture : public ::testing::Test {
 protected:
-    explicit PieceScreenFixture(const std::function<void(const fs::path&)>& prepare = {}) : started_(prepare) {}
+    explicit PieceScreenFixture(const std::function<void(const fs::path&)>& prepare = {},
+                                const fs::path& demo = DemoFolder())
+        : started_(prepare, demo) {}
     void SetUp() override { ASSERT_EQ(started_.started(), 1); }
     CMainFrame& frame() { return started_.frame(); }
     // The view of the active screen when it is the screen given, else nullptr.

@@ -1,9 +1,11 @@
 // The piece set-up screens in the started program on the junior-high demo: from the teachers' load
 // list to the piece detail of one teacher and back, pieces added through the add-lesson dialog
-// and deleted, and the piece check on a school with a lesson of an unknown teacher.
+// and deleted, the piece check on a school with a lesson of an unknown teacher, and its student
+// check on the senior-high demo.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <set>
@@ -14,6 +16,8 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 
+#include "data/host/draw_context.h"
+#include "data/master/code_dict.h"
 #include "data/master/teachers.h"
 #include "data/master_table.h"
 #include "data/sjis_text.h"
@@ -48,7 +52,9 @@ std::map<std::string, std::string> FolderBytes(const fs::path& folder) {
 
 class PieceScreensTest : public PieceScreenFixture {
 protected:
-    explicit PieceScreensTest(const std::function<void(const fs::path&)>& prepare = {}) : PieceScreenFixture(prepare) {}
+    explicit PieceScreensTest(const std::function<void(const fs::path&)>& prepare = {},
+                              const fs::path& demo = DemoFolder())
+        : PieceScreenFixture(prepare, demo) {}
 };
 
 TEST_F(PieceScreensTest, TeacherDetailAddsSharedPiecesAndTheListComesBackWithTheNewLoads) {
@@ -328,6 +334,72 @@ TEST_F(PieceCheckScreenTest, UnknownTeacherMakesTheConsistencyCheckAbnormalAlone
         EXPECT_EQ(FolderBytes(started_.folder()), before) << "run " << run;
     }
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// A drawn text without the blanks around it, in UTF-8.
+std::string Trimmed(const std::string& sjis) {
+    const std::size_t first = sjis.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return Utf8(sjis.substr(first, sjis.find_last_not_of(' ') - first + 1));
+}
+
+// The senior-high demo with its first student choosing two lessons of one elective group (芸術選択,
+// whose three lessons share their periods).
+class StudentCheckScreenTest : public PieceScreensTest {
+protected:
+    StudentCheckScreenTest()
+        : PieceScreensTest(
+              [](const fs::path& folder) {
+                  const fs::path file = folder / "KLMSTDB0.DAT";
+                  std::string bytes = ReadBytes(file);
+                  const std::string first = "E000000001,0,  1,  0,  2,C000000001,Q000000001,          \r\n"
+                                            "ECONT     ,0,  0,  0,  0,          ,          ,L0025     \r\n";
+                  const std::size_t at = bytes.find(first);
+                  ASSERT_NE(at, std::string::npos);
+                  bytes.replace(at, first.size(),
+                                "E000000001,0,  2,  0,  4,C000000001,Q000000001,          \r\n"
+                                "ECONT     ,0,  0,  0,  0,          ,          ,L0025     \r\n"
+                                "ECONT     ,0,  0,  0,  0,          ,          ,L0024     \r\n");
+                  WriteBytes(file, bytes);
+              },
+              SeniorDemoFolder()) {}
+};
+
+TEST_F(StudentCheckScreenTest, StudentListShowsTheMasterColumnsOfTheConflictingStudentsOnly) {
+    ASSERT_TRUE(frame().DispatchCommand(CMD_LESSON_CHECK));
+    auto* check = Active<CScr390v>(SCREEN_LESSON_CHECK);
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->StatusText(4), "異 常");
+    std::vector<std::string> texts;
+    int rows = -1;
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CStudentSelectionCheckDlg>(CStudentSelectionCheckDlg::kDialogId, [&](CStudentSelectionCheckDlg& d) {
+            EXPECT_EQ(d.windowTitle().toStdString(), "生徒選択状況チェック");
+            CMasterListTable table = d.Table();
+            rows = table.rowCount;
+            EXPECT_EQ(Utf8(std::string(table.HeaderText())),
+                      "No.@生徒名@略&号@性&別@クラス名@コース名@科目&数@合計&単位@");
+            EXPECT_EQ(table.selectedRow, -1) << "no row is drawn as the selected one";
+            RecordingDrawContext dc;
+            table.DrawRows(dc);
+            for (const auto& call : dc.calls)
+                if (call.op == "text") texts.push_back(Trimmed(call.text));
+            EXPECT_TRUE(ClickDlgButton(&d, CStudentSelectionCheckDlg::kCloseId));
+        });
+        check->Show(4);
+    }
+    ASSERT_EQ(rows, 1) << "only the student whose choices share a period";
+    // No., name, abbreviation, sex, class, course, subjects, units.
+    std::array<char, 20> name{}, className{};
+    LookupCodeName(g_store.g_students[0].code, name);
+    LookupCodeName(g_store.g_students[0].classCode, className);
+    ASSERT_EQ(texts.size(), 8u);
+    EXPECT_EQ(texts[1], Trimmed(std::string(name.data(), 8)));
+    EXPECT_EQ(texts[3], "男");
+    EXPECT_EQ(texts[4], Trimmed(std::string(className.data(), 10)));
+    EXPECT_EQ(texts[6], "2");
+    EXPECT_EQ(texts[7], "4");
 }
 
 }  // namespace
