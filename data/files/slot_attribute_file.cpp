@@ -234,6 +234,8 @@ char SlotAttributeLetter(GridFamily family, int value) {
 
 int LoadSlotAttributes(const fs::path& folder, const std::string& baseName) {
     ClearStateGrids();
+    // Every entity line names its row by its code; the tables do not change while the file is read.
+    const ScopedGridRowIndex rowIndex;
     const int parts = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 1 : 2;
     bool oldLayout = false;
     int partly = kLoadRead;

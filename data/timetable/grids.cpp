@@ -37,8 +37,8 @@ bool IsNoRoom(int room) { return std::memcmp(g_store.g_rooms[std::size_t(room - 
 bool IsUnset(const char* code) { return std::memcmp(code + 1, "9999", 4) == 0; }
 
 template <typename Rec>
-int FindCodeRow(const ZeroedVector<Rec>& table, int count, const char* code10) {
-    return std::max(FindRowByCode(table, count, code10), 0);
+int FindCodeRow(const CodeIndex* index, const ZeroedVector<Rec>& table, int count, const char* code10) {
+    return std::max(FindRowByCode(index, table, count, code10), 0);
 }
 
 bool PieceHasTeacher(int piece, int teacher) {
@@ -469,17 +469,50 @@ int MoveGridRow(GridFamily family, int from, int to) {
     return 0;
 }
 
+struct GridRowIndexes {
+    CodeIndex teachers{g_store.g_teachers, g_store.g_teacherCount};
+    CodeIndex classes{g_store.g_classes, g_store.g_classCount};
+    CodeIndex rooms{g_store.g_rooms, g_store.g_roomCount};
+    CodeIndex grades{g_store.g_grades, g_store.g_gradeCount};
+    CodeIndex duties{g_store.g_duties, g_store.g_dutyCount};
+    CodeIndex meetings{g_store.g_meetings, g_store.g_meetingCount};
+};
+
+namespace {
+const GridRowIndexes* g_gridRowIndexes = nullptr;
+
+const CodeIndex* IndexOf(GridFamily family) {
+    const GridRowIndexes* x = g_gridRowIndexes;
+    if (!x) return nullptr;
+    switch (family) {
+    case GRID_TEACHER: return &x->teachers;
+    case GRID_CLASS: return &x->classes;
+    case GRID_ROOM: return &x->rooms;
+    case GRID_GRADE: return &x->grades;
+    case GRID_DUTY: return &x->duties;
+    case GRID_MEETING: return &x->meetings;
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+ScopedGridRowIndex::ScopedGridRowIndex() : indexes_(std::make_unique<GridRowIndexes>()), saved_(g_gridRowIndexes) {
+    g_gridRowIndexes = indexes_.get();
+}
+
+ScopedGridRowIndex::~ScopedGridRowIndex() { g_gridRowIndexes = saved_; }
+
 int FindGridRow(GridFamily family, const char* code10) {
     const auto& d = g_store;
     if (family == GRID_SCHOOL) return std::memcmp(code10, "B0000", 5) == 0 ? 1 : 0;
     if (IsUnset(code10)) return 0;
     switch (family) {
-    case GRID_TEACHER: return FindCodeRow(d.g_teachers, d.g_teacherCount, code10);
-    case GRID_CLASS: return FindCodeRow(d.g_classes, d.g_classCount, code10);
-    case GRID_ROOM: return FindCodeRow(d.g_rooms, d.g_roomCount, code10);
-    case GRID_GRADE: return FindCodeRow(d.g_grades, d.g_gradeCount, code10);
-    case GRID_DUTY: return FindCodeRow(d.g_duties, d.g_dutyCount, code10);
-    case GRID_MEETING: return FindCodeRow(d.g_meetings, d.g_meetingCount, code10);
+    case GRID_TEACHER: return FindCodeRow(IndexOf(GRID_TEACHER), d.g_teachers, d.g_teacherCount, code10);
+    case GRID_CLASS: return FindCodeRow(IndexOf(GRID_CLASS), d.g_classes, d.g_classCount, code10);
+    case GRID_ROOM: return FindCodeRow(IndexOf(GRID_ROOM), d.g_rooms, d.g_roomCount, code10);
+    case GRID_GRADE: return FindCodeRow(IndexOf(GRID_GRADE), d.g_grades, d.g_gradeCount, code10);
+    case GRID_DUTY: return FindCodeRow(IndexOf(GRID_DUTY), d.g_duties, d.g_dutyCount, code10);
+    case GRID_MEETING: return FindCodeRow(IndexOf(GRID_MEETING), d.g_meetings, d.g_meetingCount, code10);
     default: return 0;
     }
 }

@@ -8,6 +8,7 @@
 // of its grid (element 0 is not a cell); the row stride follows the current week shape, so a
 // change of g_cycleDays or g_periodsPerDay re-interprets every grid.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "data/zeroed_table.h"
@@ -164,3 +165,17 @@ int MoveGridRow(GridFamily family, int from, int to);
 // The row that a code owns in its family (the school's code is "B0000"); 0 when no record has the
 // code or it is its kind's none code.
 int FindGridRow(GridFamily family, const char* code10);
+// While one lives (they nest), FindGridRow answers from an index of each family's codes, for a load
+// that names many rows by their codes; the tables must not change meanwhile.
+struct GridRowIndexes;
+class ScopedGridRowIndex {
+public:
+    ScopedGridRowIndex();
+    ~ScopedGridRowIndex();
+    ScopedGridRowIndex(const ScopedGridRowIndex&) = delete;
+    ScopedGridRowIndex& operator=(const ScopedGridRowIndex&) = delete;
+
+private:
+    std::unique_ptr<GridRowIndexes> indexes_;
+    const GridRowIndexes* saved_;
+};
