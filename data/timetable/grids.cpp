@@ -71,6 +71,28 @@ std::vector<ZeroedVector<int>*> FamilyGrids(GridFamily family) {
     return {};
 }
 
+// The slot-attribute and cell-state grids of a family: what a load of the slot attributes clears.
+std::vector<ZeroedVector<int>*> FamilyStateGrids(GridFamily family) {
+    auto& g = g_grid;
+    switch (family) {
+    case GRID_TEACHER: return {&g.g_teacherCellState, &g.g_teacherSlotAttributes};
+    case GRID_CLASS: return {&g.g_classCellState, &g.g_classSlotAttributes};
+    case GRID_ROOM: return {&g.g_roomCellState, &g.g_roomSlotAttributes};
+    case GRID_GRADE: return {&g.g_gradeSlotState};
+    case GRID_DUTY: return {&g.g_dutySlotState};
+    case GRID_MEETING: return {&g.g_meetingSlotState};
+    case GRID_SCHOOL: return {&g.g_schoolSlotState};
+    }
+    return {};
+}
+
+// Rows 1..lastRow of the family's grids may hold values from now on (in the current row length).
+void NoteRowsInUse(GridFamily family, long long lastRow) {
+    if (lastRow < 1) return;
+    std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+    inUse = std::max(inUse, std::size_t(lastRow * GridRowCells() + 1));
+}
+
 // True when rows 1..lastRow lie whole inside every grid of the family.
 bool RowsFit(const std::vector<ZeroedVector<int>*>& grids, int lastRow) {
     if (grids.empty() || lastRow < 1) return false;
@@ -295,24 +317,24 @@ int RemoveRoomCellPiece(int r, int day, int period, int piece) {
 
 int GetSchoolSlotState(int day, int period) { return Read(g_grid.g_schoolSlotState, 1, day, period); }
 int SetSchoolSlotState(int day, int period, int state) {
-    Write(g_grid.g_schoolSlotState, 1, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_SCHOOL, 1, day, period, state));
     return 0;
 }
 int GetGradeSlotState(int grade, int day, int period) { return Read(g_grid.g_gradeSlotState, grade, day, period); }
 int SetGradeSlotState(int grade, int day, int period, int state) {
-    Write(g_grid.g_gradeSlotState, grade, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_GRADE, grade, day, period, state));
     return 0;
 }
 int GetDutySlotState(int duty, int day, int period) { return Read(g_grid.g_dutySlotState, duty, day, period); }
 int SetDutySlotState(int duty, int day, int period, int state) {
-    Write(g_grid.g_dutySlotState, duty, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_DUTY, duty, day, period, state));
     return 0;
 }
 int GetMeetingSlotState(int meeting, int day, int period) {
     return Read(g_grid.g_meetingSlotState, meeting, day, period);
 }
 int SetMeetingSlotState(int meeting, int day, int period, int value) {
-    Write(g_grid.g_meetingSlotState, meeting, day, period, value);
+    static_cast<void>(SetFamilySlotState(GRID_MEETING, meeting, day, period, value));
     return 0;
 }
 
@@ -344,6 +366,9 @@ int SetFamilySlotState(GridFamily family, int row, int day, int period, int stat
     std::size_t cell = grid ? GridCellIndex(*grid, row, day, period) : 0;
     if (!cell) return -1;
     (*grid)[cell] = state;
+    // Any allocated row may be written here, one the tables do not hold included.
+    std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+    inUse = std::max(inUse, cell + 1);
     return 0;
 }
 
@@ -431,9 +456,36 @@ void ClearCellMarks() {
 // ---------------------------------------------------------------------------------------------
 // Rows owned by records
 
+int GridFamilyRows(GridFamily family) {
+    const auto& d = g_store;
+    switch (family) {
+    case GRID_TEACHER: return d.g_teacherCount;
+    case GRID_CLASS: return d.g_classCount;
+    case GRID_ROOM: return d.g_roomCount;
+    case GRID_GRADE: return d.g_gradeCount;
+    case GRID_DUTY: return d.g_dutyCount;
+    case GRID_MEETING: return d.g_meetingCount;
+    case GRID_SCHOOL: return 1;
+    }
+    return 0;
+}
+
+void ClearSlotStateGrids() {
+    for (GridFamily family : {GRID_TEACHER, GRID_CLASS, GRID_ROOM, GRID_GRADE, GRID_DUTY, GRID_MEETING, GRID_SCHOOL}) {
+        // What held values before, and the rows the tables hold now, which the file's rows fill.
+        NoteRowsInUse(family, GridFamilyRows(family));
+        std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+        for (ZeroedVector<int>* grid : FamilyStateGrids(family))
+            std::fill_n(grid->begin(), std::min(inUse, grid->size()), 0);
+        inUse = 0;
+        NoteRowsInUse(family, GridFamilyRows(family));
+    }
+}
+
 int ClearGridRow(GridFamily family, int row) {
     auto grids = FamilyGrids(family);
     if (!RowsFit(grids, row)) return -1;
+    NoteRowsInUse(family, row);
     for (auto* v : grids) std::fill_n(RowBegin(*v, row), GridRowCells(), 0);
     return 0;
 }
@@ -452,6 +504,7 @@ int SwapGridRows(GridFamily family, int rowA, int rowB) {
     auto grids = FamilyGrids(family);
     if (rowA < 1 || rowB < 1 || !RowsFit(grids, std::max(rowA, rowB))) return -1;
     if (rowA == rowB) return 0;
+    NoteRowsInUse(family, std::max(rowA, rowB));
     for (auto* v : grids) std::swap_ranges(RowBegin(*v, rowA), RowBegin(*v, rowA + 1), RowBegin(*v, rowB));
     return 0;
 }
@@ -460,6 +513,7 @@ int MoveGridRow(GridFamily family, int from, int to) {
     auto grids = FamilyGrids(family);
     if (from < 1 || to < 1 || !RowsFit(grids, std::max(from, to - 1))) return -1;
     if (to == from || to == from + 1) return 0;
+    NoteRowsInUse(family, std::max(from, to - 1));
     for (auto* v : grids) {
         if (from < to)  // the row goes down to just before row to
             std::rotate(RowBegin(*v, from), RowBegin(*v, from + 1), RowBegin(*v, to));

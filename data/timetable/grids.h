@@ -148,6 +148,15 @@ int IsCellMarked(int classRow, int day, int period);
 void MarkCell(int classRow, int day, int period);
 void ClearCellMarks();
 
+// The rows of the family that the tables hold (the school's grid has one).
+int GridFamilyRows(GridFamily family);
+// Zeroes the slot-attribute and cell-state grids of every family (the stored attributes and cell
+// states of the teachers, classes and rooms, the slot grids of the grades, duties, meetings and the
+// school) before the slot attributes are read: the rows the tables hold in the current week shape,
+// and whatever rows held values before. The rest of each grid, allocated for the capacities, is
+// left untouched.
+void ClearSlotStateGrids();
+
 // Rows owned by master records. A row holds g_cycleDays x g_periodsPerDay cells (GridRowCells of
 // data/master_table.h) of every grid of its family;
 // -1 when a row lies outside its grids, else 0.
