@@ -4,8 +4,8 @@
 //   kelmor-bench-gen OUTDIR [NAME...]
 //
 // Without names every school of the creation benchmark is written (OUTDIR/NAME); the command-line
-// benchmark's 66-class school (large-66) only when named. Exit status: 0 every school written and
-// its planted timetable clean; 1 a school failed; 2 usage.
+// benchmark's own schools (large-66, jhs-36, jhs-99) only when named. Exit status: 0 every school
+// written and its planted timetable clean; 1 a school failed; 2 usage.
 #include <cstdio>
 #include <string>
 #include <vector>

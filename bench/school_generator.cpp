@@ -461,6 +461,9 @@ const std::vector<SchoolSpec>& CommandLineSchools() {
     static const std::vector<SchoolSpec> schools = {
         //  name          edition classes grades teachers rooms days periods morning fill unavail seed
         {"large-66", 2, 66, 3, 176, 16, 6, 7, 4, 90, 0, 301},
+        // easy-jhs four and eleven times over: what an added piece costs as the school grows.
+        {"jhs-36", 3, 36, 3, 80, 16, 5, 6, 4, 90, 0, 302},
+        {"jhs-99", 3, 99, 3, 220, 44, 5, 6, 4, 90, 0, 303},
     };
     return schools;
 }

@@ -58,7 +58,8 @@ struct GeneratedSchool {
 
 // The benchmark's schools: three easy ones and three tight ones.
 const std::vector<SchoolSpec>& BenchmarkSchools();
-// Schools that only the command-line benchmark uses (scripts/bench-cli): the 66-class school.
+// Schools that only the command-line benchmark uses (scripts/bench-cli): the 66-class school, and
+// the small junior high school four and eleven times over (36 and 99 classes).
 const std::vector<SchoolSpec>& CommandLineSchools();
 // The school of that name (of either list), or null.
 const SchoolSpec* FindBenchmarkSchool(const std::string& name);

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/records.h"
@@ -37,6 +38,24 @@ public:
 private:
     std::unordered_map<std::string_view, int> rows_;  // views into the table's code fields
 };
+
+// The codes of the records that a load has taken so far, where the first line of a code wins: a
+// later line of a code already taken is known at once. The codes are views of the table's own
+// fields, which stay in place while the load runs.
+class TakenCodes {
+public:
+    bool Holds(const char* code) const { return codes_.count(std::string_view(code, CODE_LEN)) != 0; }
+    void Add(const char* code) { codes_.emplace(code, CODE_LEN); }
+
+private:
+    std::unordered_set<std::string_view> codes_;
+};
+
+// FindRowByCode answered from the index when one is given.
+template <class Rec, class Alloc>
+int FindRowByCode(const CodeIndex* index, const std::vector<Rec, Alloc>& table, int count, const char* code) {
+    return index ? index->Find(code) : FindRowByCode(table, count, code);
+}
 
 // While it lives, the look-up function of one table answers from an index of it (the slot is that
 // function's); the table must not change meanwhile. Scopes nest.

@@ -332,7 +332,7 @@ void InitTableIndexes() {
     d.g_pieceCount = d.g_lessonCount = d.g_classCount = d.g_specialSubjectCount = 0;
     d.g_teacherCount = d.g_subjectNameCount = d.g_codeDictCount = d.g_roomCount = 0;
     d.g_gradeCount = d.g_dutyCount = d.g_meetingCount = d.g_interSubjectRuleCount = d.g_eventCount = 0;
-    g_grid.g_slotGridsZero = true;
+    g_grid.g_slotGridsInUse.fill(0);
 }
 
 int InitDataTables() {

@@ -119,9 +119,11 @@ struct GridState {
     ZeroedVector<int> g_classSlotAttributes;
     ZeroedVector<int> g_teacherSlotAttributes;
     ZeroedVector<int> g_roomSlotAttributes;
-    // True from the allocation until the slot attributes are first read: the slot grids are still
-    // all zero and need no clearing.
-    bool g_slotGridsZero = false;
+    // Per family (GridFamily 1 to 7), one past the last element of its slot-attribute and cell-state
+    // grids above that may hold a value: the rows in use when they were last cleared, and the rows
+    // added or written since. A load of the slot attributes clears them no further, so the part of
+    // a grid that the school never uses is never touched (see ClearSlotStateGrids).
+    std::array<std::size_t, 8> g_slotGridsInUse{};
 };
 
 // Texts that never change, filled once at start (Shift-JIS bytes, fixed widths, blank-padded).

@@ -6,6 +6,7 @@
 #include <new>
 #include <system_error>
 
+#include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
 #include "data/master/code_dict.h"
@@ -133,15 +134,18 @@ int LoadCodeDict(const fs::path& folder, const std::string& baseName) {
     const int capacity = std::min(g_settings.g_codeDictCapacity, int(s.g_codeDict.size()));
     bool oldForm = false;
     int formatType = 0;
+    TakenCodes taken;
     int result = LoadDataFileWith(folder, baseName, "名称コード", [&](const char* line, int, int length) {
         if (!IsCodeDictLine(line, length)) return LineOutcome::Damaged;
         CodeDictRec entry{};
         int old = ParseCodeDictLine(entry, line);
         // The first entry of a code wins; later ones name nothing that can be reached.
-        if (FindCodeDictIndex(entry.code, s.g_codeDictCount) >= 0) return LineOutcome::Skipped;
+        if (taken.Holds(entry.code)) return LineOutcome::Skipped;
         if (s.g_codeDictCount >= capacity) return LineOutcome::Stop;
         if (old) oldForm = true;
-        s.g_codeDict[std::size_t(s.g_codeDictCount++)] = entry;
+        CodeDictRec& stored = s.g_codeDict[std::size_t(s.g_codeDictCount++)];
+        stored = entry;
+        taken.Add(stored.code);
         return LineOutcome::Taken;
     }, &formatType);
 

@@ -6,6 +6,7 @@
 #include "data/code_lookup.h"
 #include "data/files/block_file.h"
 #include "data/files/line_fields.h"
+#include "data/master/lesson_lookup.h"
 #include "data/sjis_text.h"
 #include "data/tables.h"
 
@@ -69,7 +70,7 @@ int ParseCourseLine(CourseRec& record, const char* line, int length) {
         std::memcpy(r.lessonCode, line + f[kLesson].column, CODE_LEN);
         // The row of its lesson in the lesson table; a lesson that is not there keeps the number the
         // file holds, so that the file is written back as it was read.
-        r.number = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, r.lessonCode);
+        r.number = FindLesson(r.lessonCode);
         if (r.number < 1) r.number = ParseIntN(line + f[kNumber].column, 3);
         record = r;
         return 0;
@@ -100,6 +101,8 @@ int LoadCourses(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     if (!IsSeniorTableAllocated(s.g_courses)) return 1;
     int count = 0;
+    // Each row names a lesson; the lessons do not change while the file is read.
+    const ScopedCodeIndex lessonCodes = IndexLessonCodes();
     const int result = LoadBlockFile(folder, baseName, kCourseCaption, s.g_courses,
                                      UsableTableCapacity(g_settings.g_courseCapacity, s.g_courses), count,
                                      IsCourseHeadLine, IsCourseRowLine, ParseCourseLine, NoHeadPassedOver);

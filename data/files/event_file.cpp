@@ -42,17 +42,21 @@ bool WriteDate(int dayNumber, char* field) {
 
 bool IsWholeSchoolField(const char* field) { return field[0] == 'A' && IsBlankField(field + 1, CODE_LEN - 1); }
 
+// While an event file is read, the classes' and grades' codes are looked up in indexes of their tables.
+const CodeIndex* g_classCodeIndex = nullptr;
+const CodeIndex* g_gradeCodeIndex = nullptr;
+
 // Sets the bit of a target code: a class at positions 1 to 100, else a grade at positions 1 to 16.
 // False when the code names no class or grade that the masks can hold.
 bool SetTargetBit(EventRec& record, const char* code) {
     const auto& s = g_store;
-    const int classPos = FindRowByCode(s.g_classes, s.g_classCount, code);
+    const int classPos = FindRowByCode(g_classCodeIndex, s.g_classes, s.g_classCount, code);
     if (classPos > 0) {
         if (classPos > kEventClassTargets) return false;
         SetEventClass(record, classPos, true);
         return true;
     }
-    const int gradePos = FindRowByCode(s.g_grades, s.g_gradeCount, code);
+    const int gradePos = FindRowByCode(g_gradeCodeIndex, s.g_grades, s.g_gradeCount, code);
     if (gradePos <= 0 || gradePos > kEventGradeTargets) return false;
     record.targets |= 1 << gradePos;
     return true;
@@ -66,6 +70,9 @@ int ReadEventLines(const std::string& text) {
     LoadTally& tally = LastLoadTally();
     DataLineReader reader(text, tally);
     if (reader.ReadHeader() <= 0) return kLoadNotDataFile;
+    // The classes and grades do not change while the events are read.
+    const ScopedCodeIndex classCodes(g_classCodeIndex, s.g_classes, s.g_classCount);
+    const ScopedCodeIndex gradeCodes(g_gradeCodeIndex, s.g_grades, s.g_gradeCount);
     int count = 0;
     std::string_view raw;
     bool damaged = false;

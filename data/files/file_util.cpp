@@ -1,14 +1,15 @@
 #include "data/files/file_util.h"
 
-#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <system_error>
 #if defined(_WIN32)
 #include <io.h>
 #else
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -16,15 +17,71 @@
 namespace {
 FileFaults g_faults;
 
+char SmallLetter(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+
+// True when the two names differ at most in the case of their ASCII letters.
 bool SameIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (SmallLetter(a[i]) != SmallLetter(b[i])) return false;
     return true;
 }
+
+// The names of a folder's entries in the order in which it lists them.
+using FolderNames = std::vector<std::string>;
+
+FolderNames ListFolder(const fs::path& where) {
+    FolderNames names;
+#if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
+        names.push_back(it->path().filename().string());
+#else
+    // The entries' names as the system gives them, without a path made for each: a folder of
+    // thousands of timetables is read in a fraction of what directory_iterator takes.
+    if (DIR* dir = ::opendir(where.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+            names.emplace_back(name);
+        }
+        ::closedir(dir);
+    }
+#endif
+    return names;
+}
+
+// The folders listed while a FolderListingScope lives.
+struct FolderListings {
+    int scopes = 0;
+    std::map<fs::path, FolderNames> folders;
+};
+FolderListings g_listings;
+
+// The entry of the folder whose name differs from name only in case; empty when there is none.
+std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
+    // Outside a scope the folder is read as it is now, and not kept.
+    FolderNames now;
+    const FolderNames* names = &now;
+    if (g_listings.scopes == 0) {
+        now = ListFolder(where);
+    } else {
+        auto listed = g_listings.folders.find(where);
+        if (listed == g_listings.folders.end()) listed = g_listings.folders.emplace(where, ListFolder(where)).first;
+        names = &listed->second;
+    }
+    // The first entry the folder lists wins.
+    for (const std::string& entry : *names)
+        if (SameIgnoringCase(entry, name)) return entry;
+    return {};
+}
 }  // namespace
+
+FolderListingScope::FolderListingScope() { ++g_listings.scopes; }
+
+FolderListingScope::~FolderListingScope() {
+    if (--g_listings.scopes == 0) g_listings.folders.clear();
+}
 
 FileFaults& TestFileFaults() { return g_faults; }
 
@@ -42,6 +99,8 @@ namespace {
 // One step that changes the disk: counted, and failed when the test's step counter says so.
 bool StepFails() {
     if (g_faults.beforeStep) g_faults.beforeStep(g_faults.steps);
+    // The disk changes (or is about to): a folder listed before may no longer be what it holds.
+    g_listings.folders.clear();
     ++g_faults.steps;
     return TakeFault(g_faults.failStep);
 }
@@ -51,12 +110,9 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name) {
     fs::path exact = folder.empty() ? fs::path(name) : folder / name;
     std::error_code ec;
     if (fs::exists(exact, ec)) return exact;
-    fs::path where = folder.empty() ? fs::path(".") : folder;
-    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (SameIgnoringCase(entry, name)) return folder.empty() ? fs::path(entry) : folder / entry;
-    }
-    return exact;
+    const std::string entry = FindIgnoringCase(folder.empty() ? fs::path(".") : folder, name);
+    if (entry.empty()) return exact;
+    return folder.empty() ? fs::path(entry) : folder / entry;
 }
 
 fs::path ResolveExistingPath(const fs::path& path) {

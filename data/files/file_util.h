@@ -15,6 +15,19 @@ namespace fs = std::filesystem;
 fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
+// While one lives (they nest), a folder that ResolveExistingPath searches is listed once and its
+// names kept, so that a load that looks for many files, most of them missing, reads the folder once
+// however many files it holds. Any change that this program makes to the disk (a file written,
+// renamed or removed, a folder made or removed, through the functions below) drops what was kept.
+// Open one around a load, not around a wait for the user: a file that another program adds or
+// renames meanwhile is seen only by the next scope.
+class FolderListingScope {
+public:
+    FolderListingScope();
+    ~FolderListingScope();
+    FolderListingScope(const FolderListingScope&) = delete;
+    FolderListingScope& operator=(const FolderListingScope&) = delete;
+};
 bool FileExists(const fs::path& path);
 // The regular files of a folder, not what a link names, nor the folders below it; none when the
 // folder cannot be listed.

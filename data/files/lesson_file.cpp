@@ -92,10 +92,14 @@ bool HasHeadCodes(const char* line, const LessonLayout& layout) {
            line[layout.roomCode] == CODE_KIND_ROOM;
 }
 
+// While a lesson file is read, the teachers' and rooms' codes are looked up in indexes of their tables.
+const CodeIndex* g_teacherCodeIndex = nullptr;
+const CodeIndex* g_roomCodeIndex = nullptr;
+
 // 1-based room of the code, ROOM_INDEX_NO_ROOM for the none room, -1 when there is none.
 int RoomIndexOf(const char* code) {
     if (std::memcmp(code, "R9999", 5) == 0) return ROOM_INDEX_NO_ROOM;
-    return FindRowByCode(g_store.g_rooms, g_store.g_roomCount, code);
+    return FindRowByCode(g_roomCodeIndex, g_store.g_rooms, g_store.g_roomCount, code);
 }
 
 // The fields that heads and LCONT rows share. Rows read for a caller of its own (not linked) name
@@ -106,7 +110,8 @@ void ParseCommonFields(LessonRec& record, const char* line, const LessonLayout& 
     ReadCodeField(line + layout.teacherCode, w, record.teacherCode);
     ReadCodeField(line + layout.roomCode, w, record.roomCode);
     if (link) {
-        record.teacherIndex = FindRowByCode(g_store.g_teachers, g_store.g_teacherCount, record.teacherCode);
+        record.teacherIndex =
+            FindRowByCode(g_teacherCodeIndex, g_store.g_teachers, g_store.g_teacherCount, record.teacherCode);
         record.roomIndex = RoomIndexOf(record.roomCode);
     }
     record.classCount = ParseIntN(line + layout.numbers[0], 3);
@@ -257,6 +262,9 @@ int ReadLessonTable(const fs::path& folder, const std::string& baseName, Table& 
                     int& formatType) {
     const int capacity = std::max(0, std::min(g_settings.g_lessonCapacity, int(g_store.g_lessons.size())));
     LessonTableReader<Table> reader(table, capacity, link);
+    // The teachers and rooms do not change while the file is read.
+    const ScopedCodeIndex teacherCodes(g_teacherCodeIndex, g_store.g_teachers, g_store.g_teacherCount);
+    const ScopedCodeIndex roomCodes(g_roomCodeIndex, g_store.g_rooms, g_store.g_roomCount);
     formatType = 0;
     int result = LoadDataFileWith(
         folder, baseName, kLessonCaption,

@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
+#include "data/master/lesson_lookup.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -67,7 +68,12 @@ void ReadShortCode(char* code, const char* field, int width) {
     std::memcpy(code, field, std::size_t(width));
 }
 
-int ClassIndexOf(const char* code) { return FindRowByCode(g_store.g_classes, g_store.g_classCount, code); }
+// While a piece file is read, the classes' codes are looked up in an index of the table.
+const CodeIndex* g_classCodeIndex = nullptr;
+
+int ClassIndexOf(const char* code) {
+    return FindRowByCode(g_classCodeIndex, g_store.g_classes, g_store.g_classCount, code);
+}
 
 bool IsContLine(const char* line, const PieceLayout& l) {
     return l.cont[kPieceCode].reads(line + l.cont[kPieceCode].column, l.cont[kPieceCode].width, '\0');
@@ -101,10 +107,8 @@ void ParseHeadFields(PieceRec& record, const char* line, const PieceLayout& l) {
 
 int ParsePieceLine(PieceRec& record, const char* line, int formatType) {
     ParseHeadFields(record, line, LayoutOfType(formatType));
-    const auto& d = g_store;
-    record.lessonIndex = IsSpecialSubjectPiece(record)
-                             ? FindRowByCode(d.g_specialSubjects, d.g_specialSubjectCount, record.lessonCode)
-                             : FindRowByCode(d.g_lessons, d.g_lessonCount, record.lessonCode);
+    record.lessonIndex = IsSpecialSubjectPiece(record) ? FindSpecialSubject(record.lessonCode)
+                                                       : FindLesson(record.lessonCode);
     if (record.classIndex < 0) return -1;
     record.flags = 0;
     record.staffRowCount = CountPieceStaffRows(record);
@@ -148,6 +152,12 @@ int ReadPieceTable(const fs::path& folder, const std::string& baseName, Table& t
                    int& formatType) {
     const int capacity = std::min(g_settings.g_pieceCapacity, static_cast<int>(g_store.g_pieces.size()));
     count = 0;
+    // Every line names a class, and a linked piece its lesson or special subject: the tables do not
+    // change while the file is read, so each code is found in an index of its table.
+    const auto& d = g_store;
+    const ScopedCodeIndex classCodes(g_classCodeIndex, d.g_classes, d.g_classCount);
+    const ScopedCodeIndex lessonCodes = IndexLessonCodes();
+    const ScopedCodeIndex specialSubjectCodes = IndexSpecialSubjectCodes();
     // The head whose CONT rows are being read (-1 none), the rows it announced and the rows read.
     int head = -1, wanted = 0, read = 0, shortHeads = 0;
     // The CONT rows after a piece that was dropped are dropped with it.

@@ -140,18 +140,6 @@ int LoadPart(const fs::path& folder, const std::string& baseName, int week, bool
     return result;
 }
 
-void ClearStateGrids() {
-    auto& g = g_grid;
-    if (g.g_slotGridsZero) {
-        g.g_slotGridsZero = false;
-        return;
-    }
-    for (auto* v : {&g.g_teacherCellState, &g.g_classCellState, &g.g_roomCellState, &g.g_teacherSlotAttributes,
-                    &g.g_classSlotAttributes, &g.g_roomSlotAttributes, &g.g_gradeSlotState, &g.g_dutySlotState,
-                    &g.g_meetingSlotState, &g.g_schoolSlotState})
-        std::fill(v->begin(), v->end(), 0);
-}
-
 int CodeWidthWritten() { return CodeWidthOfType(WrittenFormatType(g_settings.g_fileFormatType)); }
 
 // An entity line in the given width: the school's "B0000" blank-padded, or the code narrowed.
@@ -233,7 +221,9 @@ char SlotAttributeLetter(GridFamily family, int value) {
 }
 
 int LoadSlotAttributes(const fs::path& folder, const std::string& baseName) {
-    ClearStateGrids();
+    ClearSlotStateGrids();
+    // Every entity line names its row by its code; the tables do not change while the file is read.
+    const ScopedGridRowIndex rowIndex;
     const int parts = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 1 : 2;
     bool oldLayout = false;
     int partly = kLoadRead;

@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
+#include "data/master/lesson_lookup.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -126,7 +127,7 @@ void ParseSpecialSubjectLine(SpecialSubjectRec& record, const char* line, int fo
 
 void ParseSpecialSubjectContLine(SpecialSubjectRec& record, const char* line) {
     ParseContRow(record, line);
-    record.lessonIndex = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, record.lessonCode);
+    record.lessonIndex = FindLesson(record.lessonCode);
 }
 
 int FormatSpecialSubjectLine(const SpecialSubjectRec& record, char* line) {
@@ -163,6 +164,8 @@ int ReadSpecialSubjectTable(const fs::path& folder, const std::string& baseName,
     const int capacity =
         std::min(g_settings.g_specialSubjectCapacity, static_cast<int>(g_store.g_specialSubjects.size()));
     count = 0;
+    // Each member row names a lesson; the lessons do not change while the file is read.
+    const ScopedCodeIndex lessonCodes = IndexLessonCodes();
     // The head whose rows are being read: its row, the rows it announced and the rows read.
     int head = -1, wanted = 0, read = 0;
     narrowRows = false;

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
 #include "data/sjis_text.h"
@@ -97,13 +98,6 @@ void PutBytes(char* destination, const char* source, int n) {
 
 bool IsNoneSubjectName(const char* code) { return std::memcmp(code, kNoneSubjectNameCode, CODE_LEN) == 0; }
 
-// 0-based index of the code among the first n records, or -1.
-int FindCodeIn(const SubjectNameRec* records, int n, const char* code) {
-    for (int i = 0; i < n; ++i)
-        if (std::memcmp(records[i].code, code, CODE_LEN) == 0) return i;
-    return -1;
-}
-
 int UsableSubjectNameCapacity() {
     return std::max(0, std::min(g_settings.g_subjectNameCapacity, int(g_store.g_subjectNames.size())));
 }
@@ -188,6 +182,7 @@ int LoadSubjectNames(const fs::path& folder, const std::string& baseName) {
     const int capacity = UsableSubjectNameCapacity();
     int count = 0;
     int formatType = 0;
+    TakenCodes taken;
     int result = LoadDataFileWith(
         folder, baseName, kSubjectNameCaption,
         [&](const char* line, int type, int length) {
@@ -195,9 +190,11 @@ int LoadSubjectNames(const fs::path& folder, const std::string& baseName) {
             SubjectNameRec record;
             ParseSubjectNameLine(record, line, type);
             // The first line of a code wins.
-            if (FindCodeIn(store.g_subjectNames.data(), count, record.code) >= 0) return LineOutcome::Skipped;
+            if (taken.Holds(record.code)) return LineOutcome::Skipped;
             if (count >= capacity) return LineOutcome::Stop;
-            store.g_subjectNames[std::size_t(count++)] = record;
+            SubjectNameRec& stored = store.g_subjectNames[std::size_t(count++)];
+            stored = record;
+            taken.Add(stored.code);
             return LineOutcome::Taken;
         },
         &formatType);

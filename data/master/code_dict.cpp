@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/files/subject_name_file.h"
 #include "data/master_table.h"
@@ -168,13 +169,35 @@ int AddCodeDictEntry(const char* code, const char* name, const char* abbreviatio
 int SortCodeDict() {
     auto& d = Dict();
     const int count = EntryCount();
+    auto less = [&](int a, int b) { return std::memcmp(d[std::size_t(a)].code, d[std::size_t(b)].code, CODE_LEN) < 0; };
+    // In code order already, ties included: the selection below would swap nothing.
+    bool sorted = true;
+    for (int i = 1; i < count && sorted; ++i) sorted = !less(i, i - 1);
+    if (sorted) return 0;
+    // The entries of one code keep the order that a selection sort gives them (the dictionaries
+    // written so far are in it): each place in turn takes the first entry of the smallest code from
+    // the places after it when that code is smaller than its own, by an exchange. A tournament tree
+    // over the places not yet settled names that entry in log n steps; ties go to the earlier place.
+    std::size_t leaves = 1;
+    while (leaves < std::size_t(count)) leaves *= 2;
+    std::vector<int> tree(2 * leaves, -1);
+    auto better = [&](int a, int b) {
+        if (a < 0 || b < 0) return std::max(a, b);
+        return less(b, a) ? b : a;  // a is the earlier place: it wins a tie
+    };
+    auto update = [&](int place, bool settled) {
+        std::size_t node = leaves + std::size_t(place);
+        tree[node] = settled ? -1 : place;
+        for (node /= 2; node >= 1; node /= 2) tree[node] = better(tree[2 * node], tree[2 * node + 1]);
+    };
+    for (int i = 0; i < count; ++i) tree[leaves + std::size_t(i)] = i;
+    for (std::size_t node = leaves - 1; node >= 1; --node) tree[node] = better(tree[2 * node], tree[2 * node + 1]);
     for (int p = 0; p < count - 1; ++p) {
-        int smallest = -1;
-        for (int q = p + 1; q < count; ++q) {
-            const char* least = smallest < 0 ? d[std::size_t(p)].code : d[std::size_t(smallest)].code;
-            if (std::memcmp(d[std::size_t(q)].code, least, CODE_LEN) < 0) smallest = q;
-        }
-        if (smallest >= 0) std::swap(d[std::size_t(p)], d[std::size_t(smallest)]);
+        const int smallest = tree[1];
+        update(p, true);
+        if (smallest == p) continue;
+        std::swap(d[std::size_t(p)], d[std::size_t(smallest)]);
+        update(smallest, false);
     }
     return 0;
 }

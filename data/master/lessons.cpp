@@ -156,16 +156,6 @@ int DeleteLesson(int i) {
     return removed;
 }
 
-namespace {
-const CodeIndex* g_lessonCodeIndex = nullptr;
-}
-
-int FindLesson(const char* code) {
-    return g_lessonCodeIndex ? g_lessonCodeIndex->Find(code) : FindRowByCode(Rows(), RowCount(), code);
-}
-
-ScopedCodeIndex IndexLessonCodes() { return ScopedCodeIndex(g_lessonCodeIndex, Rows(), RowCount()); }
-
 int FindLessonByCode(const char* code, LessonRec& record) {
     const int row = FindLesson(code);
     if (row < 0) return -1;

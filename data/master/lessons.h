@@ -2,7 +2,7 @@
 // Operations on the lesson table g_store.g_lessons (科目情報). A lesson is a head row followed by
 // one LCONT row per further teacher and room; the head's row count counts the head and its LCONT
 // rows. Rows are 1-based unless an operation says 0-based.
-#include "data/code_lookup.h"
+#include "data/master/lesson_lookup.h"
 #include "data/records.h"
 
 // Flag 0: copies row n; flag 1: copies the n-th head (LCONT rows not counted). 0, or -1 when n is
@@ -20,10 +20,6 @@ int NewLesson(const char* code, LessonRec& record, const SubjectNameRec& subject
 // Row i an LCONT row: removes that row and lowers its head's row count. Marks g_lessonsDirty and
 // sets g_dataChangeLevel to 3; the number of rows removed, -1 out of range.
 [[nodiscard]] int DeleteLesson(int i);
-// 1-based row of the code, -1.
-int FindLesson(const char* code);
-// FindLesson answers from an index while the returned scope lives (the lessons unchanged meanwhile).
-[[nodiscard]] ScopedCodeIndex IndexLessonCodes();
 // Copies the row with the code; 0, or -1 when absent.
 int FindLessonByCode(const char* code, LessonRec& record);
 // 1-based row of the n-th head; 0 when there is none; -1 for n outside 1 to the row count.

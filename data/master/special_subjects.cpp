@@ -107,16 +107,6 @@ int AddSpecialSubject(const SpecialSubjectRec& record) {
     return SetSpecialSubject(count + 1, record);
 }
 
-namespace {
-const CodeIndex* g_specialSubjectCodeIndex = nullptr;
-}
-
-int FindSpecialSubject(const char* code) {
-    return g_specialSubjectCodeIndex ? g_specialSubjectCodeIndex->Find(code) : FindRowByCode(Rows(), RowCount(), code);
-}
-
-ScopedCodeIndex IndexSpecialSubjectCodes() { return ScopedCodeIndex(g_specialSubjectCodeIndex, Rows(), RowCount()); }
-
 int FindSpecialSubjectByCode(const char* code, SpecialSubjectRec& record) {
     const int row = FindSpecialSubject(code);
     if (row < 0) return -1;

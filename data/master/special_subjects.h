@@ -4,7 +4,7 @@
 // rows. Rows whose code begins "JS" come from the data file and travel with the head before them
 // (their own row count tells how many rows after them are their members); heads whose code begins
 // "JX" are generated from the elective groups. Rows are 1-based.
-#include "data/code_lookup.h"
+#include "data/master/lesson_lookup.h"
 #include "data/records.h"
 
 // Copies row i; 0, -1 out of range.
@@ -13,10 +13,6 @@ int GetSpecialSubject(int i, SpecialSubjectRec& record);
 int SetSpecialSubject(int i, const SpecialSubjectRec& record);
 // Appends a row and marks the table; 0, or -1 when the table is full.
 [[nodiscard]] int AddSpecialSubject(const SpecialSubjectRec& record);
-// 1-based row of the code, -1.
-int FindSpecialSubject(const char* code);
-// FindSpecialSubject answers from an index while the returned scope lives (the table unchanged meanwhile).
-[[nodiscard]] ScopedCodeIndex IndexSpecialSubjectCodes();
 // Copies the row with the code; 0, or -1 when absent.
 int FindSpecialSubjectByCode(const char* code, SpecialSubjectRec& record);
 // Row i a head (or JS row): removes it and its member rows (as many JCONT rows as its row count,

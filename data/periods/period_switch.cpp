@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/file_util.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
 #include "data/master/lessons.h"
@@ -96,6 +97,8 @@ int SwitchPeriod(int n, int dataChangeLevel) {
     ClearReloadedDirtyFlags();
     {
         ScopedPeriodFolders folders(folder, true);
+        // The period's folder is listed once for every name the loads look for.
+        const FolderListingScope listing;
         LoadPeriodDataFiles();
     }
     RefreshPieceKinds();
@@ -109,7 +112,10 @@ int SwitchPeriod(int n, int dataChangeLevel) {
 void ReloadPeriodFiles() {
     ScopedPeriodFolders folders(CurrentPeriodFolder(), false);
     std::vector<DataFileReport> reports;
-    LoadAndReport({8, 7, 9, 13}, reports);
+    {
+        const FolderListingScope listing;
+        LoadAndReport({8, 7, 9, 13}, reports);
+    }
     ShowNotReadWhole(reports);
     if (g_flags.g_dataChangeLevel == 0) g_flags.g_dataChangeLevel = 1;
     if (g_settings.g_timetableMode != TT_MODE_VARIABLE) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data/files/file_util.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/host/message_service.h"
 #include "data/master_table.h"
@@ -142,6 +143,8 @@ int LoadDataFolder(const fs::path& folder, int edition, const DataFileReporter& 
     auto& s = g_settings;
     s.g_edition = edition;
     s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
+    // Most of the names looked for may be missing: the folder is listed once for all of them.
+    const FolderListingScope listing;
 
     ClearTableLoadMarks();
     // Its result stays in g_tableLoads, where the report reads it.

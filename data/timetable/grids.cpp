@@ -37,8 +37,8 @@ bool IsNoRoom(int room) { return std::memcmp(g_store.g_rooms[std::size_t(room - 
 bool IsUnset(const char* code) { return std::memcmp(code + 1, "9999", 4) == 0; }
 
 template <typename Rec>
-int FindCodeRow(const ZeroedVector<Rec>& table, int count, const char* code10) {
-    return std::max(FindRowByCode(table, count, code10), 0);
+int FindCodeRow(const CodeIndex* index, const ZeroedVector<Rec>& table, int count, const char* code10) {
+    return std::max(FindRowByCode(index, table, count, code10), 0);
 }
 
 bool PieceHasTeacher(int piece, int teacher) {
@@ -69,6 +69,28 @@ std::vector<ZeroedVector<int>*> FamilyGrids(GridFamily family) {
     case GRID_SCHOOL: return {&g.g_schoolSlotState};
     }
     return {};
+}
+
+// The slot-attribute and cell-state grids of a family: what a load of the slot attributes clears.
+std::vector<ZeroedVector<int>*> FamilyStateGrids(GridFamily family) {
+    auto& g = g_grid;
+    switch (family) {
+    case GRID_TEACHER: return {&g.g_teacherCellState, &g.g_teacherSlotAttributes};
+    case GRID_CLASS: return {&g.g_classCellState, &g.g_classSlotAttributes};
+    case GRID_ROOM: return {&g.g_roomCellState, &g.g_roomSlotAttributes};
+    case GRID_GRADE: return {&g.g_gradeSlotState};
+    case GRID_DUTY: return {&g.g_dutySlotState};
+    case GRID_MEETING: return {&g.g_meetingSlotState};
+    case GRID_SCHOOL: return {&g.g_schoolSlotState};
+    }
+    return {};
+}
+
+// Rows 1..lastRow of the family's grids may hold values from now on (in the current row length).
+void NoteRowsInUse(GridFamily family, long long lastRow) {
+    if (lastRow < 1) return;
+    std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+    inUse = std::max(inUse, std::size_t(lastRow * GridRowCells() + 1));
 }
 
 // True when rows 1..lastRow lie whole inside every grid of the family.
@@ -295,24 +317,24 @@ int RemoveRoomCellPiece(int r, int day, int period, int piece) {
 
 int GetSchoolSlotState(int day, int period) { return Read(g_grid.g_schoolSlotState, 1, day, period); }
 int SetSchoolSlotState(int day, int period, int state) {
-    Write(g_grid.g_schoolSlotState, 1, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_SCHOOL, 1, day, period, state));
     return 0;
 }
 int GetGradeSlotState(int grade, int day, int period) { return Read(g_grid.g_gradeSlotState, grade, day, period); }
 int SetGradeSlotState(int grade, int day, int period, int state) {
-    Write(g_grid.g_gradeSlotState, grade, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_GRADE, grade, day, period, state));
     return 0;
 }
 int GetDutySlotState(int duty, int day, int period) { return Read(g_grid.g_dutySlotState, duty, day, period); }
 int SetDutySlotState(int duty, int day, int period, int state) {
-    Write(g_grid.g_dutySlotState, duty, day, period, state);
+    static_cast<void>(SetFamilySlotState(GRID_DUTY, duty, day, period, state));
     return 0;
 }
 int GetMeetingSlotState(int meeting, int day, int period) {
     return Read(g_grid.g_meetingSlotState, meeting, day, period);
 }
 int SetMeetingSlotState(int meeting, int day, int period, int value) {
-    Write(g_grid.g_meetingSlotState, meeting, day, period, value);
+    static_cast<void>(SetFamilySlotState(GRID_MEETING, meeting, day, period, value));
     return 0;
 }
 
@@ -344,6 +366,9 @@ int SetFamilySlotState(GridFamily family, int row, int day, int period, int stat
     std::size_t cell = grid ? GridCellIndex(*grid, row, day, period) : 0;
     if (!cell) return -1;
     (*grid)[cell] = state;
+    // Any allocated row may be written here, one the tables do not hold included.
+    std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+    inUse = std::max(inUse, cell + 1);
     return 0;
 }
 
@@ -431,9 +456,36 @@ void ClearCellMarks() {
 // ---------------------------------------------------------------------------------------------
 // Rows owned by records
 
+int GridFamilyRows(GridFamily family) {
+    const auto& d = g_store;
+    switch (family) {
+    case GRID_TEACHER: return d.g_teacherCount;
+    case GRID_CLASS: return d.g_classCount;
+    case GRID_ROOM: return d.g_roomCount;
+    case GRID_GRADE: return d.g_gradeCount;
+    case GRID_DUTY: return d.g_dutyCount;
+    case GRID_MEETING: return d.g_meetingCount;
+    case GRID_SCHOOL: return 1;
+    }
+    return 0;
+}
+
+void ClearSlotStateGrids() {
+    for (GridFamily family : {GRID_TEACHER, GRID_CLASS, GRID_ROOM, GRID_GRADE, GRID_DUTY, GRID_MEETING, GRID_SCHOOL}) {
+        // What held values before, and the rows the tables hold now, which the file's rows fill.
+        NoteRowsInUse(family, GridFamilyRows(family));
+        std::size_t& inUse = g_grid.g_slotGridsInUse[std::size_t(family)];
+        for (ZeroedVector<int>* grid : FamilyStateGrids(family))
+            std::fill_n(grid->begin(), std::min(inUse, grid->size()), 0);
+        inUse = 0;
+        NoteRowsInUse(family, GridFamilyRows(family));
+    }
+}
+
 int ClearGridRow(GridFamily family, int row) {
     auto grids = FamilyGrids(family);
     if (!RowsFit(grids, row)) return -1;
+    NoteRowsInUse(family, row);
     for (auto* v : grids) std::fill_n(RowBegin(*v, row), GridRowCells(), 0);
     return 0;
 }
@@ -452,6 +504,7 @@ int SwapGridRows(GridFamily family, int rowA, int rowB) {
     auto grids = FamilyGrids(family);
     if (rowA < 1 || rowB < 1 || !RowsFit(grids, std::max(rowA, rowB))) return -1;
     if (rowA == rowB) return 0;
+    NoteRowsInUse(family, std::max(rowA, rowB));
     for (auto* v : grids) std::swap_ranges(RowBegin(*v, rowA), RowBegin(*v, rowA + 1), RowBegin(*v, rowB));
     return 0;
 }
@@ -460,6 +513,7 @@ int MoveGridRow(GridFamily family, int from, int to) {
     auto grids = FamilyGrids(family);
     if (from < 1 || to < 1 || !RowsFit(grids, std::max(from, to - 1))) return -1;
     if (to == from || to == from + 1) return 0;
+    NoteRowsInUse(family, std::max(from, to - 1));
     for (auto* v : grids) {
         if (from < to)  // the row goes down to just before row to
             std::rotate(RowBegin(*v, from), RowBegin(*v, from + 1), RowBegin(*v, to));
@@ -469,17 +523,50 @@ int MoveGridRow(GridFamily family, int from, int to) {
     return 0;
 }
 
+struct GridRowIndexes {
+    CodeIndex teachers{g_store.g_teachers, g_store.g_teacherCount};
+    CodeIndex classes{g_store.g_classes, g_store.g_classCount};
+    CodeIndex rooms{g_store.g_rooms, g_store.g_roomCount};
+    CodeIndex grades{g_store.g_grades, g_store.g_gradeCount};
+    CodeIndex duties{g_store.g_duties, g_store.g_dutyCount};
+    CodeIndex meetings{g_store.g_meetings, g_store.g_meetingCount};
+};
+
+namespace {
+const GridRowIndexes* g_gridRowIndexes = nullptr;
+
+const CodeIndex* IndexOf(GridFamily family) {
+    const GridRowIndexes* x = g_gridRowIndexes;
+    if (!x) return nullptr;
+    switch (family) {
+    case GRID_TEACHER: return &x->teachers;
+    case GRID_CLASS: return &x->classes;
+    case GRID_ROOM: return &x->rooms;
+    case GRID_GRADE: return &x->grades;
+    case GRID_DUTY: return &x->duties;
+    case GRID_MEETING: return &x->meetings;
+    default: return nullptr;
+    }
+}
+}  // namespace
+
+ScopedGridRowIndex::ScopedGridRowIndex() : indexes_(std::make_unique<GridRowIndexes>()), saved_(g_gridRowIndexes) {
+    g_gridRowIndexes = indexes_.get();
+}
+
+ScopedGridRowIndex::~ScopedGridRowIndex() { g_gridRowIndexes = saved_; }
+
 int FindGridRow(GridFamily family, const char* code10) {
     const auto& d = g_store;
     if (family == GRID_SCHOOL) return std::memcmp(code10, "B0000", 5) == 0 ? 1 : 0;
     if (IsUnset(code10)) return 0;
     switch (family) {
-    case GRID_TEACHER: return FindCodeRow(d.g_teachers, d.g_teacherCount, code10);
-    case GRID_CLASS: return FindCodeRow(d.g_classes, d.g_classCount, code10);
-    case GRID_ROOM: return FindCodeRow(d.g_rooms, d.g_roomCount, code10);
-    case GRID_GRADE: return FindCodeRow(d.g_grades, d.g_gradeCount, code10);
-    case GRID_DUTY: return FindCodeRow(d.g_duties, d.g_dutyCount, code10);
-    case GRID_MEETING: return FindCodeRow(d.g_meetings, d.g_meetingCount, code10);
+    case GRID_TEACHER: return FindCodeRow(IndexOf(GRID_TEACHER), d.g_teachers, d.g_teacherCount, code10);
+    case GRID_CLASS: return FindCodeRow(IndexOf(GRID_CLASS), d.g_classes, d.g_classCount, code10);
+    case GRID_ROOM: return FindCodeRow(IndexOf(GRID_ROOM), d.g_rooms, d.g_roomCount, code10);
+    case GRID_GRADE: return FindCodeRow(IndexOf(GRID_GRADE), d.g_grades, d.g_gradeCount, code10);
+    case GRID_DUTY: return FindCodeRow(IndexOf(GRID_DUTY), d.g_duties, d.g_dutyCount, code10);
+    case GRID_MEETING: return FindCodeRow(IndexOf(GRID_MEETING), d.g_meetings, d.g_meetingCount, code10);
     default: return 0;
     }
 }

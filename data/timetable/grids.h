@@ -8,6 +8,7 @@
 // of its grid (element 0 is not a cell); the row stride follows the current week shape, so a
 // change of g_cycleDays or g_periodsPerDay re-interprets every grid.
 #include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "data/zeroed_table.h"
@@ -147,6 +148,15 @@ int IsCellMarked(int classRow, int day, int period);
 void MarkCell(int classRow, int day, int period);
 void ClearCellMarks();
 
+// The rows of the family that the tables hold (the school's grid has one).
+int GridFamilyRows(GridFamily family);
+// Zeroes the slot-attribute and cell-state grids of every family (the stored attributes and cell
+// states of the teachers, classes and rooms, the slot grids of the grades, duties, meetings and the
+// school) before the slot attributes are read: the rows the tables hold in the current week shape,
+// and whatever rows held values before. The rest of each grid, allocated for the capacities, is
+// left untouched.
+void ClearSlotStateGrids();
+
 // Rows owned by master records. A row holds g_cycleDays x g_periodsPerDay cells (GridRowCells of
 // data/master_table.h) of every grid of its family;
 // -1 when a row lies outside its grids, else 0.
@@ -164,3 +174,17 @@ int MoveGridRow(GridFamily family, int from, int to);
 // The row that a code owns in its family (the school's code is "B0000"); 0 when no record has the
 // code or it is its kind's none code.
 int FindGridRow(GridFamily family, const char* code10);
+// While one lives (they nest), FindGridRow answers from an index of each family's codes, for a load
+// that names many rows by their codes; the tables must not change meanwhile.
+struct GridRowIndexes;
+class ScopedGridRowIndex {
+public:
+    ScopedGridRowIndex();
+    ~ScopedGridRowIndex();
+    ScopedGridRowIndex(const ScopedGridRowIndex&) = delete;
+    ScopedGridRowIndex& operator=(const ScopedGridRowIndex&) = delete;
+
+private:
+    std::unique_ptr<GridRowIndexes> indexes_;
+    const GridRowIndexes* saved_;
+};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/code_lookup.h"
+#include "data/master/lesson_lookup.h"
 #include "data/master_table.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -118,7 +119,7 @@ int PieceStaffRow(int n, int piece, int& out, int LessonRec::*field, int badLess
 }
 
 int LessonRowCountOfCode(const char* code) {
-    int lesson = FindRowByCode(g_store.g_lessons, g_store.g_lessonCount, code);
+    const int lesson = FindLesson(code);
     return lesson < 0 ? 0 : LessonRows(lesson);
 }
 
@@ -282,7 +283,7 @@ int CountPieceStaffRows(const PieceRec& rec) {
     if (IsPieceContRow(rec)) return 0;
     if (!IsSpecialSubjectPiece(rec)) return LessonRowCountOfCode(rec.lessonCode);
     const auto& d = g_store;
-    const int head = FindRowByCode(d.g_specialSubjects, d.g_specialSubjectCount, rec.lessonCode);
+    const int head = FindSpecialSubject(rec.lessonCode);
     if (head < 0) return 0;
     const int members = std::min(SpecialSubject(head).rowCount, d.g_specialSubjectCount - head);
     int rows = 0;

@@ -1,5 +1,6 @@
 #include "models/plan/scratch_tables.h"
 
+#include "data/files/file_util.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
@@ -21,6 +22,7 @@ ScopedScratchTables::ScopedScratchTables(const fs::path& folder, std::initialize
     g_settings.g_dataFolder = folder;
     g_settings.g_fileFolder = folder;
     g_fileBuffers.g_restoreFromBackup = false;
+    const FolderListingScope listing;
     for (int number : loadNumbers)
         if (LoadDataFile(number) != 0) loadedWhole_ = false;
 }

@@ -1,12 +1,14 @@
 // The one safe writer: a temporary file is created exclusively (a stale file or a link planted
 // under its name is removed, never followed), and ReplaceWithTempFile puts it in place by one
-// rename, leaving the old file whole when a step fails.
+// rename, leaving the old file whole when a step fails. Names found whatever their case, with the
+// folder listed once per load.
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 
 #include "tests/support/test_support.h"
 
@@ -55,6 +57,57 @@ TEST_F(SafeWriterTest, TheTemporaryFileReplacesTheTargetByOneRenameOrNotAtAll) {
     ASSERT_TRUE(ReplaceWithTempFile(out, temp, target));
     EXPECT_EQ(ReadBytes(target), "new");
     EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+}
+
+// What a folder lists, as ResolveExistingPath finds it, outside a load and inside one.
+TEST(FolderListingTest, ANameIsFoundWhateverTheCaseOfItsLettersInsideALoadAndOutside) {
+    TempDir dir;
+    std::ofstream(dir / "klmteab0.dat") << "x";
+    std::ofstream(dir / "PLANTED.KLM") << "x";
+    std::ofstream(dir / "\x8e\x9e\x8a\xd4.KLM") << "x";  // a Shift-JIS name of an older folder
+    for (bool inLoad : {false, true}) {
+        SCOPED_TRACE(inLoad ? "in a load" : "outside");
+        std::optional<FolderListingScope> scope;
+        if (inLoad) scope.emplace();
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMTEAB0.DAT"), dir / "klmteab0.dat");
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "planted.klm"), dir / "PLANTED.KLM");
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "PLANTED.KLM"), dir / "PLANTED.KLM");
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "\x8e\x9e\x8a\xd4.klm"), dir / "\x8e\x9e\x8a\xd4.KLM");
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMROOB0.DAT"), dir / "KLMROOB0.DAT") << "missing: as given";
+        EXPECT_EQ(ResolveExistingPath(dir / "none", "KLMTEAB0.DAT"), dir / "none" / "KLMTEAB0.DAT");
+    }
+}
+
+// A load keeps the names it listed; whatever the program itself writes, renames or removes meanwhile
+// is seen at once.
+TEST(FolderListingTest, WhatTheProgramChangesDuringALoadIsSeenAtOnce) {
+    TempDir dir;
+    const FolderListingScope load;
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "A.DAT"), dir / "A.DAT");
+    TextFileWriter out;
+    ASSERT_TRUE(out.Open(dir / "a.dat.$$$"));
+    ASSERT_TRUE(out.Close());
+    ASSERT_TRUE(RenameFile(dir / "a.dat.$$$", dir / "a.dat"));
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "A.DAT"), dir / "a.dat") << "written";
+    ASSERT_TRUE(RenameFile(dir / "a.dat", dir / "b.dat"));
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "A.DAT"), dir / "A.DAT") << "renamed away";
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "B.DAT"), dir / "b.dat") << "renamed to";
+    ASSERT_TRUE(RemoveFile(dir / "b.dat"));
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "B.DAT"), dir / "B.DAT") << "removed";
+    ASSERT_TRUE(MakeFolder(dir / "sub"));
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "SUB"), dir / "sub") << "folder made";
+}
+
+// What another program adds between two loads is seen by the second.
+TEST(FolderListingTest, TheNextLoadListsTheFolderAgain) {
+    TempDir dir;
+    {
+        const FolderListingScope load;
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "C.DAT"), dir / "C.DAT");
+    }
+    std::ofstream(dir / "c.dat") << "x";
+    const FolderListingScope load;
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "C.DAT"), dir / "c.dat");
 }
 
 }  // namespace

@@ -272,6 +272,64 @@ TEST_F(SlotAttributeFileTest, DamagedLinesNeverReachOutsideTheirRow) {
     for (std::size_t i = 0; i < g_grid.g_teacherCellState.size(); ++i) ASSERT_EQ(g_grid.g_teacherCellState[i], 0) << i;
 }
 
+// A load starts every slot-attribute and cell-state grid from nothing: whatever the rows of the
+// tables before it held (a period of more teachers, a longer week, a row added since, a row beyond
+// the table's written through the slot setters), nothing of it is left for the rows of the tables
+// after it, nor beyond them.
+TEST_F(SlotAttributeFileTest, ALoadLeavesNothingOfWhatTheGridsHeldBefore) {
+    auto& g = g_grid;
+    const std::vector<const ZeroedVector<int>*> grids = {
+        &g.g_teacherCellState, &g.g_classCellState,    &g.g_roomCellState,   &g.g_teacherSlotAttributes,
+        &g.g_classSlotAttributes, &g.g_roomSlotAttributes, &g.g_gradeSlotState, &g.g_dutySlotState,
+        &g.g_meetingSlotState, &g.g_schoolSlotState};
+    struct Case {
+        const char* name;
+        int days, periods;  // the week of the tables after
+        int teachers;       // the teachers after
+    } cases[] = {{"fewer teachers", 7, 9, 1}, {"a shorter week", 5, 6, 2}, {"longer days", 7, 12, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        fs::remove(dir_ / "KLMATRB0.DAT");
+        Shape(TT_MODE_WEEKLY, 0, 7, 9);
+        ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadMissing);
+        // A third teacher added since the load.
+        g_store.g_teacherCount = 3;
+        SetField(g_store.g_teachers[2].code, Code('T', 3));
+        ASSERT_EQ(ClearGridRow(GRID_TEACHER, 3), 0);
+        for (int d = 1; d <= 7; ++d) {
+            for (int p = 1; p <= 9; ++p) {
+                for (int t = 1; t <= 3; ++t) {
+                    ASSERT_EQ(SetFamilySlotState(GRID_TEACHER, t, d, p, -9), 0);
+                    ASSERT_EQ(SetTeacherCellState(t, d, p, -9), 0);
+                }
+                for (int k = 1; k <= 2; ++k) {
+                    ASSERT_EQ(SetFamilySlotState(GRID_CLASS, k, d, p, -20), 0);
+                    ASSERT_EQ(SetClassCellState(k, d, p, -20), 0);
+                }
+                ASSERT_EQ(SetFamilySlotState(GRID_ROOM, 1, d, p, -5), 0);
+                ASSERT_EQ(SetRoomCellState(1, d, p, -5), 0);
+                for (GridFamily f : {GRID_GRADE, GRID_DUTY, GRID_MEETING}) {
+                    ASSERT_EQ(SetFamilySlotState(f, 1, d, p, 1), 0);
+                    ASSERT_EQ(SetFamilySlotState(f, 3, d, p, 1), 0) << "a row no record owns";
+                }
+                ASSERT_EQ(SetFamilySlotState(GRID_SCHOOL, 1, d, p, -22), 0);
+            }
+        }
+        g_store.g_teacherCount = c.teachers;
+        Shape(TT_MODE_WEEKLY, 0, c.days, c.periods);
+        WriteBytes(dir_ / "KLMATRB0.DAT", CrLf({Header('G'), Code('T', 1), " " + std::string(std::size_t(c.periods), 'A')}));
+        ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadRead);
+        for (std::size_t k = 0; k < grids.size(); ++k) {
+            const ZeroedVector<int>& grid = *grids[k];
+            for (std::size_t i = 0; i < grid.size(); ++i) {
+                const bool read = grids[k] == &g.g_teacherSlotAttributes && i >= 1 && i <= std::size_t(c.periods);
+                ASSERT_EQ(grid[i], read ? CELL_UNDESIRABLE : 0) << "grid " << k << ", element " << i;
+            }
+        }
+    }
+}
+
 TEST_F(SlotAttributeFileTest, TypeFourWritesFiveByteCodesThatReadBack) {
     Shape(TT_MODE_WEEKLY, 0, 1, 2);
     SetFamilySlotState(GRID_TEACHER, 2, 1, 2, -9);

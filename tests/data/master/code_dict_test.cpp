@@ -151,6 +151,45 @@ TEST_F(CodeDictTest, SortComparesCodesAsUnsignedBytes) {
     EXPECT_EQ(NameOf(1), Pad("A-001", 10));
 }
 
+// Entries of one code (a dictionary of a damaged or hand-edited file can hold them) end in the
+// order that exchanging in the first of the smallest codes, place by place, gives them; the files
+// written so far hold that order, so the sort keeps it whatever the input.
+TEST_F(CodeDictTest, SortPutsEntriesOfOneCodeInTheOrderOfTheSelectionByExchange) {
+    auto selectionByExchange = [](std::vector<CodeDictRec> d) {
+        for (std::size_t p = 0; p + 1 < d.size(); ++p) {
+            std::size_t smallest = p;
+            for (std::size_t q = p + 1; q < d.size(); ++q)
+                if (std::memcmp(d[q].code, d[smallest].code, CODE_LEN) < 0) smallest = q;
+            std::swap(d[p], d[smallest]);
+        }
+        return d;
+    };
+    auto entries = [] { return std::vector<CodeDictRec>(g_store.g_codeDict.begin(), g_store.g_codeDict.begin() + g_store.g_codeDictCount); };
+    unsigned seed = 12345;
+    auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7fff; };
+    // Few codes among many entries (ties everywhere), sorted input, reversed input, one entry.
+    for (int trial = 0; trial < 60; ++trial) {
+        AllocateSmallTables();
+        const int n = trial == 0 ? 1 : 2 + int(next() % 120);
+        const int codes = 1 + int(next() % (trial % 3 == 0 ? 4 : 40));
+        for (int i = 0; i < n; ++i) {
+            char code[11], name[11];
+            int k = int(next() % unsigned(codes));
+            if (trial % 10 == 1) k = i;
+            if (trial % 10 == 2) k = n - i;
+            std::snprintf(code, sizeof code, "T%09d", k);
+            std::snprintf(name, sizeof name, "n%09d", i);
+            ASSERT_GT(AppendCodeDictEntry(code, name, "abcde"), 0);
+        }
+        const std::vector<CodeDictRec> expected = selectionByExchange(entries());
+        ASSERT_EQ(SortCodeDict(), 0);
+        const std::vector<CodeDictRec> sorted = entries();
+        for (int i = 0; i < n; ++i)
+            ASSERT_EQ(std::memcmp(&sorted[std::size_t(i)], &expected[std::size_t(i)], sizeof(CodeDictRec)), 0)
+                << "trial " << trial << ", entry " << i + 1 << " of " << n;
+    }
+}
+
 TEST_F(CodeDictTest, FindAndNthOfKindLookOnlyWhereTold) {
     Fill({"C000000001", "C000000002", "T000000001", "T000000002"});
     EXPECT_EQ(FindCodeDictIndex("T000000002", 4), 3);
