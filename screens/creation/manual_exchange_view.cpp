@@ -510,7 +510,6 @@ void CScr370v::OnPress(QMouseEvent* event) {
     }
     // The image of the cell goes with the mouse.
     const QImage picture = canvas_->BackingImage().copy(drag_.image);
-    canvas_->setCursor(Qt::ArrowCursor);
     canvas_->SetDragImage(picture, drag_.image, QRect());
     canvas_->Redraw();
 }

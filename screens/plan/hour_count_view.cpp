@@ -17,6 +17,7 @@
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -198,18 +199,19 @@ void CScr3X0v::OnCalculate() {
         return;
     }
     if (table_.selection < 1) return;
-    setCursor(Qt::WaitCursor);
-    // The timetable being worked on counts for the current period, as its period timetable file;
-    // when that cannot be written the period's saved timetable counts.
-    const fs::path periodFile = g_settings.g_dataFolder / kPeriodTimetableFileName;
-    RemoveFile(periodFile);
-    HourCountSource source;
-    if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
-    YearTimetables year;
-    if (ReadYearTimetables(source, year) == 0) static_cast<void>(CalculateHourCountTable(table_, year));
-    // The copy of the timetable in hand is scratch: counting leaves no file behind.
-    RemoveFile(periodFile);
-    unsetCursor();
+    {
+        AppWaitCursor wait(*this);
+        // The timetable being worked on counts for the current period, as its period timetable
+        // file; when that cannot be written the period's saved timetable counts.
+        const fs::path periodFile = g_settings.g_dataFolder / kPeriodTimetableFileName;
+        RemoveFile(periodFile);
+        HourCountSource source;
+        if (WriteTimetableFile(periodFile, 0) == 0) source.currentTimetable = periodFile;
+        YearTimetables year;
+        if (ReadYearTimetables(source, year) == 0) static_cast<void>(CalculateHourCountTable(table_, year));
+        // The copy of the timetable in hand is scratch: counting leaves no file behind.
+        RemoveFile(periodFile);
+    }
     canvas_->Redraw();
     if (!table_.unread.empty()) {
         std::string text = "次の期間の時間割を読めませんでした。その期間の時数は0になります。";

@@ -21,6 +21,7 @@
 #include "data/state.h"
 #include "models/plan/actual_hours.h"
 #include "models/print/report_writer.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -359,9 +360,10 @@ void Scrreal::OnSubjectChosen(int index) {
     subjectName_ = subjects_[std::size_t(index)].name;
     TeacherSubjectClasses(teacher_.teacher, subject_.data(), classes_, classNames_);
     selected_ = 0;
-    setCursor(Qt::WaitCursor);
-    counts_ = TeacherSubjectDayCounts(teacher_.code, subject_.data(), classes_, HOUR_COUNT_LESSON_RECORDS);
-    unsetCursor();
+    {
+        AppWaitCursor wait(*this);
+        counts_ = TeacherSubjectDayCounts(teacher_.code, subject_.data(), classes_, HOUR_COUNT_LESSON_RECORDS);
+    }
     Refresh();
 }
 
