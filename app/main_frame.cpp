@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QEventLoop>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -309,6 +310,10 @@ int CMainFrame::Create(bool showSplash) {
     // The prompt of the command under the pointer (menu items and toolbar buttons set it).
     statusBar()->setObjectName("status-bar");
     statusBar()->show();
+    // The guidance line stands in the status bar's own text place; a prompt covers it meanwhile.
+    guidance_ = new QLabel(statusBar());
+    guidance_->setObjectName("guidance-line");
+    statusBar()->addWidget(guidance_, 1);
 
     QToolBar* main = CreateToolBar(kMainToolBarId);
     if (!main) return -1;
@@ -494,6 +499,12 @@ std::vector<IScreenFrame*> CMainFrame::ScreenFrames() const {
 void CMainFrame::SetProgressText(const QString& text) {
     if (g_navigationPanel) g_navigationPanel->SetProgressText(text);
 }
+
+void CMainFrame::SetGuidanceText(const QString& text) {
+    if (guidance_) guidance_->setText(text);
+}
+
+QString CMainFrame::GuidanceText() const { return guidance_ ? guidance_->text() : QString(); }
 
 void CMainFrame::ChildFrameGoing(CChildFrame& frame) { app_.OnChildFrameDestroyed(frame); }
 

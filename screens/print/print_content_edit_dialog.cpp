@@ -352,6 +352,7 @@ void CPrintContentEditDlg::OnCancel() {
 void CPrintContentEditDlg::OnCopy() {
     if (current_ < 0 || current_ >= int(lines_.size())) {
         ShowMessage("複写元を選択してください。", "刷匠", MB_OK | MB_ICONINFORMATION);
+        TellCopyState(PRINT_EDIT_COPY_SOURCE);
         return;
     }
     WriteBack();
@@ -362,13 +363,27 @@ void CPrintContentEditDlg::OnCopy() {
     copyText_ = text.substr(std::size_t(std::min<int>(start, int(text.size()))), std::size_t(std::max(end - start, 0)));
     if (copyText_.size() > 40) copyText_.resize(40);
     copyMode_ = true;
+    TellCopyState(PRINT_EDIT_COPY_TARGET);
     LayOut();
 }
 
 void CPrintContentEditDlg::OnEndCopy() {
     copyMode_ = false;
     copyText_.clear();
+    TellCopyState(PRINT_EDIT_COPY_NONE);
     LayOut();
+}
+
+void CPrintContentEditDlg::TellCopyState(int state) {
+    if (state == copyState_) return;
+    copyState_ = state;
+    if (request_.copyState) request_.copyState(state, state == PRINT_EDIT_COPY_TARGET ? copyText_ : std::string());
+}
+
+void CPrintContentEditDlg::done(int result) {
+    // However the edit ends, nothing is left to copy.
+    TellCopyState(PRINT_EDIT_COPY_NONE);
+    QDialog::done(result);
 }
 
 void CPrintContentEditDlg::PasteInto(int i, int column) {

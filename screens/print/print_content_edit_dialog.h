@@ -94,12 +94,16 @@ public:
     int CurrentLine() const { return current_; }
     void SetCurrentLine(int i) { current_ = i; }
 
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Tells the screen a change of the copy state (PRINT_EDIT_COPY_...).
+    void TellCopyState(int state);
     void LayOut();
     void FillLines();
     void WriteBack();
@@ -133,6 +137,7 @@ private:
     } shown_;
     int current_ = -1;
     bool copyMode_ = false;
+    int copyState_ = PRINT_EDIT_COPY_NONE;
     std::string copyText_;
     // The last choice of the ruled-line dialog.
     int lastOrientation_ = 1, lastStyle_ = 1, lastBulk_ = 0;
