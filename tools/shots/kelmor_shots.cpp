@@ -27,6 +27,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPalette>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -60,6 +63,7 @@
 #include "models/pieces/piece_links.h"
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
+#include "platform/qt_message_service.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
@@ -1440,6 +1444,30 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
     };
 }
 
+// The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
+QImage RoomListPrintQuestionShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_LESSONS_BY_ROOM);
+    QApplication::processEvents();
+    QImage image;
+    QtMessageService boxes;
+    boxes.SetOwner(frame);
+    boxes.onShown = [&image](QMessageBox& box) {
+        QTimer::singleShot(0, &box, [&box, &image] {
+            image = WithCaption(box.grab().toImage(), box.windowTitle());
+            if (QAbstractButton* no = box.escapeButton()) no->click();
+            else box.done(0);
+        });
+    };
+    IMessageService& before = Messages();
+    SetMessageService(&boxes);
+    frame->DispatchCommand(CMD_PRINT);
+    SetMessageService(&before);
+    return image;
+}
+
 // The environment settings dialog as its command opens it.
 QImage EnvSettingsDialogShot() {
     StartedProgram program("demo-jhs");
@@ -1885,6 +1913,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"main-window-creation-menu", [] { return MainWindowMenuShot(3, CMD_CREATION_CONDITIONS); }},
+        {"room-list-print-question", RoomListPrintQuestionShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
         {"title-dialog", TitleDialogShot},
