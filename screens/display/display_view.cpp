@@ -526,7 +526,7 @@ void CDisplayView::OnScreenDestroy() {
     } else if (!templateName_.empty() && templateName_ != openedTemplateName_) {
         // Only a template picked here is written: a look at the screen writes nothing.
         const int written = WriteSelectedTemplateName(templateName_, Screen());
-        if (written != SELECTED_TEMPLATE_WRITTEN && written != SELECTED_TEMPLATE_WRITING_OFF)
+        if (written != SELECTED_TEMPLATE_WRITTEN)
             ShowMessage("選択テンプレート管理ファイルへの書き込みに失敗しました。", LevelCaption(),
                         MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     }
