@@ -257,7 +257,7 @@ TEST_F(ManualExchangeScreenTest, CtrlZAndCtrlYTakeTheStepsBackAndAgainAsTheToolb
         Pump();
     };
     press(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_NE(GridHash(), before) << "the drop taken back, the piece in hand";
+    EXPECT_NE(GridHash(), after) << "the drop taken back, the piece in hand";
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(GridHash(), before);
     press(Qt::Key_Y, Qt::ControlModifier);
@@ -267,7 +267,8 @@ TEST_F(ManualExchangeScreenTest, CtrlZAndCtrlYTakeTheStepsBackAndAgainAsTheToolb
     EXPECT_FALSE(frame().ToolBarButton(242, CMD_REDO)->isEnabled());
     press(Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(GridHash(), after);
-    while (view_->Exchange().CanUndo()) press(Qt::Key_Z, Qt::ControlModifier);
+    for (int steps = view_->Exchange().HistoryCount(); steps > 0; --steps) press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(view_->Exchange().CanUndo());
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(g_app.g_wizardOpen, 0) << "the program's 元に戻す is not the screen's";
     EXPECT_EQ(Problems(), "");
