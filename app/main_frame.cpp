@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
@@ -135,8 +136,8 @@ constexpr MenuItem kFileMenu[] = {
     {CMD_TIMETABLE_LOAD, "時間割読込(&L)"}, {CMD_TIMETABLE_SAVE, "時間割保存(&S)"},
     {CMD_TIMETABLE_DELETE, "時間割削除(&D)"}, {0, nullptr},
     {CMD_SAVE_BASIC_DATA, "基礎データ保存(&K)"}, {0, nullptr},
-    {CMD_PERIODS, "期間(&T)"}, {CMD_TERM_SETTINGS, "学期設定(&G)"}, {0, nullptr},
-    {CMD_PLD_LOAD, "PLDﾌｧｲﾙ読込(&Y)"}, {CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存(&H)"}, {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&R)"},
+    {CMD_PERIODS, "期間(&T)"}, {CMD_TERM_SETTINGS, "学期設定(&K)"}, {0, nullptr},
+    {CMD_PLD_LOAD, "PLDﾌｧｲﾙ読込(&Y)"}, {CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存(&H)"}, {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&S)"},
     {0, nullptr}, {CMD_FILE_GROUP_MODE, "モード変更(&M)"}, {0, nullptr}, {CMD_PRINT_SETUP, "ﾌﾟﾘﾝﾀの設定(&R)..."},
     {0, nullptr}, {CMD_APP_EXIT, "終了(&X)"},
 };
@@ -144,6 +145,12 @@ constexpr MenuItem kHelpMenu[] = {{CMD_HELP_CONTENTS, "目次(&C)"},
                                    {CMD_HELP, "この画面のヘルプ(&H)\tF1"},
                                    {0, nullptr},
                                    {CMD_APP_ABOUT, "バージョン情報(&A)..."}};
+
+// The commands shown with a check mark while their state says so: the navigation panel shown, the
+// wizard shown (元に戻す with no screen to take it), the file-group mode on.
+bool ShowsCheckMark(int command) {
+    return command == CMD_NAVIGATION_BAR || command == CMD_UNDO || command == CMD_FILE_GROUP_MODE;
+}
 
 // The menus of the screens, between the file menu and the help menu: every screen the user opens
 // directly, also those the navigation panel does not list (school duties, pieces by room, the
@@ -179,7 +186,7 @@ constexpr ScreenMenuItem kScreenMenus[] = {
     {"コマ(&K)", CMD_LESSON_LINKS, "コマ間属性設定(&A)", false},
     {"作成(&S)", CMD_LESSON_CHECK, "コマチェック(&C)", false},
     {"作成(&S)", CMD_SUBJECT_CONDITIONS, "科目間条件設定(&K)", false},
-    {"作成(&S)", CMD_CREATION_CONDITIONS, "作成条件設定(&J)", false},
+    {"作成(&S)", CMD_CREATION_CONDITIONS, "作成条件設定(&N)", false},
     {"作成(&S)", CMD_LESSON_ORDER, "コマ順決定(&O)", false},
     {"作成(&S)", CMD_CREATE, "時間割作成(&S)", false},
     {"作成(&S)", 0, nullptr, false},
@@ -199,7 +206,7 @@ constexpr ScreenMenuItem kScreenMenus[] = {
     {"表示(&D)", CMD_CMP_TEACHER, "先生別比較時間割(&4)", false},
     {"表示(&D)", CMD_CMP_ALL_ROOMS, "全教室比較時間割(&5)", false},
     {"表示(&D)", CMD_CMP_ROOM, "教室別比較時間割(&6)", false},
-    {"予実(&Y)", CMD_TEACHING_UNITS, "単元入力(&U)", false},
+    {"予実(&Y)", CMD_TEACHING_UNITS, "単元入力(&P)", false},
     {"予実(&Y)", CMD_CURRICULUM, "カリキュラム表示(&C)", false},
     {"予実(&Y)", CMD_LESSON_RECORDS, "授業実績入力(&R)", false},
     {"予実(&Y)", CMD_CURRICULUM_RESULTS, "カリキュラム実績表示(&J)", false},
@@ -326,6 +333,10 @@ int CMainFrame::Create(bool showSplash) {
     // The prompt of the command under the pointer (menu items and toolbar buttons set it).
     statusBar()->setObjectName("status-bar");
     statusBar()->show();
+    // The guidance line stands in the status bar's own text place; a prompt covers it meanwhile.
+    guidance_ = new QLabel(statusBar());
+    guidance_->setObjectName("guidance-line");
+    statusBar()->addWidget(guidance_, 1);
 
     QToolBar* main = CreateToolBar(kMainToolBarId);
     if (!main) return -1;
@@ -366,6 +377,7 @@ void CMainFrame::CreateMenus() {
 QAction* CMainFrame::MakeMenuAction(int command, const char* text) {
     auto* action = new QAction(Q(text), this);
     action->setData(command);
+    action->setCheckable(ShowsCheckMark(command));
     action->setStatusTip(QString::fromStdString(CommandPrompt(command, 0, text)));
     connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
     commandActions_.push_back(action);
@@ -391,7 +403,7 @@ QToolBar* CMainFrame::CreateToolBar(int id) {
         action->setToolTip(QString::fromStdString(CommandToolTip(command, id)));
         action->setStatusTip(QString::fromStdString(CommandPrompt(command, id, "")));
         action->setData(command);
-        if (command == CMD_NAVIGATION_BAR || command == CMD_UNDO) action->setCheckable(true);
+        action->setCheckable(ShowsCheckMark(command));
         connect(action, &QAction::triggered, this, [this, command] { DispatchCommand(command); });
         commandActions_.push_back(action);
     }
@@ -511,6 +523,12 @@ std::vector<IScreenFrame*> CMainFrame::ScreenFrames() const {
 void CMainFrame::SetProgressText(const QString& text) {
     if (g_navigationPanel) g_navigationPanel->SetProgressText(text);
 }
+
+void CMainFrame::SetGuidanceText(const QString& text) {
+    if (guidance_) guidance_->setText(text);
+}
+
+QString CMainFrame::GuidanceText() const { return guidance_ ? guidance_->text() : QString(); }
 
 void CMainFrame::ChildFrameGoing(CChildFrame& frame) { app_.OnChildFrameDestroyed(frame); }
 

@@ -22,6 +22,7 @@
 
 class CChildFrame;
 class QAction;
+class QLabel;
 class QMdiArea;
 class QMenu;
 
@@ -141,6 +142,8 @@ public:
     std::vector<IScreenFrame*> ScreenFrames() const override;
     QWidget* MainWindow() override { return this; }
     void SetProgressText(const QString& text) override;
+    void SetGuidanceText(const QString& text) override;
+    QString GuidanceText() const;
     int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) override;
 
     // ---- What its child frames ask of the frame (IChildFrameHost) ----
@@ -200,6 +203,7 @@ private:
 
     IFrameApp& app_;
     QMdiArea* mdi_ = nullptr;
+    QLabel* guidance_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<int, QToolBar*> dialogBars_;
     std::vector<QAction*> commandActions_;

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 
 namespace {
@@ -17,6 +18,7 @@ IDialogResponder* SetDialogResponder(IDialogResponder* responder) {
 IDialogResponder* DialogResponder() { return g_dialogResponder; }
 
 int RunModalDialog(QDialog& dialog) {
+    AppSetDialogCursor(dialog);
     IDialogResponder* responder = g_dialogResponder;
     // A dialog that overrides exec() to prepare itself calls this function from there: the
     // dialog's own loop is the base's.

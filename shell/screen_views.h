@@ -14,6 +14,7 @@
 // 500s) and the view's IScreenView::OnInitialUpdate, before the frame is shown.
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "data/host/display_layout.h"
@@ -83,12 +84,19 @@ std::function<void(QWidget* owner)>& RegisteredImportExportDialog();
 // 印字内容修正 of the print-layout tool: the edit of the printed text and ruled lines of the cell at
 // a slot (grid kind 1-9, entity, day, period) of a print-layout screen whose display layout is
 // given; true when the dialog ran (the screen repaints after it, whatever happened).
+// What the edit tells its screen of copying, for the screen's guidance line: a copy source is to be
+// chosen, a copy target is to be chosen (with the text copied, Shift-JIS), or neither any more.
+inline constexpr int PRINT_EDIT_COPY_NONE = -1;
+inline constexpr int PRINT_EDIT_COPY_SOURCE = 0;
+inline constexpr int PRINT_EDIT_COPY_TARGET = 1;
 struct PrintContentEditRequest {
     int gridKind = 0;
     int entity = 0;
     int day = 0;
     int period = 0;
     DisplayLayoutRec layout{};
+    // Told each change of the copy state (PRINT_EDIT_COPY_...); may be empty.
+    std::function<void(int state, const std::string& copied)> copyState;
 };
 std::function<bool(QWidget* owner, const PrintContentEditRequest& request)>& RegisteredPrintContentEditor();
 

@@ -48,6 +48,10 @@ public:
     virtual QWidget* MainWindow() = 0;
     // The progress text of the navigation panel (a long run's "(pos / count)").
     virtual void SetProgressText(const QString& text) = 0;
+    // The guidance line of the main window (what the user is to do next, as "複写先を指定して
+    // ください"): it stays until it is replaced or cleared with an empty text; a command's prompt
+    // under the pointer covers it while the pointer is there.
+    virtual void SetGuidanceText(const QString& text) = 0;
 
     // ---- Dialogs of the program ----
 

@@ -9,6 +9,7 @@
 
 #include "data/host/styled_line.h"
 #include "data/state.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
@@ -81,6 +82,7 @@ private:
 CFileProgressDlg::CFileProgressDlg(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("時間割作成システム"));
     setModal(false);
+    AppSetCursor(*this);
     canvas_ = new Canvas(this);
     static109_ = new QLabel(QString::fromUtf8(FileProgressModeText(0)), canvas_);
     SetDlgCtrlID(static109_, kFileStaticId);

@@ -53,6 +53,14 @@ void RecountEntityLoads() {
     CountRoomUsage();
 }
 
+const char* EntityLoadTitle(int screen) {
+    switch (screen) {
+    case kScreenClasses: return "クラス別コマ設定";
+    case kScreenRooms: return "教室別コマ設定";
+    default: return "先生別コマ設定";
+    }
+}
+
 std::string EntityLoadHeader(int screen) {
     switch (screen) {
     case kScreenClasses: return " クラス名 @ 基  準 @ コマ数 @";

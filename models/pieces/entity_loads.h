@@ -28,6 +28,9 @@ struct EntityLoadRow {
     int colour = LOAD_NORMAL;
 };
 
+// The screen's title (UTF-8), the caption of its messages: 先生別コマ設定, クラス別コマ設定 or
+// 教室別コマ設定 (the room list's window is captioned 教室別コマ一覧 all the same).
+const char* EntityLoadTitle(int screen);
 // Recounts the load counters of every teacher, class and room from the pieces and the slot grids.
 void RecountEntityLoads();
 // The list's header text (UTF-8, titles ended by "@") and its column widths in characters.

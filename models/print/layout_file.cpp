@@ -327,7 +327,7 @@ int WriteSelectedTemplateName(const std::string& name, int screen) {
     const int kind = SelectedTemplateKind(screen, g_gridWork.g_printToolMode == 1);
     if (name.empty() || name.size() > kNameMax) return SELECTED_TEMPLATE_BAD_NAME;
     if (kind == 0) return screen == kScreenWithoutSelectionFile ? SELECTED_TEMPLATE_NOT_CREATED : SELECTED_TEMPLATE_BAD_NAME;
-    if (WritingSwitchedOff()) return SELECTED_TEMPLATE_WRITING_OFF;
+    // The user's choice of template is kept whatever the save switch says: it changes no data.
     const std::string fileName = "KLMPRN-SEL-" + std::to_string(kind) + ".DAT";
     const fs::path path = ResolveExistingPath(g_settings.g_dataFolder, fileName);
     fs::path temp = path;

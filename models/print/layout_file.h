@@ -123,9 +123,8 @@ inline constexpr int SELECTED_TEMPLATE_BAD_NAME = 1;       // empty, over 512 ch
 inline constexpr int SELECTED_TEMPLATE_NOT_CREATED = 2;    // the file cannot be made (558 has none)
 inline constexpr int SELECTED_TEMPLATE_HEADER_FAILED = 3;
 inline constexpr int SELECTED_TEMPLATE_CLOSE_FAILED = 4;
-inline constexpr int SELECTED_TEMPLATE_WRITING_OFF = 5;    // [UPDATE] -99: nothing written, not a failure
 // Writes KLMPRN-SEL-<k>.DAT of the screen's print kind into the data folder: the header line and
-// the name, without a line end, replacing the old file whole.
+// the name, without a line end, replacing the old file whole; also with [UPDATE] -99.
 [[nodiscard]] int WriteSelectedTemplateName(const std::string& name, int screen);
 
 // ---- Event calendar print formats ----

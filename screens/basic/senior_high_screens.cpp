@@ -126,6 +126,8 @@ CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
     add_->setAutoDefault(false);
     add_->setFocusPolicy(Qt::NoFocus);
     SetDlgCtrlID(add_, kAddSubjectId);
+    // The button's prompt in the main window's status bar while the pointer is on it.
+    add_->setStatusTip(QString::fromUtf8("コマに科目の追加設定"));
     connect(add_, &QPushButton::clicked, this, [this] { OnAddSubject(); });
     AddCommands();
 }

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -80,9 +82,29 @@ CScr370v::CScr370v(IScreenFrame& frame) : CScreenView(frame), exchange_(*this), 
         canvas_->Redraw();
     });
     AddCommands();
+    AddEditKeys();
 }
 
 CScr370v::~CScr370v() = default;
+
+void CScr370v::AddEditKeys() {
+    // The edit keys of every desktop program, while this screen has the focus (an edit field with
+    // the focus keeps its own): Ctrl+Z takes a step back, Ctrl+Y or Ctrl+Shift+Z carries it out
+    // again, as the toolbar's 元に戻す and やり直し do.
+    const std::pair<int, QList<QKeySequence>> keys[] = {
+        {CMD_UNDO, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {CMD_REDO, {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}}};
+    for (const auto& [command, sequences] : keys) {
+        auto* key = new QAction(this);
+        key->setShortcuts(sequences);
+        connect(key, &QAction::triggered, this, [this, id = command] {
+            bool enabled = false, checked = false;
+            if (!ScreenCommandState(id, enabled, checked) || !enabled) return;
+            if (IShell* shell = Shell()) shell->DispatchCommand(id);
+        });
+        addAction(key);
+    }
+}
 
 // ---- Layout ----
 
@@ -511,7 +533,6 @@ void CScr370v::OnPress(QMouseEvent* event) {
     }
     // The image of the cell goes with the mouse.
     const QImage picture = canvas_->BackingImage().copy(drag_.image);
-    canvas_->setCursor(Qt::ArrowCursor);
     canvas_->SetDragImage(picture, drag_.image, QRect());
     canvas_->Redraw();
 }

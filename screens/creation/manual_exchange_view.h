@@ -76,6 +76,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void AddEditKeys();
     struct Hit {
         enum Kind { NOWHERE, CELL, SLOT } kind = NOWHERE;
         int row = 0, day = 0, period = 0, slot = 0;

@@ -240,8 +240,25 @@ void CDisplayView::EditPrintToolCell(int gridKind, int entity, int day, int peri
     request.day = day;
     request.period = period;
     request.layout = layout_;
+    // The sheet of every entity guides a copy in the guidance line.
+    if (info_->allEntities && !info_->comparison)
+        request.copyState = [this](int state, const std::string& copied) { OnCopyState(state, copied); };
     editor(this, request);
     RedrawView();
+}
+
+void CDisplayView::OnCopyState(int state, const std::string& copied) {
+    const bool shown = guidance_ == kGuidanceCopyTarget;
+    guidance_ = state == PRINT_EDIT_COPY_TARGET   ? kGuidanceCopyTarget
+                : state == PRINT_EDIT_COPY_SOURCE ? kGuidanceCopySource
+                                                  : kGuidanceIdle;
+    IShell* shell = Shell();
+    if (!shell) return;
+    if (guidance_ == kGuidanceCopyTarget)
+        shell->SetGuidanceText(QString::fromUtf8("複写先を指定してください［") +
+                               QString::fromStdString(SjisToUtf8(copied)) + QString::fromUtf8("］"));
+    else if (shown)
+        shell->SetGuidanceText(QString());
 }
 
 void CDisplayView::resizeEvent(QResizeEvent* event) {
@@ -511,7 +528,7 @@ void CDisplayView::OnScreenDestroy() {
     } else if (!templateName_.empty() && templateName_ != openedTemplateName_) {
         // Only a template picked here is written: a look at the screen writes nothing.
         const int written = WriteSelectedTemplateName(templateName_, Screen());
-        if (written != SELECTED_TEMPLATE_WRITTEN && written != SELECTED_TEMPLATE_WRITING_OFF)
+        if (written != SELECTED_TEMPLATE_WRITTEN)
             ShowMessage("選択テンプレート管理ファイルへの書き込みに失敗しました。", LevelCaption(),
                         MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     }

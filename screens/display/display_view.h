@@ -59,6 +59,11 @@ public:
     // The file the layout lives in: the template's file name ("KLMPRN1-000.DAT"; "" when none), or
     // a comparison's display settings file without ".DAT" ("KLMPRN1X").
     const std::string& TemplateName() const { return templateName_; }
+    // What the user is being guided to do on the sheet: kGuidanceCopyTarget while the print
+    // content edit waits for the target of a copy (the guidance line says so), kGuidanceCopySource
+    // while it waits for a line to copy, else kGuidanceIdle.
+    static constexpr int kGuidanceIdle = 0, kGuidanceCopySource = 5, kGuidanceCopyTarget = 6;
+    int GuidanceState() const { return guidance_; }
 
     void OnInitialUpdate() override;
     // Fills the screen's command table.
@@ -102,6 +107,9 @@ protected:
     // In the print-layout mode: the edit of the printed text of the cell at a slot (print content
     // edit dialog), then the view drawn again.
     void EditPrintToolCell(int gridKind, int entity, int day, int period);
+    // The print content edit's copy state (PRINT_EDIT_COPY_...): the guidance state, and the
+    // guidance line "複写先を指定してください［copied］" while a copy target is to be chosen.
+    void OnCopyState(int state, const std::string& copied);
     // The entity a one-entity view shows (0 for the all-entity sheets).
     virtual int ShownEntity() const { return 0; }
 
@@ -113,6 +121,7 @@ protected:
     // A comparison's layout changed by the user since its display settings file was read or written.
     bool layoutEdited_ = false;
     int week_ = 0;
+    int guidance_ = kGuidanceIdle;
     CTimetableCanvas* canvas_ = nullptr;
     QScrollBar* vbar_ = nullptr;
     QScrollBar* hbar_ = nullptr;

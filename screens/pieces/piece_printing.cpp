@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "models/display/display_env.h"
+#include "models/pieces/entity_loads.h"
 #include "models/pieces/piece_detail.h"
 #include "models/print/lesson_lists.h"
 #include "models/print/special_subject_lists.h"
@@ -38,12 +39,10 @@ void PieceListPrintCommand(QWidget* owner, int id, int screen, int entity) {
         PreviewListJob(owner, job);
         return;
     }
-    // The detail screens ask under their own title, as their other messages do; a list screen
-    // under its caption.
-    const ScreenInfo* info = FindScreen(screen);
+    // Each screen asks under its own title, as its other messages do.
     const bool detail = screen == SCREEN_TEACHER_LESSON_DETAIL || screen == SCREEN_CLASS_LESSON_DETAIL ||
                         screen == SCREEN_ROOM_LESSON_DETAIL;
-    if (ConfirmPrint(detail ? PieceDetailTitle(screen) : info ? info->caption : "")) PrintListJob(owner, job);
+    if (ConfirmPrint(detail ? PieceDetailTitle(screen) : EntityLoadTitle(screen))) PrintListJob(owner, job);
 }
 }  // namespace
 

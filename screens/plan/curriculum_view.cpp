@@ -26,6 +26,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/print/print_jobs.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -556,10 +557,11 @@ void CCurriculumView::OnSubjectChosen(int index) {
     state_.shown.assign(state_.classes.size(), 1);
     state_.printed.assign(state_.classes.size(), 1);
     firstRow_ = 0;
-    setCursor(Qt::WaitCursor);
-    state_.counts = TeacherSubjectDayCounts(state_.teacher.data(), state_.subject.data(), state_.classes,
-                                            state_.results ? HOUR_COUNT_CURRICULUM_RESULTS : HOUR_COUNT_CURRICULUM_DISPLAY);
-    unsetCursor();
+    {
+        AppWaitCursor wait(*this);
+        state_.counts = TeacherSubjectDayCounts(state_.teacher.data(), state_.subject.data(), state_.classes,
+                                                state_.results ? HOUR_COUNT_CURRICULUM_RESULTS : HOUR_COUNT_CURRICULUM_DISPLAY);
+    }
     LayOut();
 }
 

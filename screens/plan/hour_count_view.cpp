@@ -15,6 +15,7 @@
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
@@ -196,13 +197,15 @@ void CScr3X0v::OnCalculate() {
         return;
     }
     if (table_.selection < 1) return;
-    setCursor(Qt::WaitCursor);
-    // Every period counts the saved timetable the period list names for it, as kelmor-cli hours
-    // counts it: the timetable being worked on counts once it is saved under that name.
     YearTimetables year;
-    const bool listed = ReadYearTimetables(year) == 0;
-    if (listed) static_cast<void>(CalculateHourCountTable(table_, year));
-    unsetCursor();
+    bool listed = false;
+    {
+        AppWaitCursor wait(*this);
+        // Every period counts the saved timetable the period list names for it, as kelmor-cli hours
+        // counts it: the timetable being worked on counts once it is saved under that name.
+        listed = ReadYearTimetables(year) == 0;
+        if (listed) static_cast<void>(CalculateHourCountTable(table_, year));
+    }
     canvas_->Redraw();
     if (listed && NoTimetableRead(year)) ShowMessage(kNoPeriodTimetableText, kHourCountCaption, MB_OK | MB_ICONINFORMATION);
     if (!table_.unread.empty()) {

@@ -19,6 +19,7 @@
 #include "data/state.h"
 #include "models/plan/actual_hours.h"
 #include "models/print/report_writer.h"
+#include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 #include "platform/logical_font.h"
 #include "platform/modal_dialog.h"
@@ -378,9 +379,10 @@ void Scrreal::OnSubjectChosen(int index) {
     subjectName_ = subjects_[std::size_t(index)].name;
     TeacherSubjectClasses(teacher_.teacher, subject_.data(), classes_, classNames_);
     table_.topRow = table_.selectedRow = 0;
-    setCursor(Qt::WaitCursor);
-    counts_ = TeacherSubjectDayCounts(teacher_.code, subject_.data(), classes_, HOUR_COUNT_LESSON_RECORDS);
-    unsetCursor();
+    {
+        AppWaitCursor wait(*this);
+        counts_ = TeacherSubjectDayCounts(teacher_.code, subject_.data(), classes_, HOUR_COUNT_LESSON_RECORDS);
+    }
     LayOut();
 }
 

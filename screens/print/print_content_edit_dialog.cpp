@@ -416,6 +416,7 @@ void CPrintContentEditDlg::OnCancel() {
 void CPrintContentEditDlg::OnCopy() {
     if (current_ < 0 || current_ >= shown_.count) {
         ShowMessage("複写元を選択してください。", "刷匠", MB_OK | MB_ICONINFORMATION);
+        TellCopyState(PRINT_EDIT_COPY_SOURCE);
         return;
     }
     // The line's edit ends keeping what was selected in it: that is the text to copy.
@@ -428,13 +429,27 @@ void CPrintContentEditDlg::OnCopy() {
     copyText_ = lines_[std::size_t(current_)].GetSelectedText();
     if (copyText_.size() > 40) copyText_.resize(SjisFitLength(copyText_, 40));
     copyMode_ = true;
+    TellCopyState(PRINT_EDIT_COPY_TARGET);
     LayOut();
 }
 
 void CPrintContentEditDlg::OnEndCopy() {
     copyMode_ = false;
     copyText_.clear();
+    TellCopyState(PRINT_EDIT_COPY_NONE);
     LayOut();
+}
+
+void CPrintContentEditDlg::TellCopyState(int state) {
+    if (state == copyState_) return;
+    copyState_ = state;
+    if (request_.copyState) request_.copyState(state, state == PRINT_EDIT_COPY_TARGET ? copyText_ : std::string());
+}
+
+void CPrintContentEditDlg::done(int result) {
+    // However the edit ends, nothing is left to copy.
+    TellCopyState(PRINT_EDIT_COPY_NONE);
+    QDialog::done(result);
 }
 
 void CPrintContentEditDlg::PasteInto(int i, int column) {

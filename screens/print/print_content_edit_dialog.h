@@ -105,11 +105,15 @@ public:
     // The current editor line (-1 none); it stays current after Enter ends its edit.
     int CurrentLine() const { return current_; }
 
+    void done(int result) override;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Tells the screen a change of the copy state (PRINT_EDIT_COPY_...).
+    void TellCopyState(int state);
     void LayOut();
     void FillLines();
     void WriteBack();
@@ -155,6 +159,7 @@ private:
     } shown_;
     int current_ = -1;
     bool copyMode_ = false;
+    int copyState_ = PRINT_EDIT_COPY_NONE;
     std::string copyText_;
     // The last choice of the ruled-line dialog.
     int lastOrientation_ = 1, lastStyle_ = 1, lastBulk_ = 0;

@@ -6,7 +6,8 @@
 // - each command offered is sent (questions answered No, dialogs cancelled): it never says that
 //   it is not available, and it changes no data file (the settings that the display-size and
 //   mode commands keep are written aside).
-// The program's own commands (the menus with no screen open) are probed once per school.
+// The program's own commands (the menus with no screen open) are probed once per school. Every
+// screen shows the program's pointer over its client area.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,11 +16,14 @@
 #include <vector>
 
 #include <QAction>
+#include <QCursor>
+#include <QImage>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 
 #include "data/host/message_service.h"
+#include "platform/app_cursor.h"
 #include "screens/creation/manual_exchange_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
@@ -239,6 +243,11 @@ TEST_P(CommandProbeTest, EveryBuiltCommandIsOfferedAndWorks) {
         if (row.code < probe.firstScreen || row.code > probe.lastScreen || !IsScreenBuilt(row.code)) continue;
         SCOPED_TRACE("screen " + std::to_string(row.code));
         ASSERT_TRUE(OpenAfresh(row.code)) << row.code;
+        // The program's pointer over the screen; its frame's caption and borders keep the system's.
+        const QWidget* view = frame().ActiveChild()->View();
+        EXPECT_TRUE(view->testAttribute(Qt::WA_SetCursor) &&
+                    view->cursor().pixmap().toImage() == AppCursor().pixmap().toImage());
+        EXPECT_FALSE(frame().ActiveChild()->testAttribute(Qt::WA_SetCursor));
         ProbeShownCommands(row.code, false);
         if (HasFatalFailure()) return;
     }

@@ -1,8 +1,12 @@
 // The main frame as the program's host: the navigation panel's period bar and shared-entry button
 // reach their dialogs through it; the active screen's own menu entries stand in the ファイル menu
-// while it is active; やり直し and 元に戻す with no screen to take them; and the status bar shows the
-// prompt of the command under the pointer, from the one table of command texts.
+// while it is active; the menus' texts, their access keys (one item a key in each screen menu, the
+// key opening its screen) and the check mark of モード変更; やり直し and 元に戻す with no screen to
+// take them; and the status bar shows the prompt of the command under the pointer, from the one
+// table of command texts.
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <QAction>
 #include <QApplication>
@@ -170,6 +174,77 @@ TEST_F(ScreenMenuTest, TheActiveScreensOwnEntriesStandInTheFileMenuWhileItIsActi
         EXPECT_EQ(FileMenuItem(frame(), command), nullptr) << command;
     EXPECT_FALSE(FileMenu(frame())->actions().first()->isSeparator());
     EXPECT_FALSE(messages_.Saw(kNotAvailable));
+}
+
+// The access key of a menu item's text ("作成条件設定(&N)" gives N), 0 when it has none.
+QChar AccessKey(const QString& text) {
+    const int at = text.indexOf(QLatin1Char('&'));
+    return at >= 0 && at + 1 < text.size() ? text.at(at + 1).toUpper() : QChar();
+}
+
+TEST_F(ScreenMenuTest, TheMenusCarryTheirTextsAndEachScreenMenuItsOwnAccessKeys) {
+    for (const fs::path& demo : {DemoFolder(), SeniorDemoFolder()}) {
+        SCOPED_TRACE(demo.filename().string());
+        Start(demo);
+        const struct {
+            int command;
+            const char* text;
+        } texts[] = {{CMD_TERM_SETTINGS, "学期設定(&K)"},        {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&S)"},
+                     {CMD_HOUR_COUNT, "時数計算(&J)"},           {CMD_CREATION_CONDITIONS, "作成条件設定(&N)"},
+                     {CMD_TEACHING_UNITS, "単元入力(&P)"},       {CMD_FILE_GROUP_MODE, "モード変更(&M)"}};
+        for (const auto& t : texts) {
+            QAction* top = nullptr;
+            QAction* item = MenuItem(frame().menuBar(), t.command, &top);
+            ASSERT_NE(item, nullptr) << t.command;
+            EXPECT_EQ(item->text(), QString::fromUtf8(t.text));
+        }
+        // A screen menu's key picks one item at once; the ファイル menu holds the keys the program's
+        // own commands are given, which the screens' entries share.
+        for (QAction* top : frame().menuBar()->actions().mid(1)) {
+            std::map<QChar, QString> keys;
+            for (QAction* item : top->menu()->actions()) {
+                if (item->isSeparator()) continue;
+                const auto [at, fresh] = keys.emplace(AccessKey(item->text()), item->text());
+                EXPECT_TRUE(fresh) << top->text().toStdString() << ": " << item->text().toStdString() << " and "
+                                   << at->second.toStdString();
+            }
+        }
+        EXPECT_TRUE(frame().ToolBarButton(161, 32883)->toolTip().startsWith(QString::fromUtf8("月間印刷書式設定")));
+    }
+}
+
+TEST_F(ScreenMenuTest, TheCreationMenusKeysOpenTheirScreens) {
+    Start();
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    for (const auto& [key, command] : {std::pair{Qt::Key_N, CMD_CREATION_CONDITIONS}, std::pair{Qt::Key_J, CMD_HOUR_COUNT}}) {
+        QAction* top = nullptr;
+        ASSERT_NE(MenuItem(frame().menuBar(), command, &top), nullptr);
+        QMenu* menu = top->menu();
+        QTest::mouseClick(frame().menuBar(), Qt::LeftButton, {}, frame().menuBar()->actionGeometry(top).center());
+        ASSERT_TRUE(QTest::qWaitFor([menu] { return menu->isVisible(); }));
+        QTest::keyClick(menu, key);
+        Pump();
+        const int screen = FindScreenByCommand(command)->code;
+        EXPECT_NE(started_->app().FrameOf(screen), nullptr) << screen;
+        EXPECT_FALSE(menu->isVisible());
+    }
+}
+
+TEST_F(ScreenMenuTest, TheModeChangeIsCheckedWhileTheFileGroupModeIsOn) {
+    Start();
+    QAction* top = nullptr;
+    QAction* mode = MenuItem(frame().menuBar(), CMD_FILE_GROUP_MODE, &top);
+    ASSERT_NE(mode, nullptr);
+    ASSERT_TRUE(mode->isCheckable());
+    EXPECT_EQ(mode->isChecked(), g_settings.g_fileGroupMode != 0);
+    for (int turn = 0; turn < 2; ++turn) {
+        messages_.Answer(IDOK);
+        frame().DispatchCommand(CMD_FILE_GROUP_MODE);
+        EXPECT_TRUE(messages_.Saw("この設定は次回の起動から有効です。"));
+        EXPECT_EQ(mode->isChecked(), g_settings.g_fileGroupMode != 0) << turn;
+    }
 }
 
 TEST_F(ScreenMenuTest, TheSubjectSelectionsDisplayFormatIsInItsMenu) {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPainter>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -38,6 +39,7 @@
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "platform/sjis_line_edit.h"
 #include "models/basic/event_calendar.h"
 #include "models/print/layout_file.h"
 #include "platform/dialog_items.h"
@@ -502,6 +504,46 @@ QImage PrintContentEditShot(const std::function<fs::path(const std::string&)>& f
     return Grab(dialog);
 }
 
+QImage WithCaption(const QImage& client, const QString& title) {
+    constexpr int kBar = 22;
+    QImage framed(client.width() + 2, client.height() + kBar + 2, QImage::Format_RGB32);
+    framed.fill(QColor(90, 90, 90));
+    QPainter p(&framed);
+    p.fillRect(1, 1, client.width(), kBar, QColor(210, 220, 235));
+    p.setPen(Qt::black);
+    p.drawText(QRect(8, 1, client.width() - 8, kBar), Qt::AlignVCenter | Qt::AlignLeft, title);
+    p.drawImage(1, kBar + 1, client);
+    return framed;
+}
+
+// The main window of the print-layout tool while 印字内容修正 waits for the target of a copy: the
+// edit over the sheet of every class, and the guidance line of the main window naming the text.
+QImage CopyGuidanceShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    g_gridWork.g_printToolMode = 1;
+    CMainFrame* main = AppMainFrame();
+    main->resize(1280, 800);
+    CDisplayView* view = app.Open(510);
+    if (!view) return {};
+    ScriptShot shot([main](int id, QDialog& dialog, QImage& image) {
+        auto* edit = dynamic_cast<CPrintContentEditDlg*>(&dialog);
+        if (id != CPrintContentEditDlg::kDialogId || !edit || !image.isNull()) return;
+        edit->SetCurrentLine(0);
+        edit->EditorLine(0)->selectAll();
+        edit->OnCopy();
+        edit->move(main->mapToGlobal(QPoint(360, 160)));
+        QApplication::processEvents();
+        image = main->grab().toImage();
+        QPainter painter(&image);
+        painter.drawImage(main->mapFromGlobal(edit->pos()), WithCaption(edit->grab().toImage(), edit->windowTitle()));
+    });
+    // The first cell of the sheet.
+    for (int y = 0; y < view->Canvas()->height() && shot.image_.isNull(); y += 4)
+        for (int x = 0; x < view->Canvas()->width() && shot.image_.isNull(); x += 8) view->Canvas()->click(x, y);
+    return shot.image_;
+}
+
 QImage CellLineStyleShot() {
     CCellLineStyleDlg dialog(nullptr);
     dialog.orientation = 1;
@@ -597,4 +639,5 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["clipboard-picture-teacher"] = [findSample, scratch] { return ClipboardPictureShot(findSample, scratch, 504); };
     shots["print-content-edit-dialog"] = [findSample, scratch] { return PrintContentEditShot(findSample, scratch); };
     shots["cell-line-style-dialog"] = CellLineStyleShot;
+    shots["print-tool-copy-guidance"] = [findSample, scratch] { return CopyGuidanceShot(findSample, scratch); };
 }

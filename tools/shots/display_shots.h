@@ -8,6 +8,7 @@
 #include <string>
 
 #include <QImage>
+#include <QString>
 
 #include "data/host/clock.h"
 
@@ -18,6 +19,10 @@ using ShotFunction = std::function<QImage()>;
 // shots may use (emptied afterwards by the caller).
 void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
                      const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch);
+
+// A window's picture under a drawn caption bar with its title (the pictures are taken without the
+// window manager's frame), inside a thin border.
+QImage WithCaption(const QImage& client, const QString& title);
 
 // The page headers show the date and time: one fixed moment gives the same picture every run.
 class ShotClock {

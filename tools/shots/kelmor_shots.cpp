@@ -27,6 +27,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
 #include <QPalette>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -62,6 +65,7 @@
 #include "platform/application_font.h"
 #include "platform/dialog_items.h"
 #include "platform/help_window.h"
+#include "platform/qt_message_service.h"
 #include "platform/modal_dialog.h"
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
@@ -768,29 +772,38 @@ QImage MainWindowShot() {
     return frame->grab().toImage();
 }
 
-// The main window with 時数計算 active: its ファイル menu open with the screen's own entries at its
-// head, the pointer on 印刷 and the status bar giving the prompt of the toolbar's 時数計算.
-QImage MainWindowScreenMenuShot() {
+// The main window on the junior-high demo with one of its menus open (the menu bar's menu at
+// `menu`) and the item of a command under the pointer; prepare runs on the shown window first.
+QImage MainWindowMenuShot(int menu, int command, const std::function<void(CMainFrame&)>& prepare = {}) {
     StartedProgram program("demo-jhs");
     CMainFrame* frame = program.Frame();
-    if (!frame) return {};
+    if (!frame || menu >= frame->menuBar()->actions().size()) return {};
     frame->showNormal();
     frame->resize(1024, 720);
-    frame->DispatchCommand(CMD_HOUR_COUNT);
+    if (prepare) prepare(*frame);
     QApplication::processEvents();
-    QMenu* file = frame->menuBar()->actions().first()->menu();
-    if (QAction* calculate = frame->ToolBarButton(235, 474)) frame->statusBar()->showMessage(calculate->statusTip());
-    file->popup(frame->mapToGlobal(frame->menuBar()->actionGeometry(frame->menuBar()->actions().first()).bottomLeft()));
+    QAction* top = frame->menuBar()->actions().at(menu);
+    QMenu* popup = top->menu();
+    popup->popup(frame->mapToGlobal(frame->menuBar()->actionGeometry(top).bottomLeft()));
     QApplication::processEvents();
-    for (QAction* action : file->actions())
-        if (action->data().toInt() == CMD_PRINT) file->setActiveAction(action);
+    for (QAction* action : popup->actions())
+        if (action->data().toInt() == command) popup->setActiveAction(action);
     QApplication::processEvents();
     QImage image = frame->grab().toImage();
     QPainter painter(&image);
-    painter.drawImage(frame->mapFromGlobal(file->pos()), file->grab().toImage());
+    painter.drawImage(frame->mapFromGlobal(popup->pos()), popup->grab().toImage());
     painter.end();
-    file->hide();
+    popup->hide();
     return image;
+}
+
+// The main window with 時数計算 active: its ファイル menu open with the screen's own entries at its
+// head, the pointer on 印刷 and the status bar giving the prompt of the toolbar's 時数計算.
+QImage MainWindowScreenMenuShot() {
+    return MainWindowMenuShot(0, CMD_PRINT, [](CMainFrame& frame) {
+        frame.DispatchCommand(CMD_HOUR_COUNT);
+        if (QAction* calculate = frame.ToolBarButton(235, 474)) frame.statusBar()->showMessage(calculate->statusTip());
+    });
 }
 
 // Answers the dialogs of a command as a user does: a dialog of the script has its button pressed
@@ -1472,6 +1485,30 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
     };
 }
 
+// The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
+QImage RoomListPrintQuestionShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_LESSONS_BY_ROOM);
+    QApplication::processEvents();
+    QImage image;
+    QtMessageService boxes;
+    boxes.SetOwner(frame);
+    boxes.onShown = [&image](QMessageBox& box) {
+        QTimer::singleShot(0, &box, [&box, &image] {
+            image = WithCaption(box.grab().toImage(), box.windowTitle());
+            if (QAbstractButton* no = box.escapeButton()) no->click();
+            else box.done(0);
+        });
+    };
+    IMessageService& before = Messages();
+    SetMessageService(&boxes);
+    frame->DispatchCommand(CMD_PRINT);
+    SetMessageService(&before);
+    return image;
+}
+
 // The environment settings dialog as its command opens it.
 QImage EnvSettingsDialogShot() {
     StartedProgram program("demo-jhs");
@@ -1939,6 +1976,16 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
       std::map<std::string, std::function<QImage()>> all{
         {"main-window", MainWindowShot},
         {"main-window-screen-menu", MainWindowScreenMenuShot},
+        // The program's ファイル menu in the file-group mode (モード変更 checked), and the 作成 menu.
+        {"main-window-file-menu",
+         [] {
+             return MainWindowMenuShot(0, CMD_FILE_GROUP_MODE, [](CMainFrame& frame) {
+                 g_settings.g_fileGroupMode = 1;
+                 frame.UpdateCommandUi();
+             });
+         }},
+        {"main-window-creation-menu", [] { return MainWindowMenuShot(3, CMD_CREATION_CONDITIONS); }},
+        {"room-list-print-question", RoomListPrintQuestionShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
         {"title-dialog", TitleDialogShot},
@@ -2139,6 +2186,13 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-605-students", SeniorScreenShot(32862)},
         {"screen-606-elective-groups", SeniorScreenShot(CMD_ELECTIVE_GROUPS)},
         {"screen-806-course-detail", SeniorScreenShot(CMD_COURSE_DETAIL)},
+        // The pointer on 科目追加: its prompt in the status bar.
+        {"screen-806-course-add-prompt", SeniorScreenShot(CMD_COURSE_DETAIL,
+                                                          [](CMainFrame& frame) {
+                                                              auto* view = ActiveView<CScrCourse>(frame);
+                                                              QWidget* add = view ? GetDlgItem(view, CScrCourse::kAddSubjectId) : nullptr;
+                                                              if (add) frame.statusBar()->showMessage(add->statusTip());
+                                                          })},
         {"screen-807-student-subjects", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(CMD_STUDENT_SUBJECTS))},
         {"screen-808-elective-group-detail", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(194))},
         {"screen-809-subject-selection", SeniorScreenShot(CMD_ELECTIVE_GROUPS, WithBothSciences(CMD_SUBJECT_SELECTION))},

@@ -148,16 +148,20 @@ TEST_F(LayoutFileWriteTest, ValuesOutsideThreeCharactersAreRefusedNotCut) {
     EXPECT_EQ(layout.sy, -13) << "values in range stay";
 }
 
-TEST_F(LayoutFileWriteTest, WritingOffWritesNoLayoutAndNoSelectionFile) {
+TEST_F(LayoutFileWriteTest, WritingOffWritesNoLayoutButStillTheTemplateChosen) {
     g_settings.g_updateSetting = kUpdateOff;
     DisplayLayoutRec layout;
     PrintFormatRec format;
     EXPECT_EQ(WriteLayoutFile(dir_.path(), "KLMPRN1-000", layout, format), LAYOUT_FILE_NOT_WRITTEN);
-    EXPECT_EQ(WriteSelectedTemplateName("KLMPRN1-002.DAT", 501), SELECTED_TEMPLATE_WRITING_OFF);
     EventPrintFormatRec events;
     EXPECT_EQ(WriteEventPrintFormatFile(dir_.path(), "KLMPRNEY", events, true), LAYOUT_FILE_NOT_WRITTEN);
     EXPECT_EQ(CreateDefaultLayoutTemplates(dir_.path()), 0);
     EXPECT_TRUE(FolderContents(dir_.path()).empty());
+    // The choice of a template is the one file written whatever the switch says.
+    EXPECT_EQ(WriteSelectedTemplateName("KLMPRN1-002.DAT", 501), SELECTED_TEMPLATE_WRITTEN);
+    const auto written = FolderContents(dir_.path());
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0].first, "KLMPRN-SEL-1.DAT");
 }
 
 TEST_F(LayoutFileWriteTest, AnAutoCalculatingTemplateIsNeverWrittenBack) {

@@ -10,6 +10,8 @@
 #include <set>
 
 #include <QAction>
+#include <QApplication>
+#include <QStatusBar>
 #include <QToolBar>
 
 #include "data/master/code_dict.h"
@@ -210,6 +212,53 @@ TEST_F(SeniorHighScreens, CourseAndStudentDetailsShowTheirToolbarsAndMoveTheirRe
     EXPECT_EQ(student->HeadingValues(), shown) << "the detail shows the student it moved";
     ASSERT_TRUE(frame().DispatchCommand(CMD_MOVE_UP));
     EXPECT_EQ(student->Head(), GetStudentHeadIndex(1));
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// The pointer on a button of the detail screens shows what the button does in the status bar.
+TEST_F(SeniorHighScreens, TheDetailScreensButtonsSayWhatTheyDoInTheStatusBar) {
+    // Wide enough for every button of the toolbars.
+    frame().showNormal();
+    frame().resize(1280, 800);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    auto prompt = [this](QWidget* button) {
+        EXPECT_NE(button, nullptr);
+        if (!button) return std::string();
+        QTest::mouseMove(button);
+        QApplication::processEvents();
+        return frame().statusBar()->currentMessage().toStdString();
+    };
+    auto toolButton = [this](int bar, int command) {
+        QAction* action = frame().ToolBarButton(bar, command);
+        return action ? frame().ToolBar(bar)->widgetForAction(action) : nullptr;
+    };
+
+    auto* courses = Open<CMasterListView>(CMD_COURSES);
+    ASSERT_NE(courses, nullptr);
+    courses->OnCellClick(0, 1);
+    auto* course = Active<CScrCourse>();
+    ASSERT_NE(course, nullptr);
+    EXPECT_EQ(prompt(toolButton(209, CScrCourse::kSortCommand)), "登録情報の並べ替え");
+    EXPECT_EQ(prompt(toolButton(209, CScrCourse::kRenameCommand)), "コース名称の変更");
+    EXPECT_EQ(prompt(GetDlgItem(course, CScrCourse::kAddSubjectId)), "コマに科目の追加設定");
+    CloseActive();
+    CloseActive();
+
+    auto* students = Open<CMasterListView>(CMD_STUDENTS);
+    ASSERT_NE(students, nullptr);
+    students->OnCellClick(0, 5);
+    ASSERT_NE(Active<CScrStudent>(), nullptr);
+    EXPECT_EQ(prompt(toolButton(129, CScrStudent::kRenameCommand)), "生徒名称の変更");
+    EXPECT_EQ(prompt(toolButton(129, CScrStudent::kCourseCommand)), "ｺｰｽ情報の選択科目をもとに生徒の科目を選択します。");
+    EXPECT_EQ(prompt(toolButton(129, CScrStudent::kSortCommand)), "登録情報の並べ替え");
+    CloseActive();
+    CloseActive();
+
+    auto* groups = Open<CScr800v>(CMD_ELECTIVE_GROUPS);
+    ASSERT_NE(groups, nullptr);
+    groups->OnCellDoubleClick(kScienceGroup, 2);
+    ASSERT_NE(Active<CScr800s>(), nullptr);
+    EXPECT_EQ(prompt(toolButton(245, CScr800s::kChangeCommand)), "選択群名称の変更");
     EXPECT_TRUE(messages_.boxes().empty());
 }
 

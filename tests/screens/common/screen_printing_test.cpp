@@ -182,6 +182,7 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
     messages_.Answer(IDOK);
     Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
     EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
+    EXPECT_EQ(messages_.boxes().back().caption, "書式設定") << "the caption of the filing's messages";
     const std::string bytes = ReadBytes(xml);
     EXPECT_NE(bytes.find("href=\"classes.xsl\""), std::string::npos);
     EXPECT_NE(bytes.find(Sjis("<title>3年4組</title>")), std::string::npos);

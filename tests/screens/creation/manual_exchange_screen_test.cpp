@@ -1,8 +1,8 @@
 // The manual exchange screen in the started program on the junior-high demo after automatic
 // creation, driven with the mouse as a user drives it: a drag between two cells and its two undos,
 // a fixed piece dragged, an exchange answered Yes and No, the hand and a blocked cell, the toolbar
-// commands and their states, a long random sequence undone and redone, and the close that writes
-// the working timetable and brings the creation screen back.
+// commands and their states, Ctrl+Z and Ctrl+Y, a long random sequence undone and redone, and the
+// close that writes the working timetable and brings the creation screen back.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -35,6 +35,7 @@
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/manual_exchange_view.h"
+#include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
@@ -174,6 +175,12 @@ protected:
             }
         return false;
     }
+    // A move as FindMove finds it, room made first when there is none.
+    void FindOrMakeMove(Cell& from, Cell& to) {
+        if (FindMove(from, to)) return;
+        MakeRoom();
+        ASSERT_TRUE(FindMove(from, to));
+    }
     // Makes room: a piece of the class lifted by a double-click and parked in slot 0.
     void MakeRoom() {
         Cell a;
@@ -195,10 +202,7 @@ protected:
 
 TEST_F(ManualExchangeScreenTest, ADragBetweenTwoCellsRecordsTwoStepsAndTwoUndosRestoreTheGrids) {
     Cell from, to;
-    if (!FindMove(from, to)) {
-        MakeRoom();
-        ASSERT_TRUE(FindMove(from, to));
-    }
+    ASSERT_NO_FATAL_FAILURE(FindOrMakeMove(from, to));
     const std::size_t before = GridHash();
     const int steps = view_->Exchange().HistoryCount();
     const int piece = GetClassCellPiece(from.row, from.day, from.period);
@@ -236,12 +240,46 @@ TEST_F(ManualExchangeScreenTest, ADragBetweenTwoCellsRecordsTwoStepsAndTwoUndosR
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
+// The keys of every desktop program: Ctrl+Z takes a step back, Ctrl+Y (or Ctrl+Shift+Z) carries it
+// out again, while the screen has the focus; a key with nothing to do does nothing, and never
+// reaches the program's own 元に戻す (the wizard).
+TEST_F(ManualExchangeScreenTest, CtrlZAndCtrlYTakeTheStepsBackAndAgainAsTheToolbarDoes) {
+    Cell from, to;
+    ASSERT_NO_FATAL_FAILURE(FindOrMakeMove(from, to));
+    const std::size_t before = GridHash();
+    DragCell(from, to);
+    const std::size_t after = GridHash();
+    ASSERT_NE(after, before);
+    frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    canvas()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), canvas());
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(canvas(), key, modifiers);
+        Pump();
+    };
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(GridHash(), after) << "the drop taken back, the piece in hand";
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(GridHash(), before);
+    press(Qt::Key_Y, Qt::ControlModifier);
+    press(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(GridHash(), after);
+    frame().UpdateCommandUi();
+    EXPECT_FALSE(frame().ToolBarButton(242, CMD_REDO)->isEnabled());
+    press(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(GridHash(), after);
+    for (int steps = view_->Exchange().HistoryCount(); steps > 0; --steps) press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_FALSE(view_->Exchange().CanUndo());
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(g_app.g_wizardOpen, 0) << "the program's 元に戻す is not the screen's";
+    EXPECT_EQ(Problems(), "");
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
 TEST_F(ManualExchangeScreenTest, AFixedPieceStaysFixedWhenDraggedAndTheDragShowsItsAdviceAndHints) {
     Cell from, to;
-    if (!FindMove(from, to)) {
-        MakeRoom();
-        ASSERT_TRUE(FindMove(from, to));
-    }
+    ASSERT_NO_FATAL_FAILURE(FindOrMakeMove(from, to));
     const int piece = GetClassCellPiece(from.row, from.day, from.period);
     ASSERT_EQ(RemovePiece(nullptr, piece, from.day, from.period, 0), 0);
     ASSERT_EQ(PlacePiece(nullptr, piece, from.day, from.period, CELL_FIXED, 0), 0);

@@ -32,9 +32,11 @@
 #include "platform/dialog_items.h"
 #include "platform/qt_draw_context.h"
 #include "platform/sjis_codec.h"
+#include "platform/sjis_line_edit.h"
 #include "screens/common/export_commands.h"
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
+#include "screens/print/print_content_edit_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
@@ -250,6 +252,48 @@ TEST_F(DisplayScreensTest, AOneClassViewWithoutAChosenClassRefusesToExportAndWit
     dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kCancelButton);
     frame().DispatchCommand(CMD_EXPORT);
     EXPECT_EQ(messages_.boxes().size(), 1u);
+}
+
+// In the print-layout tool a click on a cell of the sheet of every class edits the cell's printed
+// text; while the edit waits for the target of a copy the main window's guidance line says so, with
+// the text copied, and the line is cleared when the copy ends and when the edit does.
+TEST_F(DisplayScreensTest, ACopyInTheCellEditIsGuidedInTheMainWindowUntilItEnds) {
+    g_gridWork.g_printToolMode = 1;
+    CDisplayView* view = Open(SCREEN_TOOL_ALL_CLASSES_H);
+    ASSERT_NE(view, nullptr);
+    ScriptedDialogs dialogs;
+    struct Seen {
+        int state = -1;
+        QString guidance;
+    };
+    Seen source, target, ended;
+    dialogs.Answer<CPrintContentEditDlg>(CPrintContentEditDlg::kDialogId, [&](CPrintContentEditDlg& d) {
+        messages_.Answer(IDOK);
+        ClickDlgButton(&d, CPrintContentEditDlg::kCopyId);  // no line chosen to copy yet
+        source = {view->GuidanceState(), frame().GuidanceText()};
+        d.EditorLine(0)->setText(QStringLiteral("理科室"));
+        d.SetCurrentLine(0);
+        d.EditorLine(0)->selectAll();
+        ClickDlgButton(&d, CPrintContentEditDlg::kCopyId);
+        target = {view->GuidanceState(), frame().GuidanceText()};
+        ClickDlgButton(&d, CPrintContentEditDlg::kEndCopyId);
+        ended = {view->GuidanceState(), frame().GuidanceText()};
+        ClickDlgButton(&d, CPrintContentEditDlg::kCopyId);
+        ClickDlgButton(&d, CPrintContentEditDlg::kCancelId);
+    });
+    // The first cell of the sheet under the pointer.
+    for (int y = 0; y < view->Canvas()->height() && dialogs.shown().empty(); y += 4)
+        for (int x = 0; x < view->Canvas()->width() && dialogs.shown().empty(); x += 8) view->Canvas()->click(x, y);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    EXPECT_TRUE(messages_.Saw("複写元を選択してください。"));
+    EXPECT_EQ(source.state, CDisplayView::kGuidanceCopySource);
+    EXPECT_TRUE(source.guidance.isEmpty()) << "only the copy target is guided";
+    EXPECT_EQ(target.state, CDisplayView::kGuidanceCopyTarget);
+    EXPECT_EQ(target.guidance, QString::fromUtf8("複写先を指定してください［理科室］"));
+    EXPECT_EQ(ended.state, CDisplayView::kGuidanceIdle);
+    EXPECT_TRUE(ended.guidance.isEmpty());
+    EXPECT_EQ(view->GuidanceState(), CDisplayView::kGuidanceIdle) << "the cancelled edit copies nothing";
+    EXPECT_TRUE(frame().GuidanceText().isEmpty());
 }
 
 // The demo as a cycle of ten days (5 + 5), with its timetable made by kelmor-cli create.

@@ -255,6 +255,26 @@ TEST_F(PieceScreensTest, DetailDeletesTheSelectedPieceAfterTheQuestionAndTheRoom
     }
 }
 
+TEST_F(PieceScreensTest, TheLoadListsAskBeforePrintingUnderTheirTitles) {
+    // The room list's window says 教室別コマ一覧, its title (the caption of its messages) 教室別コマ設定.
+    const struct {
+        int command, screen;
+        const char* caption;
+    } cases[] = {{CMD_LESSONS_BY_TEACHER, SCREEN_LESSONS_BY_TEACHER, "先生別コマ設定"},
+                 {CMD_LESSONS_BY_CLASS, SCREEN_LESSONS_BY_CLASS, "クラス別コマ設定"},
+                 {CMD_LESSONS_BY_ROOM, SCREEN_LESSONS_BY_ROOM, "教室別コマ設定"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.screen);
+        ASSERT_TRUE(frame().DispatchCommand(c.command));
+        ASSERT_NE(Active<CScr210v>(c.screen), nullptr);
+        messages_.Answer(IDNO);
+        ASSERT_TRUE(frame().DispatchCommand(CMD_PIECE_PRINT));
+        EXPECT_EQ(messages_.boxes().back().text, "印字してもよろしいですか。");
+        EXPECT_EQ(messages_.boxes().back().caption, c.caption);
+        CloseActive();
+    }
+}
+
 TEST_F(PieceScreensTest, TeacherWithoutLessonsIsToldSoAndACleanSchoolHasNoAbnormalPieceToShow) {
     int teacher = 0;
     for (int t = 1; t <= g_store.g_teacherCount && teacher == 0; ++t)
