@@ -15,10 +15,16 @@ namespace fuzz {
 
 // A folder of this process (in /dev/shm, $KELMOR_FUZZ_TMP or the temporary folder), emptied (created when missing). The same
 // name gives the same folder for the life of the process; every folder goes when the process ends.
+// The temporary folder of the code under test ($TMPDIR) is one of them from the first call on.
 fs::path FreshFolder(const std::string& name);
 
 void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size);
 void WriteFile(const fs::path& path, const std::string& bytes);
+// Copies a file over whatever stands at to; a copy that a signal interrupts (libFuzzer's timer
+// signal) is made again. Fails on any other error.
+void CopyFile(const fs::path& from, const fs::path& to);
+// CopyFile of every regular file directly in from into the folder to.
+void CopyFiles(const fs::path& from, const fs::path& to);
 // The bytes of a file; "" when it cannot be read.
 std::string ReadFile(const fs::path& path);
 // The regular files directly in folder, each as its name and bytes, sorted by name.
