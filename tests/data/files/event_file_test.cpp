@@ -235,8 +235,6 @@ TEST_F(EventFileTest, TargetsOutsideTheTablesAreDropped) {
               CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") + Targets({Code('C', 2), Code('G', 3)})}));
 }
 
-// Damaged lines: each one is left out with result 2, every other event stays, nothing is written
-// and the table is not marked modified.
 // A whole-school line that goes on after its "A" holds more than the event the reader takes from
 // it: the event stays (for the whole school) and the line counts as damaged, so that the file is
 // read in part and not written back without what followed; blanks after the "A" are padding.
@@ -265,6 +263,8 @@ TEST_F(EventFileTest, AWholeSchoolLineLongerThanItsEventIsReadInPart) {
     }
 }
 
+// Damaged lines: each one is left out with result 2, every other event stays, nothing is written
+// and the table is not marked modified.
 TEST_F(EventFileTest, DamagedLinesAreLeftOutAndReported) {
     const std::string good = EventHead("x", " 4 1", " 4 2", "1", '1');
     std::string tooLong = good + Targets(AllClassCodes());
