@@ -67,7 +67,7 @@ std::vector<CCheckListDlg::Row> ClassDayRows(const ClassDayCounts& counts) {
         CCheckListDlg::Row row;
         std::array<char, 20> name{};
         LookupCodeName(g_store.g_classes[c].code, name);
-        row.cells.push_back(" " + FitField(FieldHead(name.data(), 10, 8), 8, 8));
+        row.cells.push_back(std::string(" ").append(FitField(FieldHead(name.data(), 10, 8), 8, 8)));
         for (int n : counts.counts[c]) row.cells.push_back(Number("%3d ", n));
         rows.push_back(std::move(row));
     }
@@ -79,7 +79,7 @@ std::vector<CCheckListDlg::Row> StudentRows() {
     for (int s : ConflictingStudents()) {
         std::array<char, 20> name{};
         LookupCodeName(g_store.g_students[std::size_t(s)].code, name);
-        rows.push_back({{" " + FieldHead(name.data(), 10, 10)}, {true}});
+        rows.push_back({{std::string(" ").append(FieldHead(name.data(), 10, 10))}, {true}});
     }
     return rows;
 }
@@ -239,7 +239,7 @@ void CSlotTeacherCheckDlg::ScrollTo(int offset) {
 
 std::string CSlotTeacherCheckDlg::CellText(int day, int period, int line) const {
     if (line == 0) return Number("%3d ", counts_.Teachers(day, period));
-    return "/" + Number("%3d", counts_.Classes(day, period));
+    return std::string("/").append(Number("%3d", counts_.Classes(day, period)));
 }
 
 bool CSlotTeacherCheckDlg::CellShort(int day, int period) const {

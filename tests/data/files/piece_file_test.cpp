@@ -75,8 +75,8 @@ protected:
     std::string Shape() const {
         std::string s;
         for (int i = 0; i < g_store.g_pieceCount; ++i)
-            s += (s.empty() ? "" : " ") + FieldText(Rec(i).code) + ":" + std::to_string(Rec(i).shareCount) + ":" +
-                 std::to_string(Rec(i).kind);
+            s += std::string(s.empty() ? "" : " ").append(FieldText(Rec(i).code)) + ":" +
+                 std::to_string(Rec(i).shareCount) + ":" + std::to_string(Rec(i).kind);
         return s;
     }
     fs::path Dat() const { return dir.path() / "KLMPIEB0.DAT"; }
