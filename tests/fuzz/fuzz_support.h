@@ -41,6 +41,11 @@ void AllocateSmallTables(int edition);
 inline constexpr int kKnownCodes = 3;
 void FillKnownCodes();
 
+// The variant of a harness that serves several targets (the data file, the plan file, the format):
+// the harness is compiled once, and each of its targets defines the number in a one-line source of
+// its own (tests/fuzz/CMakeLists.txt).
+extern const int kChoice;
+
 // Reports a broken property of the code under test and aborts, so that the input is kept.
 [[noreturn]] void Fail(const std::string& what);
 // Fails with both texts shown (as bytes, escaped) when they differ.
