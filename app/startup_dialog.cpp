@@ -272,7 +272,7 @@ void CDataSettingDlg::FillTimetableList() {
         QTableWidgetItem* sizeCell = Cell(QString::fromLatin1(size));
         sizeCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
         list_->setItem(row, 1, sizeCell);
-        list_->setItem(row, 2, Cell(QString::fromStdString(" " + SavedFileDateText(file.modified))));
+        list_->setItem(row, 2, Cell(QString::fromStdString(std::string(" ").append(SavedFileDateText(file.modified)))));
         list_->setItem(row, 3, Cell(QString::fromStdString(SavedFileTimeText(file.modified))));
         QTableWidgetItem* mark = Cell(Q(row == selectedRow_ ? kMark : kNoMark));
         mark->setTextAlignment(Qt::AlignCenter);

@@ -83,10 +83,12 @@ int ReadEventLines(const std::string& text) {
             return kLoadStopped;
         }
         int lostTargets = 0;
-        if (reader.Cut() || ParseEventLine(s.g_events[std::size_t(count)], raw, &lostTargets) != 0) {
-            reader.NoteDamaged();
-            continue;
-        }
+        const int parsed = reader.Cut() ? -1 : ParseEventLine(s.g_events[std::size_t(count)], raw, &lostTargets);
+        if (parsed != 0) reader.NoteDamaged();
+        if (parsed < 0) continue;
+        // A line longer than its event (fields after the whole school) keeps the event it names and
+        // is counted as damaged, as a line longer than its layout is in the other files: the file is
+        // read in part and not written back until edited.
         ++count;
         // An event that names a class or grade the tables do not hold keeps its other targets.
         if (lostTargets > 0) ++tally.droppedRecords;
@@ -104,6 +106,7 @@ int ParseEventLine(EventRec& record, std::string_view line, int* lostTargets) {
     if (length <= kFlagColumn) return -1;
     const char* p = line.data();
     EventRec r{};
+    bool unread = false;
     if (!IsSjisField(p, 20) || !HasCommasAt(p, {20, 25, 30})) return -1;
     r.firstDay = ReadDate(p + 21);
     r.lastDay = ReadDate(p + 26);
@@ -123,6 +126,8 @@ int ParseEventLine(EventRec& record, std::string_view line, int* lostTargets) {
         std::memcpy(field, p + start, std::size_t(std::min(CODE_LEN, length - start)));
         if (IsWholeSchoolField(field)) {
             r.targets |= EVENT_TARGET_WHOLE_SCHOOL;
+            // The scan ends at the whole school: what follows it is not read.
+            if (start + CODE_LEN < length) unread = true;
             break;
         }
         // A code that ends before its tenth byte was cut short.
@@ -131,7 +136,7 @@ int ParseEventLine(EventRec& record, std::string_view line, int* lostTargets) {
     }
     std::memcpy(r.name, p, sizeof r.name);
     record = r;
-    return 0;
+    return unread ? 1 : 0;
 }
 
 int FormatEventLine(const EventRec& record, char* line) {

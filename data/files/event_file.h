@@ -29,8 +29,9 @@ inline constexpr int kEventShortLine = 51;
 inline constexpr int kEventLineMax = kEventTargetColumn - 1 + kEventTargetStep * (kEventClassTargets + kEventGradeTargets);
 
 // Fills a record from a line as read (without its line end). Target codes that name no class at
-// positions 1 to 100 and no grade at positions 1 to 16 are dropped. 0, or -1 when the line is
-// damaged: longer than kEventLineMax, cut before the flag or inside a target code, a name that is
+// positions 1 to 100 and no grade at positions 1 to 16 are dropped. 0; 1 when the record is filled
+// but the line holds more than it (anything but blanks after the whole school's "A"); -1 when the
+// line is damaged: longer than kEventLineMax, cut before the flag or inside a target code, a name that is
 // not whole Shift-JIS, a comma out of place, a month or day outside the calendar (29 February is a
 // date in every year: without a leap day it falls on the day of 1 March), a period byte other than
 // a blank or a digit 1-9, or a flag other than "0" and "1". A target code that names no class or
@@ -42,7 +43,8 @@ int FormatEventLine(const EventRec& record, char* line);
 
 // Reads the events into g_events; blank lines are passed over; clears g_eventsDirty. 0 loaded;
 // 1 file missing or empty; 2 not a data file (no header, or no line readable); 3 damaged lines were
-// left out or targets named unknown classes or grades (every readable event stays); -1 the capacity
+// left out, a line held more than its event (the event stays) or targets named unknown classes or
+// grades (every readable event stays); -1 the capacity
 // stopped the load (the events read before stay) or no memory.
 [[nodiscard]] int LoadEvents(const fs::path& folder, const std::string& baseName);
 // One line per event in table order. 0 written; 1 not written (writing refused or no temporary

@@ -130,9 +130,10 @@ int FormatPieceLine(const PieceRec& record, char* line, int position) {
     for (int i = 1; i < kPieceFieldCount; ++i) line[f[i].column - 1] = ',';
     IntToField(position, f[kPosition].width, line);
     std::memcpy(line + f[kPieceCode].column, record.code, CODE_LEN);
-    // The writer gives the kind one field: the 2-digit one below 100, else the 3-digit one.
+    // The 3-digit field always holds the kind; the 2-digit one, kept for the readers of the older
+    // layouts, only below 100.
     if (record.kind < 100) IntToField(record.kind, 2, line + f[kKind2].column);
-    else IntToField(record.kind, 3, line + f[kKind3].column);
+    IntToField(record.kind, 3, line + f[kKind3].column);
     std::memcpy(line + f[kLesson].column, record.lessonCode, std::size_t(l.codeWidth));
     IntToField(record.shareCount, 3, line + f[kShareCount].column);
     WriteCodeField(record.classCode, l.codeWidth, line + f[kClassCode].column);

@@ -4,8 +4,8 @@
 //
 // Line layouts by format type (heads and rows alike):
 //   types 5 and above, 62 bytes: the row's 0-based position 0-9 (written, never read), piece code
-//     11-20, kind 22-23 (2 digits, blank from 100 on), kind 25-27 (3 digits; when not blank it
-//     replaces the 2-digit kind), three blanks 29-31, lesson or special-subject code 33-42, share
+//     11-20, kind 22-23 (2 digits, blank from 100 on), kind 25-27 (3 digits, always written; when
+//     not blank it replaces the 2-digit kind), three blanks 29-31, lesson or special-subject code 33-42, share
 //     count 44-46, class code 48-57, three blanks 59-61;
 //   type 1 (read) / 4 (written), 47 bytes: position 0-4, piece code 6-15 (read as 5 bytes), kinds
 //     17-18 and 20-22, blanks 24-26, lesson code 28-32, share count 34-36, class code 38-42,

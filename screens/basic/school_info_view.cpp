@@ -210,7 +210,7 @@ void CSchoolInfoView::PaintGrid(IDrawContext& dc) {
             std::string mark = SchoolSlotMark(GetSchoolSlotState(d, p));
             if (FixedMode())
                 for (int q = 1; q <= LinkRows(); ++q)
-                    if (SaturdayLink(q) == d * 10 + p) mark = "D" + std::to_string(q);
+                    if (SaturdayLink(q) == d * 10 + p) mark = std::string("D").append(std::to_string(q));
             if (!mark.empty()) dc.TextOut(left + (d - 1) * w + C() / 2, top + p * h + (h - L()) / 2, mark);
         }
 }

@@ -431,7 +431,7 @@ void CPeriodSplitDlg::OnExecute() {
     const SplitWriteResult result = WriteSplit(model_, folder_);
     if (!result.failed.empty()) {
         std::string text = "次の期間のフォルダーを作成できませんでした。";
-        for (int r : result.failed) text += "\n" + SplitPeriodText(model_.rows[std::size_t(r)]);
+        for (int r : result.failed) text += std::string("\n").append(SplitPeriodText(model_.rows[std::size_t(r)]));
         ShowMessage(text, kSplitCaption, MB_OK | MB_ICONERROR);
     }
     if (!result.listWritten)

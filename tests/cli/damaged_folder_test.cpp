@@ -89,6 +89,16 @@ std::vector<Damage> Damages() {
         {"an event file without its header",
          [](const fs::path& f) { Edit(f / "KLMEVTB0.DAT", [](std::string& b) { b.erase(0, LineStart(b, 1)); }); },
          {"KLMEVTB0.DAT"}},
+        // The scan of an event's targets ends at the whole school: a class after it would be lost.
+        {"an event for the whole school that names a class after it",
+         [](const fs::path& f) {
+             Edit(f / "KLMEVTB0.DAT", [](std::string& b) {
+                 const std::size_t at = b.find("0A         \r\n");
+                 ASSERT_NE(at, std::string::npos);
+                 b.insert(at + 11, ",C000000001");
+             });
+         },
+         {"KLMEVTB0.DAT"}},
         // Bringing the file back is the program's start-up's work; a check only says so.
         {"a file that only its backup holds",
          [](const fs::path& f) { fs::rename(f / "KLMROMB0.DAT", f / "KLMROMB0.BAK"); },

@@ -175,7 +175,8 @@ TEST(CliTest, HelpOnEverySubcommandPrintsItsUsageAndSucceeds) {
         {"create", "kelmor-cli create DIR"}, {"print", "kelmor-cli print DIR"}, {"export", "kelmor-cli export DIR"},
     };
     for (const Case& c : cases)
-        for (const std::string& rest : {std::string(" --help"), " " + Quoted(dir.path()) + " --help", std::string(" -h")}) {
+        for (const std::string& rest :
+             {std::string(" --help"), std::string(" ").append(Quoted(dir.path())) + " --help", std::string(" -h")}) {
             const std::string line = std::string(c.command) + rest;
             // Standard error joins the output: nothing may be said there.
             const ProgramRun run = RunProgram(Quoted(KELMOR_CLI_PATH) + " " + line + " 2>&1");

@@ -18,7 +18,7 @@
 namespace {
 std::string Code(char kind, int n) {
     std::string digits = std::to_string(n);
-    return std::string(1, kind) + std::string(9 - digits.size(), '0') + digits;
+    return std::string(1, kind).append(9 - digits.size(), '0') + digits;
 }
 
 // A small store: classes, teachers and rooms by number, lessons with their teacher and room rows,
@@ -66,7 +66,7 @@ protected:
         int head = d.g_lessonCount + 1;
         for (std::size_t i = 0; i < teachers.size(); ++i) {
             LessonRec& l = d.g_lessons[std::size_t(d.g_lessonCount++)];
-            SetField(l.code, i == 0 ? "L" + std::to_string(1000 + head) : "LCONT");
+            SetField(l.code, i == 0 ? std::string("L").append(std::to_string(1000 + head)) : "LCONT");
             l.rowCount = i == 0 ? int(teachers.size()) : 0;
             l.teacherIndex = teachers[i];
             l.roomIndex = i < rooms.size() ? rooms[i] : 0;
@@ -78,8 +78,8 @@ protected:
     int AddPiece(int lesson, int classRow) {
         auto& d = g_store;
         PieceRec& p = d.g_pieces[std::size_t(d.g_pieceCount++)];
-        SetField(p.code, "P" + std::to_string(1000 + d.g_pieceCount));
-        SetField(p.lessonCode, "L" + std::to_string(1000 + lesson));
+        SetField(p.code, std::string("P").append(std::to_string(1000 + d.g_pieceCount)));
+        SetField(p.lessonCode, std::string("L").append(std::to_string(1000 + lesson)));
         p.lessonIndex = lesson;
         p.shareCount = 1;
         p.classIndex = classRow;

@@ -1,5 +1,5 @@
-// Fuzz target of the curriculum print formats (print1.dat, and prinr1.dat with
-// KELMOR_FUZZ_CURRICULUM_MODE=1). The file is read over the defaults: the read leaves the file as it
+// Fuzz target of the curriculum print formats (print1.dat, and prinr1.dat when the target's
+// fuzz::kChoice is 1). The file is read over the defaults: the read leaves the file as it
 // was and gives 0 or 1; what was read, written and read again is the same format, and is written
 // again as the same bytes.
 #include <cstdint>
@@ -9,12 +9,8 @@
 #include "models/plan/curriculum_format.h"
 #include "tests/fuzz/fuzz_support.h"
 
-#ifndef KELMOR_FUZZ_CURRICULUM_MODE
-#error "KELMOR_FUZZ_CURRICULUM_MODE names the format file of this target"
-#endif
-
 namespace {
-constexpr int kMode = KELMOR_FUZZ_CURRICULUM_MODE;
+const int kMode = fuzz::kChoice;
 
 CurriculumFormat Defaults() {
     CurriculumFormat format{};

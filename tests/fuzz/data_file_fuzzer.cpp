@@ -1,5 +1,5 @@
-// Fuzz target of one data file, chosen at build time by its number in the loader's numbering
-// (KELMOR_FUZZ_LOAD_NUMBER, 2 to 20).
+// Fuzz target of one data file, chosen by the target's number in the loader's numbering
+// (fuzz::kChoice, 2 to 20).
 //
 // Input: one byte of settings, then the bytes of the file. The settings byte chooses the layout
 // written on save (bits 0-2: the settings' format type 0, 4, 5, 8, 12, 14, 15 or 16), the junior-high
@@ -19,14 +19,9 @@
 #include "data/store/data_store.h"
 #include "tests/fuzz/fuzz_support.h"
 
-#ifndef KELMOR_FUZZ_LOAD_NUMBER
-#error "KELMOR_FUZZ_LOAD_NUMBER names the data file of this target"
-#endif
-
 namespace {
 
-constexpr int kLoadNumber = KELMOR_FUZZ_LOAD_NUMBER;
-static_assert(kLoadNumber >= 2 && kLoadNumber <= 20);
+const int kLoadNumber = fuzz::kChoice;
 
 // The same file in the saver's numbering (which orders the last five files differently).
 constexpr int SaveNumberOf(int load) {
@@ -39,7 +34,7 @@ constexpr int SaveNumberOf(int load) {
     default: return load;
     }
 }
-constexpr int kSaveNumber = SaveNumberOf(kLoadNumber);
+const int kSaveNumber = SaveNumberOf(kLoadNumber);
 
 struct Options {
     int formatType;
@@ -78,6 +73,7 @@ std::string LoadAndSave(const Options& options, const fs::path& from, const fs::
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (kLoadNumber < 2 || kLoadNumber > 20) fuzz::Fail("no data file " + std::to_string(kLoadNumber));
     if (size < 1) return 0;
     const Options options = DecodeOptions(data[0]);
     const fs::path input = fuzz::FreshFolder("input");

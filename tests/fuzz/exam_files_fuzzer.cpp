@@ -1,5 +1,5 @@
 // Fuzz target of the exam timetable files: the input is the .SKN (cells, beside a fixed .SKD of
-// three slots) or the .SKD (slot names, without cells), as KELMOR_FUZZ_EXAM_FILE says (0 or 1).
+// three slots) or the .SKD (slot names, without cells), as the target's fuzz::kChoice says (0 or 1).
 // After any load the slots are at most 50, their dictionary entries are D0000, D0001 ... in order,
 // and a teacher supervises at most one class per slot; what was loaded is written, read again and
 // written again to the same bytes.
@@ -13,10 +13,6 @@
 #include "models/exam/exam_files.h"
 #include "models/exam/exam_table.h"
 #include "tests/fuzz/fuzz_support.h"
-
-#ifndef KELMOR_FUZZ_EXAM_FILE
-#define KELMOR_FUZZ_EXAM_FILE 0
-#endif
 
 namespace {
 
@@ -56,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path input = fuzz::FreshFolder("input");
     const fs::path first = fuzz::FreshFolder("first");
     const fs::path second = fuzz::FreshFolder("second");
-    if (KELMOR_FUZZ_EXAM_FILE == 0) {
+    if (fuzz::kChoice == 0) {
         fuzz::WriteFile(input / "exam.SKD", std::string(kFixedSlots));
         fuzz::WriteFile(input / "exam.SKN", data, size);
     } else {

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "data/host/clock.h"
@@ -33,7 +34,10 @@ public:
         root_ = Base() / ("kelmor-fuzz-" + std::to_string(::getpid()));
         std::error_code ec;
         fs::remove_all(root_, ec);
-        fs::create_directories(root_);
+        fs::create_directories(root_ / "tmp");
+        // The import and the other operations that work in a temporary folder of their own sync
+        // what they write there too: it lies in memory with the rest.
+        ::setenv("TMPDIR", (root_ / "tmp").c_str(), 1);
     }
     ~WorkRoot() {
         std::error_code ec;
@@ -118,6 +122,21 @@ void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size)
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
     WriteFile(path, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
+
+void CopyFile(const fs::path& from, const fs::path& to) {
+    for (;;) {
+        std::error_code ec;
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+        if (!ec) return;
+        if (ec != std::errc::interrupted)
+            Fail("cannot copy " + from.string() + " to " + to.string() + ": " + ec.message());
+    }
+}
+
+void CopyFiles(const fs::path& from, const fs::path& to) {
+    for (const auto& e : fs::directory_iterator(from))
+        if (e.is_regular_file()) CopyFile(e.path(), to / e.path().filename());
 }
 
 std::string ReadFile(const fs::path& path) {

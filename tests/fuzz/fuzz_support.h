@@ -15,10 +15,16 @@ namespace fuzz {
 
 // A folder of this process (in /dev/shm, $KELMOR_FUZZ_TMP or the temporary folder), emptied (created when missing). The same
 // name gives the same folder for the life of the process; every folder goes when the process ends.
+// The temporary folder of the code under test ($TMPDIR) is one of them from the first call on.
 fs::path FreshFolder(const std::string& name);
 
 void WriteFile(const fs::path& path, const std::uint8_t* data, std::size_t size);
 void WriteFile(const fs::path& path, const std::string& bytes);
+// Copies a file over whatever stands at to; a copy that a signal interrupts (libFuzzer's timer
+// signal) is made again. Fails on any other error.
+void CopyFile(const fs::path& from, const fs::path& to);
+// CopyFile of every regular file directly in from into the folder to.
+void CopyFiles(const fs::path& from, const fs::path& to);
 // The bytes of a file; "" when it cannot be read.
 std::string ReadFile(const fs::path& path);
 // The regular files directly in folder, each as its name and bytes, sorted by name.
@@ -34,6 +40,11 @@ void AllocateSmallTables(int edition);
 // that the loaders that look codes up find some.
 inline constexpr int kKnownCodes = 3;
 void FillKnownCodes();
+
+// The variant of a harness that serves several targets (the data file, the plan file, the format):
+// the harness is compiled once, and each of its targets defines the number in a one-line source of
+// its own (tests/fuzz/CMakeLists.txt).
+extern const int kChoice;
 
 // Reports a broken property of the code under test and aborts, so that the input is kept.
 [[noreturn]] void Fail(const std::string& what);

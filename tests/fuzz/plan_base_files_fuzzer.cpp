@@ -1,5 +1,5 @@
-// Fuzz target of the plan-and-actual files read at start, chosen at build time
-// (KELMOR_FUZZ_PLAN_FILE: 0 gakibo.dat, 1 tangen.dat, 2 jiseki.dat). These files are only read
+// Fuzz target of the plan-and-actual files read at start, chosen by the target
+// (fuzz::kChoice: 0 gakibo.dat, 1 tangen.dat, 2 jiseki.dat). These files are only read
 // here: the target checks what the readers promise of what they leave behind.
 #include <cstdint>
 #include <cstring>
@@ -11,14 +11,9 @@
 #include "data/tables.h"
 #include "tests/fuzz/fuzz_support.h"
 
-#ifndef KELMOR_FUZZ_PLAN_FILE
-#error "KELMOR_FUZZ_PLAN_FILE names the file of this target"
-#endif
-
 namespace {
 
-constexpr int kPlanFile = KELMOR_FUZZ_PLAN_FILE;
-static_assert(kPlanFile >= 0 && kPlanFile <= 2);
+const int kPlanFile = fuzz::kChoice;
 
 void CheckTermDates(int result) {
     const char* dates = g_store.g_termDates.data() + kTermDatesOffset;
@@ -42,6 +37,7 @@ void CheckList(int result, const List& list) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const char* const kNames[] = {kTermDatesFileName, kTeachingUnitFileName, kActualHoursFileName};
+    if (kPlanFile < 0 || kPlanFile > 2) fuzz::Fail("no plan file " + std::to_string(kPlanFile));
     const fs::path folder = fuzz::FreshFolder("input");
     fuzz::WriteFile(folder / kNames[kPlanFile], data, size);
     fuzz::AllocateSmallTables(EDITION_SENIOR_HIGH);

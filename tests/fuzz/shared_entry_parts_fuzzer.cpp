@@ -20,12 +20,6 @@
 
 namespace {
 
-// The regular files directly in folder with their bytes, in name order.
-void CopyFiles(const fs::path& from, const fs::path& to) {
-    for (const auto& e : fs::directory_iterator(from))
-        if (e.is_regular_file()) fs::copy_file(e.path(), to / e.path().filename());
-}
-
 // The demo's data folder, its week shape and its exported parts, made once.
 struct Pristine {
     fs::path data, parts;
@@ -37,7 +31,7 @@ struct Pristine {
     Pristine() {
         data = fuzz::FreshFolder("shared-pristine-data");
         parts = fuzz::FreshFolder("shared-pristine-parts");
-        CopyFiles(KELMOR_FUZZ_DEMO_DIR, data);
+        fuzz::CopyFiles(KELMOR_FUZZ_DEMO_DIR, data);
         fuzz::ResetState();
         if (LoadDataFolder(data, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}) != 0)
             fuzz::Fail("the demo data did not load");
@@ -77,8 +71,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pristine.ApplyShape();
     const fs::path folder = fuzz::FreshFolder("shared-data");
     const fs::path parts = fuzz::FreshFolder("shared-parts");
-    CopyFiles(pristine.data, folder);
-    CopyFiles(pristine.parts, parts);
+    fuzz::CopyFiles(pristine.data, folder);
+    fuzz::CopyFiles(pristine.parts, parts);
     const std::string& part = pristine.partNames[data[0] % pristine.partNames.size()];
     fuzz::WriteFile(parts / part, data + 1, size - 1);
     g_settings.g_dataFolder = g_settings.g_fileFolder = folder;

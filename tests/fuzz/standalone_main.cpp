@@ -1,5 +1,8 @@
 // Runs a fuzz target over files without libFuzzer: every regular file of each folder argument
 // (and every file argument), in name order. Used to run the seed corpora as ordinary tests.
+#include <signal.h>
+#include <sys/time.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +13,24 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
+namespace {
+
+// libFuzzer's timer signal (its handler installed without SA_RESTART) interrupts whatever system
+// call the target is in, a copy or a read. The corpora run under a far more frequent one, so that a
+// target that does not make an interrupted call again fails here rather than after hours of fuzzing.
+constexpr suseconds_t kInterruptEveryMicroseconds = 50;
+
+void InterruptLikeLibFuzzer() {
+    struct sigaction action = {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGALRM, &action, nullptr);
+    const itimerval every = {{0, kInterruptEveryMicroseconds}, {0, kInterruptEveryMicroseconds}};
+    setitimer(ITIMER_REAL, &every, nullptr);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
@@ -32,6 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no input to run\n");
         return 2;
     }
+    InterruptLikeLibFuzzer();
     for (const auto& path : inputs) {
         std::ifstream in(path, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path templates = fuzz::FreshFolder("templates");
     const fs::path folder = fuzz::FreshFolder("new-data");
     for (const std::string& name : TemplateNames())
-        fs::copy_file(fs::path(KELMOR_FUZZ_STANDARD_DATA_DIR) / name, templates / name);
+        fuzz::CopyFile(fs::path(KELMOR_FUZZ_STANDARD_DATA_DIR) / name, templates / name);
     const std::string& chosen = TemplateNames()[data[0] % TemplateNames().size()];
     fuzz::WriteFile(templates / chosen, data + 1, size - 1);
     const auto templatesBefore = fuzz::FilesOf(templates);

@@ -6,7 +6,11 @@
 // table of command texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include <QAction>
 #include <QApplication>
@@ -30,6 +34,7 @@
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
@@ -246,6 +251,100 @@ TEST_F(ScreenMenuTest, TheModeChangeIsCheckedWhileTheFileGroupModeIsOn) {
         EXPECT_EQ(mode->isChecked(), g_settings.g_fileGroupMode != 0) << turn;
     }
 }
+
+// The entries each screen brings into the ファイル menu, in order, by the command each sends ("-"
+// a separator); the program's own items follow them.
+struct ScreenFileMenu {
+    std::vector<int> screens;
+    const char* entries;
+};
+const ScreenFileMenu kScreenFileMenus[] = {
+    // The lists, the piece screens, the hour count and the senior-high detail screens print.
+    {{101, 202, 203, 204, 205, 206, 207, 208, 209, 301, 302, 303, 304, 306, 308, 309, 310, 406, 604, 605, 606, 806,
+      807, 808},
+     "57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{102, 201, 305, 401, 402, 403, 404, 407, 408, 409, 701, 801, 803}, ""},
+    {{210}, "57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)|-|32882 年間印刷書式設定(&Y)|32883 月別印刷書式設定(&M)"},
+    {{405}, "388 時間割読込(&L)|387 時間割保存(&S)|32873 時間割削除(&D)"},
+    {{410}, "32976 新規(&N)"},
+    {{501, 503, 505, 560, 516, 517, 518},
+     "490 書式設定（&P）|32989 書式テンプレート管理(&T)|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{502, 504, 506, 557}, "489 書式設定（&P）|32989 書式テンプレート管理(&T)|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{510, 511, 512, 513, 514, 515},
+     "491 書式設定（&P）|32989 書式テンプレート管理(&T)|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{551, 552, 553, 554, 555, 556}, "490 書式設定（&P）|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{802}, "32891 書式設定(&Y)|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{804}, "1010 書式設定（&S）|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{805}, "57607 印字（&P）|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{702},
+     "388 試験時間割読込(&L)|387 試験時間割保存(&S)|32873 試験時間割削除(&D)|-|57607 印刷(&P)...|57609 "
+     "印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
+    {{809}, "32872 表示変更(&D)"},
+};
+
+const char* ExpectedFileMenu(int screen) {
+    for (const ScreenFileMenu& menu : kScreenFileMenus)
+        if (std::find(menu.screens.begin(), menu.screens.end(), screen) != menu.screens.end()) return menu.entries;
+    return nullptr;
+}
+
+// The ファイル menu as the user reads it: each item's command and text, "-" for a separator.
+std::string FileMenuListing(CMainFrame& frame) {
+    std::string listing;
+    for (QAction* action : FileMenu(frame)->actions()) {
+        if (!listing.empty()) listing += "|";
+        listing += action->isSeparator() ? std::string("-")
+                                         : std::to_string(action->data().toInt()) + " " + action->text().toStdString();
+    }
+    return listing;
+}
+
+class ScreenFileMenuTest : public ::testing::TestWithParam<bool> {};
+
+// Every screen of the level, opened through its command in the started program, shows its own
+// entries above the program's, none left out, none added; the senior-high school opens the screens
+// only it has.
+TEST_P(ScreenFileMenuTest, EveryScreenBringsItsOwnEntriesIntoTheFileMenu) {
+    const bool senior = GetParam();
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    messages.AllowUnexpected(IDNO);
+    dialogs.AllowUnexpected();
+    StartedApp started({}, senior ? SeniorDemoFolder() : DemoFolder());
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    frame.UpdateCommandUi();
+    const std::string programsOwn = FileMenuListing(frame);
+    ASSERT_NE(programsOwn.find(std::to_string(CMD_PRINT_SETUP)), std::string::npos) << programsOwn;
+    const std::set<int> seniorOnly = {557, 560, 604, 605, 606, 806, 807, 808, 809};
+    int opened = 0;
+    for (const ScreenInfo& row : ScreenTable()) {
+        if (!IsScreenBuilt(row.code) || seniorOnly.count(row.code) != std::size_t(senior)) continue;
+        SCOPED_TRACE("screen " + std::to_string(row.code) + " " + row.caption);
+        messages.AllowUnexpected(IDYES);
+        started.app().CloseAllScreens();
+        Pump();
+        messages.AllowUnexpected(IDNO);
+        frame.DispatchCommand(row.command);
+        Pump();
+        CChildFrame* active = frame.ActiveChild();
+        ASSERT_TRUE(active && active->Screen() == row.code);
+        frame.UpdateCommandUi();
+        const char* entries = ExpectedFileMenu(row.code);
+        ASSERT_NE(entries, nullptr) << "no menu is expected of the screen";
+        const std::string expected = *entries ? std::string(entries) + "|-|" + programsOwn : programsOwn;
+        const std::string shown = FileMenuListing(frame);
+        EXPECT_TRUE(shown == expected) << "shown:    " << shown << "\nexpected: " << expected;
+        ++opened;
+    }
+    EXPECT_GT(opened, senior ? 8 : 40);
+    messages.AllowUnexpected(IDYES);
+    started.app().CloseAllScreens();
+    Pump();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, ScreenFileMenuTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "SeniorHigh" : "JuniorHigh"; });
 
 TEST_F(ScreenMenuTest, TheSubjectSelectionsDisplayFormatIsInItsMenu) {
     Start(SeniorDemoFolder());

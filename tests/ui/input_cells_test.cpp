@@ -432,7 +432,7 @@ TEST_F(InputCellsTest, PutTextAtWritesInsideTheWideText) {
     EXPECT_EQ(cell.selectionLength, 2);
     EXPECT_EQ(cell.wideLength, 8);
     // At the end of the 110 bytes only what fits goes in, never half a character.
-    cell.PutTextAt(108, "a" + Sjis("日") + "b");
+    cell.PutTextAt(108, std::string("a").append(Sjis("日")) + "b");
     EXPECT_EQ(cell.selectionLength, 1);
     EXPECT_EQ(cell.wideText[108], 'a');
     EXPECT_EQ(cell.wideText[109], '\0');

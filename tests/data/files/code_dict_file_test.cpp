@@ -180,7 +180,7 @@ TEST_F(CodeDictFileTest, UnknownHeaderGivesTwoWithNoneEntriesOnly) {
 }
 
 TEST_F(CodeDictFileTest, DamagedLinesAreLeftOut) {
-    const std::string longName = "x" + Sjis("あいうえお");  // its last character is cut by the field's end
+    const std::string longName = std::string("x").append(Sjis("あいうえお"));  // its last character is cut by the field's end
     const std::vector<std::string> damaged{
         "T000000001,AB",                                        // cut short
         "T000000002," + longName,                               // the name runs over its field

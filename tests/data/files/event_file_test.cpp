@@ -235,6 +235,34 @@ TEST_F(EventFileTest, TargetsOutsideTheTablesAreDropped) {
               CrLf({Header('G'), EventHead("x", " 4 1", " 4 1") + Targets({Code('C', 2), Code('G', 3)})}));
 }
 
+// A whole-school line that goes on after its "A" holds more than the event the reader takes from
+// it: the event stays (for the whole school) and the line counts as damaged, so that the file is
+// read in part and not written back without what followed; blanks after the "A" are padding.
+TEST_F(EventFileTest, AWholeSchoolLineLongerThanItsEventIsReadInPart) {
+    const std::string whole = EventHead("x", " 4 1", " 4 2") + Pad("A", 10);
+    struct Case {
+        const char* what;
+        std::string line;
+        int result;
+    } cases[] = {
+        {"a class after the whole school", whole + "," + Code('C', 5), kLoadReadPartly},
+        {"bytes after the whole school", whole + "  xyz", kLoadReadPartly},
+        {"blanks after the whole school", whole + std::string(300, ' '), kLoadRead},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = CrLf({Header('G'), whole, c.line});
+        WriteBytes(File(), file);
+        EXPECT_EQ(Load(), c.result);
+        ASSERT_EQ(g_store.g_eventCount, 2);
+        EXPECT_EQ(Event(2).targets, EVENT_TARGET_WHOLE_SCHOOL);
+        EXPECT_EQ(Event(2).classMasks[0], 0);
+        EXPECT_EQ(LastLoadTally().damagedLines, c.result == kLoadRead ? 0 : 1);
+        EXPECT_EQ(LastLoadTally().firstDamagedLine, c.result == kLoadRead ? 0 : 3);
+        EXPECT_EQ(ReadBytes(File()), file);
+    }
+}
+
 // Damaged lines: each one is left out with result 2, every other event stays, nothing is written
 // and the table is not marked modified.
 TEST_F(EventFileTest, DamagedLinesAreLeftOutAndReported) {

@@ -75,8 +75,8 @@ protected:
     std::string Shape() const {
         std::string s;
         for (int i = 0; i < g_store.g_pieceCount; ++i)
-            s += (s.empty() ? "" : " ") + FieldText(Rec(i).code) + ":" + std::to_string(Rec(i).shareCount) + ":" +
-                 std::to_string(Rec(i).kind);
+            s += std::string(s.empty() ? "" : " ").append(FieldText(Rec(i).code)) + ":" +
+                 std::to_string(Rec(i).shareCount) + ":" + std::to_string(Rec(i).kind);
         return s;
     }
     fs::path Dat() const { return dir.path() / "KLMPIEB0.DAT"; }
@@ -101,14 +101,15 @@ protected:
 };
 
 TEST_F(PieceFileTest, RoundTripIsByteIdenticalInEveryWrittenLayout) {
-    // Kinds as they are computed (2 and 7), a pair half (51) and a kind of three digits (120).
+    // Kinds as they are computed (2 and 7), a pair half (51) and a kind of three digits (120): the
+    // 3-digit field holds every kind, the 2-digit one those below 100.
     struct Row {
         const char *code, *kind2, *kind3, *lesson, *shares, *classCode;
     } rows[] = {
-        {"P0001", " 2", "   ", "L0002", "  1", "C000100000"}, {"P0002", " 7", "   ", "L0001", "  3", "C000100000"},
-        {"CONT", " 0", "   ", "", "  3", "C000200000"},        {"CONT", " 0", "   ", "", "  3", "C000300000"},
-        {"P0003", "  ", "120", "J0001", "  1", "C000200000"},   {"P0004", "51", "   ", "L0001", "  1", "C000300000"},
-        {"P0005", " 7", "   ", "J0001", "  2", "C000100000"}, {"CONT", " 0", "   ", "", "  2", "C000300000"},
+        {"P0001", " 2", "  2", "L0002", "  1", "C000100000"}, {"P0002", " 7", "  7", "L0001", "  3", "C000100000"},
+        {"CONT", " 0", "  0", "", "  3", "C000200000"},        {"CONT", " 0", "  0", "", "  3", "C000300000"},
+        {"P0003", "  ", "120", "J0001", "  1", "C000200000"},   {"P0004", "51", " 51", "L0001", "  1", "C000300000"},
+        {"P0005", " 7", "  7", "J0001", "  2", "C000100000"}, {"CONT", " 0", "  0", "", "  2", "C000300000"},
     };
     struct Case {
         int setting;
@@ -175,14 +176,14 @@ TEST_F(PieceFileTest, EveryValidVariantLoadsWholeAndIsResavedInTheWritersLayout)
         char header;
         std::vector<std::string> lines;
         const char* shape;
-        std::vector<std::string> written;  // in the newest layout
+        std::vector<std::string> written;  // in the newest layout, the 3-digit kind always filled
     } cases[] = {
         {"both kind fields filled", 'G', {Wide(0, "P0001", " 1", "  1", "L0002", "  1", "C000100000")}, "P0001:1:2",
-         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+         {Wide(0, "P0001", " 2", "  2", "L0002", "  1", "C000100000")}},
         {"a kind of stars", 'G', {Wide(0, "P0001", "**", "   ", "L0002", "  1", "C000100000")}, "P0001:1:2",
-         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+         {Wide(0, "P0001", " 2", "  2", "L0002", "  1", "C000100000")}},
         {"the 3-digit kind only", 'G', {Wide(0, "P0001", "  ", " 51", "L0002", "  1", "C000100000")}, "P0001:1:51",
-         {Wide(0, "P0001", "51", "   ", "L0002", "  1", "C000100000")}},
+         {Wide(0, "P0001", "51", " 51", "L0002", "  1", "C000100000")}},
         {"a kind above 100 beside a 2-digit kind", 'G',
          {Wide(0, "P0001", "12", "150", "L0002", "  1", "C000100000")}, "P0001:1:150",
          {Wide(0, "P0001", "  ", "150", "L0002", "  1", "C000100000")}},
@@ -190,17 +191,17 @@ TEST_F(PieceFileTest, EveryValidVariantLoadsWholeAndIsResavedInTheWritersLayout)
          {Wide(7, "P0001", " 5", "   ", "L0002", "  3", "C000100000"),
           Wide(8, "CONT", "  ", "   ", "", "  3", "C000200000"), Wide(9, "CONT", " 0", "  0", "", "  3", "C000300000")},
          "P0001:3:6 CONT:3:0 CONT:3:0",
-         {Wide(0, "P0001", " 6", "   ", "L0002", "  3", "C000100000"), Wide(1, "CONT", " 0", "   ", "", "  3", "C000200000"),
-          Wide(2, "CONT", " 0", "   ", "", "  3", "C000300000")}},
+         {Wide(0, "P0001", " 6", "  6", "L0002", "  3", "C000100000"), Wide(1, "CONT", " 0", "  0", "", "  3", "C000200000"),
+          Wide(2, "CONT", " 0", "  0", "", "  3", "C000300000")}},
         {"a blank position and a blank share count", 'G',
          {"          " + Wide(0, "P0001", " 2", "   ", "L0002", "   ", "C000100000").substr(10)}, "P0001:1:2",
-         {Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000")}},
+         {Wide(0, "P0001", " 2", "  2", "L0002", "  1", "C000100000")}},
         {"type 1 with 5-byte codes and both kinds", '1',
          {Narrow(0, "P0001", " 1", "  1", "L0002", "  2", "C0001"), Narrow(1, "CONT", "  ", "   ", "", "  2", "C0002"),
           Narrow(2, "P0002", "**", "   ", "J0001", "  1", "C0003")},
          "P0001:2:6 CONT:2:0 P0002:1:3",
-         {Wide(0, "P0001", " 6", "   ", "L0002", "  2", "C000100000"), Wide(1, "CONT", " 0", "   ", "", "  2", "C000200000"),
-          Wide(2, "P0002", " 3", "   ", "J0001", "  1", "C000300000")}},
+         {Wide(0, "P0001", " 6", "  6", "L0002", "  2", "C000100000"), Wide(1, "CONT", " 0", "  0", "", "  2", "C000200000"),
+          Wide(2, "P0002", " 3", "  3", "J0001", "  1", "C000300000")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -276,8 +277,8 @@ TEST_F(PieceFileTest, TypeOneFileIsWidenedAndOtherTypesHoldNoPieces) {
     EXPECT_EQ(Rec(1).classIndex, 3);
     g_settings.g_fileFormatType = 16;
     ASSERT_EQ(SavePieces(dir.path(), kBase), 0);
-    EXPECT_EQ(ReadBytes(Dat()), CrLf({Header('G'), Wide(0, "P0001", " 6", "   ", "L0002", "  2", "C000200000"),
-                                      Wide(1, "CONT", " 0", "   ", "", "  2", "C000300000")}));
+    EXPECT_EQ(ReadBytes(Dat()), CrLf({Header('G'), Wide(0, "P0001", " 6", "  6", "L0002", "  2", "C000200000"),
+                                      Wide(1, "CONT", " 0", "  0", "", "  2", "C000300000")}));
 
     // A file without a header is no data file: its pieces are not read.
     WriteBytes(Dat(), CrLf({Wide(0, "P0001", " 2", "   ", "L0002", "  1", "C000100000"),

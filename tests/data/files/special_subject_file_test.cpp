@@ -55,7 +55,7 @@ protected:
     std::string Shape() const {
         std::string s;
         for (int i = 0; i < g_store.g_specialSubjectCount; ++i)
-            s += (s.empty() ? "" : " ") + Code(i) + ":" + std::to_string(Rec(i).rowCount);
+            s += std::string(s.empty() ? "" : " ").append(Code(i)) + ":" + std::to_string(Rec(i).rowCount);
         return s;
     }
     fs::path Dat() const { return dir.path() / "KLMSPEB0.DAT"; }

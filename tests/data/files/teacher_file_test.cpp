@@ -208,7 +208,7 @@ TEST_F(TeacherFileTest, SkipRules) {
     blankHomeroom.replace(77, 10, std::string(10, ' '));
     std::string wrongMeeting = Type16Line(4);
     wrongMeeting[44] = 'X';
-    std::string shifted = " " + Type16Line(5);
+    std::string shifted = std::string(" ").append(Type16Line(5));
     Write('G', {
                    Type16Line(1),
                    Type16Line(6),        // no dictionary entry

@@ -208,9 +208,9 @@ TEST_F(StartupConversionTest, BuildPieceFilePairsLessonsWithTheClassesOfTheirGra
     ASSERT_EQ(BuildPieceFileFromLessons(dir_.path()), 0);
     EXPECT_EQ(ReadBytes(dir_ / "KLMPIEB0.DAT"),
               CrLf({"* KELMOR/2-DATA-FILE-TYPE=H",
-                    "         0,P0001     , 1,   ,   ,L0001     ,  1,C000100000,   ",
-                    "         1,P0002     , 3,   ,   ,L0002     ,  1,C000100000,   ",
-                    "         2,P0003     , 1,   ,   ,L0003     ,  1,C000200000,   "}));
+                    "         0,P0001     , 1,  1,   ,L0001     ,  1,C000100000,   ",
+                    "         1,P0002     , 3,  3,   ,L0002     ,  1,C000100000,   ",
+                    "         2,P0003     , 1,  1,   ,L0003     ,  1,C000200000,   "}));
     EXPECT_FALSE(fs::exists(dir_ / "KLMPIEB0.$$$"));
 }
 
@@ -251,7 +251,7 @@ TEST_F(StartupConversionTest, PieceKindFromCountsFollowsThePieceKindRule) {
     WriteClassFile(dir_.path(), {{"C000000001", "G000000001"}}, 16);
     ASSERT_EQ(BuildPieceFileFromLessons(dir_.path()), 0);
     EXPECT_EQ(ReadBytes(dir_ / "KLMPIEB0.DAT"),
-              CrLf({"* KELMOR/2-DATA-FILE-TYPE=H", "         0,P0001     , 8,   ,   ,L0001     ,  2,C000000001,   "}));
+              CrLf({"* KELMOR/2-DATA-FILE-TYPE=H", "         0,P0001     , 8,  8,   ,L0001     ,  2,C000000001,   "}));
 }
 
 TEST_F(StartupConversionTest, BuildPieceFileLeavesNoPartialFileOnError) {

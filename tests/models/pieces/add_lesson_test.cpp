@@ -111,7 +111,7 @@ TEST_F(AddLessonTest, PieceCodeIsTheRowCountPlusOneOrTheLowestFreeCode) {
     // With 41 pieces and P0042 free, P0042.
     while (g_store.g_pieceCount < 41) {
         PieceRec p = PieceAt(1);
-        SetField(p.code, "P" + std::string(4 - std::to_string(g_store.g_pieceCount + 1).size(), '0') +
+        SetField(p.code, std::string("P").append(4 - std::to_string(g_store.g_pieceCount + 1).size(), '0') +
                              std::to_string(g_store.g_pieceCount + 1));
         ASSERT_EQ(AddPiece(p), 0);
     }
