@@ -449,8 +449,10 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
     }
     // A period whose klmbas00.dat is damaged gets the default week shape; the caller tells the user.
     for (int i = 1; i < int(p.g_periodList.size()); ++i)
-        if (ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]) == 2)
-            damagedShapes += std::string("\n").append(GetPeriodFolder(i).filename().string());
+        if (ReadPeriodWeekShape(GetPeriodFolder(i), p.g_periodList[std::size_t(i)]) == 2) {
+            damagedShapes += '\n';
+            damagedShapes += GetPeriodFolder(i).filename().string();
+        }
     p.g_curPeriod = 0;
     RedrawPeriodBar();
     return 1;

@@ -357,7 +357,9 @@ int SavePldFile(const fs::path& folder, const std::string& setName, int kind) {
         if (rec.textOffset < 0 || end > g_store.g_printToolText.size()) continue;
         for (std::string_view text : TextLines(g_store.g_printToolText.data() + rec.textOffset, lines, width)) {
             if (!ok) break;
-            ok = out.WriteLine(std::string("*").append(text));
+            std::string line = "*";
+            line += text;
+            ok = out.WriteLine(line);
         }
     }
     if (!ok) {

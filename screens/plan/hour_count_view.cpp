@@ -212,7 +212,12 @@ void CScr3X0v::OnCalculate() {
         std::string text = "次の期間の時間割を読めませんでした。その期間の時数は0になります。";
         for (const auto& [position, why] : table_.unread) {
             const PeriodRec& node = g_periods.g_periodList[std::size_t(position)];
-            text += std::string("\n").append(node.start, 4) + "-" + std::string(node.end, 4) + ": " + why;
+            text += '\n';
+            text.append(node.start, 4);
+            text += '-';
+            text.append(node.end, 4);
+            text += ": ";
+            text += why;
         }
         ShowMessage(text, kHourCountCaption, MB_OK | MB_ICONWARNING);
     }

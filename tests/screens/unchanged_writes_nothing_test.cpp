@@ -107,8 +107,12 @@ constexpr char kYearTimetable[] = "YEAR.KLM";
 
 // A saved timetable of the whole year made by the command line's creation (YEAR.KLM).
 void WithYearTimetable(const fs::path& folder) {
-    const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
-                                      "\" --seed 3 --optimise none --save YEAR >/dev/null 2>&1");
+    std::string command = "\"";
+    command += KELMOR_CLI_PATH;
+    command += "\" create \"";
+    command += folder.string();
+    command += "\" --seed 3 --optimise none --save YEAR >/dev/null 2>&1";
+    const ProgramRun run = RunProgram(command);
     ASSERT_EQ(run.status, 0);
     ASSERT_TRUE(fs::exists(folder / kYearTimetable));
 }
