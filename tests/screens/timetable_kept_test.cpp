@@ -34,7 +34,13 @@ void CreateWorkTimetable(const fs::path& folder) {
     const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + folder.string() + "' 2>&1");
     ASSERT_EQ(run.status, 0) << run.output;
     ASSERT_TRUE(fs::exists(folder / kWorkKlm));
-    if (!fs::exists(folder / kPeriodListFileName)) WriteBytes(folder / kPeriodListFileName, "01,0401,0331,\r\n");
+    // A school in use: its period list already names TEMP9999 as the whole year's timetable, as the
+    // pick at start records it, so the start itself has nothing to write.
+    std::string list = fs::exists(folder / kPeriodListFileName) ? ReadBytes(folder / kPeriodListFileName) : "01,0401,0331,\r\n";
+    const std::size_t end = list.find("\r\n");
+    ASSERT_EQ(list.compare(0, 13, "01,0401,0331,"), 0) << list;
+    list.replace(13, end - 13, "TEMP9999");
+    WriteBytes(folder / kPeriodListFileName, list);
     g_settings.g_dataFolder = folder;
     ASSERT_GT(CreateDefaultLayoutTemplates(folder), 0);
 }

@@ -53,7 +53,7 @@ std::vector<std::string> LineStyleCases(const fs::path& folder = kLineStyleCases
 class ViewSession {
 public:
     explicit ViewSession(const fs::path& demo = DemoFolder(), const fs::path& shipped = {})
-        : started_({}, demo, shipped) {}
+        : started_({}, demo, {}, shipped) {}
 
     bool Started() const { return started_.started() == 1; }
     const fs::path& Folder() const { return started_.folder(); }
