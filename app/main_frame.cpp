@@ -283,7 +283,10 @@ CMainFrame::CMainFrame(IFrameApp& app) : app_(app) {
         UpdateCommandUi();
     });
     qApp->installEventFilter(this);
-    SetMainTitleHook([this](const std::string& title) { setWindowTitle(QString::fromStdString(title)); });
+    SetMainTitleHook([this](const std::string& title) {
+        setWindowTitle(QString::fromStdString(title));
+        UpdatePeriodNote();
+    });
     SetPeriodBarRedrawHook([this] { RedrawNavigationBar(); });
     AddCommands();
     g_periodProgress = std::make_unique<PeriodUpdateProgressWindow>(this);
@@ -337,6 +340,10 @@ int CMainFrame::Create(bool showSplash) {
     guidance_ = new QLabel(statusBar());
     guidance_->setObjectName("guidance-line");
     statusBar()->addWidget(guidance_, 1);
+    periodNote_ = new QLabel(statusBar());
+    periodNote_->setObjectName("period-note");
+    statusBar()->addPermanentWidget(periodNote_);
+    UpdatePeriodNote();
 
     QToolBar* main = CreateToolBar(kMainToolBarId);
     if (!main) return -1;
@@ -660,7 +667,29 @@ void CMainFrame::MergeScreenMenu() {
     mergedActions_.push_back(separator);
 }
 
+void CMainFrame::UpdatePeriodNote() {
+    if (!periodNote_) return;
+    const int work = g_flags.g_workTimetablePeriod;
+    const auto& list = g_periods.g_periodList;
+    std::string note;
+    if (work >= 0 && work != g_periods.g_curPeriod && work < int(list.size())) {
+        // Where the timetable being worked on is: the whole year, or the dates of its period.
+        std::string where = "通年";
+        if (work > 0) {
+            const PeriodRec& node = list[std::size_t(work)];
+            where = std::string(node.start, 2) + "/" + std::string(node.start + 2, 2) + "-" + std::string(node.end, 2) +
+                    "/" + std::string(node.end + 2, 2);
+        }
+        note = "この期間の時間割は開かれていません（作業中の時間割は" + where + "のものです）";
+    }
+    periodNote_->setText(QString::fromStdString(note));
+    periodNote_->setVisible(!note.empty());
+}
+
+QString CMainFrame::PeriodNoteText() const { return periodNote_ ? periodNote_->text() : QString(); }
+
 void CMainFrame::UpdateCommandUi() {
+    UpdatePeriodNote();
     MergeScreenMenu();
     for (QAction* action : commandActions_) {
         const CommandUi ui = CommandState(action->data().toInt());

@@ -94,6 +94,7 @@ public:
     // screen's own menu entries in the ファイル menu; keeps the screen toolbar in step with the
     // active screen (CTimetableApp::SyncScreenToolbar).
     void UpdateCommandUi();
+    void UpdatePeriodNote();
     // Brings them in step once the events waiting now have run: after every click, double click,
     // key and wheel turn anywhere in the program (a selection, a drag, a dialog closed), as the
     // states depend on what these changed.
@@ -144,6 +145,9 @@ public:
     void SetProgressText(const QString& text) override;
     void SetGuidanceText(const QString& text) override;
     QString GuidanceText() const;
+    // The note of the status bar while another period's timetable is the one being worked on: the
+    // screens of this period show no timetable until one of its own is opened.
+    QString PeriodNoteText() const;
     int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) override;
 
     // ---- What its child frames ask of the frame (IChildFrameHost) ----
@@ -204,6 +208,7 @@ private:
     IFrameApp& app_;
     QMdiArea* mdi_ = nullptr;
     QLabel* guidance_ = nullptr;
+    QLabel* periodNote_ = nullptr;
     std::map<int, QToolBar*> toolBars_;
     std::map<int, QToolBar*> dialogBars_;
     std::vector<QAction*> commandActions_;

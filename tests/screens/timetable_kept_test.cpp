@@ -133,9 +133,13 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
 
     // The period has no working timetable of its own: its store is empty, and looking at it
     // writes nothing over the whole year's.
+    EXPECT_TRUE(started.frame().PeriodNoteText().isEmpty());
     SwitchThroughThePeriodDialog(started, dialogs, 1);
     ASSERT_EQ(g_periods.g_curPeriod, 1);
     EXPECT_EQ(PlacedCells(), 0);
+    // The status bar says why the screens show nothing placed.
+    EXPECT_EQ(started.frame().PeriodNoteText(),
+              QString::fromUtf8("この期間の時間割は開かれていません（作業中の時間割は通年のものです）"));
     OpenAndCloseTheCreationScreen(started);
     // The list names the open timetable as the dialog closes; the list file is not the timetable.
     auto withoutList = [](std::map<std::string, std::string> entries) {
@@ -147,6 +151,7 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
     SwitchThroughThePeriodDialog(started, dialogs, 0);
     ASSERT_EQ(g_periods.g_curPeriod, 0);
     EXPECT_EQ(PlacedCells(), placed) << "the whole year's timetable is back from its working copy";
+    EXPECT_TRUE(started.frame().PeriodNoteText().isEmpty());
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(withoutList(before), withoutList(FolderEntries(started.folder()))), "");
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
