@@ -54,6 +54,7 @@
 #include "screens/display/template_manager_dialog.h"
 #include "screens/display/template_save_dialog.h"
 #include "screens/print/print_content_edit_dialog.h"
+#include "ui/cell_edit_field.h"
 #include "screens/screen_view.h"
 #include "shell/screen_table.h"
 
@@ -529,8 +530,8 @@ QImage CopyGuidanceShot(const std::function<fs::path(const std::string&)>& findS
     ScriptShot shot([main](int id, QDialog& dialog, QImage& image) {
         auto* edit = dynamic_cast<CPrintContentEditDlg*>(&dialog);
         if (id != CPrintContentEditDlg::kDialogId || !edit || !image.isNull()) return;
-        edit->SetCurrentLine(0);
-        edit->EditorLine(0)->selectAll();
+        edit->BeginLineEdit(0);
+        if (edit->Editor()) edit->Editor()->selectAll();
         edit->OnCopy();
         edit->move(main->mapToGlobal(QPoint(360, 160)));
         QApplication::processEvents();
