@@ -37,6 +37,7 @@
 #include "screens/display/display_view.h"
 #include "screens/display/entity_timetable_view.h"
 #include "screens/print/print_content_edit_dialog.h"
+#include "ui/cell_edit_field.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
@@ -271,9 +272,9 @@ TEST_F(DisplayScreensTest, ACopyInTheCellEditIsGuidedInTheMainWindowUntilItEnds)
         messages_.Answer(IDOK);
         ClickDlgButton(&d, CPrintContentEditDlg::kCopyId);  // no line chosen to copy yet
         source = {view->GuidanceState(), frame().GuidanceText()};
-        d.EditorLine(0)->setText(QStringLiteral("理科室"));
-        d.SetCurrentLine(0);
-        d.EditorLine(0)->selectAll();
+        d.BeginLineEdit(0);
+        d.Editor()->setText(QStringLiteral("理科室"));
+        d.Editor()->selectAll();
         ClickDlgButton(&d, CPrintContentEditDlg::kCopyId);
         target = {view->GuidanceState(), frame().GuidanceText()};
         ClickDlgButton(&d, CPrintContentEditDlg::kEndCopyId);
