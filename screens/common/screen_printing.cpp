@@ -110,11 +110,17 @@ void CPrintPreviewDlg::FitIntoScreen() {
 
 void CPrintPreviewDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The frame of the window is known now: the whole window, frame and all, covers the work area.
+    // The frame of the window is known now: the whole window, frame and all, covers the work area
+    // (a work area narrower than the buttons need is widened, the window kept on the desktop).
     const QRect area = WorkArea();
     const QSize frameExtra = frameGeometry().size() - size();
-    resize((area.size() - frameExtra).expandedTo(QSize(1, 1)));
-    move(area.topLeft());
+    resize((area.size() - frameExtra).expandedTo(minimumSizeHint()).expandedTo(QSize(1, 1)));
+    QRect placed(area.topLeft(), frameGeometry().size());
+    if (QScreen* where = screen()) {
+        const QRect available = where->availableGeometry();
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1)));
+    }
+    move(placed.topLeft());
     ShowPage(page_);
 }
 

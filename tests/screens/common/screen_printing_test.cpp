@@ -317,7 +317,13 @@ TEST_F(ScreenPrintingTest, ThePreviewOpensOverTheWorkAreaWithItsPageFittedAndKee
         const QRect available = preview.screen()->availableGeometry();
         const QMdiArea* work = frame().MdiArea();
         const QRect workArea = QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(available);
-        EXPECT_EQ(preview.frameGeometry(), workArea);
+        // Its height and top left the work area's, its width too unless the buttons need more.
+        const QRect placed = preview.frameGeometry();
+        EXPECT_EQ(placed.top(), workArea.top());
+        EXPECT_EQ(placed.height(), workArea.height());
+        EXPECT_GE(placed.width(), workArea.width());
+        EXPECT_LE(placed.width(), std::max(workArea.width(), preview.minimumSizeHint().width() + 8));
+        EXPECT_EQ(placed.left(), std::min(workArea.left(), available.right() + 1 - placed.width()));
         for (int id : {CPrintPreviewDlg::kPrintButton, CPrintPreviewDlg::kNextButton, CPrintPreviewDlg::kPreviousButton,
                        CPrintPreviewDlg::kZoomInButton, CPrintPreviewDlg::kZoomOutButton,
                        CPrintPreviewDlg::kCloseButton}) {
