@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QFontMetrics>
 #include <QLayout>
+#include <QSize>
 
 #include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
@@ -35,9 +36,9 @@ void KeepCaptionWhole(QDialog& dialog) {
         if (dialog.width() < needs) dialog.setFixedWidth(needs);
         return;
     }
-    // A dialog laid out by its layout keeps the layout's minimum: it is only made wider.
-    if (dialog.layout()) dialog.adjustSize();
-    if (dialog.width() < needs) dialog.resize(needs, dialog.height());
+    // Only made wider: a dialog not yet sized takes its layout's size when it is shown.
+    const QSize now = dialog.testAttribute(Qt::WA_Resized) || !dialog.layout() ? dialog.size() : dialog.sizeHint();
+    if (now.width() < needs) dialog.resize(needs, now.height());
 }
 
 int RunModalDialog(QDialog& dialog) {
