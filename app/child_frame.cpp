@@ -3,6 +3,7 @@
 #include <set>
 
 #include <QCloseEvent>
+#include <QEvent>
 #include <QMdiArea>
 #include <QMoveEvent>
 #include <QResizeEvent>
@@ -76,6 +77,14 @@ CChildFrame::CChildFrame(IChildFrameHost& host) : host_(host), screen_(g_flags.g
 
 CChildFrame::~CChildFrame() = default;
 
+namespace {
+// The screen's minimum size from the table (none for a screen without a row).
+QSize ScreenMinimumSize(int screen) {
+    const ScreenInfo* row = FindScreen(screen);
+    return row ? QSize(row->minCells * g_frameFonts.g_charWidth, row->minLines * g_frameFonts.g_lineHeight) : QSize(0, 0);
+}
+}  // namespace
+
 void SetupChildFrame(CChildFrame& frame, int screen) {
     std::string caption;
     if (screen == SCREEN_MANUAL)
@@ -83,8 +92,7 @@ void SetupChildFrame(CChildFrame& frame, int screen) {
     else
         caption = ScreenCaption(screen, g_app.g_sharedEntryMode == 1);
     frame.setWindowTitle(QString::fromStdString(caption));
-    if (const ScreenInfo* row = FindScreen(screen))
-        frame.setMinimumSize(row->minCells * g_frameFonts.g_charWidth, row->minLines * g_frameFonts.g_lineHeight);
+    frame.setMinimumSize(ScreenMinimumSize(screen));
     frame.setGeometry(RectOf(GetScreenRect(screen)));
 }
 
@@ -170,6 +178,16 @@ void CChildFrame::closeEvent(QCloseEvent* e) {
 void CChildFrame::TrackRestoredRect() {
     if (destroyed_ || isMaximized() || isMinimized() || !mdiArea()) return;
     restored_ = geometry();
+}
+
+void CChildFrame::changeEvent(QEvent* e) {
+    QMdiSubWindow::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    // The screen's minimum size holds while it is dragged; maximised it fills the work area
+    // whatever its width, scrolled by its own bars, so that the work area shows no bars of its own
+    // beside them.
+    if (isMaximized()) setMinimumSize(0, 0);
+    else if (!isMinimized()) setMinimumSize(ScreenMinimumSize(screen_));
 }
 
 void CChildFrame::moveEvent(QMoveEvent* e) {

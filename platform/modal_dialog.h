@@ -11,6 +11,7 @@
 //         return RunModalDialog(*this);
 //     }
 class QDialog;
+class QString;
 
 class IDialogResponder {
 public:
@@ -31,3 +32,10 @@ IDialogResponder* DialogResponder();
 // Runs the dialog modally and returns its result (the value done() was given: QDialog::Accepted,
 // QDialog::Rejected, or the dialog's own IDOK and IDCANCEL).
 int RunModalDialog(QDialog& dialog);
+
+// The width a window needs to show its caption whole in the title bar, beside the window's icon
+// and its buttons.
+int CaptionWidth(const QString& caption);
+// Widens a dialog narrower than its caption needs (a fixed width is widened too), so that the
+// title bar shows the caption whole. RunModalDialog does it for every dialog.
+void KeepCaptionWhole(QDialog& dialog);

@@ -4,8 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
+
+#include "platform/modal_dialog.h"
 
 namespace {
 constexpr unsigned kButtonMask = 0x0F;
@@ -52,6 +56,10 @@ int QtMessageService::Show(const std::string& text, const std::string& caption, 
     box->setText(QString::fromUtf8(text.data(), qsizetype(text.size())));
     box->setWindowTitle(QString::fromUtf8(caption.data(), qsizetype(caption.size())));
     box->setIcon(IconOf(flags));
+    // A short message leaves the box no narrower than its caption.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(CaptionWidth(box->windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 
     std::vector<std::pair<QPushButton*, int>> answers;
     for (const ButtonSpec& spec : ButtonsOf(flags)) {

@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "models/basic/event_calendar.h"
 #include "models/display/display_views.h"
+#include "models/print/event_print_format_model.h"
 #include "models/print/printer.h"
 
 namespace {
@@ -163,7 +164,9 @@ YearlyCalendarLayout FitYearlyCalendar(IDrawContext& dc, const EventPrintFormats
     const int columns = lay.width / lay.g;
     f.lineChars = std::clamp(f.lineChars, 1, std::max(1, columns - 5));
     f.monthsPerPage = std::clamp(f.monthsPerPage, 1, std::max(1, columns / (f.lineChars + 5)));
-    f.daysPerPage = std::clamp(f.daysPerPage, 1, std::max(1, bodyHeight / (f.eventLines * lay.l)));
+    // Never more days than the format dialog offers for this paper and these fonts.
+    const int offered = EventDayMaximum(rec, false, g_printer.g_screenDpiY, lay.headLine, bodyLine);
+    f.daysPerPage = std::clamp(f.daysPerPage, 1, std::max(1, std::min(bodyHeight / (f.eventLines * lay.l), offered)));
     return lay;
 }
 

@@ -48,6 +48,17 @@ std::int32_t* FieldOf(EventPrintFormatRec& f, EventFormatField field) {
 
 }  // namespace
 
+int EventDayMaximum(const EventPrintFormatRec& f, bool monthly, int dpiY, int headLineHeight, int bodyLineHeight) {
+    const int length = (ConvertPaperLength(f.yln, 1) - ConvertPaperLength(f.dma, 1) - ConvertPaperLength(f.uma, 1)) / 100;
+    const int mostLines = std::max(length, 0) * dpiY / (bodyLineHeight + 1);
+    const int lines = std::max(std::clamp(f.lin, mostLines / 2, std::max(mostLines / 2, mostLines)), 1);
+    const int events = std::max(f.evd, 1);
+    if (monthly) return lines / events - 2;
+    const int pitch = std::max(std::max(length, 0) * dpiY / lines, 1);
+    const int heading = (3 * headLineHeight + pitch - 1) / pitch;
+    return (lines - heading) / events - 1;
+}
+
 const char* CEventPrintFormatModel::FieldLabel(EventFormatField field) {
     return field >= 0 && field < EVF_FIELD_COUNT ? kEventFields[field].label : "";
 }
@@ -136,10 +147,7 @@ void CEventPrintFormatModel::Refresh() {
         limits_.dayMax = 999;
         return;
     }
-    const int length = (ConvertPaperLength(f.yln, 1) - ConvertPaperLength(f.dma, 1) - ConvertPaperLength(f.uma, 1)) / 100;
-    const int pitch = std::max(std::max(length, 0) * dpiY_ / f.lin, 1);
-    const int heading = (3 * headLineHeight_ + pitch - 1) / pitch;
-    limits_.dayMax = mode_ == kMonthly ? f.lin / f.evd - 2 : (f.lin - heading) / f.evd - 1;
+    limits_.dayMax = EventDayMaximum(f, mode_ == kMonthly, dpiY_, headLineHeight_, lineHeight_);
 }
 
 int CEventPrintFormatModel::Value(EventFormatField field) const {

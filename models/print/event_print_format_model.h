@@ -20,6 +20,13 @@ enum EventFormatField : int {
     EVF_FIELD_COUNT
 };
 
+// The days a page of the event calendar holds, as the format dialog offers them: the format's lines
+// (within what the printable length in whole inches holds at dpiY dots an inch of lines of
+// bodyLineHeight dots) less the heading lines (three lines of the heading font, headLineHeight dots
+// each) in the yearly calendar and a line for the day row's rule, by events a day; in the monthly
+// calendar the lines by events a day less two.
+int EventDayMaximum(const EventPrintFormatRec& format, bool monthly, int dpiY, int headLineHeight, int bodyLineHeight);
+
 struct EventFormatLimits {
     int linMin = 0, linMax = 0;
     int colMin = 0, colMax = 0;

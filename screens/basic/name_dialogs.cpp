@@ -1,6 +1,7 @@
 #include "screens/basic/name_dialogs.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 #include "data/sjis_text.h"
 #include "models/basic/code_name_entry.h"
@@ -49,6 +50,11 @@ void CNameEntryDlg::Build(const char* nameLabel, int nameChars, int nameLimit, i
     const std::string texts[] = {name, abbreviation};
     // A dialog without an abbreviation (the course name) has the name cell alone.
     const int cells = abbreviationChars > 0 ? 2 : 1;
+    // The labels are as wide as the longest of them with a character's room either side, and the
+    // cells begin two characters after them.
+    int labelChars = 6;
+    for (int i = 0; i < cells; ++i) labelChars = std::max(labelChars, int(Utf8ToSjis(labels[i]).size()) + 2);
+    const int cellLeft = std::max(10, labelChars + 4) * c;
     form_->labels.assign(std::size_t(cells), CLabelBox{});
     for (int i = 0; i < cells; ++i) {
         CLabelBox& label = form_->labels[std::size_t(i)];
@@ -57,12 +63,12 @@ void CNameEntryDlg::Build(const char* nameLabel, int nameChars, int nameLimit, i
         label.SetAttr(CLabelBox::kTop, top);
         label.SetAttr(CLabelBox::kLeft, 2 * c);
         label.SetAttr(CLabelBox::kHeight, labelHeight);
-        label.SetAttr(CLabelBox::kWidth, 6 * c);
+        label.SetAttr(CLabelBox::kWidth, labelChars * c);
         label.SetText(Utf8ToSjis(labels[i]));
         auto cell = std::make_unique<CInputCell>();
         const int cellHeight = l + 4;
         cell->SetAttr(CInputCell::kTop, top + (labelHeight - cellHeight) / 2);
-        cell->SetAttr(CInputCell::kLeft, 10 * c);
+        cell->SetAttr(CInputCell::kLeft, cellLeft);
         cell->SetAttr(CInputCell::kHeight, cellHeight);
         cell->SetAttr(CInputCell::kWidth, widths[i] * c + 2);
         cell->SetAttr(CInputCell::kFieldWidth, limits[i]);

@@ -592,8 +592,13 @@ void CElectiveGroupDlg::InitDialog() {
     const char* captions[2] = {"名　称　　", "合計単位数"};
     for (int i = 0; i < 2; ++i) {
         CLabelBox& label = form_->labels[std::size_t(i)];
-        label.SetRect(2 * c + 10, (1 + 3 * i) * l, 2 * c + 10 + 6 * c, (1 + 3 * i) * l + 3 * l / 2);
-        label.SetText(Utf8ToSjis(captions[i]));
+        // Six characters wide, or as wide as the caption's characters when they are more.
+        const std::string caption = Utf8ToSjis(captions[i]);
+        std::string shown = caption;  // the blanks at its end show nothing
+        while (shown.ends_with(' ') || shown.ends_with("\x81\x40")) shown.resize(shown.size() - (shown.back() == ' ' ? 1 : 2));
+        const int width = std::max(6 * c, int(shown.size()) * c + 2);
+        label.SetRect(2 * c + 10, (1 + 3 * i) * l, 2 * c + 10 + width, (1 + 3 * i) * l + 3 * l / 2);
+        label.SetText(caption);
         label.SetAttr(5, 0);
         label.SetAttr(7, 1);
     }

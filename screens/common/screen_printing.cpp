@@ -6,6 +6,7 @@
 #include <QScrollArea>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMdiArea>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
@@ -24,6 +25,8 @@
 
 namespace {
 constexpr int kPreviewDpi = 96;
+// The smallest work area the preview covers; a smaller one leaves it on the desktop's free area.
+constexpr int kMinPreviewWidth = 480, kMinPreviewHeight = 360;
 // The unprintable edge of the paper as the preview shows it (a common printer's).
 constexpr double kPreviewMarginMm = 5.0;
 // Each zoom step shows the page this much larger.
@@ -87,34 +90,37 @@ CPrintPreviewDlg::CPrintPreviewDlg(QWidget* owner, ScreenPrintSource source)
     ShowPage(1);
 }
 
-void CPrintPreviewDlg::FitIntoScreen() {
+QRect CPrintPreviewDlg::WorkArea() const {
     QScreen* where = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
-    if (!where) return;
-    const QRect available = where->availableGeometry();
-    // The page at the screen's resolution with the buttons above it, as much of it as the screen
-    // leaves room for (a window frame taken into account).
-    const QSize paper = PaperPixels(kPreviewDpi);
-    const QSize wanted(paper.width() + 60, paper.height() + 100);
-    const QSize room(std::max(available.width() - 40, 200), std::max(available.height() - 60, 200));
-    resize(wanted.boundedTo(room));
-    move(available.center() - rect().center());
+    const QRect available = where ? where->availableGeometry() : QRect(0, 0, 800, 600);
+    // Over the program's work area, where its screens sit, as long as the page can be read there;
+    // else the desktop's free area.
+    const QWidget* program = parentWidget() ? parentWidget()->window() : nullptr;
+    const QMdiArea* work = program ? program->findChild<QMdiArea*>() : nullptr;
+    if (work && work->isVisible() && work->width() >= kMinPreviewWidth && work->height() >= kMinPreviewHeight)
+        return QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(available);
+    return available;
+}
+
+void CPrintPreviewDlg::FitIntoScreen() {
+    const QRect area = WorkArea();
+    resize(area.size());
+    move(area.topLeft());
 }
 
 void CPrintPreviewDlg::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    // The frame of the window is known now: the whole window goes inside the available area.
+    // The frame of the window is known now: the whole window, frame and all, covers the work area
+    // (a work area narrower than the buttons need is widened, the window kept on the desktop).
+    const QRect area = WorkArea();
+    const QSize frameExtra = frameGeometry().size() - size();
+    resize((area.size() - frameExtra).expandedTo(minimumSizeHint()).expandedTo(QSize(1, 1)));
+    QRect placed(area.topLeft(), frameGeometry().size());
     if (QScreen* where = screen()) {
         const QRect available = where->availableGeometry();
-        QRect frame = frameGeometry();
-        if (frame.width() > available.width() || frame.height() > available.height()) {
-            resize(width() - std::max(0, frame.width() - available.width()),
-                   height() - std::max(0, frame.height() - available.height()));
-            frame = frameGeometry();
-        }
-        frame.moveLeft(std::clamp(frame.left(), available.left(), available.right() - frame.width() + 1));
-        frame.moveTop(std::clamp(frame.top(), available.top(), available.bottom() - frame.height() + 1));
-        move(frame.topLeft());
+        placed.moveLeft(std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1)));
     }
+    move(placed.topLeft());
     ShowPage(page_);
 }
 

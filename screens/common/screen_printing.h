@@ -28,8 +28,8 @@ struct ScreenPrintSource {
 };
 
 // The preview window: one page at a time on the paper of the print, with 印刷, 次頁, 前頁, 拡大,
-// 縮小 and 閉じる. It opens inside the screen's available area with the page scaled to fit the
-// window; 拡大 and 縮小 step the zoom, which the next preview keeps. 印刷 closes the preview when
+// 縮小 and 閉じる. It opens over the program's work area (where the screens sit), or the desktop's
+// free area when that is too small, with the page scaled to fit the window; 拡大 and 縮小 step the zoom, which the next preview keeps. 印刷 closes the preview when
 // the pages went to the printer and leaves it open when the print did not happen.
 class CPrintPreviewDlg : public QDialog {
 public:
@@ -67,6 +67,8 @@ private:
     // The resolution at which the page fits the page area at zoom 0, times the zoom.
     int ShownDpi() const;
     void FitIntoScreen();
+    // Where the preview opens, in global coordinates (its frame included).
+    QRect WorkArea() const;
 
     ScreenPrintSource source_;
     class QScrollArea* area_ = nullptr;

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QToolBar>
 
 #include "app/navigation_panel.h"
@@ -70,8 +71,10 @@ TEST_F(ScreenManagerTest, EveryScreenOpensThroughItsCommandWithCaptionSizeAndBar
             const std::string caption =
                 row.code == SCREEN_MANUAL ? "手動" + std::to_string(manualCount + 1) : std::string(row.caption);
             EXPECT_EQ(child->windowTitle().toStdString(), caption);
-            EXPECT_EQ(child->minimumSize(), QSize(row.minCells * g_frameFonts.g_charWidth,
-                                                  row.minLines * g_frameFonts.g_lineHeight));
+            // The minimum holds while the screen is not maximised (maximised it fills the work area).
+            EXPECT_EQ(child->minimumSize(), child->isMaximized() ? QSize(0, 0)
+                                                                 : QSize(row.minCells * g_frameFonts.g_charWidth,
+                                                                         row.minLines * g_frameFonts.g_lineHeight));
             if (row.toolBar != 0) {
                 EXPECT_EQ(app().ActiveScreenBar(), frame().ToolBar(row.toolBar));
                 EXPECT_FALSE(frame().ToolBar(row.toolBar)->isHidden());
@@ -226,6 +229,25 @@ TEST_F(ScreenManagerTest, RectangleAndMaximisedStateCarryToTheNextOpening) {
     create->showMaximized();
     create->close();
     EXPECT_TRUE(Open(CMD_CREATE)->isMaximized());
+}
+
+// A maximised screen fills a work area narrower than its minimum (the wizard beside it) and
+// scrolls with its own bars: the work area shows no second one; restored, its minimum holds again.
+TEST_F(ScreenManagerTest, AMaximisedScreenInANarrowWorkAreaShowsOnlyItsOwnScrollBars) {
+    frame().resize(900, 700);
+    frame().show();
+    Pump();
+    CChildFrame* teachers = Open(CMD_TEACHERS);
+    ASSERT_TRUE(teachers->isMaximized());
+    QMdiArea* work = frame().MdiArea();
+    ASSERT_GT(FindScreen(SCREEN_TEACHERS)->minCells * g_frameFonts.g_charWidth, work->viewport()->width());
+    Pump();
+    EXPECT_FALSE(work->horizontalScrollBar()->isVisible());
+    EXPECT_LE(teachers->width(), work->viewport()->width());
+    teachers->showNormal();
+    Pump();
+    EXPECT_EQ(teachers->minimumWidth(), FindScreen(SCREEN_TEACHERS)->minCells * g_frameFonts.g_charWidth);
+    frame().hide();
 }
 
 TEST_F(ScreenManagerTest, PeriodsRefusedWhileAScreenIsOpen) {

@@ -45,6 +45,19 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
     }
 }
 
+// Every label, button, drawn form label and dialog caption of every picture shows its whole text
+// at the font the program uses: a text cut by its box is reported by name.
+TEST(Shots, EveryTextFitsItsBox) {
+    TempDir dir;
+    const ProgramRun run = RunShots("--check-fit " + Quoted(dir / "out"));
+    std::string cuts;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("cut: ", 0) == 0) cuts += line + "\n";
+    EXPECT_EQ(cuts, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // The pictures of the demo data find it wherever the program lies and whatever folder it runs in:
 // here a copy of it, run in a folder outside the source tree.
 TEST(Shots, DemoDataIsFoundOutsideTheSourceTree) {

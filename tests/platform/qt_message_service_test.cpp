@@ -1,4 +1,5 @@
 #include "platform/qt_message_service.h"
+#include "platform/modal_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,18 @@ TEST_P(QtMessageServiceButtons, EscapeAndCloseGiveTheCancelAnswer) {
 
 INSTANTIATE_TEST_SUITE_P(ButtonSets, QtMessageServiceButtons, ::testing::ValuesIn(kButtonCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A short message under a long caption: the box is as wide as the caption needs, so that the
+// title bar shows it whole.
+TEST(QtMessageService, ShortMessageKeepsItsCaptionWhole) {
+    QtMessageService service;
+    int width = 0;
+    ShowAndAct(service, "既に起動されています。", "時間割作成システム", MB_OK | MB_ICONINFORMATION, [&](QMessageBox& box) {
+        width = box.width();
+        box.done(0);
+    });
+    EXPECT_GE(width, CaptionWidth(QStringLiteral("時間割作成システム")));
+}
 
 TEST(QtMessageService, EscapeOnYesNoBoxAnswersNo) {
     QtMessageService service;

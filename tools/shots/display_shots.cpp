@@ -531,7 +531,7 @@ QImage CopyGuidanceShot(const std::function<fs::path(const std::string&)>& findS
         auto* edit = dynamic_cast<CPrintContentEditDlg*>(&dialog);
         if (id != CPrintContentEditDlg::kDialogId || !edit || !image.isNull()) return;
         edit->BeginLineEdit(0);
-        edit->Editor()->selectAll();
+        if (edit->Editor()) edit->Editor()->selectAll();
         edit->OnCopy();
         edit->move(main->mapToGlobal(QPoint(360, 160)));
         QApplication::processEvents();

@@ -28,6 +28,12 @@
 #include <QLineEdit>
 #include <QLockFile>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <set>
 #include <QMessageBox>
 #include <QTimer>
 #include <QPalette>
@@ -72,6 +78,7 @@
 #include "platform/qt_printer.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
+#include "screens/basic/cell_form.h"
 #include "screens/basic/env_settings_dialog.h"
 #include "screens/basic/name_dialogs.h"
 #include "screens/basic/school_info_dialog.h"
@@ -2248,10 +2255,110 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
 }  // namespace
 
 namespace {
+// --check-fit: every label, button and window title painted while a picture is taken is measured
+// at the font it is drawn with; a text that does not fit its widget is reported with the picture's
+// name ("cut: ..."), once per picture.
+class FitChecker : public QObject {
+public:
+    void Begin(const std::string& shot) {
+        shot_ = shot;
+        seen_.clear();
+    }
+    int Cuts() const { return cuts_; }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::Paint && object->isWidgetType()) Check(*static_cast<QWidget*>(object));
+        return false;
+    }
+
+private:
+    static QString Shown(QString text) {
+        // The access key's "&" is not drawn; "&&" is one "&".
+        text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+        text.remove(QLatin1Char('&'));
+        text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+        return text;
+    }
+    static int WidestLine(const QFontMetrics& fm, const QString& text) {
+        int widest = 0;
+        for (const QString& line : text.split(QLatin1Char('\n'))) widest = std::max(widest, fm.horizontalAdvance(line));
+        return widest;
+    }
+    void Report(const QWidget& w, const QString& text, int needs, int has) {
+        const std::string key = std::string(w.metaObject()->className()) + "|" + text.toStdString();
+        if (!seen_.insert(key).second) return;
+        ++cuts_;
+        std::printf("cut: %s: %s \"%s\" needs %d pixels, has %d\n", shot_.c_str(), w.metaObject()->className(),
+                    text.toUtf8().constData(), needs, has);
+    }
+    void Check(QWidget& w) {
+        if (!w.isVisible()) return;
+        if (w.isWindow() && qobject_cast<QDialog*>(&w) && !w.windowTitle().isEmpty()) {
+            // The title bar holds the caption beside the window's icon and its close button.
+            const QString title = w.windowTitle();
+            const int needs = CaptionWidth(title);
+            if (w.width() < needs) Report(w, title, needs, w.width());
+        }
+        if (auto* label = qobject_cast<QLabel*>(&w)) {
+            if (label->text().isEmpty() || label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+                return;
+            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
+                                                              -label->margin());
+            const QFontMetrics fm = label->fontMetrics();
+            const QString text = label->buddy() ? Shown(label->text()) : label->text();
+            if (label->wordWrap()) {
+                const int needs = label->heightForWidth(label->width());
+                if (needs > label->height()) Report(w, text, needs, label->height());
+                return;
+            }
+            const int needs = WidestLine(fm, text) + std::max(label->indent(), 0);
+            if (needs > room.width()) Report(w, text, needs, room.width());
+            return;
+        }
+        if (auto* button = qobject_cast<QAbstractButton*>(&w)) {
+            const QString text = Shown(button->text());
+            if (text.isEmpty()) return;
+            int needs = WidestLine(button->fontMetrics(), text);
+            if (qobject_cast<QCheckBox*>(&w) || qobject_cast<QRadioButton*>(&w)) needs = button->sizeHint().width();
+            else if (qobject_cast<QPushButton*>(&w)) needs += kButtonEdges;
+            if (needs > button->width()) Report(w, text, needs, button->width());
+            return;
+        }
+        if (auto* form = qobject_cast<CellDialogForm*>(&w)) {
+            // The drawn labels: each line (split at "&") in the form's characters inside the bevel.
+            for (const CLabelBox& label : form->labels) {
+                std::string text = label.GetText();
+                // The blanks at its end show nothing.
+                while (text.ends_with(' ') || text.ends_with("\x81\x40")) text.resize(text.size() - (text.back() == ' ' ? 1 : 2));
+                std::size_t widest = 0, start = 0;
+                for (std::size_t end; (end = text.find('&', start)) != std::string::npos; start = end + 1)
+                    widest = std::max(widest, end - start);
+                widest = std::max(widest, text.size() - start);
+                const int needs = int(widest) * g_frameFonts.g_charWidth + 2;
+                if (needs > label.width) Report(w, QString::fromStdString(SjisToUtf8(text)), needs, label.width);
+            }
+            return;
+        }
+        if (auto* group = qobject_cast<QGroupBox*>(&w)) {
+            const int needs = WidestLine(group->fontMetrics(), Shown(group->title())) + kButtonEdges;
+            if (!group->title().isEmpty() && needs > group->width()) Report(w, group->title(), needs, group->width());
+        }
+    }
+
+    // Pixels of a push button's frame around its text.
+    static constexpr int kButtonEdges = 4;
+    std::string shot_;
+    std::set<std::string> seen_;
+    int cuts_ = 0;
+};
+
 int Usage(std::FILE* out, int status) {
     std::fprintf(out,
-                 "usage: kelmor-shots OUTDIR [names...]\n"
+                 "usage: kelmor-shots [--check-fit] OUTDIR [names...]\n"
                  "       kelmor-shots --help\n"
+                 "--check-fit reports every label, button or window title whose text does not fit it\n"
+                 "(\"cut: ...\") and ends with status 3 when there is one.\n"
                  "Renders controls offscreen into OUTDIR/<name>.png (every control when no name is given).\n"
                  "A name or folder that starts with \"-\" follows \"--\".\nnames:");
     for (const auto& [name, shot] : Shots()) std::fprintf(out, " %s", name.c_str());
@@ -2266,12 +2373,15 @@ int main(int argc, char** argv) {
     // output folder, and a name that is no control writes nothing.
     std::vector<std::string> operands;
     bool optionsEnd = false;
+    bool checkFit = false;
     for (int k = 1; k < argc; ++k) {
         const std::string arg = argv[k];
         if (!optionsEnd && arg == "--") {
             optionsEnd = true;
         } else if (!optionsEnd && (arg == "--help" || arg == "-h")) {
             return Usage(stdout, 0);
+        } else if (!optionsEnd && arg == "--check-fit") {
+            checkFit = true;
         } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "kelmor-shots: unknown option %s\n", arg.c_str());
             return Usage(stderr, 2);
@@ -2300,6 +2410,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> names(operands.begin() + 1, operands.end());
     if (names.empty())
         for (const auto& [name, shot] : Shots()) names.push_back(name);
+    FitChecker fit;
+    if (checkFit) app.installEventFilter(&fit);
     int failures = 0;
     for (const std::string& name : names) {
         auto it = Shots().find(name);
@@ -2309,10 +2421,12 @@ int main(int argc, char** argv) {
             continue;
         }
         FreshState();
+        fit.Begin(name);
         const QImage image = it->second();
         Settle();
         if (!Save(image, out / (name + ".png"))) ++failures;
     }
     fs::remove_all(ScratchRoot(), ec);
-    return failures == 0 ? 0 : 1;
+    if (failures != 0) return 1;
+    return fit.Cuts() == 0 ? 0 : 3;
 }

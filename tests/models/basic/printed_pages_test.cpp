@@ -19,6 +19,8 @@
 #include "models/basic/event_calendar.h"
 #include "models/basic/event_calendar_pages.h"
 #include "models/basic/senior_high_views.h"
+#include "models/print/event_print_format_model.h"
+#include "tests/models/print/recording_printer.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -164,4 +166,25 @@ TEST_F(PrintedPages, SeniorHighListsOfTheDemo) {
     text += "group list\n" + PagesText(ElectiveGroupListPrintJob());
     CheckGolden("senior_high_lists/demo-shs", text);
 }
+// The days a page of the yearly calendar prints are among those its format dialog offers: the
+// default format (31 days a page) prints the dialog's maximum, on the paper either way round (the
+// dialog measuring a printer of the page's resolution).
+TEST_F(PrintedPages, YearlyCalendarPrintsNoMoreDaysThanItsFormatDialogOffers) {
+    print_test::RecordingPrinter printer(96);
+    for (int landscape : {0, 1}) {
+        SCOPED_TRACE(landscape);
+        EventPrintFormats formats = LoadEventPrintFormats();
+        formats.yearly.ang = landscape;
+        if (landscape) std::swap(formats.yearly.yln, formats.yearly.xln);
+        CEventPrintFormatModel dialog;
+        ASSERT_TRUE(dialog.Open(formats.yearly, CEventPrintFormatModel::kYearly));
+        ASSERT_GT(formats.yearly.dyd, dialog.Limits().dayMax);
+        DeviceCaps caps;
+        caps.horzRes = caps.physicalWidth = landscape ? 1123 : 794;
+        caps.vertRes = caps.physicalHeight = landscape ? 794 : 1123;
+        RecordingDrawContext measure(caps);
+        EXPECT_EQ(FitYearlyCalendar(measure, formats).format.daysPerPage, dialog.Limits().dayMax);
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QImage>
+#include <QMdiArea>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -303,17 +304,26 @@ QPushButton* PreviewButton(CPrintPreviewDlg& preview, int id) {
     return qobject_cast<QPushButton*>(GetDlgItem(&preview, id));
 }
 
-TEST_F(ScreenPrintingTest, ThePreviewOpensInsideTheScreenWithItsPageFittedAndKeepsTheZoomChosen) {
+TEST_F(ScreenPrintingTest, ThePreviewOpensOverTheWorkAreaWithItsPageFittedAndKeepsTheZoomChosen) {
     frame().resize(1280, 800);
+    frame().move(40, 30);
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
     Open(SCREEN_ALL_CLASSES);
     QSize fitted;
     dialogs_.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&](CPrintPreviewDlg& preview) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+        // Over the program's work area, where its screens sit, and inside the desktop.
         const QRect available = preview.screen()->availableGeometry();
-        EXPECT_TRUE(available.contains(preview.frameGeometry()))
-            << preview.frameGeometry().height() << " in " << available.height();
+        const QMdiArea* work = frame().MdiArea();
+        const QRect workArea = QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(available);
+        // Its height and top left the work area's, its width too unless the buttons need more.
+        const QRect placed = preview.frameGeometry();
+        EXPECT_EQ(placed.top(), workArea.top());
+        EXPECT_EQ(placed.height(), workArea.height());
+        EXPECT_GE(placed.width(), workArea.width());
+        EXPECT_LE(placed.width(), std::max(workArea.width(), preview.minimumSizeHint().width() + 8));
+        EXPECT_EQ(placed.left(), std::min(workArea.left(), available.right() + 1 - placed.width()));
         for (int id : {CPrintPreviewDlg::kPrintButton, CPrintPreviewDlg::kNextButton, CPrintPreviewDlg::kPreviousButton,
                        CPrintPreviewDlg::kZoomInButton, CPrintPreviewDlg::kZoomOutButton,
                        CPrintPreviewDlg::kCloseButton}) {
