@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include <QApplication>
 #include <QPushButton>
@@ -594,8 +595,8 @@ void CElectiveGroupDlg::InitDialog() {
         CLabelBox& label = form_->labels[std::size_t(i)];
         // Six characters wide, or as wide as the caption's characters when they are more.
         const std::string caption = Utf8ToSjis(captions[i]);
-        std::string shown = caption;  // the blanks at its end show nothing
-        while (shown.ends_with(' ') || shown.ends_with("\x81\x40")) shown.resize(shown.size() - (shown.back() == ' ' ? 1 : 2));
+        std::string_view shown = caption;  // the blanks at its end show nothing
+        while (shown.ends_with(' ') || shown.ends_with("\x81\x40")) shown.remove_suffix(shown.back() == ' ' ? 1 : 2);
         const int width = std::max(6 * c, int(shown.size()) * c + 2);
         label.SetRect(2 * c + 10, (1 + 3 * i) * l, 2 * c + 10 + width, (1 + 3 * i) * l + 3 * l / 2);
         label.SetText(caption);

@@ -94,12 +94,12 @@ QRect CPrintPreviewDlg::WorkArea() const {
     QScreen* where = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect available = where ? where->availableGeometry() : QRect(0, 0, 800, 600);
     // Over the program's work area, where its screens sit, as long as the page can be read there;
-    // else the desktop's free area.
+    // else the desktop's free area, less a margin that leaves room for the window's frame.
     const QWidget* program = parentWidget() ? parentWidget()->window() : nullptr;
     const QMdiArea* work = program ? program->findChild<QMdiArea*>() : nullptr;
     if (work && work->isVisible() && work->width() >= kMinPreviewWidth && work->height() >= kMinPreviewHeight)
         return QRect(work->mapToGlobal(QPoint(0, 0)), work->size()).intersected(available);
-    return available;
+    return available.adjusted(20, 30, -20, -30);
 }
 
 void CPrintPreviewDlg::FitIntoScreen() {
