@@ -389,6 +389,26 @@ void DrawOneEntityPage(const DisplayEnv& env, const PageGeometry& g, const Displ
 }  // namespace
 
 namespace {
+// A text line starts two units below the rule above it and lines go down by whole units: the
+// room that a line of text has in a line of the page.
+constexpr int kTextLineGap = 3;
+
+// The print font, made smaller when a line of it is taller than a line of the page leaves room for
+// (many lines on a small paper), so that every line of a cell stays between the cell's rules. The
+// font is left as it is when it fits.
+void FitFontToLines(IDrawContext& out, const LOGFONTA& font, double lineHeight) {
+    const TEXTMETRICA tm = out.GetTextMetrics();
+    const int height = tm.tmHeight + tm.tmExternalLeading;
+    const double room = lineHeight - kTextLineGap;
+    if (height <= 0 || height <= room || room < 1 || font.lfHeight == 0) return;
+    LOGFONTA fitted = font;
+    const double scale = room / height;
+    fitted.lfHeight =
+        font.lfHeight < 0 ? std::min(-1, int(font.lfHeight * scale)) : std::max(1, int(font.lfHeight * scale));
+    fitted.lfWidth = int(font.lfWidth * scale);
+    out.SelectFont(fitted);
+}
+
 void DrawPage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
               IDrawContext& out, int refDpiX, int refDpiY, bool picture) {
     if (!IsAllEntityPrintKind(screen) && !IsOneEntityPrintKind(screen)) return;
@@ -407,6 +427,7 @@ void DrawPage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int 
     const LOGFONTA previousFont = out.SelectFont(format.font);
     const int previousMode = out.SetBkMode(TRANSPARENT);
     const PageGeometry g = picture ? PictureGeometry(format, refDpiX, refDpiY) : Geometry(format, refDpiX, refDpiY);
+    FitFontToLines(out, format.font, g.rh);
     const TEXTMETRICA tm = out.GetTextMetrics();
     const int previousExtra = out.SetTextCharacterExtra(int(g.cw) - tm.tmAveCharWidth);
 

@@ -65,8 +65,8 @@ int CountTimetablePages(const DisplayLayoutRec& layout, const PrintFormatRec& fo
                         int refDpiY = 96);
 
 // Draws page n (from 1) on out. The output is put into the isotropic mapping of refDpi onto its
-// own resolution; the print font is selected and every half-width character advances one column
-// of the page. The records are not changed. A kind without pages, or a page beyond the print,
+// own resolution; the print font is selected (smaller when a line of it does not fit a line of the
+// page) and every half-width character advances one column of the page. The records are not changed. A kind without pages, or a page beyond the print,
 // draws nothing.
 void DrawTemplatePage(const DisplayLayoutRec& layout, const PrintFormatRec& format, int week, int page, int screen,
                       IDrawContext& out, int refDpiX = 96, int refDpiY = 96);

@@ -14,6 +14,8 @@
 #include "models/display/display_env.h"
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
+#include "models/print/page_bounds.h"
+#include "models/print/printer.h"
 #include "models/print/print_jobs.h"
 #include "models/print/timetable_pages.h"
 #include "tests/engine/engine_fixture.h"
@@ -200,6 +202,64 @@ TEST_F(TimetablePagesTest, TheSecondWeekStartsAfterTheFirstWeeksDays) {
     EXPECT_TRUE(Holds(Page(1, 501, 1), "月"));
     EXPECT_TRUE(Holds(Page(5, 501, 1), "金"));
     EXPECT_EQ(CountTimetablePages(layout_, format_, 501, 0), 6);
+}
+
+// At the most lines the format allows for its font (A4 landscape), every line of a cell's text
+// stays inside its cell: no ruled line runs through a text line (the third line of a cell, the
+// day and period headers).
+TEST_F(TimetablePagesTest, AtTheMostLinesEveryTextLineStaysInsideItsRules) {
+    BuildSchool(3, 1, 1);
+    for (int piece = 1; piece <= 3; ++piece) ASSERT_EQ(PlacePiece(nullptr, piece, 1, 1, 0, 0), 0);
+    for (const int screen : {501, 502}) {
+        SCOPED_TRACE(screen);
+        InitTemplateDefaults(screen == 501 ? 1 : 2, layout_, format_);
+        format_.siz = 0;
+        format_.ang = 1;
+        format_.yln = 210;
+        format_.xln = 297;
+        ASSERT_EQ(layout_.ksu, 3);
+        // The line maximum of the format dialog, from the print font on this printer.
+        print_test::RecordingPrinter printer(300, 0);
+        std::unique_ptr<IPrinterDC> measure = printer.CreateDC(FormatDevMode(0, 1, 0, 0));
+        LOGFONTA font = format_.font;
+        ScaleSizeToDevice(font, 96, 96, 300, 300);
+        measure->DC().SelectFont(font);
+        const TEXTMETRICA tm = measure->DC().GetTextMetrics();
+        const PrinterMetrics metrics{300, 300, tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading};
+        PageBounds bounds;
+        ComputeLineBounds(format_, metrics, false, bounds);
+        format_.lin = bounds.linMax;
+        format_.col = std::min(bounds.colMax, 200);
+        layout_.xsu = 1;
+        layout_.ysu = 1;
+
+        std::unique_ptr<IPrinterDC> dc = printer.CreateDC(FormatDevMode(0, 1, 0, 0));
+        DrawTemplatePage(layout_, format_, 0, 1, screen, dc->DC());
+        const auto& calls = static_cast<print_test::RecordingPrinterDC&>(*dc).Recording().calls;
+        // A text line's box, in the page's units of 96 a inch: its top and the height of a line of
+        // the font the page selected, measured on the printer.
+        bool thirdLine = false;
+        for (const auto& text : calls) {
+            // The grid's name box is drawn apart from the cells.
+            if (text.op != "text" || text.text == TrimmedText(EntityName(SHEET_CLASSES, 1, false))) continue;
+            LOGFONTA printed = text.font;
+            ScaleSizeToDevice(printed, 96, 96, 300, 300);
+            measure->DC().SelectFont(printed);
+            const TEXTMETRICA m = measure->DC().GetTextMetrics();
+            const double height = (m.tmHeight + m.tmExternalLeading) * 96.0 / 300;
+            const double top = text.rect.top, bottom = top + height;
+            const int left = text.rect.left;
+            thirdLine = thirdLine || text.text == TrimmedText(EntityName(SHEET_ROOMS, 1, false));
+            for (const auto& line : calls) {
+                if (line.op != "line" || line.rect.top != line.rect.bottom) continue;
+                if (left < std::min(line.rect.left, line.rect.right) || left >= std::max(line.rect.left, line.rect.right))
+                    continue;
+                EXPECT_FALSE(line.rect.top > top && line.rect.top < bottom - 0.5)
+                    << Utf8(text.text) << " at " << top << "-" << bottom << " crossed by the rule at " << line.rect.top;
+            }
+        }
+        EXPECT_TRUE(thirdLine) << "the room, a cell's third line";
+    }
 }
 
 TEST_F(TimetablePagesTest, APrintedJobSendsEveryPage) {
