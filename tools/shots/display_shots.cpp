@@ -34,6 +34,9 @@
 #include "models/print/clipboard_picture.h"
 #include "models/print/content_edit.h"
 #include "models/print/pld_file.h"
+#include "models/print/timetable_pages.h"
+#include "models/print/printer.h"
+#include "models/print/page_bounds.h"
 #include "models/print/print_tool.h"
 #include "platform/clipboard.h"
 #include "platform/modal_dialog.h"
@@ -476,6 +479,41 @@ QImage ClipboardPictureShot(const std::function<fs::path(const std::string&)>& f
     return picture;
 }
 
+// Page 1 of the all-class print on A4 landscape at the most lines the format dialog allows for the
+// print font (measured on the picture, six pixels a millimetre).
+QImage MostLinesPageShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
+    const ShotClock clock;
+    DisplayShotApp app(findSample("demo-jhs"), scratch);
+    if (!app.Started()) return {};
+    DisplayLayoutRec layout;
+    PrintFormatRec format;
+    LoadDisplayLayout(501, layout, format);
+    format.siz = 0;
+    format.ang = 1;
+    format.yln = 210;
+    format.xln = 297;
+    constexpr int kPixelsPerMm = 6;
+    QImage picture = WhitePicture(format.xln * kPixelsPerMm, format.yln * kPixelsPerMm, kPixelsPerMm);
+    if (picture.isNull()) return {};
+    QtDrawContext dc(&picture);
+    const int dpi = dc.GetDeviceCaps(LOGPIXELSY);
+    LOGFONTA font = format.font;
+    ScaleSizeToDevice(font, 96, 96, dpi, dpi);
+    const LOGFONTA before = dc.SelectFont(font);
+    const TEXTMETRICA tm = dc.GetTextMetrics();
+    dc.SelectFont(before);
+    PageBounds bounds;
+    ComputeLineBounds(format, PrinterMetrics{dpi, dpi, tm.tmAveCharWidth, tm.tmHeight + tm.tmExternalLeading}, false,
+                      bounds);
+    format.lin = bounds.linMax;
+    format.col = bounds.colMax;
+    InitSelectionArray(AllEntityWorkArea(SHEET_CLASSES), 0);
+    layout.xsu = 1;
+    layout.ysu = std::max(1, (format.lin - 4) / std::max(layout.ksu, 1));
+    DrawTemplatePage(layout, format, 0, 1, 501, dc);
+    return picture;
+}
+
 // The print content edit dialog on a two-period cell of the all-class table of the demo.
 QImage PrintContentEditShot(const std::function<fs::path(const std::string&)>& findSample, const fs::path& scratch) {
     DisplayShotApp app(findSample("demo-jhs"), scratch);
@@ -582,6 +620,7 @@ void AddDisplayShots(std::map<std::string, ShotFunction>& shots,
     shots["window-print-preview"] = [findSample, scratch] { return PreviewWindowShot(findSample, scratch); };
     shots["main-window-timetable"] = [findSample, scratch] { return MainWindowTimetableShot(findSample, scratch); };
     shots["printed-page"] = [findSample, scratch] { return PrintedPageShot(findSample, scratch); };
+    shots["printed-page-most-lines"] = [findSample, scratch] { return MostLinesPageShot(findSample, scratch); };
     shots["export-format-dialog"] = ExportFormatDialogShot;
     shots["filing-kind-dialog"] = FilingKindDialogShot;
     shots["print-progress"] = PrintProgressShot;
