@@ -31,14 +31,18 @@ constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 constexpr unsigned kQuestion = MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL;
 constexpr int kMaxDisplayOrder = 65535;
 constexpr int kDisplayOrderCeiling = 65530;
+// A student's name is shown whole: a family and a given name with the full-width blank between
+// them take the 10 bytes the dictionary holds ("川口　大和").
+constexpr int kStudentNameBytes = 10;
 
 StoreState& Store() { return g_store; }
 
-// The dictionary name (8 bytes) and abbreviation (3 bytes) of a code, without trailing blanks.
-std::string DictName(const char* code) {
+// The dictionary name (its first 8 bytes, or as many as asked up to the 10 it holds) and
+// abbreviation (3 bytes) of a code, without trailing blanks.
+std::string DictName(const char* code, int bytes = 8) {
     std::array<char, 20> name;
     LookupCodeName(code, name);
-    return FieldHead(name.data(), 10, 8);
+    return FieldHead(name.data(), 10, bytes);
 }
 std::string DictAbbrev(const char* code) {
     std::array<char, 6> abbreviation;
@@ -221,7 +225,8 @@ std::vector<MasterListRow> StudentRows() {
         const StudentRec& s = d.g_students[std::size_t(i)];
         if (!IsStudentHead(s.code)) continue;
         rows.push_back({i,
-                        {DictName(s.code), DictAbbrev(s.code), s.sex != 0 ? kSexFemale : kSexMale, DictName(s.classCode),
+                        {DictName(s.code, kStudentNameBytes), DictAbbrev(s.code), s.sex != 0 ? kSexFemale : kSexMale,
+                         DictName(s.classCode),
                          CourseName(s.courseCode), FormatCellNumber("%4d", s.rowCount),
                          FormatCellNumber("%4d", s.unitTotal)}});
     }

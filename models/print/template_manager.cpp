@@ -7,7 +7,6 @@
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/host/message_text.h"
-#include "data/sjis_text.h"
 #include "data/state.h"
 #include "models/display/display_env.h"
 #include "models/print/default_templates.h"
@@ -17,8 +16,6 @@
 #include "models/print/timetable_pages.h"
 
 namespace {
-constexpr int kPictureTitleBytes = 20;
-
 void Tell(const std::string& text, const std::string& caption = LevelCaption()) {
     ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
@@ -109,9 +106,7 @@ int CTemplateManagerModel::ShowPage(int page) {
 
 TemplatePicture CTemplateManagerModel::Picture(const PrintTemplateRec& rec) const {
     TemplatePicture picture;
-    char title[kPictureTitleBytes + 2] = {};
-    CopySjisText(title, rec.format.title.c_str(), kPictureTitleBytes);
-    picture.title = TrimRightBlanks(title);
+    picture.title = TrimRightBlanks(rec.format.title);
     const int screen = model_.PrintKind();
     const int entity = EntityKindOfScreen(screen);
     if (LayoutFamilyOf(screen) == FAMILY_GRID) {

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPushButton>
 #include <QResizeEvent>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <cstring>
+#include <utility>
 
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -42,7 +44,15 @@ public:
         setCheckable(true);
         setFixedSize(kWidth + 4, kHeight + 4);
     }
-    TemplatePicture picture;
+    // The picture of a template; its title is shown whole where it fits the picture's width, else
+    // cut with "…" (the selected one's whole title stands in タイトル). The caption drawn is also
+    // the button's accessible name.
+    void SetPicture(TemplatePicture p) {
+        picture_ = std::move(p);
+        const QString name = picture_.title.empty() ? QStringLiteral("タイトルなし") : FromSjis(picture_.title);
+        caption_ = QFontMetrics(TitleFont()).elidedText(name, Qt::ElideRight, kTitleWidth);
+        setAccessibleName(isEnabled() ? caption_ : QString());
+    }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -51,14 +61,11 @@ protected:
         const QRect page(2, 2, kWidth, kHeight);
         p.fillRect(page, isEnabled() ? Qt::white : QColor(236, 236, 236));
         if (!isEnabled()) return;
-        QFont title(QStringLiteral("IPAGothic"));
-        title.setPixelSize(10);
-        title.setUnderline(true);
-        title.setWeight(QFont::Medium);
+        QFont title = TitleFont();
         p.setFont(title);
         p.setPen(Qt::black);
-        const QString name = picture.title.empty() ? QStringLiteral("タイトルなし") : FromSjis(picture.title);
-        p.drawText(QRect(page.left() + 8, page.top() + 6, kWidth - 12, 14), Qt::AlignLeft | Qt::AlignVCenter, name);
+        const TemplatePicture& picture = picture_;
+        p.drawText(QRect(page.left() + 8, page.top() + 6, kTitleWidth, 14), Qt::AlignLeft | Qt::AlignVCenter, caption_);
         QFont small = title;
         small.setUnderline(false);
         small.setWeight(QFont::Normal);
@@ -79,6 +86,18 @@ protected:
             p.drawText(QRect(table.left() + headerW + 4, table.top() + headerH + 4 + int(i) * 14, table.width() - headerW - 6, 13),
                        Qt::AlignLeft | Qt::AlignVCenter, Q(picture.items[i]));
     }
+
+private:
+    static constexpr int kTitleWidth = kWidth - 12;
+    static QFont TitleFont() {
+        QFont title(QStringLiteral("IPAGothic"));
+        title.setPixelSize(10);
+        title.setUnderline(true);
+        title.setWeight(QFont::Medium);
+        return title;
+    }
+    TemplatePicture picture_;
+    QString caption_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -234,11 +253,11 @@ void CTemplateManagerDlg::LayStrip() {
         b->setChecked(i == model_.Selected());
         if (i < int(list.size())) {
             PrintTemplateRec& rec = *list[std::size_t(i)];
-            b->picture = model_.Picture(rec);
+            b->SetPicture(model_.Picture(rec));
             const std::string face(rec.format.font.lfFaceName, strnlen(rec.format.font.lfFaceName, LF_FACESIZE));
             b->setToolTip(Q(model_.ToolTip(rec, SjisToUtf8(face))));
         } else {
-            b->picture = TemplatePicture{};
+            b->SetPicture(TemplatePicture{});
             b->setToolTip(QString());
         }
         if (visible) layout->addWidget(b, 0, i - stripPosition_);

@@ -55,6 +55,20 @@ TEST_F(BasicSchool, RowsShowNamesCutAndTheAttributeMarks) {
     EXPECT_EQ(Cells(teachers[1])[13], "　");
 }
 
+// A student's name fills the dictionary's 10 bytes (family, full-width blank, given name): the
+// student list shows it whole, where other lists show their names' first 8 bytes.
+TEST_F(BasicSchool, StudentRowsShowTheWholeName) {
+    Entry("E000000002", "川口　大和", "川口");
+    char code[10];
+    SetField(code, "E000000002");
+    StudentRec student{};
+    ASSERT_EQ(NewStudent(code, student), 0);
+    const auto rows = FillMasterList(605);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(Cells(rows[0])[0], "青木一郎");
+    EXPECT_EQ(Cells(rows[1])[0], "川口　大和");
+}
+
 // A list opened before anything derived the cell states from the stored slot attributes (right
 // after start-up) marks the attributes all the same; a cell state the attributes do not hold marks
 // nothing.

@@ -92,9 +92,10 @@ TEST_F(TemplateManagerTest, PictureAndToolTipOfATemplate) {
     rec.layout.flgl = 0;
     rec.layout.flgt = 2;
     rec.layout.ty = 1;
-    rec.format.title = "a very long template title over twenty";
+    // The whole title, trailing blanks cut: the picture fits it to its width.
+    rec.format.title = "a very long template title over twenty  ";
     const TemplatePicture picture = model.Picture(rec);
-    EXPECT_EQ(picture.title, "a very long template");
+    EXPECT_EQ(picture.title, "a very long template title over twenty");
     EXPECT_EQ(picture.across, "時限");
     EXPECT_EQ(picture.down, "クラス");
     EXPECT_EQ(picture.items, (std::vector<std::string>{"科目(名称)", "先生(合略)"}));

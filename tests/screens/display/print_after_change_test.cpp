@@ -205,6 +205,31 @@ TEST(TemplateChoice, ThePickedTemplateIsUsedAfterReopeningAndAfterARestart) {
     EXPECT_FALSE(PagePrints(page, "学年会議用"));
 }
 
+// Each picture of the strip shows its template's whole title where it fits, at the font drawn
+// (デフォルトテンプレート is 22 bytes), and a longer one cut with "…".
+TEST(TemplateChoice, EachPictureShowsTheWholeTitleWhereItFits) {
+    ViewSession session;
+    ASSERT_TRUE(session.Started());
+    const std::string longTitle = "三年生学年会議用時間割表職員室掲示用";
+    WriteClassTemplate(session.Folder(), 1, 9, longTitle, TEMPLATE_USER);
+    CDisplayView* view = session.Open(501);
+    ASSERT_NE(view, nullptr);
+    QString shown[2];
+    {
+        ScriptedDialogs dialogs;
+        dialogs.Answer(CTemplateManagerDlg::kDialogId, [&shown](QDialog& d) {
+            for (int i = 0; i < 2; ++i)
+                if (QWidget* picture = GetDlgItem(&d, CTemplateManagerDlg::kFirstStrip + i)) shown[i] = picture->accessibleName();
+            ClickDlgButton(&d, CTemplateManagerDlg::kCancel);
+        });
+        view->OnScreenCommand(CMD_TEMPLATES);
+    }
+    EXPECT_EQ(shown[0].toStdString(), "デフォルトテンプレート");
+    EXPECT_TRUE(shown[1].endsWith(QStringLiteral("…"))) << shown[1].toStdString();
+    EXPECT_TRUE(QString::fromStdString(longTitle).startsWith(shown[1].chopped(1))) << shown[1].toStdString();
+    EXPECT_GT(shown[1].size(), 5);
+}
+
 TEST(TemplateChoice, LinesOfAnAutoCalculatingTemplateAreRefusedAndItsFileKept) {
     ViewSession session;
     ASSERT_TRUE(session.Started());
