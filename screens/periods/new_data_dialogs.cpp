@@ -1,7 +1,11 @@
 #include "screens/periods/new_data_dialogs.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -11,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "data/host/message_service.h"
@@ -39,7 +45,18 @@ QPlainTextEdit* ExplanationText(QWidget* parent, int id, const char* start, cons
     text->setStyleSheet(QStringLiteral("QPlainTextEdit { background: rgb(255,255,224); }"));
     text->setPlainText(QString::fromStdString(SjisToUtf8(DialogTextSection(StandardDataFolder(), start, end)))
                            .replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
-    text->setMinimumWidth(text->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 46);
+    // As wide as the longest line, so that the text breaks only where its file breaks it; a line
+    // wider than half the screen wraps.
+    const QFontMetrics metrics = text->fontMetrics();
+    int widest = metrics.horizontalAdvance(QLatin1Char('0')) * 46;
+    const QStringList lines = text->toPlainText().split(QLatin1Char('\n'));
+    for (const QString& line : lines) widest = std::max(widest, metrics.horizontalAdvance(line));
+    const int chrome = 2 * (text->frameWidth() + static_cast<int>(text->document()->documentMargin())) +
+                       text->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    int width = widest + chrome;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    text->setMinimumWidth(width);
     return text;
 }
 

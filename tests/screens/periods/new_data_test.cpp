@@ -1,9 +1,16 @@
 // A new data set started from the data-setting dialog, end to end: the new folder, the standard
 // data with the classes named and coded, the school information, then the program on the new
-// school; cancelling the school information ends the program; folders that are refused.
+// school; cancelling the school information ends the program; folders that are refused; the
+// explanations break their lines where the text file breaks them.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
 
 #include "app/startup_dialog.h"
 #include "data/files/file_util.h"
@@ -116,6 +123,39 @@ TEST_F(NewData, FoldersHoldingDataOrNamedWithAPathAreRefused) {
     EXPECT_EQ(messages_.boxes()[0].caption, "データ設定");
     EXPECT_EQ(messages_.boxes()[1].text, "フォルダ名には、フォルダの名前をひとつだけ入力してください。");
     EXPECT_FALSE(fs::exists(install_ / "a"));
+}
+
+// Each line of an explanation is one line on screen: the box is as wide as the longest, so no
+// phrase is split by a wrap (学年と | クラス).
+TEST_F(NewData, EachExplanationLineShowsOnOneLine) {
+    std::vector<std::pair<int, QString>> wrapped;  // dialog id, the line that wrapped
+    int lines = 0;
+    const auto look = [&](QDialog& d, int dialogId, int editId) {
+        auto* text = qobject_cast<QPlainTextEdit*>(GetDlgItem(&d, editId));
+        ASSERT_NE(text, nullptr);
+        QCoreApplication::processEvents();
+        for (QTextBlock block = text->document()->begin(); block.isValid(); block = block.next()) {
+            if (block.text().isEmpty()) continue;
+            ++lines;
+            if (block.lineCount() != 1) wrapped.emplace_back(dialogId, block.text());
+        }
+    };
+    dialogs_.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {
+        look(d, CNewDataDlg::kDialogId, CNewDataDlg::kTextEdit);
+        SetDlgItemText(&d, CNewDataDlg::kTitleEdit, "新しい学校");
+        SetDlgItemText(&d, CNewDataDlg::kFolderEdit, "school4");
+        ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+    });
+    dialogs_.Answer<CStandardClassDlg>(CStandardClassDlg::kDialogId, [&](CStandardClassDlg& d) {
+        look(d, CStandardClassDlg::kDialogId, CStandardClassDlg::kTextEdit);
+        ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+    });
+    dialogs_.Press(CSchoolInfoDlg::kDialogId, CSchoolInfoDlg::kQuitId);
+    messages_.Answer(IDYES);  // 終了してよろしいですか。
+    messages_.AllowUnexpected();
+    EXPECT_EQ(Start(), 0);
+    EXPECT_GE(lines, 6);  // both texts were read: four lines and three
+    for (const auto& [dialogId, line] : wrapped) ADD_FAILURE() << "dialog " << dialogId << " wraps " << line.toStdString();
 }
 
 }  // namespace
