@@ -144,7 +144,8 @@ QToolBar* CChildFrame::DialogBar() const {
 void CChildFrame::DestroyFrame() {
     if (destroyed_) return;
     destroyed_ = true;
-    g_app.g_lastChildMaximized = isMaximized() ? 1 : 0;
+    const bool maximized = isMaximized();
+    g_app.g_lastChildMaximized = maximized ? 1 : 0;
     const std::size_t slot = std::size_t(ScreenSlotIndex(screen_));
     const QRect r = restored_;
     g_app.g_screenRects[slot] = {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
@@ -155,8 +156,15 @@ void CChildFrame::DestroyFrame() {
     hide();
     if (QMdiArea* area = mdiArea()) {
         area->removeSubWindow(this);
+        // The work area stays in its maximised mode: the screen that comes to the front fills it,
+        // as it does when the user switches screens (hidden and taken out, this one no longer
+        // passes the mode on by itself).
         const auto rest = area->subWindowList(QMdiArea::StackingOrder);
-        if (!rest.isEmpty()) area->setActiveSubWindow(rest.last());
+        if (!rest.isEmpty()) {
+            QMdiSubWindow* next = rest.last();
+            area->setActiveSubWindow(next);
+            if (maximized && !next->isMaximized() && !next->isMinimized()) next->showMaximized();
+        }
     }
     host_.ChildFrameGone(screen_);
     deleteLater();

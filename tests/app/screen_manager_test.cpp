@@ -4,6 +4,10 @@
 // built yet.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include <QApplication>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -229,6 +233,36 @@ TEST_F(ScreenManagerTest, RectangleAndMaximisedStateCarryToTheNextOpening) {
     create->showMaximized();
     create->close();
     EXPECT_TRUE(Open(CMD_CREATE)->isMaximized());
+}
+
+// Closing a maximised screen leaves the work area maximised: the screen behind fills it, and the
+// screens opened after it open maximised, however the screen was closed.
+TEST_F(ScreenManagerTest, TheScreenBehindAClosedMaximisedScreenFillsTheWorkArea) {
+    frame().resize(1280, 800);
+    frame().show();
+    Pump();
+    const std::vector<std::pair<const char*, std::function<void(CChildFrame*)>>> closes = {
+        {"閉じる", [this](CChildFrame*) { frame().DispatchCommand(CMD_CLOSE_SCREEN); }},
+        {"the frame's close button", [](CChildFrame* f) { f->close(); }},
+    };
+    for (const auto& [how, close] : closes) {
+        SCOPED_TRACE(how);
+        CChildFrame* teachers = Open(CMD_ALL_TEACHERS);
+        CChildFrame* classes = Open(CMD_ALL_CLASSES);
+        ASSERT_TRUE(classes->isMaximized());
+        close(classes);
+        Pump();
+        ASSERT_EQ(frame().ActiveChild(), teachers);
+        EXPECT_TRUE(teachers->isMaximized());
+        close(teachers);
+        Pump();
+        EXPECT_EQ(g_app.g_lastChildMaximized, 1);
+        CChildFrame* next = Open(CMD_CREATE);
+        EXPECT_TRUE(next->isMaximized());
+        next->close();
+        Pump();
+    }
+    frame().hide();
 }
 
 // A maximised screen fills a work area narrower than its minimum (the wizard beside it) and
