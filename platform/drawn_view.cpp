@@ -31,6 +31,13 @@ DrawnView::DrawnView(QWidget* parent) : QWidget(parent) {
 std::unique_ptr<IDrawContext> DrawnView::BeginDraw() { return std::make_unique<ViewContext>(this); }
 
 void DrawnView::Redraw() {
+    // A second painter on the image would draw nothing: the picture is drawn again once the
+    // context open now is done.
+    if (openContexts_ > 0) {
+        redrawPending_ = true;
+        return;
+    }
+    redrawPending_ = false;
     {
         ViewContext dc(this);
         OnDraw(dc);
@@ -56,9 +63,9 @@ void DrawnView::resizeEvent(QResizeEvent* event) {
 
 void DrawnView::EndDraw() {
     --openContexts_;
-    if (openContexts_ == 0 && resizePending_) {
+    if (openContexts_ == 0 && (resizePending_ || redrawPending_)) {
+        if (resizePending_) ResizeImage();
         resizePending_ = false;
-        ResizeImage();
         Redraw();
         return;
     }

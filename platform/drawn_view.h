@@ -18,7 +18,7 @@ public:
     // A drawing context on the backing image. What is drawn shows on the screen once the context
     // is gone; a resize meanwhile waits for it. One context at a time.
     std::unique_ptr<IDrawContext> BeginDraw();
-    // Draws the whole picture again with OnDraw.
+    // Draws the whole picture again with OnDraw (while a context is open, once it is done).
     void Redraw();
     // Colour of the parts of the image nothing has drawn on yet.
     void SetBackground(COLORREF color) { background_ = color; }
@@ -42,4 +42,5 @@ private:
     COLORREF background_ = RGB(255, 255, 255);
     int openContexts_ = 0;
     bool resizePending_ = false;
+    bool redrawPending_ = false;
 };

@@ -90,12 +90,14 @@ void CFreeTeacherDlg::InitDialog() {
 void CFreeTeacherDlg::LayOut() {
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     pane_.Canvas()->setGeometry(0, 0, width(), height() - 5 * l);
-    std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
-    table_.SetProp(1, 2 * l);
-    table_.SetProp(2, 2 * c);
-    table_.SetProp(10, c / 3);
-    table_.SetProp(5, int(list_.size()));
-    table_.Layout(*dc, {0, 0, width(), height() - 5 * l}, pane_.Bar());
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
+        table_.SetProp(1, 2 * l);
+        table_.SetProp(2, 2 * c);
+        table_.SetProp(10, c / 3);
+        table_.SetProp(5, int(list_.size()));
+        table_.Layout(*dc, {0, 0, width(), height() - 5 * l}, pane_.Bar());
+    }
     pane_.Redraw();
 }
 

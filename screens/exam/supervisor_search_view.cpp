@@ -100,10 +100,12 @@ private:
     // bottom edges, its scroll bar inside.
     void LayOut() {
         pane_.Canvas()->setGeometry(0, 0, width(), height());
-        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
-        table_.SetProp(1, g_frameFonts.g_lineHeight);
-        table_.SetProp(2, 2 * g_frameFonts.g_charWidth);
-        table_.Setup(*dc, {0, 0, width(), height()}, pane_.Bar());
+        {
+            std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
+            table_.SetProp(1, g_frameFonts.g_lineHeight);
+            table_.SetProp(2, 2 * g_frameFonts.g_charWidth);
+            table_.Setup(*dc, {0, 0, width(), height()}, pane_.Bar());
+        }
         pane_.Redraw();
     }
 

@@ -363,4 +363,19 @@ TEST(DrawnView, FollowsTheWidgetsSizeOnceTheOpenContextIsDone) {
     EXPECT_EQ(view.draws, before + 1);
     EXPECT_EQ(At(view.BackingImage(), 89, 69), kRed);
 }
+
+TEST(DrawnView, ARedrawAskedWhileAContextIsOpenDrawsOnceItIsDone) {
+    RedView view;
+    view.resize(50, 40);
+    view.show();
+    const int before = view.draws;
+    {
+        auto dc = view.BeginDraw();
+        dc->FillSolidRect({0, 0, 50, 40}, kBlue);
+        view.Redraw();
+        EXPECT_EQ(view.draws, before) << "not while a context draws on the image";
+    }
+    EXPECT_EQ(view.draws, before + 1);
+    EXPECT_EQ(At(view.BackingImage(), 25, 20), kRed);
+}
 }  // namespace
