@@ -181,6 +181,22 @@ TEST_F(SeniorHigh, GroupSettingsOnAFullTableAndTheirChecks) {
     }
 }
 
+// 登録 of the settings the group holds writes nothing; a change of its classes alone is stored.
+TEST_F(SeniorHigh, GroupSettingsStoreAChangeOfTheClassesAlone) {
+    ASSERT_EQ(RegisterElectiveGroupSettings(0, S("新選択"), " 4", {1}), 0);
+    ElectiveGroupRec head{};
+    ASSERT_GT(GetNthElectiveGroup(0, head), 0);
+    g_store.g_electiveGroupsDirty = 0;
+    g_store.g_electiveClassesDirty = 0;
+    EXPECT_EQ(RegisterElectiveGroupSettings(0, S("新選択"), " 4", {1}), 0);
+    EXPECT_EQ(g_store.g_electiveGroupsDirty, 0);
+    EXPECT_EQ(g_store.g_electiveClassesDirty, 0);
+    EXPECT_EQ(RegisterElectiveGroupSettings(0, S("新選択"), " 4", {0}), 0);
+    EXPECT_EQ(ClassHasElectiveGroup(g_store.g_classes[0].code, head.code), 1);
+    EXPECT_EQ(ClassHasElectiveGroup(g_store.g_classes[1].code, head.code), 0);
+    EXPECT_EQ(g_store.g_electiveClassesDirty, 1);
+}
+
 TEST_F(SeniorHigh, JoinMarksAndListPages) {
     ASSERT_TRUE(ToggleElectiveJoinMark(0, 0));
     ElectiveGroupRec head{};
