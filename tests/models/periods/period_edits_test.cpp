@@ -209,6 +209,11 @@ TEST_F(PeriodEditsTest, AnEditToWhatThePeriodAlreadyIsWritesNothing) {
     EXPECT_EQ(ListDates(), list);
     // Another number of days of the weekly year is a change.
     EXPECT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 0, 5}), PeriodEditResult::kDone);
+    // So is the other Saturday rule of the same cycle mode (1:1 to 1:0), which the period takes.
+    ASSERT_EQ(ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 1, 5}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(g_periods.g_periodList[std::size_t(position)].timetableMode, TT_MODE_CYCLE);
+    EXPECT_EQ(g_periods.g_periodList[std::size_t(position)].alternateSaturday, 0);
 }
 
 TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
