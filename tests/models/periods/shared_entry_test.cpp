@@ -87,13 +87,15 @@ std::vector<int> TableCounts() {
 
 bool InImportFolder(const std::string& name) { return name == kImportFolderName || name.rfind("import/", 0) == 0; }
 
-// The data folder of the import tests: the demo with the backup of an earlier import and a
-// timetable; without the meetings' file when the import is to make it.
-void PutImportFixture(const fs::path& c, bool withoutMeetings) {
+// The data folder of the import tests: the demo with the backup of an earlier import (none before
+// a school's first import) and a timetable; without the meetings' file when the import is to make it.
+void PutImportFixture(const fs::path& c, bool withoutMeetings, bool firstImport = false) {
     fs::remove_all(c);
     CopyFolder(kDemo, c);
-    CopyFolder(kDemo, c / kImportBackupFolderName);
-    WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
+    if (!firstImport) {
+        CopyFolder(kDemo, c / kImportBackupFolderName);
+        WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
+    }
     WriteBytes(c / "KLMTIME1.klm", "a timetable");
     if (withoutMeetings) fs::remove(c / "KLMMEEB0.DAT");
 }
@@ -256,13 +258,19 @@ TEST_F(SharedEntry, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
     const SharedSelection chosen = ImportedCategories();
     ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", chosen, kShape));
     const fs::path c = dir_ / "c";
-    for (const bool withoutMeetings : {false, true}) {
-        SCOPED_TRACE(withoutMeetings ? "without the meetings' file" : "every file there");
+    const struct {
+        const char* what;
+        bool withoutMeetings, firstImport;
+    } cases[] = {{"every file there", false, false},
+                 {"without the meetings' file", true, false},
+                 {"the first import, no last backup", false, true}};
+    for (const auto& [what, withoutMeetings, firstImport] : cases) {
+        SCOPED_TRACE(what);
         std::vector<int> counts;
         StepFaultCase fault;
         fault.folder = c;
         fault.setUp = [&] {
-            PutImportFixture(c, withoutMeetings);
+            PutImportFixture(c, withoutMeetings, firstImport);
             LoadSchool(c);
             counts = TableCounts();
         };
