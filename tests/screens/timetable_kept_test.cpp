@@ -140,6 +140,19 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
     // The status bar says why the screens show nothing placed.
     EXPECT_EQ(started.frame().PeriodNoteText(),
               QString::fromUtf8("この期間の時間割は開かれていません（作業中の時間割は通年のものです）"));
+    {
+        // A working timetable of the period, seen from the whole year, is named by the period's
+        // dates (04/01 to 09/30).
+        const int work = g_flags.g_workTimetablePeriod;
+        g_flags.g_workTimetablePeriod = 1;
+        g_periods.g_curPeriod = 0;
+        started.frame().UpdatePeriodNote();
+        EXPECT_EQ(started.frame().PeriodNoteText(),
+                  QString::fromUtf8("この期間の時間割は開かれていません（作業中の時間割は04/01-09/30のものです）"));
+        g_flags.g_workTimetablePeriod = work;
+        g_periods.g_curPeriod = 1;
+        started.frame().UpdatePeriodNote();
+    }
     OpenAndCloseTheCreationScreen(started);
     // The list names the open timetable as the dialog closes; the list file is not the timetable.
     auto withoutList = [](std::map<std::string, std::string> entries) {
