@@ -230,9 +230,16 @@ TEST_F(ScreenManagerTest, RectangleAndMaximisedStateCarryToTheNextOpening) {
     create->resize(10, 10);
     EXPECT_EQ(create->size(), create->minimumSize()) << "never smaller than the screen's minimum";
 
+    // Closed maximised, the screen keeps the rectangle it had before: restored, it is back there.
+    create->move(50, 60);
+    const QRect restored = create->geometry();
     create->showMaximized();
+    ASSERT_NE(create->geometry(), restored);
     create->close();
-    EXPECT_TRUE(Open(CMD_CREATE)->isMaximized());
+    CChildFrame* back = Open(CMD_CREATE);
+    EXPECT_TRUE(back->isMaximized());
+    back->showNormal();
+    EXPECT_EQ(back->geometry(), restored);
 }
 
 // Closing a maximised screen leaves the work area maximised: the screen behind fills it, and the
