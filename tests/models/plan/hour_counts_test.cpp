@@ -299,6 +299,25 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
     EXPECT_TRUE(Read().unread.empty());
 }
 
+// A timetable file whose first line is no data-file header (the header lost, a cell line first) is
+// not taken for a timetable: its period counts nothing and the file is named.
+TEST_F(HourCounts_, ATimetableWithoutItsHeaderLineLeavesItsPeriodUnread) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+    const fs::path folder = dir_ / "09011231";
+    SaveTables(folder);
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    WriteSaved(folder / "TERM2.KL2", {{1, 1, 1, 1}});
+    WriteBytes(folder / "TERM2.KLM", CrLf({TimetableLine({1, 1, 1, 1}), TimetableLine({1, 2, 1, 1})}));
+    const YearTimetables year = Read();
+    ASSERT_EQ(year.unread.size(), 1u);
+    EXPECT_EQ(year.unread[0].first, 1);
+    EXPECT_NE(year.unread[0].second.find("TERM2.KLM"), std::string::npos) << year.unread[0].second;
+    const HourCounts counts = BySubject(year, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
+    EXPECT_EQ(Sum(counts, 0, "0401", "0430"), 4) << "the other periods count";
+}
+
 // A period other than the current one counts with the lessons, special subjects and pieces of its
 // own folder, never with those in memory, which stay as they were: there piece 1 is of lesson 2
 // (teachers 2 and 1), the special subject's member is lesson 1 (teacher 1) and piece 5 (lesson 1 of
