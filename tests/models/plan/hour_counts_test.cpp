@@ -41,6 +41,16 @@ protected:
         AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
         WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}, {2, 1, 1, 3}, {3, 2, 3, 1}, {3, 2, 3, 3}, {4, 5, 4, 2}});
     }
+    // The whole year weekly with piece 1 on day 1, period 1 (class 1), and the two-week period TERM2
+    // (09/01 to 12/31) with its own tables and no timetable yet: its folder.
+    fs::path YearAndTerm2() {
+        AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+        AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
+        const fs::path folder = dir_ / "09011231";
+        SaveTables(folder);
+        WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+        return folder;
+    }
 };
 
 // April 2026 begins on a Wednesday: 4 Mondays, 5 Wednesdays, 4 Tuesdays, 4 Fridays.
@@ -261,11 +271,7 @@ TEST_F(HourCounts_, EndBeforeStartAndTermSums) {
 // A period whose timetable holds a line that names no cell of it counts nothing, and the first such
 // line is named: counting the rest would give hours that look right and are not.
 TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
-    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
-    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
-    const fs::path folder = dir_ / "09011231";
-    SaveTables(folder);
-    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    const fs::path folder = YearAndTerm2();
     const std::string good = TimetableLine({1, 1, 1, 1});
     struct Case {
         const char* what;
@@ -302,11 +308,7 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
 // A timetable file whose first line is no data-file header (the header lost, a cell line first) is
 // not taken for a timetable: its period counts nothing and the file is named.
 TEST_F(HourCounts_, ATimetableWithoutItsHeaderLineLeavesItsPeriodUnread) {
-    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
-    AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
-    const fs::path folder = dir_ / "09011231";
-    SaveTables(folder);
-    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    const fs::path folder = YearAndTerm2();
     WriteSaved(folder / "TERM2.KL2", {{1, 1, 1, 1}});
     WriteBytes(folder / "TERM2.KLM", CrLf({TimetableLine({1, 1, 1, 1}), TimetableLine({1, 2, 1, 1})}));
     const YearTimetables year = Read();
