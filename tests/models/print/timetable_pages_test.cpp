@@ -206,13 +206,14 @@ TEST_F(TimetablePagesTest, TheSecondWeekStartsAfterTheFirstWeeksDays) {
 
 // At the most lines the format allows for its font (A4 landscape), every line of a cell's text
 // stays inside its cell: no ruled line runs through a text line (the third line of a cell, the
-// day and period headers).
+// day and period headers). A font of a set width keeps its proportions as it is made smaller.
 TEST_F(TimetablePagesTest, AtTheMostLinesEveryTextLineStaysInsideItsRules) {
     BuildSchool(3, 1, 1);
     for (int piece = 1; piece <= 3; ++piece) ASSERT_EQ(PlacePiece(nullptr, piece, 1, 1, 0, 0), 0);
-    for (const int screen : {501, 502}) {
-        SCOPED_TRACE(screen);
+    for (const auto& [screen, width] : {std::pair{501, 0}, std::pair{502, 0}, std::pair{501, 12}}) {
+        SCOPED_TRACE(testing::Message() << screen << ", font width " << width);
         InitTemplateDefaults(screen == 501 ? 1 : 2, layout_, format_);
+        format_.font.lfWidth = width;
         format_.siz = 0;
         format_.ang = 1;
         format_.yln = 210;
@@ -250,6 +251,8 @@ TEST_F(TimetablePagesTest, AtTheMostLinesEveryTextLineStaysInsideItsRules) {
             const double top = text.rect.top, bottom = top + height;
             const int left = text.rect.left;
             thirdLine = thirdLine || text.text == TrimmedText(EntityName(SHEET_ROOMS, 1, false));
+            EXPECT_NEAR(double(text.font.lfWidth) / text.font.lfHeight, double(width) / format_.font.lfHeight, 0.1)
+                << Utf8(text.text) << " in a font " << text.font.lfWidth << " wide and " << text.font.lfHeight << " high";
             for (const auto& line : calls) {
                 if (line.op != "line" || line.rect.top != line.rect.bottom) continue;
                 if (left < std::min(line.rect.left, line.rect.right) || left >= std::max(line.rect.left, line.rect.right))
