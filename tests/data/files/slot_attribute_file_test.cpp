@@ -330,6 +330,32 @@ TEST_F(SlotAttributeFileTest, ALoadLeavesNothingOfWhatTheGridsHeldBefore) {
     }
 }
 
+// The placement writes the cell states of the rows the tables hold through setters that note
+// nothing: a load clears every one of them, the last period of the last day of the last row too.
+TEST_F(SlotAttributeFileTest, ALoadClearsTheCellStatesUpToTheLastSlotOfTheLastRow) {
+    Shape(TT_MODE_WEEKLY, 0, 5, 6);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadMissing);
+    struct Family {
+        const char* name;
+        int rows;
+        int (*set)(int, int, int, int);
+        int (*get)(int, int, int);
+    } families[] = {{"teachers", 2, SetTeacherCellState, GetTeacherCellState},
+                    {"classes", 2, SetClassCellState, GetClassCellState},
+                    {"rooms", 1, SetRoomCellState, GetRoomCellState}};
+    for (const Family& f : families)
+        for (int row = 1; row <= f.rows; ++row)
+            for (int d = 1; d <= 5; ++d)
+                for (int p = 1; p <= 6; ++p) ASSERT_EQ(f.set(row, d, p, CELL_UNUSABLE), 0);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), kLoadMissing);
+    for (const Family& f : families) {
+        SCOPED_TRACE(f.name);
+        for (int row = 1; row <= f.rows; ++row)
+            for (int d = 1; d <= 5; ++d)
+                for (int p = 1; p <= 6; ++p) EXPECT_EQ(f.get(row, d, p), 0) << "row " << row << ", day " << d << ", period " << p;
+    }
+}
+
 TEST_F(SlotAttributeFileTest, TypeFourWritesFiveByteCodesThatReadBack) {
     Shape(TT_MODE_WEEKLY, 0, 1, 2);
     SetFamilySlotState(GRID_TEACHER, 2, 1, 2, -9);

@@ -750,6 +750,19 @@ TEST_F(OpenTimetableTest, PrintLayoutModeLeavesTheWorkingTimetableAlone) {
     EXPECT_FALSE(WorkTimetableBelongsHere());
 }
 
+// A change not yet written goes into TEMP9999 before the switch empties the store: the file holds
+// the changed timetable, never the emptied store.
+TEST_F(OpenTimetableTest, ASwitchWritesTheChangedTimetableBeforeItEmptiesTheStore) {
+    ASSERT_EQ(OpenTimetable("JIKAN", nullptr), 1);
+    ASSERT_GE(ErasePieceCells(nullptr, 1, 1, 1, 0), 0);
+    ASSERT_EQ(SwitchPeriodKeepingWork(0, nullptr), 1);
+    const std::string work = ReadBytes(g_settings.g_timetableFolder / "TEMP9999.KLM");
+    EXPECT_EQ(work.find(Line("P000000001", 1, 1, 0, ClassCode(1))), std::string::npos) << "the change is written";
+    EXPECT_NE(work.find(Line("P000000002", 2, 5, -1, ClassCode(2))), std::string::npos) << "with the rest";
+    EXPECT_EQ(g_placement.g_timetableModified, 0);
+    EXPECT_TRUE(messages.boxes().empty());
+}
+
 TEST_F(OpenTimetableTest, WorkingTimetableThatCannotBeWrittenStopsTheSwitch) {
     ASSERT_EQ(OpenTimetable("JIKAN", nullptr), 1);
     ASSERT_GE(ErasePieceCells(nullptr, 1, 1, 1, 0), 0);

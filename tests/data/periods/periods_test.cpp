@@ -252,6 +252,25 @@ TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
     }
 }
 
+// An unchanged list is not written again while its file holds it; a file removed since the list
+// was read (or written) is made again, or the next start would find the whole year alone.
+TEST_F(PeriodsTest, AnUnchangedListIsWrittenAgainOnlyWhenItsFileIsGone) {
+    const std::string bytes = CrLf({"01,0401,0331,KLMTIME0", "02,0401,0731,", "03,0801,0331,"});
+    WriteBytes(ListFile(), bytes);
+    HookGuard hooks;
+    ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+    ASSERT_EQ(g_periods.g_periodList.size(), 3u);
+    const long stepsBefore = TestFileFaults().steps;
+    ASSERT_TRUE(WritePeriodListFile(ListFile()));
+    EXPECT_EQ(TestFileFaults().steps, stepsBefore) << "the file holds the list: nothing is written";
+    for (const char* round : {"after the read", "after a write"}) {
+        SCOPED_TRACE(round);
+        fs::remove(ListFile());
+        ASSERT_TRUE(WritePeriodListFile(ListFile()));
+        EXPECT_EQ(ReadBytes(ListFile()), bytes);
+    }
+}
+
 TEST_F(PeriodsTest, WriterWritesNothingWhenWritingIsOff) {
     SetList({{"0401", "0331"}, {"0901", "0331"}});
     g_settings.g_updateSetting = kUpdateOff;
