@@ -60,6 +60,18 @@ void DemoWithOnePeriod(const fs::path& folder) {
     WriteBytes(folder / "klmkik00.dat", kListWithLineFeeds);
 }
 
+// The program reaches its dialogs and screens through what the screens register: linked as the
+// program is, every one that the frame and the screen commands look up is there, so none of their
+// "not available" answers can reach a user.
+TEST(MainFrameHost, EveryDialogAndScreenTheCommandsLookUpIsRegistered) {
+    EXPECT_TRUE(RegisteredEnvironmentSettingsDialog()) << "環境設定";
+    EXPECT_TRUE(RegisteredImportExportDialog()) << "分担作成";
+    EXPECT_TRUE(RegisteredPeriodEditor()) << "実施期間入力";
+    EXPECT_TRUE(RegisteredPeriodSplitDialog()) << "期間分割";
+    for (int command : {CMD_PERIODS, CMD_WIZARD}) EXPECT_TRUE(RegisteredDialogCommand(command)) << command;
+    for (const ScreenInfo& row : ScreenTable()) EXPECT_TRUE(RegisteredScreenView(row.code)) << "screen " << row.code;
+}
+
 TEST(MainFrameHost, ThePeriodBarsDoubleClickEditsThroughTheFrameAndACancelWritesNothing) {
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
