@@ -124,6 +124,11 @@ bool FileExists(const fs::path& path) {
     return fs::is_regular_file(path, ec);
 }
 
+bool EntryExists(const fs::path& path) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(path, ec));
+}
+
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
     std::error_code error;

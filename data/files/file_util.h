@@ -29,6 +29,8 @@ public:
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
 bool FileExists(const fs::path& path);
+// True when anything stands at the path: a file, a folder, or a link (not what it names).
+bool EntryExists(const fs::path& path);
 // The regular files of a folder, not what a link names, nor the folders below it; none when the
 // folder cannot be listed.
 std::vector<fs::path> RegularFilesIn(const fs::path& folder);

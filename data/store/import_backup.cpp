@@ -16,11 +16,6 @@ bool IsFolderAt(const fs::path& path) {
     return fs::is_directory(fs::symlink_status(path, error));
 }
 
-bool AnythingAt(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 bool RenameFolder(const fs::path& from, const fs::path& to) {
     if (!RenameFile(from, to)) return false;
     SyncFolder(to.parent_path());
@@ -58,7 +53,7 @@ bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
 }
 
 bool DiscardImportFolder(const ImportBackupFolders& folders, const fs::path& folder) {
-    if (!AnythingAt(folder)) return true;
+    if (!EntryExists(folder)) return true;
     if (!RemoveFolderTree(folders.spent) || !RenameFolder(folder, folders.spent)) return false;
     // What a failed removal leaves goes at the next start.
     static_cast<void>(RemoveFolderTree(folders.spent));
@@ -76,7 +71,7 @@ ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {
     ImportRecovery result = ImportRecovery::kNothing;
     if (cutShort) {
         if (!leftoversGone) return ImportRecovery::kFailed;
-        if (!AnythingAt(f.backup) && IsFolderAt(f.old)) {
+        if (!EntryExists(f.backup) && IsFolderAt(f.old)) {
             // Cut between the two renames that end an import: its merged data had been read back
             // whole, and its backup was taking the place of the last one.
             if (!RenameFolder(f.fresh, f.backup)) return ImportRecovery::kFailed;
@@ -89,7 +84,7 @@ ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {
     }
     // The last backup moved aside: back in its place when it has none, else a leftover.
     if (IsFolderAt(f.old)) {
-        if (!AnythingAt(f.backup)) static_cast<void>(RenameFolder(f.old, f.backup));
+        if (!EntryExists(f.backup)) static_cast<void>(RenameFolder(f.old, f.backup));
         else static_cast<void>(DiscardImportFolder(f, f.old));
     }
     return result;

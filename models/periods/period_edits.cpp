@@ -76,11 +76,6 @@ bool WriteFileSafely(const fs::path& path, const std::string& bytes) {
     return true;
 }
 
-bool EntryExists(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 // A name beside the period folders for files kept aside during an edit, that no period folder can
 // have and nothing has yet; the folder of that name made fresh.
 fs::path FreeAsideName(const std::string& name) {

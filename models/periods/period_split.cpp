@@ -81,11 +81,6 @@ bool Conflicts(int s, int e, int b, int c) {
     return (b <= s && s <= c) || (b <= e && e <= c) || (s <= b && b <= e) || (s <= c && c <= e);
 }
 
-bool SameFile(const fs::path& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
-
 // The folder of a period, made by this run or there before.
 bool MakePeriodFolder(const fs::path& folder, bool& created) {
     std::error_code error;
@@ -122,7 +117,7 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
     for (const char* name : kSplitCopiedFiles) {
         const fs::path source = ResolveExistingPath(dataFolder, name);
         std::string bytes;
-        if (!SameFile(source)) continue;  // a file the data set does not have
+        if (!EntryExists(source)) continue;  // a file the data set does not have
         if (!ReadWholeFile(source, bytes) || !written.Write(ResolveExistingPath(folder, name), bytes)) return fail();
     }
     ZeroedVector<SubjectNameRec> table;

@@ -629,8 +629,7 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
     if (!problems.empty()) return fail(ImportResult::kReloadFailed, problems);
     // Only now does the new backup take the place of the last one: two renames, the last backup
     // moved aside first. Cut between them, the next start finishes the import.
-    std::error_code error;
-    const bool hadBackup = fs::exists(fs::symlink_status(folders.backup, error));
+    const bool hadBackup = EntryExists(folders.backup);
     if (hadBackup && !RenameFile(folders.backup, folders.old)) return fail(ImportResult::kBackupFailed, {});
     if (!RenameFile(folders.fresh, folders.backup)) {
         // The last backup back in its place before the folder is put back; when it cannot be, the
