@@ -963,15 +963,16 @@ void FixedTwoWeekDemo(const fs::path& folder) {
     SetBasicSettingsLines(folder, {{8, "   6"}, {20, "   2  83  94   0   0   0   0"}, {27, "   1"}});
 }
 
-// The junior-high demo with the creation screen open at a good size, after automatic creation
-// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
-// conditions are left broken).
 // The timetable in hand saved as the whole year's, as 時間割保存 saves it: the hour counts count
 // the saved timetable that the period list names.
 bool SaveAsTheYearsTimetable() {
     return SaveTimetableFile("YEAR") == TimetableFileResult::kDone &&
            WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
 }
+
+// The junior-high demo with the creation screen open at a good size, after automatic creation
+// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
+// conditions are left broken).
 
 class CreationShot {
 public:
