@@ -31,7 +31,6 @@ void ForEachChoiceOf(const char* lessonCode, Visit visit) {
     }
 }
 
-// The units text as a number of 1 to 32: digits and blanks only; 0 otherwise.
 // True when the group's class entries name exactly these classes (indexes into the class table).
 bool GroupHasClasses(const char* groupCode, const std::vector<int>& classes) {
     const auto& d = g_store;
@@ -45,6 +44,7 @@ bool GroupHasClasses(const char* groupCode, const std::vector<int>& classes) {
     return held == wanted;
 }
 
+// The units text as a number of 1 to 32: digits and blanks only; 0 otherwise.
 int UnitsValue(const std::string& text) {
     if (text.find_first_not_of("0123456789 ") != std::string::npos) return 0;
     const int value = std::atoi(text.c_str());

@@ -291,15 +291,15 @@ void CPrintTemplateModel::ContentSize(PrintTemplateRec& record) const {
     }
     const int n = int(SelectedPrintEntities(kind, true).size());
     const int offset = week_ == 1 ? g_settings.g_week1Days : 0;
-    // The printed all-rooms table gives a room a row for each lesson of its fullest column: the
-    // content is that many rows, or the font fitted for one row a room would spill rooms over.
-    const int sheetRows = l.ty != 2 ? AllEntitySheetRows(l, screen_, week_) : n;
     int usable = 0;
     for (int d = 1; d <= days; ++d)
         for (int p = 1; p <= Ppd(); ++p)
             if (Usable(l, d + offset, p)) ++usable;
     l.mch = RowHeaderWidth(l);
     if (l.ty != 2) {
+        // The printed all-rooms table gives a room a row for each lesson of its fullest column: the
+        // content is that many rows, or the font fitted for one row a room would spill rooms over.
+        const int sheetRows = AllEntitySheetRows(l, screen_, week_);
         l.xx = days * Ppd();
         l.sx = 0;
         f.col = l.ml + (l.ml + l.mm) * usable + l.mch + 1;

@@ -173,10 +173,12 @@ std::string Count(int n) { return n < 0 ? "-" : std::to_string(n); }
 // Why a file failed, in a few words.
 std::string FailureText(const DataFileReport& r) {
     if (r.backupOnly) return "missing; only its .BAK is there";
-    if (r.result == kLoadMissing && RecordsNamedElsewhere(r.number) > 0)
+    if (r.result == kLoadMissing) {
+        const int named = RecordsNamedElsewhere(r.number);
+        if (named == 0) return "missing";
         return "missing, but " + std::string(r.number == 7 || r.number == 8 ? "the pieces name " : "the code dictionary names ") +
-               std::to_string(RecordsNamedElsewhere(r.number)) + " of its records";
-    if (r.result == kLoadMissing) return "missing";
+               std::to_string(named) + " of its records";
+    }
     std::string text;
     if (r.damagedLines > 0) {
         text = std::to_string(r.damagedLines) + " damaged line" + (r.damagedLines == 1 ? "" : "s");

@@ -935,11 +935,7 @@ QImage NewSchoolShot(int step) {
 void SetBasicSettingsLines(const fs::path& folder, const std::map<int, std::string>& lines) {
     const fs::path file = folder / "KLMBAS00.DAT";
     std::string text;
-    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) text.append(buffer, n);
-        std::fclose(in);
-    }
+    if (!ReadWholeFile(file, text)) return;
     std::string out;
     int number = 1;
     for (std::size_t start = 0; start < text.size(); ++number) {
@@ -963,15 +959,16 @@ void FixedTwoWeekDemo(const fs::path& folder) {
     SetBasicSettingsLines(folder, {{8, "   6"}, {20, "   2  83  94   0   0   0   0"}, {27, "   1"}});
 }
 
-// The junior-high demo with the creation screen open at a good size, after automatic creation
-// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
-// conditions are left broken).
 // The timetable in hand saved as the whole year's, as 時間割保存 saves it: the hour counts count
 // the saved timetable that the period list names.
 bool SaveAsTheYearsTimetable() {
     return SaveTimetableFile("YEAR") == TimetableFileResult::kDone &&
            WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
 }
+
+// The junior-high demo with the creation screen open at a good size, after automatic creation
+// with the run dialog's defaults (or, with placementOnly, without its optimisation, so that
+// conditions are left broken).
 
 class CreationShot {
 public:
@@ -1707,11 +1704,7 @@ QImage AddLessonDialogShot() {
 // Replaces the first occurrence of from in a file of a demo's copy by to (nothing when absent).
 void ReplaceInDemoFile(const fs::path& file, const std::string& from, const std::string& to) {
     std::string bytes;
-    if (std::FILE* in = std::fopen(file.c_str(), "rb")) {
-        char buffer[4096];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;) bytes.append(buffer, n);
-        std::fclose(in);
-    }
+    if (!ReadWholeFile(file, bytes)) return;
     const std::size_t at = bytes.find(from);
     if (at == std::string::npos) return;
     bytes.replace(at, from.size(), to);
