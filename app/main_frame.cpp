@@ -674,12 +674,7 @@ void CMainFrame::UpdatePeriodNote() {
     std::string note;
     if (work >= 0 && work != g_periods.g_curPeriod && work < int(list.size())) {
         // Where the timetable being worked on is: the whole year, or the dates of its period.
-        std::string where = "通年";
-        if (work > 0) {
-            const PeriodRec& node = list[std::size_t(work)];
-            where = std::string(node.start, 2) + "/" + std::string(node.start + 2, 2) + "-" + std::string(node.end, 2) +
-                    "/" + std::string(node.end + 2, 2);
-        }
+        const std::string where = work > 0 ? PeriodDatesText(list[std::size_t(work)]) : "通年";
         note = "この期間の時間割は開かれていません（作業中の時間割は" + where + "のものです）";
     }
     periodNote_->setText(QString::fromStdString(note));

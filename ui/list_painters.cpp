@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "data/host/display_layout.h"
 #include "data/master/code_dict.h"
@@ -246,11 +247,10 @@ void CClassHoursTable::Setup(IDrawContext& dc, const DrawRect& rect, TableScroll
 }
 
 void CClassHoursTable::DrawRows(IDrawContext& dc) {
-    const std::vector<ActualHoursRec>& records = g_periods.g_actualHoursList;
-    auto ours = [&](const ActualHoursRec& a, const std::string& name) {
-        return SameCode(a.teacherCode, teacherCode) && SameCode(a.subjectCode, subjectCode) &&
-               std::memcmp(a.className, name.data(), CODE_LEN) == 0;
-    };
+    // The records of the teacher and subject, wherever the list keeps them, picked once for all rows.
+    std::vector<const ActualHoursRec*> ours;
+    for (const ActualHoursRec& a : g_periods.g_actualHoursList)
+        if (SameCode(a.teacherCode, teacherCode) && SameCode(a.subjectCode, subjectCode)) ours.push_back(&a);
     // The day numbers of the range, from the MMDD of its two YYMMDD dates; 0 for a month that is none.
     const int firstDay = SchoolYearDayOfDate(ParseIntN(dateRange + 2, 2), ParseIntN(dateRange + 4, 2));
     const int lastDay = SchoolYearDayOfDate(ParseIntN(dateRange + 8, 2), ParseIntN(dateRange + 10, 2));
@@ -266,10 +266,10 @@ void CClassHoursTable::DrawRows(IDrawContext& dc) {
         }
 
         int weekHours = 0, actualTotal = 0;
-        for (const ActualHoursRec& a : records) {
-            if (!ours(a, name)) continue;
-            if (a.weekNumber == weekIndex) weekHours += a.hours;
-            if (a.weekNumber <= weekIndex) actualTotal += a.hours;
+        for (const ActualHoursRec* a : ours) {
+            if (std::memcmp(a->className, name.data(), CODE_LEN) != 0) continue;
+            if (a->weekNumber == weekIndex) weekHours += a->hours;
+            if (a->weekNumber <= weekIndex) actualTotal += a->hours;
         }
 
         int planned = 0, plannedTotal = 0;

@@ -475,13 +475,16 @@ void ApplyPeriodWeekShape(const PeriodRec& node) {
     s.g_slotsPerCycle = s.g_periodsPerDay * s.g_cycleDays;
 }
 
+std::string PeriodDatesText(const PeriodRec& node) {
+    return TwoDigitText(node.start) + "/" + TwoDigitText(node.start + 2) + "-" + TwoDigitText(node.end) + "/" +
+           TwoDigitText(node.end + 2);
+}
+
 std::string MainTitleText() {
     std::string title = g_settings.g_edition == EDITION_JUNIOR_HIGH ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1";
     const auto& p = g_periods;
     if (p.g_curPeriod <= 0 || p.g_curPeriod >= int(p.g_periodList.size())) return title + " 通年";
-    const PeriodRec& node = p.g_periodList[std::size_t(p.g_curPeriod)];
-    return title + " (" + TwoDigitText(node.start) + "/" + TwoDigitText(node.start + 2) + "-" +
-           TwoDigitText(node.end) + "/" + TwoDigitText(node.end + 2) + ")";
+    return title + " (" + PeriodDatesText(p.g_periodList[std::size_t(p.g_curPeriod)]) + ")";
 }
 
 void UpdateMainTitle() {

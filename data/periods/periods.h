@@ -151,6 +151,8 @@ std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems
 // The week shape of a node into the settings (mode, alternate Saturday, days, cycle days, slots).
 void ApplyPeriodWeekShape(const PeriodRec& node);
 
+// The dates of a period as the window shows them: "MM/DD-MM/DD".
+std::string PeriodDatesText(const PeriodRec& node);
 // Title of the main window for the current period (UTF-8).
 std::string MainTitleText();
 // Hands MainTitleText to the window.
