@@ -1988,6 +1988,12 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"main-window-creation-menu", [] { return MainWindowMenuShot(3, CMD_CREATION_CONDITIONS); }},
+        // The ファイル menu while 時間割作成 is the active screen: its own entries stand first.
+        {"main-window-creation-screen-file-menu",
+         [] {
+             return MainWindowMenuShot(0, CMD_SCREEN_TIMETABLE_LOAD,
+                                       [](CMainFrame& frame) { frame.DispatchCommand(CMD_CREATE); });
+         }},
         {"room-list-print-question", RoomListPrintQuestionShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
