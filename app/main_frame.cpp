@@ -213,7 +213,7 @@ constexpr ScreenMenuItem kScreenMenus[] = {
     {"ｵﾌﾟｼｮﾝ(&O)", CMD_OTHER_NAMES, "その他名称(&N)", false},
     {"ｵﾌﾟｼｮﾝ(&O)", CMD_EVENTS, "行事情報設定(&E)", false},
     {"ｵﾌﾟｼｮﾝ(&O)", CMD_SUPERVISOR_SEARCH, "自習監督検索(&J)", false},
-    {"ｵﾌﾟｼｮﾝ(&O)", CMD_EXAM_TIMETABLE, "試験時間割作成(&S)", false},
+    {"ｵﾌﾟｼｮﾝ(&O)", CMD_EXAM_TIMETABLE, "試験時間割作成(&T)", false},
 };
 
 // The window of the propagation's progress: the generic progress box over the main frame.
@@ -651,8 +651,10 @@ void CMainFrame::MergeScreenMenu() {
     mergedActions_.clear();
     mergedScreen_ = screen;
     const std::vector<FrameMenuEntry>& entries = FrameMenuOf(screen);
+    const QList<QAction*> programsOwn = fileMenu_->actions();
+    for (QAction* action : programsOwn) action->setVisible(true);
     if (entries.empty()) return;
-    QAction* before = fileMenu_->actions().isEmpty() ? nullptr : fileMenu_->actions().first();
+    QAction* before = programsOwn.isEmpty() ? nullptr : programsOwn.first();
     for (const FrameMenuEntry& entry : entries) {
         QAction* action = entry.command == 0 ? new QAction(this) : MakeMenuAction(entry.command, entry.text);
         action->setSeparator(entry.command == 0);
@@ -665,6 +667,22 @@ void CMainFrame::MergeScreenMenu() {
     separator->setSeparator(true);
     fileMenu_->insertAction(before, separator);
     mergedActions_.push_back(separator);
+    // An entry of the screen stands in for the program's item of the same text (時間割作成's
+    // 時間割読込, for one), so that the menu does not offer it twice; a separator left with nothing
+    // above it goes with it.
+    bool itemAbove = false;
+    for (QAction* action : programsOwn) {
+        if (action->isSeparator()) {
+            action->setVisible(itemAbove);
+            itemAbove = false;
+            continue;
+        }
+        const bool repeated = std::any_of(entries.begin(), entries.end(), [action](const FrameMenuEntry& entry) {
+            return entry.command != 0 && action->text() == Q(entry.text);
+        });
+        action->setVisible(!repeated);
+        itemAbove = itemAbove || !repeated;
+    }
 }
 
 void CMainFrame::UpdatePeriodNote() {

@@ -194,7 +194,7 @@ private:
     // A menu item that sends the command, with its prompt for the status bar.
     QAction* MakeMenuAction(int command, const char* text);
     // Puts the active screen's own menu entries at the head of the ファイル menu (and takes those
-    // of the screen before away).
+    // of the screen before away); the program's items that they repeat are hidden meanwhile.
     void MergeScreenMenu();
     QToolBar* CreateToolBar(int id);
     QToolBar* CreateDialogBar(int id, const char* title);

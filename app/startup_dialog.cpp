@@ -8,7 +8,6 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -27,6 +26,7 @@
 #include "shell/screen_views.h"
 #include "ui/frame_fonts.h"
 #include "ui/layout.h"
+#include "ui/link_labels.h"
 
 std::function<bool(QWidget*, int&, int&)> CDataSettingDlg::newDataDialog;
 std::function<void(QWidget*)>& CDataSettingDlg::SchoolInfoDialog() { return RegisteredSchoolInfoDialog(); }
@@ -98,31 +98,6 @@ void SetUpList(QTableWidget* list, const std::vector<std::pair<const char*, int>
 }
 }  // namespace
 
-// A folder path shortened in the middle when it does not fit, so that both ends stay visible.
-class CDataSettingDlg::PathLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    void SetLabelText(const QString& text) {
-        full_ = text;
-        setToolTip(text);
-        update();
-    }
-    const QString& Full() const { return full_; }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter p(this);
-        p.fillRect(rect(), palette().color(QPalette::Button));
-        drawFrame(&p);
-        p.setPen(palette().color(QPalette::ButtonText));
-        const QRect area = contentsRect().adjusted(2, 0, -2, 0);
-        p.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(full_, Qt::ElideMiddle, area.width()));
-    }
-
-private:
-    QString full_;
-};
-
 // ---- Title dialog ----
 
 CTitleChangeDlg::CTitleChangeDlg(QWidget* parent) : QDialog(parent) {
@@ -184,9 +159,8 @@ CDataSettingDlg::CDataSettingDlg(QWidget* parent) : QDialog(parent) {
     title_->setGeometry(fieldLeft, l, fieldWidth, row);
 
     label(110, "ﾃﾞｨﾚｸﾄﾘ", l + 2 * row)->resize(8 * c, row);
-    folderLabel_ = new PathLabel(this);
+    folderLabel_ = new CPathLabel(this);
     SetDlgCtrlID(folderLabel_, kFolderLabel);
-    folderLabel_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     folderLabel_->setGeometry(fieldLeft, l + 2 * row, fieldWidth, row);
 
     auto button = [this](int id, const char* text) {
@@ -306,7 +280,7 @@ void CDataSettingDlg::SetFolderLabel(const fs::path& folder) {
     const fs::path whole = fs::absolute(shown, ec).lexically_normal();
     fs::path label = ec ? shown : whole;
     if (!label.has_filename() && label.has_relative_path()) label = label.parent_path();
-    folderLabel_->SetLabelText(FromPath(label));
+    folderLabel_->SetLabelPath(label);
 }
 
 void CDataSettingDlg::ReadDataTitle() {

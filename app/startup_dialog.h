@@ -10,6 +10,7 @@
 
 #include <QDialog>
 
+class CPathLabel;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -110,8 +111,7 @@ private:
 
     QTableWidget* list_ = nullptr;
     QLabel* title_ = nullptr;
-    class PathLabel;
-    PathLabel* folderLabel_ = nullptr;
+    CPathLabel* folderLabel_ = nullptr;
     fs::path folderShown_;
     int hasTitle_ = 0;
     int choice_ = 6;

@@ -145,7 +145,7 @@ std::string CTemplateManagerModel::ToolTip(const PrintTemplateRec& rec, const st
     return tip;
 }
 
-int CTemplateManagerModel::Print(IPrintJobHost& host) {
+int CTemplateManagerModel::Print(IPrintJobHost& host, const std::function<bool()>& preparePrinter) {
     if (!hasCurrent_) {
         Tell("不正なテンプレートが指定されました。");
         return PRINT_NO_PAGES;
@@ -153,6 +153,7 @@ int CTemplateManagerModel::Print(IPrintJobHost& host) {
     if (model_.ValidateTemplate(current_, true) != 0) return PRINT_NO_PAGES;
     if (ShowMessage("印字してもよろしいですか", "印字", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDNO)
         return PRINT_NO_PAGES;
+    if (preparePrinter && !preparePrinter()) return PRINT_NO_PAGES;
     TimetablePrintRequest request;
     request.layout = current_.layout;
     request.format = current_.format;

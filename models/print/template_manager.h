@@ -4,6 +4,7 @@
 // pages counted for the preview, the page shown, and the commands: print every page, delete a
 // user template. Editing runs the print format dialog on copies of the selected template (its
 // margins less the printer's), which writes the template itself; the list is then read again.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,10 @@ public:
     TemplatePicture Picture(const PrintTemplateRec& rec) const;
     std::string ToolTip(const PrintTemplateRec& rec, const std::string& faceUtf8) const;
 
-    // 印刷: asks "印字してもよろしいですか" and prints every page of the selected template; a
-    // PRINT_ result (PRINT_NO_PAGES when nothing was asked or printed).
-    int Print(IPrintJobHost& host);
+    // 印刷: asks "印字してもよろしいですか", then makes the printer ready (preparePrinter, false:
+    // nothing is printed) and prints every page of the selected template; a PRINT_ result
+    // (PRINT_NO_PAGES when nothing was asked or printed).
+    int Print(IPrintJobHost& host, const std::function<bool()>& preparePrinter = {});
     // 削除: only a user template; asks, deletes its file, reads the list again. True when deleted.
     bool Delete();
     // For 編集: copies of the selected template (or the kind's defaults when the list is empty)

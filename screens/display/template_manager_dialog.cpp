@@ -308,13 +308,9 @@ void CTemplateManagerDlg::DrawPreview() {
 }
 
 void CTemplateManagerDlg::OnPrint() {
-    if (!model_.Current()) {
-        (void)model_.Print(HeadlessPrintJobHost());
-        return;
-    }
-    if (!ScreenOnPreparePrinting(this)) return;
+    // The printer is made ready (a PDF file chosen where it stands in) once the print is confirmed.
     QtPrintJobHost host(this);
-    (void)model_.Print(host);
+    (void)model_.Print(host, [this] { return ScreenOnPreparePrinting(this); });
 }
 
 void CTemplateManagerDlg::OnEdit() {

@@ -118,6 +118,7 @@ CPrintContentEditDlg::CPrintContentEditDlg(QWidget* parent, const PrintContentEd
     area_->onDraw = [this](IDrawContext& dc) { PaintArea(dc); };
     area_->onLeftPress = [this](int x, int y) { OnAreaClick(x, y); };
     editor_ = new CellEditField(area_);
+    editor_->installEventFilter(this);
     connect(editor_, &SjisLineEdit::focusLost, this, [this] { OnEditorKillFocus(); });
     {
         // The lines are drawn and edited in the small font, a little taller than its text.
@@ -328,6 +329,7 @@ void CPrintContentEditDlg::BeginLineEdit(int i) {
     EndLineEdit();
     current_ = i;
     editing_ = true;
+    keptSelection_ = {};
     std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
     lines_[std::size_t(i)].BeginEditAltFont(*editor_, *dc);
 }
@@ -419,7 +421,10 @@ void CPrintContentEditDlg::OnCopy() {
         TellCopyState(PRINT_EDIT_COPY_SOURCE);
         return;
     }
-    // The line's edit ends keeping what was selected in it: that is the text to copy.
+    // The line's edit ends keeping what was selected in it: that is the text to copy. A press of
+    // 複 写 by the mouse or after another control took the focus finds the field without its
+    // selection, which it dropped on losing the focus; it gets back the one it had then.
+    if (editing_ && keptSelection_.kept) editor_->SetSelection(keptSelection_.start, keptSelection_.end);
     WriteBack();
     editing_ = false;
     {
@@ -458,6 +463,18 @@ void CPrintContentEditDlg::PasteInto(int i, int column) {
     WriteBack();
     edit_.PasteAt(i, column, rowOffset_, colOffset_, VisibleCols(), copyText_);
     FillLines();
+}
+
+bool CPrintContentEditDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Seen before the field's own handling, which drops the selection as the focus leaves; back in
+    // the field, the user selects anew.
+    if (watched == editor_ && event->type() == QEvent::FocusOut && editing_) {
+        editor_->GetSelection(&keptSelection_.start, &keptSelection_.end);
+        keptSelection_.kept = true;
+    } else if (watched == editor_ && event->type() == QEvent::FocusIn) {
+        keptSelection_ = {};
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CPrintContentEditDlg::resizeEvent(QResizeEvent* event) {

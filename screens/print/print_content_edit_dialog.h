@@ -110,6 +110,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Tells the screen a change of the copy state (PRINT_EDIT_COPY_...).
@@ -141,6 +142,12 @@ private:
     DrawnCanvas* area_ = nullptr;
     CellEditField* editor_ = nullptr;
     bool editing_ = false;
+    // The selection of the line being edited (Shift-JIS byte offsets) as the edit field lost the
+    // focus, kept until it has the focus again: 複 写 copies it when the button took the focus.
+    struct {
+        int start = 0, end = 0;
+        bool kept = false;
+    } keptSelection_;
     int lineHeight_ = 16, byteWidth_ = 6;
     std::vector<QPushButton*> rowMarkers_;
     std::vector<QPushButton*> columnMarkers_;

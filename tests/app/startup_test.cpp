@@ -13,12 +13,14 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPalette>
 #include <QToolBar>
 
 #include "app/main_frame.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
+#include "platform/dialog_items.h"
 #include "data/files/file_util.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
@@ -27,6 +29,7 @@
 #include "shell/app_state.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "ui/link_labels.h"
 
 namespace {
 
@@ -201,16 +204,22 @@ TEST(Startup, MissingFolderIsNamedAndTheStartFails) {
         << messages.boxes()[0].text;
 }
 
-TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
-    ScriptedMessages messages;
-    messages.Answer(IDYES);  // 終了してよろしいですか。
-    TempDir dir;
-    const fs::path folder = dir / "demo";
+// A start without the splash on a copy of the demo school at folder (below dir).
+StartupOptions OptionsOnDemoCopy(const TempDir& dir, const fs::path& folder) {
     fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
     StartupOptions options;
     options.folder = folder;
     options.splash = false;
     options.lockFile = dir / "instance.lock";
+    return options;
+}
+
+TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
+    ScriptedMessages messages;
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    TempDir dir;
+    const fs::path folder = dir / "demo";
+    const StartupOptions options = OptionsOnDemoCopy(dir, folder);
     const fs::path kept = fs::current_path();
     ScriptedDialogs dialogs;
     dialogs.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kExitButton);
@@ -225,6 +234,36 @@ TEST(Startup, CancelledDataDialogEndsAfterTheFolderBasicsWereRead) {
     EXPECT_EQ(g_settings.g_schoolYear, 2026) << "the basic settings of the folder shown are read all the same";
     EXPECT_EQ(g_app.g_dataLoaded, 0);
     EXPECT_FALSE(fs::exists(folder / "KLMTEAB0.BAK"));
+}
+
+TEST(Startup, TheDataSettingDialogShowsItsFolderInThePathLabel) {
+    ScriptedMessages messages;
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    TempDir dir;
+    const fs::path folder = dir / "2026年度";
+    const StartupOptions options = OptionsOnDemoCopy(dir, folder);
+    const fs::path kept = fs::current_path();
+    ScriptedDialogs dialogs;
+    bool seen = false;
+    dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& d) {
+        auto* label = qobject_cast<CPathLabel*>(GetDlgItem(&d, CDataSettingDlg::kFolderLabel));
+        ASSERT_NE(label, nullptr) << "the folder label is a path label";
+        seen = true;
+        EXPECT_EQ(label->LabelText(), Sjis(folder.string()));
+        EXPECT_TRUE(label->isVisible());
+        // Drawn as a path label draws, on the button face.
+        const QImage& picture = label->BackingImage();
+        const COLORREF face = g_drawing.g_btnFaceColor;
+        EXPECT_EQ(picture.pixel(picture.width() - 1, picture.height() - 1) & 0xFFFFFF,
+                  qRgb(face & 0xFF, (face >> 8) & 0xFF, (face >> 16) & 0xFF) & 0xFFFFFF);
+        ClickDlgButton(&d, CDataSettingDlg::kExitButton);
+    });
+    {
+        CTimetableApp app(options);
+        EXPECT_EQ(app.InitInstance(), 0);
+    }
+    fs::current_path(kept);
+    EXPECT_TRUE(seen);
 }
 
 TEST(Startup, UnreadableFileIsNamedKeptOutOfThePurgeAndNotWrittenBack) {

@@ -4,6 +4,7 @@
 // reached from the contents and is about its screen, and every link leads to a page the help holds.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -17,6 +18,8 @@
 #include <QTextBrowser>
 
 #include "app/help_topics.h"
+#include "app/navigation_panel.h"
+#include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/help_window.h"
 #include "screens/exam/exam_dialogs.h"
@@ -153,6 +156,63 @@ TEST(HelpPages, EveryScreensPageIsInTheContentsAndAboutItsScreen) {
     }
     EXPECT_EQ(HelpPageOfScreen(SCREEN_LESSON_ORDER), CHelpWindow::kContentsPage);
     EXPECT_FALSE(CHelpWindow::HasPage("../index.html"));
+}
+
+// The contents list every screen of the program once, in the section of the navigation panel's tab
+// and group that opens it (a screen that only a menu or another screen opens, in the group of where
+// it comes from), its caption on its entry, linked to its page where it has one of its own.
+TEST(HelpPages, TheContentsListEveryScreenByTheNavigationPanelsGroups) {
+    const std::string contents = PageText(CHelpWindow::kContentsPage);
+    ASSERT_FALSE(contents.empty());
+    // The headings of the tabs (h3) and groups (h4), by where they stand.
+    struct Heading {
+        std::size_t at;
+        int level;
+        std::string text;
+    };
+    std::vector<Heading> headings;
+    const std::regex heading("<h([34])>([^<]*)</h[34]>");
+    for (std::sregex_iterator it(contents.begin(), contents.end(), heading), end; it != end; ++it)
+        headings.push_back({std::size_t(it->position()), std::stoi((*it)[1]), (*it)[2]});
+    // Each screen's entry: its own text, up to the entries nested under it, and its tab and group.
+    struct Entry {
+        std::string text, tab, group;
+        int count = 0;
+    };
+    std::map<int, Entry> entries;
+    const std::regex entry("<li id=\"screen-([0-9]+)\">([\\s\\S]*?)(?=<ul>|</li>)");
+    for (std::sregex_iterator it(contents.begin(), contents.end(), entry), end; it != end; ++it) {
+        Entry& e = entries[std::stoi((*it)[1])];
+        e.text = (*it)[2];
+        ++e.count;
+        for (const Heading& h : headings)
+            if (h.at < std::size_t(it->position())) (h.level == 3 ? e.tab : e.group) = h.text;
+    }
+
+    for (const ScreenInfo& row : ScreenTable()) {
+        SCOPED_TRACE("screen " + std::to_string(row.code));
+        ASSERT_EQ(entries[row.code].count, 1) << "listed once";
+        const Entry& e = entries[row.code];
+        std::string caption = row.caption;
+        while (!caption.empty() && caption.back() == ' ') caption.pop_back();
+        EXPECT_NE(e.text.find(caption), std::string::npos) << e.text;
+        const std::string page = HelpPageOfScreen(row.code);
+        if (page == CHelpWindow::kContentsPage)
+            EXPECT_EQ(e.text.find("<a "), std::string::npos) << "no page of its own: " << e.text;
+        else
+            EXPECT_EQ(e.text.rfind("<a href=\"" + page + "\">", 0), 0u) << e.text;
+    }
+    const struct {
+        const char* tab;
+        std::vector<NavigationItem> items;
+    } tabs[] = {{"翠環", TimetableTreeItems(EDITION_SENIOR_HIGH, 1)}, {"刷匠", PrintToolTreeItems()}};
+    for (const auto& [tab, items] : tabs)
+        for (const NavigationItem& item : items) {
+            const ScreenInfo* screen = FindScreenByCommand(item.command);
+            if (!screen) continue;  // a dialog
+            const Entry& e = entries[screen->code];
+            EXPECT_EQ(e.tab + " " + e.group, std::string(tab) + " " + item.group) << item.text;
+        }
 }
 
 TEST(HelpPages, EveryLinkLeadsToAPageOfTheHelp) {

@@ -208,7 +208,8 @@ TEST_F(ScreenMenuTest, TheMenusCarryTheirTextsAndEachScreenMenuItsOwnAccessKeys)
             const char* text;
         } texts[] = {{CMD_TERM_SETTINGS, "学期設定(&K)"},        {CMD_PLD_DELETE, "PLDﾌｧｲﾙ削除(&S)"},
                      {CMD_HOUR_COUNT, "時数計算(&J)"},           {CMD_CREATION_CONDITIONS, "作成条件設定(&N)"},
-                     {CMD_TEACHING_UNITS, "単元入力(&P)"},       {CMD_FILE_GROUP_MODE, "モード変更(&M)"}};
+                     {CMD_TEACHING_UNITS, "単元入力(&P)"},       {CMD_FILE_GROUP_MODE, "モード変更(&M)"},
+                     {CMD_EXAM_TIMETABLE, "試験時間割作成(&T)"}};
         for (const auto& t : texts) {
             QAction* top = nullptr;
             QAction* item = MenuItem(frame().menuBar(), t.command, &top);
@@ -265,10 +266,12 @@ TEST_F(ScreenMenuTest, TheModeChangeIsCheckedWhileTheFileGroupModeIsOn) {
 }
 
 // The entries each screen brings into the ファイル menu, in order, by the command each sends ("-"
-// a separator); the program's own items follow them.
+// a separator); the program's own items follow them, but for those that the screen's entries stand
+// in for.
 struct ScreenFileMenu {
     std::vector<int> screens;
     const char* entries;
+    std::vector<int> standsInFor = {};
 };
 const ScreenFileMenu kScreenFileMenus[] = {
     // The lists, the piece screens, the hour count and the senior-high detail screens print.
@@ -277,7 +280,9 @@ const ScreenFileMenu kScreenFileMenus[] = {
      "57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
     {{102, 201, 305, 401, 402, 403, 404, 407, 408, 409, 701, 801, 803}, ""},
     {{210}, "57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)|-|32882 年間印刷書式設定(&Y)|32883 月別印刷書式設定(&M)"},
-    {{405}, "388 時間割読込(&L)|387 時間割保存(&S)|32873 時間割削除(&D)"},
+    {{405},
+     "388 時間割読込(&L)|387 時間割保存(&S)|32873 時間割削除(&D)",
+     {CMD_TIMETABLE_LOAD, CMD_TIMETABLE_SAVE, CMD_TIMETABLE_DELETE}},
     {{410}, "32976 新規(&N)"},
     {{501, 503, 505, 560, 516, 517, 518},
      "490 書式設定（&P）|32989 書式テンプレート管理(&T)|-|57607 印刷(&P)...|57609 印刷ﾌﾟﾚﾋﾞｭｰ(&V)"},
@@ -294,19 +299,26 @@ const ScreenFileMenu kScreenFileMenus[] = {
     {{809}, "32872 表示変更(&D)"},
 };
 
-const char* ExpectedFileMenu(int screen) {
+const ScreenFileMenu* ExpectedFileMenu(int screen) {
     for (const ScreenFileMenu& menu : kScreenFileMenus)
-        if (std::find(menu.screens.begin(), menu.screens.end(), screen) != menu.screens.end()) return menu.entries;
+        if (std::find(menu.screens.begin(), menu.screens.end(), screen) != menu.screens.end()) return &menu;
     return nullptr;
 }
 
-// The ファイル menu as the user reads it: each item's command and text, "-" for a separator.
-std::string FileMenuListing(CMainFrame& frame) {
+// The ファイル menu as the user reads it: each item's command and text, "-" for a separator; the
+// items left out are not listed, nor a separator that would follow another or stand first.
+std::string FileMenuListing(CMainFrame& frame, const std::vector<int>& leftOut = {}) {
     std::string listing;
+    bool itemAbove = false;
     for (QAction* action : FileMenu(frame)->actions()) {
+        if (!action->isVisible() ||
+            std::find(leftOut.begin(), leftOut.end(), action->data().toInt()) != leftOut.end())
+            continue;
+        if (action->isSeparator() && !itemAbove) continue;
         if (!listing.empty()) listing += "|";
         listing += action->isSeparator() ? std::string("-")
                                          : std::to_string(action->data().toInt()) + " " + action->text().toStdString();
+        itemAbove = !action->isSeparator();
     }
     return listing;
 }
@@ -328,6 +340,9 @@ TEST_P(ScreenFileMenuTest, EveryScreenBringsItsOwnEntriesIntoTheFileMenu) {
     frame.UpdateCommandUi();
     const std::string programsOwn = FileMenuListing(frame);
     ASSERT_NE(programsOwn.find(std::to_string(CMD_PRINT_SETUP)), std::string::npos) << programsOwn;
+    // The program's own items below each screen's entries.
+    std::map<const ScreenFileMenu*, std::string> programsRest;
+    for (const ScreenFileMenu& menu : kScreenFileMenus) programsRest[&menu] = FileMenuListing(frame, menu.standsInFor);
     const std::set<int> seniorOnly = {557, 560, 604, 605, 606, 806, 807, 808, 809};
     int opened = 0;
     for (const ScreenInfo& row : ScreenTable()) {
@@ -342,11 +357,18 @@ TEST_P(ScreenFileMenuTest, EveryScreenBringsItsOwnEntriesIntoTheFileMenu) {
         CChildFrame* active = frame.ActiveChild();
         ASSERT_TRUE(active && active->Screen() == row.code);
         frame.UpdateCommandUi();
-        const char* entries = ExpectedFileMenu(row.code);
-        ASSERT_NE(entries, nullptr) << "no menu is expected of the screen";
-        const std::string expected = *entries ? std::string(entries) + "|-|" + programsOwn : programsOwn;
+        const ScreenFileMenu* menu = ExpectedFileMenu(row.code);
+        ASSERT_NE(menu, nullptr) << "no menu is expected of the screen";
+        const std::string& rest = programsRest[menu];
+        const std::string expected = *menu->entries ? std::string(menu->entries) + "|-|" + rest : rest;
         const std::string shown = FileMenuListing(frame);
         EXPECT_TRUE(shown == expected) << "shown:    " << shown << "\nexpected: " << expected;
+        // Whatever the screen, no item is offered twice.
+        std::set<QString> texts;
+        for (QAction* action : FileMenu(frame)->actions()) {
+            if (!action->isVisible() || action->isSeparator()) continue;
+            EXPECT_TRUE(texts.insert(action->text()).second) << action->text().toStdString() << " twice";
+        }
         ++opened;
     }
     EXPECT_GT(opened, senior ? 8 : 40);

@@ -51,7 +51,9 @@ std::unique_ptr<CTimetableApp> StartNewSchool(const fs::path& install, const fs:
     QRect dataSetting;
     dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& d) {
         dataSetting = d.frameGeometry();
-        EXPECT_EQ(GetDlgItem(&d, CDataSettingDlg::kFolderLabel)->toolTip().toStdString(), install.string());
+        auto* folder = qobject_cast<CPathLabel*>(GetDlgItem(&d, CDataSettingDlg::kFolderLabel));
+        ASSERT_NE(folder, nullptr);
+        EXPECT_EQ(folder->LabelText(), install.string());
         ClickDlgButton(&d, CDataSettingDlg::kNewButton);
     });
     dialogs.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {

@@ -212,4 +212,7 @@ const char kViewCommandsUsage[] =
     "      does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css beside it\n"
     "  --timetable NAME  the saved timetable NAME.klm of DIR (default: an empty timetable)\n"
     "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
-    "  --entity CODE     only the class, teacher, room or student CODE\n";
+    "                    the one printed, its differing cells under the current ones\n"
+    "  --entity CODE     only the class, teacher, room or student CODE\n"
+    "  --week 0|1|2      the week of a two-week timetable: 0 the first (the default), 1 the\n"
+    "                    second, 2 both; a weekly timetable is printed whole whichever it is\n";

@@ -1525,15 +1525,18 @@ QImage EnvSettingsDialogShot() {
 }
 
 // The help window as F1 on 自習監督検索 opens it.
-QImage HelpWindowShot() {
+// The help of 自習監督検索 (F1 on it), or the contents (ヘルプ > 目次) in a window as tall as the
+// screen.
+QImage HelpWindowShot(int command) {
     StartedProgram program("demo-jhs");
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
     frame->DispatchCommand(CMD_SUPERVISOR_SEARCH);
     QApplication::processEvents();
-    frame->DispatchCommand(CMD_HELP);
+    frame->DispatchCommand(command);
     CHelpWindow* help = CHelpWindow::Current();
     if (!help) return {};
+    if (command == CMD_HELP_CONTENTS) help->resize(help->width(), 1000);
     QApplication::processEvents();
     return help->grab().toImage();
 }
@@ -1985,6 +1988,12 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              });
          }},
         {"main-window-creation-menu", [] { return MainWindowMenuShot(3, CMD_CREATION_CONDITIONS); }},
+        // The ファイル menu while 時間割作成 is the active screen: its own entries stand first.
+        {"main-window-creation-screen-file-menu",
+         [] {
+             return MainWindowMenuShot(0, CMD_SCREEN_TIMETABLE_LOAD,
+                                       [](CMainFrame& frame) { frame.DispatchCommand(CMD_CREATE); });
+         }},
         {"room-list-print-question", RoomListPrintQuestionShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
@@ -2143,7 +2152,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
              })();
              return image;
          }},
-        {"help-window", HelpWindowShot},
+        {"help-window", [] { return HelpWindowShot(CMD_HELP); }},
+        {"help-contents", [] { return HelpWindowShot(CMD_HELP_CONTENTS); }},
         {"screen-401-piece-check", PieceScreenShot(CMD_LESSON_CHECK, {}, UnknownTeacherDemo)},
         {"piece-consistency-dialog", PieceCheckDialogShot(0, CScr390v::kConsistencyDialog)},
         {"teacher-hours-dialog", PieceCheckDialogShot(1, CScr390v::kTeacherHoursDialog)},

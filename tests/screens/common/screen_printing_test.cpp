@@ -393,6 +393,34 @@ TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndTheP
     EXPECT_EQ(std::distance(fs::directory_iterator(out_.path()), fs::directory_iterator()), 1);
 }
 
+// 書式テンプレート管理's 印刷 asks first: No chooses no PDF file and prints nothing; Yes then asks
+// for the file and prints to it.
+TEST_F(ScreenPrintingTest, TheTemplatePrintAsksBeforeItChoosesThePdfFile) {
+    if (QtSystemPrinterProvider::SystemHasPrinter()) GTEST_SKIP() << "this machine has a printer";
+    ScopedPrinterProvider use(SystemPrinters());
+    Open(SCREEN_ALL_CLASSES);
+    const fs::path pdf = out_ / "template.pdf";
+    dialogs_.Press(CTemplateManagerDlg::kDialogId, CTemplateManagerDlg::kPrint);
+    messages_.Answer(IDNO);
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT);
+    EXPECT_TRUE(messages_.Saw("印字してもよろしいですか"));
+    ASSERT_EQ(dialogs_.shown().size(), 1u) << "no file dialog after No";
+
+    dialogs_.Press(CTemplateManagerDlg::kDialogId, CTemplateManagerDlg::kPrint);
+    messages_.Answer(IDYES);
+    std::size_t asked = 0;
+    dialogs_.Answer(kPdfSaveDialogId, [&](QDialog& d) {
+        asked = messages_.boxes().size();
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(pdf.string()));
+        d.accept();
+    });
+    Command(SCREEN_ALL_CLASSES, CMD_PRINT);
+    SystemPrinters().SetStandInFile({});
+    EXPECT_EQ(asked, 2u) << "the question came before the file dialog";
+    ASSERT_TRUE(fs::exists(pdf));
+    EXPECT_GT(PdfPages(pdf), 0);
+}
+
 // The one-entity views run 印刷ﾌﾟﾚﾋﾞｭｰ over the entities selected for printing, as 印刷 does: with
 // several selected and another one on the screen, the preview's pages are the pages that 印刷
 // prints, in the same order (the preview showed the entity on the screen alone).

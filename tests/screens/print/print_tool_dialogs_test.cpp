@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -156,6 +157,62 @@ TEST_F(PrintToolDialogsTest, ResetAsksFirstAndCopyNeedsALine) {
     EXPECT_TRUE(messages.Saw("標準のコマ表示に戻します、よろしいですか。"));
     EXPECT_EQ(SlotCell(1, 1, 1), 0);
     EXPECT_EQ(SlotCell(1, 1, 2), 0);
+}
+
+// The button takes the focus from the line's edit field, which drops its selection as it loses it:
+// the copy still takes what was selected, however 複 写 is pressed, and the paste writes it.
+TEST_F(PrintToolDialogsTest, CopyTakesTheSelectionThatTheButtonTookTheFocusFrom) {
+    enum class Press { Mouse, KeyboardAfterAnotherControl };
+    for (const Press press : {Press::Mouse, Press::KeyboardAfterAnotherControl}) {
+        SCOPED_TRACE(press == Press::Mouse ? "mouse" : "keyboard");
+        std::vector<std::pair<int, std::string>> told;
+        PrintContentEditRequest request = Request(11, 4, 2, 3, 1);
+        request.copyState = [&told](int state, const std::string& copied) { told.emplace_back(state, copied); };
+        CPrintContentEditDlg dialog(nullptr, request);
+        ASSERT_TRUE(dialog.InitDialog());
+        dialog.resize(560, 440);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        auto clickLine = [&](int i, int x) {
+            const CWideInputCell& line = dialog.EditorLine(i);
+            QTest::mouseClick(dialog.EditorArea(), Qt::LeftButton, Qt::NoModifier,
+                              QPoint(line.left + x, line.top + line.height / 2));
+        };
+        clickLine(4, 20);
+        ASSERT_TRUE(dialog.Editor()->hasFocus());
+        dialog.Editor()->clear();
+        // Japanese comes from the input method as one committed string.
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("数学演習"));
+        QApplication::sendEvent(dialog.Editor(), &commit);
+        QTest::keyClick(dialog.Editor(), Qt::Key_Home);
+        QTest::keyClick(dialog.Editor(), Qt::Key_Right, Qt::ShiftModifier);
+        QTest::keyClick(dialog.Editor(), Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_EQ(dialog.Editor()->selectedText(), QStringLiteral("数学"));
+
+        QPushButton* copy = dialog.Button(CPrintContentEditDlg::kCopyId);
+        if (press == Press::Mouse) {
+            QTest::mouseClick(copy, Qt::LeftButton);
+        } else {
+            // A click on a scope option takes the focus first; Tab brings it on to 複 写 and the
+            // space bar presses it.
+            QTest::mouseClick(dialog.ScopeOption(EDIT_SCOPE_CELL), Qt::LeftButton);
+            ASSERT_FALSE(dialog.Editor()->hasFocus());
+            copy->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(copy, Qt::Key_Space);
+        }
+        EXPECT_FALSE(dialog.Editor()->hasFocus()) << "the focus really left the edit field";
+        ASSERT_TRUE(dialog.CopyMode());
+        EXPECT_EQ(dialog.CopyLine()->text(), QStringLiteral("複写元:数学"));
+        ASSERT_FALSE(told.empty());
+        EXPECT_EQ(told.back(), std::make_pair(int(PRINT_EDIT_COPY_TARGET), Sjis("数学")))
+            << "the screen's guidance names the text";
+
+        clickLine(0, 1);
+        EXPECT_EQ(dialog.Model().BlockLine(0).substr(0, 4), Sjis("数学")) << "pasted at the line's start";
+        EXPECT_EQ(dialog.Model().BlockLine(4).substr(0, 8), Sjis("数学演習")) << "the source line keeps its text";
+    }
 }
 
 TEST_F(PrintToolDialogsTest, TheWindowKeepsItsMinimumSize) {
