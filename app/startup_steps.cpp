@@ -5,6 +5,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -16,6 +17,7 @@
 #include "data/store/import_backup.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "models/periods/period_split.h"
 #include "platform/sjis_codec.h"
 #include "ui/layout.h"
 
@@ -106,6 +108,43 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
                 "読込前のデータはフォルダ import_backup.new にあります。",
                 kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
     return false;
+}
+
+bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
+    switch (RecoverCutShortSplit(dataFolder)) {
+    case SplitRecovery::kNothing:
+        break;
+    case SplitRecovery::kUndone:
+        ShowMessage("前回の「期間分割」が完了していなかったため、\n期間分割前のデータに戻しました。\n"
+                    "期間は「期間」の「新規」で登録できます。",
+                    kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        break;
+    case SplitRecovery::kFinished:
+        ShowMessage("前回の「期間分割」は終了処理の途中で中断されていたため、\nその処理を完了しました。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        break;
+    case SplitRecovery::kWritingOff:
+        ShowMessage("前回の「期間分割」が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。"
+                    "\n期間分割前のデータで起動します。",
+                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+        break;
+    case SplitRecovery::kFailed:
+        ShowMessage("前回の「期間分割」が完了していないデータですが、\nその処理を完了できませんでした。\n"
+                    "期間分割のデータはフォルダ period_split.new にあります。",
+                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return false;
+    }
+    // The timetables lie in the data folder and in the period folders (named by their dates).
+    static_cast<void>(RecoverTimetableSaves(dataFolder));
+    std::error_code error;
+    for (fs::directory_iterator it(dataFolder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code e;
+        if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+            fs::is_directory(fs::symlink_status(it->path(), e)))
+            static_cast<void>(RecoverTimetableSaves(it->path()));
+    }
+    return true;
 }
 
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {

@@ -314,8 +314,10 @@ int CTimetableApp::RunStartupSequence() {
 }
 
 int CTimetableApp::LoadStartupData() {
-    // A folder that an import cut short left is made whole before it is read, or not read at all.
-    if (!RecoverImportAtStart(g_settings.g_dataFolder)) return 0;
+    // A folder that an import, a period split or a timetable save cut short left is made whole before
+    // it is read, or not read at all.
+    if (!RecoverImportAtStart(g_settings.g_dataFolder) || !RecoverSplitAndSavesAtStart(g_settings.g_dataFolder))
+        return 0;
     const int edition = g_settings.g_edition;
     CFileProgressDlg progress(mainFrame_);
     progress.steps = LastStartupDataFileNumber(edition);

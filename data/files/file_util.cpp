@@ -187,6 +187,14 @@ bool RemoveFolderTree(const fs::path& folder) {
     return fs::remove(folder, ec) && !ec;
 }
 
+bool DiscardFolder(const fs::path& folder, const fs::path& spent) {
+    if (!EntryExists(folder)) return true;
+    if (!RemoveFolderTree(spent) || !RenameFile(folder, spent)) return false;
+    SyncFolder(spent.parent_path());
+    static_cast<void>(RemoveFolderTree(spent));
+    return true;
+}
+
 fs::path MakeTemporaryFolder(const std::string& prefix) {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);

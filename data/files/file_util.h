@@ -50,6 +50,11 @@ bool RemoveFile(const fs::path& path);
 // it is left; a missing folder is true. Each file and the folder itself is one step below.
 [[nodiscard]] bool RemoveFolderTree(const fs::path& folder);
 
+// Removes a work folder whose work is over: first renamed to spent (one step, so that no
+// half-removed folder is ever taken for the one it was), then removed; what a failed removal
+// leaves under spent goes with the next clean-up. False when the folder still stands under its name.
+[[nodiscard]] bool DiscardFolder(const fs::path& folder, const fs::path& spent);
+
 // A new empty folder under the system's temporary folder, its name beginning with prefix; empty
 // when none could be made. Nothing of the data folder is in it: checks that must change no file of
 // the data folder work there.

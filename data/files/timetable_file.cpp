@@ -11,6 +11,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -285,27 +286,30 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
                           ProgressSteps());
+    // A save of this pair cut short before is finished or undone first, so that the backups this
+    // save keeps are those of the pair as the user last had it.
+    if (!RecoverTimetablePair(folder, name)) return TIMETABLE_WRITE_ERROR;
     int cells = 0;
+    // Both files are written whole before either replaces its old file (timetable_pair.h).
     for (int file = 0; file < FilesOfMode(); ++file) {
         const char* ext = file == 0 ? ".KLM" : ".KL2";
         const std::string backupExt = BackupExtensionOf(ext);
         RenameLegacyUserFiles(folder, name, {ext, backupExt.c_str()});
-        BuildTimetableFilePaths(folder, name, file);
-        const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
-                       tmp = g_fileBuffers.g_tempFilePath;
-        RemoveFile(tmp);
         TextFileWriter out;
-        if (!out.Open(tmp)) return TIMETABLE_NOT_WRITTEN;
+        if (!out.Open(TimetablePairTempPath(folder, name, file))) {
+            DiscardTimetablePairTemps(folder, name);
+            return TIMETABLE_NOT_WRITTEN;
+        }
         int first = 1, last = 0;
         FileDayRange(file, first, last);
         if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) ||
-            !WriteCellLines(out, first, last, true, &progress, cells)) {
+            !WriteCellLines(out, first, last, true, &progress, cells) || !out.Close()) {
             out.Discard();
+            DiscardTimetablePairTemps(folder, name);
             return TIMETABLE_WRITE_ERROR;
         }
-        if (CommitTempFile(out, dat, bak, tmp) != 0) return TIMETABLE_WRITE_ERROR;
     }
-    return TIMETABLE_SAVED;
+    return CommitTimetablePair(folder, name, FilesOfMode()) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
 }
 
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {
@@ -347,6 +351,8 @@ namespace {
 // or empty; 2 no valid header.
 int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileIndex, FileHandle& in) {
     BuildTimetableFilePaths(folder, name, fileIndex);
+    // The old pair or the new one of a save cut short; a file missing beside its backup, the backup.
+    g_fileBuffers.g_dataFilePath = TimetablePairFileToRead(folder, name, fileIndex);
     in.reset(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
     if (!in) return 1;
     char header[kDataLineWidth + 1];

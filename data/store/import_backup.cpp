@@ -53,11 +53,8 @@ bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
 }
 
 bool DiscardImportFolder(const ImportBackupFolders& folders, const fs::path& folder) {
-    if (!EntryExists(folder)) return true;
-    if (!RemoveFolderTree(folders.spent) || !RenameFolder(folder, folders.spent)) return false;
     // What a failed removal leaves goes at the next start.
-    static_cast<void>(RemoveFolderTree(folders.spent));
-    return true;
+    return DiscardFolder(folder, folders.spent);
 }
 
 ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
@@ -12,7 +13,6 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
-#include "data/files/written_files.h"
 
 namespace {
 
@@ -81,44 +81,48 @@ bool Conflicts(int s, int e, int b, int c) {
     return (b <= s && s <= c) || (b <= e && e <= c) || (s <= b && b <= e) || (s <= c && c <= e);
 }
 
-// The folder of a period, made by this run or there before.
-bool MakePeriodFolder(const fs::path& folder, bool& created) {
+bool IsFolderAt(const fs::path& path) {
     std::error_code error;
-    const fs::file_status status = fs::symlink_status(folder, error);
-    created = false;
-    if (fs::is_directory(status)) return true;
-    if (fs::exists(status)) return false;
-    created = MakeFolder(folder);
-    return created;
+    return fs::is_directory(fs::symlink_status(path, error));
 }
 
-// What one period wrote, to take it back when the period list cannot be written.
-struct WrittenPeriod {
-    WrittenFiles files;
-    fs::path folder;
-    bool created = false;
-    void Undo() {
-        files.Undo();
-        if (created) static_cast<void>(RemoveFolderTree(folder));
+// A folder of regular files only: what a period folder holds, and what the split can move aside
+// and put back whole.
+bool HoldsFilesOnly(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::error_code e;
+        if (!fs::is_regular_file(fs::symlink_status(it->path(), e))) return false;
     }
-};
+    return !error;
+}
 
-bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& dataFolder,
-                    std::vector<WrittenPeriod>* kept = nullptr) {
-    const fs::path folder = dataFolder / SplitPeriodFolderName(model.rows[row]);
-    bool created = false;
-    if (!MakePeriodFolder(folder, created)) return false;
-    WrittenFiles written;
+bool CopyInto(const fs::path& from, const fs::path& to) {
+    std::string bytes;
+    return ReadWholeFile(from, bytes) && WriteWholeFile(to, to.parent_path() / (to.filename().string() + ".$$$"), bytes);
+}
+
+// Writes period row into its folder inside into, with the files of dataFolder. A folder of the
+// period that stands in dataFolder already gives its own files first, which the split's files then
+// replace; a period whose name stands there as anything else fails. A period that fails leaves
+// nothing in into.
+bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& dataFolder, const fs::path& into) {
+    const std::string name = SplitPeriodFolderName(model.rows[row]);
+    const fs::path standing = dataFolder / name, folder = into / name;
+    const bool stands = EntryExists(standing);
+    if (stands && (!IsFolderAt(standing) || !HoldsFilesOnly(standing))) return false;
+    if (!MakeFolder(folder)) return false;
     auto fail = [&] {
-        written.Undo();
-        if (created) static_cast<void>(RemoveFolderTree(folder));
+        static_cast<void>(RemoveFolderTree(folder));
         return false;
     };
-    for (const char* name : kSplitCopiedFiles) {
-        const fs::path source = ResolveExistingPath(dataFolder, name);
-        std::string bytes;
+    if (stands)
+        for (const fs::path& file : RegularFilesIn(standing))
+            if (!CopyInto(file, folder / file.filename())) return fail();
+    for (const char* copied : kSplitCopiedFiles) {
+        const fs::path source = ResolveExistingPath(dataFolder, copied);
         if (!EntryExists(source)) continue;  // a file the data set does not have
-        if (!ReadWholeFile(source, bytes) || !written.Write(ResolveExistingPath(folder, name), bytes)) return fail();
+        if (!CopyInto(source, ResolveExistingPath(folder, copied))) return fail();
     }
     ZeroedVector<SubjectNameRec> table;
     for (std::size_t s = 0; s < model.subjects.size(); ++s) {
@@ -126,27 +130,88 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
         record.units = s < model.rows[row].units.size() ? model.rows[row].units[s] : 0;
         table.push_back(record);
     }
-    written.Before(ResolveExistingPath(folder, std::string(kSubjectNameFileBase) + ".DAT"));
     int saved = 0;
     {
         SubjectTableSwap swap(std::move(table));
         saved = SaveSubjectNames(folder, kSubjectNameFileBase);
     }
     if (saved != 0) return fail();
-    if (kept) kept->push_back(WrittenPeriod{std::move(written), folder, created});
     return true;
 }
 
-bool WriteSplitPeriodsKept(const SplitModel& model, const fs::path& dataFolder, std::vector<int>& written,
-                           std::vector<int>& failed, std::vector<WrittenPeriod>* kept) {
-    written.clear();
-    failed.clear();
-    if (WritingSwitchedOff()) return true;
-    for (std::size_t r = 1; r < model.rows.size(); ++r) {
-        if (WriteOnePeriod(model, r, dataFolder, kept)) written.push_back(int(r));
-        else failed.push_back(int(r));
+// The folders of a split's work in the data folder.
+struct SplitFolders {
+    explicit SplitFolders(const fs::path& dataFolder)
+        : work(dataFolder / (std::string(kSplitWorkFolderName) + ".tmp")),
+          fresh(dataFolder / (std::string(kSplitWorkFolderName) + ".new")),
+          spent(dataFolder / (std::string(kSplitWorkFolderName) + ".del")) {}
+    fs::path work, fresh, spent;
+};
+
+// The name a period's folder that stood in the data folder takes inside period_split.new while the
+// split's folder takes its place.
+std::string AsideName(const std::string& period) { return period + ".old"; }
+
+// The period folders of a whole split, by name.
+std::vector<std::string> SplitPeriodNames(const fs::path& fresh) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(fresh, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (IsFolderAt(it->path()) && name.find('.') == std::string::npos) names.push_back(name);
     }
-    return failed.empty();
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// What the end of a split did to one period's folder, to take it back.
+struct MovedPeriod {
+    std::string name;
+    bool setAside = false;  // the folder that stood there went into period_split.new
+    bool moved = false;     // the split's folder took its place
+};
+
+// Puts a whole split in place: each period's folder (one that stood there moved aside first), the
+// period list last. Each step is one rename, and a folder already in place is passed over, so that
+// running it again finishes a split cut short anywhere in it. moved, when given, says what was done.
+bool MoveSplitInPlace(const fs::path& dataFolder, std::vector<MovedPeriod>* moved) {
+    const SplitFolders f(dataFolder);
+    for (const std::string& name : SplitPeriodNames(f.fresh)) {
+        MovedPeriod step{name};
+        const fs::path target = dataFolder / name;
+        if (EntryExists(target)) {
+            step.setAside = RenameFile(target, f.fresh / AsideName(name));
+            if (!step.setAside) return false;
+        }
+        step.moved = RenameFile(f.fresh / name, target);
+        if (moved) moved->push_back(step);
+        if (!step.moved) return false;
+    }
+    const fs::path list = f.fresh / kPeriodListFileName;
+    if (EntryExists(list) && !RenameFile(list, ResolveExistingPath(dataFolder, kPeriodListFileName))) return false;
+    SyncFolder(dataFolder);
+    return true;
+}
+
+// Takes back what MoveSplitInPlace did when a step of it failed, in the reverse order: every state
+// on the way is a whole split that the next start finishes, so the taking back stops at a step
+// that fails too. True when the data folder is as before the split.
+bool TakeBackSplit(const fs::path& dataFolder, const std::vector<MovedPeriod>& moved) {
+    const SplitFolders f(dataFolder);
+    for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+        const fs::path target = dataFolder / it->name;
+        if (it->moved && !RenameFile(target, f.fresh / it->name)) return false;
+        if (it->setAside && !RenameFile(f.fresh / AsideName(it->name), target)) return false;
+    }
+    SyncFolder(dataFolder);
+    return DiscardFolder(f.fresh, f.spent);
+}
+
+SplitWriteResult NothingWritten(const SplitModel& model) {
+    SplitWriteResult result;
+    for (std::size_t r = 1; r < model.rows.size(); ++r) result.failed.push_back(int(r));
+    result.listWritten = false;
+    return result;
 }
 
 }  // namespace
@@ -294,22 +359,51 @@ std::string SplitPeriodText(const SplitPeriodRow& row) {
     return text;
 }
 
-bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, std::vector<int>& written,
-                       std::vector<int>& failed) {
-    return WriteSplitPeriodsKept(model, dataFolder, written, failed, nullptr);
+bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, const fs::path& into,
+                       std::vector<int>& written, std::vector<int>& failed) {
+    written.clear();
+    failed.clear();
+    if (WritingSwitchedOff()) return true;
+    for (std::size_t r = 1; r < model.rows.size(); ++r) {
+        if (WriteOnePeriod(model, r, dataFolder, into)) written.push_back(int(r));
+        else failed.push_back(int(r));
+    }
+    return failed.empty();
 }
 
 SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder) {
     SplitWriteResult result;
-    std::vector<WrittenPeriod> kept;
-    static_cast<void>(WriteSplitPeriodsKept(model, dataFolder, result.written, result.failed, &kept));
-    if (WriteSplitPeriodList(model, dataFolder, result.written)) return result;
-    // Periods without their list would be folders no period names: they go again.
-    for (auto it = kept.rbegin(); it != kept.rend(); ++it) it->Undo();
-    result.listWritten = false;
-    result.failed.insert(result.failed.end(), result.written.begin(), result.written.end());
-    std::sort(result.failed.begin(), result.failed.end());
-    result.written.clear();
+    if (WritingSwitchedOff() || model.rows.size() < 2) return result;
+    const SplitFolders f(dataFolder);
+    // A split cut short before is finished or undone first: its work folders are this one's.
+    const SplitRecovery recovered = RecoverCutShortSplit(dataFolder);
+    if (recovered == SplitRecovery::kFailed || recovered == SplitRecovery::kWritingOff) return NothingWritten(model);
+    // Everything is written into a work folder first; the data folder is not touched until the
+    // whole split is there.
+    if (!RemoveFolderTree(f.work) || !MakeFolder(f.work)) {
+        static_cast<void>(RemoveFolderTree(f.work));
+        return NothingWritten(model);
+    }
+    static_cast<void>(WriteSplitPeriods(model, dataFolder, f.work, result.written, result.failed));
+    if (result.written.empty()) {
+        static_cast<void>(RemoveFolderTree(f.work));
+        return result;
+    }
+    if (!WriteSplitPeriodList(model, f.work, result.written) || !RenameFile(f.work, f.fresh)) {
+        // Periods without their list would be folders no period names: none is written.
+        static_cast<void>(RemoveFolderTree(f.work));
+        return NothingWritten(model);
+    }
+    SyncFolder(dataFolder);
+    // From here the split is whole on disk: cut short, the next start finishes it.
+    std::vector<MovedPeriod> moved;
+    if (!MoveSplitInPlace(dataFolder, &moved)) {
+        static_cast<void>(TakeBackSplit(dataFolder, moved));
+        return NothingWritten(model);
+    }
+    // The folders that stood in the periods' places go with the work folder; a failed removal
+    // leaves them for the next start.
+    static_cast<void>(DiscardFolder(f.fresh, f.spent));
     return result;
 }
 
@@ -327,4 +421,22 @@ bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder, c
     }
     const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
     return WriteWholeFile(target, dataFolder / "klmkik00.$$$", bytes);
+}
+
+SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder) {
+    const SplitFolders f(dataFolder);
+    const bool whole = IsFolderAt(f.fresh), begun = EntryExists(f.work);
+    if (!whole && !begun && !EntryExists(f.spent)) return SplitRecovery::kNothing;
+    // Only a split that got through its writing changes what the program reads.
+    if (WritingSwitchedOff()) return whole ? SplitRecovery::kWritingOff : SplitRecovery::kNothing;
+    // A folder on its way out, and a split's work that never became whole: the data folder never
+    // depended on them.
+    if (!RemoveFolderTree(f.spent) || !RemoveFolderTree(f.work)) return SplitRecovery::kFailed;
+    if (!whole) return begun ? SplitRecovery::kUndone : SplitRecovery::kNothing;
+    // A split whose every folder and list are in place left only its folder, which a failed removal
+    // kept: its end was done.
+    const bool inPlace = SplitPeriodNames(f.fresh).empty() && !EntryExists(f.fresh / kPeriodListFileName);
+    if (!inPlace && !MoveSplitInPlace(dataFolder, nullptr)) return SplitRecovery::kFailed;
+    static_cast<void>(DiscardFolder(f.fresh, f.spent));
+    return inPlace ? SplitRecovery::kNothing : SplitRecovery::kFinished;
 }

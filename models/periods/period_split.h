@@ -72,22 +72,43 @@ SplitPeriodRow NewSplitPeriodRow(const SplitModel& model, const SplitDate& start
 
 // The folder name of a period row: start month, day, end month, day as "%02d%02d%02d%02d".
 std::string SplitPeriodFolderName(const SplitPeriodRow& row);
-// Writes each period row into its folder inside dataFolder: the folder, the base data files copied
-// from dataFolder and the subject-name file with the period's units. A period whose step fails is
-// taken back (the files it wrote removed, a folder it made removed) and its row goes into failed;
-// the other periods are still written. True when every period was written.
-[[nodiscard]] bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, std::vector<int>& written,
-                                     std::vector<int>& failed);
-// klmkik00.dat of dataFolder: the whole year and the period rows given (those written), numbered in
+// Writes each period row into its folder inside into: the folder, the base data files copied from
+// dataFolder and the subject-name file with the period's units. A folder of the period that stands
+// in dataFolder already gives its files first (the split's files replace those of the same name);
+// a period whose name stands there as anything else, or as a folder holding more than files, fails.
+// A period whose step fails leaves nothing in into and its row goes into failed; the other periods
+// are still written. True when every period was written.
+[[nodiscard]] bool WriteSplitPeriods(const SplitModel& model, const fs::path& dataFolder, const fs::path& into,
+                                     std::vector<int>& written, std::vector<int>& failed);
+// klmkik00.dat of folder: the whole year and the period rows given (those written), numbered in
 // order; nothing when no period is given. False when the file could not be written.
-[[nodiscard]] bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder,
-                                        const std::vector<int>& rows);
+[[nodiscard]] bool WriteSplitPeriodList(const SplitModel& model, const fs::path& folder, const std::vector<int>& rows);
 struct SplitWriteResult {
     std::vector<int> written, failed;
     bool listWritten = true;
 };
-// The periods (WriteSplitPeriods) and then the list of those written (WriteSplitPeriodList). When
-// the list cannot be written, every period this call wrote is taken back and counted as failed.
+// The split, whole or not at all at every step: the periods (WriteSplitPeriods) and the list of those
+// written (WriteSplitPeriodList) into the work folder period_split.tmp of dataFolder, which becomes
+// period_split.new in one rename when it is whole; then each period's folder takes its place in
+// dataFolder (a folder that stood there set aside in period_split.new), the period list last, and
+// period_split.new goes. When the list cannot be written, or a folder cannot take its place, nothing
+// is written (every period counted as failed, the data folder as it was). A split cut short before
+// is finished or undone first (RecoverCutShortSplit).
 [[nodiscard]] SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder);
 // "M/D-M/D" of a period row, for messages.
 std::string SplitPeriodText(const SplitPeriodRow& row);
+
+// The work folders of a split in the data folder: period_split.tmp while it is written (the data
+// folder not yet touched), period_split.new once it is whole, period_split.del on its way out.
+inline constexpr char kSplitWorkFolderName[] = "period_split";
+enum class SplitRecovery {
+    kNothing,     // no split was cut short (a leftover folder on its way out may have gone)
+    kUndone,      // a split cut short before it was whole: its work folder was removed
+    kFinished,    // a split cut short once whole: every period and the list were put in place
+    kFailed,      // a step failed: what is left is kept for the next try
+    kWritingOff,  // a whole split waits, but writing is off ([UPDATE] -99): nothing was done
+};
+// Finishes or undoes a split into dataFolder that was cut short (a crash, a kill): the data folder
+// is then as before the split or as the whole split leaves it, with no folder the period list does
+// not name. Every step can be cut short again: the next call takes it up.
+[[nodiscard]] SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder);

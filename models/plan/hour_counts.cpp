@@ -18,6 +18,7 @@
 #include "data/files/plan_base_files.h"
 #include "data/files/special_subject_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
 #include "data/master/subject_names.h"
@@ -290,7 +291,7 @@ void ReadPeriodTimetable(const PeriodRec& node, const fs::path& folder, const Te
     }
     const int files = period.mode == TT_MODE_WEEKLY ? 1 : 2;
     for (int file = 0; file < files; ++file) {
-        const fs::path path = ResolveExistingPath(folder, name + (file == 0 ? ".KLM" : ".KL2"));
+        const fs::path path = TimetablePairFileToRead(folder, name, file);
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
         if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
                            unread)) {

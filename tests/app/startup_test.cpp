@@ -1,7 +1,7 @@
 // The start of the program: on the demo data folder, the button face taken from the palette, a
 // second copy refused, a lock left by a copy that has ended, no settings file or no folder (each
 // said in a box, with a failure status), the data-setting dialog cancelled, a data file that
-// cannot be read, and a folder that an import cut short left.
+// cannot be read, and a folder that an import or a period split cut short left.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -24,6 +24,7 @@
 #include "data/files/file_util.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
+#include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "shell/app_state.h"
@@ -314,6 +315,49 @@ TEST(Startup, PartlyReadFilesAreNamedInOneBoxAndNeverWrittenBack) {
 }
 
 }  // namespace
+
+// A period split (期間分割) killed on its way: the start removes a split that was not yet whole, or
+// puts a whole one in place (its period folder, then its period list), says which, and reads the
+// data set with no folder that the period list does not name. A timetable save killed after its
+// commit is finished without a word.
+TEST(Startup, APeriodSplitCutShortIsFinishedOrUndoneBeforeTheFolderIsRead) {
+    const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    const struct {
+        const char* work;  // the split's work folder as the kill left it
+        const char* message;
+        std::size_t periods;
+    } cases[] = {
+        {"period_split.tmp", "前回の「期間分割」が完了していなかったため、\n期間分割前のデータに戻しました。\n"
+                             "期間は「期間」の「新規」で登録できます。", 1},
+        {"period_split.new", "前回の「期間分割」は終了処理の途中で中断されていたため、\nその処理を完了しました。", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.work);
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        StartedApp started([&](const fs::path& folder) {
+            AddDemoPeriod(folder);
+            fs::create_directory(folder / c.work);
+            fs::rename(folder / kDemoPeriodFolder, folder / c.work / kDemoPeriodFolder);
+            fs::rename(folder / kPeriodListFileName, folder / c.work / kPeriodListFileName);
+            // The working timetable's save got past its commit: the new file waits beside the old.
+            WriteBytes(folder / "TEMP9999.KLM", header + "\r\n");
+            WriteBytes(folder / "TEMP9999.KLM.new.$$$", header);
+        });
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_TRUE(messages.Saw(c.message));
+        const fs::path folder = started.folder();
+        for (const char* gone : {"period_split.tmp", "period_split.new", "period_split.del"})
+            EXPECT_FALSE(fs::exists(folder / gone)) << gone;
+        EXPECT_EQ(fs::exists(folder / kDemoPeriodFolder), c.periods == 2);
+        EXPECT_EQ(g_periods.g_periodList.size(), c.periods);
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.KLM"), header);
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), header + "\r\n");
+        EXPECT_FALSE(fs::exists(folder / "TEMP9999.KLM.new.$$$"));
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
+}
 
 // A folder that an import (読込) killed on its way left: the start finishes or undoes the import
 // before the folder is read, says which, and the school opens whole.

@@ -176,6 +176,8 @@ TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFi
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(fs::exists(folder / (spring + ".KLM"))) << "opening renames nothing";
 
+    // Changed and saved, it takes its UTF-8 name, the old file its backup.
+    ClearTimetableWeek(0);
     ASSERT_EQ(RunOk(TFM_SAVE, spring), QDialog::Accepted);
     EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
     EXPECT_TRUE(fs::exists(folder / "一学期案.BAK"));

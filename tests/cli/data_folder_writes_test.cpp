@@ -79,6 +79,8 @@ TEST(DataFolderWrites, AFolderThatAnImportCutShortLeftIsReadByNoCommand) {
         "print " + d + " --screen 501 --pdf " + Quoted(dir / "classes.pdf"),
         "export " + d + " --screen 503 --format csv --out " + Quoted(dir / "rooms.csv"),
         "hours " + d + " --grade 1",
+        // The folder has no period list: the import cut short is named first.
+        "free-teachers " + d + " --date 0415 --period 1",
     };
     for (const std::string& arguments : cases) {
         SCOPED_TRACE(arguments);

@@ -78,6 +78,13 @@ FolderState ReadFolderState(const fs::path& folder) {
     return state;
 }
 
+void PutFolderState(const fs::path& folder, const FolderState& state) {
+    for (const auto& entry : fs::directory_iterator(folder)) fs::remove_all(entry.path());
+    for (const auto& [name, bytes] : state)
+        if (bytes == "<folder>") fs::create_directories(folder / name);
+        else WriteBytes(folder / name, bytes);
+}
+
 StepFaultRun FailEachStep(const StepFaultCase& c) {
     StepFaultRun run;
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };

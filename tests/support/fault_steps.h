@@ -15,6 +15,8 @@
 // a mark of its own.
 using FolderState = std::map<std::string, std::string>;
 FolderState ReadFolderState(const fs::path& folder);
+// Empties folder and puts every file and folder of state back in it (links are not made again).
+void PutFolderState(const fs::path& folder, const FolderState& state);
 
 struct StepFaultCase {
     // Compared whole after every run.

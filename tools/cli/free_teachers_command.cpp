@@ -17,6 +17,7 @@
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/import_backup.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "engine/creation_run.h"
@@ -35,8 +36,9 @@ const char kFreeTeachersUsage[] =
     "      folder; week A or B as the hour counts place it), sorted as the sort dialog sorts (先生名 teacher code, 教科名 subject-area code,\n"
     "      クラス名 homeroom class code, 実績 self-study count; ties keep table order). One\n"
     "      tab-separated line per teacher: teacher code, name, subject-area code, homeroom class\n"
-    "      code, self-study count. A date outside the school's days, a period list that cannot be\n"
-    "      read whole or names no timetable, or a period without its folder, is an error (1).\n";
+    "      code, self-study count. A folder that an import cut short left (import_backup.new), a\n"
+    "      date outside the school's days, a period list that cannot be read whole or names no\n"
+    "      timetable, or a period without its folder, is an error (1).\n";
 
 namespace {
 
@@ -125,6 +127,11 @@ int RunFreeTeachersCommand(int argc, char** argv) {
     if (!ParseFreeArguments(argc, argv, args)) {
         std::fputs(kFreeTeachersUsage, stderr);
         return kExitUsage;
+    }
+    // A folder that an import cut short left is no school yet: that comes before its period list.
+    if (ImportCutShort(args.folder)) {
+        cli::ReportImportCutShort(args.folder.string());
+        return kExitFailed;
     }
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;

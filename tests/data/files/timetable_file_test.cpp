@@ -8,6 +8,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/file_progress.h"
 #include "data/periods/periods.h"
@@ -18,6 +19,7 @@
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "engine/timetable_load.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -324,6 +326,110 @@ TEST_F(TimetableFileTest, FailedSaveDeletesTheTemporaryFileAndKeepsTheOldPair) {
     }
 }
 
+// A pair of the cycle mode saved twice, so that its backups stand, and a new timetable in the
+// store that differs from it in both weeks.
+class PairSaveTest : public TimetableFileTest {
+protected:
+    void SetUp() override {
+        TimetableFileTest::SetUp();
+        SetShape(TT_MODE_CYCLE, 0);
+        Cell(1, 1, 1, 1, 0);
+        Cell(1, 7, 1, 1, 0);
+        ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+        Cell(1, 2, 2, 1, 0);
+        Cell(1, 8, 2, 1, 0);
+        ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+        old_ = ClassCells();
+        fixture_ = ReadFolderState(dir.path());
+        PlaceNew();
+        new_ = ClassCells();
+        ASSERT_NE(new_, old_);
+    }
+    void PlaceNew() {
+        ClearTimetable();
+        for (auto [day, period] : {std::pair{3, 3}, std::pair{9, 4}, std::pair{1, 1}}) Cell(1, day, period, 1, 0);
+    }
+    // The cells that a reader reads from the pair now; the store then holds the new timetable again.
+    std::vector<std::pair<int, int>> ReadBack() {
+        ClearTimetable();
+        EXPECT_EQ(CheckTimetableFiles(dir.path(), "JIKAN"), 0);
+        EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+        const auto cells = ClassCells();
+        PlaceNew();
+        return cells;
+    }
+    std::vector<std::pair<int, int>> old_, new_;
+    FolderState fixture_;
+};
+
+// Each disk step of a save of the pair fails in turn: the pair and its backups as they were, and
+// the old pair read; or, a clean-up step failing, the new pair.
+TEST_F(PairSaveTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
+    StepFaultCase fault;
+    fault.folder = dir.path();
+    fault.setUp = [&] { PutFolderState(dir.path(), fixture_); };
+    fault.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN") == TIMETABLE_SAVED; };
+    // A backup kept aside during the save whose removal failed: the next save or start removes it.
+    fault.leftover = [](const std::string& name) { return name == "JIKAN.KLM.bak.$$$" || name == "JIKAN.KL2.bak.$$$"; };
+    fault.check = [&](int step, bool succeeded) { EXPECT_TRUE(ReadBack() == (succeeded ? new_ : old_)) << step; };
+    const StepFaultRun run = FailEachStep(fault);
+    std::printf("two-week timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
+}
+
+// The save killed before each of its disk steps (a child process ends there): the pair is read as
+// the old one or the new one, never a week of each, before anything is put right; the next start
+// then leaves the folder byte for byte as before the save or as the whole save left it.
+TEST_F(PairSaveTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeAtTheNextStart) {
+    StepCrashCase crash;
+    crash.folder = dir.path();
+    crash.setUp = [&] { PutFolderState(dir.path(), fixture_); };
+    crash.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN") == TIMETABLE_SAVED; };
+    int readOld = 0, readNew = 0;
+    crash.nextStart = [&] {
+        const auto cells = ReadBack();
+        readOld += cells == old_;
+        readNew += cells == new_;
+        EXPECT_TRUE(cells == old_ || cells == new_) << "a week of each save";
+        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+    };
+    const StepCrashRun run = CrashEachStep(crash);
+    // The first next start follows the save that got through.
+    std::printf("two-week timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
+                run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+}
+
+// The file of a save cut between its two renames by an older version: JIKAN.KLM gone, its bytes in
+// JIKAN.BAK, the new ones in JIKAN.$$$. The pair is read from the backup and nothing is written;
+// the next save writes the file and keeps that backup.
+TEST_F(PairSaveTest, AFileMissingBesideItsBackupIsReadFromIt) {
+    fs::rename(dir / "JIKAN.KLM", dir / "JIKAN.BAK");
+    WriteBytes(dir / "JIKAN.$$$", "the new first week, cut short");
+    const auto before = ReadFolderState(dir.path());
+    EXPECT_TRUE(ReadBack() == old_);
+    EXPECT_TRUE(ReadFolderState(dir.path()) == before) << "reading writes nothing";
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_EQ(ReadBytes(dir / "JIKAN.BAK"), before.at("JIKAN.BAK"));
+    EXPECT_TRUE(ReadBack() == new_);
+}
+
+// A save of the bytes the pair holds writes nothing: the backups keep the state before the last
+// change. A change of one week writes only that week's file.
+TEST_F(PairSaveTest, AFileSavedUnchangedIsNotWritten) {
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    const auto saved = ReadFolderState(dir.path());
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_TRUE(ReadFolderState(dir.path()) == saved);
+    Cell(1, 4, 6, 1, 0);
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    EXPECT_EQ(Kl2(), saved.at("JIKAN.KL2"));
+    EXPECT_EQ(ReadBytes(dir / "JIKAN.BK2"), saved.at("JIKAN.BK2"));
+    EXPECT_EQ(ReadBytes(dir / "JIKAN.BAK"), saved.at("JIKAN.KLM"));
+    EXPECT_NE(Klm(), saved.at("JIKAN.KLM"));
+}
+
 TEST_F(TimetableFileTest, SaveShowsTheProgressOfTheWorkingOrANamedTimetable) {
     RecordingProgress progress;
     Cell(1, 1, 1, 1, 0);
@@ -473,13 +579,14 @@ TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadT
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(FileExists(dir / (old + ".KLM"))) << "reading renames nothing";
 
-    // Saved again, it takes its UTF-8 name and keeps each old file as its own backup (.BAK for the
-    // first week, .BK2 for the second), with no copy left.
+    // Changed and saved again, it takes its UTF-8 name and keeps each old file as its own backup
+    // (.BAK for the first week, .BK2 for the second), with no copy left.
+    ClearTimetable();
     ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
     names.clear();
     for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.BK2", "一学期案.KL2", "一学期案.KLM"}));
-    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), kHeader + "\r\n");
     EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), klm);
     EXPECT_EQ(ReadBytes(dir / "一学期案.BK2"), kl2);
 }

@@ -109,16 +109,31 @@ TEST_F(PeriodSplit, PeriodsStayInDateOrderAndOverlapsAreFound) {
         EXPECT_EQ(CheckSplitPeriod(model_, c.start, c.end, c.skipped), c.free) << c.start.month << "/" << c.start.day;
 }
 
+// The folders of a data folder that the period list does not name (the split's own work folders
+// included), for the failures.
+std::string UnnamedFolders(const fs::path& folder) {
+    const std::string list = fs::exists(folder / "klmkik00.dat") ? ReadBytes(folder / "klmkik00.dat") : "";
+    std::string unnamed;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_directory()) continue;
+        const bool named = name.size() == 8 && list.find("," + name.substr(0, 4) + "," + name.substr(4, 4) + ",") != std::string::npos;
+        if (!named) unnamed += " " + name;
+    }
+    return unnamed;
+}
+
 TEST_F(PeriodSplit, TwoPeriodsAreWrittenWithTheirUnitsAndTheList) {
     const int first = AddPeriod(D(4, 1), D(7, 31), 15);
     const int second = AddPeriod(D(9, 1), D(3, 31), 20);
     ASSERT_TRUE(SetSplitUnits(model_, 5, 1, 0, first));
     ASSERT_TRUE(SetSplitUnits(model_, 3, 1, 0, second));
-    std::vector<int> written, failed;
-    ASSERT_TRUE(WriteSplitPeriods(model_, dir_.path(), written, failed));
-    EXPECT_EQ(written, (std::vector<int>{1, 2}));
-    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
+    const SplitWriteResult result = WriteSplit(model_, dir_.path());
+    EXPECT_EQ(result.written, (std::vector<int>{1, 2}));
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_TRUE(result.listWritten);
     EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0401,0731,\r\n03,0901,0331,\r\n");
+    EXPECT_EQ(UnnamedFolders(dir_.path()), "") << "the work folders are gone";
     for (const char* folder : {"04010731", "09010331"}) {
         for (const char* name : {"KLMBAS00.DAT", "KLMCODB0.DAT", "KLMCLAB0.DAT", "KLMGRAB0.DAT", "KLMROMB0.DAT",
                                  "KLMSBJB0.DAT", "KLMMEEB0.DAT", "KLMATRB0.DAT"})
@@ -131,59 +146,114 @@ TEST_F(PeriodSplit, TwoPeriodsAreWrittenWithTheirUnitsAndTheList) {
     EXPECT_EQ(UnitsIn(dir_.path(), "L000001001"), 4) << "the whole year's file keeps its units";
 }
 
+// A period whose name stands as a file fails and the other is written; a folder of a period that
+// stands there keeps its own files, the split's replacing those of the same name (the subject
+// names kept as their backup).
 TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
     AddPeriod(D(4, 1), D(7, 31), 15);
     AddPeriod(D(9, 1), D(3, 31), 20);
     WriteBytes(dir_ / "04010731", "not a folder");
-    std::vector<int> written, failed;
-    EXPECT_FALSE(WriteSplitPeriods(model_, dir_.path(), written, failed));
-    EXPECT_EQ(failed, std::vector<int>{1});
-    EXPECT_EQ(written, std::vector<int>{2});
-    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
+    fs::create_directories(dir_ / "09010331");
+    WriteBytes(dir_ / "09010331" / "TERM.KLM", "a timetable of the period");
+    WriteBytes(dir_ / "09010331" / "KLMLCOB0.DAT", "the period's subject names");
+    const SplitWriteResult result = WriteSplit(model_, dir_.path());
+    EXPECT_EQ(result.failed, std::vector<int>{1});
+    EXPECT_EQ(result.written, std::vector<int>{2});
+    EXPECT_TRUE(result.listWritten);
     EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0901,0331,\r\n");
     EXPECT_EQ(ReadBytes(dir_ / "04010731"), "not a folder");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "TERM.KLM"), "a timetable of the period");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "KLMLCOB0.BAK"), "the period's subject names");
+    EXPECT_EQ(UnitsIn(dir_ / "09010331", "L000001001"), 0);
+    EXPECT_EQ(UnnamedFolders(dir_.path()), "");
 
     // A write that fails inside a period takes back what that period wrote.
+    const fs::path work = dir_ / "work";
+    fs::create_directories(work);
     fs::remove(dir_ / "04010731");
-    fs::remove_all(dir_ / "09010331");
+    std::vector<int> written, failed;
     TestFileFaults().failRename = 9;   // the second period's first copy (8 copies and the subject names before it)
-    EXPECT_FALSE(WriteSplitPeriods(model_, dir_.path(), written, failed));
+    EXPECT_FALSE(WriteSplitPeriods(model_, dir_.path(), work, written, failed));
     TestFileFaults().Reset();
     EXPECT_EQ(written, std::vector<int>{1});
     EXPECT_EQ(failed, std::vector<int>{2});
-    EXPECT_FALSE(fs::exists(dir_ / "09010331"));
+    EXPECT_TRUE(fs::exists(work / "04010731" / "KLMLCOB0.DAT"));
+    EXPECT_FALSE(fs::exists(work / "09010331"));
 }
 
 TEST_F(PeriodSplit, TheAnnualRowAloneWritesNothing) {
-    std::vector<int> written, failed;
-    ASSERT_TRUE(WriteSplitPeriods(model_, dir_.path(), written, failed));
-    EXPECT_TRUE(written.empty());
-    ASSERT_TRUE(WriteSplitPeriodList(model_, dir_.path(), written));
-    EXPECT_FALSE(fs::exists(dir_ / "klmkik00.dat"));
+    const auto before = ReadFolderState(dir_.path());
+    const SplitWriteResult result = WriteSplit(model_, dir_.path());
+    EXPECT_TRUE(result.written.empty());
+    EXPECT_TRUE(result.failed.empty());
+    EXPECT_TRUE(ReadFolderState(dir_.path()) == before);
 }
 
-// Each disk step of writing a period and the period list fails in turn: the data folder stays as it
-// was, the period's folder and files included.
-TEST_F(PeriodSplit, WritingAPeriodFailingAtAnyStepLeavesTheFolderAsItWas) {
-    AddPeriod(D(9, 1), D(3, 31), 20);
-    WriteBytes(dir_ / "klmkik00.dat", "01,0401,0331\r\n");
-    const auto fixture = ReadFolderState(dir_.path());
-    StepFaultCase fault;
-    fault.folder = dir_.path();
-    fault.setUp = [&] {
-        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
-        for (const auto& [name, bytes] : fixture)
-            if (bytes == "<folder>") fs::create_directories(dir_ / name);
-            else WriteBytes(dir_ / name, bytes);
-    };
-    fault.operation = [&] {
+// The fixture of the failures and the crashes: a period list naming the whole year and a period
+// whose folder holds a file of its own; the split makes a new period and writes the listed one again.
+class PeriodSplitSteps : public PeriodSplit {
+protected:
+    void SetUp() override {
+        PeriodSplit::SetUp();
+        AddPeriod(D(4, 1), D(8, 31), 18);
+        AddPeriod(D(9, 1), D(3, 31), 20);
+        WriteBytes(dir_ / "klmkik00.dat", "01,0401,0331\r\n02,0901,0331,TERM\r\n");
+        fs::create_directories(dir_ / "09010331");
+        WriteBytes(dir_ / "09010331" / "TERM.KLM", "a timetable of the period");
+        fixture_ = ReadFolderState(dir_.path());
+    }
+    void PutFixture() { PutFolderState(dir_.path(), fixture_); }
+    FolderState fixture_;
+};
+
+// Each disk step of a split of one period fails in turn (a period that fails leaves the others
+// written, so one period makes a failure the split's): the data folder stays as it was, the
+// period's folder and files included, or the split reports the period written. The period is a
+// new one, or the listed one whose folder stands.
+TEST_F(PeriodSplitSteps, ASplitFailingAtAnyStepLeavesTheFolderAsItWas) {
+    for (int removed : {2, 1}) {
+        SplitModel model = model_;
+        ASSERT_TRUE(RemoveSplitPeriod(model, removed));
+        SCOPED_TRACE(SplitPeriodText(model.rows[1]));
+        StepFaultCase fault;
+        fault.folder = dir_.path();
+        fault.setUp = [&] { PutFixture(); };
+        fault.operation = [&] {
+            const SplitWriteResult result = WriteSplit(model, dir_.path());
+            EXPECT_EQ(result.written.size() + result.failed.size(), 1u);
+            return result.failed.empty() && result.listWritten;
+        };
+        // The work folder of a split that got through, kept by a failed removal: the next split or
+        // start removes it.
+        fault.leftover = [](const std::string& name) { return name.rfind("period_split.", 0) == 0; };
+        const StepFaultRun run = FailEachStep(fault);
+        std::printf("period split of %s: %d steps, %d reported failures\n", SplitPeriodText(model.rows[1]).c_str(),
+                    run.steps, run.failures);
+        EXPECT_GT(run.failures, 0);
+    }
+}
+
+// The split killed before each of its disk steps (a child process ends there, as kill -9 ends the
+// program), then the next start: the data folder is byte for byte as before the split or as the
+// whole split left it, and holds no folder that the period list does not name.
+TEST_F(PeriodSplitSteps, ASplitKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+    StepCrashCase crash;
+    crash.folder = dir_.path();
+    crash.setUp = [&] { PutFixture(); };
+    crash.operation = [&] {
         const SplitWriteResult result = WriteSplit(model_, dir_.path());
-        EXPECT_EQ(result.written.size() + result.failed.size(), 1u);
         return result.failed.empty() && result.listWritten;
     };
-    const StepFaultRun run = FailEachStep(fault);
-    std::printf("period split: %d steps, %d reported failures\n", run.steps, run.failures);
-    EXPECT_GT(run.failures, 0);
+    crash.nextStart = [&] {
+        const SplitRecovery recovered = RecoverCutShortSplit(dir_.path());
+        EXPECT_TRUE(recovered != SplitRecovery::kFailed && recovered != SplitRecovery::kWritingOff);
+        EXPECT_EQ(UnnamedFolders(dir_.path()), "");
+    };
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("period split killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore,
+                run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
 }
 
 }  // namespace

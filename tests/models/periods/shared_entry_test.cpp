@@ -87,8 +87,17 @@ std::vector<int> TableCounts() {
 
 bool InImportFolder(const std::string& name) { return name == kImportFolderName || name.rfind("import/", 0) == 0; }
 
+// The files of the kinds that an import deletes beside the data files: timetables, layout sets and
+// exam timetables with the backups of every kind, and temporary files (a timetable save's among them).
+const char* const kDeletedKinds[] = {"KLMTIME1.klm",  "JIKAN.KLM",     "JIKAN.KL2",     "JIKAN.BAK",         "JIKAN.BK2",
+                                     "TEMP9999.KLM",  "TEMP9999.KL2",  "TEMP9999.BAK",  "TEMP9999.BK2",      "PRINT.PLD",
+                                     "PRINT.PL1",     "PRINT.PLC",     "PRINT.BPD",     "PRINT.BP1",         "PRINT.BPC",
+                                     "TEST.SKN",      "TEST.SKD",      "TEST.BKN",      "TEST.BKD",          "KLMPIEB0.BAK",
+                                     "KLMTEAB0.$$$",  "JIKAN.KL2.$$$", "JIKAN.KLM.bak.$$$"};
+
 // The data folder of the import tests: the demo with the backup of an earlier import (none before
-// a school's first import) and a timetable; without the meetings' file when the import is to make it.
+// a school's first import) and the files of every kind the import deletes; without the meetings'
+// file when the import is to make it.
 void PutImportFixture(const fs::path& c, bool withoutMeetings, bool firstImport = false) {
     fs::remove_all(c);
     CopyFolder(kDemo, c);
@@ -96,7 +105,7 @@ void PutImportFixture(const fs::path& c, bool withoutMeetings, bool firstImport 
         CopyFolder(kDemo, c / kImportBackupFolderName);
         WriteBytes(c / kImportBackupFolderName / "KLMROMB0.DAT", "the rooms before the last import");
     }
-    WriteBytes(c / "KLMTIME1.klm", "a timetable");
+    for (const char* name : kDeletedKinds) WriteBytes(c / name, std::string("a file of the school: ") + name);
     if (withoutMeetings) fs::remove(c / "KLMMEEB0.DAT");
 }
 
@@ -295,27 +304,49 @@ TEST_F(SharedEntry, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
     }
 }
 
+// The import deletes every timetable, layout set and exam timetable with the backups of each kind,
+// and the temporary files: none is left to name pieces the import deleted. Its backup holds them.
+TEST_F(SharedEntry, AnImportLeavesNoTimetableLayoutOrExamFileNorAnyOfTheirBackups) {
+    const fs::path c = PrepareImportWithoutMeetings();
+    const auto before = Files(c);
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", ImportedCategories(), kShape).result, ImportResult::kDone);
+    std::string left;
+    for (const char* name : kDeletedKinds)
+        if (fs::exists(c / name)) left += std::string(" ") + name;
+    EXPECT_EQ(left, "");
+    EXPECT_EQ(Files(c / kImportBackupFolderName), before);
+}
+
 // The import killed before each of its disk steps (a child process ends there, as kill -9 ends the
 // program), then the next start: the data folder and the backup of the last import are byte for
 // byte as before the import or as the whole import left them, the file the import made included.
+// A school's first import has no backup of a last one to move aside.
 TEST_F(SharedEntry, AnImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     const SharedSelection chosen = ImportedCategories();
     // The tables as the program holds them when the import starts; each run's child process starts
     // from them, and the next start works on the disk alone.
     const fs::path c = PrepareImportWithoutMeetings();
-    StepCrashCase crash;
-    crash.folder = c;
-    crash.setUp = [&] { PutImportFixture(c, true); };
-    crash.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
-    crash.nextStart = [&] {
-        EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
-        EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
-    };
-    crash.ignored = InImportFolder;
-    const StepCrashRun run = CrashEachStep(crash);
-    std::printf("import killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore, run.asDone);
-    EXPECT_GT(run.asBefore, 0);
-    EXPECT_GT(run.asDone, 0);
+    for (bool firstImport : {false, true}) {
+        SCOPED_TRACE(firstImport ? "the school's first import" : "a later import");
+        StepCrashCase crash;
+        crash.folder = c;
+        crash.setUp = [&] { PutImportFixture(c, true, firstImport); };
+        crash.operation = [&] {
+            return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone;
+        };
+        crash.nextStart = [&] {
+            EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
+            EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
+        };
+        crash.ignored = InImportFolder;
+        const StepCrashRun run = CrashEachStep(crash);
+        std::printf("%s killed at %d steps: %d left as before, %d as done\n",
+                    firstImport ? "first import" : "import", run.steps, run.asBefore, run.asDone);
+        EXPECT_GT(run.asBefore, 0);
+        // The rename that makes a first import's backup the backup is its last step: killed before
+        // it, the import is undone.
+        EXPECT_EQ(run.asDone > 0, !firstImport);
+    }
 }
 
 // An import killed once its backup was whole and most data files were gone: a folder holding it is

@@ -1,0 +1,212 @@
+#include "data/files/timetable_pair.h"
+
+#include <array>
+#include <set>
+#include <vector>
+
+#include "data/files/data_file.h"
+#include "data/files/file_names.h"
+#include "data/files/file_util.h"
+#include "data/state.h"
+
+namespace {
+
+const char* const kExtensions[kTimetablePairFiles] = {".KLM", ".KL2"};
+constexpr char kTempTail[] = ".$$$";
+constexpr char kNewTail[] = ".new.$$$";
+constexpr char kKeptTail[] = ".bak.$$$";
+
+// The names one file of the pair takes through a save.
+struct PairFile {
+    fs::path file;    // NAME.KLM
+    fs::path backup;  // NAME.BAK
+    fs::path temp;    // NAME.KLM.$$$: written, not yet part of the pair
+    fs::path fresh;   // NAME.KLM.new.$$$: the last file of a committed save, before its rename
+    fs::path kept;    // NAME.KLM.bak.$$$: the backup kept aside while the save runs
+};
+
+PairFile FilesOf(const fs::path& folder, const std::string& name, int file) {
+    const std::string ext = kExtensions[file];
+    return {FindUserFile(folder, name + ext), FindUserFile(folder, name + BackupExtensionOf(ext)),
+            FindUserFile(folder, name + ext + kTempTail), FindUserFile(folder, name + ext + kNewTail),
+            FindUserFile(folder, name + ext + kKeptTail)};
+}
+
+std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
+    return {FilesOf(folder, name, 0), FilesOf(folder, name, 1)};
+}
+
+// The file whose save got past its commit: the last file it changes; -1 when no save did.
+int CommittedFile(const std::array<PairFile, kTimetablePairFiles>& pair) {
+    for (int file = kTimetablePairFiles - 1; file >= 0; --file)
+        if (FileExists(pair[std::size_t(file)].fresh)) return file;
+    return -1;
+}
+
+// Where the new bytes of file lie while the save whose last file is last runs.
+const fs::path& NewBytesOf(const std::array<PairFile, kTimetablePairFiles>& pair, int file, int last) {
+    return file == last ? pair[std::size_t(file)].fresh : pair[std::size_t(file)].temp;
+}
+
+bool SameBytes(const fs::path& a, const fs::path& b) {
+    std::string x, y;
+    return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
+}
+
+// Removes the files that stand; false when one is left.
+bool RemoveStanding(std::initializer_list<const fs::path*> paths) {
+    bool removed = true;
+    for (const fs::path* path : paths)
+        if (EntryExists(*path) && !RemoveFile(*path)) removed = false;
+    return removed;
+}
+
+// The save's own files removed, its commit first: with the last file's new bytes gone no later
+// step is taken for a commit, whatever else is left.
+bool RemoveTemps(const std::array<PairFile, kTimetablePairFiles>& pair) {
+    bool removed = true;
+    for (const PairFile& f : pair)
+        if (!RemoveStanding({&f.fresh})) removed = false;
+    if (!removed) return false;
+    for (const PairFile& f : pair)
+        if (!RemoveStanding({&f.temp, &f.kept})) removed = false;
+    return removed;
+}
+
+// Puts the new bytes of the files up to last in place: the old file becomes its backup, the new one
+// takes its name. A file already in place (its new bytes no longer beside it) is passed over, so
+// that a save cut short anywhere in these steps is finished by running them again.
+bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int last) {
+    for (int file = 0; file <= last; ++file) {
+        const PairFile& f = pair[std::size_t(file)];
+        const fs::path& bytes = NewBytesOf(pair, file, last);
+        if (!FileExists(bytes)) continue;
+        if (FileExists(f.file) && !RenameFile(f.file, f.backup)) return false;
+        if (!RenameFile(bytes, f.file)) return false;
+    }
+    return true;
+}
+
+// What the commit did to one file, to take it back.
+struct Committed {
+    int file;
+    bool hadFile;   // the old file became the backup
+    bool replaced;  // the new file took its name
+};
+
+// Takes back the commit of a save that failed: each file and backup as before, in the reverse
+// order, the new bytes back beside them; then the save is undone (its files removed). Every state
+// on the way is a committed save that the next start finishes, so that a crash here, or a step
+// that fails too, never leaves one week of each save: the taking back stops there.
+void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, const std::vector<Committed>& done) {
+    for (auto it = done.rbegin(); it != done.rend(); ++it) {
+        const PairFile& f = pair[std::size_t(it->file)];
+        if (it->replaced && !RenameFile(f.file, NewBytesOf(pair, it->file, last))) return;
+        if (it->hadFile && !RenameFile(f.backup, f.file)) return;
+        if (FileExists(f.kept) && !RenameFile(f.kept, f.backup)) return;
+    }
+    static_cast<void>(RemoveTemps(pair));
+    SyncFolder(pair[0].file.parent_path());
+}
+
+}  // namespace
+
+fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
+    return FilesOf(folder, name, file).temp;
+}
+
+void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) {
+    static_cast<void>(RemoveTemps(PairOf(folder, name)));
+}
+
+int CommitTimetablePair(const fs::path& folder, const std::string& name, int files) {
+    const auto pair = PairOf(folder, name);
+    const auto fail = [&] {
+        static_cast<void>(RemoveTemps(pair));
+        return 2;
+    };
+    // A file saved with the bytes it holds is not written: its backup keeps the earlier state.
+    std::vector<int> changed;
+    for (int file = 0; file < files; ++file) {
+        const PairFile& f = pair[std::size_t(file)];
+        if (!FileExists(f.file) || !SameBytes(f.temp, f.file)) changed.push_back(file);
+        else if (!RemoveFile(f.temp)) return fail();
+    }
+    if (changed.empty()) return 0;
+    for (int file : changed) {
+        const PairFile& f = pair[std::size_t(file)];
+        if (FileExists(f.file) && FileExists(f.backup) && !CopyFileAside(f.backup, f.kept)) return fail();
+    }
+    const int last = changed.back();
+    if (!RenameFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
+    SyncFolder(folder);
+    std::vector<Committed> done;
+    for (int file : changed) {
+        const PairFile& f = pair[std::size_t(file)];
+        Committed step{file, FileExists(f.file), false};
+        if (step.hadFile && !RenameFile(f.file, f.backup)) step.hadFile = false;
+        else step.replaced = RenameFile(NewBytesOf(pair, file, last), f.file);
+        done.push_back(step);
+        if (!step.replaced) {
+            TakeBack(pair, last, done);
+            return 2;
+        }
+    }
+    SyncFolder(folder);
+    // A backup kept aside that cannot be removed goes at the next save or start.
+    static_cast<void>(RemoveTemps(pair));
+    return 0;
+}
+
+bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
+    const auto pair = PairOf(folder, name);
+    const int last = CommittedFile(pair);
+    bool standing = false;
+    for (const PairFile& f : pair) standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept);
+    if (!standing) return true;
+    if (WritingSwitchedOff()) return false;
+    // Until its commit a save changes neither file nor backup: undoing it is removing its files.
+    if (last >= 0 && !FinishCommitted(pair, last)) return false;
+    SyncFolder(folder);
+    return RemoveTemps(pair);
+}
+
+namespace {
+
+// The length of the name's ending when it is ending (its ASCII letters in any case), else 0.
+std::size_t EndingLength(const std::string& name, const std::string& ending) {
+    if (name.size() <= ending.size()) return 0;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < ending.size(); ++i)
+        if (lower(name[name.size() - ending.size() + i]) != lower(ending[i])) return 0;
+    return ending.size();
+}
+
+}  // namespace
+
+int RecoverTimetableSaves(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const fs::path& path : RegularFilesIn(folder)) {
+        const std::string disk = path.filename().string();
+        for (const char* ext : kExtensions)
+            for (const char* tail : {kTempTail, kNewTail, kKeptTail})
+                if (const std::size_t n = EndingLength(disk, std::string(ext) + tail))
+                    names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+    }
+    int failed = 0;
+    for (const std::string& name : names)
+        if (!RecoverTimetablePair(folder, name)) ++failed;
+    return failed;
+}
+
+fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file) {
+    const auto pair = PairOf(folder, name);
+    const PairFile& f = pair[std::size_t(file)];
+    const int last = CommittedFile(pair);
+    if (file <= last) {
+        const fs::path& bytes = NewBytesOf(pair, file, last);
+        if (FileExists(bytes)) return bytes;
+    }
+    if (!FileExists(f.file) && FileExists(f.backup)) return f.backup;
+    return f.file;
+}

@@ -1,0 +1,74 @@
+// A two-week timetable's save (NAME.KLM with NAME.KL2) killed at each of its disk steps, as a kill
+// ends kelmor-cli create --save: kelmor-cli export reads both weeks of the old pair or both of the
+// new one, and after the next start the folder holds the old pair or the new one with their backups.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
+#include "data/state.h"
+#include "engine/creation_run.h"
+#include "tests/cli/cli_run.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/layout_school.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The class view of the timetable JIKAN of folder, week 1 and week 2, as kelmor-cli exports it.
+std::string ExportBothWeeks(const fs::path& folder, const fs::path& out) {
+    std::string weeks;
+    for (const char* week : {"1", "2"}) {
+        const fs::path csv = out / (std::string("week") + week + ".csv");
+        const ProgramRun run = RunCli("export " + Quoted(folder) + " --screen 501 --timetable JIKAN --week " + week +
+                                      " --format csv --out " + Quoted(csv));
+        EXPECT_EQ(run.status, 0) << run.output;
+        weeks += "week " + std::string(week) + ":\n" + ReadBytes(csv);
+    }
+    return weeks;
+}
+
+TEST(TimetableSave, ATwoWeekSaveKilledAtAnyStepIsExportedAsTheOldOrTheNewPair) {
+    TempDir dir;
+    const fs::path folder = dir / "school", other = dir / "other", out = dir / "out";
+    fs::create_directories(out);
+    WriteLayoutSchool(folder, {'G', 1, 3, false});
+    fs::copy(folder, other, fs::copy_options::recursive);
+    // The old pair, saved twice so that its backups stand; the new pair, made in a copy.
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --save JIKAN").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 3 --save JIKAN").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(other) + " --seed 2 --save JIKAN").status, 0);
+    const std::string oldPair = ExportBothWeeks(folder, out), newPair = ExportBothWeeks(other, out);
+    for (int file : {0, 1})
+        ASSERT_NE(ReadBytes(TimetablePairFileToRead(folder, "JIKAN", file)),
+                  ReadBytes(TimetablePairFileToRead(other, "JIKAN", file)))
+            << "the pairs differ in week " << file + 1;
+    const FolderState fixture = ReadFolderState(folder);
+
+    // The new pair in the store, as create holds it before its save.
+    ResetAllState();
+    ASSERT_EQ(LoadCreationFolder(folder, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    PrepareCreationStore();
+    ASSERT_EQ(OpenStartTimetable(other, "JIKAN"), CREATION_RUN_DONE);
+    StepCrashCase crash;
+    crash.folder = folder;
+    crash.setUp = [&] { PutFolderState(folder, fixture); };
+    crash.operation = [&] { return SaveTimetableFiles(folder, "JIKAN") == TIMETABLE_SAVED; };
+    int exportedOld = 0, exportedNew = 0;
+    crash.nextStart = [&] {
+        const std::string exported = ExportBothWeeks(folder, out);
+        exportedOld += exported == oldPair;
+        exportedNew += exported == newPair;
+        EXPECT_TRUE(exported == oldPair || exported == newPair) << "a week of each pair";
+        EXPECT_EQ(RecoverTimetableSaves(folder), 0);
+    };
+    const StepCrashRun run = CrashEachStep(crash);
+    // The first next start follows the save that got through.
+    std::printf("two-week save of JIKAN killed at %d steps: exported %d old, %d new; %d left as before, %d as done\n",
+                run.steps, exportedOld, exportedNew - 1, run.asBefore, run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+}
+
+}  // namespace
