@@ -26,6 +26,12 @@ inline constexpr int kFontNameSize = 30;
 // file lost by a write cut between its two renames is first brought back from its .BAK).
 [[nodiscard]] int ReadSettingsFile(const fs::path& path);
 
+// The data folder that "[PATH]=" of the settings file names, as ReadSettingsFile would set it (the
+// last such line counts), without touching any global or the disk: a file that only its .BAK
+// holds is read from the .BAK. False (folder empty) when neither can be read or no line names a
+// folder.
+[[nodiscard]] bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder);
+
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the
 // file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the

@@ -23,6 +23,7 @@
 #include "models/exam/free_teachers.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
+#include "tools/cli/school_folder.h"
 
 const char kFreeTeachersUsage[] =
     "\n"
@@ -126,6 +127,7 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         std::fputs(kFreeTeachersUsage, stderr);
         return kExitUsage;
     }
+    static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     const int read = ReadPeriodListFile(ResolveExistingPath(args.folder, kPeriodListFileName), list, problems);
