@@ -3,18 +3,12 @@
 // folder the program starts in (the installation folder), where the start finds them, and the data
 // folder that the settings name ([PATH], relative to the installation folder). The program's start
 // and kelmor-cli find them through these functions alone, so that both read a school the same way.
-//
-// A first start writes the files in the folder where they are missing (written through the .$$$
-// step, lines ending CR LF): the settings file with every key at the installation's value (the data
-// folder "." (the installation folder itself), the display and print fonts, writing on, the newest
-// layout of the data files, the wizard at start, no step reached), and Kelmor.ini with no school
-// name, the file group shown and the school level edition. False when the file cannot be written
-// (writing switched off included); an existing file (or its .BAK) is never replaced.
+// The defaults a first start writes (WriteDefaultSettingsFile, WriteDefaultIniFile) are the
+// settings file's own (data/files/settings_file.h).
 #include <filesystem>
 #include <string>
 
-[[nodiscard]] bool WriteDefaultSettingsFile(const std::filesystem::path& folder);
-[[nodiscard]] bool WriteDefaultIniFile(const std::filesystem::path& folder, int edition);
+#include "data/files/settings_file.h"
 
 // The files of an installation folder as the start finds them there, whatever the case of their
 // names: each with the backup its write keeps and the temporary file it writes through.

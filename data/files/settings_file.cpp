@@ -1,5 +1,4 @@
 #include "data/files/settings_file.h"
-#include "data/files/installation_files.h"
 
 #include <cctype>
 #include <climits>

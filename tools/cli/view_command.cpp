@@ -10,6 +10,7 @@
 #include "tools/cli/print_command.h"
 #include "tools/cli/school_folder.h"
 #include "data/files/file_util.h"
+#include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/tables.h"
@@ -144,7 +145,7 @@ bool LoadEventsScreen(const ViewArguments& args) {
     if (loaded == CREATION_RUN_IMPORT_CUT_SHORT) ReportImportCutShort(args.folder.string());
     if (loaded != CREATION_RUN_DONE) return false;
     // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
-    ReadIniSettings(args.iniFolder);
+    ReadIniSettings(args.iniFolder.empty() ? IniFolderOfDataFolder(args.folder) : args.iniFolder);
     return true;
 }
 
