@@ -32,26 +32,30 @@ ProgramFolders CurrentProgramFolders(const fs::path& programFolder) {
     return folders;
 }
 
+fs::path WholeDataFolder(const ProgramFolders& folders) {
+    fs::path data = folders.data;
+    if (data.empty()) return {};
+    if (data.is_relative() && !folders.installation.empty()) data = WholePath(folders.installation) / data;
+    return WholePath(data);
+}
+
 std::string OutputFileRefusal(const fs::path& path, const ProgramFolders& folders) {
     if (path.empty()) return {};
     const fs::path output = WholePath(path);
     if (IsInstallationFileName(output.filename().string()) || IsInstallationFileName(path.filename().string()))
-        return Quoted(output.filename()) + "は時間割作成システムの設定ファイルの名前です。上書きできません。\n"
-               "別のファイル名を指定してください。";
-    const fs::path installation = folders.installation.empty() ? fs::path() : WholePath(folders.installation);
-    fs::path data = folders.data;
-    if (!data.empty() && data.is_relative() && !installation.empty()) data = installation / data;
-    if (!data.empty()) data = WholePath(data);
+        return Quoted(output.filename()) + "は時間割作成システムの設定ファイル名です。\n"
+               "上書きできません。\n別のファイル名を指定してください。";
+    const fs::path data = WholeDataFolder(folders);
     const fs::path folder = output.parent_path();
     if (!data.empty() && IsWithinFolder(folder, data) && folder != data)
-        return Quoted(folder) + "はデータのフォルダの中のフォルダです。ここには書き出せません。\n"
-               "データのフォルダの外のフォルダを指定してください。";
+        return Quoted(folder) + "はデータのフォルダの中のフォルダです。\n"
+               "ここには書き出せません。\n別のフォルダを指定してください。";
     std::error_code ec;
     if (!data.empty() && folder == data && (!IsOutputKind(output) || fs::is_directory(output, ec)))
-        return Quoted(output.filename()) + "はデータのフォルダのファイル（またはその名前）です。上書きできません。\n"
-               "別のファイル名か、データのフォルダの外のフォルダを指定してください。";
+        return Quoted(output.filename()) + "はデータのフォルダのファイル名です。\n"
+               "上書きできません。\n別の名前か、別のフォルダを指定してください。";
     if (!folders.program.empty() && IsWithinFolder(output, WholePath(folders.program)) && fs::exists(output, ec))
-        return Quoted(output.filename()) + "は時間割作成システムのファイルです。上書きできません。\n"
-               "別のファイル名か、別のフォルダを指定してください。";
+        return Quoted(output.filename()) + "は時間割作成システムのファイルです。\n"
+               "上書きできません。\n別の名前か、別のフォルダを指定してください。";
     return {};
 }

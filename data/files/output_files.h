@@ -19,6 +19,9 @@ struct ProgramFolders {
 // and the program folder given.
 [[nodiscard]] ProgramFolders CurrentProgramFolders(const std::filesystem::path& programFolder);
 
+// The data folder made whole (a relative one taken from the installation folder); empty when none.
+[[nodiscard]] std::filesystem::path WholeDataFolder(const ProgramFolders& folders);
+
 // Why output may not be written at path (UTF-8, for a message box or standard error); "" when it
 // may. Refused, links followed:
 // - a file in a folder below the data folder (a period folder, the import's work folders);
