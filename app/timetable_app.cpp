@@ -199,9 +199,10 @@ int CTimetableApp::InitInstance() {
     // can start from the shipped standard data) and goes on to the data-setting dialog.
     // Kelmor.ini names the school level: a file that is there but cannot be read stops the start
     // rather than guess the level.
-    const fs::path iniFile = ResolveExistingPath(here, kIniFileName);
-    const fs::path iniBackup = ResolveExistingPath(here, fs::path(kIniFileName).stem().string() + ".BAK");
-    static_cast<void>(RestoreMissingFromBackup(iniFile, iniBackup));
+    g_settings.g_installFolder = here;
+    const InstallationFiles installation = FindInstallationFiles(here);
+    const fs::path& iniFile = installation.ini;
+    static_cast<void>(RestoreMissingFromBackup(iniFile, installation.iniBackup));
     if (!fs::exists(iniFile, ec)) static_cast<void>(WriteDefaultIniFile(here, EDITION_JUNIOR_HIGH));
     if (!fs::is_regular_file(iniFile, ec)) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kIniFileName, here.string().c_str());
@@ -211,9 +212,8 @@ int CTimetableApp::InitInstance() {
     }
     ReadIniSettings(here);
     g_settings.g_edition = ReadIniEdition(EDITION_SENIOR_HIGH, here);
-    const fs::path settingsFile = ResolveExistingPath(here, kSettingsFileName);
-    const fs::path settingsBackup = ResolveExistingPath(here, std::string(kSettingsBaseName) + ".BAK");
-    if (!fs::exists(settingsFile, ec) && !fs::exists(settingsBackup, ec))
+    const fs::path& settingsFile = installation.settings;
+    if (!fs::exists(settingsFile, ec) && !fs::exists(installation.settingsBackup, ec))
         static_cast<void>(WriteDefaultSettingsFile(here));
     if (ReadSettingsFile(settingsFile) == 0) {
         std::fprintf(stderr, "kelmor: no %s in %s\n", kSettingsFileName, here.string().c_str());

@@ -31,6 +31,9 @@ inline constexpr int kMaxSlotsPerWeek = 63;
 // Installation settings (klmdefs8.env, Kelmor.ini) and the basic values of the data folder
 // (KLMBAS00.DAT): capacities and the week shape.
 struct SettingsState {
+    // The folder the program started in, where klmdefs8.env and Kelmor.ini are read (a relative
+    // data folder is taken from it); empty: none known.
+    fs::path g_installFolder;
     // klmdefs8.env
     fs::path g_dataFolder;
     fs::path g_fileFolder;

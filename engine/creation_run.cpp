@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "data/files/settings_file.h"
+#include "data/files/installation_files.h"
 #include "data/files/timetable_file.h"
 #include "data/master/code_dict.h"
 #include "data/master/startup_conversions.h"
@@ -50,7 +50,7 @@ int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReport
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return CREATION_RUN_NO_FOLDER;
     WritingOff off;
-    const int level = edition != 0 ? edition : ReadIniEdition(EDITION_SENIOR_HIGH, folder);
+    const int level = edition != 0 ? edition : ReadDataFolderEdition(EDITION_SENIOR_HIGH, folder);
     std::vector<DataFileReport> reports;
     const int result = LoadDataFolder(folder, level, [&](const DataFileReport& r) { reports.push_back(r); });
     if (result == kLoadFolderImportCutShort) return CREATION_RUN_IMPORT_CUT_SHORT;

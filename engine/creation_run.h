@@ -21,7 +21,8 @@ enum class CreationStage { Loading, Linking, Opening, Creating, Rebuilding };
 
 struct CreationRunOptions {
     fs::path folder;
-    int edition = 0;  // EDITION_SENIOR_HIGH or EDITION_JUNIOR_HIGH; 0: Kelmor.ini of the folder, else senior high
+    // EDITION_SENIOR_HIGH or EDITION_JUNIOR_HIGH; 0: the Kelmor.ini read for the folder, else senior high
+    int edition = 0;
     int optimise = OPTIMISE_ONCE;
     // The saved timetable of the folder to start from (its name, with or without ".klm"), opened
     // after the load as the start-up opens the timetable chosen there, so that its fixed cells
@@ -53,8 +54,8 @@ struct CreationRunReport {
     bool pairsSwapped = false;
 };
 
-// Loads the folder at the edition (0: Kelmor.ini of the folder, else senior high) with writing
-// switched off. One of the CREATION_RUN_ results.
+// Loads the folder at the edition (0: the Kelmor.ini the program reads for the folder, else senior
+// high: ReadDataFolderEdition) with writing switched off. One of the CREATION_RUN_ results.
 [[nodiscard]] int LoadCreationFolder(const fs::path& folder, int edition, const DataFileReporter& onFileFailed);
 
 // What the start-up does after loading (the piece kinds, the fixed names, the duties recoded as

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFileInfo>
 #include <QPageSize>
 #include <QPainter>
@@ -20,6 +22,7 @@
 #include "data/host/message_service.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
+#include "platform/output_file_dialog.h"
 #include "platform/qt_draw_context.h"
 
 namespace {
@@ -192,6 +195,32 @@ QPrinterInfo ApplicationPrinter() {
     return QPrinterInfo::defaultPrinter();
 }
 
+// プリンタの設定 on the system's print dialog: a PDF file named there is checked as every output's
+// file is, before the dialog's own check asks whether an existing file may be replaced. That check
+// runs on the button box's accepted(), which a refused name keeps from being sent.
+class PrintSetupDialog : public QPrintDialog {
+public:
+    PrintSetupDialog(QPrinter* printer, QWidget* owner) : QPrintDialog(printer, owner) {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        if (!buttons) return;
+        connect(buttons, &QDialogButtonBox::clicked, this, [this, buttons](QAbstractButton* button) {
+            if (buttons->buttonRole(button) != QDialogButtonBox::AcceptRole) return;
+            // The file field of the system's dialog, while printing to a file is chosen.
+            const auto* file = findChild<QLineEdit*>(QStringLiteral("filename"));
+            if (!file || !file->isEnabled() || file->text().isEmpty() || !Refused(file->text())) return;
+            buttons->blockSignals(true);
+            QTimer::singleShot(0, buttons, [buttons] { buttons->blockSignals(false); });
+        });
+    }
+    // True, after the box that says why, when the file may not be the printer's.
+    bool Refused(const QString& file) {
+        const std::string refusal = OutputRefusalNow(fs::path(file.toStdString()));
+        if (refusal.empty()) return false;
+        ShowMessage(refusal, windowTitle().toStdString(), MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return true;
+    }
+};
+
 }  // namespace
 
 QPageLayout PageLayoutOfDevMode(const DevModeRec& mode, double marginMm) {
@@ -241,21 +270,13 @@ void UseSystemPrinterUnlessInstalled() {
 bool PrepareApplicationPrinter(QWidget* owner) {
     if (&Printers() != &SystemPrinters() || QtSystemPrinterProvider::SystemHasPrinter())
         return CheckDefaultPrinter(true);
-    QFileDialog dialog(owner);
-    SetDlgCtrlID(&dialog, kPdfSaveDialogId);
-    dialog.setWindowTitle(QStringLiteral("PDFファイルに印刷"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({QStringLiteral("PDFファイル (*.pdf)")});
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    if (!SystemPrinters().StandInFile().isEmpty()) dialog.selectFile(SystemPrinters().StandInFile());
-    // The process's current folder stays what it was.
-    const QString current = QDir::currentPath();
-    const int result = RunModalDialog(dialog);
-    QDir::setCurrent(current);
-    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    SystemPrinters().SetStandInFile(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
+    COutputFileDialog dialog(owner, kPdfSaveDialogId, QStringLiteral("PDFファイルに印刷"),
+                             {QStringLiteral("PDFファイル (*.pdf)")}, QStringLiteral("pdf"));
+    // The file chosen before is offered again, in the folder the dialog opens in.
+    if (!SystemPrinters().StandInFile().isEmpty()) dialog.selectFile(QFileInfo(SystemPrinters().StandInFile()).fileName());
+    fs::path chosen;
+    if (!dialog.Choose(chosen)) return false;
+    SystemPrinters().SetStandInFile(QFileInfo(QString::fromStdString(chosen.string())).absoluteFilePath());
     return true;
 }
 
@@ -273,17 +294,23 @@ void RunPrintSetup(QWidget* owner) {
     } else {
         printer.setOutputFormat(QPrinter::PdfFormat);
         const QString file = SystemPrinters().StandInFile();
-        printer.setOutputFileName(file.isEmpty() ? QDir::home().filePath(QStringLiteral("時間割.pdf")) : file);
+        printer.setOutputFileName(QDir(OutputStartFolder()).filePath(file.isEmpty() ? QStringLiteral("時間割.pdf")
+                                                                                    : QFileInfo(file).fileName()));
     }
     printer.setPageLayout(PageLayoutOfDevMode(g_printer.g_hasSelection ? g_printer.g_selectedDevMode
                                                                        : FormatDevMode(2, 1, 0, 0)));
-    QPrintDialog dialog(&printer, owner);
+    PrintSetupDialog dialog(&printer, owner);
     SetDlgCtrlID(&dialog, kPrintSetupDialogId);
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     if (RunModalDialog(dialog) != QDialog::Accepted) return;
     if (printer.outputFormat() == QPrinter::PdfFormat) {
-        if (!printer.outputFileName().isEmpty())
-            SystemPrinters().SetStandInFile(QFileInfo(printer.outputFileName()).absoluteFilePath());
+        const QString file = printer.outputFileName();
+        // A file of the school is never the printer's, whatever way the dialog took it.
+        if (!file.isEmpty() && dialog.Refused(file)) return;
+        if (!file.isEmpty()) {
+            SystemPrinters().SetStandInFile(QFileInfo(file).absoluteFilePath());
+            RememberOutputFolder(fs::path(file.toStdString()));
+        }
         ApplyPrinterSelection(kPdfFilePrinterName, DevModeOfPrinter(printer));
         return;
     }

@@ -1,5 +1,6 @@
 #include "data/files/file_util.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -127,6 +128,26 @@ bool FileExists(const fs::path& path) {
 bool EntryExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+fs::path WholePath(const fs::path& path) {
+    std::error_code ec;
+    fs::path whole = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    if (ec) whole = fs::absolute(path, ec).lexically_normal();
+    while (whole.has_relative_path() && whole.filename().empty()) whole = whole.parent_path();
+    return whole;
+}
+
+bool IsWithinFolder(const fs::path& wholePath, const fs::path& wholeFolder) {
+    if (wholeFolder.empty()) return false;
+    const auto [f, p] = std::mismatch(wholeFolder.begin(), wholeFolder.end(), wholePath.begin(), wholePath.end());
+    return f == wholeFolder.end();
+}
+
+bool SameFolder(const fs::path& a, const fs::path& b) {
+    std::error_code ec;
+    if (fs::equivalent(a, b, ec) && !ec) return true;
+    return WholePath(a) == WholePath(b);
 }
 
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {

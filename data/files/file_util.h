@@ -31,6 +31,14 @@ public:
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);
+// The path made whole (absolute, links followed as far as they exist, "." and ".." resolved),
+// without a trailing separator.
+fs::path WholePath(const fs::path& path);
+// True when the whole path lies in the whole folder or below it (or is the folder).
+bool IsWithinFolder(const fs::path& wholePath, const fs::path& wholeFolder);
+// True when two paths name the same folder (links followed; a path that does not exist is
+// compared by its whole name).
+bool SameFolder(const fs::path& a, const fs::path& b);
 // The regular files of a folder, not what a link names, nor the folders below it; none when the
 // folder cannot be listed.
 std::vector<fs::path> RegularFilesIn(const fs::path& folder);

@@ -1,5 +1,4 @@
 #include "data/files/settings_file.h"
-#include "data/files/installation_files.h"
 
 #include <cctype>
 #include <climits>
@@ -178,12 +177,14 @@ std::string FontNameValue(const std::string& value) {
     return value.substr(0, value.find_first_of(std::string_view("\r\0", 2)));
 }
 
+// The folder of a "[PATH]=" line: a stray carriage return or blank after it is never part of it.
+fs::path PathValue(const std::string& value) { return fs::path(TrimRight(value, " \r")); }
+
 void StoreValue(Key key, const std::string& value) {
     auto& s = g_settings;
     switch (key) {
     case Key::Path: {
-        // A stray carriage return or blank after the folder is never part of it.
-        fs::path folder(TrimRight(value, " \r"));
+        const fs::path folder = PathValue(value);
         s.g_dataFolder = folder;
         s.g_fileFolder = folder;
         s.g_timetableFolder = folder;
@@ -307,6 +308,29 @@ int ReadSettingsFile(const fs::path& path) {
         return 1;
     } catch (const std::exception&) {
         return 0;
+    }
+}
+
+bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
+    folder.clear();
+    try {
+        const fs::path file = ResolveExistingPath(path);
+        fs::path bak = file;
+        bak.replace_extension(".BAK");
+        std::string bytes;
+        if (!ReadWholeFile(file, bytes) && (FileExists(file) || !ReadWholeFile(ResolveExistingPath(bak), bytes)))
+            return false;
+        bool named = false;
+        for (const auto& line : SplitLines(bytes)) {
+            const KeyEntry* k = MatchKey(line);
+            if (!k || k->key != Key::Path) continue;
+            folder = PathValue(line.substr(std::strlen(k->text)));
+            named = true;
+        }
+        return named && !folder.empty();
+    } catch (const std::exception&) {
+        folder.clear();
+        return false;
     }
 }
 

@@ -21,10 +21,26 @@ inline constexpr char kIniSection[] = "Kelmor";
 inline constexpr char kIniEditionKey[] = "Edition";
 inline constexpr int kFontNameSize = 30;
 
+// A first start writes the installation's files in the folder where they are missing (written
+// through the .$$$ step, lines ending CR LF): the settings file with every key at the
+// installation's value (the data folder "." (the installation folder itself), the display and
+// print fonts, writing on, the newest layout of the data files, the wizard at start, no step
+// reached), and Kelmor.ini with no school name, the file group shown and the school level
+// edition. False when the file cannot be written (writing switched off included); an existing
+// file (or its .BAK) is never replaced.
+[[nodiscard]] bool WriteDefaultSettingsFile(const fs::path& folder);
+[[nodiscard]] bool WriteDefaultIniFile(const fs::path& folder, int edition);
+
 // Reads the settings file (found whatever the case of its name) and sets the globals of the keys
 // that it holds; every other global keeps its value. 1 read, 0 when the file cannot be opened (a
 // file lost by a write cut between its two renames is first brought back from its .BAK).
 [[nodiscard]] int ReadSettingsFile(const fs::path& path);
+
+// The data folder that "[PATH]=" of the settings file names, as ReadSettingsFile would set it (the
+// last such line counts), without touching any global or the disk: a file that only its .BAK
+// holds is read from the .BAK. False (folder empty) when neither can be read or no line names a
+// folder.
+[[nodiscard]] bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder);
 
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the

@@ -465,6 +465,8 @@ std::string SharedFolderRefusal(const fs::path& dataFolder, const fs::path& dire
     if (same(directory, dataFolder)) return "データのフォルダは指定できません。";
     if (same(directory, dataFolder / kImportFolderName) || same(directory, dataFolder / kImportBackupFolderName))
         return "「読込/書出」の作業用フォルダは指定できません。";
+    // A period folder holds the period's own data files, which an export would write over.
+    if (IsWithinFolder(WholePath(directory), WholePath(dataFolder))) return "データのフォルダは指定できません。";
     return {};
 }
 

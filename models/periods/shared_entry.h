@@ -47,7 +47,7 @@ const char* SharedCategoryText(int category);
 std::vector<std::string> SharedCategoryFiles(int category, bool twoWeeks);
 
 // Why a folder cannot be the export or import folder (UTF-8), empty when it can: the data folder
-// itself, its import or import_backup folder.
+// itself, its import or import_backup folder, or any folder below it (a period folder).
 std::string SharedFolderRefusal(const fs::path& dataFolder, const fs::path& directory);
 
 // 書出し: the categories of the selection whose files already stand in directory (their texts, each

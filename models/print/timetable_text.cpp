@@ -274,6 +274,15 @@ fs::path StyleSheetPathOf(const fs::path& path) {
     return sheet;
 }
 
+namespace {
+fs::path StyleCssPathOf(const fs::path& path) { return path.parent_path() / "style.css"; }
+}  // namespace
+
+std::vector<fs::path> ExportedFilesOf(const fs::path& path, int exportKind) {
+    if (exportKind != TIMETABLE_EXPORT_XML) return {path};
+    return {path, StyleSheetPathOf(path), StyleCssPathOf(path)};
+}
+
 int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBounds* maxima) {
     const char* refusal = nullptr;
     if (LayoutFamilyOf(screen) == FAMILY_GRID && layout.xsu > 1) refusal = "ファイリングでは横の表数は１を指定してください。";
@@ -343,7 +352,7 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
     }
     if (xml) {
         const bool sheet = CopyStyleFile(programFolder / shipped, sheetPath);
-        const bool css = CopyStyleFile(programFolder / "style.css", path.parent_path() / "style.css");
+        const bool css = CopyStyleFile(programFolder / "style.css", StyleCssPathOf(path));
         if (!sheet || !css) {
             Tell("時間割は書き出しましたが、スタイルシートを書き出せませんでした。", MB_ICONWARNING);
             return FILING_STYLE_FAILED;

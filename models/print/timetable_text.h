@@ -9,6 +9,7 @@
 // never reported as finished.
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "data/host/display_layout.h"
 #include "data/files/file_util.h"
@@ -84,3 +85,5 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
 // The style sheet's path of an export: the extension of path replaced by (or, without one, given)
 // "xsl".
 fs::path StyleSheetPathOf(const fs::path& path);
+// Every file an export into path writes: path, and for XML its style sheet and style.css beside it.
+std::vector<fs::path> ExportedFilesOf(const fs::path& path, int exportKind);

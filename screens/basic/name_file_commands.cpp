@@ -14,6 +14,7 @@
 #include "platform/dialog_items.h"
 #include "platform/message_pump.h"
 #include "platform/modal_dialog.h"
+#include "platform/output_file_dialog.h"
 #include "ui/progress_dialogs.h"
 
 namespace {
@@ -24,21 +25,7 @@ constexpr int kProgressHoldMs = 500;
 
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool RunFileDialog(QWidget* owner, int dialogId, bool save, fs::path& path) {
-    QFileDialog dialog(owner);
-    SetDlgCtrlID(&dialog, dialogId);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-    dialog.setNameFilters({Q("CSVファイル(*.csv)"), Q("すべて(*.*)")});
-    dialog.setDefaultSuffix("csv");
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    if (RunModalDialog(dialog) != QDialog::Accepted) return false;
-    const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty()) return false;
-    path = fs::path(files.first().toStdString());
-    return true;
-}
+QStringList NameFileFilters() { return {Q("CSVファイル(*.csv)"), Q("すべて(*.*)")}; }
 
 void HoldProgress() {
     QElapsedTimer timer;
@@ -50,13 +37,24 @@ void HoldProgress() {
 }
 }  // namespace
 
-bool ChooseNameFileToRead(QWidget* owner, fs::path& path) { return RunFileDialog(owner, kNameOpenDialogId, false, path); }
+bool ChooseNameFileToRead(QWidget* owner, fs::path& path) {
+    QFileDialog dialog(owner);
+    SetDlgCtrlID(&dialog, kNameOpenDialogId);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setNameFilters(NameFileFilters());
+    dialog.setDefaultSuffix("csv");
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (RunModalDialog(dialog) != QDialog::Accepted) return false;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty()) return false;
+    path = fs::path(files.first().toStdString());
+    return true;
+}
 
 bool ChooseNameFileToWrite(QWidget* owner, fs::path& path) {
-    if (!RunFileDialog(owner, kNameSaveDialogId, true, path)) return false;
-    if (!FileExists(path)) return true;
-    const std::string text = path.filename().string() + " は既に存在します。\n上書きしてよろしいですか。";
-    return ShowMessage(text, kNameExportCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDYES;
+    COutputFileDialog dialog(owner, kNameSaveDialogId, Q(kNameExportCaption), NameFileFilters(), QStringLiteral("csv"));
+    return dialog.Choose(path);
 }
 
 bool ImportNameFile(QWidget* owner, int screen) {

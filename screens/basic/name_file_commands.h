@@ -13,7 +13,8 @@ inline constexpr int kNameOpenDialogId = 1536;
 inline constexpr int kNameSaveDialogId = 1537;
 
 // The file chosen in the open (an existing file) or the save dialog; false when cancelled. The save
-// dialog asks "...は既に存在します。\n上書きしてよろしいですか。" for an existing file.
+// dialog is the output dialog (COutputFileDialog): it refuses a file of the school or of the
+// installation and asks "...は既に存在します。\n上書きしてよろしいですか。" for an existing file.
 bool ChooseNameFileToRead(QWidget* owner, fs::path& path);
 bool ChooseNameFileToWrite(QWidget* owner, fs::path& path);
 

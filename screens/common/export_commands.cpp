@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +18,7 @@
 #include "models/print/timetable_text.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
+#include "platform/output_file_dialog.h"
 
 namespace {
 QString Q(const char* utf8) { return QString::fromUtf8(utf8); }
@@ -46,25 +46,22 @@ private:
     std::vector<int> kept_;
 };
 
-bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const QString& suffix, fs::path& path) {
-    QFileDialog dialog(owner);
-    SetDlgCtrlID(&dialog, dialogId);
-    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({filter});
-    dialog.setDefaultSuffix(suffix);
-    // The process's current folder stays what it was.
-    const QString current = QDir::currentPath();
-    const int result = RunModalDialog(dialog);
-    QDir::setCurrent(current);
-    if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    path = fs::path(dialog.selectedFiles().first().toStdString());
-    return true;
+// The file of an export or a filing, in the output dialog; alsoWritten names the files the output
+// writes beside it, each checked as the file is.
+bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const QString& suffix, fs::path& path,
+                    int exportKind = TIMETABLE_EXPORT_CSV) {
+    COutputFileDialog dialog(owner, dialogId, QString(), {filter}, suffix);
+    dialog.alsoWritten = [exportKind](const fs::path& file) {
+        std::vector<fs::path> files = ExportedFilesOf(file, exportKind);
+        files.erase(files.begin());
+        return files;
+    };
+    return dialog.Choose(path);
 }
 
 bool ChooseExportFile(QWidget* owner, bool xml, fs::path& path) {
-    return xml ? ChooseSaveFile(owner, kExportSaveDialogId, Q("XMLファイル(*.XML)"), QStringLiteral("XML"), path)
+    return xml ? ChooseSaveFile(owner, kExportSaveDialogId, Q("XMLファイル(*.XML)"), QStringLiteral("XML"), path,
+                                TIMETABLE_EXPORT_XML)
                : ChooseSaveFile(owner, kExportSaveDialogId, Q("CSV （カンマ区切り）(*.csv)"), QStringLiteral("csv"), path);
 }
 }  // namespace

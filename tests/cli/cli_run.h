@@ -8,3 +8,5 @@
 std::string Quoted(const fs::path& p);
 // kelmor-cli with the arguments as given (quote paths with Quoted); its standard error is dropped.
 ProgramRun RunCli(const std::string& arguments);
+// The same with its standard error after its standard output.
+ProgramRun RunCliWithErrors(const std::string& arguments);

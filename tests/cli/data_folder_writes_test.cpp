@@ -17,11 +17,6 @@ fs::path CopyDemo(const TempDir& dir) {
     return copy;
 }
 
-// kelmor-cli with its standard error.
-ProgramRun RunCliWithErrors(const std::string& arguments) {
-    return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + arguments + " 2>&1");
-}
-
 TEST(DataFolderWrites, OutputsInsideTheDataFolderAreRefused) {
     TempDir dir;
     const fs::path folder = CopyDemo(dir);

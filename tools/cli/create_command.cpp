@@ -5,6 +5,7 @@
 #include "tools/cli/create_command.h"
 
 #include "tools/cli/cli_common.h"
+#include "tools/cli/school_folder.h"
 
 #include <unistd.h>
 
@@ -58,7 +59,7 @@ const char kUsage[] =
     "of DIR is written.\n"
     "\n"
     "options:\n"
-    "  --edition 2|3    school level (default: Kelmor.ini of DIR, else 2)\n"
+    "  --edition 2|3    school level (default: the Kelmor.ini the program reads for DIR, else 2)\n"
     "  --timetable NAME starts from the saved timetable NAME(.KLM) of DIR instead of the one the\n"
     "                   period list names\n"
     "  --empty          starts from an empty timetable, whatever the period list names\n"
@@ -280,16 +281,6 @@ void PrintConditionCounts() {
     }
 }
 
-// The timetable the period list of the folder names for the whole year; "" when the folder has
-// no period list or the list names none.
-std::string PeriodListTimetable(const fs::path& folder) {
-    std::vector<PeriodRec> list;
-    std::vector<PeriodListProblem> problems;
-    if (ReadPeriodListFile(ResolveExistingPath(folder, kPeriodListFileName), list, problems) != 0 || list.empty())
-        return {};
-    return PeriodTimetableFileName(list.front());
-}
-
 // True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
@@ -312,6 +303,7 @@ int RunCreateCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
 
     CliCreationHost host;
@@ -322,7 +314,7 @@ int RunCreateCommand(int argc, char** argv) {
     if (args.timetableGiven) {
         options.timetable = args.timetable;
     } else if (!args.empty) {
-        options.timetable = PeriodListTimetable(args.folder);
+        options.timetable = cli::PeriodListTimetable(args.folder);
         if (!options.timetable.empty())
             std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n",
                          cli::ToTerminal(options.timetable).c_str());

@@ -1,23 +1,14 @@
 #include "tools/cli/export_command.h"
 
 #include <cstdio>
-#include <system_error>
 
 #include "tools/cli/cli_common.h"
 #include "tools/cli/print_command.h"
+#include "tools/cli/school_folder.h"
 #include "tools/cli/view_command.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_fields.h"
 #include "models/print/timetable_text.h"
-
-namespace {
-// The folder of the program file, where the style sheets of an XML export are shipped.
-fs::path ProgramFolder() {
-    std::error_code ec;
-    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::path() : self.parent_path();
-}
-}  // namespace
 
 int RunExportCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return cli::ViewCommandHelp("export");
@@ -58,7 +49,7 @@ int RunExportCommand(int argc, char** argv) {
     } else {
         result = ExportTimetableFile(layout, format, args.screen, args.week,
                                      args.format == "xml" ? TIMETABLE_EXPORT_XML : TIMETABLE_EXPORT_CSV, out,
-                                     ProgramFolder());
+                                     cli::ProgramFolder());
     }
     if (result != FILING_DONE) return cli::kExitFailed;
     std::printf("%s\n", args.output.c_str());

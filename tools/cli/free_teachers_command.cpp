@@ -24,6 +24,7 @@
 #include "models/exam/free_teachers.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
+#include "tools/cli/school_folder.h"
 
 const char kFreeTeachersUsage[] =
     "\n"
@@ -128,6 +129,7 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         std::fputs(kFreeTeachersUsage, stderr);
         return kExitUsage;
     }
+    static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     // A folder that an import cut short left is no school yet: that comes before its period list.
     if (ImportCutShort(args.folder)) {
         cli::ReportImportCutShort(args.folder.string());

@@ -21,6 +21,7 @@
 #include "models/plan/hour_count_table.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
+#include "tools/cli/school_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -54,7 +55,7 @@ const char kUsage[] =
     "  --to MMDD       last day counted (default 0331); before --from every count is 0\n"
     "  --subject CODE  only the row of that subject-name or special-subject code\n"
     "  --days          the counts per day\n"
-    "  --edition 2|3   school level (default: Kelmor.ini of DIR, else 2)\n"
+    "  --edition 2|3   school level (default: the Kelmor.ini the program reads for DIR, else 2)\n"
     "\n"
     "A period whose timetable is not read whole (a file missing, .KL2 included, or a line that names\n"
     "no cell of the period's timetable), or another period whose lesson, special-subject or piece\n"
@@ -209,6 +210,7 @@ int RunHoursCommand(int argc, char** argv) {
         return Usage(stdout, kExitOk);
     HoursArguments args;
     if (!ParseHoursArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (!LoadHoursFolder(args)) {
         std::fprintf(stderr, "kelmor-cli: the data folder did not load\n");
         return kExitFailed;

@@ -27,6 +27,7 @@
 #include "tools/cli/export_command.h"
 #include "tools/cli/hours_command.h"
 #include "tools/cli/print_command.h"
+#include "tools/cli/school_folder.h"
 
 namespace fs = std::filesystem;
 
@@ -38,6 +39,10 @@ using cli::kExitUsage;
 
 const char kUsage[] =
     "usage: kelmor-cli <command> [--edition 2|3] DIR [options]\n"
+    "\n"
+    "DIR is the data folder, or the folder the program starts in: a folder whose klmdefs8.env\n"
+    "names another folder ([PATH]=./data1, relative to DIR, or a whole path) is read as the data\n"
+    "folder it names, as the program started there reads it (a line on standard error says so).\n"
     "\n"
     "commands:\n"
     "  check DIR    load every data file of the data folder DIR as the program's start-up does\n"
@@ -64,7 +69,10 @@ const char kUsage[] =
     "\n"
     "options:\n"
     "  --edition 2|3  school level: 2 senior high (files 2 to 20), 3 junior high (files 2 to\n"
-    "                 16); default: the key Edition of section [Kelmor] of DIR/Kelmor.ini, else 2\n"
+    "                 16); default: the key Edition of section [Kelmor] of the Kelmor.ini the\n"
+    "                 program reads for the data folder: the one beside the klmdefs8.env that\n"
+    "                 names it (in the program's folder given, in the data folder, or in the\n"
+    "                 folder above it), else the data folder's own; else 2\n"
     "\n"
     "Load results: 0 loaded, 1 file missing, 2 not a data file (no header, or lines of another\n"
     "layout), 3 not read as written (damaged lines, records naming codes the tables do not hold,\n"
@@ -79,7 +87,9 @@ const char kUsage[] =
     "cut short (import_backup.new) is not read: the program's next start finishes or undoes the\n"
     "import. The commands write nothing into DIR but what resave and create write: a file missing\n"
     "beside its .BAK is reported, not brought back (the program's start-up does that), and an\n"
-    "output file of print or export is refused inside DIR.\n"
+    "output file of print or export is refused inside the data folder, on a settings file of an\n"
+    "installation (klmdefs8.env, Kelmor.ini, their .BAK and .$$$, in any case of the name) and on\n"
+    "an existing file of the program's own folder.\n"
     "Messages of the loaders and savers go to standard error.\n"
     "Exit status: 0 success, 1 a file failed to load or save (or pieces found no such teacher,\n"
     "class or room), 2 usage error.\n";
@@ -214,7 +224,7 @@ void PrintLoad(const DataFileReport& r) {
 // Loads the folder, listing every file when list is set; true when every file loaded well.
 bool LoadFolder(const Arguments& args, bool list) {
     std::vector<DataFileReport> reports;
-    int edition = args.edition != 0 ? args.edition : ReadIniEdition(EDITION_SENIOR_HIGH, args.folder);
+    const int edition = args.edition;
     // Nothing is written by a load: a file that only its .BAK holds is reported, not brought back.
     g_fileBuffers.g_restoreFromBackup = false;
     int result = LoadDataFolder(args.folder, edition, [&](const DataFileReport& r) { reports.push_back(r); });
@@ -374,6 +384,7 @@ int main(int argc, char** argv) {
         return Usage(stderr, kExitUsage);
     }
     if (!ParseArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (args.command == "pieces") return Pieces(args);
     return args.command == "check" ? Check(args) : Resave(args);
 }

@@ -8,6 +8,9 @@
 
 #include "tools/cli/cli_common.h"
 #include "tools/cli/print_command.h"
+#include "tools/cli/school_folder.h"
+#include "data/files/file_util.h"
+#include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/tables.h"
@@ -15,6 +18,7 @@
 #include "models/display/comparison.h"
 #include "models/display/display_env.h"
 #include "models/display/display_views.h"
+#include "models/print/timetable_text.h"
 #include "models/print/view_print.h"
 #include "shell/screen_table.h"
 
@@ -26,10 +30,9 @@ bool ParseNumber(const std::string& text, int low, int high, int& value) {
     value = std::atoi(text.c_str());
     return value >= low && value <= high;
 }
-}  // namespace
 
-bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
-                        ViewArguments& args) {
+bool ReadViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
+                       ViewArguments& args) {
     std::vector<std::string> operands;
     for (int i = 0; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -104,34 +107,31 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
     }
     return true;
 }
-
-namespace {
-// A path as the file system resolves it (links followed as far as they exist), without a trailing
-// separator.
-fs::path Resolved(const fs::path& path) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(fs::absolute(path, ec), ec);
-    if (ec) resolved = fs::absolute(path, ec).lexically_normal();
-    while (resolved.has_relative_path() && resolved.filename().empty()) resolved = resolved.parent_path();
-    return resolved;
-}
-
-bool IsWithin(const fs::path& path, const fs::path& folder) {
-    const auto [f, p] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return f == folder.end();
-}
 }  // namespace
 
+bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
+                        ViewArguments& args) {
+    if (!ReadViewArguments(argc, argv, command, outputOption, withFormat, args)) return false;
+    // The folder as the program reads it, once the arguments are read.
+    args.iniFolder = TakeSchoolFolder(args.folder, args.edition);
+    return true;
+}
+
 bool OutputOutsideDataFolder(const ViewArguments& args) {
-    const fs::path folder = Resolved(args.folder), output = fs::path(args.output);
+    const fs::path folder = WholePath(args.folder), output = fs::path(args.output);
     std::error_code ec;
     const bool linked = fs::is_symlink(fs::symlink_status(output, ec));
-    if (!IsWithin(Resolved(output.parent_path().empty() ? fs::path(".") : output.parent_path()), folder) &&
-        !(linked && IsWithin(Resolved(output), folder)))
-        return true;
-    std::fprintf(stderr, "kelmor-cli: %s lies in the data folder %s, into which print and export write nothing; "
-                         "nothing written\n", args.output.c_str(), args.folder.string().c_str());
-    return false;
+    if (IsWithinFolder(WholePath(output.parent_path().empty() ? fs::path(".") : output.parent_path()), folder) ||
+        (linked && IsWithinFolder(WholePath(output), folder))) {
+        std::fprintf(stderr, "kelmor-cli: %s lies in the data folder %s, into which print and export write nothing; "
+                             "nothing written\n", args.output.c_str(), args.folder.string().c_str());
+        return false;
+    }
+    // Nor on a file of the installation: its settings, wherever they lie, and the program's own files.
+    const int kind = args.format == "xml" ? TIMETABLE_EXPORT_XML : TIMETABLE_EXPORT_CSV;
+    for (const fs::path& written : ExportedFilesOf(output, kind))
+        if (!OutputAllowed(written, args.folder)) return false;
+    return true;
 }
 
 bool LoadEventsScreen(const ViewArguments& args) {
@@ -145,20 +145,29 @@ bool LoadEventsScreen(const ViewArguments& args) {
     if (loaded == CREATION_RUN_IMPORT_CUT_SHORT) ReportImportCutShort(args.folder.string());
     if (loaded != CREATION_RUN_DONE) return false;
     // The school's name of Kelmor.ini heads printed and filed pages, as in the program.
-    ReadIniSettings(args.folder);
+    ReadIniSettings(args.iniFolder.empty() ? IniFolderOfDataFolder(args.folder) : args.iniFolder);
     return true;
 }
 
 bool LoadView(const ViewArguments& args) {
     if (!LoadEventsScreen(args)) return false;
     PrepareCreationStore();
-    if (!args.timetable.empty() && OpenStartTimetable(args.folder, args.timetable) != CREATION_RUN_DONE) {
+    // The program has the timetable that the period list names in hand from its start.
+    std::string timetable = args.timetable;
+    if (timetable.empty()) {
+        timetable = PeriodListTimetable(args.folder);
+        if (timetable.empty())
+            std::fprintf(stderr, "kelmor-cli: the period list names no timetable: an empty timetable\n");
+        else
+            std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n", ToTerminal(timetable).c_str());
+    }
+    if (!timetable.empty() && OpenStartTimetable(args.folder, timetable) != CREATION_RUN_DONE) {
         // A timetable read only in part is not printed or exported as if whole.
         if (g_timetableFiles.g_skippedTimetableLines > 0)
             std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
-                         ToTerminal(args.timetable).c_str(), SkippedTimetableLinesText().c_str());
+                         ToTerminal(timetable).c_str(), SkippedTimetableLinesText().c_str());
         else
-            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(args.timetable).c_str());
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(timetable).c_str());
         return false;
     }
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
@@ -210,9 +219,14 @@ const char kViewCommandsUsage[] =
     "      files the view's timetable as its ファイリング (text; --filing-kind as the filing-kind\n"
     "      choice: space-separated by default, or comma-separated) or its export (csv, xml)\n"
     "      does; an XML file gets its XSL style sheet (FILE with .xsl) and style.css beside it\n"
-    "  --timetable NAME  the saved timetable NAME.klm of DIR (default: an empty timetable)\n"
+    "  --timetable NAME  the saved timetable NAME.klm of DIR (default: the timetable that the\n"
+    "                    period list (klmkik00.dat) names for the whole year, which the program\n"
+    "                    has in hand at its start and create starts from; an empty timetable,\n"
+    "                    said on standard error, when the list names none)\n"
     "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
     "                    the one printed, its differing cells under the current ones\n"
     "  --entity CODE     only the class, teacher, room or student CODE\n"
     "  --week 0|1|2      the week of a two-week timetable: 0 the first (the default), 1 the\n"
-    "                    second, 2 both; a weekly timetable is printed whole whichever it is\n";
+    "                    second, 2 both; a weekly timetable is printed whole whichever it is\n"
+    "  DIR is the data folder or the program's folder (kelmor-cli --help); FILE is refused inside\n"
+    "  the data folder and on a settings file of an installation (klmdefs8.env, Kelmor.ini)\n";

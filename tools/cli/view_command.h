@@ -9,10 +9,11 @@
 namespace cli {
 
 struct ViewArguments {
-    fs::path folder;
-    int edition = 0;  // 0: from Kelmor.ini
+    fs::path folder;           // the data folder (the program's folder given is followed to it)
+    fs::path iniFolder;        // where the Kelmor.ini read for the data folder lies (empty: found then)
+    int edition = 0;           // 0: from that Kelmor.ini
     int screen = 0;
-    std::string timetable;     // "" none: an empty timetable
+    std::string timetable;     // "" the one the period list names (none: an empty timetable)
     std::string compare;       // the saved timetable a comparison view compares with
     std::string templateName;  // "" the default template of the screen's kind
     std::string entity;        // "" every entity of the kind
@@ -24,15 +25,19 @@ struct ViewArguments {
 };
 
 // Parses the arguments after the command name (argv[0] is the first of them). outputOption is
-// "--pdf" or "--out"; withFormat accepts --format. False after a message on standard error.
+// "--pdf" or "--out"; withFormat accepts --format. The folder is taken as the program takes it
+// (TakeSchoolFolder). False after a message on standard error.
 bool ParseViewArguments(int argc, char** argv, const char* command, const char* outputOption, bool withFormat,
                         ViewArguments& args);
 // True when the output file (and what is written beside it: the part file of a print, the style
-// sheets of an XML export) lies outside the data folder and the folders below it: print and export
-// write nothing into the data folder. False after a message on standard error.
+// sheets of an XML export) lies outside the data folder and the folders below it, and is no file
+// of the installation (OutputAllowed): print and export write nothing into the data folder, nor
+// over the settings. False after a message on standard error.
 bool OutputOutsideDataFolder(const ViewArguments& args);
-// Loads the folder (writing off), prepares the store, opens the timetable and marks the entity
-// alone in the view's selections. False after a message on standard error.
+// Loads the folder (writing off), prepares the store, opens the timetable (the one the period list
+// names for the whole year when none is given, as the program has it in hand; an empty timetable
+// when the list names none, said on standard error) and marks the entity alone in the view's
+// selections. False after a message on standard error.
 bool LoadView(const ViewArguments& args);
 // The events screen (210) prints its calendars, not a timetable view: print takes it with
 // --calendar and none of the options of a timetable.

@@ -24,6 +24,7 @@
 #include <QMenuBar>
 #include <QMenu>
 #include <QDialog>
+#include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QLockFile>
@@ -115,6 +116,7 @@
 #include "screens/basic/event_dialogs.h"
 #include "screens/basic/events_view.h"
 #include "screens/basic/senior_high_screens.h"
+#include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
 #include "models/plan/actual_hours.h"
 #include "screens/plan/curriculum_view.h"
@@ -1489,6 +1491,26 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
     };
 }
 
+// The first message box that action shows over the main frame, as the box shows it; closed with
+// its escape button (No of a question).
+QImage FirstBoxOf(CMainFrame& frame, const std::function<void()>& action) {
+    QImage image;
+    QtMessageService boxes;
+    boxes.SetOwner(&frame);
+    boxes.onShown = [&image](QMessageBox& box) {
+        QTimer::singleShot(0, &box, [&box, &image] {
+            if (image.isNull()) image = WithCaption(box.grab().toImage(), box.windowTitle());
+            if (QAbstractButton* no = box.escapeButton()) no->click();
+            else box.done(0);
+        });
+    };
+    IMessageService& before = Messages();
+    SetMessageService(&boxes);
+    action();
+    SetMessageService(&before);
+    return image;
+}
+
 // The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
 QImage RoomListPrintQuestionShot() {
     StartedProgram program("demo-jhs");
@@ -1496,21 +1518,25 @@ QImage RoomListPrintQuestionShot() {
     if (!frame) return {};
     frame->DispatchCommand(CMD_LESSONS_BY_ROOM);
     QApplication::processEvents();
-    QImage image;
-    QtMessageService boxes;
-    boxes.SetOwner(frame);
-    boxes.onShown = [&image](QMessageBox& box) {
-        QTimer::singleShot(0, &box, [&box, &image] {
-            image = WithCaption(box.grab().toImage(), box.windowTitle());
-            if (QAbstractButton* no = box.escapeButton()) no->click();
-            else box.done(0);
-        });
-    };
-    IMessageService& before = Messages();
-    SetMessageService(&boxes);
-    frame->DispatchCommand(CMD_PRINT);
-    SetMessageService(&before);
-    return image;
+    return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_PRINT); });
+}
+
+// The box of 全クラス時間割's 書き出し > CSV when the file named is a file of the school
+// (KLMPIEB0.DAT of the data folder): the save dialog refuses it before any question and stays open.
+QImage OutputRefusalShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_ALL_CLASSES);
+    QApplication::processEvents();
+    ShotDialogs dialogs;
+    dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
+    dialogs.Act(kExportSaveDialogId, [](QDialog& dialog) {
+        const fs::path pieces = fs::absolute(g_settings.g_dataFolder) / "KLMPIEB0.DAT";
+        static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(pieces.lexically_normal().string()));
+        dialog.accept();
+    });
+    return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_EXPORT); });
 }
 
 // The environment settings dialog as its command opens it.
@@ -1995,6 +2021,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
                                        [](CMainFrame& frame) { frame.DispatchCommand(CMD_CREATE); });
          }},
         {"room-list-print-question", RoomListPrintQuestionShot},
+        {"output-refusal", OutputRefusalShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
         {"title-dialog", TitleDialogShot},

@@ -422,6 +422,7 @@ TEST_F(SharedEntry, MissingFilesAndRefusedFolders) {
     EXPECT_NE(SharedFolderRefusal(c, c), "");
     EXPECT_NE(SharedFolderRefusal(c, c / kImportFolderName), "");
     EXPECT_NE(SharedFolderRefusal(c, c / kImportBackupFolderName), "");
+    EXPECT_NE(SharedFolderRefusal(c, c / "04060430"), "") << "a period folder, whose data files an export replaces";
     EXPECT_EQ(SharedFolderRefusal(c, dir_ / "out_a"), "");
 }
 

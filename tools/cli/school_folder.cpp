@@ -1,0 +1,64 @@
+#include "tools/cli/school_folder.h"
+
+#include <cstdio>
+#include <system_error>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/files/installation_files.h"
+#include "data/files/output_files.h"
+#include "data/files/settings_file.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+
+namespace fs = std::filesystem;
+
+namespace cli {
+
+fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
+    fs::path iniFolder;
+    const fs::path named = InstallationDataFolder(folder);
+    std::error_code ec;
+    if (!named.empty() && !SameFolder(named, folder)) {
+        if (fs::is_directory(named, ec)) {
+            std::fprintf(stderr, "kelmor-cli: %s is the program's folder: its %s names the data folder %s\n",
+                         folder.string().c_str(), kSettingsFileName, named.string().c_str());
+            iniFolder = folder;
+            folder = named;
+        } else {
+            std::fprintf(stderr, "kelmor-cli: the %s of %s names %s, which is no folder: %s is read as the data folder\n",
+                         kSettingsFileName, folder.string().c_str(), named.string().c_str(), folder.string().c_str());
+        }
+    }
+    if (iniFolder.empty()) iniFolder = IniFolderOfDataFolder(folder);
+    if (edition == 0) edition = ReadIniEdition(EDITION_SENIOR_HIGH, iniFolder);
+    return iniFolder;
+}
+
+std::string PeriodListTimetable(const fs::path& folder) {
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(ResolveExistingPath(folder, kPeriodListFileName), list, problems) != 0 || list.empty())
+        return {};
+    return PeriodTimetableFileName(list.front());
+}
+
+fs::path ProgramFolder() {
+    std::error_code ec;
+    const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    return ec ? fs::path() : self.parent_path();
+}
+
+bool OutputAllowed(const fs::path& output, const fs::path& dataFolder) {
+    ProgramFolders folders;
+    folders.data = dataFolder;
+    folders.program = ProgramFolder();
+    std::string refusal = OutputFileRefusal(output, folders);
+    if (refusal.empty()) return true;
+    for (char& ch : refusal)
+        if (ch == '\n') ch = ' ';
+    std::fprintf(stderr, "kelmor-cli: %s: %s nothing written\n", output.string().c_str(), refusal.c_str());
+    return false;
+}
+
+}  // namespace cli

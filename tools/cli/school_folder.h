@@ -1,0 +1,29 @@
+#pragma once
+// The folder a kelmor-cli command is given, read as the program reads it: the folder the program
+// starts in (its klmdefs8.env names the data folder) or the data folder itself; the school level
+// and the school's name of the Kelmor.ini the program reads for that data folder; and the timetable
+// the period list names for the whole year, which the program has in hand when it starts.
+#include <filesystem>
+#include <string>
+
+namespace cli {
+
+// Takes the folder of the command line as the program takes it. A folder whose klmdefs8.env names
+// another existing folder ([PATH], relative to it) is the program's folder: folder becomes the data
+// folder named, with a line on standard error. Any other folder is the data folder. Returns the
+// folder of the Kelmor.ini the program reads for the data folder (the program's folder followed,
+// else IniFolderOfDataFolder); an edition of 0 becomes the school level it names (else senior high).
+std::filesystem::path TakeSchoolFolder(std::filesystem::path& folder, int& edition);
+
+// The timetable the period list (klmkik00.dat) of the data folder names for the whole year; ""
+// when the folder has no period list that can be read or the list names none.
+std::string PeriodListTimetable(const std::filesystem::path& folder);
+
+// The folder of the running program's file, where the style sheets of an XML export are shipped.
+std::filesystem::path ProgramFolder();
+
+// Why the output file of print or export may not be written (OutputFileRefusal with the data
+// folder and the program's folder): true when it may; false after a message on standard error.
+bool OutputAllowed(const std::filesystem::path& output, const std::filesystem::path& dataFolder);
+
+}  // namespace cli
