@@ -33,7 +33,7 @@ struct WorkTimetableSource {
     std::string name;
 };
 WorkTimetableSource g_workSource;
-StateResetter resetter([] { g_workSource = WorkTimetableSource{}; });
+StateResetter workSourceResetter([] { g_workSource = WorkTimetableSource{}; });
 
 void SetWorkTimetableSource(const fs::path& folder, const std::string& name) {
     g_workSource = {folder, name};
