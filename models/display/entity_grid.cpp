@@ -362,7 +362,6 @@ int DrawEditedCellLines(const DisplayEnv& env, const DisplayLayoutRec& layout, i
 
 int DrawClassGridCells(const DisplayEnv& env, int classRow, int top, int left, const DisplayLayoutRec& layout, int week,
                        int studentRow) {
-    week %= 2;
     for (int i = 1; i <= ShownPeriods(layout); ++i) {
         if (env.output) env.output->lines = {};
         for (int j = 1; j <= ShownDays(layout, week); ++j) {
@@ -389,7 +388,6 @@ int DrawClassGridCells(const DisplayEnv& env, int classRow, int top, int left, c
 
 int DrawClassGridDiffCells(const DisplayEnv& env, int classRow, int top, int left, const DisplayLayoutRec& layout,
                            int week) {
-    week %= 2;
     if (g_periods.g_compareLoaded != 1) return 0;
     for (int i = 1; i <= ShownPeriods(layout); ++i)
         for (int j = 1; j <= ShownDays(layout, week); ++j) {
@@ -407,7 +405,6 @@ int DrawClassGridDiffCells(const DisplayEnv& env, int classRow, int top, int lef
 
 int DrawTeacherRoomGridCells(const DisplayEnv& env, int entity, int top, int left, int type,
                              const DisplayLayoutRec& layout, int week) {
-    week %= 2;
     const bool roomLines = type == GRID_TYPE_ROOM && PageOutput() && !PrintToolMode();
     const std::vector<int> rows = roomLines ? RoomPeriodRows(layout, entity, week) : std::vector<int>{};
     const float rh = env.Pitch();
@@ -434,7 +431,6 @@ int DrawTeacherRoomGridCells(const DisplayEnv& env, int entity, int top, int lef
 
 int DrawTeacherRoomGridDiffCells(const DisplayEnv& env, int entity, int top, int left, int type,
                                  const DisplayLayoutRec& layout, int week) {
-    week %= 2;
     if (g_periods.g_compareLoaded != 1) return 0;
     for (int j = 1; j <= ShownDays(layout, week); ++j) {
         const int day = ShownDay(layout, week, j);

@@ -48,7 +48,7 @@ std::vector<int> RoomPeriodRows(const DisplayLayoutRec& layout, int room, int we
 // ---- Cells ----
 
 // Every shown cell of a class through DrawTimetableCell; studentRow (head row, 1-based) shows what
-// that student takes, -1 none. week: 0 or 1 (2 draws as 0). 0.
+// that student takes, -1 none. week: 0 or 1, or 2 for the whole cycle. 0.
 int DrawClassGridCells(const DisplayEnv& env, int classRow, int top, int left, const DisplayLayoutRec& layout,
                        int week, int studentRow = -1);
 // Only the cells whose piece differs from the compared timetable (g_compareLoaded), both pieces

@@ -752,7 +752,9 @@ void WLsSelect::LayOut() {
     matrix_.SetProp(28, width_);
     matrix_.SetProp(11, 0);
     matrix_.SetHeader(std::string(std::size_t(width_), ' ') + "@");
-    matrix_.Layout(*dc, {0, 0, canvas_->width(), canvas_->height()}, vbar_, hbar_);
+    // The rows and columns that fit from the matrix's corner to the surface's edges: the last row
+    // and the bar under it show whole.
+    matrix_.Layout(*dc, {2 * Cw(), Ch(), canvas_->width(), canvas_->height()}, vbar_, hbar_);
     dc.reset();
     canvas_->Redraw();
 }

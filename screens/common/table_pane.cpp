@@ -13,7 +13,9 @@ TablePane::TablePane(QWidget* host, CListTable& table, int scrollBarId, const LO
     canvas_->onDraw = [this](IDrawContext& dc) { Paint(dc); };
     canvas_->onLeftPress = [this](int x, int y) { Click(x, y); };
     canvas_->onDoubleClick = [this](int x, int y) { DoubleClick(x, y); };
-    bar_ = new TableScrollBar(Qt::Vertical, host);
+    // The bar stands on the canvas: the table places it in the canvas's coordinates, wherever the
+    // host puts the canvas.
+    bar_ = new TableScrollBar(Qt::Vertical, canvas_);
     SetDlgCtrlID(bar_, scrollBarId);
     bar_->onScroll = [this](int code, int position) {
         if (table_.OnVScroll(code, position, bar_, bar_) == 1) Redraw();

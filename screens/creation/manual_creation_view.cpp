@@ -189,12 +189,11 @@ void CScr350v::Paint(IDrawContext& dc) {
         DrawAllTable(env, l, GridTop(), GridLeft(), SHEET_CLASSES, week);
     } else {
         DrawEntityGridHeaders(env, l, GridTop(), GridLeft(), week);
-        const int gridWeek = week == 1 ? 1 : 0;
         if (model_.Entity() > 0) {
             if (model_.Mode() == MANUAL_CLASS)
-                DrawClassGridCells(env, model_.Entity(), GridTop(), GridLeft(), l, gridWeek);
+                DrawClassGridCells(env, model_.Entity(), GridTop(), GridLeft(), l, week);
             else
-                DrawTeacherRoomGridCells(env, model_.Entity(), GridTop(), GridLeft(), GRID_TYPE_TEACHER, l, gridWeek);
+                DrawTeacherRoomGridCells(env, model_.Entity(), GridTop(), GridLeft(), GRID_TYPE_TEACHER, l, week);
         }
     }
     dc.SetBkMode(bk);

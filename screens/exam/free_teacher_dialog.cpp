@@ -76,27 +76,43 @@ int CFreeTeacherDlg::DoModal() {
 
 void CFreeTeacherDlg::InitDialog() {
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
-    setFixedSize(kWidthChars * c, kHeightLines * l);
+    // The dialog opens at its size and may be made larger, to see more teachers at once.
+    setMinimumSize(kWidthChars * c, kHeightLines * l);
+    resize(minimumSize());
     sortKey = 0;
+    PlaceControls();
+    CenterWindowHigh(this);
+    Rebuild();
+}
+
+void CFreeTeacherDlg::PlaceControls() {
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     title_->setGeometry(2 * c, l / 2, width() - 4 * c, l + 4);
     // Bottom-row buttons from the right: 終了, ｿｰﾄ, 確定.
     PlaceBottomButton(this, close_, 0, 3, 0);
     PlaceBottomButton(this, sort_, 1, 3, 0);
     PlaceBottomButton(this, confirm_, 2, 3, 0);
-    CenterWindowHigh(this);
-    Rebuild();
+}
+
+void CFreeTeacherDlg::resizeEvent(QResizeEvent* event) {
+    QDialog::resizeEvent(event);
+    PlaceControls();
+    LayOut();
 }
 
 void CFreeTeacherDlg::LayOut() {
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
-    pane_.Canvas()->setGeometry(0, 0, width(), height() - 5 * l);
+    const int bottom = height() - 5 * l;
+    pane_.Canvas()->setGeometry(0, 0, width(), bottom);
     {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         table_.SetProp(1, 2 * l);
         table_.SetProp(2, 2 * c);
         table_.SetProp(10, c / 3);
         table_.SetProp(5, int(list_.size()));
-        table_.Layout(*dc, {0, 0, width(), height() - 5 * l}, pane_.Bar());
+        // The rows that fit between the list's top and the bottom of its surface: the last one is
+        // drawn whole when the list is scrolled to its end.
+        table_.Layout(*dc, {2 * c, 2 * l, width(), bottom}, pane_.Bar());
     }
     pane_.Redraw();
 }

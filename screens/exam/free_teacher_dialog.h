@@ -25,8 +25,8 @@ public:
     // The absent teacher (1-based), the day and the period of the slot to cover.
     CFreeTeacherDlg(QWidget* parent, int absentTeacher, int day, int period);
     int sortKey = 0;
-    // Centres the dialog, lays the list out with sort key 0 and runs it: QDialog::Accepted after a
-    // confirmed choice, Rejected after 終 了.
+    // Centres the dialog at its opening size (it may be made larger), lays the list out with sort key
+    // 0 and runs it: QDialog::Accepted after a confirmed choice, Rejected after 終 了.
     int DoModal();
     // The layout of the opening, without running the dialog.
     void InitDialog();
@@ -38,7 +38,11 @@ public:
     TablePane& Pane() { return pane_; }
     const std::vector<int>& List() const { return list_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void PlaceControls();
     void LayOut();
 
     int absent_, day_, period_;

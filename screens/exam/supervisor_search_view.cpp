@@ -102,9 +102,11 @@ private:
         pane_.Canvas()->setGeometry(0, 0, width(), height());
         {
             std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
-            table_.SetProp(1, g_frameFonts.g_lineHeight);
-            table_.SetProp(2, 2 * g_frameFonts.g_charWidth);
-            table_.Setup(*dc, {0, 0, width(), height()}, pane_.Bar());
+            const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
+            table_.SetProp(1, l);
+            table_.SetProp(2, 2 * c);
+            // The rows that fit below the list's top: the last one shows whole at the end.
+            table_.Setup(*dc, {2 * c, l, width(), height()}, pane_.Bar());
         }
         pane_.Redraw();
     }

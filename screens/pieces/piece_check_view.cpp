@@ -304,7 +304,8 @@ void CStudentSelectionCheckDlg::InitDialog() {
     table_.SetProp(11, LIST_SELECT_CELL);
     {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
-        table_.Setup(*dc, {0, 0, width() - c, listHeight}, pane_.Bar());
+        // The rows that fit below the list's top, so that the last one shows whole at the end.
+        table_.Setup(*dc, {c, l, width() - c, listHeight}, pane_.Bar());
     }
     // Nothing is chosen here: no row is drawn as the selected one.
     table_.selectedRow = -1;

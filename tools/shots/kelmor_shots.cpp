@@ -1678,6 +1678,16 @@ QImage FreeTeacherShot() {
     return Grab(dialog);
 }
 
+// The same dialog scrolled to its end with its bar's down arrow: the last teacher drawn whole.
+QImage FreeTeacherEndShot() {
+    if (!LoadSample("demo-jhs")) return {};
+    CFreeTeacherDlg dialog(nullptr, 3, 1, 2);
+    TableScrollBar* bar = dialog.Pane().Bar();
+    for (int guard = 0; bar->value() < bar->maximum() && guard < 1000; ++guard)
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    return Grab(dialog);
+}
+
 // ---- Piece set-up ----
 
 // A piece screen opened by its command on the junior-high demo and worked on by step.
@@ -1979,6 +1989,42 @@ QImage CellPopupShot() {
     return popup->grab().toImage();
 }
 
+// A copy of a demo as a cycle of eleven days (6 + 5), the second week's slots as the first's.
+void ElevenDayCycle(const fs::path& folder) {
+    SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   1"}});
+    std::error_code ec;
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
+}
+
+// The manual creation screen of an eleven-day cycle after automatic placement, on the first class:
+// both weeks side by side, days 7 to 11 the second week's.
+QImage ManualCreationCycleShot() {
+    StartedProgram program("demo-jhs", ElevenDayCycle);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1280, 860);
+    frame->DispatchCommand(CMD_CREATE);
+    QApplication::processEvents();
+    {
+        ShotDialogs dialogs;
+        dialogs.Press(CAutoCreateDlg::kDialogId, CAutoCreateDlg::kExecuteButton);
+        frame->DispatchCommand(CMD_CREATE_AUTO);
+        QApplication::processEvents();
+    }
+    frame->DispatchCommand(CMD_CREATE_MANUAL);
+    QApplication::processEvents();
+    CChildFrame* child = frame->ActiveChild();
+    if (!child || child->Screen() != SCREEN_MANUAL) return {};
+    child->showMaximized();
+    QApplication::processEvents();
+    auto* view = dynamic_cast<CScr350v*>(child->View());
+    if (!view) return {};
+    view->ChooseEntity(1);
+    QApplication::processEvents();
+    return child->grab().toImage();
+}
+
 // The manual creation screen on the first class, three of its pieces taken out again.
 QImage ManualCreationShot() {
     CreationShot shot(true, true);
@@ -2082,6 +2128,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"exam-display-dialog", ExamDisplayShot},
         {"supervision-count-dialog", SupervisionCountShot},
         {"free-teacher-dialog", FreeTeacherShot},
+        {"free-teacher-dialog-end", FreeTeacherEndShot},
         {"screen-209-lessons", ScreenShot(32778)},
         {"screen-102-other-names", ScreenShot(32769)},
         {"screen-201-school-info", ScreenShot(32770)},
@@ -2276,6 +2323,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
       all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
                   {"screen-409-manual-exchange-zoomed-out", ManualExchangeZoomedShot},
                   {"screen-410-manual-creation", ManualCreationShot},
+                  {"screen-410-manual-creation-cycle", ManualCreationCycleShot},
                   {"cell-attribute-popup", CellPopupShot}});
       AddDisplayShots(all, FindSample, ScratchRoot());
       return all;

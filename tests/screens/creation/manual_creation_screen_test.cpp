@@ -2,18 +2,28 @@
 // driven with the mouse: a listed piece chosen and clicked into the class grid until its last unit
 // leaves the list of both open screens, a row dragged from the list onto the teacher grid, the
 // all-class table that refuses a row of another class, a right click that takes a piece out into
-// the hand and a grid piece dragged back onto the list.
+// the hand and a grid piece dragged back onto the list. Then the second week of the two-week modes:
+// the whole cycle of the cycle mode and the 2週目 of the variable mode, shown and edited.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <memory>
 
 #include <QTest>
 #include <QTreeWidget>
 
+#include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/auto_create.h"
 #include "engine/store_verifier.h"
+#include "engine/timetable_load.h"
 #include "models/creation/piece_facts.h"
+#include "models/display/display_env.h"
+#include "platform/sjis_codec.h"
 #include "screens/creation/creation_view.h"
 #include "screens/creation/manual_creation_view.h"
 #include "screens/creation/manual_exchange_view.h"
@@ -22,6 +32,14 @@
 #include "tests/app/started_app.h"
 
 namespace {
+
+// The last of the pieces that is one period long and of one class (0 none).
+int OnePeriodPieceOfOneClass(const std::vector<int>& pieces) {
+    int piece = 0;
+    for (int p : pieces)
+        if (PieceBlockLength(p) == 1 && PieceClasses(p).size() == 1) piece = p;
+    return piece;
+}
 
 std::string Problems() {
     std::string text;
@@ -106,9 +124,7 @@ TEST_F(ManualCreationScreenTest, TheLastUnitPlacedLeavesTheListOfBothOpenScreens
     const std::vector<int> listed = view_->ListedPieces();
     ASSERT_FALSE(listed.empty());
     EXPECT_EQ(second->ListedPieces(), listed);
-    int piece = 0;
-    for (int p : listed)
-        if (PieceBlockLength(p) == 1 && PieceClasses(p).size() == 1) piece = p;
+    const int piece = OnePeriodPieceOfOneClass(listed);
     ASSERT_GT(piece, 0);
     const int units = Remaining(piece);
     // Clicking the chosen row again lets it go.
@@ -169,9 +185,7 @@ TEST_F(ManualCreationScreenTest, AllClassesRefusesAnotherClassAndARightClickTake
     ASSERT_GT(ChooseBusyTeacher(*view_), 0);
     const std::vector<int> listed = view_->ListedPieces();
     ASSERT_FALSE(listed.empty());
-    int piece = 0;
-    for (int p : listed)
-        if (PieceBlockLength(p) == 1 && PieceClasses(p).size() == 1) piece = p;
+    const int piece = OnePeriodPieceOfOneClass(listed);
     ASSERT_GT(piece, 0);
     const int classRow = PieceClasses(piece).front();
     const int other = classRow == 1 ? 2 : 1;
@@ -221,3 +235,191 @@ TEST_F(ManualCreationScreenTest, AllClassesRefusesAnotherClassAndARightClickTake
 }
 
 }  // namespace
+
+// ---- The two-week modes ----
+
+namespace {
+
+// The demo as a two-week school of 6 + 5 days in the mode, with the timetable that kelmor-cli
+// create makes of it (both weeks in the cycle mode, the first week in the variable mode).
+void TwoWeekDemo(const fs::path& folder, int mode) {
+    SetDemoBasicLine(folder, 20, mode);
+    SetDemoBasicLine(folder, 27, 1);
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+    const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + folder.string() + "' --seed 1");
+    ASSERT_EQ(run.status, 0) << run.output;
+}
+
+class ManualCreationTwoWeeksTest : public ::testing::Test {
+protected:
+    // Starts the program on the school, opens its working timetable and a manual screen.
+    void Start(int mode) {
+        started_ = std::make_unique<StartedApp>([mode](const fs::path& folder) { TwoWeekDemo(folder, mode); });
+        ASSERT_EQ(started_->started(), 1);
+        ASSERT_EQ(g_settings.g_timetableMode, mode);
+        ASSERT_EQ(g_settings.g_week1Days, 6);
+        messages_.AllowUnexpected();
+        CMainFrame& frame = started_->frame();
+        frame.showNormal();
+        frame.resize(1280, 800);
+        ASSERT_EQ(OpenTimetableByName(started_->folder(), "TEMP9999", nullptr), 1);
+        frame.DispatchCommand(CMD_CREATE);
+        frame.DispatchCommand(CMD_CREATE_MANUAL);
+        Pump();
+        CChildFrame* child = frame.ActiveChild();
+        ASSERT_TRUE(child && child->Screen() == SCREEN_MANUAL);
+        child->showMaximized();
+        Pump();
+        view_ = dynamic_cast<CScr350v*>(child->View());
+        ASSERT_NE(view_, nullptr);
+    }
+    CMainFrame& frame() { return started_->frame(); }
+    // The cell's rectangle on the drawn surface, from the points of it and of its neighbours
+    // (class and teacher grids).
+    QRect Cell(int day, int period) {
+        const QPoint at = view_->CellPoint(0, day, period);
+        const int w = view_->CellPoint(0, day + 1, period).x() - at.x();
+        const int h = view_->CellPoint(0, day, period + 1).y() - at.y();
+        return QRect(at.x() - w / 2, at.y() - h / 2, w, h);
+    }
+    // The texts that are not blank drawn inside the rectangle when the screen paints.
+    std::vector<std::string> TextsIn(const QRect& cell) {
+        RecordingDrawContext dc;
+        view_->Canvas()->onDraw(dc);
+        std::vector<std::string> texts;
+        for (const auto& call : dc.calls)
+            if (call.op == "text" && cell.contains(call.rect.left, call.rect.top) &&
+                call.text.find_first_not_of(' ') != std::string::npos)
+                texts.push_back(SjisToUtf8(call.text));
+        return texts;
+    }
+    // The subject name that a class cell shows on its first line for the piece (a special subject's
+    // own name).
+    static std::string SubjectText(int piece) {
+        const PieceRec& p = g_store.g_pieces[std::size_t(piece - 1)];
+        if (p.lessonCode[0] == 'J')
+            return SjisToUtf8(TrimmedText(std::string_view(g_store.g_specialSubjects[std::size_t(p.lessonIndex - 1)].name, 8)));
+        std::array<char, 24> name{};
+        LookupCodeName(g_store.g_lessons[std::size_t(p.lessonIndex - 1)].subjectCode, name);
+        return SjisToUtf8(TrimmedText(FitText(std::string_view(name.data(), 20), 8)));
+    }
+    bool CellShows(int day, int period, const std::string& text) {
+        const std::vector<std::string> texts = TextsIn(Cell(day, period));
+        return std::any_of(texts.begin(), texts.end(),
+                           [&text](const std::string& t) { return TrimmedText(Utf8ToSjis(t)) == Utf8ToSjis(text); });
+    }
+    // Every cell of the days (as the screen numbers them) whose class holds a piece on the absolute
+    // day shows the piece's subject; the number of such cells.
+    int ExpectClassPiecesShown(int classRow, int firstDay, int lastDay, int dayOffset) {
+        int pieces = 0;
+        for (int day = firstDay; day <= lastDay; ++day)
+            for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
+                const int piece = GetClassCellPiece(classRow, day + dayOffset, period);
+                if (piece <= 0) continue;
+                ++pieces;
+                EXPECT_TRUE(CellShows(day, period, SubjectText(piece))) << "day " << day << " period " << period;
+            }
+        return pieces;
+    }
+
+    ScriptedMessages messages_;
+    std::unique_ptr<StartedApp> started_;
+    CScr350v* view_ = nullptr;
+};
+
+}  // namespace
+
+// The eleven days of the cycle side by side, the second week's as the first week's: the class and the
+// teacher grids show every placed piece of days 7 to 11, and a piece of the second week is taken out
+// with a right click and put down on another day of it.
+TEST_F(ManualCreationTwoWeeksTest, TheWholeCycleShowsAndMovesTheSecondWeeksPieces) {
+    Start(TT_MODE_CYCLE);
+    ASSERT_EQ(g_settings.g_cycleDays, 11);
+    view_->ChooseEntity(1);
+    Pump();
+    auto classPiece = [](int day, int period) { return GetClassCellPiece(1, day, period); };
+    EXPECT_GT(ExpectClassPiecesShown(1, 1, 6, 0), 0);
+    EXPECT_GT(ExpectClassPiecesShown(1, 7, 11, 0), 0) << "the second week holds pieces of 1年1組";
+
+    // A one-period piece of the class on a second-week day, moved to a free cell of the second week.
+    int day = 0, period = 0;
+    for (int d = 7; d <= 11 && day == 0; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay && day == 0; ++p) {
+            const int piece = classPiece(d, p);
+            if (piece > 0 && PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1) {
+                day = d;
+                period = p;
+            }
+        }
+    ASSERT_GT(day, 0);
+    const int piece = classPiece(day, period);
+    QTest::mouseClick(view_->Canvas(), Qt::RightButton, {}, view_->CellPoint(0, day, period));
+    Pump();
+    EXPECT_EQ(classPiece(day, period), 0);
+    EXPECT_EQ(view_->Model().SelectedPiece(), piece);
+    int toDay = 0, toPeriod = 0;
+    for (int d = 7; d <= 11 && toDay == 0; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay && toDay == 0; ++p)
+            if (d != day && classPiece(d, p) == 0 && EvaluatePiecePair(piece, d, p) >= 0) {
+                toDay = d;
+                toPeriod = p;
+            }
+    ASSERT_GT(toDay, 0);
+    QTest::mouseClick(view_->Canvas(), Qt::LeftButton, {}, view_->CellPoint(0, toDay, toPeriod));
+    Pump();
+    EXPECT_EQ(classPiece(toDay, toPeriod), piece);
+    EXPECT_TRUE(CellShows(toDay, toPeriod, SubjectText(piece)));
+    EXPECT_FALSE(CellShows(day, period, SubjectText(piece)));
+    EXPECT_EQ(Problems(), "");
+
+    // The teacher of the moved piece, on the teacher grid.
+    frame().DispatchCommand(CMD_MANUAL_TEACHERS);
+    int teacher = 0;
+    ASSERT_GE(GetPieceTeacher(1, piece, teacher), 0);
+    view_->ChooseEntity(teacher);
+    Pump();
+    int shown = 0;
+    for (int d = 7; d <= 11; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+            if (GetTeacherCellPiece(teacher, d, p) > 0) {
+                ++shown;
+                EXPECT_FALSE(TextsIn(Cell(d, p)).empty()) << "day " << d << " period " << p;
+            }
+    EXPECT_GT(shown, 0);
+}
+
+// The variable mode's 2週目: the list offers the units of the second week, a piece chosen there
+// lands on the second week's day, and the grid shows the second week's cells, not the first's.
+TEST_F(ManualCreationTwoWeeksTest, TheVariableModesSecondWeekIsShownAndPlacedInto) {
+    Start(TT_MODE_VARIABLE);
+    view_->ChooseEntity(1);
+    frame().DispatchCommand(CMD_MANUAL_WEEK2);
+    Pump();
+    ASSERT_EQ(view_->Model().Week(), 1);
+    auto classPiece = [](int day, int period) { return GetClassCellPiece(1, day, period); };
+    const std::vector<int> listed = view_->ListedPieces();
+    ASSERT_FALSE(listed.empty());
+    const int piece = OnePeriodPieceOfOneClass(listed);
+    ASSERT_GT(piece, 0);
+    const int before = g_grid.g_pieceRemaining[std::size_t(piece - 1)][1];
+    int day = 0, period = 0;
+    for (int d = 1; d <= 5 && day == 0; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay && day == 0; ++p)
+            if (classPiece(d + 6, p) == 0 && EvaluatePiecePair(piece, d + 6, p) >= 0) {
+                day = d;
+                period = p;
+            }
+    ASSERT_GT(day, 0);
+    const std::vector<int> rows = view_->ListedPieces();
+    const int index = int(std::find(rows.begin(), rows.end(), piece) - rows.begin());
+    QTest::mouseClick(view_->List()->viewport(), Qt::LeftButton, {}, view_->ListRowPoint(index));
+    Pump();
+    QTest::mouseClick(view_->Canvas(), Qt::LeftButton, {}, view_->CellPoint(0, day, period));
+    Pump();
+    EXPECT_EQ(classPiece(day + 6, period), piece);
+    EXPECT_EQ(g_grid.g_pieceRemaining[std::size_t(piece - 1)][1], before - 1);
+    EXPECT_TRUE(CellShows(day, period, SubjectText(piece)));
+    // The first week's pieces stay out of the second week's cells.
+    EXPECT_EQ(ExpectClassPiecesShown(1, 1, 5, 6), 1);
+    EXPECT_EQ(Problems(), "");
+}

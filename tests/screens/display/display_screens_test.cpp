@@ -305,8 +305,8 @@ void CreateCycleTimetable(const fs::path& folder) {
     CreateTimetable(folder);
 }
 
-// Every cell of a class's second week, as the screen shows it, against the lines of the timetable
-// file that holds that week.
+// Every cell of a class's second week, as the screen shows it alone and after the first week, against
+// the lines of the timetable file that holds that week.
 TEST(DisplayCycle, SecondWeekOfATenDayCycleShowsEveryCellOfItsFile) {
     ScriptedMessages messages;
     StartedApp started(CreateCycleTimetable);
@@ -342,31 +342,41 @@ TEST(DisplayCycle, SecondWeekOfATenDayCycleShowsEveryCellOfItsFile) {
     view->EntityCombo()->setCurrentIndex(0);
     started.frame().DispatchCommand(1006);
     ASSERT_EQ(view->Week(), 1);
-    view->Canvas()->resize(1200, 900);
-    RecordingDrawContext dc;
-    view->Canvas()->draw(dc);
+    view->Canvas()->resize(1400, 900);
     const DisplayLayoutRec& layout = view->Layout();
-    ASSERT_EQ(layout.xx, 5);
     const float cw = g_frameFonts.g_charWidthF, p = g_frameFonts.g_lineHeightF + 1;
     const int left = int(2 * cw), top = int(4 * g_frameFonts.g_lineHeightF);
-    auto textAt = [&dc](int x, int y) {
-        for (const auto& call : dc.calls)
-            if (call.op == "text" && call.rect.left == x && call.rect.top == y) return SjisToUtf8(call.text);
-        return std::string();
-    };
-    for (int day = 1; day <= 5; ++day) {
-        EXPECT_EQ(textAt(left + int(((day - 1) * (layout.mm + layout.ml) + (layout.mm - 2) / 2 + 2 * layout.ml + 4) * cw), top),
-                  SjisToUtf8(DayName(day + 5)));
-        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
-            const int x = left + int(((day - 1) * (layout.mm + layout.ml) + 2 * layout.ml + 4) * cw);
-            const int y = top + int(p * ((period - 1) * layout.ksu + 1));
-            const auto it = expected.find({day, period});
-            if (it != expected.end())
-                EXPECT_EQ(textAt(x, y), it->second) << "day " << day + 5 << " period " << period;
-            else
-                EXPECT_EQ(GetClassCellPiece(1, day + 5, period), 0) << "day " << day + 5 << " period " << period;
+    // The second week's days in the columns from firstColumn (1-based) on.
+    auto expectSecondWeek = [&](int firstColumn) {
+        RecordingDrawContext dc;
+        view->Canvas()->draw(dc);
+        auto textAt = [&dc](int x, int y) {
+            for (const auto& call : dc.calls)
+                if (call.op == "text" && call.rect.left == x && call.rect.top == y) return SjisToUtf8(call.text);
+            return std::string();
+        };
+        for (int day = 1; day <= 5; ++day) {
+            const int column = firstColumn + day - 1;
+            EXPECT_EQ(textAt(left + int(((column - 1) * (layout.mm + layout.ml) + (layout.mm - 2) / 2 + 2 * layout.ml + 4) * cw), top),
+                      SjisToUtf8(DayName(day + 5)));
+            for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) {
+                const int x = left + int(((column - 1) * (layout.mm + layout.ml) + 2 * layout.ml + 4) * cw);
+                const int y = top + int(p * ((period - 1) * layout.ksu + 1));
+                const auto it = expected.find({day, period});
+                if (it != expected.end())
+                    EXPECT_EQ(textAt(x, y), it->second) << "day " << day + 5 << " period " << period;
+                else
+                    EXPECT_EQ(GetClassCellPiece(1, day + 5, period), 0) << "day " << day + 5 << " period " << period;
+            }
         }
-    }
+    };
+    expectSecondWeek(1);
+    EXPECT_EQ(layout.xx, 5);
+    // 両週: the whole cycle, the second week right of the first.
+    started.frame().DispatchCommand(1007);
+    ASSERT_EQ(view->Week(), 2);
+    expectSecondWeek(6);
+    EXPECT_EQ(layout.xx, 10);
 }
 
 // The colours of the violation levels on the Qt context: every text of a class cell is blue below

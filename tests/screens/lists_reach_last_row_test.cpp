@@ -1,0 +1,757 @@
+// Every drawn list that scrolls reaches its last row: each list host of the program (screens and
+// dialogs, opened as the user opens them on a school with more rows than the list shows) is
+// scrolled to its end with its scroll bar, and the last line of the list must be drawn whole where
+// the user sees it: inside the surface that draws it, not cut off by the window's edge nor covered
+// by a button, and holding the last row.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QDialog>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "app/timetable_file_dialog.h"
+#include "bench/school_generator.h"
+#include "data/master/classes.h"
+#include "data/master/code_dict.h"
+#include "data/master/elective_groups.h"
+#include "data/master/students.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "engine/timetable_load.h"
+#include "models/basic/course_detail.h"
+#include "models/basic/elective_group_detail.h"
+#include "models/basic/student_subjects.h"
+#include "models/basic/subject_picker.h"
+#include "models/creation/allocation.h"
+#include "models/creation/inter_subject_rules.h"
+#include "models/creation/piece_order.h"
+#include "models/display/display_env.h"
+#include "models/exam/free_teachers.h"
+#include "models/pieces/piece_links.h"
+#include "platform/dialog_items.h"
+#include "platform/drawn_view.h"
+#include "platform/sjis_codec.h"
+#include "platform/table_scroll_bar.h"
+#include "screens/basic/event_dialogs.h"
+#include "screens/basic/master_list_view.h"
+#include "screens/basic/other_names_view.h"
+#include "screens/basic/senior_high_screens.h"
+#include "screens/common/subject_dialogs.h"
+#include "screens/creation/allocation_dialog.h"
+#include "screens/creation/inter_subject_view.h"
+#include "screens/creation/piece_order_view.h"
+#include "screens/creation/violation_list_dialog.h"
+#include "screens/exam/free_teacher_dialog.h"
+#include "screens/pieces/add_lesson_dialog.h"
+#include "screens/pieces/entity_load_view.h"
+#include "screens/pieces/piece_check_view.h"
+#include "screens/pieces/piece_detail_view.h"
+#include "screens/pieces/piece_links_view.h"
+#include "screens/pieces/special_subject_views.h"
+#include "screens/plan/curriculum_view.h"
+#include "screens/plan/lesson_records_view.h"
+#include "screens/plan/teaching_unit_view.h"
+#include "shell/command_ids.h"
+#include "shell/screen_table.h"
+#include "tests/app/started_app.h"
+#include "tests/screens/plan/created_timetable.h"
+#include "tests/support/qt/scripted_dialogs.h"
+#include "ui/frame_fonts.h"
+#include "ui/layout.h"
+#include "ui/master_list_painters.h"
+#include "ui/selection_dialog.h"
+#include "ui/slot_attribute_dialog.h"
+
+namespace {
+
+// ---- The school ----
+
+// A junior high school of 21 classes and 50 teachers with its timetable planted (PLANTED.KLM),
+// written once for the whole program: in each period some twenty teachers are free.
+const fs::path& ListsSchool() {
+    static TempDir dir;
+    static const fs::path folder = [] {
+        bench::SchoolSpec spec;
+        spec.name = "lists";
+        spec.edition = EDITION_JUNIOR_HIGH;
+        spec.classes = 21;
+        spec.grades = 3;
+        spec.teachers = 50;
+        spec.specialRooms = 8;
+        spec.seed = 7;
+        const fs::path at = dir / "lists";
+        bench::GeneratedSchool school;
+        std::string error;
+        EXPECT_TRUE(bench::GenerateSchool(spec, at, school, error)) << error;
+        EXPECT_EQ(bench::CheckPlantedTimetable(at, school.planted, "PLANTED"), std::vector<std::string>{});
+        return at;
+    }();
+    return folder;
+}
+
+// ---- The check ----
+
+// Calls the protected drawing of a drawn view on another context.
+struct DrawAccess : DrawnView {
+    static void Draw(DrawnView& view, IDrawContext& dc) { (view.*(&DrawAccess::OnDraw))(dc); }
+};
+
+// True when the rectangle of the widget shows whole in its window: inside the widget and every
+// widget it stands in, and under no visible widget stacked above it.
+bool ShownWhole(QWidget* widget, QRect rect) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (!QRect(QPoint(0, 0), w->size()).contains(rect)) return false;
+        if (w->isWindow()) return true;
+        QWidget* parent = w->parentWidget();
+        rect.translate(w->pos());
+        const QObjectList& siblings = parent->children();
+        for (qsizetype i = siblings.indexOf(w) + 1; i < siblings.size(); ++i) {
+            auto* above = qobject_cast<QWidget*>(siblings[i]);
+            if (above && above->isVisible() && !above->isWindow() && above->geometry().intersects(rect)) return false;
+        }
+    }
+    return false;
+}
+
+struct DrawnText {
+    int x, y;
+    std::string text;
+};
+
+// The list of the bar, which has rows rows, each on a line of its own: scrolled to its end as the
+// bar's down arrow scrolls it, its lines are drawn whole on the drawn view beside the bar (the bar
+// stands beside the lines, one pixel taller for the closing line under the last), and the last line
+// holds a row (one that shows lastRow, when given).
+void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& lastRow = {}) {
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_GT(bar->maximum(), 0) << "the list has no more rows than it shows";
+    for (int guard = 0; bar->value() < bar->maximum() && guard < 10000; ++guard) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        Pump();
+    }
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const int lines = rows - bar->maximum();
+    ASSERT_GT(lines, 0) << "the bar scrolls no further than the rows";
+    const int pitch = (bar->height() - 1) / lines;
+    EXPECT_EQ(pitch * lines, bar->height() - 1) << "the bar as high as the lines";
+    // The surface: the drawn view of the bar's window under the point left of the bar's top.
+    QWidget* window = bar->window();
+    const QPoint barAt = bar->mapTo(window, QPoint(0, 0));
+    DrawnView* surface = nullptr;
+    for (DrawnView* view : window->findChildren<DrawnView*>())
+        if (view->isVisible() && QRect(view->mapTo(window, QPoint(0, 0)), view->size()).contains(barAt - QPoint(2, -1)))
+            surface = view;
+    ASSERT_NE(surface, nullptr);
+    const QPoint at = surface->mapFrom(window, barAt);
+    const int bodyTop = at.y(), bodyBottom = at.y() + bar->height() - 1, lastTop = bodyBottom - pitch;
+    EXPECT_TRUE(ShownWhole(surface, QRect(at.x() - 2, bodyTop, 2, bodyBottom - bodyTop)))
+        << "the lines' right edge, from the first line to the last";
+    RecordingDrawContext dc;
+    DrawAccess::Draw(*surface, dc);
+    bool lastLineHoldsText = false, lastRowFound = lastRow.empty();
+    for (const auto& call : dc.calls) {
+        if (call.op != "text" || call.rect.top < bodyTop || call.rect.top >= bodyBottom || call.rect.left >= at.x() ||
+            call.text.find_first_not_of(' ') == std::string::npos)
+            continue;
+        const std::string text = SjisToUtf8(call.text);
+        // A text stands below the top of its line and ends above the next one.
+        const int lineBottom = bodyTop + ((call.rect.top - bodyTop) / pitch + 1) * pitch;
+        EXPECT_TRUE(ShownWhole(surface, QRect(call.rect.left, call.rect.top, 1, lineBottom - call.rect.top))) << text;
+        if (call.rect.top > lastTop) {
+            lastLineHoldsText = true;
+            lastRowFound = lastRowFound || text.find(lastRow) != std::string::npos;
+        }
+    }
+    EXPECT_TRUE(lastLineHoldsText) << "the last line of the list holds a row";
+    EXPECT_TRUE(lastRowFound) << lastRow << " on the last line";
+}
+
+// ---- The hosts ----
+
+class ListsReachTheirLastRowTest : public ::testing::Test {
+public:
+    // Starts the program on a copy of the school: the generated one with its planted timetable
+    // open, or the one given (prepared as given).
+    void Start(const fs::path& school = {}, const std::function<void(const fs::path&)>& prepare = {}) {
+        // The generated school is written (and its tables left in memory) before the program starts.
+        const bool generated = school.empty();
+        started_ = std::make_unique<StartedApp>(prepare, generated ? ListsSchool() : school);
+        ASSERT_EQ(started_->started(), 1);
+        if (generated) {
+            ASSERT_EQ(OpenTimetableByName(started_->folder(), "PLANTED", nullptr), 1);
+        }
+        messages_.AllowUnexpected();
+        frame().showNormal();
+        frame().resize(1280, 800);
+    }
+    CMainFrame& frame() { return started_->frame(); }
+    // Opens the screen through its command and makes its frame low, so that its list shows few rows;
+    // its view.
+    template <class View = QWidget>
+    View* OpenSmall(int screen, int height = 300) {
+        started_->OpenScreen(screen);
+        return Shrunk<View>(screen, height);
+    }
+    // The view of the screen the command opens (as the active one).
+    template <class View>
+    View* OpenActive(int command) {
+        frame().DispatchCommand(command);
+        Pump();
+        CChildFrame* child = frame().ActiveChild();
+        return child ? dynamic_cast<View*>(child->View()) : nullptr;
+    }
+    // 選択群詳細設定 of the senior-high demo's science group, opened from the group list after the
+    // school's elective lessons were made members of the group rounds times over; its view.
+    CScr800s* OpenScienceGroup(int rounds = 0) {
+        auto* groups = OpenActive<CScr800v>(CMD_ELECTIVE_GROUPS);
+        if (!groups) return nullptr;
+        for (int round = 0; round < rounds; ++round)
+            for (int lesson : ElectiveLessonRows()) EXPECT_EQ(InsertElectiveGroupMember(1, lesson + 1), 0);
+        groups->OnCellDoubleClick(1, 2);
+        Pump();
+        CChildFrame* child = frame().ActiveChild();
+        return child ? dynamic_cast<CScr800s*>(child->View()) : nullptr;
+    }
+    // The open screen's frame made low (and wide enough for its lists); its view.
+    template <class View = QWidget>
+    View* Shrunk(int screen, int height = 300) {
+        Pump();
+        CChildFrame* child = started_->app().FrameOf(screen);
+        if (!child) return nullptr;
+        child->showNormal();
+        child->resize(1000, height);
+        Pump();
+        return dynamic_cast<View*>(child->View());
+    }
+
+    ScriptedMessages messages_;
+    std::unique_ptr<StartedApp> started_;
+};
+
+// The short name of a teacher (0-based) as the lists show it.
+std::string TeacherName(int t) {
+    std::string name, abbreviation;
+    CodedNameAndAbbreviation(g_store.g_teachers[std::size_t(t)].code, name, abbreviation);
+    return SjisToUtf8(name.substr(0, name.find_last_not_of(' ') + 1));
+}
+
+// 空き先生情報 of 自習監督検索: a lesson of the first teacher chosen with the mouse in its 授業 column,
+// in the period with the most free teachers; every one of them is seen, the last one in table order
+// at the end of the list, also when the dialog is made taller.
+void FreeTeachersOfASupervisorSearch(ListsReachTheirLastRowTest& t) {
+    ASSERT_NO_FATAL_FAILURE(t.Start());
+    CMainFrame& frame = t.frame();
+    int day = 0, period = 0;
+    std::size_t most = 0;
+    for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+            if (GetTeacherCellPiece(1, d, p) > 0 && BuildFreeTeacherList(d, p, FREE_SORT_TEACHER).size() > most) {
+                most = BuildFreeTeacherList(d, p, FREE_SORT_TEACHER).size();
+                day = d;
+                period = p;
+            }
+    ASSERT_GT(day, 0);
+    const std::vector<int> free = BuildFreeTeacherList(day, period, FREE_SORT_TEACHER);
+    frame.DispatchCommand(CMD_SUPERVISOR_SEARCH);
+    Pump();
+    QWidget* screen = t.started_->app().FrameOf(SCREEN_SUPERVISOR_SEARCH);
+    ASSERT_NE(screen, nullptr);
+    auto* canvas = screen->findChild<DrawnView*>();
+    ASSERT_NE(canvas, nullptr);
+    // The 授業 column of the first row: the list one line below the top, two characters in.
+    CMasterListTable table;
+    table.SetKind(MASTER_LIST_TEACHER_CONDITIONS);
+    {
+        std::unique_ptr<IDrawContext> dc = GetDisplayDC(*canvas);
+        table.SetProp(1, g_frameFonts.g_lineHeight);
+        table.SetProp(2, 2 * g_frameFonts.g_charWidth);
+        table.Setup(*dc, {0, 0, canvas->width(), canvas->height()}, nullptr);
+    }
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CSlotAttributeDlg>(CSlotAttributeDlg::kDialogId, [day, period](CSlotAttributeDlg& dlg) {
+        const SlotGridGeometry g = dlg.Geometry();
+        dlg.OnMouseDown(g.ColumnX(day - 1) + 2, g.RowY(period - 1) + 2, Qt::LeftButton);
+    });
+    dialogs.Answer<CFreeTeacherDlg>(CFreeTeacherDlg::kDialogId, [&](CFreeTeacherDlg& dlg) {
+        EXPECT_EQ(dlg.List(), free);
+        auto* bar = static_cast<TableScrollBar*>(GetDlgItem(&dlg, CFreeTeacherDlg::kScrollBarId));
+        ExpectLastRowDrawnWhole(bar, int(free.size()), TeacherName(free.back()));
+        // Made taller, the dialog shows more of them, and still the last one at the end.
+        const int shown = int(free.size()) - bar->maximum();
+        dlg.resize(dlg.width(), dlg.height() + 5 * g_frameFonts.g_lineHeight);
+        Pump();
+        EXPECT_GT(int(free.size()) - bar->maximum(), shown);
+        ExpectLastRowDrawnWhole(bar, int(free.size()), TeacherName(free.back()));
+        dlg.reject();
+    });
+    QTest::mouseClick(canvas, Qt::LeftButton, {},
+                      QPoint(table.ColumnX(7) + table.ColumnSpan(7) / 2, table.RowY(0) + table.lineHeight / 2));
+    Pump();
+    EXPECT_EQ(dialogs.shown().size(), 2u);
+}
+
+// The vertical bar of a list in the host: the one of the id, or the host's only one.
+TableScrollBar* ListBar(QWidget* host, int id = -1) {
+    if (!host) return nullptr;
+    if (id >= 0) return dynamic_cast<TableScrollBar*>(GetDlgItem(host, id));
+    TableScrollBar* found = nullptr;
+    for (TableScrollBar* bar : host->findChildren<TableScrollBar*>())
+        if (bar->orientation() == Qt::Vertical) {
+            EXPECT_EQ(found, nullptr) << "the host has more than one list";
+            found = bar;
+        }
+    return found;
+}
+
+// Opens a dialog by open and checks it while it is shown; it is closed after.
+template <class Dialog>
+void WhenShown(int dialogId, const std::function<void()>& open, const std::function<void(Dialog&)>& check) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer<Dialog>(dialogId, [&check](Dialog& d) {
+        check(d);
+        d.reject();
+    });
+    open();
+    EXPECT_EQ(dialogs.shown().size(), 1u);
+}
+
+// Runs the dialog as its opener runs it and checks it while it is shown.
+template <class Dialog>
+void WhileShown(Dialog& dialog, int dialogId, const std::function<void(Dialog&)>& check) {
+    WhenShown<Dialog>(dialogId, [&dialog] { dialog.DoModal(); }, check);
+}
+
+// Twelve units (単元1 to 単元12) registered in 単元入力 (261), opened by open.
+void AddUnitsInTheDialog(const std::function<void()>& open) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CUnitEntryDlg>(CUnitEntryDlg::kDialogId, [](CUnitEntryDlg& d) {
+        for (int n = 1; n <= 12; ++n) {
+            SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8("単元") + QString::number(n));
+            SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QStringLiteral("3"));
+            d.OnRegister();
+        }
+        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
+    });
+    open();
+    Pump();
+}
+
+// Every student of the senior-high demo chooses both lessons of its science group (物理 and 生物,
+// which share their periods); the number of students.
+int ChooseBothScienceLessons() {
+    constexpr int kScienceGroup = 1;
+    const std::vector<int> lessons = ElectiveLessonRows();
+    std::vector<int> rows;
+    for (int m = 1; m <= 2; ++m) {
+        const std::string code = ElectiveMemberLesson(kScienceGroup, m);
+        for (std::size_t r = 0; r < lessons.size(); ++r)
+            if (std::string(g_store.g_lessons[std::size_t(lessons[r])].code, 10) == code) rows.push_back(int(r));
+    }
+    EXPECT_EQ(rows.size(), 2u);
+    int students = 0;
+    for (int n = 1; GetStudentHeadIndex(n) > 0; ++n, ++students)
+        for (int m = 0; m < int(rows.size()); ++m) {
+            const int head = GetStudentHeadIndex(n);
+            if (StudentChoiceOf(head, ElectiveMemberLesson(kScienceGroup, m + 1).c_str()) == 0) {
+                EXPECT_EQ(ToggleStudentChoice(head, rows[std::size_t(m)]), 1);
+            }
+        }
+    return students;
+}
+
+// 追加：普通科目 of the piece detail of the first teacher or class (the load list screen given),
+// checked while it is shown.
+void ExpectAddLessonListReachesItsEnd(ListsReachTheirLastRowTest& t, int loadScreen,
+                                      const std::function<void(CAddLessonDlg&)>& check) {
+    ASSERT_NO_FATAL_FAILURE(t.Start());
+    auto* loads = t.OpenSmall<CScr210v>(loadScreen);
+    ASSERT_NE(loads, nullptr);
+    loads->DoubleClickRow(0);
+    Pump();
+    WhenShown<CAddLessonDlg>(CAddLessonDlg::kDialogId, [&t] { ASSERT_TRUE(t.frame().DispatchCommand(CMD_ADD_LESSON)); },
+                             check);
+}
+
+// The detail of the first record of a senior-high list (コース, 生徒), opened by a click on its
+// column, lists the school's elective lessons to its end.
+template <class Detail>
+void ExpectRecordDetailReachesItsEnd(ListsReachTheirLastRowTest& t, int listCommand, int column) {
+    ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+    auto* list = t.OpenActive<CMasterListView>(listCommand);
+    ASSERT_NE(list, nullptr);
+    list->OnCellClick(0, column);
+    auto* detail = t.Shrunk<Detail>(listCommand == CMD_COURSES ? SCREEN_COURSE_DETAIL : SCREEN_STUDENT_SUBJECTS);
+    ASSERT_NE(detail, nullptr);
+    ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+}
+
+struct ListHost {
+    const char* name;
+    std::function<void(ListsReachTheirLastRowTest&)> check;
+};
+void PrintTo(const ListHost& host, std::ostream* os) { *os << host.name; }
+
+const ListHost kListHosts[] = {
+    {"FreeTeachers", FreeTeachersOfASupervisorSearch},
+    {"SupervisorSearch",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ExpectLastRowDrawnWhole(ListBar(t.OpenSmall(SCREEN_SUPERVISOR_SEARCH)), g_store.g_teacherCount,
+                                 TeacherName(g_store.g_teacherCount - 1));
+     }},
+    {"TeacherLoads",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()), TeacherName(g_store.g_teacherCount - 1));
+     }},
+    {"ClassLoads",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_CLASS);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+     }},
+    {"RoomLoads",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_ROOM, 200);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+     }},
+    {"ClassPieceDetail",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* loads = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_CLASS);
+         ASSERT_NE(loads, nullptr);
+         loads->DoubleClickRow(0);
+         Pump();
+         auto* detail = t.Shrunk<CScr240v>(SCREEN_CLASS_LESSON_DETAIL);
+         ASSERT_NE(detail, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownLines().size()));
+     }},
+    {"PieceOrder",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr3g0v>(SCREEN_LESSON_ORDER);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), int(view->ShownRows().size()));
+     }},
+    {"PieceLinks",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         for (int c = 1; c <= 12; ++c) {
+             const std::vector<int> pieces = ClassPieces(c);
+             ASSERT_GE(pieces.size(), 2u);
+             ASSERT_GT(CreatePiecePair(pieces[0], pieces[1]), 0);
+         }
+         auto* view = t.OpenSmall<CScr290v>(SCREEN_LESSON_LINKS, 220);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), PiecePairCount());
+     }},
+    {"SpecialSubjectMembers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder()));
+         ASSERT_TRUE(t.frame().DispatchCommand(CMD_SPECIAL_SUBJECTS));
+         Pump();
+         auto* list = dynamic_cast<CScr260v*>(t.started_->app().FrameOf(SCREEN_SPECIAL_SUBJECTS)->View());
+         ASSERT_NE(list, nullptr);
+         list->OnCellDoubleClick(1, 2);
+         Pump();
+         auto* detail = t.Shrunk<CScr270v>(SCREEN_SPECIAL_SUBJECT_DETAIL, 200);
+         ASSERT_NE(detail, nullptr);
+         // Members added as the picker adds them, until they outnumber the lines.
+         for (int row = 0; row < CountPickerLessons(kPickerSpecialSubject) && detail->ShownRows().size() < 8; ++row)
+             if (AddPickedLesson(kPickerSpecialSubject, row, detail->Head()) == 1) detail->OnMemberAdded();
+         Pump();
+         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+     }},
+    {"TeacherHoursCheck",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* check = t.OpenSmall<CScr390v>(SCREEN_LESSON_CHECK);
+         ASSERT_NE(check, nullptr);
+         WhenShown<CCheckListDlg>(CScr390v::kTeacherHoursDialog, [check] { check->Show(1); }, [](CCheckListDlg& d) {
+             ExpectLastRowDrawnWhole(ListBar(&d), int(d.Shown().size()));
+         });
+     }},
+    {"AddLessonLessons",
+     [](ListsReachTheirLastRowTest& t) {
+         ExpectAddLessonListReachesItsEnd(t, SCREEN_LESSONS_BY_CLASS, [](CAddLessonDlg& d) {
+             ExpectLastRowDrawnWhole(ListBar(&d, CAddLessonDlg::kLessonBarId), d.LessonRowCount());
+         });
+     }},
+    {"AddLessonClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ExpectAddLessonListReachesItsEnd(t, SCREEN_LESSONS_BY_TEACHER, [](CAddLessonDlg& d) {
+             // A lesson given to classes lists every class beside it.
+             d.ClickLessonRow(0);
+             ASSERT_TRUE(d.ClassListShown());
+             ExpectLastRowDrawnWhole(ListBar(&d, CAddLessonDlg::kClassBarId), g_store.g_classCount);
+         });
+     }},
+    {"AllocationTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         const int piece = GetClassCellPiece(1, 1, 1);
+         ASSERT_GT(piece, 0);
+         CAllocationDlg dialog(&t.frame(), ALLOCATE_TEACHERS, 1, 1, 1, piece);
+         WhileShown<CAllocationDlg>(dialog, CAllocationDlg::kDialogId, [](CAllocationDlg& d) {
+             ExpectLastRowDrawnWhole(ListBar(&d), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
+     }},
+    {"EventTargetClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CEventTargetDlg dialog(&t.frame(), true, 0, {});
+         WhileShown<CEventTargetDlg>(dialog, CEventTargetDlg::kDialogId, [](CEventTargetDlg& d) {
+             ExpectLastRowDrawnWhole(ListBar(&d), d.RowCount());
+         });
+     }},
+    {"SelectionTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CSelectionListDlg dialog(&t.frame());
+         dialog.listType = PICK_LIST_TEACHERS;
+         WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
+             ExpectLastRowDrawnWhole(d.MainBar(), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
+     }},
+    {"PieceOrderTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CPieceOrderDlg dialog(ORDER_MODE_ORDER, &t.frame());
+         WhileShown<CPieceOrderDlg>(dialog, CPieceOrderDlg::kDialogId, [](CPieceOrderDlg& d) {
+             d.ClickRow(KEY_TEACHER);
+             ASSERT_TRUE(d.EntryListShown());
+             ExpectLastRowDrawnWhole(ListBar(&d), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
+     }},
+    {"SubjectPairs",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CSubjectPairDlg dialog(&t.frame());
+         WhileShown<CSubjectPairDlg>(dialog, CSubjectPairDlg::kDialogId,
+                                     [](CSubjectPairDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), PickableSubjectCount()); });
+     }},
+    {"ViolationList",
+     [](ListsReachTheirLastRowTest& t) {
+         // The demo's pieces placed without optimising: conditions are left broken.
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder(), CreatedTimetable));
+         CTimetableFileDlg files(&t.frame());
+         ASSERT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
+         CAbnormalPieceListDlg dialog(&t.frame());
+         WhileShown<CAbnormalPieceListDlg>(dialog, CAbnormalPieceListDlg::kDialogId, [](CAbnormalPieceListDlg& d) {
+             // Made lower until its rows outnumber its lines.
+             TableScrollBar* bar = ListBar(&d);
+             ASSERT_NE(bar, nullptr);
+             for (int height = d.height(); bar->maximum() == 0 && height > 100; height -= 8) {
+                 d.resize(d.width(), height);
+                 Pump();
+             }
+             ExpectLastRowDrawnWhole(bar, int(d.Rows().size()));
+         });
+     }},
+    {"EveryEvent",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder()));
+         ASSERT_GT(g_store.g_eventCount, 0);
+         // The school's events twice over and more, until they outnumber the lines.
+         while (g_store.g_eventCount < 40) {
+             g_store.g_events[std::size_t(g_store.g_eventCount)] = g_store.g_events[0];
+             ++g_store.g_eventCount;
+         }
+         CEventListDlg dialog(&t.frame(), -1);
+         WhileShown<CEventListDlg>(dialog, CEventListDlg::kDialogId,
+                                   [](CEventListDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), int(d.Listed().size())); });
+     }},
+    {"SubjectPickerLessons",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder()));
+         CSubjectPickerDlg dialog(&t.frame(), kPickerSpecialSubject, 1);
+         WhileShown<CSubjectPickerDlg>(dialog, CSubjectPickerDlg::kDialogId,
+                                       [](CSubjectPickerDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), d.Table().rowCount); });
+     }},
+    {"TeachingUnits",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder()));
+         auto* view = t.OpenSmall<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+         ASSERT_NE(view, nullptr);
+         view->OnTeacherChosen(2);
+         view->OnSubjectChosen(0);
+         AddUnitsInTheDialog([view] { view->OnNewUnits(); });
+         ExpectLastRowDrawnWhole(view->Bar(), view->Rows(), "単元12");
+     }},
+    {"LessonRecordClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         // The demo's first lesson (国語 of its third teacher) given to every class, then timetabled.
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder(), [](const fs::path& folder) {
+             std::string pieces = ReadBytes(folder / "KLMPIEB0.DAT");
+             for (int c = 4; c <= 12; ++c) {
+                 char line[80];
+                 std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
+                 pieces += line;
+             }
+             WriteBytes(folder / "KLMPIEB0.DAT", pieces);
+             CreatedTimetable(folder);
+         }));
+         CTimetableFileDlg files(&t.frame());
+         ASSERT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
+         auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS, 200);
+         ASSERT_NE(view, nullptr);
+         view->OnTeacherChosen(2);
+         view->OnSubjectChosen(0);
+         Pump();
+         ExpectLastRowDrawnWhole(view->Bar(), view->Table().rowCount);
+     }},
+    {"LessonRecordUnits",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder(), CreatedTimetable));
+         CTimetableFileDlg files(&t.frame());
+         ASSERT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
+         auto* units = t.OpenSmall<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+         ASSERT_NE(units, nullptr);
+         units->OnTeacherChosen(2);
+         units->OnSubjectChosen(0);
+         AddUnitsInTheDialog([units] { units->OnNewUnits(); });
+         auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS);
+         ASSERT_NE(view, nullptr);
+         view->OnTeacherChosen(2);
+         view->OnSubjectChosen(0);
+         ScriptedDialogs dialogs;
+         dialogs.Answer<CWeekCalendarDlg>(CWeekCalendarDlg::kDialogId, [](CWeekCalendarDlg& d) {
+             d.NextMonth();
+             EXPECT_TRUE(d.ChooseRow(2));
+             ClickDlgButton(&d, CWeekCalendarDlg::kChooseId);
+         });
+         view->OnPickWeek();
+         dialogs.Answer<CUnitBreakdownDlg>(CUnitBreakdownDlg::kDialogId, [](CUnitBreakdownDlg& d) {
+             ExpectLastRowDrawnWhole(d.Bar(), int(d.Rows().size()), "単元12");
+             d.reject();
+         });
+         view->OpenBreakdown();
+         EXPECT_EQ(dialogs.shown().size(), 2u);
+     }},
+    {"CurriculumTargetClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         std::vector<std::string> names;
+         for (int c = 0; c < g_store.g_classCount; ++c) names.push_back(EntityName(SHEET_CLASSES, c + 1, false).substr(0, 10));
+         std::vector<int> marks(names.size(), 1);
+         int start = 4, end = 3;
+         CTargetClassDlg dialog(names, marks, start, end, true, &t.frame());
+         WhileShown<CTargetClassDlg>(dialog, CTargetClassDlg::kDialogId, [&names](CTargetClassDlg& d) {
+             ExpectLastRowDrawnWhole(ListBar(&d), int(names.size()), SjisToUtf8(names.back().substr(0, names.back().find_last_not_of(' ') + 1)));
+         });
+     }},
+    {"CourseLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrCourse>(t, CMD_COURSES, 1); }},
+    {"StudentLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrStudent>(t, CMD_STUDENTS, 5); }},
+    {"ElectiveGroupLessons",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         ASSERT_NE(t.OpenScienceGroup(1), nullptr);
+         auto* detail = t.Shrunk<CScr800s>(SCREEN_ELECTIVE_GROUP_DETAIL, 260);
+         ASSERT_NE(detail, nullptr);
+         TableScrollBar* bar = nullptr;
+         for (TableScrollBar* b : detail->findChildren<TableScrollBar*>())
+             if (b->orientation() == Qt::Vertical) bar = b;
+         ExpectLastRowDrawnWhole(bar, detail->List().rowCount);
+     }},
+    {"ElectiveGroupClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         ASSERT_NE(t.OpenScienceGroup(), nullptr);
+         // Ten classes more than the school's six.
+         for (int k = 1; k <= 10; ++k) {
+             char code[11], name[11];
+             std::snprintf(code, sizeof code, "C0000009%02d", k);
+             std::snprintf(name, sizeof name, "CLASS %02d  ", k);
+             ClassRec rec{};
+             ASSERT_EQ(NewClass(code, rec), 0);
+             ASSERT_GT(AppendCodeDictEntry(code, name, "     "), 0);
+         }
+         SortCodeDict();
+         WhenShown<CElectiveGroupDlg>(
+             CElectiveGroupDlg::kDialogId, [&t] { ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kChangeCommand)); },
+             [](CElectiveGroupDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), g_store.g_classCount, "CLASS 10"); });
+     }},
+    {"StudentsChoosingBoth",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         ASSERT_NE(t.OpenScienceGroup(), nullptr);
+         const int students = ChooseBothScienceLessons();
+         ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kSelectionCommand));
+         auto* selection = t.Shrunk<WLsSelect>(SCREEN_SUBJECT_SELECTION, 220);
+         ASSERT_NE(selection, nullptr);
+         WhenShown<CSelectedStudentsDlg>(
+             CSelectedStudentsDlg::kDialogId, [selection] { EXPECT_TRUE(selection->DoubleClickCell(0, 1)); },
+             [students](CSelectedStudentsDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), students); });
+     }},
+    {"StudentSelectionCheck",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         const int students = ChooseBothScienceLessons();
+         auto* check = t.OpenSmall<CScr390v>(SCREEN_LESSON_CHECK);
+         ASSERT_NE(check, nullptr);
+         WhenShown<CStudentSelectionCheckDlg>(
+             CStudentSelectionCheckDlg::kDialogId, [check] { check->Show(4); },
+             [students](CStudentSelectionCheckDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), students); });
+     }},
+    {"SelectionStudents",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         CSelectionListDlg dialog(&t.frame());
+         dialog.listType = PICK_LIST_STUDENTS;
+         WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
+             ExpectLastRowDrawnWhole(d.MainBar(), d.MainList().rowCount);
+         });
+     }},
+    {"InterSubjectRules",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder()));
+         // Pairs of subjects picked as the pair dialog picks them.
+         SubjectPairPicker picker;
+         for (int row = 0; row < 12; ++row) picker.Pick(row);
+         auto* view = t.OpenSmall<CScr3A0v>(SCREEN_SUBJECT_CONDITIONS, 220);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), g_store.g_interSubjectRuleCount);
+     }},
+    {"SubjectSelectionMatrix",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
+         ASSERT_NE(t.OpenScienceGroup(2), nullptr);
+         ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kSelectionCommand));
+         auto* selection = t.Shrunk<WLsSelect>(SCREEN_SUBJECT_SELECTION, 220);
+         ASSERT_NE(selection, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(selection, WLsSelect::kVScrollId), int(selection->RowHeaders().size()));
+         // The columns' bar under the rows shows whole too.
+         auto* columns = ListBar(selection, WLsSelect::kHScrollId);
+         ASSERT_NE(columns, nullptr);
+         EXPECT_TRUE(ShownWhole(columns, columns->rect()));
+     }},
+    {"OtherNames",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<COtherNamesView>(SCREEN_OTHER_NAMES);
+         ASSERT_NE(view, nullptr);
+         ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount);
+     }},
+};
+
+class ListHostTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<ListHost> {};
+
+TEST_P(ListHostTest, ScrolledToItsEndShowsItsLastRowWhole) { GetParam().check(*this); }
+
+INSTANTIATE_TEST_SUITE_P(Hosts, ListHostTest, ::testing::ValuesIn(kListHosts),
+                         [](const ::testing::TestParamInfo<ListHost>& info) { return std::string(info.param.name); });
+
+}  // namespace
