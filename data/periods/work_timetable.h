@@ -29,3 +29,11 @@ WorkTimetableFile WorkTimetableOf(int n);
 bool HasWorkTimetable(int n);
 // Period n's working timetable is now the pair name of folder.
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
+
+// After a save that changed the pieces of folder's period (the tables in memory are that period's,
+// read whole and linked): the lines of its working copy TEMP9999 that name a piece the piece table no longer
+// holds, or a class that is not the piece's, are taken out, so that the copy stays the timetable the
+// tables can hold and loads whole. The other lines keep their bytes; a file of the pair is written
+// (through its temporary file, its old self kept as its backup) only when a line went. The number
+// of lines taken out, or -1 when a file could not be written (it is then as it was).
+[[nodiscard]] int PruneWorkTimetable(const fs::path& folder);

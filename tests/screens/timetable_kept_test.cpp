@@ -7,9 +7,13 @@
 //
 // Each period keeps its own working timetable: a period added with 期間 > 新規 and worked in by
 // 手動 leaves the whole year's TEMP9999 as it was, the year's work comes back on 通年 and the
-// period's on the period.
+// period's on the period. A deletion in 208, 209 or 206 of pieces that are placed leaves TEMP9999
+// (the year's and a period's copy) holding every other line as it was, so that 時数計算 counts the
+// other classes as before, kelmor-cli agrees, and the next start loads the timetable whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,20 +25,26 @@
 
 #include "app/navigation_panel.h"
 #include "data/periods/periods.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/auto_create.h"
 #include "engine/placement.h"
+#include "models/basic/master_list.h"
 #include "models/creation/piece_facts.h"
 #include "models/periods/period_dialog_texts.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
+#include "screens/basic/master_list_view.h"
 #include "screens/creation/manual_creation_view.h"
 #include "screens/periods/period_dialogs.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/screens/plan/command_line_hours.h"
+#include "tests/screens/plan/window_hours.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
@@ -210,6 +220,15 @@ TEST(TimetableKeptAcrossModes, ChangesOfACreationScreenLeftOpenAreKeptThroughThe
 
 constexpr char kAddedPeriod[] = "09011225";
 
+// The demo with one period besides the whole year, the timetable of a creation run as the whole
+// year's TEMP9999, named by the period list, and a copy of it as the period's own TEMP9999 (the
+// period's pieces being those of the year).
+void WorkTimetableInTheYearAndThePeriod(const fs::path& folder) {
+    AddDemoPeriod(folder);
+    CreateWorkTimetable(folder);
+    fs::copy_file(folder / kWorkKlm, folder / kDemoPeriodFolder / kWorkKlm);
+}
+
 // The lines of a timetable file after its header.
 std::multiset<std::string> CellLines(const std::string& bytes) {
     std::multiset<std::string> lines;
@@ -220,6 +239,8 @@ std::multiset<std::string> CellLines(const std::string& bytes) {
     return lines;
 }
 
+std::string PieceCodeOf(const std::string& line) { return line.substr(5, 10); }
+std::string ClassCodeOf(const std::string& line) { return FieldText(line.substr(30, 10).c_str(), 10); }
 
 // What 手動 changed: the piece put down in a cell, or (placed false) taken out of it.
 struct Placement {
@@ -379,5 +400,185 @@ TEST(EachPeriodsWork, AnotherPeriodsWorkNeverReplacesTheWholeYearsAndEachComesBa
     EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName, kWorkKlm, "TEMP9999.BAK"}), "");
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
+
+// What a piece code teaches: its classes and the subject row of 時数計算 it counts in.
+struct PieceFacts {
+    std::set<std::string> classes;
+    std::string subject;
+};
+
+std::map<std::string, PieceFacts> PiecesInMemory() {
+    std::map<std::string, PieceFacts> pieces;
+    PieceFacts* open = nullptr;
+    for (int i = 0; i < g_store.g_pieceCount; ++i) {
+        const PieceRec& p = g_store.g_pieces[std::size_t(i)];
+        const std::string classCode = FieldText(p.classCode, CODE_LEN);
+        if (IsPieceContRow(p)) {
+            if (open) open->classes.insert(classCode);
+            continue;
+        }
+        open = &pieces[std::string(p.code, CODE_LEN)];
+        open->classes.insert(classCode);
+        open->subject = FieldText(p.lessonCode, CODE_LEN);
+        for (int l = 0; l < g_store.g_lessonCount; ++l)
+            if (std::memcmp(g_store.g_lessons[std::size_t(l)].code, p.lessonCode, CODE_LEN) == 0)
+                open->subject = FieldText(g_store.g_lessons[std::size_t(l)].subjectCode, CODE_LEN);
+    }
+    return pieces;
+}
+
+struct Deletion {
+    const char* name;
+    int command;
+    int screen;
+    // The record of the screen to delete: its code.
+    std::string (*code)();
+    // The deletion is carried into the period (its pieces go there too).
+    bool periodFollows;
+};
+
+// The teacher of the lesson of the first piece placed in class 1; that lesson; class 2.
+std::string FirstPlacedLessonOfClass1() {
+    for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+            if (const int piece = GetClassCellPiece(1, d, p); piece > 0) {
+                const char* lesson = g_store.g_pieces[std::size_t(piece - 1)].lessonCode;
+                if (lesson[0] == 'L') return std::string(lesson, CODE_LEN);
+            }
+    return {};
+}
+std::string TeacherOfThatLesson() {
+    const std::string lesson = FirstPlacedLessonOfClass1();
+    for (int l = 0; l < g_store.g_lessonCount; ++l)
+        if (std::string(g_store.g_lessons[std::size_t(l)].code, CODE_LEN) == lesson)
+            return std::string(g_store.g_lessons[std::size_t(l)].teacherCode, CODE_LEN);
+    return {};
+}
+std::string SecondClass() { return std::string(g_store.g_classes[1].code, CODE_LEN); }
+
+void PrintTo(const Deletion& d, std::ostream* out) { *out << d.name; }
+
+class DeletionKeepsTheWorkingTimetable : public ::testing::TestWithParam<Deletion> {};
+
+TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersStayAndTheNextStartReadsItWhole) {
+    const Deletion& deletion = GetParam();
+    TempDir kept;
+    {
+        ScriptedMessages messages;
+        StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = started.folder();
+        ClassSubjectHours hoursBefore[2];
+        for (int grade : {1, 2}) hoursBefore[grade - 1] = WindowHours(frame, grade);
+        const auto before = FolderEntries(folder);
+        const auto piecesBefore = PiecesInMemory();
+
+        frame.DispatchCommand(deletion.command);
+        Pump();
+        auto* view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
+        ASSERT_NE(view, nullptr);
+        const std::string code = deletion.code();
+        ASSERT_FALSE(code.empty());
+        CEditableListCtrl& list = view->List();
+        int row = -1;
+        for (std::size_t i = 0; i < list.records.size() && row < 0; ++i)
+            if (std::string(MasterRecordCode(deletion.screen, list.records[i]), CODE_LEN) == code) row = int(i);
+        ASSERT_GE(row, 0) << code;
+        list.SelectItem(row);
+        messages.Answer(IDYES);
+        frame.DispatchCommand(CMD_DELETE_RECORD);
+        frame.ActiveChild()->close();
+        Pump();
+        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        const std::string asked = messages.boxes()[0].text;
+        EXPECT_EQ(asked.substr(asked.rfind('\n') + 1), "削除してよろしいですか。") << asked;
+
+        // The pieces that went, with what they taught.
+        const auto piecesAfter = PiecesInMemory();
+        std::set<std::string> goneCodes, touchedClasses, touchedSubjects;
+        for (const auto& [pieceCode, facts] : piecesBefore)
+            if (!piecesAfter.count(pieceCode)) {
+                goneCodes.insert(pieceCode);
+                touchedClasses.insert(facts.classes.begin(), facts.classes.end());
+                touchedSubjects.insert(facts.subject);
+            }
+        ASSERT_FALSE(goneCodes.empty());
+
+        // TEMP9999 of the whole year and of the period: every line but those of the pieces gone, and
+        // its own backup holds it as it was.
+        for (const std::string& work : {std::string(kWorkKlm), std::string(kDemoPeriodFolder) + "/" + kWorkKlm}) {
+            SCOPED_TRACE(work);
+            const std::string old = before.at(work);
+            if (work != kWorkKlm && !deletion.periodFollows) {
+                // A lesson deleted in the whole year stays in the period, with its pieces.
+                EXPECT_EQ(ReadBytes(folder / work), old);
+                continue;
+            }
+            // A line stays while its piece is there with the class it names.
+            std::multiset<std::string> expected;
+            int placedGone = 0;
+            for (const std::string& line : CellLines(old)) {
+                const auto piece = piecesAfter.find(PieceCodeOf(line));
+                if (piece == piecesAfter.end() || !piece->second.classes.count(ClassCodeOf(line))) ++placedGone;
+                else expected.insert(line);
+            }
+            EXPECT_GT(placedGone, 0) << "the pieces deleted were placed";
+            const fs::path file = folder / work;
+            EXPECT_EQ(CellLines(ReadBytes(file)), expected);
+            EXPECT_EQ(ReadBytes(fs::path(file).replace_extension(".BAK")), old);
+        }
+        // Every other file that changed is a data file whose own backup holds it as it was.
+        const auto after = FolderEntries(folder);
+        for (const auto& [name, bytes] : after) {
+            if (before.count(name) && before.at(name) == bytes) continue;
+            if (fs::path(name).extension() == ".BAK" || fs::path(name).filename() == kWorkKlm) continue;
+            EXPECT_EQ(fs::path(name).extension(), ".DAT") << name;
+            const std::string backup = fs::path(name).replace_extension(".BAK").generic_string();
+            if (before.count(name) && after.count(backup)) {
+                EXPECT_EQ(after.at(backup), before.at(name)) << name;
+            }
+        }
+
+        // 時数計算 counts the other classes and subjects as before, as kelmor-cli counts them.
+        for (int grade : {1, 2}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours now = WindowHours(frame, grade);
+            EXPECT_EQ(now, CommandLineHours(folder, grade));
+            int compared = 0;
+            for (const auto& [key, count] : now) {
+                if (touchedClasses.count(key.first) && touchedSubjects.count(key.second)) continue;
+                ASSERT_TRUE(hoursBefore[grade - 1].count(key)) << key.first << " " << key.second;
+                EXPECT_EQ(count, hoursBefore[grade - 1].at(key)) << key.first << " " << key.second;
+                compared += count > 0;
+            }
+            EXPECT_GT(compared, 10);
+        }
+        EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        fs::copy(folder, kept.path() / "again", fs::copy_options::recursive);
+        fs::remove(kept.path() / "again" / "instance.lock");
+    }
+
+    // The next start reads the timetable whole, and so does the period's switch.
+    ScriptedMessages messages;
+    const std::string work = ReadBytes(kept.path() / "again" / kWorkKlm);
+    StartedApp again({}, kept.path() / "again", kWorkKlm);
+    ASSERT_EQ(again.started(), 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    ScriptedDialogs dialogs;
+    SwitchThroughThePeriodDialog(again, dialogs, 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again.folder() / kDemoPeriodFolder / kWorkKlm)).size()));
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+const Deletion kDeletions[] = {
+    {"TeacherIn208", CMD_TEACHERS, SCREEN_TEACHERS, TeacherOfThatLesson, true},
+    {"LessonIn209", CMD_SUBJECTS, SCREEN_SUBJECTS, FirstPlacedLessonOfClass1, false},
+    {"ClassIn206", CMD_CLASSES, SCREEN_CLASSES, SecondClass, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MasterScreens, DeletionKeepsTheWorkingTimetable, ::testing::ValuesIn(kDeletions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
