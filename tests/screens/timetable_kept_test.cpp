@@ -7,9 +7,10 @@
 //
 // Each period keeps its own working timetable: a period added with 期間 > 新規 and worked in by
 // 手動 leaves the whole year's TEMP9999 as it was, the year's work comes back on 通年 and the
-// period's on the period. A deletion in 208, 209 or 206 of pieces that are placed leaves TEMP9999
-// (the year's and a period's copy) holding every other line as it was, so that 時数計算 counts the
-// other classes as before, kelmor-cli agrees, and the next start loads the timetable whole.
+// period's on the period. A deletion in 208, 209 or 206 (or of an elective group in 606) of pieces
+// that are placed leaves TEMP9999 (the year's and a period's copy) holding every other line as it
+// was, so that 時数計算 counts the other classes as before, kelmor-cli agrees, and the next start
+// loads the timetable whole.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +39,7 @@
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
 #include "screens/basic/master_list_view.h"
+#include "screens/basic/senior_high_screens.h"
 #include "screens/creation/manual_creation_view.h"
 #include "screens/periods/period_dialogs.h"
 #include "shell/command_ids.h"
@@ -427,6 +429,38 @@ std::map<std::string, PieceFacts> PiecesInMemory() {
     return pieces;
 }
 
+// The working copy file after a deletion holds every line of old (the file before it) whose piece is
+// still there with the class the line names, and no other; its own backup holds old. The number of
+// lines that went.
+int ExpectOnlyLinesOfPiecesGoneLeft(const std::string& old, const fs::path& file,
+                                    const std::map<std::string, PieceFacts>& piecesAfter) {
+    std::multiset<std::string> expected;
+    int gone = 0;
+    for (const std::string& line : CellLines(old)) {
+        const auto piece = piecesAfter.find(PieceCodeOf(line));
+        if (piece == piecesAfter.end() || !piece->second.classes.count(ClassCodeOf(line))) ++gone;
+        else expected.insert(line);
+    }
+    EXPECT_EQ(CellLines(ReadBytes(file)), expected);
+    EXPECT_EQ(ReadBytes(fs::path(file).replace_extension(".BAK")), old);
+    return gone;
+}
+
+// Every file that changed besides the working copies is a data file whose own backup holds it as it
+// was.
+void ExpectChangedFilesBackedUp(const std::map<std::string, std::string>& before,
+                                const std::map<std::string, std::string>& after) {
+    for (const auto& [name, bytes] : after) {
+        if (before.count(name) && before.at(name) == bytes) continue;
+        if (fs::path(name).extension() == ".BAK" || fs::path(name).filename() == kWorkKlm) continue;
+        EXPECT_EQ(fs::path(name).extension(), ".DAT") << name;
+        const std::string backup = fs::path(name).replace_extension(".BAK").generic_string();
+        if (before.count(name) && after.count(backup)) {
+            EXPECT_EQ(after.at(backup), before.at(name)) << name;
+        }
+    }
+}
+
 struct Deletion {
     const char* name;
     int command;
@@ -515,30 +549,10 @@ TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersSta
                 EXPECT_EQ(ReadBytes(folder / work), old);
                 continue;
             }
-            // A line stays while its piece is there with the class it names.
-            std::multiset<std::string> expected;
-            int placedGone = 0;
-            for (const std::string& line : CellLines(old)) {
-                const auto piece = piecesAfter.find(PieceCodeOf(line));
-                if (piece == piecesAfter.end() || !piece->second.classes.count(ClassCodeOf(line))) ++placedGone;
-                else expected.insert(line);
-            }
-            EXPECT_GT(placedGone, 0) << "the pieces deleted were placed";
-            const fs::path file = folder / work;
-            EXPECT_EQ(CellLines(ReadBytes(file)), expected);
-            EXPECT_EQ(ReadBytes(fs::path(file).replace_extension(".BAK")), old);
+            EXPECT_GT(ExpectOnlyLinesOfPiecesGoneLeft(old, folder / work, piecesAfter), 0)
+                << "the pieces deleted were placed";
         }
-        // Every other file that changed is a data file whose own backup holds it as it was.
-        const auto after = FolderEntries(folder);
-        for (const auto& [name, bytes] : after) {
-            if (before.count(name) && before.at(name) == bytes) continue;
-            if (fs::path(name).extension() == ".BAK" || fs::path(name).filename() == kWorkKlm) continue;
-            EXPECT_EQ(fs::path(name).extension(), ".DAT") << name;
-            const std::string backup = fs::path(name).replace_extension(".BAK").generic_string();
-            if (before.count(name) && after.count(backup)) {
-                EXPECT_EQ(after.at(backup), before.at(name)) << name;
-            }
-        }
+        ExpectChangedFilesBackedUp(before, FolderEntries(folder));
 
         // 時数計算 counts the other classes and subjects as before, as kelmor-cli counts them.
         for (int grade : {1, 2}) {
@@ -569,6 +583,41 @@ TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersSta
     SwitchThroughThePeriodDialog(again, dialogs, 1);
     ASSERT_EQ(g_periods.g_curPeriod, 1);
     EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again.folder() / kDemoPeriodFolder / kWorkKlm)).size()));
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// An elective group deleted in 選択群情報設定 (606) of the senior-high demo: the special subjects and
+// pieces made from it go, and so do their lines of TEMP9999; those of the other groups stay.
+TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsItWhole) {
+    TempDir kept;
+    {
+        ScriptedMessages messages;
+        StartedApp started(CreateWorkTimetable, SeniorDemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const auto before = FolderEntries(started.folder());
+        frame.DispatchCommand(CMD_ELECTIVE_GROUPS);
+        Pump();
+        auto* view = dynamic_cast<CScr800v*>(frame.ActiveChild()->View());
+        ASSERT_NE(view, nullptr);
+        view->List()->SelectItem(0);
+        messages.Answer(IDYES);
+        frame.DispatchCommand(CMD_DELETE_RECORD);
+        frame.ActiveChild()->close();
+        Pump();
+        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        EXPECT_EQ(messages.boxes()[0].text, "削除してもよろしいですか。");
+        const int gone = ExpectOnlyLinesOfPiecesGoneLeft(before.at(kWorkKlm), started.folder() / kWorkKlm, PiecesInMemory());
+        EXPECT_GT(gone, 0) << "the group's pieces were placed";
+        EXPECT_LT(gone, int(CellLines(before.at(kWorkKlm)).size()) / 4) << "only the group's";
+        fs::copy(started.folder(), kept.path() / "again", fs::copy_options::recursive);
+        fs::remove(kept.path() / "again" / "instance.lock");
+    }
+    ScriptedMessages messages;
+    const std::string work = ReadBytes(kept.path() / "again" / kWorkKlm);
+    StartedApp again({}, kept.path() / "again", kWorkKlm);
+    ASSERT_EQ(again.started(), 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
