@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -461,6 +462,21 @@ void ExpectChangedFilesBackedUp(const std::map<std::string, std::string>& before
     }
 }
 
+// A copy of the folder as the program left it, for the next start (without the instance lock).
+void KeepForTheNextStart(const fs::path& folder, const fs::path& copy) {
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    fs::remove(copy / "instance.lock");
+}
+
+// The next start on the folder with TEMP9999 picked: every line of it is placed.
+std::unique_ptr<StartedApp> NextStartReadsTheWorkWhole(const fs::path& folder) {
+    const std::string work = ReadBytes(folder / kWorkKlm);
+    auto again = std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, folder, kWorkKlm);
+    EXPECT_EQ(again->started(), 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    return again;
+}
+
 struct Deletion {
     const char* name;
     int command;
@@ -569,20 +585,16 @@ TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersSta
             EXPECT_GT(compared, 10);
         }
         EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
-        fs::copy(folder, kept.path() / "again", fs::copy_options::recursive);
-        fs::remove(kept.path() / "again" / "instance.lock");
+        KeepForTheNextStart(folder, kept.path() / "again");
     }
 
     // The next start reads the timetable whole, and so does the period's switch.
     ScriptedMessages messages;
-    const std::string work = ReadBytes(kept.path() / "again" / kWorkKlm);
-    StartedApp again({}, kept.path() / "again", kWorkKlm);
-    ASSERT_EQ(again.started(), 1);
-    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
     ScriptedDialogs dialogs;
-    SwitchThroughThePeriodDialog(again, dialogs, 1);
+    SwitchThroughThePeriodDialog(*again, dialogs, 1);
     ASSERT_EQ(g_periods.g_curPeriod, 1);
-    EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again.folder() / kDemoPeriodFolder / kWorkKlm)).size()));
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again->folder() / kDemoPeriodFolder / kWorkKlm)).size()));
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
@@ -610,14 +622,10 @@ TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsIt
         const int gone = ExpectOnlyLinesOfPiecesGoneLeft(before.at(kWorkKlm), started.folder() / kWorkKlm, PiecesInMemory());
         EXPECT_GT(gone, 0) << "the group's pieces were placed";
         EXPECT_LT(gone, int(CellLines(before.at(kWorkKlm)).size()) / 4) << "only the group's";
-        fs::copy(started.folder(), kept.path() / "again", fs::copy_options::recursive);
-        fs::remove(kept.path() / "again" / "instance.lock");
+        KeepForTheNextStart(started.folder(), kept.path() / "again");
     }
     ScriptedMessages messages;
-    const std::string work = ReadBytes(kept.path() / "again" / kWorkKlm);
-    StartedApp again({}, kept.path() / "again", kWorkKlm);
-    ASSERT_EQ(again.started(), 1);
-    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
