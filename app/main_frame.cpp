@@ -690,7 +690,8 @@ void CMainFrame::UpdatePeriodNote() {
     const int work = g_flags.g_workTimetablePeriod;
     const auto& list = g_periods.g_periodList;
     std::string note;
-    if (work >= 0 && work != g_periods.g_curPeriod && work < int(list.size())) {
+    // A period with a working timetable of its own shows it; one without says where the work is.
+    if (work >= 0 && work != g_periods.g_curPeriod && work < int(list.size()) && !WorkTimetableBelongsHere()) {
         // Where the timetable being worked on is: the whole year, or the dates of its period.
         const std::string where = work > 0 ? PeriodDatesText(list[std::size_t(work)]) : "通年";
         note = "この期間の時間割は開かれていません（作業中の時間割は" + where + "のものです）";

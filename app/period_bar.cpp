@@ -12,7 +12,7 @@
 #include "data/host/styled_line.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
-#include "engine/timetable_load.h"
+#include "models/print/pld_file.h"
 
 namespace {
 // Margin of the boxes inside the bar, and the whole year's box.
@@ -155,7 +155,7 @@ void CPeriodBarDlg::ClickItem(int index) {
     }
     if (ShowMessage("実施期間を変更しますか", "期間", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
     // A working timetable that could not be written keeps the period as it is.
-    if (SwitchPeriodKeepingWork(index, nullptr) == 0) return;
+    if (SwitchPeriodKeepingAllWork(index, nullptr) == 0) return;
     UpdateMainTitle();
     Redraw();
 }

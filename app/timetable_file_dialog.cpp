@@ -22,6 +22,7 @@
 #include "data/state.h"
 #include "engine/timetable_load.h"
 #include "models/exam/exam_files.h"
+#include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -303,7 +304,7 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_SAVE, name, base)) return 0;
     // The working set is kept in the timetable folder, where the print-layout tool writes it.
-    if (CopyLayoutSet(g_settings.g_timetableFolder, TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved) != 0) {
+    if (CopyLayoutSet(WorkLayoutSetFolder(), TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved) != 0) {
         ShowMessage("ＰＬＤファイルが保存できませんでした。", "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
         return 0;
     }

@@ -121,9 +121,9 @@ struct ChangeFlagState {
     int g_linkState = 0;              // 0 full relink, 2 rebuild the piece order, 1 up to date
     int g_timetableUnsaved = 0;
     int g_workTimetableValid = 0;
-    // The period (0 the whole year) the working timetable belongs to (the timetable opened, or the
-    // working copy TEMP9999 once written); -1 while this run has none. A switch back to that
-    // period loads it again.
+    // The period (0 the whole year) whose working timetable was last opened, written or loaded
+    // again: the one being worked on; -1 while this run has none. Every period keeps its own
+    // (data/periods/work_timetable.h).
     int g_workTimetablePeriod = -1;
     int g_curScreen = -1;             // screen being opened or activated
 };

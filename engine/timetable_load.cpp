@@ -10,6 +10,7 @@
 #include "data/host/message_service.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/store/linking.h"
@@ -26,17 +27,10 @@ bool IsKlmExtension(const std::string& name, std::size_t dot) {
     return true;
 }
 
-// The file the working timetable is loaded again from: the timetable last opened, until the
-// store is written as the working copy TEMP9999 (empty: TEMP9999 of the timetable folder).
-struct WorkTimetableSource {
-    fs::path folder;
-    std::string name;
-};
-WorkTimetableSource g_workSource;
-StateResetter workSourceResetter([] { g_workSource = WorkTimetableSource{}; });
-
+// The timetable just opened or written is the current period's working timetable, which the
+// store is loaded again from.
 void SetWorkTimetableSource(const fs::path& folder, const std::string& name) {
-    g_workSource = {folder, name};
+    RecordWorkTimetable(g_periods.g_curPeriod, folder, name);
     g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
 }
 
@@ -144,11 +138,13 @@ int SaveWorkTimetable() {
     // With writing switched off nothing is written, and nothing is reported either.
     if (WritingSwitchedOff()) return TIMETABLE_SAVED;
     g_texts.g_timetableName = kWorkTimetableName;
-    const int result = SaveTimetableFiles(g_settings.g_timetableFolder, kWorkTimetableName);
+    // Each period's work in its own working copy: the whole year's never takes a period's.
+    const fs::path folder = WorkTimetableFolder(g_periods.g_curPeriod);
+    const int result = SaveTimetableFiles(folder, kWorkTimetableName);
     if (result != TIMETABLE_SAVED) return result;
     MarkStoreAsLoaded();
     g_flags.g_workTimetableValid = 1;
-    SetWorkTimetableSource(g_settings.g_timetableFolder, kWorkTimetableName);
+    SetWorkTimetableSource(folder, kWorkTimetableName);
     return TIMETABLE_SAVED;
 }
 
@@ -158,14 +154,14 @@ bool KeepWorkTimetable() {
     return false;
 }
 
-bool WorkTimetableBelongsHere() { return g_flags.g_workTimetablePeriod == g_periods.g_curPeriod; }
+bool WorkTimetableBelongsHere() { return HasWorkTimetable(g_periods.g_curPeriod); }
 
 void LoadWorkTimetable(IDrawContext* dc) {
-    // Another period's timetable (or one this run never opened) is not brought in.
-    if (WorkTimetableBelongsHere()) {
+    // Only the current period's own working timetable is brought in.
+    if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
         // A missing file is an empty timetable; one that is no timetable file is said.
-        if (LoadTimetableFiles(g_workSource.folder, g_workSource.name, 0) == 2)
-            ShowUnreadableTimetable(g_workSource.name);
+        if (LoadTimetableFiles(work.folder, work.name, 0) == 2) ShowUnreadableTimetable(work.name);
+        g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     }
     RebuildTimetable(dc);
     // Whatever was read, the file stays as it is until the user changes the timetable.
@@ -184,8 +180,8 @@ bool RestoreWorkTimetable(IDrawContext* dc) {
 }
 
 bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name) {
-    if (!WorkTimetableBelongsHere() || g_workSource.folder != folder || !SameNameIgnoringCase(g_workSource.name, name))
-        return true;
+    const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
+    if (work.Empty() || work.folder != folder || !SameNameIgnoringCase(work.name, name)) return true;
     // The store holds what the file holds (or the user's changes to it): written as TEMP9999, it
     // takes the file's place as the working timetable.
     g_placement.g_timetableModified = 1;

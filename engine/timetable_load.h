@@ -33,34 +33,35 @@ int OpenTimetable(const std::string& name, IDrawContext* dc);
 
 // The working timetable. After a load the store holds what its file holds and counts as unchanged
 // (g_timetableModified 0): only a change of the user's makes a close write the working copy
-// TEMP9999 of the timetable folder, which from then on is the working timetable's file. The
-// switches that empty the store (the print-layout mode and back, a period switch) keep the changes
-// not yet written in TEMP9999 first, and load the working timetable again when they come back to
-// the period it belongs to (g_workTimetablePeriod).
+// TEMP9999 of the current period (data/periods/work_timetable.h: the whole year's in the timetable
+// folder, a period's in its own folder), which from then on is that period's working timetable.
+// The switches that empty the store (the print-layout mode and back, a period switch) keep the
+// changes not yet written in TEMP9999 first, and load the period's own working timetable again
+// when they come to it, so that no period's work replaces another's.
 
-// Writes the store as TEMP9999 into the timetable folder when it changed since it was loaded or
-// written; then it counts as unchanged and TEMP9999 as the current period's working timetable.
+// Writes the store as the current period's TEMP9999 (WorkTimetableFolder) when it changed since it
+// was loaded or written; then it counts as unchanged and TEMP9999 as the period's working timetable.
 // TIMETABLE_SAVED when written or nothing to write (writing switched off included); otherwise the
 // saver's result, the store still marked changed.
 [[nodiscard]] int SaveWorkTimetable();
 // SaveWorkTimetable, saying a failure ("TEMP9999が書き込めませんでした。", caption "終了"). True
 // when nothing is left unwritten.
 bool KeepWorkTimetable();
-// True when the working timetable belongs to the current period.
+// True when the current period has a working timetable (HasWorkTimetable).
 bool WorkTimetableBelongsHere();
-// Loads the working timetable's file (the timetable opened, or TEMP9999 of the timetable folder
-// once written) into the emptied store when it belongs to the current period, and rebuilds the
-// grids; the store then counts as unchanged, whatever was read (a missing file is an empty
-// timetable, one that is no timetable file is said).
+// Loads the current period's working timetable (the timetable opened, or its TEMP9999 once
+// written) into the emptied store when it has one, and rebuilds the grids; the store then counts as
+// unchanged, whatever was read (a missing file is an empty timetable, one that is no timetable file
+// is said).
 void LoadWorkTimetable(IDrawContext* dc);
-// When the working timetable belongs to the current period: empties the store, loads it again and
-// rebuilds the grids (true). Otherwise nothing happens (false).
+// When the current period has a working timetable: empties the store, loads it again and rebuilds
+// the grids (true). Otherwise nothing happens (false).
 bool RestoreWorkTimetable(IDrawContext* dc);
 // Before the user deletes the timetable name of folder: when it is the file the working timetable
 // is loaded again from, the store is written as TEMP9999 first and takes its place. False when
 // that failed (said); the file is then to be kept.
 bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name);
-// The user's switch to period n: the changes not yet in TEMP9999 are written first (a failure is
-// said and nothing switches), then SwitchPeriod(n), then the period's working timetable comes back
-// when it belongs to period n. 1 switched, 0 not.
+// The user's switch to period n: the changes not yet in the current period's TEMP9999 are written
+// first (a failure is said and nothing switches), then SwitchPeriod(n), then period n's own working
+// timetable comes back when it has one. 1 switched, 0 not.
 int SwitchPeriodKeepingWork(int n, IDrawContext* dc);

@@ -348,10 +348,10 @@ void CSelectionListDlg::OnClearAll() {
 
 void CSelectionListDlg::SaveWorkLayout() {
     if (!g_services) return;
-    g_services->SavePldMainFile(g_settings.g_timetableFolder, kWorkLayoutName);
+    const fs::path folder = g_services->WorkLayoutFolder();
+    g_services->SavePldMainFile(folder, kWorkLayoutName);
     const int kind = PrintToolKindOfScreen(g_flags.g_curScreen);
-    if (kind > 0 && g_services->IsPrintToolUnsaved(kind) == 1)
-        g_services->SavePldFile(g_settings.g_timetableFolder, kWorkLayoutName, kind);
+    if (kind > 0 && g_services->IsPrintToolUnsaved(kind) == 1) g_services->SavePldFile(folder, kWorkLayoutName, kind);
 }
 
 void CSelectionListDlg::ReloadLayout() {

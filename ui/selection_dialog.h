@@ -36,6 +36,8 @@ public:
     virtual ~ISelectionListServices() = default;
     virtual int SavePldMainFile(const fs::path& folder, const std::string& name) = 0;
     virtual int SavePldFile(const fs::path& folder, const std::string& name, int kind) = 0;
+    // The folder of the work layout (the current period's).
+    virtual fs::path WorkLayoutFolder() = 0;
     // 1 when the print-tool kind (1 to 9) has changes of the work layout not yet written.
     virtual int IsPrintToolUnsaved(int kind) = 0;
     virtual void ReloadPrintToolLayout(int code, int argument) = 0;

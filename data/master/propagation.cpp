@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/files/code_dict_file.h"
+#include "data/host/message_service.h"
 #include "data/master/classes.h"
 #include "data/master/code_tracking.h"
 #include "data/master/meetings.h"
@@ -12,7 +13,10 @@
 #include "data/master_table.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
+#include "data/store/linking.h"
 #include "data/store/save_modified.h"
 #include "data/tables.h"
 
@@ -113,6 +117,28 @@ bool WholeYearHasUnsavedTables() {
     if (g_settings.g_edition == EDITION_SENIOR_HIGH && !d.g_courses.empty())
         return d.g_coursesDirty || d.g_studentsDirty;
     return false;
+}
+
+// True when the save about to run may change the current period's pieces: the piece table, or the
+// elective groups and classes whose pieces are made anew.
+bool PiecesToBeSaved() {
+    const auto& d = g_store;
+    return d.g_piecesDirty || d.g_electiveGroupsDirty || d.g_electiveClassesDirty;
+}
+
+// SaveAllModifiedData, and then, when it wrote changed pieces, the current period's working copy
+// TEMP9999 without the lines of pieces and classes gone with them, so that it still loads whole.
+// 0 when every write succeeded.
+int SaveKeepingWorkTimetableInStep() {
+    const bool piecesChange = PiecesToBeSaved();
+    if (SaveAllModifiedData() != 0) return 1;
+    // Pieces or classes not read whole leave lines that only the file's own tables know.
+    if (!piecesChange || g_store.g_piecesDirty || !IsTableReadWhole(5) || !IsTableReadWhole(9)) return 0;
+    // A deletion moves the rows: the pieces point at their classes again before their lines are read.
+    static_cast<void>(RelinkTableIndexes());
+    if (PruneWorkTimetable(WorkTimetableFolder(g_periods.g_curPeriod)) >= 0) return 0;
+    ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return 1;
 }
 
 // Every applier whose kind has recorded codes, in the order of the screens; the subject names also
@@ -227,7 +253,7 @@ int PropagateChangesToPeriods(int screen, const CTableSnapshot& snapshot) {
 int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot) {
     if (period < 1 || SwitchPeriod(period) == 0) return 0;
     int result = ApplyRecordedChanges(screen, snapshot);
-    if (SaveAllModifiedData() != 0) result = 0;
+    if (SaveKeepingWorkTimetableInStep() != 0) result = 0;
     return result;
 }
 
@@ -239,7 +265,7 @@ int SaveAndPropagateOnScreenClose(int screen) {
     snapshot.CaptureSubjectNames();
     // A table that could not be written was named by the save; the propagation then waits (it
     // reloads the tables from disk), and the close reports the failure.
-    const bool saved = SaveAllModifiedData() == 0;
+    const bool saved = SaveKeepingWorkTimetableInStep() == 0;
     const int propagated = PropagateChangesToPeriods(screen, snapshot);
     return saved ? propagated : 0;
 }

@@ -119,11 +119,13 @@ int NeedsPropagation(int screen, const CTableSnapshot& snapshot);
 // on ([UPDATE] other than 1) — in the last three cases nothing is switched and the lists are kept.
 int PropagateChangesToPeriods(int screen, const CTableSnapshot& snapshot);
 // Switches to period p (1 and above), applies every recorded change and saves the period's modified
-// tables into its folder. 1, or 0 when the switch or a save failed or the period could not take an
+// tables into its folder; when its pieces changed, its working copy TEMP9999 keeps only the lines
+// its pieces and classes can hold (PruneWorkTimetable). 1, or 0 when the switch or a save failed or the period could not take an
 // added record.
 int PropagateToPeriod(int period, int screen, const CTableSnapshot& snapshot);
 // What the main frame does when the screen of that code has closed: snapshot of the subject names,
-// save of every modified table, propagation with that code. The propagation's result.
+// save of every modified table (and, when the pieces changed, the current period's TEMP9999 kept in
+// step with them, as in each period), propagation with that code. The propagation's result.
 [[nodiscard]] int SaveAndPropagateOnScreenClose(int screen);
 
 // 1 for the screens 209, 301, 604 and 606 in any period; any other screen only in the whole year

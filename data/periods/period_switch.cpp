@@ -11,6 +11,7 @@
 #include "data/master/code_dict.h"
 #include "data/master/lessons.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
 #include "data/store/linking.h"
@@ -88,7 +89,7 @@ int SwitchPeriod(int n, int dataChangeLevel) {
     if (n != 0 && folder.empty()) return 0;
 
     p.g_curPeriod = n;
-    const bool workHere = g_flags.g_workTimetablePeriod == n;
+    const bool workHere = HasWorkTimetable(n);
     g_flags.g_linkState = 2;
     g_flags.g_dataChangeLevel = workHere && dataChangeLevel != 0 ? 3 : dataChangeLevel;
     g_flags.g_timetableUnsaved = 0;

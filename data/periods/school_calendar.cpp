@@ -96,13 +96,13 @@ int TimetableDayOfPatternDay(int pattern, int mode, int alternateSaturday, int w
     return weekday >= 1 && weekday <= 5 ? weekA + weekday : 0;
 }
 
-int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber) {
+int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber, int counted) {
     const int yearDays = g_schoolYearState.g_monthStartDay[11] + 31;
     if (dayNumber < 1 || dayNumber > yearDays) return -1;
     int owner = -1;
     for (int n = 0; n < int(list.size()); ++n) {
         const PeriodRec& node = list[std::size_t(n)];
-        const bool read = n == 0 || !PeriodTimetableFileName(node).empty();
+        const bool read = n == 0 || n == counted || !PeriodTimetableFileName(node).empty();
         const int first = n == 0 ? 1 : SchoolYearDayNumber(node.start);
         const int last = n == 0 ? yearDays : SchoolYearDayNumber(node.end);
         if (read && first <= dayNumber && dayNumber <= last) owner = n;

@@ -72,6 +72,7 @@ int TimetableDayOfPatternDay(int pattern, int mode, int alternateSaturday, int w
 
 // The position in the period list of the period whose timetable gives a day number: the last of
 // the list that covers the day among the whole year and the periods that name a timetable; a period
-// that names none leaves its days to the periods before it, whichever period is current. -1 for an
-// empty list or a day outside the year.
-int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber);
+// that names none leaves its days to the periods before it, unless it is counted all the same
+// (counted: the position of the current period while it has a timetable in hand; -1 for none). -1
+// for an empty list or a day outside the year.
+int PeriodOfSchoolDay(const std::vector<PeriodRec>& list, int dayNumber, int counted = -1);

@@ -26,10 +26,13 @@
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
+#include "data/periods/work_timetable.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "engine/placement.h"
 #include "models/plan/plan_tables.h"
 
 using plan_tables::MarkPieceSubject;
@@ -270,8 +273,8 @@ std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
     return links;
 }
 
-// Reads the saved timetable that the period list names for a period whose pieces the tables say.
-void ReadPeriodTimetable(const PeriodRec& node, const fs::path& folder, const TeachingTables& tables,
+// Reads the timetable pair name of folder for a period whose pieces the tables say.
+void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const TeachingTables& tables,
                          PeriodTimetable& period) {
     std::map<std::string, int> byPieceCode;
     CollectTeachings(tables, period, byPieceCode);
@@ -283,7 +286,6 @@ void ReadPeriodTimetable(const PeriodRec& node, const fs::path& folder, const Te
         period.cells.clear();
         return false;
     };
-    const std::string name = PeriodTimetableFileName(node);
     if (name.empty()) return;
     if (!IsValidTimetableName(name)) {
         period.problem = "the period list names no valid timetable file";
@@ -303,9 +305,46 @@ void ReadPeriodTimetable(const PeriodRec& node, const fs::path& folder, const Te
     period.read = readWhole();
 }
 
+// The cells of the timetable store for the current period (the tables in memory): every occupied
+// class cell of the whole cycle, as the period timetable file lists them.
+void ReadStoreTimetable(const TeachingTables& tables, PeriodTimetable& period) {
+    std::map<std::string, int> byPieceCode;
+    CollectTeachings(tables, period, byPieceCode);
+    const auto& s = g_settings;
+    const auto& d = g_store;
+    const int lastDay = s.g_timetableMode == TT_MODE_WEEKLY ? s.g_cycleDays
+                                                             : std::min(s.g_alternateSaturday != 0 ? 11 : 10, s.g_cycleDays);
+    const int periods = std::min(s.g_periodsPerDay, kMaxClassPeriods);
+    const int classes = Rows(d.g_classes, d.g_classCount);
+    const int pieces = Rows(d.g_pieces, d.g_pieceCount);
+    for (int c = 1; c <= classes; ++c)
+        for (int day = 1; day <= lastDay; ++day)
+            for (int p = 1; p <= periods; ++p) {
+                const int piece = GetClassCellPiece(c, day, p);
+                if (piece < 1 || piece > pieces) continue;
+                const auto teaching = byPieceCode.find(std::string(d.g_pieces[std::size_t(piece - 1)].code, CODE_LEN));
+                if (teaching == byPieceCode.end()) continue;
+                const int pattern = PatternDayOfTimetableDay(day, period.mode, period.alternateSaturday);
+                if (pattern < 0) continue;
+                period.cells.push_back({pattern, p, ToCode(d.g_classes[std::size_t(c - 1)].code), teaching->second});
+            }
+    period.read = true;
+}
+
 }  // namespace
 
-int ReadYearTimetables(YearTimetables& year) {
+TimetableInHand CurrentTimetableInHand() {
+    TimetableInHand inHand;
+    const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
+    // Tables changed since the store was laid (records added or deleted) lay it again from its file
+    // as the next screen opens: until then the file is the timetable in hand.
+    const bool storeInStep = g_flags.g_linkState != 0 && g_flags.g_dataChangeLevel < 3;
+    if (g_placement.g_timetableModified == 1 && g_gridWork.g_printToolMode != 1 && storeInStep) inHand.store = true;
+    else if (!work.Empty()) inHand = {false, work.folder, work.name};
+    return inHand;
+}
+
+int ReadYearTimetables(YearTimetables& year, const TimetableInHand& inHand) {
     year = YearTimetables{};
     const auto& starts = g_schoolYearState.g_monthStartDay;
     for (std::size_t i = 0; i < starts.size(); ++i) year.monthFirstDay[i] = starts[i] + 1;
@@ -313,9 +352,11 @@ int ReadYearTimetables(YearTimetables& year) {
     year.aprilFirstWeekday = year.calendar.AprilFirstWeekday();
     const auto& list = g_periods.g_periodList;
     if (list.empty()) return -1;
+    // The current period counts its timetable in hand, named by the list or not.
+    const int counted = inHand.Empty() ? -1 : g_periods.g_curPeriod;
     year.dayPeriod.assign(std::size_t(kHourCountDaySlots), -1);
     for (int d = 1; d <= year.yearDays && d < kHourCountDaySlots; ++d)
-        year.dayPeriod[std::size_t(d)] = PeriodOfSchoolDay(list, d);
+        year.dayPeriod[std::size_t(d)] = PeriodOfSchoolDay(list, d, counted);
     for (int n = 0; n < int(list.size()); ++n) {
         const PeriodRec& node = list[std::size_t(n)];
         PeriodTimetable period;
@@ -331,16 +372,19 @@ int ReadYearTimetables(YearTimetables& year) {
         if (period.mode == TT_MODE_FIXED)
             period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
         const bool named = !PeriodTimetableFileName(node).empty();
-        if (named) {
+        if (named || n == counted) {
             if (current) {
                 // The pieces in memory do not change while their timetable is read.
                 const ScopedCodeIndex pieceCodes = IndexPieceCodes();
-                ReadPeriodTimetable(node, CurrentPeriodFolder(), TablesInMemory(), period);
+                if (inHand.store) ReadStoreTimetable(TablesInMemory(), period);
+                else if (!inHand.Empty()) ReadPeriodTimetable(inHand.name, inHand.folder, TablesInMemory(), period);
+                else ReadPeriodTimetable(PeriodTimetableFileName(node), CurrentPeriodFolder(), TablesInMemory(), period);
             } else {
                 const fs::path folder = GetPeriodFolder(n);
                 PeriodTables tables;
                 period.problem = folder.empty() ? "the period has no folder" : ReadPeriodTables(folder, tables);
-                if (period.problem.empty()) ReadPeriodTimetable(node, folder, tables.View(), period);
+                if (period.problem.empty())
+                    ReadPeriodTimetable(PeriodTimetableFileName(node), folder, tables.View(), period);
             }
             // A period that was asked for owns its days, read or not.
             if (!period.problem.empty()) year.unread.emplace_back(n, period.problem);

@@ -28,14 +28,16 @@
 // The weeks and the period of each date are those of the school-year calendar
 // (data/periods/school_calendar.h), which the supervisor search by date reads too.
 //
-// Which timetable counts: every period, the current one included, counts the saved timetable that
-// the period list names for it (the .KLM, with its .KL2 in the two-week modes, in the period's own
-// folder), as it stands on disk. The timetable open in the window counts once it is saved under
-// that name, so the window and kelmor-cli count the same whatever was opened or cancelled before.
+// Which timetable counts: the current period counts the timetable in hand when there is one (the
+// window's: TimetableInHand, so that an edit shows at once, saved or not); every other period, and
+// the current one without a timetable in hand, counts the saved timetable that the period list names
+// for it (the .KLM, with its .KL2 in the two-week modes, in the period's own folder), as it stands on
+// disk. kelmor-cli has no timetable in hand and counts the saved timetables; where the timetable in
+// hand is the one the period list names, the window and kelmor-cli count the same.
 //
 // Each period uses its own week shape (mode, alternate Saturdays, days of week 1). A later period of
 // the list replaces an earlier one on the days they share. A period after the whole year that names
-// no timetable is not read: its days keep what the periods before it give (the whole year's
+// no timetable (and is not current with a timetable in hand) is not read: its days keep what the periods before it give (the whole year's
 // timetable). The whole year always owns its days; naming no timetable, it counts 0 on the days that
 // no later period takes. A period whose timetable is not read whole (a file missing, .KL2 included,
 // or a line that names no cell of the period's timetable: an unknown piece, a class that is not the
@@ -129,12 +131,26 @@ struct YearTimetables {
     std::vector<std::pair<int, std::string>> unread;
 };
 
-// Reads the saved timetable of every period of g_periods.g_periodList (the folders are those of the
-// data folder g_settings.g_dataFolder), with the lessons, special subjects and pieces of the
+// The current period's timetable in hand: the cells of the timetable store (store), or the pair
+// name of folder that the store holds unchanged; none (Empty) when there is no timetable in hand.
+struct TimetableInHand {
+    bool store = false;
+    fs::path folder;
+    std::string name;
+    bool Empty() const { return !store && name.empty(); }
+};
+// The window's timetable in hand: the store while it holds changes not yet written (and the tables
+// have not changed under it since), else the file the current period's working timetable is loaded
+// from; none when the current period has no working timetable.
+TimetableInHand CurrentTimetableInHand();
+
+// Reads the timetable of every period of g_periods.g_periodList (the folders are those of the data
+// folder g_settings.g_dataFolder): the current period's timetable in hand when inHand gives one,
+// else the saved timetable the list names; with the lessons, special subjects and pieces of the
 // period's own folder (those in memory for the current period), and the calendar of
 // g_settings.g_schoolYear. The tables in memory are left as they were. 0; -1 when there is no period
 // list.
-[[nodiscard]] int ReadYearTimetables(YearTimetables& year);
+[[nodiscard]] int ReadYearTimetables(YearTimetables& year, const TimetableInHand& inHand = {});
 // True when no period's timetable was read: the period list names none that could be read, and every
 // count is 0.
 bool NoTimetableRead(const YearTimetables& year);

@@ -1,6 +1,8 @@
 #include "models/print/pld_file.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -384,7 +387,31 @@ int SavePldMainFile(const fs::path& folder, const std::string& setName) {
 }
 
 fs::path NamedLayoutSetFolder() { return CurrentPeriodFolder(); }
-fs::path WorkLayoutSetFolder() { return g_settings.g_timetableFolder; }
+fs::path WorkLayoutSetFolder() { return WorkTimetableFolder(g_periods.g_curPeriod); }
+
+namespace {
+// The print tool's work of a period left for another: its kinds not yet saved into a named set and
+// the named set chosen, by the period's folder.
+struct PrintToolWork {
+    std::array<int, 10> unsaved{};
+    std::string setName;
+};
+std::map<fs::path, PrintToolWork> g_printToolWorkOfPeriods;
+StateResetter resetter([] { g_printToolWorkOfPeriods.clear(); });
+}  // namespace
+
+int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc) {
+    const fs::path left = CurrentPeriodFolder().lexically_normal();
+    if (SwitchPeriodKeepingWork(n, dc) == 0) return 0;
+    // The work set files stay in the folder of the period left (WorkLayoutSetFolder); what says
+    // which of its kinds hold unsaved work goes aside with them, and the period entered takes up
+    // its own.
+    g_printToolWorkOfPeriods[left] = {g_printTool.g_printToolUnsaved, g_layoutSets.g_pldSetName};
+    const PrintToolWork entered = g_printToolWorkOfPeriods[CurrentPeriodFolder().lexically_normal()];
+    g_printTool.g_printToolUnsaved = entered.unsaved;
+    g_layoutSets.g_pldSetName = entered.setName;
+    return 1;
+}
 
 int LoadPrintToolKind(int screen) {
     const int kind = PrintToolKindOfScreenCode(screen);
@@ -410,7 +437,8 @@ void ReloadPrintToolLayout(int code, int pass) {
     const int kind = code - 509;
     if (kind < 1 || kind > kPrintToolKinds) return;
     const std::string name = g_timetableFiles.g_openedTimetableName;
-    if (!name.empty()) static_cast<void>(OpenTimetableByName(g_settings.g_timetableFolder, name + ".KLM", nullptr));
+    // The timetable opened is one of the current period's folder.
+    if (!name.empty()) static_cast<void>(OpenTimetableByName(CurrentPeriodFolder(), name + ".KLM", nullptr));
     static_cast<void>(pass);
     static_cast<void>(LoadPrintToolKind(PrintToolScreenOfKind(kind)));
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The layout sets of the print-layout tool: a main file NAME.PLD that names the timetable the edits
-// belong to, and one cell file NAME.PL1 to NAME.PL9 per print-tool kind. The work set TEMP9999 in
-// the timetable folder carries the unsaved edits of a kind from a closing print-tool screen to the
-// next opening; named sets live in the current period's folder.
+// belong to, and one cell file NAME.PL1 to NAME.PL9 per print-tool kind. The work set TEMP9999
+// beside the current period's working timetable carries the unsaved edits of a kind from a closing
+// print-tool screen to the next opening; named sets live in the current period's folder.
 //
 // Main file: the data-file header, then the timetable line (the timetable's name).
 // Cell file: the data-file header, then for every cell of the kind that is not removed, in table
@@ -20,6 +20,8 @@
 #include <string_view>
 
 namespace fs = std::filesystem;
+
+class IDrawContext;
 
 // Results of LoadPldFile.
 inline constexpr int kPldLoaded = 0;
@@ -59,10 +61,15 @@ std::string FormatPldCellLine(int cell, int kind);
 // without a ".KLM" or ".KL2" extension (any case). Blanks and dots inside the name stay.
 std::string ExtractTimetableName(std::string_view line);
 
-// The folder of the named layout sets (the current period's) and of the work set (the timetable
-// folder).
+// The folder of the named layout sets (the current period's) and of the work set (the folder of
+// the current period's working timetable: each period's print-tool work is its own).
 fs::path NamedLayoutSetFolder();
 fs::path WorkLayoutSetFolder();
+// The user's switch to period n (SwitchPeriodKeepingWork of engine/timetable_load.h), keeping the
+// print tool's work as the working timetable is kept: the kinds with unsaved work and the named set
+// of the period left are put aside with its work set, and those of period n come back (none when it
+// has none). 1 switched, 0 not (nothing changed).
+int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc);
 // What a print-tool screen does when it opens: the cell table emptied, the slot tables of its
 // entity kind cleared, then its kind loaded from the work set while the kind is unsaved, else from
 // the current named set (nothing when no set is named). The result of LoadPldFile, or kPldMissing.
@@ -71,5 +78,5 @@ int LoadPrintToolKind(int screen);
 // set's main file and, when the kind is unsaved, its cell file. The worse of the two results.
 int SavePrintToolWork(int kind);
 // After the entities of a print-tool screen changed order: the open timetable read again from the
-// timetable folder, the tables emptied, and kind code - 509 loaded as LoadPrintToolKind does.
+// current period's folder, the tables emptied, and kind code - 509 loaded as LoadPrintToolKind does.
 void ReloadPrintToolLayout(int code, int pass);

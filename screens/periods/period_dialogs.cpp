@@ -19,9 +19,9 @@
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
-#include "engine/timetable_load.h"
 #include "models/files/timetable_files.h"
 #include "models/periods/period_dialog_texts.h"
+#include "models/print/pld_file.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "shell/app_state.h"
@@ -384,7 +384,7 @@ void CPeriodListDlg::OnSwitch() {
     }
     // The working timetable is kept, and comes back when the period is the one it belongs to; a
     // working timetable that could not be written keeps the dialog open on the period as it is.
-    if (SwitchPeriodKeepingWork(selected_, nullptr) == 0) return;
+    if (SwitchPeriodKeepingAllWork(selected_, nullptr) == 0) return;
     done(1);
 }
 

@@ -201,9 +201,9 @@ void CScr3X0v::OnCalculate() {
     bool listed = false;
     {
         AppWaitCursor wait(*this);
-        // Every period counts the saved timetable the period list names for it, as kelmor-cli hours
-        // counts it: the timetable being worked on counts once it is saved under that name.
-        listed = ReadYearTimetables(year) == 0;
+        // The current period counts the timetable in hand, saved or not; the other periods the saved
+        // timetable the period list names for them.
+        listed = ReadYearTimetables(year, CurrentTimetableInHand()) == 0;
         if (listed) static_cast<void>(CalculateHourCountTable(table_, year));
     }
     canvas_->Redraw();

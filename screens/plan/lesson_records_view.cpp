@@ -537,7 +537,7 @@ void CScr190pv::CountRows() {
     std::vector<std::string> names;
     TeacherSubjectClasses(input_.teacherNumber, input_.subject.data(), classes, names);
     YearTimetables year;
-    if (ReadYearTimetables(year) != 0) year = {};
+    if (ReadYearTimetables(year, CurrentTimetableInHand()) != 0) year = {};
     rows_ = ComputeTermResults(year, input_.teacher.data(), input_.subject.data(), classes);
 }
 

@@ -33,7 +33,7 @@ HourCounts TeacherSubjectDayCounts(const char* teacherCode, const char* subjectC
                                    int callerMode) {
     YearTimetables year;
     HourCounts counts;
-    if (ReadYearTimetables(year) == 0)
+    if (ReadYearTimetables(year, CurrentTimetableInHand()) == 0)
         (void)ComputeSubjectDayCounts(year, teacherCode, subjectCode, classes, callerMode, counts);
     return counts;
 }

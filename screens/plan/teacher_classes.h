@@ -8,8 +8,8 @@
 
 void TeacherSubjectClasses(int teacherNumber, const char* subjectCode, std::vector<Code10>& codes,
                            std::vector<std::string>& names);
-// The day counts of the teacher and subject for the classes, over the saved timetable that the
-// period list names for every period of the year (ReadYearTimetables). Empty counts when the period
-// list cannot be read.
+// The day counts of the teacher and subject for the classes, over the timetable in hand of the
+// current period and the saved timetable that the period list names for every other period
+// (ReadYearTimetables). Empty counts when the period list cannot be read.
 HourCounts TeacherSubjectDayCounts(const char* teacherCode, const char* subjectCode, const std::vector<Code10>& classes,
                                    int callerMode);

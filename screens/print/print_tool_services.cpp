@@ -16,6 +16,7 @@ public:
     int SavePldFile(const fs::path& folder, const std::string& name, int kind) override {
         return ::SavePldFile(folder, name, kind);
     }
+    fs::path WorkLayoutFolder() override { return WorkLayoutSetFolder(); }
     int IsPrintToolUnsaved(int kind) override {
         return kind >= 1 && kind <= kPrintToolKinds ? g_printTool.g_printToolUnsaved[std::size_t(kind)] : 0;
     }

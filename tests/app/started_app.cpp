@@ -13,6 +13,8 @@
 #include "app/startup_dialog.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "platform/dialog_items.h"
 #include "shell/screen_table.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -144,4 +146,12 @@ QWidget* ToolButton(CMainFrame& frame, int command) {
                 if (QWidget* button = bar->widgetForAction(action)) return button;
     }
     return nullptr;
+}
+
+int PlacedClassCells() {
+    int placed = 0;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) placed += GetClassCellPiece(c, day, p) > 0;
+    return placed;
 }

@@ -89,6 +89,8 @@ private:
     ScopedScreenView views_;
 };
 
+// The class cells of the timetable store that hold a piece.
+int PlacedClassCells();
 // The frames open now, in creation order.
 std::vector<CChildFrame*> OpenFrames(CMainFrame& frame);
 // Lets posted events run.

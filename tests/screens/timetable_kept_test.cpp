@@ -4,24 +4,50 @@
 // 実行 on the current period and on another one. Every file of the data folder keeps its bytes
 // (nothing made, nothing removed), and the timetable is on the screens again whenever the program
 // is back in the period it belongs to.
+//
+// Each period keeps its own working timetable: a period added with 期間 > 新規 and worked in by
+// 手動 leaves the whole year's TEMP9999 as it was, the year's work comes back on 通年 and the
+// period's on the period. A deletion in 208, 209 or 206 (or of an elective group in 606) of pieces
+// that are placed leaves TEMP9999 (the year's and a period's copy) holding every other line as it
+// was, so that 時数計算 counts the other classes as before, kelmor-cli agrees, and the next start
+// loads the timetable whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
+
+#include <QTest>
+#include <QTreeWidget>
 
 #include "app/navigation_panel.h"
 #include "data/periods/periods.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
+#include "engine/auto_create.h"
 #include "engine/placement.h"
+#include "models/basic/master_list.h"
+#include "models/creation/piece_facts.h"
+#include "models/periods/period_dialog_texts.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
+#include "screens/basic/master_list_view.h"
+#include "screens/basic/senior_high_screens.h"
+#include "screens/creation/manual_creation_view.h"
 #include "screens/periods/period_dialogs.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/screens/plan/command_line_hours.h"
+#include "tests/screens/plan/window_hours.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 namespace {
@@ -43,15 +69,6 @@ void CreateWorkTimetable(const fs::path& folder) {
     WriteBytes(folder / kPeriodListFileName, list);
     g_settings.g_dataFolder = folder;
     ASSERT_GT(CreateDefaultLayoutTemplates(folder), 0);
-}
-
-// The class cells that hold a piece.
-int PlacedCells() {
-    int placed = 0;
-    for (int c = 1; c <= g_store.g_classCount; ++c)
-        for (int day = 1; day <= g_settings.g_cycleDays; ++day)
-            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) placed += GetClassCellPiece(c, day, p) > 0;
-    return placed;
 }
 
 // ファイル > 期間, the row of the period picked, 実行.
@@ -95,7 +112,7 @@ TEST_P(TimetableKept, LookingAndSwitchingToThePrintToolAndToTheCurrentPeriodWrit
     const auto app = StartWithWorkTimetable(Demo(), before);
     StartedApp& started = *app;
     ASSERT_EQ(started.started(), 1);
-    const int placed = PlacedCells();
+    const int placed = PlacedClassCells();
     ASSERT_GT(placed, 100);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "the timetable picked at start";
 
@@ -106,13 +123,13 @@ TEST_P(TimetableKept, LookingAndSwitchingToThePrintToolAndToTheCurrentPeriodWrit
     EXPECT_EQ(g_gridWork.g_printToolMode, 1);
     g_navigationPanel->SelectTab(0);
     EXPECT_EQ(g_gridWork.g_printToolMode, 0);
-    EXPECT_EQ(PlacedCells(), placed) << "the timetable is back from its working copy";
+    EXPECT_EQ(PlacedClassCells(), placed) << "the timetable is back from its working copy";
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "刷匠 and back";
 
     SwitchThroughThePeriodDialog(started, dialogs, 0);
     EXPECT_EQ(g_periods.g_curPeriod, 0);
-    EXPECT_EQ(PlacedCells(), placed) << "the current period picked again changes nothing";
+    EXPECT_EQ(PlacedClassCells(), placed) << "the current period picked again changes nothing";
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "期間 > 実行 on the current period";
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
@@ -128,7 +145,7 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
     const auto app = StartWithWorkTimetable(DemoFolder(), before, true);
     StartedApp& started = *app;
     ASSERT_EQ(started.started(), 1);
-    const int placed = PlacedCells();
+    const int placed = PlacedClassCells();
     ASSERT_GT(placed, 100);
 
     // The period has no working timetable of its own: its store is empty, and looking at it
@@ -136,19 +153,21 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
     EXPECT_TRUE(started.frame().PeriodNoteText().isEmpty());
     SwitchThroughThePeriodDialog(started, dialogs, 1);
     ASSERT_EQ(g_periods.g_curPeriod, 1);
-    EXPECT_EQ(PlacedCells(), 0);
+    EXPECT_EQ(PlacedClassCells(), 0);
     // The status bar says why the screens show nothing placed.
     EXPECT_EQ(started.frame().PeriodNoteText(),
               QString::fromUtf8("この期間の時間割は開かれていません（作業中の時間割は通年のものです）"));
     {
-        // A working timetable of the period, seen from the whole year, is named by the period's
-        // dates (04/01 to 09/30).
+        // A working timetable of the period, seen from another period without one of its own, is
+        // named by the period's dates (04/01 to 09/30).
         const int work = g_flags.g_workTimetablePeriod;
         g_flags.g_workTimetablePeriod = 1;
-        g_periods.g_curPeriod = 0;
+        g_periods.g_periodList.push_back(MakePeriodNode(2, "1001", "1231", TT_MODE_WEEKLY, 0, 5));
+        g_periods.g_curPeriod = 2;
         started.frame().UpdatePeriodNote();
         EXPECT_EQ(started.frame().PeriodNoteText(),
                   QString::fromUtf8("この期間の時間割は開かれていません（作業中の時間割は04/01-09/30のものです）"));
+        g_periods.g_periodList.pop_back();
         g_flags.g_workTimetablePeriod = work;
         g_periods.g_curPeriod = 1;
         started.frame().UpdatePeriodNote();
@@ -163,7 +182,7 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
 
     SwitchThroughThePeriodDialog(started, dialogs, 0);
     ASSERT_EQ(g_periods.g_curPeriod, 0);
-    EXPECT_EQ(PlacedCells(), placed) << "the whole year's timetable is back from its working copy";
+    EXPECT_EQ(PlacedClassCells(), placed) << "the whole year's timetable is back from its working copy";
     EXPECT_TRUE(started.frame().PeriodNoteText().isEmpty());
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(withoutList(before), withoutList(FolderEntries(started.folder()))), "");
@@ -187,19 +206,436 @@ TEST(TimetableKeptAcrossModes, ChangesOfACreationScreenLeftOpenAreKeptThroughThe
             }
     ASSERT_GT(piece, 0);
     ASSERT_GE(ErasePieceCells(nullptr, piece, day, period, 0), 0);
-    const int placed = PlacedCells();
+    const int placed = PlacedClassCells();
 
     g_navigationPanel->SelectTab(1);
     ASSERT_EQ(g_gridWork.g_printToolMode, 1);
     const std::string kept = ReadBytes(started.folder() / kWorkKlm);
     EXPECT_NE(kept, original) << "the change is in the working copy";
     g_navigationPanel->SelectTab(0);
-    EXPECT_EQ(PlacedCells(), placed) << "the change came back with the timetable";
+    EXPECT_EQ(PlacedClassCells(), placed) << "the change came back with the timetable";
     ASSERT_NE(started.app().FrameOf(SCREEN_CREATE), nullptr) << "the screen stayed open";
     started.CloseScreen(SCREEN_CREATE);
     EXPECT_EQ(ReadBytes(started.folder() / kWorkKlm), kept) << "written once, before the store was emptied";
     EXPECT_EQ(GetClassCellPiece(1, day, period), 0);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
+
+constexpr char kAddedPeriod[] = "09011225";
+
+// The demo with one period besides the whole year, the timetable of a creation run as the whole
+// year's TEMP9999, named by the period list, and a copy of it as the period's own TEMP9999 (the
+// period's pieces being those of the year).
+void WorkTimetableInTheYearAndThePeriod(const fs::path& folder) {
+    AddDemoPeriod(folder);
+    CreateWorkTimetable(folder);
+    fs::copy_file(folder / kWorkKlm, folder / kDemoPeriodFolder / kWorkKlm);
+}
+
+// The lines of a timetable file after its header.
+std::multiset<std::string> CellLines(const std::string& bytes) {
+    std::multiset<std::string> lines;
+    std::istringstream in(bytes);
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) lines.insert(line);
+    return lines;
+}
+
+std::string PieceCodeOf(const std::string& line) { return line.substr(5, 10); }
+std::string ClassCodeOf(const std::string& line) { return FieldText(line.substr(30, 10).c_str(), 10); }
+
+// What 手動 changed: the piece put down in a cell, or (placed false) taken out of it.
+struct Placement {
+    int piece = 0, classRow = 0, day = 0, period = 0;
+    bool placed = true;
+};
+
+// A free cell of the class where the piece may go; 0 in day for none.
+Placement FreeCell(int piece, int classRow) {
+    for (int d = 1; d <= g_settings.g_week1Days; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+            if (GetClassCellPiece(classRow, d, p) == 0 && EvaluatePiecePair(piece, d, p) >= 0)
+                return {piece, classRow, d, p};
+    return {};
+}
+
+// One change by hand in 時間割作成 > 手動, in the 全ｸﾗｽ grid with the mouse: a piece of a single period
+// and class still to place is put down in a free cell of its class; in a timetable with none to
+// place, a placed one is taken out with a right click. Then the screen is closed, as the user
+// closes it.
+Placement ChangeOnePieceByHand(CMainFrame& frame) {
+    frame.showNormal();
+    frame.resize(1280, 800);
+    frame.DispatchCommand(CMD_CREATE);
+    frame.DispatchCommand(CMD_CREATE_MANUAL);
+    Pump();
+    CChildFrame* child = frame.ActiveChild();
+    auto* view = child ? dynamic_cast<CScr350v*>(child->View()) : nullptr;
+    if (!view) {
+        ADD_FAILURE() << "手動 does not open";
+        return {};
+    }
+    child->resize(900, 700);
+    Pump();
+    frame.DispatchCommand(CMD_MANUAL_ALL_CLASSES);
+    const auto click = [&](int row, int day, int period, Qt::MouseButton button) {
+        QTest::mouseClick(view->Canvas(), button, {}, view->CellPoint(row, day, period));
+        Pump();
+    };
+    const auto single = [](int piece) { return PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1; };
+    Placement done;
+    for (int t = 1; t <= g_store.g_teacherCount && !done.piece; ++t) {
+        view->ChooseEntity(t);
+        const std::vector<int> listed = view->ListedPieces();
+        for (std::size_t i = 0; i < listed.size() && !done.piece; ++i) {
+            if (!single(listed[i])) continue;
+            const Placement cell = FreeCell(listed[i], PieceClasses(listed[i]).front());
+            if (cell.day == 0) continue;
+            QTest::mouseClick(view->List()->viewport(), Qt::LeftButton, {}, view->ListRowPoint(int(i)));
+            Pump();
+            click(cell.classRow, cell.day, cell.period, Qt::LeftButton);
+            done = cell;
+            EXPECT_EQ(GetClassCellPiece(cell.classRow, cell.day, cell.period), cell.piece);
+        }
+    }
+    for (int c = 1; c <= g_store.g_classCount && !done.piece; ++c)
+        for (int d = 1; d <= g_settings.g_week1Days && !done.piece; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay && !done.piece; ++p) {
+                const int piece = GetClassCellPiece(c, d, p);
+                if (piece <= 0 || GetClassCellState(c, d, p) < 0 || !single(piece)) continue;
+                // The grid of every class shows the pieces of the teacher chosen.
+                int teacher = 1;
+                while (teacher < g_store.g_teacherCount && !PieceHasTeacher(piece, teacher)) ++teacher;
+                view->ChooseEntity(teacher);
+                click(c, d, p, Qt::RightButton);
+                done = {piece, c, d, p, false};
+                EXPECT_EQ(GetClassCellPiece(c, d, p), 0);
+            }
+    EXPECT_GT(done.piece, 0) << "no piece could be changed";
+    child->close();
+    Pump();
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    return done;
+}
+
+// 期間 > 新規 09/01-12/25, a weekly timetable.
+void AddPeriodThroughTheList(CMainFrame& frame, ScriptedDialogs& dialogs) {
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+        dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+            d.TakePickedDate(false, 9, 1);
+            d.TakePickedDate(true, 12, 25);
+            CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceWeekly], true);
+            ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+        });
+        ClickDlgButton(&list, CPeriodListDlg::kAddId);
+        ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+    });
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+}
+
+// What changed in the folder besides what the test names: entries made, removed or rewritten.
+std::string OtherChanges(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after,
+                         const std::set<std::string>& named) {
+    std::string text;
+    std::istringstream lines(EntryDifferences(before, after));
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::string name = line.substr(line.rfind(' ') + 1);
+        if (!named.count(name) && name.rfind(std::string(kAddedPeriod), 0) != 0) text += line + "\n";
+    }
+    return text;
+}
+
+TEST(EachPeriodsWork, AnotherPeriodsWorkNeverReplacesTheWholeYearsAndEachComesBack) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    std::map<std::string, std::string> start;
+    StartedApp started(
+        [&](const fs::path& folder) {
+            CreateWorkTimetable(folder);
+            start = FolderEntries(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    const fs::path folder = started.folder();
+    const int yearPlaced = PlacedClassCells();
+    ASSERT_GT(yearPlaced, 200);
+    const std::string yearWork = ReadBytes(folder / kWorkKlm);
+
+    AddPeriodThroughTheList(frame, dialogs);
+    ASSERT_EQ(g_periods.g_periodList.size(), 2u);
+    SwitchThroughThePeriodDialog(started, dialogs, 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 1);
+    EXPECT_EQ(PlacedClassCells(), 0) << "the new period has no timetable of its own yet";
+    const Placement inPeriod = ChangeOnePieceByHand(frame);
+    ASSERT_TRUE(inPeriod.placed);
+    const fs::path periodWork = folder / kAddedPeriod / kWorkKlm;
+    ASSERT_TRUE(fs::exists(periodWork)) << "the period's work is in its own folder";
+    EXPECT_EQ(CellLines(ReadBytes(periodWork)).size(), 1u);
+    EXPECT_EQ(ReadBytes(folder / kWorkKlm), yearWork) << "the whole year's working timetable is as it was";
+    // Apart from the period list and the period's own folder, nothing of the folder changed.
+    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName}), "");
+
+    SwitchThroughThePeriodDialog(started, dialogs, 0);
+    ASSERT_EQ(g_periods.g_curPeriod, 0);
+    EXPECT_EQ(PlacedClassCells(), yearPlaced) << "the whole year's timetable is back";
+    EXPECT_TRUE(frame.PeriodNoteText().isEmpty());
+    const Placement inYear = ChangeOnePieceByHand(frame);
+    const std::string yearChanged = ReadBytes(folder / kWorkKlm);
+    EXPECT_NE(yearChanged, yearWork);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), yearWork) << "the year's own backup holds its state before";
+    EXPECT_EQ(CellLines(ReadBytes(periodWork)).size(), 1u) << "the period's work is untouched by the year's";
+    EXPECT_FALSE(fs::exists(folder / kAddedPeriod / "TEMP9999.BAK"));
+
+    SwitchThroughThePeriodDialog(started, dialogs, 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 1);
+    EXPECT_EQ(PlacedClassCells(), 1) << "the period's work is back";
+    EXPECT_EQ(GetClassCellPiece(inPeriod.classRow, inPeriod.day, inPeriod.period), inPeriod.piece);
+    EXPECT_TRUE(frame.PeriodNoteText().isEmpty());
+    SwitchThroughThePeriodDialog(started, dialogs, 0);
+    EXPECT_EQ(GetClassCellPiece(inYear.classRow, inYear.day, inYear.period), inYear.placed ? inYear.piece : 0);
+    EXPECT_EQ(PlacedClassCells(), yearPlaced + (inYear.placed ? 1 : -1)) << "the year's work is back";
+    EXPECT_EQ(ReadBytes(folder / kWorkKlm), yearChanged) << "switching back and forth writes nothing";
+    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName, kWorkKlm, "TEMP9999.BAK"}), "");
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// What a piece code teaches: its classes and the subject row of 時数計算 it counts in.
+struct PieceFacts {
+    std::set<std::string> classes;
+    std::string subject;
+};
+
+std::map<std::string, PieceFacts> PiecesInMemory() {
+    std::map<std::string, PieceFacts> pieces;
+    PieceFacts* open = nullptr;
+    for (int i = 0; i < g_store.g_pieceCount; ++i) {
+        const PieceRec& p = g_store.g_pieces[std::size_t(i)];
+        const std::string classCode = FieldText(p.classCode, CODE_LEN);
+        if (IsPieceContRow(p)) {
+            if (open) open->classes.insert(classCode);
+            continue;
+        }
+        open = &pieces[std::string(p.code, CODE_LEN)];
+        open->classes.insert(classCode);
+        open->subject = FieldText(p.lessonCode, CODE_LEN);
+        for (int l = 0; l < g_store.g_lessonCount; ++l)
+            if (std::memcmp(g_store.g_lessons[std::size_t(l)].code, p.lessonCode, CODE_LEN) == 0)
+                open->subject = FieldText(g_store.g_lessons[std::size_t(l)].subjectCode, CODE_LEN);
+    }
+    return pieces;
+}
+
+// The working copy file after a deletion holds every line of old (the file before it) whose piece is
+// still there with the class the line names, and no other; its own backup holds old. The number of
+// lines that went.
+int ExpectOnlyLinesOfPiecesGoneLeft(const std::string& old, const fs::path& file,
+                                    const std::map<std::string, PieceFacts>& piecesAfter) {
+    std::multiset<std::string> expected;
+    int gone = 0;
+    for (const std::string& line : CellLines(old)) {
+        const auto piece = piecesAfter.find(PieceCodeOf(line));
+        if (piece == piecesAfter.end() || !piece->second.classes.count(ClassCodeOf(line))) ++gone;
+        else expected.insert(line);
+    }
+    EXPECT_EQ(CellLines(ReadBytes(file)), expected);
+    EXPECT_EQ(ReadBytes(fs::path(file).replace_extension(".BAK")), old);
+    return gone;
+}
+
+// Every file that changed besides the working copies is a data file whose own backup holds it as it
+// was.
+void ExpectChangedFilesBackedUp(const std::map<std::string, std::string>& before,
+                                const std::map<std::string, std::string>& after) {
+    for (const auto& [name, bytes] : after) {
+        if (before.count(name) && before.at(name) == bytes) continue;
+        if (fs::path(name).extension() == ".BAK" || fs::path(name).filename() == kWorkKlm) continue;
+        EXPECT_EQ(fs::path(name).extension(), ".DAT") << name;
+        const std::string backup = fs::path(name).replace_extension(".BAK").generic_string();
+        if (before.count(name) && after.count(backup)) {
+            EXPECT_EQ(after.at(backup), before.at(name)) << name;
+        }
+    }
+}
+
+// A copy of the folder as the program left it, for the next start (without the instance lock).
+void KeepForTheNextStart(const fs::path& folder, const fs::path& copy) {
+    fs::copy(folder, copy, fs::copy_options::recursive);
+    fs::remove(copy / "instance.lock");
+}
+
+// The next start on the folder with TEMP9999 picked: every line of it is placed.
+std::unique_ptr<StartedApp> NextStartReadsTheWorkWhole(const fs::path& folder) {
+    const std::string work = ReadBytes(folder / kWorkKlm);
+    auto again = std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, folder, kWorkKlm);
+    EXPECT_EQ(again->started(), 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    return again;
+}
+
+struct Deletion {
+    const char* name;
+    int command;
+    int screen;
+    // The record of the screen to delete: its code.
+    std::string (*code)();
+    // The deletion is carried into the period (its pieces go there too).
+    bool periodFollows;
+};
+
+// The teacher of the lesson of the first piece placed in class 1; that lesson; class 2.
+std::string FirstPlacedLessonOfClass1() {
+    for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+            if (const int piece = GetClassCellPiece(1, d, p); piece > 0) {
+                const char* lesson = g_store.g_pieces[std::size_t(piece - 1)].lessonCode;
+                if (lesson[0] == 'L') return std::string(lesson, CODE_LEN);
+            }
+    return {};
+}
+std::string TeacherOfThatLesson() {
+    const std::string lesson = FirstPlacedLessonOfClass1();
+    for (int l = 0; l < g_store.g_lessonCount; ++l)
+        if (std::string(g_store.g_lessons[std::size_t(l)].code, CODE_LEN) == lesson)
+            return std::string(g_store.g_lessons[std::size_t(l)].teacherCode, CODE_LEN);
+    return {};
+}
+std::string SecondClass() { return std::string(g_store.g_classes[1].code, CODE_LEN); }
+
+void PrintTo(const Deletion& d, std::ostream* out) { *out << d.name; }
+
+class DeletionKeepsTheWorkingTimetable : public ::testing::TestWithParam<Deletion> {};
+
+TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersStayAndTheNextStartReadsItWhole) {
+    const Deletion& deletion = GetParam();
+    TempDir kept;
+    {
+        ScriptedMessages messages;
+        StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = started.folder();
+        ClassSubjectHours hoursBefore[2];
+        for (int grade : {1, 2}) hoursBefore[grade - 1] = WindowHours(frame, grade);
+        const auto before = FolderEntries(folder);
+        const auto piecesBefore = PiecesInMemory();
+
+        frame.DispatchCommand(deletion.command);
+        Pump();
+        auto* view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
+        ASSERT_NE(view, nullptr);
+        const std::string code = deletion.code();
+        ASSERT_FALSE(code.empty());
+        CEditableListCtrl& list = view->List();
+        int row = -1;
+        for (std::size_t i = 0; i < list.records.size() && row < 0; ++i)
+            if (std::string(MasterRecordCode(deletion.screen, list.records[i]), CODE_LEN) == code) row = int(i);
+        ASSERT_GE(row, 0) << code;
+        list.SelectItem(row);
+        messages.Answer(IDYES);
+        frame.DispatchCommand(CMD_DELETE_RECORD);
+        frame.ActiveChild()->close();
+        Pump();
+        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        const std::string asked = messages.boxes()[0].text;
+        EXPECT_EQ(asked.substr(asked.rfind('\n') + 1), "削除してよろしいですか。") << asked;
+
+        // The pieces that went, with what they taught.
+        const auto piecesAfter = PiecesInMemory();
+        std::set<std::string> goneCodes, touchedClasses, touchedSubjects;
+        for (const auto& [pieceCode, facts] : piecesBefore)
+            if (!piecesAfter.count(pieceCode)) {
+                goneCodes.insert(pieceCode);
+                touchedClasses.insert(facts.classes.begin(), facts.classes.end());
+                touchedSubjects.insert(facts.subject);
+            }
+        ASSERT_FALSE(goneCodes.empty());
+
+        // TEMP9999 of the whole year and of the period: every line but those of the pieces gone, and
+        // its own backup holds it as it was.
+        for (const std::string& work : {std::string(kWorkKlm), std::string(kDemoPeriodFolder) + "/" + kWorkKlm}) {
+            SCOPED_TRACE(work);
+            const std::string old = before.at(work);
+            if (work != kWorkKlm && !deletion.periodFollows) {
+                // A lesson deleted in the whole year stays in the period, with its pieces.
+                EXPECT_EQ(ReadBytes(folder / work), old);
+                continue;
+            }
+            EXPECT_GT(ExpectOnlyLinesOfPiecesGoneLeft(old, folder / work, piecesAfter), 0)
+                << "the pieces deleted were placed";
+        }
+        ExpectChangedFilesBackedUp(before, FolderEntries(folder));
+
+        // 時数計算 counts the other classes and subjects as before, as kelmor-cli counts them.
+        for (int grade : {1, 2}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours now = WindowHours(frame, grade);
+            EXPECT_EQ(now, CommandLineHours(folder, grade));
+            int compared = 0;
+            for (const auto& [key, count] : now) {
+                if (touchedClasses.count(key.first) && touchedSubjects.count(key.second)) continue;
+                ASSERT_TRUE(hoursBefore[grade - 1].count(key)) << key.first << " " << key.second;
+                EXPECT_EQ(count, hoursBefore[grade - 1].at(key)) << key.first << " " << key.second;
+                compared += count > 0;
+            }
+            EXPECT_GT(compared, 10);
+        }
+        EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        KeepForTheNextStart(folder, kept.path() / "again");
+    }
+
+    // The next start reads the timetable whole, and so does the period's switch.
+    ScriptedMessages messages;
+    const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
+    ScriptedDialogs dialogs;
+    SwitchThroughThePeriodDialog(*again, dialogs, 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 1);
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again->folder() / kDemoPeriodFolder / kWorkKlm)).size()));
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// An elective group deleted in 選択群情報設定 (606) of the senior-high demo: the special subjects and
+// pieces made from it go, and so do their lines of TEMP9999; those of the other groups stay.
+TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsItWhole) {
+    TempDir kept;
+    {
+        ScriptedMessages messages;
+        StartedApp started(CreateWorkTimetable, SeniorDemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const auto before = FolderEntries(started.folder());
+        frame.DispatchCommand(CMD_ELECTIVE_GROUPS);
+        Pump();
+        auto* view = dynamic_cast<CScr800v*>(frame.ActiveChild()->View());
+        ASSERT_NE(view, nullptr);
+        view->List()->SelectItem(0);
+        messages.Answer(IDYES);
+        frame.DispatchCommand(CMD_DELETE_RECORD);
+        frame.ActiveChild()->close();
+        Pump();
+        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        EXPECT_EQ(messages.boxes()[0].text, "削除してもよろしいですか。");
+        const int gone = ExpectOnlyLinesOfPiecesGoneLeft(before.at(kWorkKlm), started.folder() / kWorkKlm, PiecesInMemory());
+        EXPECT_GT(gone, 0) << "the group's pieces were placed";
+        EXPECT_LT(gone, int(CellLines(before.at(kWorkKlm)).size()) / 4) << "only the group's";
+        KeepForTheNextStart(started.folder(), kept.path() / "again");
+    }
+    ScriptedMessages messages;
+    const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+const Deletion kDeletions[] = {
+    {"TeacherIn208", CMD_TEACHERS, SCREEN_TEACHERS, TeacherOfThatLesson, true},
+    {"LessonIn209", CMD_SUBJECTS, SCREEN_SUBJECTS, FirstPlacedLessonOfClass1, false},
+    {"ClassIn206", CMD_CLASSES, SCREEN_CLASSES, SecondClass, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MasterScreens, DeletionKeepsTheWorkingTimetable, ::testing::ValuesIn(kDeletions),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -44,6 +44,7 @@ public:
         calls.push_back("cells " + name + " " + std::to_string(kind));
         return 0;
     }
+    fs::path WorkLayoutFolder() override { return "work"; }
     int IsPrintToolUnsaved(int kind) override { return kind == unsavedKind ? 1 : 0; }
     void ReloadPrintToolLayout(int code, int argument) override {
         calls.push_back("reload " + std::to_string(code) + " " + std::to_string(argument));

@@ -7,6 +7,7 @@
 
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -94,8 +95,10 @@ TEST_F(PeriodSwitchTest, SwitchReloadsThePeriodsFilesAndBackRestoresTheWholeYear
     EXPECT_EQ(FolderContents(dir_.path()), before) << "a switch writes nothing";
 }
 
-TEST_F(PeriodSwitchTest, OnlyTheWorkingTimetablesOwnPeriodHasItLoadedAgain) {
-    g_flags.g_workTimetablePeriod = 0;
+// Each period has its own working timetable loaded again: the whole year the one opened at start, a
+// period the TEMP9999 of its own folder; a period without one brings no other period's in.
+TEST_F(PeriodSwitchTest, OnlyAPeriodsOwnWorkingTimetableIsLoadedAgain) {
+    RecordWorkTimetable(0, dir_.path(), "JIKAN");
     struct Case {
         int period, level, valid, levelAfter;
     } cases[] = {{1, 1, 0, 1}, {0, 1, 1, 3}, {0, 0, 1, 0}, {1, 0, 0, 0}};
@@ -105,6 +108,14 @@ TEST_F(PeriodSwitchTest, OnlyTheWorkingTimetablesOwnPeriodHasItLoadedAgain) {
         EXPECT_EQ(g_flags.g_workTimetableValid, c.valid);
         EXPECT_EQ(g_flags.g_dataChangeLevel, c.levelAfter);
     }
+    WriteBytes(dir_ / "04010731" / "TEMP9999.KLM", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    ASSERT_EQ(SwitchPeriod(1), 1);
+    EXPECT_EQ(g_flags.g_workTimetableValid, 1) << "the period's work of an earlier run";
+    EXPECT_EQ(g_flags.g_dataChangeLevel, 3);
+    const WorkTimetableFile work = WorkTimetableOf(1);
+    EXPECT_EQ(work.folder, dir_ / "04010731");
+    EXPECT_EQ(work.name, "TEMP9999");
+    EXPECT_EQ(WorkTimetableOf(0).name, "JIKAN") << "the whole year keeps its own";
 }
 
 TEST_F(PeriodSwitchTest, SwitchToAPeriodWithoutFolderEmptiesTablesAndCreatesNothing) {

@@ -10,6 +10,9 @@
 #include "data/master_table.h"
 #include "data/sjis_text.h"
 #include "data/periods/school_year.h"
+#include "data/periods/work_timetable.h"
+#include "data/timetable/grids.h"
+#include "engine/placement.h"
 #include "tests/models/plan/plan_fixture.h"
 
 namespace plan_test {
@@ -40,6 +43,18 @@ protected:
     void WeeklyYear() {
         AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
         WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}, {2, 1, 1, 3}, {3, 2, 3, 1}, {3, 2, 3, 3}, {4, 5, 4, 2}});
+    }
+    // The weekly year, May (05/01-05/31) naming no timetable and June (06/01-06/30) naming JUNE,
+    // lesson 1 on Thursday period 1 of class 1 only; the working copies TEMP9999 of the whole year
+    // (class 1 on Tuesdays and Wednesdays, period 1) and of May (Tuesdays), which the list names not.
+    void YearMayAndJune() {
+        WeeklyYear();
+        AddPeriod("0501", "0531", TT_MODE_WEEKLY, 0, "");
+        AddPeriod("0601", "0630", TT_MODE_WEEKLY, 0, "JUNE");
+        for (const char* folder : {"05010531", "06010630"}) SaveTables(dir_ / folder);
+        WriteSaved(dir_ / "06010630" / "JUNE.KLM", {{1, 4, 1, 1}});
+        WriteSaved(dir_ / "TEMP9999.KLM", {{1, 2, 1, 1}, {1, 3, 1, 1}});
+        WriteSaved(dir_ / "05010531" / "TEMP9999.KLM", {{1, 2, 1, 1}});
     }
     // The whole year weekly with piece 1 on day 1, period 1 (class 1), and the two-week period TERM2
     // (09/01 to 12/31) with its own tables and no timetable yet: its folder.
@@ -219,19 +234,12 @@ TEST_F(HourCounts_, FixedPeriodCountsItsOwnSaturdayLinks) {
     EXPECT_EQ(Sum(counts, 0, "1001", "1130"), 5);
 }
 
-// Every period counts the saved timetable that the period list names for it, the current one as
-// any other: neither the working timetable nor a period timetable file left in the folder counts,
-// and a whole year that names none counts nothing.
+// Without a timetable in hand (kelmor-cli's count), every period counts the saved timetable that the
+// period list names for it, the current one as any other: neither a working timetable nor a period
+// timetable file left in the folder counts, and a whole year that names none counts nothing.
 TEST_F(HourCounts_, EveryPeriodCountsTheTimetableItsListNamesWhicheverIsCurrent) {
-    WeeklyYear();
-    AddPeriod("0501", "0531", TT_MODE_WEEKLY, 0, "");
-    AddPeriod("0601", "0630", TT_MODE_WEEKLY, 0, "JUNE");
-    for (const char* folder : {"05010531", "06010630"}) SaveTables(dir_ / folder);
-    // June: lesson 1 on Thursday period 1 of class 1 only.
-    WriteSaved(dir_ / "06010630" / "JUNE.KLM", {{1, 4, 1, 1}});
-    // What the window may hold beside: a working timetable and a stray period timetable file.
-    WriteSaved(dir_ / "TEMP9999.KLM", {{1, 2, 1, 1}, {1, 3, 1, 1}});
-    WriteSaved(dir_ / "05010531" / "TEMP9999.KLM", {{1, 2, 1, 1}});
+    YearMayAndJune();
+    // What the window may hold beside: a stray period timetable file.
     WriteBytes(dir_ / "ST_TEMP.$$$", "        ,260401,120000,   , \r\n04010331\r\n" + TimetableLine({1, 5, 1, 1}) + "\r\n");
     for (int current : {0, 1, 2}) {
         SCOPED_TRACE(current);
@@ -252,6 +260,69 @@ TEST_F(HourCounts_, EveryPeriodCountsTheTimetableItsListNamesWhicheverIsCurrent)
     EXPECT_TRUE(NoTimetableRead(none));
     EXPECT_TRUE(none.unread.empty());
     EXPECT_EQ(Sum(BySubject(none, Code('L', 1)), 0, "0401", "0331"), 0);
+}
+
+// The current period counts the timetable in hand when there is one: the store's cells while they
+// hold changes not yet written, else the file the store holds unchanged, named by the list or not;
+// the other periods count what the list names for them.
+TEST_F(HourCounts_, TheCurrentPeriodCountsTheTimetableInHand) {
+    YearMayAndJune();
+    const auto hours = [&](int current, const TimetableInHand& inHand, const char* from, const char* to) {
+        g_periods.g_curPeriod = current;
+        YearTimetables year;
+        EXPECT_EQ(ReadYearTimetables(year, inHand), 0);
+        EXPECT_TRUE(year.unread.empty());
+        return Sum(BySubject(year, Code('L', 1)), 0, from, to);
+    };
+    // April 2026: 4 Mondays, 4 Tuesdays, 5 Wednesdays, 5 Thursdays; May: 4 Tuesdays, 4 Wednesdays.
+    EXPECT_EQ(hours(0, {}, "0401", "0430"), 4 + 5) << "no timetable in hand: the list's YEAR";
+    EXPECT_EQ(hours(0, {false, dir_.path(), "TEMP9999"}, "0401", "0430"), 4 + 5);
+    EXPECT_EQ(hours(0, {false, dir_.path(), "TEMP9999"}, "0501", "0531"), 4 + 4) << "May names none";
+    EXPECT_EQ(hours(0, {false, dir_.path(), "TEMP9999"}, "0601", "0630"), 4) << "June counts its own";
+    EXPECT_EQ(hours(1, {}, "0501", "0531"), 4 + 4) << "May without a timetable in hand keeps the year's";
+    EXPECT_EQ(hours(1, {false, dir_ / "05010531", "TEMP9999"}, "0501", "0531"), 4) << "May's own, named or not";
+    EXPECT_EQ(hours(1, {false, dir_ / "05010531", "TEMP9999"}, "0401", "0430"), 4 + 5);
+
+    // Changes not yet written: the store's cells (class 1 on Thursday period 1), and an emptied store
+    // counts 0.
+    ASSERT_EQ(SetClassCell(1, 4, 1, 1, 0, -1), 0);
+    EXPECT_EQ(hours(0, {true, {}, {}}, "0401", "0430"), 5);
+    EXPECT_EQ(hours(0, {true, {}, {}}, "0601", "0630"), 4);
+    ClearTimetableWeek(0);
+    g_periods.g_curPeriod = 0;
+    YearTimetables emptied;
+    ASSERT_EQ(ReadYearTimetables(emptied, {true, {}, {}}), 0);
+    EXPECT_FALSE(NoTimetableRead(emptied)) << "an emptied timetable is a timetable";
+    EXPECT_EQ(Sum(BySubject(emptied, Code('L', 1)), 0, "0401", "0531"), 0);
+}
+
+// Which timetable the window has in hand.
+TEST_F(HourCounts_, TheWindowsTimetableInHand) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    g_periods.g_curPeriod = 0;
+    EXPECT_TRUE(CurrentTimetableInHand().Empty()) << "nothing opened";
+    RecordWorkTimetable(0, dir_.path(), "JIKAN");
+    struct Case {
+        const char* what;
+        int modified, changeLevel, linkState, printTool;
+        bool store;
+    } cases[] = {
+        {"the store as its file holds it", 0, 0, 1, 0, false},
+        {"changes not yet written", 1, 1, 1, 0, true},
+        {"records deleted under the store", 1, 3, 1, 0, false},
+        {"tables to be linked again", 1, 0, 0, 0, false},
+        {"the print tool's timetable", 1, 0, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_placement.g_timetableModified = c.modified;
+        g_flags.g_dataChangeLevel = c.changeLevel;
+        g_flags.g_linkState = c.linkState;
+        g_gridWork.g_printToolMode = c.printTool;
+        const TimetableInHand inHand = CurrentTimetableInHand();
+        EXPECT_EQ(inHand.store, c.store);
+        EXPECT_EQ(inHand.name, c.store ? "" : "JIKAN");
+    }
 }
 
 TEST_F(HourCounts_, EndBeforeStartAndTermSums) {

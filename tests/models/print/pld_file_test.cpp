@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/periods/periods.h"
+#include "data/store/data_store.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/print/content_edit.h"
@@ -248,6 +251,42 @@ TEST_F(PldFileTest, TheWorkSetCarriesAnUnsavedKindToTheNextOpening) {
     g_printTool.g_printToolUnsaved[2] = 0;
     EXPECT_EQ(LoadPrintToolKind(516), kPldMissing) << "no named set yet";
     EXPECT_EQ(SlotCell(1, 1, 3), 0);
+}
+
+// Each period keeps its own work set: the work of a period is written in its own folder, never over
+// the whole year's, and a switch brings back the unsaved kinds of the period it comes to.
+TEST_F(PldFileTest, EachPeriodKeepsItsOwnWorkSetAcrossASwitch) {
+    const fs::path period = dir_ / "09011225";
+    for (const fs::path& folder : {dir_.path(), period}) {
+        fs::create_directories(folder);
+        ScopedPeriodFolders to(folder, false);
+        for (int number = 2; number <= 15; ++number) ASSERT_EQ(SaveDataFile(number), 0) << number;
+    }
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5),
+                              MakePeriodNode(1, "0901", "1225", TT_MODE_WEEKLY, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    Edit(21, 1, 1, 1, 3, EDIT_SCOPE_CELL, "YEAR");
+    ASSERT_EQ(SavePrintToolWork(2), kPldWritten);
+    const std::string yearWork = ReadBytes(dir_ / "TEMP9999.PL2");
+
+    ASSERT_EQ(SwitchPeriodKeepingAllWork(1, nullptr), 1);
+    EXPECT_EQ(WorkLayoutSetFolder(), period);
+    EXPECT_EQ(g_printTool.g_printToolUnsaved[2], 0) << "the period has no unsaved work of its own";
+    EXPECT_EQ(LoadPrintToolKind(516), kPldMissing);
+    Edit(21, 1, 1, 2, 3, EDIT_SCOPE_CELL, "TERM");
+    ASSERT_EQ(SavePrintToolWork(2), kPldWritten);
+    EXPECT_TRUE(FileExists(period / "TEMP9999.PL2"));
+    EXPECT_EQ(ReadBytes(dir_ / "TEMP9999.PL2"), yearWork) << "the whole year's work set is as it was";
+    EXPECT_FALSE(FileExists(dir_ / "TEMP9999.BP2"));
+
+    for (const auto& [n, kept, other] : {std::tuple{0, 1, 2}, {1, 2, 1}, {0, 1, 2}}) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(SwitchPeriodKeepingAllWork(n, nullptr), 1);
+        EXPECT_EQ(g_printTool.g_printToolUnsaved[2], 1);
+        ASSERT_EQ(LoadPrintToolKind(516), kPldLoaded);
+        EXPECT_NE(SlotCell(1, kept, 3), 0) << "the period's own edit";
+        EXPECT_EQ(SlotCell(1, other, 3), 0) << "not the other period's";
+    }
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+#pragma once
+// Where each period's working timetable lives and which file it is loaded from.
+//
+// Every period keeps a working timetable of its own, so that the work of one period never replaces
+// another's: the whole year's is the pair TEMP9999 of the timetable folder (the data folder), a
+// period's the pair TEMP9999 of the period's own folder. A period's working timetable is the file it
+// was last loaded from or written to in this run (a timetable opened in the period, loaded again
+// from its own file until the user changes it; then TEMP9999). A period of the list that this run
+// has not worked in takes the TEMP9999 its folder holds from an earlier run; the whole year's is
+// the timetable chosen at start (or opened since), none when nothing was chosen.
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+// A timetable pair: the folder and the base name of its .KLM (and .KL2).
+struct WorkTimetableFile {
+    fs::path folder;
+    std::string name;
+    bool Empty() const { return name.empty(); }
+};
+
+// The folder of period n's working copy TEMP9999: the timetable folder for the whole year (or a
+// school without a period list), the period's own folder otherwise; empty when n names no period.
+fs::path WorkTimetableFolder(int n);
+// The file period n's working timetable is loaded from; Empty() when the period has none.
+WorkTimetableFile WorkTimetableOf(int n);
+// True when period n has a working timetable.
+bool HasWorkTimetable(int n);
+// Period n's working timetable is now the pair name of folder.
+void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
+
+// After a save that changed the pieces of folder's period (the tables in memory are that period's,
+// read whole and linked): the lines of its working copy TEMP9999 that name a piece the piece table no longer
+// holds, or a class that is not the piece's, are taken out, so that the copy stays the timetable the
+// tables can hold and loads whole. The other lines keep their bytes; a file of the pair is written
+// (through its temporary file, its old self kept as its backup) only when a line went. The number
+// of lines taken out, or -1 when a file could not be written (it is then as it was).
+[[nodiscard]] int PruneWorkTimetable(const fs::path& folder);

@@ -1,0 +1,113 @@
+// The working copy TEMP9999 kept in step with a deletion: the lines of pieces and classes that are
+// gone leave it, every other line keeps its bytes, the old pair stays as its backups, and a failed
+// write leaves both files as they were.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/periods/work_timetable.h"
+#include "data/records.h"
+#include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+const std::string kHeader = "* KELMOR/2-DATA-FILE-TYPE=G";
+
+std::string Line(const std::string& piece, int day, int period, const std::string& classCode) {
+    char text[64];
+    std::snprintf(text, sizeof text, "    ,%s,%3d,%3d,  0,  %s", piece.c_str(), day, period, classCode.c_str());
+    return text;
+}
+
+// Three classes; P000000001 of class 1, P000000003 shared by classes 1 and 3 (P000000002 and class 2's
+// share of P000000003 were deleted).
+class PruneWorkTimetableTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AllocateSmallTables();
+        for (int c = 1; c <= 3; ++c) SetField(g_store.g_classes[std::size_t(g_store.g_classCount++)].code, Class(c));
+        AddPiece("P000000001", {1});
+        AddPiece("P000000003", {1, 3});
+    }
+    static std::string Class(int c) { return "C00000000" + std::to_string(c); }
+    static void AddPiece(const char* code, const std::vector<int>& classes) {
+        for (std::size_t i = 0; i < classes.size(); ++i) {
+            PieceRec& p = g_store.g_pieces[std::size_t(g_store.g_pieceCount++)];
+            SetField(p.code, i == 0 ? code : "CONT");
+            p.classIndex = classes[i];
+            SetField(p.classCode, Class(classes[i]));
+        }
+    }
+    TempDir dir;
+};
+
+TEST_F(PruneWorkTimetableTest, LinesOfRemovedPiecesAndClassesGoAndTheRestKeepsItsBytes) {
+    const std::vector<std::string> kept = {
+        Line("P000000001", 1, 1, Class(1)),
+        Line("P000000003", 2, 3, Class(3)),
+        Line("P000000003", 9, 3, Class(1)),  // outside the week: not the deletion's to mend
+        "    ;P000000002;  1;  1;  0;  C000000001",  // no cell line at all: kept as it is
+        Line("P000000001", 4, 2, ""),        // written without its class
+    };
+    const std::string klm = kHeader + "\r\n" + kept[0] + "\r\n" + Line("P000000002", 1, 2, Class(1)) + "\r\n" +
+                            kept[1] + "\r\n" + Line("P000000003", 2, 3, Class(2)) + "\r\n" + kept[2] + "\n" +
+                            kept[3] + "\r\n" + kept[4] + "\r\n";
+    const std::string kl2 = kHeader + "\n" + Line("P000000002", 3, 1, Class(2)) + "\n";
+    WriteBytes(dir / "TEMP9999.KLM", klm);
+    WriteBytes(dir / "TEMP9999.KL2", kl2);
+    WriteBytes(dir / "OTHER.KLM", klm);
+
+    ASSERT_EQ(PruneWorkTimetable(dir.path()), 3);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KLM"), kHeader + "\r\n" + kept[0] + "\r\n" + kept[1] + "\r\n" + kept[2] + "\n" +
+                                                    kept[3] + "\r\n" + kept[4] + "\r\n");
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KL2"), kHeader + "\n");
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.BAK"), klm) << "each file keeps its state before as its own backup";
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.BK2"), kl2);
+    EXPECT_EQ(ReadBytes(dir / "OTHER.KLM"), klm) << "a saved timetable is the user's own";
+
+    // In step already: nothing is written, and the backups keep the state before the deletion.
+    const auto before = FolderContents(dir.path());
+    EXPECT_EQ(PruneWorkTimetable(dir.path()), 0);
+    EXPECT_EQ(FolderContents(dir.path()), before);
+}
+
+TEST_F(PruneWorkTimetableTest, AFileThatIsNoTimetableOrNoFileAtAllIsLeftAlone) {
+    const std::string notTimetable = Line("P000000002", 1, 1, Class(1)) + "\r\n";
+    WriteBytes(dir / "TEMP9999.KLM", notTimetable);
+    EXPECT_EQ(PruneWorkTimetable(dir.path()), 0);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KLM"), notTimetable);
+    TempDir empty;
+    EXPECT_EQ(PruneWorkTimetable(empty.path()), 0);
+    EXPECT_TRUE(FolderContents(empty.path()).empty());
+    g_settings.g_updateSetting = kUpdateOff;
+    WriteBytes(dir / "TEMP9999.KLM", kHeader + "\r\n" + notTimetable);
+    EXPECT_EQ(PruneWorkTimetable(dir.path()), 0) << "writing switched off";
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KLM"), kHeader + "\r\n" + notTimetable);
+}
+
+TEST_F(PruneWorkTimetableTest, AFailureAtAnyStepLeavesThePairAsItWas) {
+    const std::string klm = kHeader + "\r\n" + Line("P000000002", 1, 1, Class(1)) + "\r\n";
+    const std::string kl2 = kHeader + "\r\n" + Line("P000000002", 7, 1, Class(1)) + "\r\n";
+    StepFaultCase c;
+    c.folder = dir.path();
+    c.setUp = [&] {
+        WriteBytes(dir / "TEMP9999.KLM", klm);
+        WriteBytes(dir / "TEMP9999.KL2", kl2);
+        RemoveFile(dir / "TEMP9999.BAK");
+        WriteBytes(dir / "TEMP9999.BK2", "the week 2 of before");
+    };
+    c.operation = [] { return PruneWorkTimetable(g_settings.g_dataFolder) >= 0; };
+    g_settings.g_dataFolder = dir.path();
+    const StepFaultRun run = FailEachStep(c);
+    EXPECT_GE(run.steps, 4) << "two files, each made and committed";
+    EXPECT_GT(run.failures, 0);
+}
+
+}  // namespace
