@@ -178,6 +178,8 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         RestoreMissingFromBackup(datPath, bakPath);
         return 1;
     }
+    // The file holds these bytes already: nothing is written, and its backup keeps the state before.
+    if (FileHoldsSameBytes(tmpPath, datPath)) return DropSameBytes(tmpPath, datPath) ? 0 : 2;
     // The old backup is kept under a second name until the new file is in place.
     fs::path keptBak = bakPath;
     keptBak += "~";

@@ -68,7 +68,8 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 // The extension of a print-tool set's file kind (".PLD", ".PL1"-".PL9", ".PLC"); "" for another kind.
 std::string PldFileExtension(int kind);
 
-// Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT. 0 committed;
+// Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT; a .DAT that holds
+// the bytes of the .$$$ already stays as it is with its .BAK (the .$$$ removed). 0 committed;
 // 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed (or the old .BAK
 // could not be kept aside while they run), in which case .DAT and .BAK are as they were before the call.
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);

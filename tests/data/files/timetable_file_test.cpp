@@ -473,13 +473,25 @@ TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadT
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(FileExists(dir / (old + ".KLM"))) << "reading renames nothing";
 
-    // Saved again, it takes its UTF-8 name and keeps each old file as its own backup (.BAK for the
-    // first week, .BK2 for the second), with no copy left.
+    // Saved again unchanged, it takes its UTF-8 name and nothing is written.
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
+    names.clear();
+    for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"一学期案.KL2", "一学期案.KLM"}));
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KL2"), kl2);
+    // Saved changed under its older name, it takes its UTF-8 name and keeps each old file as its own
+    // backup (.BAK for the first week, .BK2 for the second), with no copy left.
+    fs::rename(dir / "一学期案.KLM", dir / (old + ".KLM"));
+    fs::rename(dir / "一学期案.KL2", dir / (old + ".KL2"));
+    ASSERT_EQ(PutPieceCells(1, 3, 1, 0), 0);
+    ASSERT_EQ(PutPieceCells(1, 9, 1, 0), 0);
     ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
     names.clear();
     for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.BK2", "一学期案.KL2", "一学期案.KLM"}));
-    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_NE(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_NE(ReadBytes(dir / "一学期案.KL2"), kl2);
     EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), klm);
     EXPECT_EQ(ReadBytes(dir / "一学期案.BK2"), kl2);
 }
