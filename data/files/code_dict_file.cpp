@@ -45,9 +45,11 @@ bool SameEntry(const fs::path& a, const fs::path& b) {
     return FolderKey(a) == FolderKey(b);
 }
 
-// Writes the bytes as folder/baseName.DAT through a temporary file that replaces it when complete.
+// Writes the bytes as folder/baseName.DAT as every data file is saved: through its .$$$ file, the
+// old file kept as its .BAK (a copy that changes nothing writes nothing).
 bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::string& bytes) {
     const fs::path target = ResolveExistingPath(folder, baseName + ".DAT");
+    const fs::path backup = ResolveExistingPath(folder, baseName + BackupExtensionOf(".DAT"));
     const fs::path temp = ResolveExistingPath(folder, baseName + ".$$$");
     TextFileWriter out;
     if (!out.Open(temp)) return false;
@@ -55,12 +57,7 @@ bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::s
         out.Discard();
         return false;
     }
-    if (!out.Close() || !RenameFile(temp, target)) {
-        RemoveFile(temp);
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    return CommitTempFile(out, target, backup, temp) == 0;
 }
 }  // namespace
 
