@@ -18,11 +18,14 @@
 #include "engine/placement.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
+#include "screens/display/display_view.h"
 #include "screens/periods/period_dialogs.h"
+#include "screens/print/print_content_edit_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "ui/cell_edit_field.h"
 
 namespace {
 
@@ -83,18 +86,25 @@ std::unique_ptr<StartedApp> StartWithWorkTimetable(const fs::path& demo, std::ma
         demo, kWorkKlm);
 }
 
+// The program started on the demo school of the parameter with its working timetable; before_: the
+// folder's entries just before.
 class TimetableKept : public ::testing::TestWithParam<bool> {
 protected:
-    fs::path Demo() const { return GetParam() ? SeniorDemoFolder() : DemoFolder(); }
+    void SetUp() override {
+        app_ = StartWithWorkTimetable(GetParam() ? SeniorDemoFolder() : DemoFolder(), before_);
+        ASSERT_EQ(app_->started(), 1);
+    }
+    ScriptedMessages messages_;
+    ScriptedDialogs dialogs_;
+    std::map<std::string, std::string> before_;
+    std::unique_ptr<StartedApp> app_;
 };
 
 TEST_P(TimetableKept, LookingAndSwitchingToThePrintToolAndToTheCurrentPeriodWriteNothing) {
-    ScriptedMessages messages;
-    ScriptedDialogs dialogs;
-    std::map<std::string, std::string> before;
-    const auto app = StartWithWorkTimetable(Demo(), before);
-    StartedApp& started = *app;
-    ASSERT_EQ(started.started(), 1);
+    auto& messages = messages_;
+    auto& dialogs = dialogs_;
+    const auto& before = before_;
+    StartedApp& started = *app_;
     const int placed = PlacedCells();
     ASSERT_GT(placed, 100);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "the timetable picked at start";
@@ -115,6 +125,46 @@ TEST_P(TimetableKept, LookingAndSwitchingToThePrintToolAndToTheCurrentPeriodWrit
     EXPECT_EQ(PlacedCells(), placed) << "the current period picked again changes nothing";
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "期間 > 実行 on the current period";
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// A 刷匠 sheet opened and closed without an edit writes nothing; after an edit is kept in the work
+// set, opening and closing it again writes nothing either, so the backups keep the earlier state.
+TEST_P(TimetableKept, APrintToolSheetOpenedAndClosedWithoutAnEditWritesNothing) {
+    auto& messages = messages_;
+    auto& dialogs = dialogs_;
+    const auto& before = before_;
+    StartedApp& started = *app_;
+    g_navigationPanel->SelectTab(1);
+    ASSERT_EQ(g_gridWork.g_printToolMode, 1);
+    const auto openAndClose = [&] {
+        ASSERT_NE(started.OpenScreen(SCREEN_TOOL_ALL_CLASSES_H), nullptr);
+        started.CloseScreen(SCREEN_TOOL_ALL_CLASSES_H);
+        ASSERT_EQ(started.app().FrameOf(SCREEN_TOOL_ALL_CLASSES_H), nullptr);
+    };
+    for (int time = 1; time <= 2; ++time) {
+        openAndClose();
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "opened and closed " << time;
+    }
+
+    // An edit of a cell's printed text, kept in the work set when the sheet closes.
+    auto* view = dynamic_cast<CDisplayView*>(started.OpenScreen(SCREEN_TOOL_ALL_CLASSES_H));
+    ASSERT_NE(view, nullptr);
+    dialogs.Answer<CPrintContentEditDlg>(CPrintContentEditDlg::kDialogId, [](CPrintContentEditDlg& d) {
+        d.BeginLineEdit(0);
+        d.Editor()->setText(QStringLiteral("理科室"));
+        ClickDlgButton(&d, CPrintContentEditDlg::kRegisterId);
+    });
+    for (int y = 0; y < view->Canvas()->height() && dialogs.shown().empty(); y += 4)
+        for (int x = 0; x < view->Canvas()->width() && dialogs.shown().empty(); x += 8) view->Canvas()->click(x, y);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    started.CloseScreen(SCREEN_TOOL_ALL_CLASSES_H);
+    const auto edited = FolderEntries(started.folder());
+    ASSERT_TRUE(edited.count("TEMP9999.PL1")) << EntryDifferences(before, edited);
+    for (int time = 1; time <= 2; ++time) {
+        openAndClose();
+        EXPECT_EQ(EntryDifferences(edited, FolderEntries(started.folder())), "") << "opened and closed " << time;
+    }
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
