@@ -48,16 +48,7 @@ bool SameEntry(const fs::path& a, const fs::path& b) {
 // Writes the bytes as folder/baseName.DAT as every data file is saved: through its .$$$ file, the
 // old file kept as its .BAK (a copy that changes nothing writes nothing).
 bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::string& bytes) {
-    const fs::path target = ResolveExistingPath(folder, baseName + ".DAT");
-    const fs::path backup = ResolveExistingPath(folder, baseName + BackupExtensionOf(".DAT"));
-    const fs::path temp = ResolveExistingPath(folder, baseName + ".$$$");
-    TextFileWriter out;
-    if (!out.Open(temp)) return false;
-    if (!out.WriteRaw(bytes)) {
-        out.Discard();
-        return false;
-    }
-    return CommitTempFile(out, target, backup, temp) == 0;
+    return WriteDataFileBytes(folder, baseName, bytes) == 0;
 }
 }  // namespace
 

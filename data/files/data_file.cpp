@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "data/files/file_names.h"
 #include "data/files/line_fields.h"
@@ -215,6 +216,19 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
     const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
     if (result != 0) RemoveFile(tmpPath);
     return result;
+}
+
+int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes) {
+    const FileBufferState kept = g_fileBuffers;
+    BuildDataFilePaths(folder, baseName);
+    const FileBufferState paths = std::exchange(g_fileBuffers, kept);
+    TextFileWriter out;
+    if (!out.Open(paths.g_tempFilePath)) return 1;
+    if (!out.WriteRaw(bytes)) {
+        out.Discard();
+        return 2;
+    }
+    return CommitTempFile(out, paths.g_dataFilePath, paths.g_backupFilePath, paths.g_tempFilePath);
 }
 
 void TerminateLine(char* lineBuffer, int n) {

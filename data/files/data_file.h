@@ -77,6 +77,12 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
 // ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
 // file is removed and .DAT and .BAK are as they were.
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// Writes bytes as the whole of the data file baseName.DAT of folder as every save writes one, by
+// the paths of BuildDataFilePaths (g_fileBuffers left as it is): through its .$$$ file, the old
+// file kept as its .BAK, nothing written when the file holds those bytes already (a copy of another
+// folder's file, a file patched in place). The result of CommitTempFile; 1 when the .$$$ file
+// cannot be created, 2 when it cannot be written.
+[[nodiscard]] int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes);
 // Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
 // was cut between its two renames). True when the .DAT now exists. With g_restoreFromBackup off, or
 // writing off (-99), nothing is renamed: the load's tally notes that only the .BAK is there.
