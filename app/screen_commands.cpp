@@ -223,7 +223,7 @@ void CTimetableApp::AddCommands() {
     c.Add(CMD_PLD_SAVE, [this] {
         // The edits of the open print-layout screen go into the work set that the save copies.
         if (g_flags.g_curScreen != -1 &&
-            SavePrintToolWork(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
+            SavePrintToolWorkBeforeSetSave(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
             ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
             return;
         }

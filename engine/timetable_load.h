@@ -9,12 +9,15 @@ namespace fs = std::filesystem;
 
 class IDrawContext;
 
-// Reads the pair into the class cells (the caller rebuilds the teacher and room grids). 0 read;
-// 1 a file missing or empty, or an invalid name; 2 a file without a valid header. Lines of a
-// file read before a later file failed stay placed. progress 1 shows the file progress window.
+// Reads the pair into the class cells (the caller rebuilds the teacher and room grids). 0 read
+// (lines naming pieces or classes deleted since are passed over); 1 a file missing or empty, or an
+// invalid name; 2 a file without a valid header; kTimetableReadPartly lines that could not be read.
+// Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
+// window.
 [[nodiscard]] int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress);
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
-// the first week). line must hold at least 40 readable bytes. 0 placed, -1 skipped.
+// the first week). line must hold at least 40 readable bytes. 0 placed, 1 passed over (its piece or
+// class deleted since), -1 not read.
 int ParseTimetableLine(const char* line, int fileIndex);
 // Reads a period timetable file into the class cells. 0 read; 1 the file cannot be opened.
 [[nodiscard]] int LoadTimetableFromPath(const fs::path& path, int progress);

@@ -45,22 +45,10 @@ bool SameEntry(const fs::path& a, const fs::path& b) {
     return FolderKey(a) == FolderKey(b);
 }
 
-// Writes the bytes as folder/baseName.DAT through a temporary file that replaces it when complete.
+// Writes the bytes as folder/baseName.DAT as every data file is saved: through its .$$$ file, the
+// old file kept as its .BAK (a copy that changes nothing writes nothing).
 bool WriteCopy(const fs::path& folder, const std::string& baseName, const std::string& bytes) {
-    const fs::path target = ResolveExistingPath(folder, baseName + ".DAT");
-    const fs::path temp = ResolveExistingPath(folder, baseName + ".$$$");
-    TextFileWriter out;
-    if (!out.Open(temp)) return false;
-    if (!out.WriteRaw(bytes)) {
-        out.Discard();
-        return false;
-    }
-    if (!out.Close() || !RenameFile(temp, target)) {
-        RemoveFile(temp);
-        return false;
-    }
-    SyncFolder(folder);
-    return true;
+    return WriteDataFileBytes(folder, baseName, bytes) == 0;
 }
 }  // namespace
 

@@ -37,7 +37,8 @@ std::string FormatCodeDictLine(const CodeDictRec& entry);
 [[nodiscard]] int SaveCodeDict(const fs::path& folder, const std::string& baseName);
 
 // Copies a written data file, under baseName.DAT, into each of the period folders, replacing the
-// copy there. The folder that was written is never a target. A failed copy is not reported;
+// copy there as a save does (the old one kept as .BAK; an equal copy written not at all). The folder
+// that was written is never a target. A failed copy is not reported;
 // nothing is copied when writing is refused. The number of folders that received the copy.
 int CopyCodeDictToPeriods(const fs::path& folderWritten, const std::string& baseName, const fs::path& writtenFile,
                           const std::vector<fs::path>& periodFolders);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "data/files/file_names.h"
 #include "data/files/line_fields.h"
@@ -178,6 +179,8 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         RestoreMissingFromBackup(datPath, bakPath);
         return 1;
     }
+    // The file holds these bytes already: nothing is written, and its backup keeps the state before.
+    if (FileHoldsSameBytes(tmpPath, datPath)) return DropSameBytes(tmpPath, datPath) ? 0 : 2;
     // The old backup is kept under a second name until the new file is in place.
     fs::path keptBak = bakPath;
     keptBak += "~";
@@ -213,6 +216,19 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
     const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
     if (result != 0) RemoveFile(tmpPath);
     return result;
+}
+
+int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes) {
+    const FileBufferState kept = g_fileBuffers;
+    BuildDataFilePaths(folder, baseName);
+    const FileBufferState paths = std::exchange(g_fileBuffers, kept);
+    TextFileWriter out;
+    if (!out.Open(paths.g_tempFilePath)) return 1;
+    if (!out.WriteRaw(bytes)) {
+        out.Discard();
+        return 2;
+    }
+    return CommitTempFile(out, paths.g_dataFilePath, paths.g_backupFilePath, paths.g_tempFilePath);
 }
 
 void TerminateLine(char* lineBuffer, int n) {

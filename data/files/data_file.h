@@ -68,7 +68,8 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 // The extension of a print-tool set's file kind (".PLD", ".PL1"-".PL9", ".PLC"); "" for another kind.
 std::string PldFileExtension(int kind);
 
-// Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT. 0 committed;
+// Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT; a .DAT that holds
+// the bytes of the .$$$ already stays as it is with its .BAK (the .$$$ removed). 0 committed;
 // 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed (or the old .BAK
 // could not be kept aside while they run), in which case .DAT and .BAK are as they were before the call.
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
@@ -76,6 +77,12 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
 // ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
 // file is removed and .DAT and .BAK are as they were.
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// Writes bytes as the whole of the data file baseName.DAT of folder as every save writes one, by
+// the paths of BuildDataFilePaths (g_fileBuffers left as it is): through its .$$$ file, the old
+// file kept as its .BAK, nothing written when the file holds those bytes already (a copy of another
+// folder's file, a file patched in place). The result of CommitTempFile; 1 when the .$$$ file
+// cannot be created, 2 when it cannot be written.
+[[nodiscard]] int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes);
 // Before a load: a missing .DAT whose .BAK is present is brought back from the .BAK (a save that
 // was cut between its two renames). True when the .DAT now exists. With g_restoreFromBackup off, or
 // writing off (-99), nothing is renamed: the load's tally notes that only the .BAK is there.

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <system_error>
@@ -320,6 +322,29 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     if (ec) return false;
     bytes.assign(std::size_t(size), '\0');
     if (size && !in.read(bytes.data(), std::streamsize(size))) return false;
+    return true;
+}
+
+bool FileHoldsSameBytes(const fs::path& written, const fs::path& target) {
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::regular) return false;
+    const auto size = fs::file_size(target, ec);
+    if (ec || fs::file_size(written, ec) != size || ec) return false;
+    std::ifstream a(written, std::ios::binary), b(target, std::ios::binary);
+    if (!a || !b) return false;
+    char left[8192], right[8192];
+    for (std::uintmax_t done = 0; done < size;) {
+        const auto part = std::streamsize(std::min<std::uintmax_t>(sizeof left, size - done));
+        if (!a.read(left, part) || !b.read(right, part) || std::memcmp(left, right, std::size_t(part)) != 0) return false;
+        done += std::uintmax_t(part);
+    }
+    return true;
+}
+
+bool DropSameBytes(const fs::path& written, const fs::path& target) {
+    if (RemoveFile(written)) return true;
+    if (!RenameFile(written, target)) return false;
+    SyncFolder(target.parent_path());
     return true;
 }
 

@@ -125,5 +125,12 @@ private:
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);
+// True when the file target is a regular file (not a link) that holds the bytes of the file
+// written, byte for byte: a save that would put them there has nothing to write.
+[[nodiscard]] bool FileHoldsSameBytes(const fs::path& written, const fs::path& target);
+// Takes away a written file that holds the bytes of target (FileHoldsSameBytes): removed, or when it
+// cannot be removed, renamed over target (the same bytes: no backup is turned, nothing is left
+// beside). False when neither could be done (written then stays).
+[[nodiscard]] bool DropSameBytes(const fs::path& written, const fs::path& target);
 // Makes sure a renamed entry reaches the disk.
 void SyncFolder(const fs::path& folder);

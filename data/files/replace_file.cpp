@@ -1,7 +1,13 @@
 #include "data/files/replace_file.h"
 
 bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::path& target) {
-    if (!out.Close() || !RenameFile(tmp, target)) {
+    if (!out.Close()) {
+        RemoveFile(tmp);
+        return false;
+    }
+    // The file holds these bytes already: nothing is written.
+    if (FileHoldsSameBytes(tmp, target)) return DropSameBytes(tmp, target);
+    if (!RenameFile(tmp, target)) {
         RemoveFile(tmp);
         return false;
     }

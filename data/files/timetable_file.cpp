@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/line_fields.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
@@ -34,6 +34,17 @@ constexpr int kPeriodColumn = 20;
 constexpr int kStateColumn = 24;
 constexpr int kClassColumn = 30;
 constexpr int kSeparatorColumns[] = {4, 15, 19, 23, 27};
+// The fields of a cell line as its readers read them, each after its comma: the piece code, the day,
+// the period and the state, then the two blanks and the class code, which is there for the reader's
+// eye (10 bytes, 5 under format type 4, or none).
+constexpr LineField kCellLineFields[] = {
+    {0, 4, ReadsAnything, '\0'},
+    {kPieceColumn, 10, ReadsShortCode, CODE_KIND_PIECE},
+    {kDayColumn, 3, ReadsNumber, '\0'},
+    {kPeriodColumn, 3, ReadsNumber, '\0'},
+    {kStateColumn, 3, ReadsNumber, '\0'},
+    {28, kTimetableLineLength - 28, ReadsAscii, '\0'},
+};
 constexpr int kLineBlanks = 80;
 
 // The first line of a period timetable file: blanks, the date and time of writing between commas.
@@ -142,10 +153,9 @@ bool IsBlankLine(const char* line) {
     return std::all_of(line, line + kDataLineWidth, [](char c) { return c == ' '; });
 }
 
-// A cell line has its separators in place; a line cut before its state ends is not one.
-bool HasCellLineShape(const char* line) {
-    return std::all_of(std::begin(kSeparatorColumns), std::end(kSeparatorColumns),
-                       [line](int column) { return line[column] == ','; });
+// Every field of a cell line reads; a line cut before its state ends is no cell line.
+bool ReadsAsCellLine(const char* line) {
+    return IsLineOfFields(line, kTimetableLineLength, kCellLineFields, kTimetableLineLength, 0);
 }
 
 bool ShowsClass(const char* shown, int width, int classIndex) {
@@ -158,42 +168,51 @@ bool ShowsClass(const char* shown, int width, int classIndex) {
     return true;
 }
 
-// The class code a line shows is a class of its piece (its head's or a continuation row's), or
-// blank (a line written without it). A line of another school's file names pieces of the same
-// codes in other classes.
-bool ClassCodeAgrees(const char* line, int piece, std::span<const PieceRec> pieces) {
+// What the class code a line shows says of its piece: TIMETABLE_LINE_CELL when it is a class of the
+// piece (its head's or a continuation row's) or blank (a line written without it);
+// TIMETABLE_LINE_GONE when it names no class of the school (one deleted since: the piece has lost
+// it); TIMETABLE_LINE_DAMAGED when it is another class of the school (a line of another school's
+// file names pieces of the same codes in other classes).
+int ReadShownClass(const char* line, int piece, std::span<const PieceRec> pieces) {
     const int width = CellLineLength() - kClassColumn;
     const char* shown = line + kClassColumn;
-    if (std::all_of(shown, shown + width, [](char c) { return c == ' '; })) return true;
+    if (std::all_of(shown, shown + width, [](char c) { return c == ' '; })) return TIMETABLE_LINE_CELL;
     for (int row = piece - 1; row < int(pieces.size()); ++row) {
         if (row > piece - 1 && !IsPieceContRow(pieces[std::size_t(row)])) break;
-        if (ShowsClass(shown, width, pieces[std::size_t(row)].classIndex)) return true;
+        if (ShowsClass(shown, width, pieces[std::size_t(row)].classIndex)) return TIMETABLE_LINE_CELL;
     }
-    return false;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        if (ShowsClass(shown, width, c)) return TIMETABLE_LINE_DAMAGED;
+    return TIMETABLE_LINE_GONE;
 }
 
 // A cell line read against the rows of a piece table; find gives the 1-based row of a piece code
 // (0 or below when there is none).
 template <class Find>
-bool ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPerDay, std::span<const PieceRec> pieces,
-                    const Find& find, TimetableCellLine& cell) {
-    if (!HasCellLineShape(line)) return false;
+int ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPerDay, std::span<const PieceRec> pieces,
+                   const Find& find, TimetableCellLine& cell) {
+    if (!ReadsAsCellLine(line)) return TIMETABLE_LINE_DAMAGED;
     const int piece = find(line + kPieceColumn);
-    if (piece < 1 || piece > int(pieces.size()) || IsPieceContRow(pieces[std::size_t(piece - 1)])) return false;
-    if (!ClassCodeAgrees(line, piece, pieces)) return false;
+    // The user deleted the piece (with its lesson, teacher or class) since the file was written.
+    if (piece < 1 || piece > int(pieces.size())) return TIMETABLE_LINE_GONE;
+    if (IsPieceContRow(pieces[std::size_t(piece - 1)])) return TIMETABLE_LINE_DAMAGED;
+    if (const int shown = ReadShownClass(line, piece, pieces); shown != TIMETABLE_LINE_CELL) return shown;
     const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
     const int period = FieldToInt(line + kPeriodColumn, 3);
-    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return false;
+    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return TIMETABLE_LINE_DAMAGED;
     cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
-    return true;
+    return TIMETABLE_LINE_CELL;
 }
 
-// Places the piece of a cell line; dayOffset is added to the day the line shows. Lines that
-// cannot name a cell of the grid are skipped, so that a damaged file never writes outside it.
+// Places the piece of a cell line; dayOffset is added to the day the line shows. 0 placed; 1 passed
+// over (its piece or class deleted since); -1 a line that cannot name a cell of the grid, skipped so
+// that a damaged file never writes outside it.
 int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     const auto& s = g_settings;
     TimetableCellLine cell;
-    if (!ReadTimetableCellLine(line, dayOffset, s.g_cycleDays, s.g_periodsPerDay, cell)) return -1;
+    if (const int read = ReadTimetableCellLine(line, dayOffset, s.g_cycleDays, s.g_periodsPerDay, cell);
+        read != TIMETABLE_LINE_CELL)
+        return read == TIMETABLE_LINE_GONE ? 1 : -1;
     const int piece = cell.piece, day = cell.day, period = cell.period;
     // The later periods of a block, and in the fixed mode the second file's repeat of the first
     // week, find the piece already in place.
@@ -240,8 +259,9 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
     int lineNumber = firstLine;
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
         const bool cut = endsCut && std::feof(file);
-        if (cut) NoteSkippedLine(lineNumber, fileName);
-        else if (PlaceCellLine(line, dayOffset, write) < 0 && !IsBlankLine(line)) NoteSkippedLine(lineNumber, fileName);
+        const int placed = cut ? -1 : PlaceCellLine(line, dayOffset, write);
+        if (placed > 0) ++g_timetableFiles.g_passedOverTimetableLines;
+        else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
         ++linesRead;
         if (progress) progress->Step(linesRead / 10);
@@ -252,21 +272,22 @@ void ResetSkippedLines() {
     g_timetableFiles.g_skippedTimetableLines = 0;
     g_timetableFiles.g_firstSkippedTimetableLine = 0;
     g_timetableFiles.g_firstSkippedTimetableFile.clear();
+    g_timetableFiles.g_passedOverTimetableLines = 0;
 }
 
 }  // namespace
 
 bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
 
-bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
     const auto& d = g_store;
     const std::span<const PieceRec> pieces(d.g_pieces.data(),
                                            std::size_t(std::clamp(d.g_pieceCount, 0, int(d.g_pieces.size()))));
     return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces, FindPieceByCode, cell);
 }
 
-bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
-                           const std::vector<PieceRec>& pieces, const CodeIndex& codes, TimetableCellLine& cell) {
+int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                          const std::vector<PieceRec>& pieces, const CodeIndex& codes, TimetableCellLine& cell) {
     return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces,
                           [&](const char* code) { return codes.Find(code); }, cell);
 }

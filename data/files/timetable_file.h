@@ -41,17 +41,20 @@ inline constexpr int kTimetableNameMaxBytes = kUserFileNameMaxDiskBytes;
 struct TimetableFileState {
     // The timetable file last opened (the print-layout tool names its layout sets after it).
     std::string g_openedTimetableName;
-    // Lines of the last load that placed nothing: an unknown piece, a day or period outside the
-    // grid, a class code that is not the piece's class (a line of another school's file), a line
-    // that is not a cell line, or a last line cut before its line end.
+    // Lines of the last load that could not be read: a line that is not a cell line, a day or
+    // period outside the grid, a class code of the school that is not the piece's class (a line of
+    // another school's file), or a last line cut before its line end.
     int g_skippedTimetableLines = 0;
     // The first of them: its line in its file (from 1, the header being line 1) and the file's
     // name; 0 and "" when none.
     int g_firstSkippedTimetableLine = 0;
     std::string g_firstSkippedTimetableFile;
+    // Lines of the last load passed over: they name a piece, or show a class, that the tables no
+    // longer hold (deleted since the file was written). The rest of the file is read whole.
+    int g_passedOverTimetableLines = 0;
 };
 
-// The result of ReadTimetableFiles for a pair read with lines that placed nothing.
+// The result of ReadTimetableFiles for a pair read with lines that could not be read.
 inline constexpr int kTimetableReadPartly = 3;
 // The count and the first of those lines, in words: "読めない行 3（JIKAN.KLM の 5行目から）".
 std::string SkippedTimetableLinesText();
@@ -78,8 +81,9 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 
 // Reads the pair into the class cells through write (the caller rebuilds the teacher and room
 // grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header;
-// kTimetableReadPartly (3) read, but lines placed nothing (counted in g_timetableFiles): every good
-// line is placed either way.
+// kTimetableReadPartly (3) read, but lines could not be read (counted in g_timetableFiles): every
+// good line is placed either way. Lines that name pieces or classes deleted since are passed over
+// (counted apart): a pair read so is read (0).
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
@@ -96,24 +100,32 @@ void ShowPartlyReadTimetable(const std::string& name);
 struct TimetableCellLine {
     int piece = 0, day = 0, period = 0, state = 0;
 };
+// What ReadTimetableCellLine finds in a line.
+inline constexpr int TIMETABLE_LINE_CELL = 0;      // a cell of the grid: placed, or counted
+inline constexpr int TIMETABLE_LINE_GONE = 1;      // a piece or a class deleted since: passed over
+inline constexpr int TIMETABLE_LINE_DAMAGED = -1;  // nothing a reader can read as a cell
 // Reads a cell line (kDataLineWidth readable bytes, blank-padded) as every reader of timetable
-// files reads it, against the pieces and classes in memory: the separators in place, a piece that
-// is there and is no continuation row, the class code shown blank or a class of the piece, and the
-// day (dayOffset added) and period within 1 to cycleDays and 1 to periodsPerDay. False when the
-// line names no cell.
-[[nodiscard]] bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
-                                         TimetableCellLine& cell);
+// files reads it, against the pieces and classes in memory. TIMETABLE_LINE_CELL for a line whose
+// fields read (the separators in place, a piece code, three numbers, a class code or blanks) with a
+// piece that is there, the class code shown blank or a class of the piece, and the day (dayOffset
+// added) and period within 1 to cycleDays and 1 to periodsPerDay. TIMETABLE_LINE_GONE for such a
+// line whose piece code names no piece, or whose class code names no class, of the tables: what the
+// user deleted since the file was written. TIMETABLE_LINE_DAMAGED for anything else: fields that do
+// not read, a day or period outside the grid, a class of the school that is not the piece's.
+[[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                        TimetableCellLine& cell);
 // The same against a piece table of the caller's own (another period's, read with ReadPieceRows),
 // its codes found through codes (an index of those rows); the classes are those in memory.
-[[nodiscard]] bool ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
-                                         const std::vector<PieceRec>& pieces, const CodeIndex& codes,
-                                         TimetableCellLine& cell);
+[[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                        const std::vector<PieceRec>& pieces, const CodeIndex& codes,
+                                        TimetableCellLine& cell);
 // A line of blanks only (kDataLineWidth bytes): no cell line, and no damage either.
 bool IsBlankTimetableLine(const char* line);
 // The length of a whole cell line under the format type in force.
 int TimetableCellLineLength();
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
-// the first week) through write. line must hold at least 40 readable bytes. 0 placed, -1 skipped.
+// the first week) through write. line must hold at least 40 readable bytes. 0 placed, 1 passed over
+// (a piece or class deleted since), -1 not read.
 [[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is

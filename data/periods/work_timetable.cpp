@@ -40,7 +40,7 @@ bool NamesARemovedPieceOrClass(const char* line) {
     // With any day and period of the line's own, what the reader can still refuse is the piece or
     // the piece's class.
     TimetableCellLine cell;
-    return !ReadTimetableCellLine(line, 0, INT_MAX, INT_MAX, cell);
+    return ReadTimetableCellLine(line, 0, INT_MAX, INT_MAX, cell) != TIMETABLE_LINE_CELL;
 }
 
 // A line of the text into a blank-padded buffer of kDataLineWidth bytes, without its line end.

@@ -307,6 +307,9 @@ void MakeGroupSubjects(const ElectiveGroupRec& group, const std::vector<PlannedS
     }
 }
 
+// How many ScopedDeferredElectiveSave live.
+int g_electiveSaveDeferred = 0;
+
 void SaveElectiveTables() {
     const fs::path folder = CurrentPeriodFolder();
     if (folder.empty()) return;
@@ -369,8 +372,12 @@ void BuildElectiveSpecialSubjects() {
         d.g_electiveGroupsDirty = 1;
         generated = true;
     }
-    if (generated) SaveElectiveTables();
+    if (generated && g_electiveSaveDeferred == 0) SaveElectiveTables();
 }
+
+ScopedDeferredElectiveSave::ScopedDeferredElectiveSave() { ++g_electiveSaveDeferred; }
+
+ScopedDeferredElectiveSave::~ScopedDeferredElectiveSave() { --g_electiveSaveDeferred; }
 
 void RemoveGeneratedElectiveData() {
     auto& d = g_store;

@@ -26,6 +26,17 @@ int RelinkTableIndexes();
 // nothing is saved. Nothing happens at the junior-high level.
 void BuildElectiveSpecialSubjects();
 
+// While one lives (they nest), BuildElectiveSpecialSubjects generates but writes nothing: the tables
+// it changed stay marked modified for the save that holds the scope, so that one save writes each
+// file once.
+class ScopedDeferredElectiveSave {
+public:
+    ScopedDeferredElectiveSave();
+    ~ScopedDeferredElectiveSave();
+    ScopedDeferredElectiveSave(const ScopedDeferredElectiveSave&) = delete;
+    ScopedDeferredElectiveSave& operator=(const ScopedDeferredElectiveSave&) = delete;
+};
+
 // Takes every generated special subject ("JX", with its member rows) and every generated piece
 // ("PX", with its CONT rows) out of their tables, so that the elective groups can generate them
 // anew. Marks both tables modified and the table structure changed when a row was removed.

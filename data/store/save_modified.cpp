@@ -64,55 +64,48 @@ bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned f
 }
 
 // Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
-// them are removed and generated again, then the elective files are written. The folders point at
-// the period's folder and go back to the kept ones while the generation runs (it writes into the
-// current period's folder itself).
-bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, const fs::path& folder,
-                            const std::string& caption) {
+// them are removed and generated again, in memory; the save writes them afterwards.
+void RegenerateElectiveData() {
     auto& d = g_store;
     g_flags.g_dataChangeLevel = 3;
     RemoveGeneratedElectiveData();
-    bool saved = true;
-    for (const auto& m : {kSaveOrder[6], kSaveOrder[7]}) saved = SaveReporting(m, caption, MB_OK) && saved;
     const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
     for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
-    g_settings.g_dataFolder = keptData;
-    g_settings.g_fileFolder = keptFile;
     BuildElectiveSpecialSubjects();
-    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
-    for (const auto& m : kElectiveSaveOrder) saved = SaveIfModified(m, caption, MB_OK) && saved;
-    return saved;
 }
+
+bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number == 9; }
 }  // namespace
 
 int SaveAllModifiedData() {
     auto& d = g_store;
-    if (g_flags.g_tableStructureChanged == 1) {
-        // Linking may generate elective subjects and write the elective files; whether the user's
-        // changes to the elective tables are still to be saved is decided below, as before.
-        const int classesDirty = d.g_electiveClassesDirty;
-        const int groupsDirty = d.g_electiveGroupsDirty;
-        LinkTableReferences();
-        d.g_electiveClassesDirty = classesDirty;
-        d.g_electiveGroupsDirty = groupsDirty;
-    }
+    // One save writes each file once, so that its backup holds the state before the user's action:
+    // the special subjects, pieces and elective files that the elective generation changes (at the
+    // relink or at the rebuild below) are written after it, not before it and again.
+    const ScopedDeferredElectiveSave deferElectives;
+    const bool rebuildElectives = SeniorHigh() && !d.g_electiveGroups.empty() &&
+                                  (d.g_electiveClassesDirty || d.g_electiveGroupsDirty);
+    if (g_flags.g_tableStructureChanged == 1) LinkTableReferences();
     int result = 0;
     if (g_settings.g_updateSetting == kUpdateOnClose) {
-        const fs::path keptData = g_settings.g_dataFolder;
-        const fs::path keptFile = g_settings.g_fileFolder;
         const fs::path folder = CurrentPeriodFolder();
         ScopedPeriodFolders redirect(folder, true);
         const std::string caption = folder.string();
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
         for (const auto& m : kSaveOrder)
-            if (!SaveIfModified(m, caption, boxFlags)) result = 1;
+            if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, caption, boxFlags)) result = 1;
         if (SeniorHigh() && !d.g_courses.empty()) {
             for (const auto& m : kSeniorSaveOrder)
                 if (!SaveIfModified(m, caption, boxFlags)) result = 1;
         }
-        if (SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty)) {
-            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 1;
+        if (rebuildElectives) {
+            RegenerateElectiveData();
+            for (const auto& m : kSaveOrder)
+                if (IsElectiveOutput(m) && !SaveIfModified(m, caption, boxFlags)) result = 1;
         }
+        if (SeniorHigh())
+            for (const auto& m : kElectiveSaveOrder)
+                if (!SaveIfModified(m, caption, MB_OK)) result = 1;
     }
     g_flags.g_curScreen = -1;
     return result;

@@ -6,6 +6,7 @@
 // Writes every table whose modified flag is set into the current period's folder; 0 when every
 // write succeeded (or writing is off), 1 when one failed. Relinks the tables first when their
 // structure changed; at the senior-high level, changed elective groups or elective classes have
-// their special subjects and pieces generated anew before the elective files are written. Sets
+// their special subjects and pieces generated anew before the elective files are written. Each
+// file is written once at the most, so that its backup holds the state before the save. Sets
 // g_curScreen to -1.
 [[nodiscard]] int SaveAllModifiedData();

@@ -6,6 +6,8 @@
 #include <new>
 #include <system_error>
 
+#include "data/files/basic_settings.h"
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
 #include "data/files/slot_attribute_file.h"
@@ -357,7 +359,8 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
         patch(kSaturdayLine, shape.alternateSaturday);
         std::string patched;
         for (const std::string& line : lines) patched += line;
-        return WriteFileSafely(path, patched) ? 0 : 2;
+        // Written as the basic settings are saved anywhere: the file before kept as its backup.
+        return WriteDataFileBytes(folder, kBasicSettingsBaseName, patched) == 0 ? 0 : 2;
     } catch (const std::bad_alloc&) {
         return 2;
     }

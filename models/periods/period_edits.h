@@ -48,7 +48,8 @@ int SortedPeriodPosition(const char* start, const char* end);
 
 // Rewrites folder/klmbas00.dat with the week shape: the mode bytes of line 20 (its Saturday links
 // kept), line 27's alternate-Saturday flag and, in the weekly mode, line 8's days; every other byte
-// is kept. Written through a temporary file; the old file stays on any failure. 0 written; 1 the
+// is kept. Written through a temporary file, the old file kept as klmbas00.BAK (and on any
+// failure as it was; nothing is written when nothing changes). 0 written; 1 the
 // file is missing or unreadable; 2 the new file could not be written.
 [[nodiscard]] int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shape);
 

@@ -54,8 +54,9 @@ bool IsBlankCode(const char* code) {
 
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
-using CellLineReader = std::function<bool(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
-                                            TimetableCellLine& cell)>;
+// ReadTimetableCellLine against a period's pieces: TIMETABLE_LINE_CELL, _GONE or _DAMAGED.
+using CellLineReader = std::function<int(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+                                           TimetableCellLine& cell)>;
 
 // The rows of a period's tables that say what its pieces teach, and the reader of its timetable's
 // cell lines against its pieces.
@@ -204,7 +205,8 @@ struct UnreadLines {
 
 // Reads the cell lines of one timetable file after its header line into the period's cells. False
 // when the file cannot be read or has no data-file header; a line that names no cell of the
-// period's timetable is noted in unread (line numbers count from 1, the header included).
+// period's timetable is noted in unread (line numbers count from 1, the header included), one that
+// names a piece or class deleted since is passed over and counted in the period's passedOverLines.
 bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
                    PeriodTimetable& period, UnreadLines& unread) {
@@ -227,8 +229,15 @@ bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
         const bool last = position > int(text.size());
         const int length = int(std::string_view(line, kDataLineWidth).find_last_not_of(' ')) + 1;
         TimetableCellLine cell;
-        if ((last && !endsInLineEnd && length < TimetableCellLineLength()) ||
-            !readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell)) {
+        const int read = (last && !endsInLineEnd && length < TimetableCellLineLength())
+                             ? TIMETABLE_LINE_DAMAGED
+                             : readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell);
+        // A piece or class deleted since the file was written has no hours: the rest counts.
+        if (read == TIMETABLE_LINE_GONE) {
+            ++period.passedOverLines;
+            continue;
+        }
+        if (read != TIMETABLE_LINE_CELL) {
             unread.Note(n + 1, path);
             continue;
         }
@@ -371,8 +380,9 @@ int ReadYearTimetables(YearTimetables& year, const TimetableInHand& inHand) {
         const bool current = n == g_periods.g_curPeriod;
         if (period.mode == TT_MODE_FIXED)
             period.saturdayLinks = current ? g_settings.g_saturdayLinks : SaturdayLinksOf(GetPeriodFolder(n));
-        const bool named = !PeriodTimetableFileName(node).empty();
-        if (named || n == counted) {
+        // A timetable in hand is set for its period, whether the list names it or not.
+        period.named = !PeriodTimetableFileName(node).empty() || n == counted;
+        if (period.named) {
             if (current) {
                 // The pieces in memory do not change while their timetable is read.
                 const ScopedCodeIndex pieceCodes = IndexPieceCodes();
@@ -400,6 +410,10 @@ int ReadYearTimetables(YearTimetables& year, const TimetableInHand& inHand) {
 
 bool NoTimetableRead(const YearTimetables& year) {
     return std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.read; });
+}
+
+bool NoTimetableSet(const YearTimetables& year) {
+    return std::none_of(year.periods.begin(), year.periods.end(), [](const PeriodTimetable& p) { return p.named; });
 }
 
 namespace {

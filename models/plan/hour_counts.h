@@ -40,10 +40,12 @@
 // no timetable (and is not current with a timetable in hand) is not read: its days keep what the periods before it give (the whole year's
 // timetable). The whole year always owns its days; naming no timetable, it counts 0 on the days that
 // no later period takes. A period whose timetable is not read whole (a file missing, .KL2 included,
-// or a line that names no cell of the period's timetable: an unknown piece, a class that is not the
+// or a line that names no cell of the period's timetable: a class of the school that is not the
 // piece's, a day or period outside the week shape, bytes that are no cell line, a last line cut
 // short) counts 0 on its days and is listed in YearTimetables::unread with the first line that could
-// not be read.
+// not be read. A line that names a piece, or shows a class, that the period's tables no longer hold
+// (deleted since the file was written) is passed over: the rest of the timetable counts as if the
+// line were not there.
 //
 // The current period counts with the tables in memory (they are those of its folder once the
 // screens that changed them have closed). Every other period reads the lessons, special subjects and
@@ -72,7 +74,7 @@ enum HourCountCallerMode {
 
 // A computation without a subject (or teacher) code or without classes.
 inline constexpr int HOURS_NO_INPUT = 20000;
-// What the screens say when no period names a timetable that could be read (NoTimetableRead).
+// What the screens say when no period names a timetable (NoTimetableSet).
 inline constexpr char kNoPeriodTimetableText[] =
     "実施期間に時間割が設定されていないため、時数はすべて0になります。\n"
     "（時間割を名前を付けて保存するか、期間の「時間割」で期間の時間割を設定してください。）";
@@ -113,7 +115,9 @@ struct PeriodTimetable {
     // Fixed two-week mode: per Saturday period 1 to 9, the week-B cell it is linked to (day x 10 +
     // period, 0 for none), from the period's own basic settings.
     std::array<int, kMaxClassPeriods + 1> saturdayLinks{};
+    bool named = false;                  // the period list names a timetable for it
     bool read = false;                   // its timetable was read
+    int passedOverLines = 0;             // lines of it naming pieces or classes deleted since
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named
     std::vector<PieceTeaching> teachings;
     std::vector<TimetableCell> cells;
@@ -154,6 +158,8 @@ TimetableInHand CurrentTimetableInHand();
 // True when no period's timetable was read: the period list names none that could be read, and every
 // count is 0.
 bool NoTimetableRead(const YearTimetables& year);
+// True when no period of the list names a timetable: nothing is set to count.
+bool NoTimetableSet(const YearTimetables& year);
 
 // Per entry of the class list, per day number: lesson periods of the subject that day, event-blocked
 // periods left out.

@@ -426,11 +426,23 @@ int LoadPrintToolKind(int screen) {
     return LoadPldFile(NamedLayoutSetFolder(), name, kind);
 }
 
+namespace {
+bool KindHoldsUnsavedEdits(int kind) {
+    return kind >= 1 && kind <= kPrintToolKinds && g_printTool.g_printToolUnsaved[std::size_t(kind)] == 1;
+}
+}  // namespace
+
 int SavePrintToolWork(int kind) {
+    // A sheet looked at and closed, its kind holding no edit, writes nothing.
+    if (!KindHoldsUnsavedEdits(kind)) return kPldWritten;
     const int main = SavePldMainFile(WorkLayoutSetFolder(), kWorkTimetableName);
-    if (kind < 1 || kind > kPrintToolKinds || g_printTool.g_printToolUnsaved[std::size_t(kind)] != 1) return main;
     const int cells = SavePldFile(WorkLayoutSetFolder(), kWorkTimetableName, kind);
     return std::max(main, cells);
+}
+
+int SavePrintToolWorkBeforeSetSave(int kind) {
+    if (KindHoldsUnsavedEdits(kind)) return SavePrintToolWork(kind);
+    return SavePldMainFile(WorkLayoutSetFolder(), kWorkTimetableName);
 }
 
 void ReloadPrintToolLayout(int code, int pass) {

@@ -74,9 +74,13 @@ int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc);
 // entity kind cleared, then its kind loaded from the work set while the kind is unsaved, else from
 // the current named set (nothing when no set is named). The result of LoadPldFile, or kPldMissing.
 int LoadPrintToolKind(int screen);
-// What a print-tool screen does when it closes, and what the layout-set save does first: the work
-// set's main file and, when the kind is unsaved, its cell file. The worse of the two results.
+// What a print-tool screen does when it closes: when its kind holds edits not yet saved in a named
+// set, the work set's main file and the kind's cell file (the worse of the two results); a kind
+// without edits writes nothing (kPldWritten). Files that hold those bytes already are not written.
 int SavePrintToolWork(int kind);
+// What the layout-set save does first, the set's main file being copied from the work set: the work
+// set's main file, and the kind's cell file when it holds unsaved edits.
+int SavePrintToolWorkBeforeSetSave(int kind);
 // After the entities of a print-tool screen changed order: the open timetable read again from the
 // current period's folder, the tables emptied, and kind code - 509 loaded as LoadPrintToolKind does.
 void ReloadPrintToolLayout(int code, int pass);

@@ -207,7 +207,8 @@ void CScr3X0v::OnCalculate() {
         if (listed) static_cast<void>(CalculateHourCountTable(table_, year));
     }
     canvas_->Redraw();
-    if (listed && NoTimetableRead(year)) ShowMessage(kNoPeriodTimetableText, kHourCountCaption, MB_OK | MB_ICONINFORMATION);
+    // A timetable set but not read is said below, with the line that could not be read.
+    if (listed && NoTimetableSet(year)) ShowMessage(kNoPeriodTimetableText, kHourCountCaption, MB_OK | MB_ICONINFORMATION);
     if (!table_.unread.empty()) {
         std::string text = "次の期間の時間割を読めませんでした。その期間の時数は0になります。";
         for (const auto& [position, why] : table_.unread) {

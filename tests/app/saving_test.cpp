@@ -106,7 +106,9 @@ TEST(Saving, BasicDataGoesIntoTheCurrentPeriodsFolder) {
 TEST(Saving, BasicDataSaveReportsAFileThatCouldNotBeWritten) {
     ScriptedMessages messages;
     StartedApp started;
-    const std::string before = ReadBytes(started.folder() / "KLMCODB0.DAT");
+    // A file that differs from what the save writes (one that holds those bytes is not written).
+    const std::string before = ReadBytes(started.folder() / "KLMCODB0.DAT") + "\r\n";
+    WriteBytes(started.folder() / "KLMCODB0.DAT", before);
     TestFileFaults().failRename = 0;
     messages.Answer(IDYES);
     messages.Answer(IDOK);
@@ -123,10 +125,13 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     messages.Answer(IDOK);
     const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\n";
     StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
+    // A file that differs from what the save writes (one that holds those bytes is not written).
+    const std::string classes = ReadBytes(started.folder() / "KLMCLAB0.DAT") + "\r\n";
+    WriteBytes(started.folder() / "KLMCLAB0.DAT", classes);
     messages.Answer(IDYES);
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
-    EXPECT_NE(ReadBytes(started.folder() / "KLMCLAB0.BAK"), "") << "the other files are written";
+    EXPECT_EQ(ReadBytes(started.folder() / "KLMCLAB0.BAK"), classes) << "the other files are written";
 
     // Edited on a screen, the table is saved like any other.
     MarkTableEdited(4);

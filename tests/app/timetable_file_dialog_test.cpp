@@ -176,11 +176,10 @@ TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFi
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(fs::exists(folder / (spring + ".KLM"))) << "opening renames nothing";
 
-    // Changed and saved, it takes its UTF-8 name, the old file its backup.
-    ClearTimetableWeek(0);
+    const std::string bytes = ReadBytes(folder / (spring + ".KLM"));
     ASSERT_EQ(RunOk(TFM_SAVE, spring), QDialog::Accepted);
-    EXPECT_TRUE(fs::exists(folder / "一学期案.KLM"));
-    EXPECT_TRUE(fs::exists(folder / "一学期案.BAK"));
+    EXPECT_EQ(ReadBytes(folder / "一学期案.KLM"), bytes);
+    EXPECT_FALSE(fs::exists(folder / "一学期案.BAK")) << "saved unchanged: nothing written";
     EXPECT_FALSE(fs::exists(folder / (spring + ".KLM"))) << "no copy left under the old name";
 }
 

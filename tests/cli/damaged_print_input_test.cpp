@@ -119,8 +119,7 @@ TEST_F(CliDamagedInputTest, TimetablesReadOnlyInPartAreReportedAndNotExported) {
         {"cut in the middle of a line", kHeader + "\r\n" + good + "\r\n" + good.substr(0, 20), "の 3行目"},
         {"random bytes after the header", kHeader + "\r\n" + good + "\r\n\x8f\x01zq\xff\xfe,,,\r\n", "の 3行目"},
         {"day 9", kHeader + "\r\n" + CellLine("P0001", 9, 2, "C000000001") + "\r\n", "の 2行目"},
-        {"an unknown piece", kHeader + "\r\n" + good + "\r\n" + CellLine("P9999", 1, 3, "C000000001") + "\r\n", "の 3行目"},
-        {"an unknown class", kHeader + "\r\n" + CellLine("P0001", 1, 2, "C000000099") + "\r\n", "の 2行目"},
+        {"the piece of another class", kHeader + "\r\n" + CellLine("P0001", 1, 2, "C000000002") + "\r\n", "の 2行目"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,6 +133,21 @@ TEST_F(CliDamagedInputTest, TimetablesReadOnlyInPartAreReportedAndNotExported) {
     // The whole file exports.
     WriteTimetable("JIKAN", kHeader + "\r\n" + good + "\r\n");
     EXPECT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv").status, 0);
+}
+
+// Lines of a piece or a class deleted after the timetable was saved are passed over, with a note:
+// the rest exports as the same timetable without them.
+TEST_F(CliDamagedInputTest, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestExports) {
+    const std::string good = CellLine("P0001", 1, 2, "C000000001");
+    WriteTimetable("JIKAN", kHeader + "\r\n" + good + "\r\n");
+    ASSERT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "whole.csv").status, 0);
+    WriteTimetable("JIKAN", kHeader + "\r\n" + CellLine("P9999", 1, 3, "C000000001") + "\r\n" + good + "\r\n" +
+                                CellLine("P0001", 1, 2, "C000000099") + "\r\n");
+    const ProgramRun run = Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("2 lines of the timetable JIKAN name pieces or classes deleted since; passed over"),
+              std::string::npos) << run.output;
+    EXPECT_EQ(ReadBytes(dir_ / "out.csv"), ReadBytes(dir_ / "whole.csv"));
 }
 
 TEST_F(CliDamagedInputTest, AnotherSchoolsTimetableIsReportedNotSpreadOverThisSchoolsClasses) {

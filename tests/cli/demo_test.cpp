@@ -21,12 +21,6 @@ fs::path CopyDemo(const TempDir& dir, const std::string& name) {
     return copy;
 }
 
-std::vector<std::pair<std::string, std::string>> WithoutBackups(const fs::path& folder) {
-    auto files = FolderContents(folder);
-    std::erase_if(files, [](const auto& f) { return fs::path(f.first).extension() == ".BAK"; });
-    return files;
-}
-
 // The listed line of a file in check's output: its name, then the result and the counts.
 std::string LineOf(const std::string& output, const std::string& file) {
     std::size_t at = output.find("\n" + file + " ");
@@ -84,16 +78,12 @@ TEST_P(DemoFolderTest, ResaveRewritesEveryFileByteForByte) {
     fs::path copy = CopyDemo(dir, GetParam().folder);
     ProgramRun run = RunCli("resave " + Quoted(copy));
     ASSERT_EQ(run.status, 0) << run.output;
-    EXPECT_EQ(WithoutBackups(copy), FolderContents(DemoFolder(GetParam().folder)));
-    // Every table went through its saver: each data file but the basic settings kept its old
-    // version as .BAK, and the run listed it.
+    // Every table went through its saver and the run listed it; each file held the bytes already,
+    // so none was written and no backup made.
     std::vector<std::string> saved(kJuniorHighFiles.begin() + 1, kJuniorHighFiles.end());
     if (GetParam().seniorHigh) saved.insert(saved.end(), kSeniorHighFiles.begin(), kSeniorHighFiles.end());
-    for (const auto& file : saved) {
-        EXPECT_TRUE(fs::exists(copy / fs::path(file).replace_extension(".BAK"))) << file;
-        EXPECT_NE(run.output.find(file), std::string::npos) << file;
-    }
-    EXPECT_FALSE(fs::exists(copy / "KLMBAS00.BAK"));
+    for (const auto& file : saved) EXPECT_NE(run.output.find(file), std::string::npos) << file;
+    EXPECT_EQ(FolderContents(copy), FolderContents(DemoFolder(GetParam().folder)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DemoFolderTest,

@@ -2,6 +2,7 @@
 // timetable read line by line and laid over the real calendar, less its events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -168,6 +169,60 @@ TEST(HoursCommand, UnreadPeriodIsNamedAndFailsAndUsageIsChecked) {
 // kelmor-cli with its standard error kept after its output.
 ProgramRun RunCliWithMessages(const std::string& arguments) {
     return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + arguments + " 2>&1");
+}
+
+// A school year of three periods whose saved timetables name a piece the user deleted afterwards (it
+// is gone from the piece files of the whole year and of a period): its lines are passed over, and
+// every count is that of the same timetables without them.
+TEST(HoursCommand, ATimetableNamingAPieceDeletedSinceCountsTheRestAndSucceeds) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save YEAR").status, 0);
+    std::string list = "01,0401,0331,YEAR\r\n";
+    const char* periods[] = {"04010731", "08011231"};
+    for (const char* period : periods) {
+        fs::create_directory(folder / period);
+        for (const char* file : {"KLMLESB0.DAT", "KLMSPEB0.DAT", "KLMPIEB0.DAT", "YEAR.KLM"})
+            fs::copy_file(folder / file, folder / period / file);
+        list += std::string(period == periods[0] ? "02," : "03,") + std::string(period, 4) + "," + (period + 4) + ",YEAR\r\n";
+    }
+    WriteBytes(folder / "klmkik00.dat", list);
+    const auto hoursOf = [](const fs::path& f, int grade) {
+        return RunCliWithMessages("hours " + Quoted(f) + " --grade " + std::to_string(grade));
+    };
+    const std::string before = hoursOf(folder, 1).output;
+
+    // The piece of the first line of the timetable, deleted from the whole year's pieces and from
+    // those of the second period; the third period still has it.
+    const std::string timetable = ReadBytes(folder / "YEAR.KLM");
+    const std::size_t first = timetable.find('\n') + 1;
+    const std::string piece = timetable.substr(first + 5, 10);
+    for (const fs::path& f : {folder, folder / periods[0]})
+        WriteBytes(f / "KLMPIEB0.DAT", WithoutLinesHolding(ReadBytes(f / "KLMPIEB0.DAT"), "," + piece + ","));
+    // What the counts must be: the same folder with those lines taken out of the timetables too.
+    const fs::path expected = dir / "expected";
+    fs::copy(folder, expected, fs::copy_options::recursive);
+    for (const fs::path& f : {expected, expected / periods[0]})
+        WriteBytes(f / "YEAR.KLM", WithoutLinesHolding(ReadBytes(f / "YEAR.KLM"), "," + piece + ","));
+
+    for (int grade : {1, 2, 3}) {
+        SCOPED_TRACE(grade);
+        const ProgramRun run = hoursOf(folder, grade);
+        EXPECT_EQ(run.status, 0) << run.output;
+        const ProgramRun want = hoursOf(expected, grade);
+        ASSERT_EQ(want.status, 0) << want.output;
+        EXPECT_EQ(TableOf(run.output.substr(run.output.find("grade\t"))), TableOf(want.output)) << run.output;
+        EXPECT_EQ(run.output.find("読めない行"), std::string::npos) << run.output;
+    }
+    const std::string after = hoursOf(folder, 1).output;
+    const std::string rest = WithoutLinesHolding(timetable, piece);
+    const std::string named =
+        std::to_string(std::count(timetable.begin(), timetable.end(), '\n') - std::count(rest.begin(), rest.end(), '\n'));
+    EXPECT_NE(after.find("period 1 (04010331): " + named + " lines name pieces or classes deleted since; passed over"),
+              std::string::npos) << after;
+    EXPECT_NE(after.find("period 2 (04010731): " + named + " lines"), std::string::npos) << after;
+    EXPECT_EQ(after.find("period 3"), std::string::npos) << after;
+    EXPECT_NE(TableOf(after.substr(after.find("grade\t"))), TableOf(before)) << "the piece's hours are gone";
 }
 
 // The first cell line of a timetable file (the line after the header) with its day field replaced.

@@ -107,8 +107,12 @@ TEST(StoredSlotAttributes, OpeningATimetableAndSavingTheBasicDataKeepsTheSlotAtt
         for (int number = 2; number <= 14; ++number) EXPECT_EQ(SaveDataFile(number), 0) << number;
         const std::vector<std::string> parts = SlotAttributeParts(c.mode);
         for (std::size_t i = 0; i < parts.size(); ++i) {
-            ASSERT_TRUE(fs::exists(folder / (parts[i].substr(0, 8) + ".BAK"))) << parts[i] << " was not written";
             EXPECT_EQ(ChangedLines(before[i], ReadBytes(folder / parts[i])), "") << parts[i];
+            // Written or not (a file that holds the bytes already is not), its backup is the state before.
+            const fs::path backup = folder / (parts[i].substr(0, 8) + ".BAK");
+            if (fs::exists(backup)) {
+                EXPECT_EQ(ReadBytes(backup), before[i]) << parts[i];
+            }
         }
     }
 }

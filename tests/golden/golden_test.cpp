@@ -346,7 +346,7 @@ TEST_P(PrintToolLinesGolden, EditedLinesComeBackAfterTheLayoutSetIsSavedAndLoade
     const std::string edited = PrintedLines();
     EXPECT_NE(edited, plain) << "the edited lines are printed";
     // PLDﾌｧｲﾙ保存: the open screen's kind into the work set, the work set copied under the name.
-    ASSERT_EQ(SavePrintToolWork(kind), kPldWritten);
+    ASSERT_EQ(SavePrintToolWorkBeforeSetSave(kind), kPldWritten);
     ASSERT_EQ(CopyLayoutSet(WorkLayoutSetFolder(), NamedLayoutSetFolder(), "GOLDEN", g_printTool.g_printToolUnsaved), 0);
     EmptyPrintToolCells();
     ClearPrintToolEdits(args_.screen);

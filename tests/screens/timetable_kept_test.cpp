@@ -42,13 +42,16 @@
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/senior_high_screens.h"
 #include "screens/creation/manual_creation_view.h"
+#include "screens/display/display_view.h"
 #include "screens/periods/period_dialogs.h"
+#include "screens/print/print_content_edit_dialog.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/screens/plan/command_line_hours.h"
 #include "tests/screens/plan/window_hours.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "ui/cell_edit_field.h"
 
 namespace {
 
@@ -132,6 +135,48 @@ TEST_P(TimetableKept, LookingAndSwitchingToThePrintToolAndToTheCurrentPeriodWrit
     EXPECT_EQ(PlacedClassCells(), placed) << "the current period picked again changes nothing";
     OpenAndCloseTheCreationScreen(started);
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "期間 > 実行 on the current period";
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// A 刷匠 sheet opened and closed without an edit writes nothing; after an edit is kept in the work
+// set, opening and closing it again writes nothing either, so the backups keep the earlier state.
+TEST_P(TimetableKept, APrintToolSheetOpenedAndClosedWithoutAnEditWritesNothing) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    std::map<std::string, std::string> before;
+    const auto app = StartWithWorkTimetable(Demo(), before);
+    StartedApp& started = *app;
+    ASSERT_EQ(started.started(), 1);
+    g_navigationPanel->SelectTab(1);
+    ASSERT_EQ(g_gridWork.g_printToolMode, 1);
+    const auto openAndClose = [&] {
+        ASSERT_NE(started.OpenScreen(SCREEN_TOOL_ALL_CLASSES_H), nullptr);
+        started.CloseScreen(SCREEN_TOOL_ALL_CLASSES_H);
+        ASSERT_EQ(started.app().FrameOf(SCREEN_TOOL_ALL_CLASSES_H), nullptr);
+    };
+    for (int time = 1; time <= 2; ++time) {
+        openAndClose();
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "") << "opened and closed " << time;
+    }
+
+    // An edit of a cell's printed text, kept in the work set when the sheet closes.
+    auto* view = dynamic_cast<CDisplayView*>(started.OpenScreen(SCREEN_TOOL_ALL_CLASSES_H));
+    ASSERT_NE(view, nullptr);
+    dialogs.Answer<CPrintContentEditDlg>(CPrintContentEditDlg::kDialogId, [](CPrintContentEditDlg& d) {
+        d.BeginLineEdit(0);
+        d.Editor()->setText(QStringLiteral("理科室"));
+        ClickDlgButton(&d, CPrintContentEditDlg::kRegisterId);
+    });
+    for (int y = 0; y < view->Canvas()->height() && dialogs.shown().empty(); y += 4)
+        for (int x = 0; x < view->Canvas()->width() && dialogs.shown().empty(); x += 8) view->Canvas()->click(x, y);
+    ASSERT_EQ(dialogs.shown().size(), 1u);
+    started.CloseScreen(SCREEN_TOOL_ALL_CLASSES_H);
+    const auto edited = FolderEntries(started.folder());
+    ASSERT_TRUE(edited.count("TEMP9999.PL1")) << EntryDifferences(before, edited);
+    for (int time = 1; time <= 2; ++time) {
+        openAndClose();
+        EXPECT_EQ(EntryDifferences(edited, FolderEntries(started.folder())), "") << "opened and closed " << time;
+    }
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include "data/state.h"
 #include "data/tables.h"
@@ -56,6 +57,19 @@ std::string CrLf(const std::vector<std::string>& lines) {
     std::string out;
     for (const auto& l : lines) out += l + "\r\n";
     return out;
+}
+
+std::string WithoutLinesHolding(const std::string& text, const std::string& part) {
+    std::string kept;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string_view line(text.data() + at, end - at);
+        if (line.find(part) == std::string_view::npos) kept.append(line);
+        at = end;
+    }
+    return kept;
 }
 
 std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder) {

@@ -33,6 +33,8 @@ std::string Sjis(const std::string& utf8);
 std::string Utf8(const std::string& sjis);
 // Lines joined with CR LF, each line ended.
 std::string CrLf(const std::vector<std::string>& lines);
+// The text without its lines (each ended by LF) that hold part.
+std::string WithoutLinesHolding(const std::string& text, const std::string& part);
 // Every regular file of a folder (recursively) with its bytes, keyed by relative path.
 std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& folder);
 // Every entry of a folder (recursively) by its relative path: a file as its bytes, a folder as

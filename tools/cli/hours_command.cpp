@@ -66,10 +66,11 @@ const char kUsage[] =
     "A period whose timetable is not read whole (a file missing, .KL2 included, or a line that names\n"
     "no cell of the period's timetable), or another period whose lesson, special-subject or piece\n"
     "file is not read whole, counts 0 on its days; it is named on standard error with its first\n"
-    "unreadable line and the exit status is 1. A period list or term dates that were not\n"
-    "read as they stand count nothing. Exit status: 0 success; 1 the folder, its period list or its\n"
-    "term dates did not load, no such grade, teacher or subject, or a period unread or none read;\n"
-    "2 usage.\n";
+    "unreadable line and the exit status is 1. Lines that name pieces or classes deleted since the\n"
+    "timetable was saved are passed over (their number is noted on standard error) and the rest\n"
+    "counts. A period list or term dates that were not read as they stand count nothing.\n"
+    "Exit status: 0 success; 1 the folder, its period list or its term dates did not load, no such\n"
+    "grade, teacher or subject, or a period unread or none read; 2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -201,6 +202,12 @@ std::string TargetText(const HoursArguments& args) {
     return args.gradeCode.empty() ? std::to_string(args.grade) : args.gradeCode;
 }
 
+// The folder name of period position (MMDDMMDD) as the period list gives its dates.
+std::string PeriodFolderText(int position) {
+    const PeriodRec& node = g_periods.g_periodList[std::size_t(position)];
+    return PeriodFolderForDates(node.start, node.end).filename().string();
+}
+
 std::string MmddOfDay(int day) {
     int month = 0, dom = 0;
     if (!SchoolYearDateOfDay(day, &month, &dom)) return "0000";
@@ -259,14 +266,15 @@ int RunHoursCommand(int argc, char** argv) {
     }
     for (const auto& [position, why] : year.unread)
         std::fprintf(stderr, "kelmor-cli: period %d (%s): %s; its days count 0\n", position + 1,
-                     PeriodFolderForDates(g_periods.g_periodList[std::size_t(position)].start,
-                                          g_periods.g_periodList[std::size_t(position)].end)
-                         .filename()
-                         .string()
-                         .c_str(),
-                     why.c_str());
+                     PeriodFolderText(position).c_str(), why.c_str());
+    for (const PeriodTimetable& period : year.periods)
+        if (period.passedOverLines > 0)
+            std::fprintf(stderr, "kelmor-cli: period %d (%s): %d lines name pieces or classes deleted since; passed over\n",
+                         period.position + 1, PeriodFolderText(period.position).c_str(), period.passedOverLines);
     const bool nothingRead = NoTimetableRead(year);
-    if (nothingRead)
+    if (NoTimetableSet(year))
+        std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");
+    else if (nothingRead)
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");
 
     std::printf("%s\t%s\t%s\t%s\t%s\n", args.mode == HOUR_TARGET_GRADE ? "grade" : "teacher",

@@ -170,6 +170,9 @@ bool LoadView(const ViewArguments& args) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(timetable).c_str());
         return false;
     }
+    if (!args.timetable.empty() && g_timetableFiles.g_passedOverTimetableLines > 0)
+        std::fprintf(stderr, "kelmor-cli: %d lines of the timetable %s name pieces or classes deleted since; passed over\n",
+                     g_timetableFiles.g_passedOverTimetableLines, ToTerminal(args.timetable).c_str());
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
     if (info->comparison) {
         if (args.compare.empty()) {

@@ -256,7 +256,14 @@ TEST_F(CodeDictFileTest, SaveCopiesIntoEveryPeriodButTheFolderWritten) {
     EXPECT_EQ(ReadBytes(period1 / "KLMCODB0.DAT"), written);
     EXPECT_EQ(ReadBytes(period2 / "klmcodb0.dat"), written) << "the copy there is replaced whatever its case";
     EXPECT_EQ(FolderContents(period1.path()).size(), 1u);
-    EXPECT_EQ(FolderContents(period2.path()).size(), 1u);
+    // Replaced as a save replaces a data file: the old copy kept as its backup.
+    EXPECT_EQ(ReadBytes(period2 / "KLMCODB0.BAK"), "old copy");
+    EXPECT_EQ(FolderContents(period2.path()).size(), 2u);
+    // Copied again unchanged, nothing is written and the backup stays.
+    const auto copied = FolderContents(period2.path());
+    SetCodeDictEntry(2, Pad("changed", 10).c_str(), "     ");
+    ASSERT_EQ(Save(), 0);
+    EXPECT_EQ(FolderContents(period2.path()), copied);
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_EQ(g_store.g_codeDictDirty, 0);
 }

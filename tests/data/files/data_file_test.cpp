@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/files/replace_file.h"
 #include "data/state.h"
 #include "tests/data/files/data_file_lines.h"
 #include "tests/support/test_support.h"
@@ -145,6 +146,38 @@ TEST(ReplaceDataFileTest, EachFailedRenameLeavesDatAndBakAsBefore) {
         EXPECT_EQ(ReadBytes(dir / "A.DAT"), "old") << failing;
         EXPECT_EQ(ReadBytes(dir / "A.BAK"), "older") << failing;
     }
+}
+
+// A save of the bytes the file holds already writes nothing: the backup keeps the state before
+// (a save of an unchanged table would otherwise turn its .BAK into a copy of the file), with either
+// last step of the safe writer, whichever step of it fails.
+TEST(ReplaceDataFileTest, TheBytesTheFileHoldsAlreadyAreNotWrittenAndTheBackupStays) {
+    const std::vector<std::pair<std::string, std::string>> want = {{"A.BAK", "older"}, {"A.DAT", "same"}};
+    for (int failing = -1; failing < 3; ++failing) {
+        SCOPED_TRACE(failing);
+        TempDir dir;
+        WriteBytes(dir / "A.DAT", "same");
+        WriteBytes(dir / "A.BAK", "older");
+        TextFileWriter out;
+        ASSERT_TRUE(out.Open(dir / "A.$$$"));
+        ASSERT_TRUE(out.WriteRaw("same"));
+        TestFileFaults().failStep = failing;
+        const int result = CommitTempFile(out, dir / "A.DAT", dir / "A.BAK", dir / "A.$$$");
+        TestFileFaults().Reset();
+        // Failing, the step is the close (nothing committed) or the removal (the same bytes put in
+        // place instead, the backup untouched).
+        EXPECT_EQ(result, failing == 0 ? 2 : 0);
+        EXPECT_EQ(FolderContents(dir.path()), want);
+    }
+    // Without a backup, and for the writer of files kept without one.
+    TempDir dir;
+    WriteBytes(dir / "B.TXT", "same");
+    ASSERT_TRUE(WriteWholeFile(dir / "B.TXT", dir / "B.$$$", "same"));
+    EXPECT_EQ(FolderContents(dir.path()), (std::vector<std::pair<std::string, std::string>>{{"B.TXT", "same"}}));
+    // A link in the file's place is no file holding the bytes: it is replaced as before.
+    fs::create_symlink(dir / "B.TXT", dir / "C.TXT");
+    ASSERT_TRUE(WriteWholeFile(dir / "C.TXT", dir / "C.$$$", "same"));
+    EXPECT_FALSE(fs::is_symlink(dir / "C.TXT"));
 }
 
 TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {

@@ -579,14 +579,25 @@ TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadT
     EXPECT_EQ(ClassCells(), placed);
     EXPECT_TRUE(FileExists(dir / (old + ".KLM"))) << "reading renames nothing";
 
-    // Changed and saved again, it takes its UTF-8 name and keeps each old file as its own backup
-    // (.BAK for the first week, .BK2 for the second), with no copy left.
-    ClearTimetable();
+    // Saved again unchanged, it takes its UTF-8 name and nothing is written.
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
+    names.clear();
+    for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"一学期案.KL2", "一学期案.KLM"}));
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_EQ(ReadBytes(dir / "一学期案.KL2"), kl2);
+    // Saved changed under its older name, it takes its UTF-8 name and keeps each old file as its own
+    // backup (.BAK for the first week, .BK2 for the second), with no copy left.
+    fs::rename(dir / "一学期案.KLM", dir / (old + ".KLM"));
+    fs::rename(dir / "一学期案.KL2", dir / (old + ".KL2"));
+    ASSERT_EQ(PutPieceCells(1, 3, 1, 0), 0);
+    ASSERT_EQ(PutPieceCells(1, 9, 1, 0), 0);
     ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
     names.clear();
     for (const auto& [name, bytes] : FolderContents(dir.path())) names.push_back(name);
     EXPECT_EQ(names, (std::vector<std::string>{"一学期案.BAK", "一学期案.BK2", "一学期案.KL2", "一学期案.KLM"}));
-    EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), kHeader + "\r\n");
+    EXPECT_NE(ReadBytes(dir / "一学期案.KLM"), klm);
+    EXPECT_NE(ReadBytes(dir / "一学期案.KL2"), kl2);
     EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), klm);
     EXPECT_EQ(ReadBytes(dir / "一学期案.BK2"), kl2);
 }
@@ -638,6 +649,18 @@ TEST_F(TimetableLoadTest, DamagedSecondFileKeepsTheFirstWeekPlaced) {
     EXPECT_EQ(OccupiedGridElements(), 1);
 }
 
+// What the read lines of the two tests below place, and nothing else: piece 1 fixed on day 2 period
+// 3, the shared piece 3 in classes 1 and 3 on day 5 period 6, and piece 1 on day 10 period 1 (the
+// second file's day 5 in a cycle of 5 + 5 days).
+void ExpectReadLinesPlaced() {
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(GetClassCellState(1, 2, 3), CELL_FIXED);
+    EXPECT_EQ(GetClassCellPiece(1, 5, 6), 3);
+    EXPECT_EQ(GetClassCellPiece(3, 5, 6), 3);
+    EXPECT_EQ(GetClassCellPiece(1, 10, 1), 1);
+    EXPECT_EQ(OccupiedGridElements(), 4);
+}
+
 // Lines that cannot name a cell of the grid are skipped and counted; the others are placed.
 TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
     SetShape(TT_MODE_CYCLE, 0);
@@ -651,8 +674,8 @@ TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
         Line("P000000001", 2, 7, 0, ClassCode(1)),   // past the day
         Line("P000000001", -3, 3, 0, ClassCode(1)),  // negative day
         Line("P000000002", 2, 6, 0, ClassCode(2)),   // a block that runs past the day
-        Line("P000000009", 2, 3, 0, ClassCode(1)),   // unknown piece
         Line("CONT      ", 2, 3, 0, ClassCode(3)),   // a continuation row is no piece
+        Line(Sjis("Ｐ００１  "), 2, 3, 0, ClassCode(1)), // bytes that are no piece code
         "    ,P000000001,  x,  3,  0,  C000000001",  // not a number
         "    ,P000000001,999999,  3,  0,  C000000001",
         Sjis("    ,P000000001,　 ,  3,  0,  C000000001"),
@@ -671,12 +694,7 @@ TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
     EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, int(bad.size()) + 1);
     EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableLine, 3);
     EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableFile, "JIKAN.KLM");
-    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
-    EXPECT_EQ(GetClassCellState(1, 2, 3), CELL_FIXED);
-    EXPECT_EQ(GetClassCellPiece(1, 5, 6), 3);
-    EXPECT_EQ(GetClassCellPiece(3, 5, 6), 3);
-    EXPECT_EQ(GetClassCellPiece(1, 10, 1), 1);
-    EXPECT_EQ(OccupiedGridElements(), 4);
+    ExpectReadLinesPlaced();
     EXPECT_EQ(FolderContents(dir.path()), before);
 }
 
@@ -917,7 +935,7 @@ TEST_F(TimetableLoadTest, LinesOfAnotherSchoolAndALastLineCutShortAreCountedNotP
     };
     const Case cases[] = {
         {"the piece of another class", CrLf({kHeader, good, Line("P000000001", 2, 4, 0, ClassCode(2))}), 3},
-        {"a class the school does not hold", CrLf({kHeader, Line("P000000001", 2, 4, 0, "C000000077")}), 2},
+        {"a class code that is no code", CrLf({kHeader, good, Line("P000000001", 2, 4, 0, Sjis("１組"))}), 3},
         {"cut short", kHeader + "\r\n" + good + "\r\n" + good.substr(0, 29), 3},
         {"whole without its line end", kHeader + "\r\n" + good, 0},
         {"without the class code", CrLf({kHeader, good.substr(0, 28)}), 0},
@@ -928,8 +946,37 @@ TEST_F(TimetableLoadTest, LinesOfAnotherSchoolAndALastLineCutShortAreCountedNotP
         WriteBytes(dir / "JIKAN.KLM", c.bytes);
         EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), c.firstSkipped ? kTimetableReadPartly : 0);
         EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableLine, c.firstSkipped);
-        EXPECT_EQ(GetClassCellPiece(1, 2, 3), c.firstSkipped == 2 ? 0 : 1) << "the good lines are placed";
+        EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1) << "the good lines are placed";
         EXPECT_EQ(GetClassCellPiece(1, 2, 4), 0);
     }
+}
+
+// A timetable saved before the user deleted a piece (with its lesson, teacher or class), or a class
+// from a piece of several classes, names what the tables no longer hold: those lines are passed
+// over, counted apart, and the pair is read (nothing says it was read in part).
+TEST_F(TimetableLoadTest, LinesOfAPieceOrClassDeletedSinceArePassedOverAndThePairIsRead) {
+    SetShape(TT_MODE_CYCLE, 0);
+    const std::string good = Line("P000000001", 2, 3, -1, ClassCode(1));
+    const std::string shared = Line("P000000003", 5, 6, 2, ClassCode(3));
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, good,
+                                        Line("P000000009", 2, 4, 0, ClassCode(1)),   // a piece deleted
+                                        Line("P000000003", 5, 6, 2, "C000000077"),   // a class deleted
+                                        shared}));
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("PX00000009", 1, 1, 0, "C000000009"),
+                                        Line("P000000001", 5, 1, 0, ClassCode(1))}));
+    const auto before = FolderContents(dir.path());
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_passedOverTimetableLines, 3);
+    EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+    ExpectReadLinesPlaced();
+    EXPECT_EQ(FolderContents(dir.path()), before);
+
+    // Beside a line that cannot be read they are still passed over; the damage alone is counted.
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, "\x82\xA0\xFF garbage"}));
+    EmptyClassGrids();
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), kTimetableReadPartly);
+    EXPECT_EQ(g_timetableFiles.g_passedOverTimetableLines, 2);
+    EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 1);
+    EXPECT_EQ(SkippedTimetableLinesText(), "読めない行 1（JIKAN.KL2 の 2行目から）");
 }
 }  // namespace

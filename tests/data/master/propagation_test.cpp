@@ -222,15 +222,16 @@ TEST_F(PropagationTest, AddedAndRemovedCodesReachBothPeriodsAndNothingElseChange
 
     // Only the tables that the changes touch are written: teachers, classes, rooms, the lesson that
     // lost its room, the slot attributes whose room rows moved up, and the dictionary copied from
-    // the whole year.
+    // the whole year; each with its backup.
     const std::set<std::string> written = {"KLMATRB0.BAK", "KLMATRB0.DAT", "KLMCLAB0.BAK", "KLMCLAB0.DAT",
-                                           "KLMCODB0.DAT", "KLMLESB0.BAK", "KLMLESB0.DAT", "KLMROMB0.BAK",
-                                           "KLMROMB0.DAT", "KLMTEAB0.BAK", "KLMTEAB0.DAT"};
+                                           "KLMCODB0.BAK", "KLMCODB0.DAT", "KLMLESB0.BAK", "KLMLESB0.DAT",
+                                           "KLMROMB0.BAK", "KLMROMB0.DAT", "KLMTEAB0.BAK", "KLMTEAB0.DAT"};
     for (int p = 1; p <= 2; ++p) {
         SCOPED_TRACE(p);
         const Files after = Contents(GetPeriodFolder(p));
         EXPECT_EQ(ChangedFiles(before_[p], after), written);
         EXPECT_EQ(after.at("KLMCODB0.DAT"), ReadBytes(dir_ / "KLMCODB0.DAT"));
+        EXPECT_EQ(after.at("KLMCODB0.BAK"), before_[p].at("KLMCODB0.DAT")) << "the period's own state before";
     }
 
     for (int p = 1; p <= 2; ++p) {
@@ -286,8 +287,9 @@ TEST_F(PropagationTest, CloseInAPeriodKeepsTheRecordedCodesForTheWholeYear) {
     EXPECT_EQ(g_periods.g_curPeriod, 1);
     EXPECT_EQ(g_propagation.g_addedCodes, std::vector<std::string>{"T000000003"});
     EXPECT_EQ(FindTeacher("T000000003"), -1) << "the period's own tables are untouched";
-    EXPECT_EQ(ChangedFiles(before_[2], Contents(GetPeriodFolder(2))), std::set<std::string>{"KLMCODB0.DAT"})
-        << "only the dictionary copied by the whole year's save";
+    EXPECT_EQ(ChangedFiles(before_[2], Contents(GetPeriodFolder(2))),
+              (std::set<std::string>{"KLMCODB0.BAK", "KLMCODB0.DAT"}))
+        << "only the dictionary copied by the whole year's save, with its backup";
 
     ASSERT_EQ(SwitchPeriod(0), 1);
     EXPECT_EQ(SaveAndPropagateOnScreenClose(SCREEN_SUBJECTS), 1);

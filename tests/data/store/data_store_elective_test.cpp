@@ -94,7 +94,11 @@ protected:
 };
 
 TEST_F(SaveAllElectiveTest, ChangedGroupsGenerateTheirSubjectsAnewAndWriteEveryFileConcerned) {
+    // The files as they were before the user's change: each is written once, its backup that state.
+    const char* files[] = {"KLMSPEB0", "KLMPIEB0", "KLMSLCB0", "KLMSLLB0"};
+    for (const char* file : files) WriteBytes(dir_ / (std::string(file) + ".DAT"), std::string("before ") + file);
     g_store.g_electiveGroupsDirty = 1;
+    g_store.g_electiveClassesDirty = 1;
     g_flags.g_dataChangeLevel = 0;
     EXPECT_EQ(SaveAllModifiedData(), 0);
 
@@ -111,7 +115,11 @@ TEST_F(SaveAllElectiveTest, ChangedGroupsGenerateTheirSubjectsAnewAndWriteEveryF
     EXPECT_NE(ReadBytes(dir_ / "KLMSPEB0.DAT").find("JX00000101"), std::string::npos);
     EXPECT_NE(ReadBytes(dir_ / "KLMPIEB0.DAT").find("PX00000101"), std::string::npos);
     EXPECT_EQ(ReadBytes(dir_ / "KLMSPEB0.DAT").find("L000000003"), std::string::npos) << "the old subject is gone";
-    EXPECT_TRUE(fs::exists(dir_ / "KLMSLLB0.DAT"));
+    for (const char* file : files) {
+        EXPECT_NE(ReadBytes(dir_ / (std::string(file) + ".DAT")), std::string("before ") + file);
+        EXPECT_EQ(ReadBytes(dir_ / (std::string(file) + ".BAK")), std::string("before ") + file);
+    }
+    EXPECT_EQ(FolderContents(dir_.path()).size(), 2 * std::size(files));
 }
 
 TEST_F(SaveAllElectiveTest, UnchangedGroupsKeepTheirGeneratedSubjects) {
@@ -121,8 +129,8 @@ TEST_F(SaveAllElectiveTest, UnchangedGroupsKeepTheirGeneratedSubjects) {
     EXPECT_EQ(FolderContents(dir_.path()).size(), 1u);
 }
 
-TEST_F(SaveAllElectiveTest, AChangedStructureIsRelinkedFirstAndTheElectiveFlagsStayAsTheyWere) {
-    // The group is not built yet: linking generates it and writes the elective files.
+TEST_F(SaveAllElectiveTest, AChangedStructureIsRelinkedFirstAndWhatItGeneratesIsWrittenByTheSave) {
+    // The group is not built yet: linking generates it, in memory while the save refuses to write.
     g_store.g_specialSubjectCount = 2;
     g_store.g_pieceCount = 1;
     g_store.g_electiveGroups[0].generationMark = 0;
@@ -133,9 +141,17 @@ TEST_F(SaveAllElectiveTest, AChangedStructureIsRelinkedFirstAndTheElectiveFlagsS
     EXPECT_EQ(g_flags.g_tableStructureChanged, 0);
     EXPECT_EQ(g_store.g_pieces[0].lessonIndex, 1) << "the pieces are linked";
     EXPECT_EQ(g_store.g_specialSubjectCount, 6);
-    EXPECT_TRUE(fs::exists(dir_ / "KLMSLCB0.DAT"));
-    EXPECT_EQ(g_store.g_electiveClassesDirty, 1) << "still to be saved by the user's save";
-    EXPECT_EQ(g_store.g_electiveGroupsDirty, 0);
+    EXPECT_TRUE(FolderContents(dir_.path()).empty()) << "writing refused writes nothing";
+    for (int* flag : {&g_store.g_specialSubjectsDirty, &g_store.g_piecesDirty, &g_store.g_electiveGroupsDirty,
+                      &g_store.g_electiveClassesDirty})
+        EXPECT_EQ(*flag, 1) << "still to be saved";
+    // The save writes them, each once (a second write would leave a backup).
+    g_settings.g_updateSetting = kUpdateOnClose;
+    EXPECT_EQ(SaveAllModifiedData(), 0);
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : FolderContents(dir_.path())) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"KLMPIEB0.DAT", "KLMSLCB0.DAT", "KLMSLLB0.DAT", "KLMSPEB0.DAT"}));
+    EXPECT_EQ(g_store.g_specialSubjectCount, 6);
 }
 
 TEST_F(SaveAllElectiveTest, AnElectiveFileThatCannotBeWrittenIsReportedAndStaysModified) {

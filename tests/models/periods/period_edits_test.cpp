@@ -179,6 +179,7 @@ TEST_F(PeriodEditsTest, ChangeMovesTheFolderPatchesItsShapeAndResortsWithoutTouc
     Add("0901", "1231");
     WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
     std::memcpy(g_periods.g_periodList[1].timetableFile, "KLMTIME1", 8);
+    const std::string settingsBefore = ReadBytes(dir_ / "04010731" / "klmbas00.dat");
     g_settings.g_cycleDays = 6;
     int position = 0;
     ASSERT_EQ(ChangePeriod(1, "0105", "0331", PeriodWeekShape{TT_MODE_WEEKLY, 1, 4}, position), PeriodEditResult::kDone);
@@ -191,6 +192,8 @@ TEST_F(PeriodEditsTest, ChangeMovesTheFolderPatchesItsShapeAndResortsWithoutTouc
     expected[7] = "   4";
     expected[19] = "   0   1   2   3   4";
     EXPECT_EQ(ReadBytes(dir_ / "01050331" / "klmbas00.dat"), CrLf(expected));
+    // Rewritten as the basic settings are saved anywhere: the period's file before kept as its backup.
+    EXPECT_EQ(ReadBytes(dir_ / "01050331" / "KLMBAS00.BAK"), settingsBefore);
     EXPECT_EQ(g_settings.g_cycleDays, 6) << "another period's shape does not reach the current one";
     EXPECT_EQ(g_periods.g_curPeriod, 0);
 }

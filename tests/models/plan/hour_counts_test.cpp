@@ -246,6 +246,7 @@ TEST_F(HourCounts_, EveryPeriodCountsTheTimetableItsListNamesWhicheverIsCurrent)
         g_periods.g_curPeriod = current;
         const YearTimetables year = Read();
         EXPECT_FALSE(NoTimetableRead(year));
+        EXPECT_FALSE(NoTimetableSet(year));
         const HourCounts counts = BySubject(year, Code('L', 1));
         // May keeps the whole year's Mondays (4) and Wednesdays (4); June counts its Thursdays.
         EXPECT_EQ(Sum(counts, 0, "0501", "0531"), 4 + 4);
@@ -258,8 +259,15 @@ TEST_F(HourCounts_, EveryPeriodCountsTheTimetableItsListNamesWhicheverIsCurrent)
     g_periods.g_curPeriod = 0;
     const YearTimetables none = Read();
     EXPECT_TRUE(NoTimetableRead(none));
+    EXPECT_TRUE(NoTimetableSet(none));
     EXPECT_TRUE(none.unread.empty());
     EXPECT_EQ(Sum(BySubject(none, Code('L', 1)), 0, "0401", "0331"), 0);
+    // Naming one that cannot be read, a timetable is set: what is said is that it was not read.
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "GONE", 5);
+    const YearTimetables missing = Read();
+    EXPECT_TRUE(NoTimetableRead(missing));
+    EXPECT_FALSE(NoTimetableSet(missing));
+    EXPECT_EQ(missing.unread.size(), 1u);
 }
 
 // The current period counts the timetable in hand when there is one: the store's cells while they
@@ -352,7 +360,6 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
         {"a day past the second week", TimetableLine({1, 11, 1, 1}), false},
         {"day 0", TimetableLine({1, 0, 1, 1}), false},
         {"period 10", TimetableLine({1, 1, 10, 1}), false},
-        {"a piece that is not there", TimetableLine({9, 2, 1, 1}), false},
         {"a class that is not the piece's", TimetableLine({1, 2, 1, 2}), false},
         {"bytes that are not a cell line", "\x82\xA0\xFF garbage", false},
         {"a last line cut short", good.substr(0, 20), true},
@@ -462,6 +469,43 @@ TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     EXPECT_EQ(std::memcmp(d.g_pieces[0].lessonCode, pieceLesson.code, CODE_LEN), 0);
     EXPECT_EQ(std::memcmp(d.g_specialSubjects[1].lessonCode, member.lessonCode, CODE_LEN), 0);
     for (int number : {7, 8, 9}) EXPECT_TRUE(IsTableReadWhole(number)) << number;
+}
+
+// A line whose piece, or whose class, the user deleted after the timetable was saved is passed over:
+// the period counts the rest as if the line were not there, as the current period (its tables in
+// memory) and as another period (its tables read from its folder).
+TEST_F(HourCounts_, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestCounts) {
+    const fs::path folder = YearAndTerm2();
+    const std::string header = DataFileHeaderLine(g_settings.g_fileFormatType);
+    const std::vector<std::string> kept = {TimetableLine({1, 1, 1, 1}), TimetableLine({3, 2, 3, 1})};
+    WriteSaved(folder / "TERM2.KL2", {{1, 1, 1, 1}});
+    for (int current : {0, 1}) {
+        SCOPED_TRACE(current);
+        g_periods.g_curPeriod = current;
+        WriteBytes(folder / "TERM2.KLM", CrLf({header, kept[0], kept[1]}));
+        const YearTimetables whole = Read();
+        ASSERT_TRUE(whole.unread.empty());
+        const HourCounts expected1 = BySubject(whole, Code('L', 1)), expected2 = BySubject(whole, Code('L', 2));
+
+        WriteBytes(folder / "TERM2.KLM", CrLf({header, kept[0],
+                                               TimetableLine({9, 2, 1, 1}),    // a piece deleted
+                                               TimetableLine({1, 4, 2, 7}),    // a class deleted
+                                               kept[1], TimetableLine({12, 3, 1, 3})}));
+        const YearTimetables year = Read();
+        EXPECT_TRUE(year.unread.empty());
+        EXPECT_FALSE(NoTimetableRead(year));
+        ASSERT_EQ(year.periods.size(), 2u);
+        EXPECT_TRUE(year.periods[1].read);
+        EXPECT_EQ(year.periods[1].passedOverLines, 3);
+        EXPECT_EQ(year.periods[0].passedOverLines, 0);
+        const HourCounts counts1 = BySubject(year, Code('L', 1)), counts2 = BySubject(year, Code('L', 2));
+        for (int entry : {0, 1, 2}) {
+            EXPECT_EQ(Sum(counts1, entry, "0401", "0331"), Sum(expected1, entry, "0401", "0331")) << entry;
+            EXPECT_EQ(Sum(counts2, entry, "0401", "0331"), Sum(expected2, entry, "0401", "0331")) << entry;
+        }
+        EXPECT_GT(Sum(counts1, 0, "0901", "1231"), 0);
+        EXPECT_GT(Sum(counts2, 0, "0901", "1231"), 0);
+    }
 }
 
 // A lesson, special-subject or piece file of another period that is not read whole leaves that

@@ -238,6 +238,28 @@ TEST_F(PldFileTest, TimetableNamesLoseOnlyTheirExtensionAndTrailingBlanks) {
     EXPECT_EQ(ExtractTimetableName("   "), "");
 }
 
+// A sheet closed without an edit writes no work set; closed again after its edits were written,
+// it writes nothing either, and the backups keep the state before the edits.
+TEST_F(PldFileTest, ClosingWithoutANewEditWritesNothing) {
+    const auto before = FolderContents(dir_.path());
+    ASSERT_EQ(SavePrintToolWork(2), kPldWritten);
+    EXPECT_EQ(FolderContents(dir_.path()), before) << "no edit";
+    Edit(21, 1, 1, 1, 3, EDIT_SCOPE_CELL, "WORK");
+    ASSERT_EQ(SavePrintToolWork(2), kPldWritten);
+    WriteBytes(dir_ / "TEMP9999.BP2", "the state before the edits");
+    const auto written = FolderContents(dir_.path());
+    for (int close = 0; close < 2; ++close) {
+        ASSERT_EQ(LoadPrintToolKind(516), kPldLoaded);
+        ASSERT_EQ(SavePrintToolWork(2), kPldWritten);
+        EXPECT_EQ(FolderContents(dir_.path()), written) << close;
+    }
+    // The layout-set save needs the work set's main file whatever the kind holds.
+    fs::remove(dir_ / "TEMP9999.PLD");
+    g_printTool.g_printToolUnsaved[2] = 0;
+    ASSERT_EQ(SavePrintToolWorkBeforeSetSave(2), kPldWritten);
+    EXPECT_TRUE(FileExists(dir_ / "TEMP9999.PLD"));
+}
+
 TEST_F(PldFileTest, TheWorkSetCarriesAnUnsavedKindToTheNextOpening) {
     Edit(21, 1, 1, 1, 3, EDIT_SCOPE_CELL, "WORK");
     ASSERT_EQ(g_printTool.g_printToolUnsaved[2], 1);

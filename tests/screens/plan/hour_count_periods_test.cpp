@@ -4,6 +4,9 @@
 // kelmor-cli hours prints for the same folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/timetable_file_dialog.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -48,12 +51,34 @@ void ThreePeriodsWithEvents(const fs::path& folder) {
     WriteBytes(folder / "klmkik00.dat", list);
 }
 
+// The folder beside the data folder that holds what the counts must be.
+fs::path ExpectedFolder(const fs::path& folder) { return folder.parent_path() / "expected"; }
+
+// The three periods above after the user deleted a piece of grade 1 from the whole year's tables
+// and from the first period's, its lines left in the saved timetables; beside the data folder, the
+// same school with those lines taken out of the timetables too.
+void ThreePeriodsWithAPieceDeletedSince(const fs::path& folder) {
+    ThreePeriodsWithEvents(folder);
+    const std::string timetable = ReadBytes(folder / "TEMP9999.KLM");
+    const std::string piece = "," + timetable.substr(timetable.find('\n') + 1 + 5, 10) + ",";
+    for (const fs::path& f : {folder, folder / "04010731"})
+        WriteBytes(f / "KLMPIEB0.DAT", WithoutLinesHolding(ReadBytes(f / "KLMPIEB0.DAT"), piece));
+    fs::copy(folder, ExpectedFolder(folder), fs::copy_options::recursive);
+    for (const fs::path& f : {ExpectedFolder(folder), ExpectedFolder(folder) / "04010731"})
+        WriteBytes(f / "TEMP9999.KLM", WithoutLinesHolding(ReadBytes(f / "TEMP9999.KLM"), piece));
+    ASSERT_NE(ReadBytes(ExpectedFolder(folder) / "TEMP9999.KLM"), timetable);
+}
+
 class HourCountOverPeriods : public PieceScreenFixture {
 protected:
-    HourCountOverPeriods() : PieceScreenFixture(ThreePeriodsWithEvents) {}
+    explicit HourCountOverPeriods(const std::function<void(const fs::path&)>& prepare = ThreePeriodsWithEvents)
+        : PieceScreenFixture(prepare) {}
+    // The whole year opened on its saved timetable, then 時数計算 of grades 1 and 2: the table the
+    // window shows holds what kelmor-cli hours prints for the folder expected.
+    void ExpectTheWindowShowsTheCommandLineOf(const fs::path& expected);
 };
 
-TEST_F(HourCountOverPeriods, TheWindowShowsTheNumbersOfTheCommandLine) {
+void HourCountOverPeriods::ExpectTheWindowShowsTheCommandLineOf(const fs::path& expected) {
     ASSERT_EQ(g_periods.g_periodList.size(), 4u);
     // The whole year works on its saved timetable, as the command line reads it.
     CTimetableFileDlg files(&frame());
@@ -71,21 +96,37 @@ TEST_F(HourCountOverPeriods, TheWindowShowsTheNumbersOfTheCommandLine) {
         ASSERT_EQ(table.counts.size(), table.rows.size());
         EXPECT_TRUE(table.unread.empty());
 
-        const auto expected = CommandLineHours(started_.folder(), grade);
-        ASSERT_EQ(expected.size(), table.rows.size() * table.classes.size());
+        const auto hours = CommandLineHours(expected, grade);
+        ASSERT_EQ(hours.size(), table.rows.size() * table.classes.size());
         int total = 0;
         for (std::size_t r = 0; r < table.rows.size(); ++r)
             for (std::size_t c = 0; c < table.classes.size(); ++c) {
                 const std::string cls = FieldText(table.classes[c].code.data(), CODE_LEN);
                 const std::string subject = FieldText(table.rows[r].code.data(), CODE_LEN);
-                const auto it = expected.find({cls, subject});
-                ASSERT_NE(it, expected.end()) << cls << " " << subject;
+                const auto it = hours.find({cls, subject});
+                ASSERT_NE(it, hours.end()) << cls << " " << subject;
                 EXPECT_EQ(table.counts[r][c], it->second) << cls << " " << subject;
                 total += table.counts[r][c];
             }
         EXPECT_GT(total, 0);
     }
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+TEST_F(HourCountOverPeriods, TheWindowShowsTheNumbersOfTheCommandLine) {
+    ExpectTheWindowShowsTheCommandLineOf(started_.folder());
+}
+
+// Saved timetables that name a piece deleted since open without a word, and count as if its lines
+// were not there: nothing says that no timetable is set, nor that one was read in part.
+class HourCountAfterADeletion : public HourCountOverPeriods {
+protected:
+    HourCountAfterADeletion() : HourCountOverPeriods(ThreePeriodsWithAPieceDeletedSince) {}
+};
+
+TEST_F(HourCountAfterADeletion, TheWindowCountsTheRestAsTheCommandLineDoes) {
+    ExpectTheWindowShowsTheCommandLineOf(ExpectedFolder(started_.folder()));
+    EXPECT_EQ(CommandLineHours(started_.folder(), 1), CommandLineHours(ExpectedFolder(started_.folder()), 1));
 }
 
 }  // namespace
