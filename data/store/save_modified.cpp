@@ -1,6 +1,7 @@
 #include "data/store/save_modified.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "data/host/message_service.h"
@@ -9,6 +10,7 @@
 #include "data/store/data_store.h"
 #include "data/store/linking.h"
 #include "data/tables.h"
+#include "data/timetable/store_pieces.h"
 
 namespace {
 bool SeniorHigh() { return g_settings.g_edition == EDITION_SENIOR_HIGH; }
@@ -63,23 +65,38 @@ bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned f
     return SaveReporting(m, caption, flags);
 }
 
-// Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
-// them are removed and generated again, then the elective files are written. The folders point at
-// the period's folder and go back to the kept ones while the generation runs (it writes into the
-// current period's folder itself).
+bool IsGeneratedPiece(const PieceRec& rec) {
+    return std::memcmp(rec.code, GENERATED_PIECE_PREFIX, sizeof GENERATED_PIECE_PREFIX - 1) == 0;
+}
+
+// True when the save makes the special subjects ("JX") and pieces ("PX") of the elective groups anew.
+bool RegeneratesElectiveData() {
+    const auto& d = g_store;
+    return SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty);
+}
+
+// Changed elective groups or their classes: the special subjects and pieces made from them are
+// removed and generated again, then the special subjects, the pieces and the elective files are
+// written, each once, so that each file's backup holds it as it was before the user's change. The
+// timetable in hand keeps the cells of the pieces that are made again under their codes. The
+// folders point at the period's folder and go back to the kept ones while the generation runs (it
+// writes into the current period's folder itself).
 bool RegenerateElectiveData(const fs::path& keptData, const fs::path& keptFile, const fs::path& folder,
                             const std::string& caption) {
     auto& d = g_store;
     g_flags.g_dataChangeLevel = 3;
+    const std::vector<PlacedPieceCell> placed = PlacedCellsOf(IsGeneratedPiece);
     RemoveGeneratedElectiveData();
-    bool saved = true;
-    for (const auto& m : {kSaveOrder[6], kSaveOrder[7]}) saved = SaveReporting(m, caption, MB_OK) && saved;
     const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
     for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
     g_settings.g_dataFolder = keptData;
     g_settings.g_fileFolder = keptFile;
     BuildElectiveSpecialSubjects();
     g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    static_cast<void>(PutPlacedCellsBack(placed));
+    // What the generation did not write (no group made anything) is written here.
+    bool saved = true;
+    for (const auto& m : {kSaveOrder[6], kSaveOrder[7]}) saved = SaveIfModified(m, caption, MB_OK) && saved;
     for (const auto& m : kElectiveSaveOrder) saved = SaveIfModified(m, caption, MB_OK) && saved;
     return saved;
 }
@@ -104,15 +121,17 @@ int SaveAllModifiedData() {
         ScopedPeriodFolders redirect(folder, true);
         const std::string caption = folder.string();
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
-        for (const auto& m : kSaveOrder)
+        // The special subjects and pieces that the elective groups make again are written after it.
+        const bool regenerate = RegeneratesElectiveData();
+        for (const auto& m : kSaveOrder) {
+            if (regenerate && (m.number == kSaveOrder[6].number || m.number == kSaveOrder[7].number)) continue;
             if (!SaveIfModified(m, caption, boxFlags)) result = 1;
+        }
         if (SeniorHigh() && !d.g_courses.empty()) {
             for (const auto& m : kSeniorSaveOrder)
                 if (!SaveIfModified(m, caption, boxFlags)) result = 1;
         }
-        if (SeniorHigh() && !d.g_electiveGroups.empty() && (d.g_electiveClassesDirty || d.g_electiveGroupsDirty)) {
-            if (!RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 1;
-        }
+        if (regenerate && !RegenerateElectiveData(keptData, keptFile, folder, caption)) result = 1;
     }
     g_flags.g_curScreen = -1;
     return result;
