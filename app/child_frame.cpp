@@ -14,6 +14,7 @@
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "data/timetable/pieces.h"
+#include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
 #include "models/print/print_tool.h"
@@ -36,9 +37,8 @@ CChildFrame* FrameOfView(QWidget* view) {
     while (w && !qobject_cast<CChildFrame*>(w)) w = w->parentWidget();
     return qobject_cast<CChildFrame*>(w);
 }
+}  // namespace
 
-// The timetable store brought up to date for a creation or display screen, by how far the tables
-// changed since it was last built.
 void UpdateTimetableStore(int screen) {
     if (screen < 400 || screen >= 600) return;
     auto& f = g_flags;
@@ -58,6 +58,11 @@ void UpdateTimetableStore(int screen) {
         RelinkAndRedraw(nullptr);
         break;
     case 3:
+        // Changes not yet written stay in the store, whose cells follow the pieces: its file lacks them.
+        if (g_placement.g_timetableModified == 1) {
+            static_cast<void>(RelinkKeepingTimetable(nullptr));
+            break;
+        }
         RelinkAndRebuild();
         f.g_dataChangeLevel = 0;
         if (f.g_workTimetableValid == 1) LoadWorkTimetable(nullptr);
@@ -66,7 +71,6 @@ void UpdateTimetableStore(int screen) {
         break;
     }
 }
-}  // namespace
 
 CChildFrame::CChildFrame(IChildFrameHost& host) : host_(host), screen_(g_flags.g_curScreen) {
     setWindowTitle(QString::fromUtf8(LevelTitle()));

@@ -96,6 +96,9 @@ void SetupChildFrame(CChildFrame& frame, int screen);
 // The screen's saved rectangle (left, top, right, bottom); the first use of a slot stores the
 // default rectangle there.
 std::array<int, 4> GetScreenRect(int screen);
+// The timetable store brought up to date for a creation or display screen (400s and 500s), by how
+// far the tables changed since it was last built; changes of the user's not yet written stay.
+void UpdateTimetableStore(int screen);
 // Called by each screen's view when it is built: g_curScreen becomes the screen and, for the
 // creation and display screens (400s and 500s), the timetable store is brought up to date. 1.
 int InitScreenView(QWidget* view, int screen);

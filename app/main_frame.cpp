@@ -255,11 +255,23 @@ void SaveAfterScreenClose(int screen) {
     // A table that could not be written, and a propagation that could not run, are said by the
     // save itself.
     static_cast<void>(SaveAndPropagateOnScreenClose(screen));
+    if (g_mainFrame) g_mainFrame->ShowTimetableAfterTablesChanged();
 }
 
 }  // namespace
 
 CMainFrame* AppMainFrame() { return g_mainFrame; }
+
+void CMainFrame::ShowTimetableAfterTablesChanged() {
+    if (g_flags.g_dataChangeLevel != 3) return;
+    for (CChildFrame* frame : ChildFrames()) {
+        if (frame->Destroyed() || frame->Screen() < 400 || frame->Screen() >= 600) continue;
+        UpdateTimetableStore(frame->Screen());
+        // The screens forget the pieces they hold by row (a piece in hand, the steps to undo).
+        app_.ShowLoadedTimetable();
+        return;
+    }
+}
 
 void CloseActiveScreen() {
     CMainFrame* main = AppMainFrame();

@@ -133,6 +133,11 @@ public:
     std::vector<CChildFrame*> ChildFrames() const;
     // The screen code of the active screen, 0 when none is open.
     int ActiveScreen() const;
+    // After records were added or deleted (pieces among them), or a carry into the periods emptied
+    // the timetable store on its way, the creation and display screens left open show the timetable
+    // as the tables now are: the store is brought up to date for them, the user's changes not yet
+    // written kept, and they show it again. Nothing when none of them is open.
+    void ShowTimetableAfterTablesChanged();
     // The help window with a page of the help (platform/help_window.h), in front of the main window
     // or of the modal dialog that runs.
     void ShowHelp(const std::string& page);

@@ -400,3 +400,13 @@ int RelinkAndRedraw(IDrawContext* dc) {
     g_flags.g_dataChangeLevel = 0;
     return errors + result;
 }
+
+int RelinkKeepingTimetable(IDrawContext* dc) {
+    const int errors = LinkTableReferences();
+    RebuildDerivedSlotTables();
+    BuildPieceOrder();
+    const int result = RebuildTimetable(dc);
+    g_flags.g_linkState = 1;
+    g_flags.g_dataChangeLevel = 0;
+    return errors + result;
+}

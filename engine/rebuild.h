@@ -40,3 +40,9 @@ void RebuildAndRedraw(IDrawContext* dc);
 // Links the tables and places the whole timetable again; g_dataChangeLevel becomes 0. The link
 // errors plus the rebuild's result.
 int RelinkAndRedraw(IDrawContext* dc);
+// After records were added or deleted while the store holds changes not yet written: the store's
+// cells follow the piece table (data/timetable/store_pieces.h), so the tables are linked, the derived
+// slot codes and the piece order built again, and the timetable placed again where it stands
+// (RebuildTimetable) rather than loaded again from its file, which lacks those changes;
+// g_linkState becomes 1 and g_dataChangeLevel 0. The link errors plus the rebuild's result.
+int RelinkKeepingTimetable(IDrawContext* dc);

@@ -1,6 +1,7 @@
 #include "data/store/save_modified.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 #include "data/host/message_service.h"
@@ -9,6 +10,7 @@
 #include "data/store/data_store.h"
 #include "data/store/linking.h"
 #include "data/tables.h"
+#include "data/timetable/store_pieces.h"
 
 namespace {
 bool SeniorHigh() { return g_settings.g_edition == EDITION_SENIOR_HIGH; }
@@ -63,15 +65,22 @@ bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned f
     return SaveReporting(m, caption, flags);
 }
 
+bool IsGeneratedPiece(const PieceRec& rec) {
+    return std::memcmp(rec.code, GENERATED_PIECE_PREFIX, sizeof GENERATED_PIECE_PREFIX - 1) == 0;
+}
+
 // Changed elective groups or their classes: the special subjects ("JX") and pieces ("PX") made from
-// them are removed and generated again, in memory; the save writes them afterwards.
+// them are removed and generated again, in memory; the save writes them afterwards. The timetable in
+// hand keeps the cells of the pieces that are made again under their codes.
 void RegenerateElectiveData() {
     auto& d = g_store;
     g_flags.g_dataChangeLevel = 3;
+    const std::vector<PlacedPieceCell> placed = PlacedCellsOf(IsGeneratedPiece);
     RemoveGeneratedElectiveData();
     const int groups = std::clamp(d.g_electiveGroupCount, 0, static_cast<int>(d.g_electiveGroups.size()));
     for (int i = 0; i < groups; ++i) d.g_electiveGroups[std::size_t(i)].generationMark = 0;
     BuildElectiveSpecialSubjects();
+    static_cast<void>(PutPlacedCellsBack(placed));
 }
 
 bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number == 9; }

@@ -10,6 +10,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/exchange_order.h"
+#include "data/timetable/store_pieces.h"
 
 PieceOrderState g_pieceState;
 
@@ -174,10 +175,13 @@ int AddPiece(const PieceRec& rec) {
 int DeletePiece(int n) {
     auto& d = g_store;
     if (!ValidPiece(n)) return -1;
+    const PieceRec removed = Piece(n);
     auto first = d.g_pieces.begin() + (n - 1);
     auto end = d.g_pieces.begin() + d.g_pieceCount;
     std::move(first + 1, end, first);
     d.g_pieces[std::size_t(--d.g_pieceCount)] = PieceRec{};
+    // The timetable in hand keeps naming the pieces its cells held.
+    FollowPieceRowRemoval(n, removed);
     d.g_piecesDirty = 1;
     g_flags.g_dataChangeLevel = 3;
     return 0;

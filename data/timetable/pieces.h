@@ -70,8 +70,9 @@ int SubtractLessonHours(int r);
 // the flags are cleared. Marks the table modified and sets g_dataChangeLevel to 3. 0, or -1 when
 // the table is full.
 [[nodiscard]] int AddPiece(const PieceRec& rec);
-// Removes row n only (callers remove the continuation rows themselves); marks the table modified
-// and sets g_dataChangeLevel to 3. 0, or -1 out of range.
+// Removes row n only (callers remove the continuation rows themselves); the cells of the timetable
+// store follow (FollowPieceRowRemoval, data/timetable/store_pieces.h). Marks the table modified and
+// sets g_dataChangeLevel to 3. 0, or -1 out of range.
 [[nodiscard]] int DeletePiece(int n);
 // 1-based row of the first row whose 10-byte piece code equals code; 0 when none.
 int FindPieceByCode(const char* code);

@@ -10,7 +10,9 @@
 // period's on the period. A deletion in 208, 209 or 206 (or of an elective group in 606) of pieces
 // that are placed leaves TEMP9999 (the year's and a period's copy) holding every other line as it
 // was, so that 時数計算 counts the other classes as before, kelmor-cli agrees, and the next start
-// loads the timetable whole.
+// loads the timetable whole. With a change by hand not yet saved (手動 left open), such a deletion
+// leaves every other cell with its own piece and the change with it, in the screens left open, in
+// the TEMP9999 their close writes and at the next start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include <QTest>
 #include <QTreeWidget>
@@ -305,11 +308,9 @@ Placement FreeCell(int piece, int classRow) {
     return {};
 }
 
-// One change by hand in 時間割作成 > 手動, in the 全ｸﾗｽ grid with the mouse: a piece of a single period
-// and class still to place is put down in a free cell of its class; in a timetable with none to
-// place, a placed one is taken out with a right click. Then the screen is closed, as the user
-// closes it.
-Placement ChangeOnePieceByHand(CMainFrame& frame) {
+// 時間割作成 > 手動 in a window of a fixed size, on the 全ｸﾗｽ grid; nullptr (a failure) when it does not
+// open.
+CScr350v* OpenManualOnEveryClass(CMainFrame& frame) {
     frame.showNormal();
     frame.resize(1280, 800);
     frame.DispatchCommand(CMD_CREATE);
@@ -319,14 +320,35 @@ Placement ChangeOnePieceByHand(CMainFrame& frame) {
     auto* view = child ? dynamic_cast<CScr350v*>(child->View()) : nullptr;
     if (!view) {
         ADD_FAILURE() << "手動 does not open";
-        return {};
+        return nullptr;
     }
     child->resize(900, 700);
     Pump();
     frame.DispatchCommand(CMD_MANUAL_ALL_CLASSES);
-    const auto click = [&](int row, int day, int period, Qt::MouseButton button) {
-        QTest::mouseClick(view->Canvas(), button, {}, view->CellPoint(row, day, period));
-        Pump();
+    return view;
+}
+
+void ClickCell(CScr350v& view, int row, int day, int period, Qt::MouseButton button) {
+    QTest::mouseClick(view.Canvas(), button, {}, view.CellPoint(row, day, period));
+    Pump();
+}
+
+// The grid of every class shows the pieces of the teacher chosen: the piece's first teacher.
+void ChooseTheTeacherOf(CScr350v& view, int piece) {
+    int teacher = 1;
+    while (teacher < g_store.g_teacherCount && !PieceHasTeacher(piece, teacher)) ++teacher;
+    view.ChooseEntity(teacher);
+}
+
+// One change by hand in 時間割作成 > 手動, in the 全ｸﾗｽ grid with the mouse: a piece of a single period
+// and class still to place is put down in a free cell of its class; in a timetable with none to
+// place, a placed one is taken out with a right click. Then the screen is closed, as the user
+// closes it.
+Placement ChangeOnePieceByHand(CMainFrame& frame) {
+    CScr350v* view = OpenManualOnEveryClass(frame);
+    if (!view) return {};
+    const auto click = [view](int row, int day, int period, Qt::MouseButton button) {
+        ClickCell(*view, row, day, period, button);
     };
     const auto single = [](int piece) { return PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1; };
     Placement done;
@@ -349,16 +371,13 @@ Placement ChangeOnePieceByHand(CMainFrame& frame) {
             for (int p = 1; p <= g_settings.g_periodsPerDay && !done.piece; ++p) {
                 const int piece = GetClassCellPiece(c, d, p);
                 if (piece <= 0 || GetClassCellState(c, d, p) < 0 || !single(piece)) continue;
-                // The grid of every class shows the pieces of the teacher chosen.
-                int teacher = 1;
-                while (teacher < g_store.g_teacherCount && !PieceHasTeacher(piece, teacher)) ++teacher;
-                view->ChooseEntity(teacher);
+                ChooseTheTeacherOf(*view, piece);
                 click(c, d, p, Qt::RightButton);
                 done = {piece, c, d, p, false};
                 EXPECT_EQ(GetClassCellPiece(c, d, p), 0);
             }
     EXPECT_GT(done.piece, 0) << "no piece could be changed";
-    child->close();
+    frame.ActiveChild()->close();
     Pump();
     for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
     Pump();
@@ -553,6 +572,40 @@ std::string SecondClass() { return std::string(g_store.g_classes[1].code, CODE_L
 
 void PrintTo(const Deletion& d, std::ostream* out) { *out << d.name; }
 
+// 削除 on the record chosen in the active screen, its question answered 「はい」, then the screen
+// closed: the question asked (a failure when there was none, or more than one box).
+std::string DeleteTheChosenRecordAndClose(CMainFrame& frame, ScriptedMessages& messages) {
+    const std::size_t asked = messages.boxes().size();
+    messages.Answer(IDYES);
+    frame.DispatchCommand(CMD_DELETE_RECORD);
+    frame.ActiveChild()->close();
+    Pump();
+    if (messages.boxes().size() != asked + 1) {
+        ADD_FAILURE() << messages.boxes().size() - asked << " boxes";
+        return {};
+    }
+    return messages.boxes()[asked].text;
+}
+
+// The record deleted through its screen as the user deletes it: the screen opened by its command,
+// the record's row chosen, 削除 answered 「はい」, the screen closed.
+void DeleteThroughItsScreen(CMainFrame& frame, const Deletion& deletion, ScriptedMessages& messages) {
+    frame.DispatchCommand(deletion.command);
+    Pump();
+    auto* view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    const std::string code = deletion.code();
+    ASSERT_FALSE(code.empty());
+    CEditableListCtrl& list = view->List();
+    int row = -1;
+    for (std::size_t i = 0; i < list.records.size() && row < 0; ++i)
+        if (std::string(MasterRecordCode(deletion.screen, list.records[i]), CODE_LEN) == code) row = int(i);
+    ASSERT_GE(row, 0) << code;
+    list.SelectItem(row);
+    const std::string text = DeleteTheChosenRecordAndClose(frame, messages);
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), "削除してよろしいですか。") << text;
+}
+
 class DeletionKeepsTheWorkingTimetable : public ::testing::TestWithParam<Deletion> {};
 
 TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersStayAndTheNextStartReadsItWhole) {
@@ -569,25 +622,7 @@ TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersSta
         const auto before = FolderEntries(folder);
         const auto piecesBefore = PiecesInMemory();
 
-        frame.DispatchCommand(deletion.command);
-        Pump();
-        auto* view = dynamic_cast<CMasterListView*>(frame.ActiveChild()->View());
-        ASSERT_NE(view, nullptr);
-        const std::string code = deletion.code();
-        ASSERT_FALSE(code.empty());
-        CEditableListCtrl& list = view->List();
-        int row = -1;
-        for (std::size_t i = 0; i < list.records.size() && row < 0; ++i)
-            if (std::string(MasterRecordCode(deletion.screen, list.records[i]), CODE_LEN) == code) row = int(i);
-        ASSERT_GE(row, 0) << code;
-        list.SelectItem(row);
-        messages.Answer(IDYES);
-        frame.DispatchCommand(CMD_DELETE_RECORD);
-        frame.ActiveChild()->close();
-        Pump();
-        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
-        const std::string asked = messages.boxes()[0].text;
-        EXPECT_EQ(asked.substr(asked.rfind('\n') + 1), "削除してよろしいですか。") << asked;
+        ASSERT_NO_FATAL_FAILURE(DeleteThroughItsScreen(frame, deletion, messages));
 
         // The pieces that went, with what they taught.
         const auto piecesAfter = PiecesInMemory();
@@ -643,6 +678,16 @@ TEST_P(DeletionKeepsTheWorkingTimetable, TheOtherLinesStayTheHoursOfTheOthersSta
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
+// The first elective group deleted in 選択群情報設定 (606) as the user deletes it, the screen closed.
+void DeleteTheFirstElectiveGroup(CMainFrame& frame, ScriptedMessages& messages) {
+    frame.DispatchCommand(CMD_ELECTIVE_GROUPS);
+    Pump();
+    auto* view = dynamic_cast<CScr800v*>(frame.ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    view->List()->SelectItem(0);
+    EXPECT_EQ(DeleteTheChosenRecordAndClose(frame, messages), "削除してもよろしいですか。");
+}
+
 // An elective group deleted in 選択群情報設定 (606) of the senior-high demo: the special subjects and
 // pieces made from it go, and so do their lines of TEMP9999; those of the other groups stay.
 TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsItWhole) {
@@ -653,17 +698,7 @@ TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsIt
         ASSERT_EQ(started.started(), 1);
         CMainFrame& frame = started.frame();
         const auto before = FolderEntries(started.folder());
-        frame.DispatchCommand(CMD_ELECTIVE_GROUPS);
-        Pump();
-        auto* view = dynamic_cast<CScr800v*>(frame.ActiveChild()->View());
-        ASSERT_NE(view, nullptr);
-        view->List()->SelectItem(0);
-        messages.Answer(IDYES);
-        frame.DispatchCommand(CMD_DELETE_RECORD);
-        frame.ActiveChild()->close();
-        Pump();
-        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
-        EXPECT_EQ(messages.boxes()[0].text, "削除してもよろしいですか。");
+        ASSERT_NO_FATAL_FAILURE(DeleteTheFirstElectiveGroup(frame, messages));
         const int gone = ExpectOnlyLinesOfPiecesGoneLeft(before.at(kWorkKlm), started.folder() / kWorkKlm, PiecesInMemory());
         EXPECT_GT(gone, 0) << "the group's pieces were placed";
         EXPECT_LT(gone, int(CellLines(before.at(kWorkKlm)).size()) / 4) << "only the group's";
@@ -681,6 +716,217 @@ const Deletion kDeletions[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(MasterScreens, DeletionKeepsTheWorkingTimetable, ::testing::ValuesIn(kDeletions),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A cell of the timetable as the user sees it (the class's code, the day, the period), with the code
+// of the piece it holds.
+using CellKey = std::tuple<std::string, int, int>;
+using TimetableCells = std::map<CellKey, std::string>;
+
+std::string ClassCodeOfRow(int classRow) { return FieldText(g_store.g_classes[std::size_t(classRow - 1)].code, CODE_LEN); }
+
+// The placed cells of the timetable store.
+TimetableCells StoreCells() {
+    TimetableCells cells;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                if (const int piece = GetClassCellPiece(c, d, p); piece > 0)
+                    cells[{ClassCodeOfRow(c), d, p}] = std::string(g_store.g_pieces[std::size_t(piece - 1)].code, CODE_LEN);
+    return cells;
+}
+
+// The cells a timetable file's lines name.
+TimetableCells FileCells(const std::string& bytes) {
+    TimetableCells cells;
+    for (const std::string& line : CellLines(bytes))
+        cells[{ClassCodeOf(line), std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))}] = PieceCodeOf(line);
+    return cells;
+}
+
+// The cells where two timetables differ (the first few): the cell, then each one's piece.
+std::string CellDifferences(const TimetableCells& actual, const TimetableCells& expected) {
+    std::ostringstream out;
+    int shown = 0, differ = 0;
+    auto show = [&](const CellKey& cell, const std::string& a, const std::string& e) {
+        if (++differ > 8) return;
+        out << std::get<0>(cell) << " day " << std::get<1>(cell) << " period " << std::get<2>(cell) << ": '" << a
+            << "' where '" << e << "'\n";
+        ++shown;
+    };
+    for (const auto& [cell, code] : actual)
+        if (const auto e = expected.find(cell); e == expected.end() || e->second != code)
+            show(cell, code, e == expected.end() ? "" : e->second);
+    for (const auto& [cell, code] : expected)
+        if (!actual.count(cell)) show(cell, "", code);
+    if (differ > shown) out << differ - shown << " more\n";
+    return out.str();
+}
+
+// The cells whose piece is still there with the cell's class among its classes.
+TimetableCells OfPiecesLeft(const TimetableCells& cells, const std::map<std::string, PieceFacts>& pieces) {
+    TimetableCells left;
+    for (const auto& [cell, code] : cells)
+        if (const auto piece = pieces.find(code); piece != pieces.end() && piece->second.classes.count(std::get<0>(cell)))
+            left[cell] = code;
+    return left;
+}
+
+// A change by hand left unsaved: the piece, the cell it left and the cell it went to.
+struct HandMove {
+    std::string piece;
+    CellKey from, to;
+};
+
+// 時間割作成 > 手動, left open: in the 全ｸﾗｽ grid a placed piece of one period and one class of the last
+// class is taken out with a right click and put down in another free cell of the class where it
+// fits, with the mouse.
+HandMove MoveOnePieceByHand(CMainFrame& frame) {
+    CScr350v* view = OpenManualOnEveryClass(frame);
+    if (!view) return {};
+    const auto click = [view](int row, int day, int period, Qt::MouseButton button) {
+        ClickCell(*view, row, day, period, button);
+    };
+    const int c = g_store.g_classCount;
+    for (int d = 1; d <= g_settings.g_week1Days; ++d)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
+            const int piece = GetClassCellPiece(c, d, p);
+            if (piece <= 0 || GetClassCellState(c, d, p) < 0 || PieceBlockLength(piece) != 1 || PieceClasses(piece).size() != 1)
+                continue;
+            ChooseTheTeacherOf(*view, piece);
+            // The right click takes it out and keeps it in hand; a click on a cell puts it down.
+            click(c, d, p, Qt::RightButton);
+            EXPECT_EQ(GetClassCellPiece(c, d, p), 0);
+            for (int d2 = 1; d2 <= g_settings.g_week1Days; ++d2)
+                for (int p2 = 1; p2 <= g_settings.g_periodsPerDay; ++p2) {
+                    if ((d2 == d && p2 == p) || GetClassCellPiece(c, d2, p2) != 0 || EvaluatePiecePair(piece, d2, p2) < 0)
+                        continue;
+                    click(c, d2, p2, Qt::LeftButton);
+                    EXPECT_EQ(GetClassCellPiece(c, d2, p2), piece);
+                    return {std::string(g_store.g_pieces[std::size_t(piece - 1)].code, CODE_LEN),
+                            {ClassCodeOfRow(c), d, p}, {ClassCodeOfRow(c), d2, p2}};
+                }
+        }
+    ADD_FAILURE() << "no piece of the last class could be moved";
+    return {};
+}
+
+// Closes every screen as the user closes them: the creation screens write the work they hold.
+void CloseEveryScreen(CMainFrame& frame) {
+    while (CChildFrame* child = frame.ActiveChild()) {
+        child->close();
+        Pump();
+        if (frame.ActiveChild() == child) {
+            ADD_FAILURE() << "a screen does not close";
+            return;
+        }
+    }
+}
+
+struct DeletionUnderWork {
+    const char* name;
+    bool seniorHigh;
+    // The school has a period besides the whole year, with a copy of the year's TEMP9999 as its own.
+    bool withPeriod;
+    // The change by hand and the deletion are made in that period rather than in the whole year.
+    bool inPeriod;
+    void (*remove)(CMainFrame&, ScriptedMessages&);
+    // A deletion in the whole year that takes the pieces from the period too, and their lines from
+    // its TEMP9999.
+    bool periodFollows;
+};
+
+void PrintTo(const DeletionUnderWork& d, std::ostream* out) { *out << d.name; }
+
+class DeletionUnderUnsavedWork : public ::testing::TestWithParam<DeletionUnderWork> {};
+
+// With a change by hand not yet saved (手動 left open over 時間割作成), a deletion of placed pieces in
+// another screen leaves the timetable the user has in hand: every cell keeps its piece unless the
+// piece (or its class) went, the screens still open show it, the close writes it as the period's
+// TEMP9999, and the next start reads it whole. No line of TEMP9999 ever names a piece its cell did
+// not hold.
+TEST_P(DeletionUnderUnsavedWork, KeepsTheChangeAndEveryOtherCellWithItsOwnPiece) {
+    const DeletionUnderWork& deletion = GetParam();
+    const std::string work = deletion.inPeriod ? std::string(kDemoPeriodFolder) + "/" + kWorkKlm : kWorkKlm;
+    const std::string periodWork = std::string(kDemoPeriodFolder) + "/" + kWorkKlm;
+    TempDir kept;
+    TimetableCells expected;
+    {
+        ScriptedMessages messages;
+        StartedApp started(deletion.withPeriod ? WorkTimetableInTheYearAndThePeriod : CreateWorkTimetable,
+                           deletion.seniorHigh ? SeniorDemoFolder() : DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = started.folder();
+        if (deletion.inPeriod) {
+            ScriptedDialogs dialogs;
+            SwitchThroughThePeriodDialog(started, dialogs, 1);
+            ASSERT_EQ(g_periods.g_curPeriod, 1);
+        }
+        const auto before = FolderEntries(folder);
+        ASSERT_EQ(CellDifferences(StoreCells(), FileCells(before.at(work))), "");
+
+        const HandMove move = MoveOnePieceByHand(frame);
+        ASSERT_FALSE(move.piece.empty());
+        const TimetableCells inHand = StoreCells();
+        ASSERT_EQ(inHand.count(move.from), 0u);
+        ASSERT_EQ(inHand.at(move.to), move.piece);
+        EXPECT_EQ(ReadBytes(folder / work), before.at(work)) << "the change is not saved yet";
+
+        ASSERT_NO_FATAL_FAILURE(deletion.remove(frame, messages));
+        const auto piecesAfter = PiecesInMemory();
+        expected = OfPiecesLeft(inHand, piecesAfter);
+        ASSERT_LT(expected.size(), inHand.size()) << "the pieces deleted were placed";
+        ASSERT_EQ(expected.count(move.to), 1u) << "the piece moved is not one of those deleted";
+        EXPECT_EQ(CellDifferences(StoreCells(), expected), "") << "the screens still open show the work without the pieces gone";
+        // The whole year's working copy holds the work already when a carry into the period emptied
+        // the store on its way; else the file as it was, without the lines of the pieces gone.
+        const bool keptFirst = deletion.withPeriod && !deletion.inPeriod;
+        EXPECT_EQ(CellDifferences(FileCells(ReadBytes(folder / work)),
+                                  keptFirst ? expected : OfPiecesLeft(FileCells(before.at(work)), piecesAfter)),
+                  "");
+        if (deletion.periodFollows) {
+            SCOPED_TRACE("the period's TEMP9999");
+            ExpectOnlyLinesOfPiecesGoneLeft(before.at(periodWork), folder / periodWork, piecesAfter);
+        }
+
+        CloseEveryScreen(frame);
+        EXPECT_EQ(CellDifferences(FileCells(ReadBytes(folder / work)), expected), "") << "the close writes the work in hand";
+        if (deletion.inPeriod) {
+            EXPECT_EQ(ReadBytes(folder / kWorkKlm), before.at(kWorkKlm)) << "the year's work is its own";
+        }
+        ExpectChangedFilesBackedUp(before, FolderEntries(folder));
+        EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        KeepForTheNextStart(folder, kept.path() / "again");
+    }
+    ScriptedMessages messages;
+    const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
+    if (deletion.inPeriod) {
+        ScriptedDialogs dialogs;
+        SwitchThroughThePeriodDialog(*again, dialogs, 1);
+        ASSERT_EQ(g_periods.g_curPeriod, 1);
+    }
+    EXPECT_EQ(CellDifferences(StoreCells(), expected), "");
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+template <int n>
+void DeleteOf(CMainFrame& frame, ScriptedMessages& messages) {
+    DeleteThroughItsScreen(frame, kDeletions[n], messages);
+}
+
+const DeletionUnderWork kDeletionsUnderWork[] = {
+    {"TeacherIn208WithAPeriod", false, true, false, DeleteOf<0>, true},
+    {"LessonIn209WithAPeriod", false, true, false, DeleteOf<1>, false},
+    {"ClassIn206WithAPeriod", false, true, false, DeleteOf<2>, true},
+    {"LessonIn209InThePeriod", false, true, true, DeleteOf<1>, false},
+    {"TeacherIn208", false, false, false, DeleteOf<0>, false},
+    {"ClassIn206", false, false, false, DeleteOf<2>, false},
+    {"ElectiveGroupIn606WithAPeriod", true, true, false, DeleteTheFirstElectiveGroup, false},
+    {"ElectiveGroupIn606", true, false, false, DeleteTheFirstElectiveGroup, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(WithAChangeByHand, DeletionUnderUnsavedWork, ::testing::ValuesIn(kDeletionsUnderWork),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
