@@ -299,10 +299,18 @@ void CPrintContentEditDlg::UpdateMarkers() {
 }
 
 void CPrintContentEditDlg::FillLines() {
+    const Shown before = shown_;
     shown_.rowOffset = rowOffset_;
     shown_.colOffset = colOffset_;
     shown_.cols = VisibleCols();
     shown_.count = std::min(VisibleRows() * std::clamp(request_.layout.ksu, 1, 3), int(kMaxEditorLines));
+    // Lines filled from another part of the block hold other text: no line is current any more,
+    // and what was selected is gone with the text it was selected in.
+    if (shown_.rowOffset != before.rowOffset || shown_.colOffset != before.colOffset || shown_.cols != before.cols ||
+        shown_.count != before.count) {
+        current_ = -1;
+        keptSelection_ = {};
+    }
     for (int i = 0; i < shown_.count; ++i) {
         // The trailing blanks of the block are not shown: the field takes typing up to its width,
         // and writing back pads the line again.
@@ -336,6 +344,12 @@ void CPrintContentEditDlg::BeginLineEdit(int i) {
 
 void CPrintContentEditDlg::EndLineEdit() {
     if (!editing_ || current_ < 0) return;
+    // The line stays current with what was selected in it (Enter, then 複 写, copies that); a
+    // selection the field lost with the focus before is the one it had.
+    if (editor_->hasFocus()) {
+        editor_->GetSelection(&keptSelection_.start, &keptSelection_.end);
+        keptSelection_.kept = true;
+    }
     // Cleared first: hiding the field moves the focus, which must not end the edit twice.
     editing_ = false;
     std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
@@ -421,17 +435,25 @@ void CPrintContentEditDlg::OnCopy() {
         TellCopyState(PRINT_EDIT_COPY_SOURCE);
         return;
     }
-    // The line's edit ends keeping what was selected in it: that is the text to copy. A press of
-    // 複 写 by the mouse or after another control took the focus finds the field without its
-    // selection, which it dropped on losing the focus; it gets back the one it had then.
-    if (editing_ && keptSelection_.kept) editor_->SetSelection(keptSelection_.start, keptSelection_.end);
-    WriteBack();
-    editing_ = false;
-    {
+    CWideInputCell& line = lines_[std::size_t(current_)];
+    if (editing_) {
+        // The line's edit ends keeping what was selected in it: that is the text to copy. A press
+        // of 複 写 by the mouse or after another control took the focus finds the field without its
+        // selection, which it dropped on losing the focus; it gets back the one it had then.
+        if (keptSelection_.kept) editor_->SetSelection(keptSelection_.start, keptSelection_.end);
+        WriteBack();
+        editing_ = false;
         std::unique_ptr<IDrawContext> dc = GetSmallFontDC(*area_);
-        lines_[std::size_t(current_)].EndEditKeepSelection(*editor_, *dc);
+        line.EndEditKeepSelection(*editor_, *dc);
+        copyText_ = line.GetSelectedText();
+    } else {
+        // Enter ended the line's edit: the line holds the field's text, and the selection it had
+        // then is the text to copy. The field is not read again.
+        const std::string text = line.GetText();
+        const std::size_t start = std::min<std::size_t>(std::size_t(std::max(keptSelection_.start, 0)), text.size());
+        const std::size_t end = std::clamp<std::size_t>(std::size_t(std::max(keptSelection_.end, 0)), start, text.size());
+        copyText_ = keptSelection_.kept ? text.substr(start, end - start) : std::string();
     }
-    copyText_ = lines_[std::size_t(current_)].GetSelectedText();
     if (copyText_.size() > 40) copyText_.resize(SjisFitLength(copyText_, 40));
     copyMode_ = true;
     TellCopyState(PRINT_EDIT_COPY_TARGET);

@@ -142,8 +142,9 @@ private:
     DrawnCanvas* area_ = nullptr;
     CellEditField* editor_ = nullptr;
     bool editing_ = false;
-    // The selection of the line being edited (Shift-JIS byte offsets) as the edit field lost the
-    // focus, kept until it has the focus again: 複 写 copies it when the button took the focus.
+    // The selection of the current line (Shift-JIS byte offsets) as the edit field lost the focus
+    // or Enter ended the line's edit, kept until the field has the focus again or the lines show
+    // another part of the block: 複 写 copies it when the button took the focus or the edit ended.
     struct {
         int start = 0, end = 0;
         bool kept = false;

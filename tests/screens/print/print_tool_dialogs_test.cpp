@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include "data/state.h"
@@ -160,11 +161,12 @@ TEST_F(PrintToolDialogsTest, ResetAsksFirstAndCopyNeedsALine) {
 }
 
 // The button takes the focus from the line's edit field, which drops its selection as it loses it:
-// the copy still takes what was selected, however 複 写 is pressed, and the paste writes it.
+// the copy still takes what was selected, however 複 写 is pressed (Enter having ended the line's
+// edit first, or not), and the paste writes it.
 TEST_F(PrintToolDialogsTest, CopyTakesTheSelectionThatTheButtonTookTheFocusFrom) {
-    enum class Press { Mouse, KeyboardAfterAnotherControl };
-    for (const Press press : {Press::Mouse, Press::KeyboardAfterAnotherControl}) {
-        SCOPED_TRACE(press == Press::Mouse ? "mouse" : "keyboard");
+    enum class Press { Mouse, KeyboardAfterAnotherControl, KeyboardAfterEnter };
+    for (const Press press : {Press::Mouse, Press::KeyboardAfterAnotherControl, Press::KeyboardAfterEnter}) {
+        SCOPED_TRACE(press == Press::Mouse ? "mouse" : press == Press::KeyboardAfterEnter ? "Enter, then keys" : "keyboard");
         std::vector<std::pair<int, std::string>> told;
         PrintContentEditRequest request = Request(11, 4, 2, 3, 1);
         request.copyState = [&told](int state, const std::string& copied) { told.emplace_back(state, copied); };
@@ -194,6 +196,14 @@ TEST_F(PrintToolDialogsTest, CopyTakesTheSelectionThatTheButtonTookTheFocusFrom)
         QPushButton* copy = dialog.Button(CPrintContentEditDlg::kCopyId);
         if (press == Press::Mouse) {
             QTest::mouseClick(copy, Qt::LeftButton);
+        } else if (press == Press::KeyboardAfterEnter) {
+            // Enter ends the line's edit, the line staying current; Tab brings the focus on to
+            // 複 写 and the space bar presses it.
+            QTest::keyClick(dialog.Editor(), Qt::Key_Return);
+            ASSERT_FALSE(dialog.Editor()->isVisible());
+            ASSERT_EQ(dialog.CurrentLine(), 4);
+            copy->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(copy, Qt::Key_Space);
         } else {
             // A click on a scope option takes the focus first; Tab brings it on to 複 写 and the
             // space bar presses it.
@@ -213,6 +223,57 @@ TEST_F(PrintToolDialogsTest, CopyTakesTheSelectionThatTheButtonTookTheFocusFrom)
         EXPECT_EQ(dialog.Model().BlockLine(0).substr(0, 4), Sjis("数学")) << "pasted at the line's start";
         EXPECT_EQ(dialog.Model().BlockLine(4).substr(0, 8), Sjis("数学演習")) << "the source line keeps its text";
     }
+}
+
+// Scrolled, the lines show other rows of the block: the selection made before is gone, so 複 写
+// finds no line to copy from, and the text the edit field held stays out of the rows now shown.
+TEST_F(PrintToolDialogsTest, AfterAScrollCopyFindsNoLineAndTheRowsShownKeepTheirText) {
+    // A class whose Monday opens with a lesson of four periods in a row: a cell of four rows.
+    ResetAllState();
+    engine_test::SchoolSpec spec;
+    spec.classes = 1;
+    spec.teachers = 1;
+    spec.rooms = 1;
+    spec.periods = 6;
+    spec.lessons = {{.teachers = {1}, .rooms = {1}, .block = 4, .hours = 4}};
+    spec.pieces = {{.lesson = 1, .classes = {1}}};
+    engine_test::BuildSchool(spec);
+    ASSERT_EQ(PlacePiece(nullptr, 1, 1, 1, 0, 0), 0);
+    CPrintContentEditDlg dialog(nullptr, Request(21, 1, 1, 1, 1));
+    ASSERT_TRUE(dialog.InitDialog());
+    dialog.resize(CPrintContentEditDlg::kMinimumSize, CPrintContentEditDlg::kMinimumSize);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QScrollBar* bar = dialog.VerticalBar();
+    ASSERT_GT(bar->maximum(), 0) << "the block's rows do not all fit";
+    const CWideInputCell& first = dialog.EditorLine(0);
+    QTest::mouseClick(dialog.EditorArea(), Qt::LeftButton, Qt::NoModifier, QPoint(first.left + 4, first.top + first.height / 2));
+    ASSERT_TRUE(dialog.Editor()->hasFocus());
+    dialog.Editor()->clear();
+    QTest::keyClicks(dialog.Editor(), QStringLiteral("Typed"));
+    QTest::keyClick(dialog.Editor(), Qt::Key_Home);
+    QTest::keyClick(dialog.Editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(dialog.Editor(), Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(dialog.Editor(), Qt::Key_Return);
+
+    const QRect downArrow(0, bar->height() - bar->width(), bar->width(), bar->width());
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, downArrow.center());
+    ASSERT_EQ(dialog.RowOffset(), 1);
+    const int ksu = 3;
+    const std::string shownBefore = dialog.Model().BlockLine(ksu);
+    {
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        QTest::mouseClick(dialog.Button(CPrintContentEditDlg::kCopyId), Qt::LeftButton);
+        EXPECT_TRUE(messages.Saw("複写元を選択してください。"));
+    }
+    EXPECT_FALSE(dialog.CopyMode());
+    const CWideInputCell& below = dialog.EditorLine(1);
+    QTest::mouseClick(dialog.EditorArea(), Qt::LeftButton, Qt::NoModifier, QPoint(below.left + 4, below.top + below.height / 2));
+    QTest::keyClick(dialog.Editor(), Qt::Key_Return);
+    EXPECT_EQ(dialog.Model().BlockLine(ksu), shownBefore) << "the first line shown keeps its own text";
+    EXPECT_EQ(dialog.Model().BlockLine(0).substr(0, 5), "Typed") << "the typed text stays where it was typed";
 }
 
 TEST_F(PrintToolDialogsTest, TheWindowKeepsItsMinimumSize) {
