@@ -313,7 +313,7 @@ void SaveElectiveTables() {
     ScopedPeriodFolders redirect(folder, true);
     std::string failed;
     for (int number : {8, 9, 18, 19})
-        if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed += "\n" + DataFileNameOf(LoadNumberOfSaved(number));
+        if (IsTableReadWhole(number) && SaveDataFile(number) == 2) failed.append("\n").append(DataFileNameOf(LoadNumberOfSaved(number)));
     if (!failed.empty())
         ShowMessage("次のデータファイルに書き込めませんでした。" + failed, kEditionCaption, MB_OK | MB_ICONWARNING);
 }
