@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 #include "data/master/code_dict.h"
 #include "data/master/elective_groups.h"
 #include "data/master/students.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -35,6 +37,8 @@
 #include "models/display/display_env.h"
 #include "models/exam/free_teachers.h"
 #include "models/pieces/piece_links.h"
+#include "models/plan/curriculum_picture.h"
+#include "models/plan/hour_count_table.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/sjis_codec.h"
@@ -56,6 +60,7 @@
 #include "screens/pieces/piece_links_view.h"
 #include "screens/pieces/special_subject_views.h"
 #include "screens/plan/curriculum_view.h"
+#include "screens/plan/hour_count_view.h"
 #include "screens/plan/lesson_records_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "shell/command_ids.h"
@@ -125,11 +130,8 @@ struct DrawnText {
     std::string text;
 };
 
-// The list of the bar, which has rows rows, each on a line of its own: scrolled to its end as the
-// bar's down arrow scrolls it, its lines are drawn whole on the drawn view beside the bar (the bar
-// stands beside the lines, one pixel taller for the closing line under the last), and the last line
-// holds a row (one that shows lastRow, when given).
-void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& lastRow = {}) {
+// Scrolls the bar to its end as its down arrow scrolls it.
+void ScrollToEnd(QScrollBar* bar) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
     ASSERT_GT(bar->maximum(), 0) << "the list has no more rows than it shows";
@@ -138,6 +140,15 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
         Pump();
     }
     ASSERT_EQ(bar->value(), bar->maximum());
+}
+
+// The list of the bar, which has rows rows, each on a line of its own: scrolled to its end as the
+// bar's down arrow scrolls it, its lines are drawn whole on the drawn view beside the bar (the bar
+// stands beside the lines, one pixel taller for the closing line under the last), and the last line
+// holds a row (one that shows lastRow, when given). The line that closes the last row shows too,
+// unless the list's own bar of columns stands on it (underBar).
+void ExpectLastRowDrawnWhole(QScrollBar* bar, int rows, const std::string& lastRow = {}, bool underBar = false) {
+    ASSERT_NO_FATAL_FAILURE(ScrollToEnd(bar));
     const int lines = rows - bar->maximum();
     ASSERT_GT(lines, 0) << "the bar scrolls no further than the rows";
     const int pitch = (bar->height() - 1) / lines;
@@ -152,8 +163,8 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
     ASSERT_NE(surface, nullptr);
     const QPoint at = surface->mapFrom(window, barAt);
     const int bodyTop = at.y(), bodyBottom = at.y() + bar->height() - 1, lastTop = bodyBottom - pitch;
-    EXPECT_TRUE(ShownWhole(surface, QRect(at.x() - 2, bodyTop, 2, bodyBottom - bodyTop)))
-        << "the lines' right edge, from the first line to the last";
+    EXPECT_TRUE(ShownWhole(surface, QRect(at.x() - 2, bodyTop, 2, bodyBottom - bodyTop + (underBar ? 0 : 1))))
+        << "the lines' right edge, from the first line to the one closing the last row";
     RecordingDrawContext dc;
     DrawAccess::Draw(*surface, dc);
     bool lastLineHoldsText = false, lastRowFound = lastRow.empty();
@@ -172,6 +183,40 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
     }
     EXPECT_TRUE(lastLineHoldsText) << "the last line of the list holds a row";
     EXPECT_TRUE(lastRowFound) << lastRow << " on the last line";
+}
+
+// The scroll bar of the orientation that the view itself holds (not one of its drop-down lists).
+QScrollBar* ViewBar(QWidget* view, Qt::Orientation orientation) {
+    for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+// The row of a drawn screen that shows text (UTF-8) shows whole: from the top of the text down to
+// the first horizontal line under it, which closes the row, inside the drawn surface of the view
+// and under no widget.
+void ExpectRowWithTextShownWhole(QWidget* view, const std::string& text) {
+    ASSERT_NE(view, nullptr);
+    DrawnView* surface = nullptr;
+    for (DrawnView* v : view->findChildren<DrawnView*>())
+        if (v->isVisible() && (!surface || v->width() * v->height() > surface->width() * surface->height())) surface = v;
+    ASSERT_NE(surface, nullptr);
+    RecordingDrawContext dc;
+    DrawAccess::Draw(*surface, dc);
+    const RecordingDrawContext::Call* found = nullptr;
+    for (const auto& call : dc.calls)
+        if (call.op == "text" && SjisToUtf8(call.text).find(text) != std::string::npos) found = &call;
+    ASSERT_NE(found, nullptr) << text << " is not drawn";
+    int closing = INT_MAX;
+    for (const auto& call : dc.calls)
+        if (call.op == "line" && call.rect.top == call.rect.bottom && call.rect.top > found->rect.top &&
+            std::min(call.rect.left, call.rect.right) <= found->rect.left &&
+            std::max(call.rect.left, call.rect.right) > found->rect.left)
+            closing = std::min(closing, call.rect.top);
+    ASSERT_NE(closing, INT_MAX) << "no line closes the row of " << text;
+    EXPECT_TRUE(ShownWhole(surface, QRect(found->rect.left, found->rect.top, 1, closing - found->rect.top + 1)))
+        << text << " from " << found->rect.top << " to its line at " << closing << " in a surface "
+        << surface->height() << " high";
 }
 
 // ---- The hosts ----
@@ -230,6 +275,16 @@ public:
         child->resize(1000, height);
         Pump();
         return dynamic_cast<View*>(child->View());
+    }
+
+    // Runs check with the screen's frame as low as height, then a pixel lower each time through two
+    // lines, so that once the list's lines fill its room exactly; stops at the first failure.
+    void AtEveryHeight(int screen, int height, const std::function<void()>& check) {
+        for (int h = height; h >= height - 2 * g_frameFonts.g_lineHeight && !HasFailure(); --h) {
+            SCOPED_TRACE("frame " + std::to_string(h) + " high");
+            Shrunk(screen, h);
+            check();
+        }
     }
 
     ScriptedMessages messages_;
@@ -388,9 +443,58 @@ void ExpectRecordDetailReachesItsEnd(ListsReachTheirLastRowTest& t, int listComm
     auto* list = t.OpenActive<CMasterListView>(listCommand);
     ASSERT_NE(list, nullptr);
     list->OnCellClick(0, column);
-    auto* detail = t.Shrunk<Detail>(listCommand == CMD_COURSES ? SCREEN_COURSE_DETAIL : SCREEN_STUDENT_SUBJECTS);
+    const int screen = listCommand == CMD_COURSES ? SCREEN_COURSE_DETAIL : SCREEN_STUDENT_SUBJECTS;
+    auto* detail = t.Shrunk<Detail>(screen);
     ASSERT_NE(detail, nullptr);
-    ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+    t.AtEveryHeight(screen, 300, [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size())); });
+}
+
+// 授業実績入力 (in a low frame) of the demo's first lesson (国語 of its third teacher), given to
+// every class of the school and timetabled; its view.
+Scrreal* OpenLessonRecordsOfEveryClass(ListsReachTheirLastRowTest& t) {
+    t.Start(DemoFolder(), [](const fs::path& folder) {
+        std::string pieces = ReadBytes(folder / "KLMPIEB0.DAT");
+        for (int c = 4; c <= 12; ++c) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
+            pieces += line;
+        }
+        WriteBytes(folder / "KLMPIEB0.DAT", pieces);
+        CreatedTimetable(folder);
+    });
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    CTimetableFileDlg files(&t.frame());
+    EXPECT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
+    auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS, 200);
+    if (!view) return nullptr;
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    Pump();
+    return view;
+}
+
+// カリキュラム表示 (802) or カリキュラム実績表示 (804), opened by its command in a low frame for the
+// demo's first lesson given to every class: scrolled to its end, the last class's row shows whole
+// above the bar of the weeks, whatever the frame's height (one row's height of them is tried, the
+// one where the rows fill the room exactly among them).
+void ExpectCurriculumReachesItsLastClass(ListsReachTheirLastRowTest& t, int command) {
+    ASSERT_NE(OpenLessonRecordsOfEveryClass(t), nullptr);
+    auto* view = t.OpenActive<CCurriculumView>(command);
+    ASSERT_NE(view, nullptr);
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    const std::vector<std::string>& classes = view->State().classNames;
+    ASSERT_EQ(classes.size(), 12u);
+    std::string last = SjisToUtf8(classes.back());
+    last.erase(last.find_last_not_of(' ') + 1);
+    QWidget* child = t.frame().ActiveChild();
+    for (int height = 360; height <= 360 + CurriculumRowLines(view->State()) * g_frameFonts.g_lineHeight; ++height) {
+        SCOPED_TRACE(height);
+        child->resize(1000, height);
+        Pump();
+        ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+        ExpectRowWithTextShownWhole(view, last);
+    }
 }
 
 struct ListHost {
@@ -404,29 +508,35 @@ const ListHost kListHosts[] = {
     {"SupervisorSearch",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
-         ExpectLastRowDrawnWhole(ListBar(t.OpenSmall(SCREEN_SUPERVISOR_SEARCH)), g_store.g_teacherCount,
-                                 TeacherName(g_store.g_teacherCount - 1));
+         QWidget* view = t.OpenSmall(SCREEN_SUPERVISOR_SEARCH);
+         t.AtEveryHeight(SCREEN_SUPERVISOR_SEARCH, 300, [view] {
+             ExpectLastRowDrawnWhole(ListBar(view), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
      }},
     {"TeacherLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()), TeacherName(g_store.g_teacherCount - 1));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_TEACHER, 300, [view] {
+             ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()), TeacherName(g_store.g_teacherCount - 1));
+         });
      }},
     {"ClassLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_CLASS);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_CLASS, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size())); });
      }},
     {"RoomLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_ROOM, 200);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_ROOM, 200,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size())); });
      }},
     {"ClassPieceDetail",
      [](ListsReachTheirLastRowTest& t) {
@@ -437,14 +547,16 @@ const ListHost kListHosts[] = {
          Pump();
          auto* detail = t.Shrunk<CScr240v>(SCREEN_CLASS_LESSON_DETAIL);
          ASSERT_NE(detail, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownLines().size()));
+         t.AtEveryHeight(SCREEN_CLASS_LESSON_DETAIL, 300,
+                         [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownLines().size())); });
      }},
     {"PieceOrder",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr3g0v>(SCREEN_LESSON_ORDER);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->ShownRows().size()));
+         t.AtEveryHeight(SCREEN_LESSON_ORDER, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->ShownRows().size())); });
      }},
     {"PieceLinks",
      [](ListsReachTheirLastRowTest& t) {
@@ -456,7 +568,7 @@ const ListHost kListHosts[] = {
          }
          auto* view = t.OpenSmall<CScr290v>(SCREEN_LESSON_LINKS, 220);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), PiecePairCount());
+         t.AtEveryHeight(SCREEN_LESSON_LINKS, 220, [view] { ExpectLastRowDrawnWhole(ListBar(view), PiecePairCount()); });
      }},
     {"SpecialSubjectMembers",
      [](ListsReachTheirLastRowTest& t) {
@@ -473,7 +585,8 @@ const ListHost kListHosts[] = {
          for (int row = 0; row < CountPickerLessons(kPickerSpecialSubject) && detail->ShownRows().size() < 8; ++row)
              if (AddPickedLesson(kPickerSpecialSubject, row, detail->Head()) == 1) detail->OnMemberAdded();
          Pump();
-         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+         t.AtEveryHeight(SCREEN_SPECIAL_SUBJECT_DETAIL, 200,
+                         [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size())); });
      }},
     {"TeacherHoursCheck",
      [](ListsReachTheirLastRowTest& t) {
@@ -589,29 +702,40 @@ const ListHost kListHosts[] = {
          view->OnTeacherChosen(2);
          view->OnSubjectChosen(0);
          AddUnitsInTheDialog([view] { view->OnNewUnits(); });
-         ExpectLastRowDrawnWhole(view->Bar(), view->Rows(), "単元12");
+         t.AtEveryHeight(SCREEN_TEACHING_UNITS, 300,
+                         [view] { ExpectLastRowDrawnWhole(view->Bar(), view->Rows(), "単元12"); });
      }},
     {"LessonRecordClasses",
      [](ListsReachTheirLastRowTest& t) {
-         // The demo's first lesson (国語 of its third teacher) given to every class, then timetabled.
-         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder(), [](const fs::path& folder) {
-             std::string pieces = ReadBytes(folder / "KLMPIEB0.DAT");
-             for (int c = 4; c <= 12; ++c) {
-                 char line[80];
-                 std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
-                 pieces += line;
-             }
-             WriteBytes(folder / "KLMPIEB0.DAT", pieces);
-             CreatedTimetable(folder);
-         }));
-         CTimetableFileDlg files(&t.frame());
-         ASSERT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
-         auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS, 200);
+         Scrreal* view = OpenLessonRecordsOfEveryClass(t);
          ASSERT_NE(view, nullptr);
-         view->OnTeacherChosen(2);
-         view->OnSubjectChosen(0);
+         t.AtEveryHeight(SCREEN_LESSON_RECORDS, 200,
+                         [view] { ExpectLastRowDrawnWhole(view->Bar(), view->Table().rowCount); });
+     }},
+    {"TermResultClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         Scrreal* records = OpenLessonRecordsOfEveryClass(t);
+         ASSERT_NE(records, nullptr);
+         records->OnTermResults();
          Pump();
-         ExpectLastRowDrawnWhole(view->Bar(), view->Table().rowCount);
+         CChildFrame* child = t.started_->app().FrameOf(SCREEN_TERM_RESULTS);
+         ASSERT_NE(child, nullptr);
+         auto* view = dynamic_cast<CScr190pv*>(child->View());
+         ASSERT_NE(view, nullptr);
+         ASSERT_EQ(view->Rows().size(), 12u);
+         std::string last = SjisToUtf8(FieldText(view->Rows().back().className.data(), CODE_LEN));
+         last.erase(last.find_last_not_of(' ') + 1);
+         // Maximised in a main window lower than the table: fewer rows, and the bar reaches the last.
+         t.frame().resize(1280, 300);
+         child->showMaximized();
+         Pump();
+         ASSERT_LT(view->VisibleRows(), 12);
+         ExpectLastRowDrawnWhole(view->findChild<QScrollBar*>(), 12, last);
+         // Made tall again, the table shows its twelve rows from the first.
+         t.frame().resize(1280, 900);
+         Pump();
+         EXPECT_EQ(view->VisibleRows(), 12);
+         EXPECT_EQ(view->FirstRow(), 0);
      }},
     {"LessonRecordUnits",
      [](ListsReachTheirLastRowTest& t) {
@@ -653,6 +777,24 @@ const ListHost kListHosts[] = {
              ExpectLastRowDrawnWhole(ListBar(&d), int(names.size()), SjisToUtf8(names.back().substr(0, names.back().find_last_not_of(' ') + 1)));
          });
      }},
+    {"CurriculumClasses", [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM); }},
+    {"CurriculumResultClasses",
+     [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM_RESULTS); }},
+    {"HourCountRows",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr3X0v>(SCREEN_HOUR_COUNT);
+         ASSERT_NE(view, nullptr);
+         view->OnSelectTarget(0);
+         view->OnCalculate();
+         const HourCountTable& table = view->Table();
+         ASSERT_GT(table.rows.size(), 8u);
+         const std::string last = SjisToUtf8(HourCountRowLabel(table, int(table.rows.size()) - 1));
+         t.AtEveryHeight(SCREEN_HOUR_COUNT, 300, [view, &last] {
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+             ExpectRowWithTextShownWhole(view, last.substr(0, last.find_last_not_of(' ') + 1));
+         });
+     }},
     {"CourseLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrCourse>(t, CMD_COURSES, 1); }},
     {"StudentLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrStudent>(t, CMD_STUDENTS, 5); }},
     {"ElectiveGroupLessons",
@@ -664,7 +806,8 @@ const ListHost kListHosts[] = {
          TableScrollBar* bar = nullptr;
          for (TableScrollBar* b : detail->findChildren<TableScrollBar*>())
              if (b->orientation() == Qt::Vertical) bar = b;
-         ExpectLastRowDrawnWhole(bar, detail->List().rowCount);
+         t.AtEveryHeight(SCREEN_ELECTIVE_GROUP_DETAIL, 260,
+                         [bar, detail] { ExpectLastRowDrawnWhole(bar, detail->List().rowCount); });
      }},
     {"ElectiveGroupClasses",
      [](ListsReachTheirLastRowTest& t) {
@@ -723,7 +866,8 @@ const ListHost kListHosts[] = {
          for (int row = 0; row < 12; ++row) picker.Pick(row);
          auto* view = t.OpenSmall<CScr3A0v>(SCREEN_SUBJECT_CONDITIONS, 220);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), g_store.g_interSubjectRuleCount);
+         t.AtEveryHeight(SCREEN_SUBJECT_CONDITIONS, 220,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), g_store.g_interSubjectRuleCount); });
      }},
     {"SubjectSelectionMatrix",
      [](ListsReachTheirLastRowTest& t) {
@@ -732,18 +876,23 @@ const ListHost kListHosts[] = {
          ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kSelectionCommand));
          auto* selection = t.Shrunk<WLsSelect>(SCREEN_SUBJECT_SELECTION, 220);
          ASSERT_NE(selection, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(selection, WLsSelect::kVScrollId), int(selection->RowHeaders().size()));
-         // The columns' bar under the rows shows whole too.
-         auto* columns = ListBar(selection, WLsSelect::kHScrollId);
-         ASSERT_NE(columns, nullptr);
-         EXPECT_TRUE(ShownWhole(columns, columns->rect()));
+         t.AtEveryHeight(SCREEN_SUBJECT_SELECTION, 220, [selection] {
+             // The columns' bar stands on the line under the last row.
+             ExpectLastRowDrawnWhole(ListBar(selection, WLsSelect::kVScrollId), int(selection->RowHeaders().size()), {},
+                                     true);
+             // The columns' bar under the rows shows whole too.
+             auto* columns = ListBar(selection, WLsSelect::kHScrollId);
+             ASSERT_NE(columns, nullptr);
+             EXPECT_TRUE(ShownWhole(columns, columns->rect()));
+         });
      }},
     {"OtherNames",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<COtherNamesView>(SCREEN_OTHER_NAMES);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount);
+         t.AtEveryHeight(SCREEN_OTHER_NAMES, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount); });
      }},
 };
 
