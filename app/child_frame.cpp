@@ -195,7 +195,17 @@ void CChildFrame::changeEvent(QEvent* e) {
     // whatever its width, scrolled by its own bars, so that the work area shows no bars of its own
     // beside them.
     if (isMaximized()) setMinimumSize(0, 0);
-    else if (!isMinimized()) setMinimumSize(ScreenMinimumSize(screen_));
+    else if (!isMinimized()) ApplyMinimumSize();
+}
+
+void CChildFrame::ApplyMinimumSize() {
+    QSize least = ScreenMinimumSize(screen_);
+    if (const QWidget* view = widget()) {
+        // The title bar and the edges around the view.
+        const QMargins edges = contentsMargins();
+        least = least.expandedTo(view->minimumSize().grownBy(edges));
+    }
+    setMinimumSize(least);
 }
 
 void CChildFrame::moveEvent(QMoveEvent* e) {

@@ -13,6 +13,9 @@
 #include <vector>
 
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QTest>
 
 #include "app/child_frame.h"
@@ -21,6 +24,7 @@
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
 #include "data/master/elective_groups.h"
+#include "data/master/meetings.h"
 #include "data/master/students.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -29,6 +33,7 @@
 #include "engine/timetable_load.h"
 #include "models/basic/course_detail.h"
 #include "models/basic/elective_group_detail.h"
+#include "models/basic/master_list.h"
 #include "models/basic/student_subjects.h"
 #include "models/basic/subject_picker.h"
 #include "models/creation/allocation.h"
@@ -47,6 +52,7 @@
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/other_names_view.h"
 #include "screens/basic/senior_high_screens.h"
+#include "screens/common/sort_key_dialog.h"
 #include "screens/common/subject_dialogs.h"
 #include "screens/creation/allocation_dialog.h"
 #include "screens/creation/inter_subject_view.h"
@@ -65,6 +71,7 @@
 #include "screens/plan/teaching_unit_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "tests/app/started_app.h"
 #include "tests/screens/plan/created_timetable.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -217,6 +224,47 @@ void ExpectRowWithTextShownWhole(QWidget* view, const std::string& text) {
     EXPECT_TRUE(ShownWhole(surface, QRect(found->rect.left, found->rect.top, 1, closing - found->rect.top + 1)))
         << text << " from " << found->rect.top << " to its line at " << closing << " in a surface "
         << surface->height() << " high";
+}
+
+// The last row a list, tree or table of Qt shows: the last top-level row, or the last row
+// below it while its tree is open there.
+QModelIndex LastShownIndex(QAbstractItemView* view) {
+    QAbstractItemModel* model = view->model();
+    QModelIndex last;
+    for (QModelIndex parent = view->rootIndex();;) {
+        const int rows = model->rowCount(parent);
+        if (rows == 0) return last;
+        last = model->index(rows - 1, 0, parent);
+        auto* tree = qobject_cast<QTreeView*>(view);
+        if (!tree || !tree->isExpanded(last)) return last;
+        parent = last;
+    }
+}
+
+// Every list, tree and table of Qt shown in the window (headers aside) that scrolls: scrolled to
+// its end with its bar, its last row shows whole inside the list and under no other widget. The
+// number of lists scrolled.
+int ExpectItemViewsReachTheirLastRow(QWidget* window) {
+    int scrolled = 0;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model()) continue;
+        QScrollBar* bar = view->verticalScrollBar();
+        if (bar->maximum() == 0) continue;
+        ++scrolled;
+        EXPECT_TRUE(bar->isVisible()) << view->metaObject()->className() << " scrolls without a bar";
+        while (bar->value() < bar->maximum()) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            Pump();
+        }
+        const QModelIndex last = LastShownIndex(view);
+        const QRect row = view->visualRect(last);
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < view->viewport()->height())
+            << view->metaObject()->className() << ": its last row from " << row.top() << " to " << row.bottom()
+            << " in a list " << view->viewport()->height() << " high";
+        EXPECT_TRUE(ShownWhole(view->viewport(), QRect(std::max(row.left(), 0), row.top(), 1, row.height())))
+            << view->metaObject()->className() << ": its last row is cut or covered";
+    }
+    return scrolled;
 }
 
 // ---- The hosts ----
@@ -497,6 +545,20 @@ void ExpectCurriculumReachesItsLastClass(ListsReachTheirLastRowTest& t, int comm
     }
 }
 
+// count records added by add (given each one's code, of the kind's letter), each named in the code
+// dictionary as prefix and its number ("AREA 01").
+void AddNamedRecords(char kind, const char* prefix, int count, const std::function<int(const char* code)>& add) {
+    for (int k = 1; k <= count; ++k) {
+        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        const std::string code = kind + std::string("0000009") + number;
+        std::string name = prefix + (" " + number);
+        name.resize(10, ' ');
+        ASSERT_EQ(add(code.c_str()), 0);
+        ASSERT_GT(AppendCodeDictEntry(code.c_str(), name.c_str(), "     "), 0);
+    }
+    SortCodeDict();
+}
+
 struct ListHost {
     const char* name;
     std::function<void(ListsReachTheirLastRowTest&)> check;
@@ -637,6 +699,23 @@ const ListHost kListHosts[] = {
          dialog.listType = PICK_LIST_TEACHERS;
          WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
              ExpectLastRowDrawnWhole(d.MainBar(), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
+     }},
+    {"SelectionTeacherAreas",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // Subject areas beside the school's, more than the group list shows.
+         ASSERT_NO_FATAL_FAILURE(AddNamedRecords('S', "AREA", 20, [](const char* code) {
+             CodeRec rec{};
+             return NewSubjectArea(code, rec);
+         }));
+         CSelectionListDlg dialog(&t.frame());
+         dialog.listType = PICK_LIST_TEACHERS;
+         WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
+             ASSERT_TRUE(d.GroupListShown());
+             // The areas, then ＊ for the teachers of none.
+             ASSERT_EQ(d.GroupList().rowCount, g_store.g_subjectAreaCount + 1);
+             ExpectLastRowDrawnWhole(d.GroupBar(), d.GroupList().rowCount, "＊");
          });
      }},
     {"PieceOrderTeachers",
@@ -780,6 +859,23 @@ const ListHost kListHosts[] = {
     {"CurriculumClasses", [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM); }},
     {"CurriculumResultClasses",
      [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM_RESULTS); }},
+    {"ManualSwapClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         // 手差替 at the least height its frame takes: the table of all classes below the parking
+         // slots and the advice box still shows rows, and its bar reaches the last class.
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         QWidget* view = t.OpenSmall(SCREEN_MANUAL_SWAP, 1);
+         ASSERT_NE(view, nullptr);
+         std::string last = SjisToUtf8(EntityName(SHEET_CLASSES, g_store.g_classCount, false).substr(0, 10));
+         last.erase(last.find_last_not_of(' ') + 1);
+         QScrollBar* rows = ViewBar(view, Qt::Vertical);
+         ASSERT_NE(rows, nullptr);
+         // Its bars show whole: the rows' beside the table, the columns' under it.
+         for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+             EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect())) << bar->orientation();
+         ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
+         ExpectRowWithTextShownWhole(view, last);
+     }},
     {"HourCountRows",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
@@ -814,15 +910,10 @@ const ListHost kListHosts[] = {
          ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
          ASSERT_NE(t.OpenScienceGroup(), nullptr);
          // Ten classes more than the school's six.
-         for (int k = 1; k <= 10; ++k) {
-             char code[11], name[11];
-             std::snprintf(code, sizeof code, "C0000009%02d", k);
-             std::snprintf(name, sizeof name, "CLASS %02d  ", k);
+         ASSERT_NO_FATAL_FAILURE(AddNamedRecords('C', "CLASS", 10, [](const char* code) {
              ClassRec rec{};
-             ASSERT_EQ(NewClass(code, rec), 0);
-             ASSERT_GT(AppendCodeDictEntry(code, name, "     "), 0);
-         }
-         SortCodeDict();
+             return NewClass(code, rec);
+         }));
          WhenShown<CElectiveGroupDlg>(
              CElectiveGroupDlg::kDialogId, [&t] { ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kChangeCommand)); },
              [](CElectiveGroupDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), g_store.g_classCount, "CLASS 10"); });
@@ -895,6 +986,71 @@ const ListHost kListHosts[] = {
                          [view] { ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount); });
      }},
 };
+
+// The lists of a fixed set of rows, whatever the school (the sort keys of each list, the subject
+// attributes of a week with Saturday, the keys of the order dialog in each mode), show every row
+// at their dialog's size: they have nowhere to scroll to.
+TEST_F(ListsReachTheirLastRowTest, ListsOfAFixedSetOfRowsShowThemAll) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (int kind : {int(SCREEN_CLASSES), int(SCREEN_TEACHERS), int(SCREEN_SUBJECTS), 701, int(kStudentListScreen)}) {
+        CSortKeyDlg dialog(&frame());
+        dialog.listKind = kind;
+        WhileShown<CSortKeyDlg>(dialog, CSortKeyDlg::kDialogId, [kind](CSortKeyDlg& d) {
+            EXPECT_GT(d.Table().rowCount, 1) << kind;
+            EXPECT_LE(d.Table().rowCount, d.Table().visibleRows) << kind;
+        });
+    }
+    g_settings.g_timetableMode = TT_MODE_WEEKLY;
+    CSubjectAttributeDlg attributes(&frame());
+    WhileShown<CSubjectAttributeDlg>(attributes, CSubjectAttributeDlg::kDialogId, [](CSubjectAttributeDlg& d) {
+        EXPECT_EQ(d.Table().rowCount, SubjectAttributeRowCount());
+        EXPECT_LE(d.Table().rowCount, d.Table().visibleRows);
+    });
+    for (int mode : {ORDER_MODE_ORDER, ORDER_MODE_SELECT, ORDER_MODE_EXCLUDE}) {
+        CPieceOrderDlg dialog(mode, &frame());
+        WhileShown<CPieceOrderDlg>(dialog, CPieceOrderDlg::kDialogId, [mode](CPieceOrderDlg& d) {
+            ASSERT_FALSE(d.EntryListShown());
+            EXPECT_EQ(ListBar(&d)->maximum(), 0) << "the keys of mode " << mode << " scroll";
+        });
+    }
+}
+
+// Every screen of both levels, opened by its command at the least height its frame takes and at a
+// tall one: every scroll bar it shows is whole in the window, and every list of Qt in it, scrolled
+// to its end with its bar, shows its last row whole.
+class EveryScreenTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryScreenTest, AtItsLeastHeightShowsItsBarsAndItsListsReachTheirLastRow) {
+    if (GetParam()) ASSERT_NO_FATAL_FAILURE(Start(SeniorDemoFolder()));
+    else ASSERT_NO_FATAL_FAILURE(Start());
+    int screens = 0, scrolled = 0;
+    for (const ScreenInfo& info : ScreenTable()) {
+        if (!IsScreenBuilt(info.code) || !frame().DispatchCommand(info.command)) continue;
+        Pump();
+        CChildFrame* child = frame().ActiveChild();
+        if (!child || child->Screen() != info.code) continue;
+        ++screens;
+        for (int height : {1, 700}) {
+            SCOPED_TRACE("screen " + std::to_string(info.code) + " in a frame " + std::to_string(height) + " high");
+            child->showNormal();
+            child->resize(900, height);
+            Pump();
+            for (QScrollBar* bar : child->findChildren<QScrollBar*>())
+                EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect()))
+                    << (bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") << " bar at " << bar->y();
+            scrolled += ExpectItemViewsReachTheirLastRow(child);
+        }
+        child->close();
+        Pump();
+    }
+    EXPECT_GT(screens, 50);
+    EXPECT_GT(scrolled, 5) << "lists of Qt scrolled";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, EveryScreenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SeniorHigh" : "JuniorHigh");
+                         });
 
 class ListHostTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<ListHost> {};
 
