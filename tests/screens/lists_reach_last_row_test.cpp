@@ -16,9 +16,17 @@
 #include <QAbstractItemView>
 #include <QHeaderView>
 #include <QTreeView>
+#include <QTreeWidget>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/child_frame.h"
+#include "data/periods/periods.h"
+#include "screens/exam/exam_dialogs.h"
+#include "screens/common/print_target_dialog.h"
+#include "screens/periods/period_dialogs.h"
+#include "app/navigation_panel.h"
 #include "app/timetable_file_dialog.h"
 #include "bench/school_generator.h"
 #include "data/master/classes.h"
@@ -241,13 +249,14 @@ QModelIndex LastShownIndex(QAbstractItemView* view) {
     }
 }
 
-// Every list, tree and table of Qt shown in the window (headers aside) that scrolls: scrolled to
-// its end with its bar, its last row shows whole inside the list and under no other widget. The
-// number of lists scrolled.
+// Every list, tree and table of Qt shown in the window (headers aside) shows whole in it, under
+// no other widget; one that scrolls, scrolled to its end with its bar, shows its last row whole
+// inside the list. The number of lists scrolled.
 int ExpectItemViewsReachTheirLastRow(QWidget* window) {
     int scrolled = 0;
     for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
         if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model()) continue;
+        EXPECT_TRUE(ShownWhole(view, view->rect())) << view->metaObject()->className() << " is cut or covered";
         QScrollBar* bar = view->verticalScrollBar();
         if (bar->maximum() == 0) continue;
         ++scrolled;
@@ -976,6 +985,72 @@ const ListHost kListHosts[] = {
              ASSERT_NE(columns, nullptr);
              EXPECT_TRUE(ShownWhole(columns, columns->rect()));
          });
+     }},
+    {"TimetableFiles",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // Thirty timetables beside the planted one.
+         for (int k = 1; k <= 30; ++k)
+             fs::copy_file(t.started_->folder() / "PLANTED.KLM",
+                           t.started_->folder() / ("TT" + std::to_string(100 + k) + ".KLM"));
+         CTimetableFileDlg dialog(&t.frame());
+         WhenShown<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&dialog] { dialog.exec(); },
+                                      [](CTimetableFileDlg& d) {
+                                          ASSERT_GT(d.List()->rowCount(), 30);
+                                          EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+                                      });
+     }},
+    {"PeriodList",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // The whole year and one period a fortnight from April to December.
+         auto& list = g_periods.g_periodList;
+         list = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+         for (int k = 0; k < 18; ++k) {
+             char start[5], end[5];
+             std::snprintf(start, sizeof start, "%02d%02d", 4 + k / 2, k % 2 == 0 ? 1 : 16);
+             std::snprintf(end, sizeof end, "%02d%02d", 4 + k / 2, k % 2 == 0 ? 15 : 28);
+             list.push_back(MakePeriodNode(int(list.size()), start, end, 0, 0, 5));
+         }
+         CPeriodListDlg dialog(&t.frame());
+         WhileShown<CPeriodListDlg>(dialog, CPeriodListDlg::kDialogId, [](CPeriodListDlg& d) {
+             ASSERT_EQ(d.RowCount(), 19);
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+         });
+     }},
+    {"PrintTargetTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CPrintTargetDlg dialog(&t.frame());
+         dialog.entityKind = TARGET_TEACHERS;
+         WhileShown<CPrintTargetDlg>(dialog, CPrintTargetDlg::kDialogId,
+                                     [](CPrintTargetDlg& d) { EXPECT_GE(ExpectItemViewsReachTheirLastRow(&d), 1); });
+     }},
+    {"ExamPickTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CExamPickDlg dialog(&t.frame());
+         dialog.pickKind = CExamPickDlg::kTeachers;
+         WhileShown<CExamPickDlg>(dialog, CExamPickDlg::kDialogId, [](CExamPickDlg& d) {
+             ASSERT_EQ(d.List()->count(), g_store.g_teacherCount);
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+         });
+     }},
+    {"NavigationTrees",
+     [](ListsReachTheirLastRowTest& t) {
+         // The panel's trees in a main window lower than they are, each opened whole.
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_NE(g_navigationPanel, nullptr);
+         t.frame().resize(1280, 360);
+         for (QTreeWidget* tree : {g_navigationPanel->TimetableTree(), g_navigationPanel->PrintToolTree()}) {
+             tree->expandAll();
+             Pump();
+             for (QTreeWidget* other : {g_navigationPanel->TimetableTree(), g_navigationPanel->PrintToolTree()})
+                 if (other != tree) other->hide();
+             tree->show();
+             Pump();
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&t.frame()), 1);
+         }
      }},
     {"OtherNames",
      [](ListsReachTheirLastRowTest& t) {
