@@ -568,6 +568,25 @@ void AddNamedRecords(char kind, const char* prefix, int count, const std::functi
     SortCodeDict();
 }
 
+// A timetable of all the school's classes or teachers (the screen given), in a low frame at every
+// height through two lines: scrolled to its end, the row of the last one shows whole above the bar
+// of the periods.
+void ExpectAllTimetableReachesItsEnd(ListsReachTheirLastRowTest& t, int screen, int sheet) {
+    ASSERT_NO_FATAL_FAILURE(t.Start());
+    QWidget* view = t.OpenSmall(screen);
+    ASSERT_NE(view, nullptr);
+    const int count = sheet == SHEET_CLASSES ? g_store.g_classCount : g_store.g_teacherCount;
+    std::string last = SjisToUtf8(EntityName(sheet, count, false).substr(0, 10));
+    last.erase(last.find_last_not_of(' ') + 1);
+    t.AtEveryHeight(screen, 300, [view, &last] {
+        QScrollBar* rows = nullptr;
+        for (QScrollBar* bar : view->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) rows = bar;
+        ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
+        ExpectRowWithTextShownWhole(view, last);
+    });
+}
+
 struct ListHost {
     const char* name;
     std::function<void(ListsReachTheirLastRowTest&)> check;
@@ -885,6 +904,22 @@ const ListHost kListHosts[] = {
          ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
          ExpectRowWithTextShownWhole(view, last);
      }},
+    {"ExamTimetableClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         QWidget* view = t.OpenSmall(SCREEN_EXAM_TIMETABLE);
+         ASSERT_NE(view, nullptr);
+         std::string last = SjisToUtf8(EntityName(SHEET_CLASSES, g_store.g_classCount, false).substr(0, 10));
+         last.erase(last.find_last_not_of(' ') + 1);
+         t.AtEveryHeight(SCREEN_EXAM_TIMETABLE, 300, [view, &last] {
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+             ExpectRowWithTextShownWhole(view, last);
+         });
+     }},
+    {"AllClassesTimetable", [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 501, SHEET_CLASSES); }},
+    {"AllTeachersTimetable", [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 503, SHEET_TEACHERS); }},
+    {"AllTeachersTimetableByHour",
+     [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 512, SHEET_TEACHERS); }},
     {"HourCountRows",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
