@@ -198,6 +198,12 @@ void CChildFrame::changeEvent(QEvent* e) {
     else if (!isMinimized()) ApplyMinimumSize();
 }
 
+bool CChildFrame::event(QEvent* e) {
+    // The view asked for another least size (a larger font needs more room).
+    if (e->type() == QEvent::LayoutRequest && !isMaximized() && !isMinimized()) ApplyMinimumSize();
+    return QMdiSubWindow::event(e);
+}
+
 void CChildFrame::ApplyMinimumSize() {
     QSize least = ScreenMinimumSize(screen_);
     if (const QWidget* view = widget()) {

@@ -83,9 +83,13 @@ CScr370v::CScr370v(IScreenFrame& frame) : CScreenView(frame), exchange_(*this), 
     });
     AddCommands();
     AddEditKeys();
+    KeepRoomForTheTable();
+}
+
+void CScr370v::KeepRoomForTheTable() {
     // The table stands below the parking slots and the advice box: the window keeps room for
-    // its two header lines, two rows of three lines and its bar under them, so that its bars can
-    // reach every row.
+    // its two header lines, two rows of three lines and its bar under them, in the font of the
+    // moment, so that its bars can reach every row.
     const float pitch = g_frameFonts.g_lineHeightF + 1;
     setMinimumHeight(TableTop() + int(2 * pitch) + 2 * int(3 * pitch) + 2 + BarThickness());
 }
@@ -187,6 +191,7 @@ void CScr370v::resizeEvent(QResizeEvent* event) {
 }
 
 void CScr370v::LayOutControls() {
+    KeepRoomForTheTable();
     canvas_->setGeometry(0, 0, width(), height());
     entities_->setGeometry(Unit(2), UnitH(8.5), Unit(12), UnitH(1.5));
     pieces_->setGeometry(Unit(16), UnitH(8.5), Unit(61), UnitH(1.5));

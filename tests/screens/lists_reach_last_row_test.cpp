@@ -890,19 +890,28 @@ const ListHost kListHosts[] = {
     {"ManualSwapClasses",
      [](ListsReachTheirLastRowTest& t) {
          // 手差替 at the least height its frame takes: the table of all classes below the parking
-         // slots and the advice box still shows rows, and its bar reaches the last class.
+         // slots and the advice box still shows rows, and its bar reaches the last class; so too
+         // after 拡大 twice, made as low again.
          ASSERT_NO_FATAL_FAILURE(t.Start());
          QWidget* view = t.OpenSmall(SCREEN_MANUAL_SWAP, 1);
          ASSERT_NE(view, nullptr);
          std::string last = SjisToUtf8(EntityName(SHEET_CLASSES, g_store.g_classCount, false).substr(0, 10));
          last.erase(last.find_last_not_of(' ') + 1);
-         QScrollBar* rows = ViewBar(view, Qt::Vertical);
-         ASSERT_NE(rows, nullptr);
-         // Its bars show whole: the rows' beside the table, the columns' under it.
-         for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
-             EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect())) << bar->orientation();
-         ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
-         ExpectRowWithTextShownWhole(view, last);
+         for (int zoom = 0; zoom < 2; ++zoom) {
+             SCOPED_TRACE(zoom == 0 ? "as it opens" : "after 拡大 twice");
+             if (zoom == 1) {
+                 for (int k = 0; k < 2; ++k) t.frame().DispatchCommand(CMD_MANUAL_ZOOM_IN);
+                 t.Shrunk(SCREEN_MANUAL_SWAP, 1);
+             }
+             QScrollBar* rows = ViewBar(view, Qt::Vertical);
+             ASSERT_NE(rows, nullptr);
+             EXPECT_LE(rows->maximum(), g_store.g_classCount - 2) << "fewer than two rows of the table shown";
+             // Its bars show whole: the rows' beside the table, the columns' under it.
+             for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+                 EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect())) << bar->orientation();
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
+             ExpectRowWithTextShownWhole(view, last);
+         }
      }},
     {"ExamTimetableClasses",
      [](ListsReachTheirLastRowTest& t) {
