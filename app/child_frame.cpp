@@ -199,7 +199,23 @@ void CChildFrame::changeEvent(QEvent* e) {
     // whatever its width, scrolled by its own bars, so that the work area shows no bars of its own
     // beside them.
     if (isMaximized()) setMinimumSize(0, 0);
-    else if (!isMinimized()) setMinimumSize(ScreenMinimumSize(screen_));
+    else if (!isMinimized()) ApplyMinimumSize();
+}
+
+bool CChildFrame::event(QEvent* e) {
+    // The view asked for another least size (a larger font needs more room).
+    if (e->type() == QEvent::LayoutRequest && !isMaximized() && !isMinimized()) ApplyMinimumSize();
+    return QMdiSubWindow::event(e);
+}
+
+void CChildFrame::ApplyMinimumSize() {
+    QSize least = ScreenMinimumSize(screen_);
+    if (const QWidget* view = widget()) {
+        // The title bar and the edges around the view.
+        const QMargins edges = contentsMargins();
+        least = least.expandedTo(view->minimumSize().grownBy(edges));
+    }
+    setMinimumSize(least);
 }
 
 void CChildFrame::moveEvent(QMoveEvent* e) {

@@ -62,6 +62,9 @@ public:
     void DestroyFrame() override;
     bool Destroyed() const override { return destroyed_; }
     void CloseLater() override;
+    // The least size of the frame shown neither maximised nor minimised: the screen's minimum, or
+    // more where the view asks for more room (its fixed parts and a few rows of its table).
+    void ApplyMinimumSize();
     // The rectangle of the frame when shown neither maximised nor minimised, in the MDI area.
     QRect RestoredRect() const { return restored_; }
     // The frame became the active one after another frame was: from the second time on the view
@@ -76,6 +79,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

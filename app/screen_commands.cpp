@@ -77,6 +77,7 @@ void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
     }
     if (QWidget* view = factory(*frame)) {
         frame->setWidget(view);
+        frame->ApplyMinimumSize();
         InitScreenView(view, screen);
         if (auto* screenView = dynamic_cast<IScreenView*>(view)) screenView->OnInitialUpdate();
     }

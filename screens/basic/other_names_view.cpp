@@ -41,7 +41,9 @@ void COtherNamesView::LayOut() {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         table_.SetProp(1, l);
         table_.SetProp(2, 2 * c);
-        table_.Setup(*dc, {0, 0, width(), height() - l}, pane_.Bar());
+        // The rows that fit below the list's top, with the line under the last one above the
+        // bottom edge.
+        table_.Setup(*dc, {0, 0, width(), height() - l - 1}, pane_.Bar());
     }
     pane_.Redraw();
 }

@@ -83,6 +83,15 @@ CScr370v::CScr370v(IScreenFrame& frame) : CScreenView(frame), exchange_(*this), 
     });
     AddCommands();
     AddEditKeys();
+    KeepRoomForTheTable();
+}
+
+void CScr370v::KeepRoomForTheTable() {
+    // The table stands below the parking slots and the advice box: the window keeps room for
+    // its two header lines, two rows of three lines and its bar under them, in the font of the
+    // moment, so that its bars can reach every row.
+    const float pitch = g_frameFonts.g_lineHeightF + 1;
+    setMinimumHeight(TableTop() + int(2 * pitch) + 2 * int(3 * pitch) + 2 + BarThickness());
 }
 
 CScr370v::~CScr370v() = default;
@@ -182,6 +191,7 @@ void CScr370v::resizeEvent(QResizeEvent* event) {
 }
 
 void CScr370v::LayOutControls() {
+    KeepRoomForTheTable();
     canvas_->setGeometry(0, 0, width(), height());
     entities_->setGeometry(Unit(2), UnitH(8.5), Unit(12), UnitH(1.5));
     pieces_->setGeometry(Unit(16), UnitH(8.5), Unit(61), UnitH(1.5));
@@ -233,6 +243,12 @@ void CScr370v::Paint(IDrawContext& dc) {
     env.allRows = true;
     const int week = SheetWeek();
     FitGridToWindow(env, layout_, canvas_->width() - Unit(6), canvas_->height() - UnitH(20), week);
+    // The rows that fit with the columns' bar under them inside the window (the table's header
+    // may take more than the one line the fitting leaves it).
+    const QRect firstCell = CellRect(1, 1);
+    while (layout_.yy > 1 &&
+           firstCell.top() + layout_.yy * firstCell.height() + 2 + BarThickness() > canvas_->height())
+        --layout_.yy;
     const int count = RowCount();
     if (layout_.sy + layout_.yy > count) layout_.sy = std::max(0, count - layout_.yy);
     layout_.yy = std::min(layout_.yy, count);

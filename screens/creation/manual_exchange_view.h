@@ -105,6 +105,8 @@ private:
     void DrawHintRow(IDrawContext& dc);
     void LayOut();
     void LayOutControls();
+    // The least height of the screen: the parts above the table, two rows and its bar.
+    void KeepRoomForTheTable();
     void PlaceScrollBars();
     void FillEntities();
     void FillPieces();

@@ -103,7 +103,8 @@ void CFreeTeacherDlg::resizeEvent(QResizeEvent* event) {
 void CFreeTeacherDlg::LayOut() {
     const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     const int bottom = height() - 5 * l;
-    pane_.Canvas()->setGeometry(0, 0, width(), bottom);
+    // One pixel more than the list's room: the line under the last row is drawn there.
+    pane_.Canvas()->setGeometry(0, 0, width(), bottom + 1);
     {
         std::unique_ptr<IDrawContext> dc = GetDisplayDC(*pane_.Canvas());
         table_.SetProp(1, 2 * l);

@@ -105,8 +105,9 @@ private:
             const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
             table_.SetProp(1, l);
             table_.SetProp(2, 2 * c);
-            // The rows that fit below the list's top: the last one shows whole at the end.
-            table_.Setup(*dc, {2 * c, l, width(), height()}, pane_.Bar());
+            // The rows that fit below the list's top, with the line under the last one above the
+            // bottom edge: the last one shows whole at the end.
+            table_.Setup(*dc, {2 * c, l, width(), height() - 1}, pane_.Bar());
         }
         pane_.Redraw();
     }

@@ -662,7 +662,8 @@ int CCurriculumView::VisibleWeeks() const {
 int CCurriculumView::VisibleRows() const {
     const int lh = g_frameFonts.g_lineHeight;
     const int top = (3 + CurriculumHeaderLines(state_)) * lh;
-    return std::max(1, (height() - top - weekBar_->sizeHint().height()) / (CurriculumRowLines(state_) * lh));
+    // The line under the last row is drawn one pixel below it, above the weeks' bar too.
+    return std::max(1, (height() - top - weekBar_->sizeHint().height() - 1) / (CurriculumRowLines(state_) * lh));
 }
 
 CurriculumGeometry CCurriculumView::Geometry() const {

@@ -496,24 +496,42 @@ void Scrreal::Paint(IDrawContext& dc) {
 
 CScr190pv::CScr190pv(IScreenFrame& frame) : CDrawnScreenView(frame) {
     rowBar_ = new QScrollBar(Qt::Vertical, this);
-    rowBar_->setPageStep(5);
     connect(rowBar_, &QScrollBar::valueChanged, this, [this](int v) { ScrollTo(v); });
     AddCommands();
 }
 
 void CScr190pv::ScrollTo(int firstRow) {
-    firstRow = std::clamp(firstRow, 0, std::max(0, int(rows_.size()) - kVisibleRows));
+    firstRow = std::clamp(firstRow, 0, std::max(0, int(rows_.size()) - VisibleRows()));
     if (firstRow == firstRow_) return;
     firstRow_ = firstRow;
     rowBar_->setValue(firstRow_);
     canvas_->Redraw();
 }
 
+namespace {
+// The top of the first class row: two lines of title, then the two header rows of the table.
+int TermResultsBodyTop() {
+    const int h = g_frameFonts.g_lineHeight;
+    return 2 * h + 2 * (h + 4);
+}
+}  // namespace
+
+int CScr190pv::VisibleRows() const {
+    // The line under the last row is drawn one pixel below it, inside the surface too.
+    const int room = canvas_->height() - 1 - TermResultsBodyTop();
+    return std::clamp(room / (g_frameFonts.g_lineHeight + 4), 1, kMaxVisibleRows);
+}
+
 void CScr190pv::LayOut() {
     const int cw = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
-    // At the right of the table, as high as its twelve rows.
-    rowBar_->setGeometry(68 * cw + 1, 2 * h + 2 * (h + 4), rowBar_->sizeHint().width(), kVisibleRows * (h + 4));
-    rowBar_->setRange(0, std::max(0, int(rows_.size()) - kVisibleRows));
+    // At the right of the table, as high as the rows shown and the line under them.
+    const int rows = VisibleRows();
+    rowBar_->setGeometry(68 * cw + 1, TermResultsBodyTop(), rowBar_->sizeHint().width(), rows * (h + 4) + 1);
+    rowBar_->setRange(0, std::max(0, int(rows_.size()) - rows));
+    rowBar_->setPageStep(std::min(5, rows));
+    // A taller window shows more rows: the first one shown stays within the range.
+    firstRow_ = std::clamp(firstRow_, 0, rowBar_->maximum());
+    rowBar_->setValue(firstRow_);
     CDrawnScreenView::LayOut();
 }
 
@@ -563,6 +581,6 @@ void CScr190pv::Paint(IDrawContext& dc) {
     const int cw = g_frameFonts.g_charWidth, h = g_frameFonts.g_lineHeight;
     dc.SetTextColor(kBlack);
     dc.TextOut(2 * cw, h / 2, input_.teacherName + "  " + input_.subjectName);
-    DrawTermResultsTable(dc, rows_, firstRow_, kVisibleRows, 10 * cw, 2 * h, cw, h, true);
+    DrawTermResultsTable(dc, rows_, firstRow_, VisibleRows(), 10 * cw, 2 * h, cw, h, true);
     dc.SelectFont(previous);
 }

@@ -185,10 +185,14 @@ public:
     void OnFilePrint();
     void OnFilePrintPreview();
     const std::vector<TermResultRow>& Rows() const { return rows_; }
-    // The first class shown (of 12 at a time), as the scroll bar sets it.
+    // The first class shown, as the scroll bar sets it.
     void ScrollTo(int firstRow);
     int FirstRow() const { return firstRow_; }
-    static constexpr int kVisibleRows = 12;
+    // The classes shown at a time: 12, or as many as fit between the table's header and the
+    // bottom of a lower window (one at least), so that scrolled to its end the table shows its
+    // last class whole.
+    int VisibleRows() const;
+    static constexpr int kMaxVisibleRows = 12;
 
 protected:
     void LayOut() override;

@@ -30,6 +30,7 @@
 #include "shell/app_state.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/test_support.h"
 #include "ui/link_labels.h"
 
 namespace {
@@ -203,6 +204,32 @@ TEST(Startup, MissingFolderIsNamedAndTheStartFails) {
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_NE(messages.boxes()[0].text.find("フォルダ「" + options.folder.string() + "」"), std::string::npos)
         << messages.boxes()[0].text;
+}
+
+// The command line of the window program: --help (or -h, wherever it stands) is its usage with
+// status 0, answered without a display; an unknown option is refused with status 2. Neither
+// starts the program, nor writes a file in the folder it is run in.
+TEST(Startup, HelpIsTheUsageAndAnUnknownOptionIsRefused) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* says;
+    } cases[] = {
+        {"--help", kStartEnded, "usage: kelmor "},
+        {"-h", kStartEnded, "usage: kelmor "},
+        {"--no-splash . --help", kStartEnded, "--accept-startup-dialog"},
+        {"--bogus", kStartUsage, "unknown option --bogus"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        TempDir dir;
+        const ProgramRun run = RunProgram("cd \"" + dir.path().string() + "\" && env -u DISPLAY -u WAYLAND_DISPLAY " +
+                                          (c.status == kStartEnded ? "-u QT_QPA_PLATFORM" : "QT_QPA_PLATFORM=offscreen") +
+                                          " \"" KELMOR_PATH "\" " + c.arguments + " 2>&1");
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        EXPECT_TRUE(fs::is_empty(dir.path())) << "something was written";
+    }
 }
 
 // A start without the splash on a copy of the demo school at folder (below dir).

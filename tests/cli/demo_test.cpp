@@ -163,6 +163,7 @@ TEST(CliTest, HelpOnEverySubcommandPrintsItsUsageAndSucceeds) {
     const Case cases[] = {
         {"check", "check DIR"},         {"resave", "resave DIR"},       {"pieces", "pieces DIR"},
         {"create", "kelmor-cli create DIR"}, {"print", "kelmor-cli print DIR"}, {"export", "kelmor-cli export DIR"},
+        {"free-teachers", "kelmor-cli free-teachers DIR"}, {"hours", "kelmor-cli hours DIR"},
     };
     for (const Case& c : cases)
         for (const std::string& rest :

@@ -6,27 +6,42 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <QDialog>
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 
 #include "app/child_frame.h"
+#include "data/periods/periods.h"
+#include "screens/exam/exam_dialogs.h"
+#include "screens/common/print_target_dialog.h"
+#include "screens/periods/period_dialogs.h"
+#include "app/navigation_panel.h"
 #include "app/timetable_file_dialog.h"
 #include "bench/school_generator.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
 #include "data/master/elective_groups.h"
+#include "data/master/meetings.h"
 #include "data/master/students.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/timetable_load.h"
 #include "models/basic/course_detail.h"
 #include "models/basic/elective_group_detail.h"
+#include "models/basic/master_list.h"
 #include "models/basic/student_subjects.h"
 #include "models/basic/subject_picker.h"
 #include "models/creation/allocation.h"
@@ -35,6 +50,8 @@
 #include "models/display/display_env.h"
 #include "models/exam/free_teachers.h"
 #include "models/pieces/piece_links.h"
+#include "models/plan/curriculum_picture.h"
+#include "models/plan/hour_count_table.h"
 #include "platform/dialog_items.h"
 #include "platform/drawn_view.h"
 #include "platform/sjis_codec.h"
@@ -43,6 +60,7 @@
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/other_names_view.h"
 #include "screens/basic/senior_high_screens.h"
+#include "screens/common/sort_key_dialog.h"
 #include "screens/common/subject_dialogs.h"
 #include "screens/creation/allocation_dialog.h"
 #include "screens/creation/inter_subject_view.h"
@@ -56,10 +74,12 @@
 #include "screens/pieces/piece_links_view.h"
 #include "screens/pieces/special_subject_views.h"
 #include "screens/plan/curriculum_view.h"
+#include "screens/plan/hour_count_view.h"
 #include "screens/plan/lesson_records_view.h"
 #include "screens/plan/teaching_unit_view.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
+#include "shell/screen_views.h"
 #include "tests/app/started_app.h"
 #include "tests/screens/plan/created_timetable.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -125,11 +145,8 @@ struct DrawnText {
     std::string text;
 };
 
-// The list of the bar, which has rows rows, each on a line of its own: scrolled to its end as the
-// bar's down arrow scrolls it, its lines are drawn whole on the drawn view beside the bar (the bar
-// stands beside the lines, one pixel taller for the closing line under the last), and the last line
-// holds a row (one that shows lastRow, when given).
-void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& lastRow = {}) {
+// Scrolls the bar to its end as its down arrow scrolls it.
+void ScrollToEnd(QScrollBar* bar) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
     ASSERT_GT(bar->maximum(), 0) << "the list has no more rows than it shows";
@@ -138,6 +155,15 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
         Pump();
     }
     ASSERT_EQ(bar->value(), bar->maximum());
+}
+
+// The list of the bar, which has rows rows, each on a line of its own: scrolled to its end as the
+// bar's down arrow scrolls it, its lines are drawn whole on the drawn view beside the bar (the bar
+// stands beside the lines, one pixel taller for the closing line under the last), and the last line
+// holds a row (one that shows lastRow, when given). The line that closes the last row shows too,
+// unless the list's own bar of columns stands on it (underBar).
+void ExpectLastRowDrawnWhole(QScrollBar* bar, int rows, const std::string& lastRow = {}, bool underBar = false) {
+    ASSERT_NO_FATAL_FAILURE(ScrollToEnd(bar));
     const int lines = rows - bar->maximum();
     ASSERT_GT(lines, 0) << "the bar scrolls no further than the rows";
     const int pitch = (bar->height() - 1) / lines;
@@ -152,8 +178,8 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
     ASSERT_NE(surface, nullptr);
     const QPoint at = surface->mapFrom(window, barAt);
     const int bodyTop = at.y(), bodyBottom = at.y() + bar->height() - 1, lastTop = bodyBottom - pitch;
-    EXPECT_TRUE(ShownWhole(surface, QRect(at.x() - 2, bodyTop, 2, bodyBottom - bodyTop)))
-        << "the lines' right edge, from the first line to the last";
+    EXPECT_TRUE(ShownWhole(surface, QRect(at.x() - 2, bodyTop, 2, bodyBottom - bodyTop + (underBar ? 0 : 1))))
+        << "the lines' right edge, from the first line to the one closing the last row";
     RecordingDrawContext dc;
     DrawAccess::Draw(*surface, dc);
     bool lastLineHoldsText = false, lastRowFound = lastRow.empty();
@@ -172,6 +198,82 @@ void ExpectLastRowDrawnWhole(TableScrollBar* bar, int rows, const std::string& l
     }
     EXPECT_TRUE(lastLineHoldsText) << "the last line of the list holds a row";
     EXPECT_TRUE(lastRowFound) << lastRow << " on the last line";
+}
+
+// The scroll bar of the orientation that the view itself holds (not one of its drop-down lists).
+QScrollBar* ViewBar(QWidget* view, Qt::Orientation orientation) {
+    for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == orientation) return bar;
+    return nullptr;
+}
+
+// The row of a drawn screen that shows text (UTF-8) shows whole: from the top of the text down to
+// the first horizontal line under it, which closes the row, inside the drawn surface of the view
+// and under no widget.
+void ExpectRowWithTextShownWhole(QWidget* view, const std::string& text) {
+    ASSERT_NE(view, nullptr);
+    DrawnView* surface = nullptr;
+    for (DrawnView* v : view->findChildren<DrawnView*>())
+        if (v->isVisible() && (!surface || v->width() * v->height() > surface->width() * surface->height())) surface = v;
+    ASSERT_NE(surface, nullptr);
+    RecordingDrawContext dc;
+    DrawAccess::Draw(*surface, dc);
+    const RecordingDrawContext::Call* found = nullptr;
+    for (const auto& call : dc.calls)
+        if (call.op == "text" && SjisToUtf8(call.text).find(text) != std::string::npos) found = &call;
+    ASSERT_NE(found, nullptr) << text << " is not drawn";
+    int closing = INT_MAX;
+    for (const auto& call : dc.calls)
+        if (call.op == "line" && call.rect.top == call.rect.bottom && call.rect.top > found->rect.top &&
+            std::min(call.rect.left, call.rect.right) <= found->rect.left &&
+            std::max(call.rect.left, call.rect.right) > found->rect.left)
+            closing = std::min(closing, call.rect.top);
+    ASSERT_NE(closing, INT_MAX) << "no line closes the row of " << text;
+    EXPECT_TRUE(ShownWhole(surface, QRect(found->rect.left, found->rect.top, 1, closing - found->rect.top + 1)))
+        << text << " from " << found->rect.top << " to its line at " << closing << " in a surface "
+        << surface->height() << " high";
+}
+
+// The last row a list, tree or table of Qt shows: the last top-level row, or the last row
+// below it while its tree is open there.
+QModelIndex LastShownIndex(QAbstractItemView* view) {
+    QAbstractItemModel* model = view->model();
+    QModelIndex last;
+    for (QModelIndex parent = view->rootIndex();;) {
+        const int rows = model->rowCount(parent);
+        if (rows == 0) return last;
+        last = model->index(rows - 1, 0, parent);
+        auto* tree = qobject_cast<QTreeView*>(view);
+        if (!tree || !tree->isExpanded(last)) return last;
+        parent = last;
+    }
+}
+
+// Every list, tree and table of Qt shown in the window (headers aside) shows whole in it, under
+// no other widget; one that scrolls, scrolled to its end with its bar, shows its last row whole
+// inside the list. The number of lists scrolled.
+int ExpectItemViewsReachTheirLastRow(QWidget* window) {
+    int scrolled = 0;
+    for (QAbstractItemView* view : window->findChildren<QAbstractItemView*>()) {
+        if (!view->isVisible() || qobject_cast<QHeaderView*>(view) || !view->model()) continue;
+        EXPECT_TRUE(ShownWhole(view, view->rect())) << view->metaObject()->className() << " is cut or covered";
+        QScrollBar* bar = view->verticalScrollBar();
+        if (bar->maximum() == 0) continue;
+        ++scrolled;
+        EXPECT_TRUE(bar->isVisible()) << view->metaObject()->className() << " scrolls without a bar";
+        while (bar->value() < bar->maximum()) {
+            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            Pump();
+        }
+        const QModelIndex last = LastShownIndex(view);
+        const QRect row = view->visualRect(last);
+        EXPECT_TRUE(row.top() >= 0 && row.bottom() < view->viewport()->height())
+            << view->metaObject()->className() << ": its last row from " << row.top() << " to " << row.bottom()
+            << " in a list " << view->viewport()->height() << " high";
+        EXPECT_TRUE(ShownWhole(view->viewport(), QRect(std::max(row.left(), 0), row.top(), 1, row.height())))
+            << view->metaObject()->className() << ": its last row is cut or covered";
+    }
+    return scrolled;
 }
 
 // ---- The hosts ----
@@ -230,6 +332,16 @@ public:
         child->resize(1000, height);
         Pump();
         return dynamic_cast<View*>(child->View());
+    }
+
+    // Runs check with the screen's frame as low as height, then a pixel lower each time through two
+    // lines, so that once the list's lines fill its room exactly; stops at the first failure.
+    void AtEveryHeight(int screen, int height, const std::function<void()>& check) {
+        for (int h = height; h >= height - 2 * g_frameFonts.g_lineHeight && !HasFailure(); --h) {
+            SCOPED_TRACE("frame " + std::to_string(h) + " high");
+            Shrunk(screen, h);
+            check();
+        }
     }
 
     ScriptedMessages messages_;
@@ -388,9 +500,91 @@ void ExpectRecordDetailReachesItsEnd(ListsReachTheirLastRowTest& t, int listComm
     auto* list = t.OpenActive<CMasterListView>(listCommand);
     ASSERT_NE(list, nullptr);
     list->OnCellClick(0, column);
-    auto* detail = t.Shrunk<Detail>(listCommand == CMD_COURSES ? SCREEN_COURSE_DETAIL : SCREEN_STUDENT_SUBJECTS);
+    const int screen = listCommand == CMD_COURSES ? SCREEN_COURSE_DETAIL : SCREEN_STUDENT_SUBJECTS;
+    auto* detail = t.Shrunk<Detail>(screen);
     ASSERT_NE(detail, nullptr);
-    ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+    t.AtEveryHeight(screen, 300, [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size())); });
+}
+
+// 授業実績入力 (in a low frame) of the demo's first lesson (国語 of its third teacher), given to
+// every class of the school and timetabled; its view.
+Scrreal* OpenLessonRecordsOfEveryClass(ListsReachTheirLastRowTest& t) {
+    t.Start(DemoFolder(), [](const fs::path& folder) {
+        std::string pieces = ReadBytes(folder / "KLMPIEB0.DAT");
+        for (int c = 4; c <= 12; ++c) {
+            char line[80];
+            std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
+            pieces += line;
+        }
+        WriteBytes(folder / "KLMPIEB0.DAT", pieces);
+        CreatedTimetable(folder);
+    });
+    if (::testing::Test::HasFatalFailure()) return nullptr;
+    CTimetableFileDlg files(&t.frame());
+    EXPECT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
+    auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS, 200);
+    if (!view) return nullptr;
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    Pump();
+    return view;
+}
+
+// カリキュラム表示 (802) or カリキュラム実績表示 (804), opened by its command in a low frame for the
+// demo's first lesson given to every class: scrolled to its end, the last class's row shows whole
+// above the bar of the weeks, whatever the frame's height (one row's height of them is tried, the
+// one where the rows fill the room exactly among them).
+void ExpectCurriculumReachesItsLastClass(ListsReachTheirLastRowTest& t, int command) {
+    ASSERT_NE(OpenLessonRecordsOfEveryClass(t), nullptr);
+    auto* view = t.OpenActive<CCurriculumView>(command);
+    ASSERT_NE(view, nullptr);
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    const std::vector<std::string>& classes = view->State().classNames;
+    ASSERT_EQ(classes.size(), 12u);
+    std::string last = SjisToUtf8(classes.back());
+    last.erase(last.find_last_not_of(' ') + 1);
+    QWidget* child = t.frame().ActiveChild();
+    for (int height = 360; height <= 360 + CurriculumRowLines(view->State()) * g_frameFonts.g_lineHeight; ++height) {
+        SCOPED_TRACE(height);
+        child->resize(1000, height);
+        Pump();
+        ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+        ExpectRowWithTextShownWhole(view, last);
+    }
+}
+
+// count records added by add (given each one's code, of the kind's letter), each named in the code
+// dictionary as prefix and its number ("AREA 01").
+void AddNamedRecords(char kind, const char* prefix, int count, const std::function<int(const char* code)>& add) {
+    for (int k = 1; k <= count; ++k) {
+        const std::string number = (k < 10 ? "0" : "") + std::to_string(k);
+        const std::string code = kind + std::string("0000009") + number;
+        std::string name = prefix + (" " + number);
+        name.resize(10, ' ');
+        ASSERT_EQ(add(code.c_str()), 0);
+        ASSERT_GT(AppendCodeDictEntry(code.c_str(), name.c_str(), "     "), 0);
+    }
+    SortCodeDict();
+}
+
+// A timetable of all the school's classes or teachers (the screen given), in a low frame at every
+// height through two lines: scrolled to its end, the row of the last one shows whole above the bar
+// of the periods.
+void ExpectAllTimetableReachesItsEnd(ListsReachTheirLastRowTest& t, int screen, int sheet) {
+    ASSERT_NO_FATAL_FAILURE(t.Start());
+    QWidget* view = t.OpenSmall(screen);
+    ASSERT_NE(view, nullptr);
+    const int count = sheet == SHEET_CLASSES ? g_store.g_classCount : g_store.g_teacherCount;
+    std::string last = SjisToUtf8(EntityName(sheet, count, false).substr(0, 10));
+    last.erase(last.find_last_not_of(' ') + 1);
+    t.AtEveryHeight(screen, 300, [view, &last] {
+        QScrollBar* rows = nullptr;
+        for (QScrollBar* bar : view->findChildren<QScrollBar*>())
+            if (bar->orientation() == Qt::Vertical && bar->isVisible()) rows = bar;
+        ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
+        ExpectRowWithTextShownWhole(view, last);
+    });
 }
 
 struct ListHost {
@@ -404,29 +598,35 @@ const ListHost kListHosts[] = {
     {"SupervisorSearch",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
-         ExpectLastRowDrawnWhole(ListBar(t.OpenSmall(SCREEN_SUPERVISOR_SEARCH)), g_store.g_teacherCount,
-                                 TeacherName(g_store.g_teacherCount - 1));
+         QWidget* view = t.OpenSmall(SCREEN_SUPERVISOR_SEARCH);
+         t.AtEveryHeight(SCREEN_SUPERVISOR_SEARCH, 300, [view] {
+             ExpectLastRowDrawnWhole(ListBar(view), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
      }},
     {"TeacherLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()), TeacherName(g_store.g_teacherCount - 1));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_TEACHER, 300, [view] {
+             ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()), TeacherName(g_store.g_teacherCount - 1));
+         });
      }},
     {"ClassLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_CLASS);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_CLASS, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size())); });
      }},
     {"RoomLoads",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr210v>(SCREEN_LESSONS_BY_ROOM, 200);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size()));
+         t.AtEveryHeight(SCREEN_LESSONS_BY_ROOM, 200,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->Rows().size())); });
      }},
     {"ClassPieceDetail",
      [](ListsReachTheirLastRowTest& t) {
@@ -437,14 +637,16 @@ const ListHost kListHosts[] = {
          Pump();
          auto* detail = t.Shrunk<CScr240v>(SCREEN_CLASS_LESSON_DETAIL);
          ASSERT_NE(detail, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownLines().size()));
+         t.AtEveryHeight(SCREEN_CLASS_LESSON_DETAIL, 300,
+                         [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownLines().size())); });
      }},
     {"PieceOrder",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<CScr3g0v>(SCREEN_LESSON_ORDER);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), int(view->ShownRows().size()));
+         t.AtEveryHeight(SCREEN_LESSON_ORDER, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), int(view->ShownRows().size())); });
      }},
     {"PieceLinks",
      [](ListsReachTheirLastRowTest& t) {
@@ -456,7 +658,7 @@ const ListHost kListHosts[] = {
          }
          auto* view = t.OpenSmall<CScr290v>(SCREEN_LESSON_LINKS, 220);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), PiecePairCount());
+         t.AtEveryHeight(SCREEN_LESSON_LINKS, 220, [view] { ExpectLastRowDrawnWhole(ListBar(view), PiecePairCount()); });
      }},
     {"SpecialSubjectMembers",
      [](ListsReachTheirLastRowTest& t) {
@@ -473,7 +675,8 @@ const ListHost kListHosts[] = {
          for (int row = 0; row < CountPickerLessons(kPickerSpecialSubject) && detail->ShownRows().size() < 8; ++row)
              if (AddPickedLesson(kPickerSpecialSubject, row, detail->Head()) == 1) detail->OnMemberAdded();
          Pump();
-         ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size()));
+         t.AtEveryHeight(SCREEN_SPECIAL_SUBJECT_DETAIL, 200,
+                         [detail] { ExpectLastRowDrawnWhole(ListBar(detail), int(detail->ShownRows().size())); });
      }},
     {"TeacherHoursCheck",
      [](ListsReachTheirLastRowTest& t) {
@@ -524,6 +727,23 @@ const ListHost kListHosts[] = {
          dialog.listType = PICK_LIST_TEACHERS;
          WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
              ExpectLastRowDrawnWhole(d.MainBar(), g_store.g_teacherCount, TeacherName(g_store.g_teacherCount - 1));
+         });
+     }},
+    {"SelectionTeacherAreas",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // Subject areas beside the school's, more than the group list shows.
+         ASSERT_NO_FATAL_FAILURE(AddNamedRecords('S', "AREA", 20, [](const char* code) {
+             CodeRec rec{};
+             return NewSubjectArea(code, rec);
+         }));
+         CSelectionListDlg dialog(&t.frame());
+         dialog.listType = PICK_LIST_TEACHERS;
+         WhileShown<CSelectionListDlg>(dialog, CSelectionListDlg::kDialogId, [](CSelectionListDlg& d) {
+             ASSERT_TRUE(d.GroupListShown());
+             // The areas, then ＊ for the teachers of none.
+             ASSERT_EQ(d.GroupList().rowCount, g_store.g_subjectAreaCount + 1);
+             ExpectLastRowDrawnWhole(d.GroupBar(), d.GroupList().rowCount, "＊");
          });
      }},
     {"PieceOrderTeachers",
@@ -589,29 +809,40 @@ const ListHost kListHosts[] = {
          view->OnTeacherChosen(2);
          view->OnSubjectChosen(0);
          AddUnitsInTheDialog([view] { view->OnNewUnits(); });
-         ExpectLastRowDrawnWhole(view->Bar(), view->Rows(), "単元12");
+         t.AtEveryHeight(SCREEN_TEACHING_UNITS, 300,
+                         [view] { ExpectLastRowDrawnWhole(view->Bar(), view->Rows(), "単元12"); });
      }},
     {"LessonRecordClasses",
      [](ListsReachTheirLastRowTest& t) {
-         // The demo's first lesson (国語 of its third teacher) given to every class, then timetabled.
-         ASSERT_NO_FATAL_FAILURE(t.Start(DemoFolder(), [](const fs::path& folder) {
-             std::string pieces = ReadBytes(folder / "KLMPIEB0.DAT");
-             for (int c = 4; c <= 12; ++c) {
-                 char line[80];
-                 std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
-                 pieces += line;
-             }
-             WriteBytes(folder / "KLMPIEB0.DAT", pieces);
-             CreatedTimetable(folder);
-         }));
-         CTimetableFileDlg files(&t.frame());
-         ASSERT_EQ(files.OpenTimetableFile("TEMP9999"), 1);
-         auto* view = t.OpenSmall<Scrreal>(SCREEN_LESSON_RECORDS, 200);
+         Scrreal* view = OpenLessonRecordsOfEveryClass(t);
          ASSERT_NE(view, nullptr);
-         view->OnTeacherChosen(2);
-         view->OnSubjectChosen(0);
+         t.AtEveryHeight(SCREEN_LESSON_RECORDS, 200,
+                         [view] { ExpectLastRowDrawnWhole(view->Bar(), view->Table().rowCount); });
+     }},
+    {"TermResultClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         Scrreal* records = OpenLessonRecordsOfEveryClass(t);
+         ASSERT_NE(records, nullptr);
+         records->OnTermResults();
          Pump();
-         ExpectLastRowDrawnWhole(view->Bar(), view->Table().rowCount);
+         CChildFrame* child = t.started_->app().FrameOf(SCREEN_TERM_RESULTS);
+         ASSERT_NE(child, nullptr);
+         auto* view = dynamic_cast<CScr190pv*>(child->View());
+         ASSERT_NE(view, nullptr);
+         ASSERT_EQ(view->Rows().size(), 12u);
+         std::string last = SjisToUtf8(FieldText(view->Rows().back().className.data(), CODE_LEN));
+         last.erase(last.find_last_not_of(' ') + 1);
+         // Maximised in a main window lower than the table: fewer rows, and the bar reaches the last.
+         t.frame().resize(1280, 300);
+         child->showMaximized();
+         Pump();
+         ASSERT_LT(view->VisibleRows(), 12);
+         ExpectLastRowDrawnWhole(view->findChild<QScrollBar*>(), 12, last);
+         // Made tall again, the table shows its twelve rows from the first.
+         t.frame().resize(1280, 900);
+         Pump();
+         EXPECT_EQ(view->VisibleRows(), 12);
+         EXPECT_EQ(view->FirstRow(), 0);
      }},
     {"LessonRecordUnits",
      [](ListsReachTheirLastRowTest& t) {
@@ -653,6 +884,66 @@ const ListHost kListHosts[] = {
              ExpectLastRowDrawnWhole(ListBar(&d), int(names.size()), SjisToUtf8(names.back().substr(0, names.back().find_last_not_of(' ') + 1)));
          });
      }},
+    {"CurriculumClasses", [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM); }},
+    {"CurriculumResultClasses",
+     [](ListsReachTheirLastRowTest& t) { ExpectCurriculumReachesItsLastClass(t, CMD_CURRICULUM_RESULTS); }},
+    {"ManualSwapClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         // 手差替 at the least height its frame takes: the table of all classes below the parking
+         // slots and the advice box still shows rows, and its bar reaches the last class; so too
+         // after 拡大 twice, made as low again.
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         QWidget* view = t.OpenSmall(SCREEN_MANUAL_SWAP, 1);
+         ASSERT_NE(view, nullptr);
+         std::string last = SjisToUtf8(EntityName(SHEET_CLASSES, g_store.g_classCount, false).substr(0, 10));
+         last.erase(last.find_last_not_of(' ') + 1);
+         for (int zoom = 0; zoom < 2; ++zoom) {
+             SCOPED_TRACE(zoom == 0 ? "as it opens" : "after 拡大 twice");
+             if (zoom == 1) {
+                 for (int k = 0; k < 2; ++k) t.frame().DispatchCommand(CMD_MANUAL_ZOOM_IN);
+                 t.Shrunk(SCREEN_MANUAL_SWAP, 1);
+             }
+             QScrollBar* rows = ViewBar(view, Qt::Vertical);
+             ASSERT_NE(rows, nullptr);
+             EXPECT_LE(rows->maximum(), g_store.g_classCount - 2) << "fewer than two rows of the table shown";
+             // Its bars show whole: the rows' beside the table, the columns' under it.
+             for (QScrollBar* bar : view->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+                 EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect())) << bar->orientation();
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(rows));
+             ExpectRowWithTextShownWhole(view, last);
+         }
+     }},
+    {"ExamTimetableClasses",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         QWidget* view = t.OpenSmall(SCREEN_EXAM_TIMETABLE);
+         ASSERT_NE(view, nullptr);
+         std::string last = SjisToUtf8(EntityName(SHEET_CLASSES, g_store.g_classCount, false).substr(0, 10));
+         last.erase(last.find_last_not_of(' ') + 1);
+         t.AtEveryHeight(SCREEN_EXAM_TIMETABLE, 300, [view, &last] {
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+             ExpectRowWithTextShownWhole(view, last);
+         });
+     }},
+    {"AllClassesTimetable", [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 501, SHEET_CLASSES); }},
+    {"AllTeachersTimetable", [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 503, SHEET_TEACHERS); }},
+    {"AllTeachersTimetableByHour",
+     [](ListsReachTheirLastRowTest& t) { ExpectAllTimetableReachesItsEnd(t, 512, SHEET_TEACHERS); }},
+    {"HourCountRows",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         auto* view = t.OpenSmall<CScr3X0v>(SCREEN_HOUR_COUNT);
+         ASSERT_NE(view, nullptr);
+         view->OnSelectTarget(0);
+         view->OnCalculate();
+         const HourCountTable& table = view->Table();
+         ASSERT_GT(table.rows.size(), 8u);
+         const std::string last = SjisToUtf8(HourCountRowLabel(table, int(table.rows.size()) - 1));
+         t.AtEveryHeight(SCREEN_HOUR_COUNT, 300, [view, &last] {
+             ASSERT_NO_FATAL_FAILURE(ScrollToEnd(ViewBar(view, Qt::Vertical)));
+             ExpectRowWithTextShownWhole(view, last.substr(0, last.find_last_not_of(' ') + 1));
+         });
+     }},
     {"CourseLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrCourse>(t, CMD_COURSES, 1); }},
     {"StudentLessons", [](ListsReachTheirLastRowTest& t) { ExpectRecordDetailReachesItsEnd<CScrStudent>(t, CMD_STUDENTS, 5); }},
     {"ElectiveGroupLessons",
@@ -664,22 +955,18 @@ const ListHost kListHosts[] = {
          TableScrollBar* bar = nullptr;
          for (TableScrollBar* b : detail->findChildren<TableScrollBar*>())
              if (b->orientation() == Qt::Vertical) bar = b;
-         ExpectLastRowDrawnWhole(bar, detail->List().rowCount);
+         t.AtEveryHeight(SCREEN_ELECTIVE_GROUP_DETAIL, 260,
+                         [bar, detail] { ExpectLastRowDrawnWhole(bar, detail->List().rowCount); });
      }},
     {"ElectiveGroupClasses",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start(SeniorDemoFolder()));
          ASSERT_NE(t.OpenScienceGroup(), nullptr);
          // Ten classes more than the school's six.
-         for (int k = 1; k <= 10; ++k) {
-             char code[11], name[11];
-             std::snprintf(code, sizeof code, "C0000009%02d", k);
-             std::snprintf(name, sizeof name, "CLASS %02d  ", k);
+         ASSERT_NO_FATAL_FAILURE(AddNamedRecords('C', "CLASS", 10, [](const char* code) {
              ClassRec rec{};
-             ASSERT_EQ(NewClass(code, rec), 0);
-             ASSERT_GT(AppendCodeDictEntry(code, name, "     "), 0);
-         }
-         SortCodeDict();
+             return NewClass(code, rec);
+         }));
          WhenShown<CElectiveGroupDlg>(
              CElectiveGroupDlg::kDialogId, [&t] { ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kChangeCommand)); },
              [](CElectiveGroupDlg& d) { ExpectLastRowDrawnWhole(ListBar(&d), g_store.g_classCount, "CLASS 10"); });
@@ -723,7 +1010,8 @@ const ListHost kListHosts[] = {
          for (int row = 0; row < 12; ++row) picker.Pick(row);
          auto* view = t.OpenSmall<CScr3A0v>(SCREEN_SUBJECT_CONDITIONS, 220);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), g_store.g_interSubjectRuleCount);
+         t.AtEveryHeight(SCREEN_SUBJECT_CONDITIONS, 220,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), g_store.g_interSubjectRuleCount); });
      }},
     {"SubjectSelectionMatrix",
      [](ListsReachTheirLastRowTest& t) {
@@ -732,20 +1020,156 @@ const ListHost kListHosts[] = {
          ASSERT_TRUE(t.frame().DispatchCommand(CScr800s::kSelectionCommand));
          auto* selection = t.Shrunk<WLsSelect>(SCREEN_SUBJECT_SELECTION, 220);
          ASSERT_NE(selection, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(selection, WLsSelect::kVScrollId), int(selection->RowHeaders().size()));
-         // The columns' bar under the rows shows whole too.
-         auto* columns = ListBar(selection, WLsSelect::kHScrollId);
-         ASSERT_NE(columns, nullptr);
-         EXPECT_TRUE(ShownWhole(columns, columns->rect()));
+         t.AtEveryHeight(SCREEN_SUBJECT_SELECTION, 220, [selection] {
+             // The columns' bar stands on the line under the last row.
+             ExpectLastRowDrawnWhole(ListBar(selection, WLsSelect::kVScrollId), int(selection->RowHeaders().size()), {},
+                                     true);
+             // The columns' bar under the rows shows whole too.
+             auto* columns = ListBar(selection, WLsSelect::kHScrollId);
+             ASSERT_NE(columns, nullptr);
+             EXPECT_TRUE(ShownWhole(columns, columns->rect()));
+         });
+     }},
+    {"TimetableFiles",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // Thirty timetables beside the planted one.
+         for (int k = 1; k <= 30; ++k)
+             fs::copy_file(t.started_->folder() / "PLANTED.KLM",
+                           t.started_->folder() / ("TT" + std::to_string(100 + k) + ".KLM"));
+         CTimetableFileDlg dialog(&t.frame());
+         WhenShown<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&dialog] { dialog.exec(); },
+                                      [](CTimetableFileDlg& d) {
+                                          ASSERT_GT(d.List()->rowCount(), 30);
+                                          EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+                                      });
+     }},
+    {"PeriodList",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         // The whole year and one period a fortnight from April to December.
+         auto& list = g_periods.g_periodList;
+         list = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+         for (int k = 0; k < 18; ++k) {
+             char start[5], end[5];
+             std::snprintf(start, sizeof start, "%02d%02d", 4 + k / 2, k % 2 == 0 ? 1 : 16);
+             std::snprintf(end, sizeof end, "%02d%02d", 4 + k / 2, k % 2 == 0 ? 15 : 28);
+             list.push_back(MakePeriodNode(int(list.size()), start, end, 0, 0, 5));
+         }
+         CPeriodListDlg dialog(&t.frame());
+         WhileShown<CPeriodListDlg>(dialog, CPeriodListDlg::kDialogId, [](CPeriodListDlg& d) {
+             ASSERT_EQ(d.RowCount(), 19);
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+         });
+     }},
+    {"PrintTargetTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CPrintTargetDlg dialog(&t.frame());
+         dialog.entityKind = TARGET_TEACHERS;
+         WhileShown<CPrintTargetDlg>(dialog, CPrintTargetDlg::kDialogId,
+                                     [](CPrintTargetDlg& d) { EXPECT_GE(ExpectItemViewsReachTheirLastRow(&d), 1); });
+     }},
+    {"ExamPickTeachers",
+     [](ListsReachTheirLastRowTest& t) {
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         CExamPickDlg dialog(&t.frame());
+         dialog.pickKind = CExamPickDlg::kTeachers;
+         WhileShown<CExamPickDlg>(dialog, CExamPickDlg::kDialogId, [](CExamPickDlg& d) {
+             ASSERT_EQ(d.List()->count(), g_store.g_teacherCount);
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&d), 1);
+         });
+     }},
+    {"NavigationTrees",
+     [](ListsReachTheirLastRowTest& t) {
+         // The panel's trees in a main window lower than they are, each opened whole.
+         ASSERT_NO_FATAL_FAILURE(t.Start());
+         ASSERT_NE(g_navigationPanel, nullptr);
+         t.frame().resize(1280, 360);
+         for (QTreeWidget* tree : {g_navigationPanel->TimetableTree(), g_navigationPanel->PrintToolTree()}) {
+             tree->expandAll();
+             Pump();
+             for (QTreeWidget* other : {g_navigationPanel->TimetableTree(), g_navigationPanel->PrintToolTree()})
+                 if (other != tree) other->hide();
+             tree->show();
+             Pump();
+             EXPECT_EQ(ExpectItemViewsReachTheirLastRow(&t.frame()), 1);
+         }
      }},
     {"OtherNames",
      [](ListsReachTheirLastRowTest& t) {
          ASSERT_NO_FATAL_FAILURE(t.Start());
          auto* view = t.OpenSmall<COtherNamesView>(SCREEN_OTHER_NAMES);
          ASSERT_NE(view, nullptr);
-         ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount);
+         t.AtEveryHeight(SCREEN_OTHER_NAMES, 300,
+                         [view] { ExpectLastRowDrawnWhole(ListBar(view), view->Table().rowCount); });
      }},
 };
+
+// The lists of a fixed set of rows, whatever the school (the sort keys of each list, the subject
+// attributes of a week with Saturday, the keys of the order dialog in each mode), show every row
+// at their dialog's size: they have nowhere to scroll to.
+TEST_F(ListsReachTheirLastRowTest, ListsOfAFixedSetOfRowsShowThemAll) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    for (int kind : {int(SCREEN_CLASSES), int(SCREEN_TEACHERS), int(SCREEN_SUBJECTS), 701, int(kStudentListScreen)}) {
+        CSortKeyDlg dialog(&frame());
+        dialog.listKind = kind;
+        WhileShown<CSortKeyDlg>(dialog, CSortKeyDlg::kDialogId, [kind](CSortKeyDlg& d) {
+            EXPECT_GT(d.Table().rowCount, 1) << kind;
+            EXPECT_LE(d.Table().rowCount, d.Table().visibleRows) << kind;
+        });
+    }
+    g_settings.g_timetableMode = TT_MODE_WEEKLY;
+    CSubjectAttributeDlg attributes(&frame());
+    WhileShown<CSubjectAttributeDlg>(attributes, CSubjectAttributeDlg::kDialogId, [](CSubjectAttributeDlg& d) {
+        EXPECT_EQ(d.Table().rowCount, SubjectAttributeRowCount());
+        EXPECT_LE(d.Table().rowCount, d.Table().visibleRows);
+    });
+    for (int mode : {ORDER_MODE_ORDER, ORDER_MODE_SELECT, ORDER_MODE_EXCLUDE}) {
+        CPieceOrderDlg dialog(mode, &frame());
+        WhileShown<CPieceOrderDlg>(dialog, CPieceOrderDlg::kDialogId, [mode](CPieceOrderDlg& d) {
+            ASSERT_FALSE(d.EntryListShown());
+            EXPECT_EQ(ListBar(&d)->maximum(), 0) << "the keys of mode " << mode << " scroll";
+        });
+    }
+}
+
+// Every screen of both levels, opened by its command at the least height its frame takes and at a
+// tall one: every scroll bar it shows is whole in the window, and every list of Qt in it, scrolled
+// to its end with its bar, shows its last row whole.
+class EveryScreenTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EveryScreenTest, AtItsLeastHeightShowsItsBarsAndItsListsReachTheirLastRow) {
+    if (GetParam()) ASSERT_NO_FATAL_FAILURE(Start(SeniorDemoFolder()));
+    else ASSERT_NO_FATAL_FAILURE(Start());
+    int screens = 0, scrolled = 0;
+    for (const ScreenInfo& info : ScreenTable()) {
+        if (!IsScreenBuilt(info.code) || !frame().DispatchCommand(info.command)) continue;
+        Pump();
+        CChildFrame* child = frame().ActiveChild();
+        if (!child || child->Screen() != info.code) continue;
+        ++screens;
+        for (int height : {1, 700}) {
+            SCOPED_TRACE("screen " + std::to_string(info.code) + " in a frame " + std::to_string(height) + " high");
+            child->showNormal();
+            child->resize(900, height);
+            Pump();
+            for (QScrollBar* bar : child->findChildren<QScrollBar*>())
+                EXPECT_TRUE(!bar->isVisible() || ShownWhole(bar, bar->rect()))
+                    << (bar->orientation() == Qt::Vertical ? "vertical" : "horizontal") << " bar at " << bar->y();
+            scrolled += ExpectItemViewsReachTheirLastRow(child);
+        }
+        child->close();
+        Pump();
+    }
+    EXPECT_GT(screens, 50);
+    EXPECT_GT(scrolled, 5) << "lists of Qt scrolled";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLevels, EveryScreenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "SeniorHigh" : "JuniorHigh");
+                         });
 
 class ListHostTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<ListHost> {};
 

@@ -124,6 +124,11 @@ std::string NameOf(const char* code) {
 }  // namespace
 
 int RunFreeTeachersCommand(int argc, char** argv) {
+    if (cli::AsksForHelp(argc, argv)) {
+        std::fputs("usage: kelmor-cli free-teachers DIR --date MMDD --period N [options]\n", stdout);
+        std::fputs(kFreeTeachersUsage, stdout);
+        return kExitOk;
+    }
     FreeArguments args;
     if (!ParseFreeArguments(argc, argv, args)) {
         std::fputs(kFreeTeachersUsage, stderr);

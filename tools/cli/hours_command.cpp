@@ -219,8 +219,7 @@ std::string MmddOfDay(int day) {
 }  // namespace
 
 int RunHoursCommand(int argc, char** argv) {
-    if (argc == 1 && (std::strcmp(argv[0], "--help") == 0 || std::strcmp(argv[0], "-h") == 0))
-        return Usage(stdout, kExitOk);
+    if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     HoursArguments args;
     if (!ParseHoursArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));

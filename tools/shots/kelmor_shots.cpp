@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include <QScrollBar>
 #include <QApplication>
 #include <QComboBox>
 #include <QMouseEvent>
@@ -932,6 +933,14 @@ QImage NewSchoolShot(int step) {
     return image;
 }
 
+// Writes a file of a demo's copy (the scratch folder of a picture).
+void WriteCopyFile(const fs::path& file, const std::string& bytes) {
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+}
+
 // Replaces lines of the basic settings file of a demo's copy (line numbers from 1, the header
 // being line 1).
 void SetBasicSettingsLines(const fs::path& folder, const std::map<int, std::string>& lines) {
@@ -947,10 +956,7 @@ void SetBasicSettingsLines(const fs::path& folder, const std::map<int, std::stri
         out += it == lines.end() ? text.substr(start, end - start) : it->second + "\r\n";
         start = end;
     }
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fwrite(out.data(), 1, out.size(), f);
-        std::fclose(f);
-    }
+    WriteCopyFile(file, out);
 }
 
 // A copy of a demo in the variable two-week mode (line 20 of its basic settings holds the mode).
@@ -974,8 +980,10 @@ bool SaveAsTheYearsTimetable() {
 
 class CreationShot {
 public:
-    explicit CreationShot(bool run = true, bool placementOnly = false, bool twoWeeks = false)
-        : program_("demo-jhs", twoWeeks ? VariableTwoWeekMode : std::function<void(const fs::path&)>{}) {
+    // prepare, when given, changes the demo's copy before the program starts on it.
+    explicit CreationShot(bool run = true, bool placementOnly = false, bool twoWeeks = false,
+                          const std::function<void(const fs::path&)>& prepare = {})
+        : program_("demo-jhs", twoWeeks ? VariableTwoWeekMode : prepare) {
         CMainFrame* frame = program_.Frame();
         if (!frame) return;
         frame->showNormal();
@@ -1199,7 +1207,8 @@ QImage ImportExportShot() {
 // the command opened at a good size with that teacher and subject chosen.
 class PlanShot {
 public:
-    explicit PlanShot(int command) : shot_(true, true) {
+    explicit PlanShot(int command, const std::function<void(const fs::path&)>& prepare = {})
+        : shot_(true, true, false, prepare) {
         CMainFrame* frame = shot_.Frame();
         if (!frame || !SaveAsTheYearsTimetable()) return;
         frame->DispatchCommand(command);
@@ -1349,6 +1358,36 @@ QImage TermResultsShot() {
     child->resize(1000, 500);
     QApplication::processEvents();
     return child->grab().toImage();
+}
+
+// The demo's first lesson (国語 of its third teacher) given to every class of the school.
+void FirstLessonInEveryClass(const fs::path& folder) {
+    std::string pieces;
+    if (!ReadWholeFile(folder / "KLMPIEB0.DAT", pieces)) return;
+    for (int c = 4; c <= 12; ++c) {
+        char line[80];
+        std::snprintf(line, sizeof line, "%10d,P9%03d     , 1,  1,   ,L0001     ,  1,C%09d,   \r\n", 900 + c, c, c);
+        pieces += line;
+    }
+    WriteCopyFile(folder / "KLMPIEB0.DAT", pieces);
+}
+
+// 学期実績表示 (805) of that lesson's twelve classes, maximised in a main window lower than its
+// table and scrolled to its end with its bar: the rows that fit, the last class drawn whole.
+QImage TermResultsLowShot() {
+    PlanShot shot(CMD_LESSON_RECORDS, FirstLessonInEveryClass);
+    CChildFrame* child = OpenTermResults(shot);
+    if (!child) return {};
+    CMainFrame* frame = shot.Frame();
+    frame->resize(1000, 330);
+    child->showMaximized();
+    QApplication::processEvents();
+    auto* bar = child->View()->findChild<QScrollBar*>();
+    for (int guard = 0; bar && bar->value() < bar->maximum() && guard < 100; ++guard) {
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QApplication::processEvents();
+    }
+    return frame->grab().toImage();
 }
 
 // The printed page of 学期実績表示 (805), as its 印刷ﾌﾟﾚﾋﾞｭｰ shows it.
@@ -1974,6 +2013,20 @@ QImage ManualExchangeZoomedShot() {
     return shot.Child()->grab().toImage();
 }
 
+// The exchange screen made as low as its frame goes, its table scrolled to its last class with
+// its bar: two rows of the table and the bar of its columns below them, inside the window.
+QImage ManualExchangeLeastShot() {
+    ExchangeShot shot;
+    if (!shot.Child()) return {};
+    shot.Child()->showNormal();
+    shot.Child()->resize(980, 1);
+    QApplication::processEvents();
+    for (QScrollBar* bar : shot.View()->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->orientation() == Qt::Vertical) bar->setValue(bar->maximum());
+    QApplication::processEvents();
+    return shot.Child()->grab().toImage();
+}
+
 // The condition popup of a cell, opened by a right click on the exchange screen.
 QImage CellPopupShot() {
     ExchangeShot shot;
@@ -2318,10 +2371,12 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"week-calendar-dialog", [] { return LessonRecordsShot(CWeekCalendarDlg::kDialogId); }},
         {"unit-breakdown-dialog", [] { return LessonRecordsShot(CUnitBreakdownDlg::kDialogId); }},
         {"screen-805-term-results", TermResultsShot},
+        {"screen-805-term-results-low", TermResultsLowShot},
         {"print-805-term-results", TermResultsPrintedShot},
       };
       all.insert({{"screen-409-manual-exchange", ManualExchangeShot},
                   {"screen-409-manual-exchange-zoomed-out", ManualExchangeZoomedShot},
+                  {"screen-409-manual-exchange-least", ManualExchangeLeastShot},
                   {"screen-410-manual-creation", ManualCreationShot},
                   {"screen-410-manual-creation-cycle", ManualCreationCycleShot},
                   {"cell-attribute-popup", CellPopupShot}});
