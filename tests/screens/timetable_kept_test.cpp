@@ -764,6 +764,40 @@ TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) 
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
+// A period list that names each period's saved timetable with its extension ("YEAR.KLM",
+// "TERM.KLM", as a list written by hand or by another program does): 時数計算 counts every period
+// from those files as kelmor-cli does, and the pick of YEAR.KLM at start leaves the list as it was.
+// The hour counts looked for YEAR.KLM.KLM and counted the periods 0.
+TEST(PeriodListNames, TimetablesNamedWithTheirExtensionAreCountedAndTheListIsLeftAsItIs) {
+    const std::string list = "01,0401,0331,YEAR.KLM\r\n02,0401,0930,term.klm\r\n";
+    ScriptedMessages messages;
+    StartedApp started(
+        [&list](const fs::path& folder) {
+            AddDemoPeriod(folder);
+            for (const auto& [dir, name] : {std::pair{folder, "YEAR"}, std::pair{folder / kDemoPeriodFolder, "term"}}) {
+                const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + dir.string() +
+                                                  "' --seed 3 --optimise none --save " + name + " 2>&1");
+                ASSERT_EQ(run.status, 0) << run.output;
+            }
+            WriteBytes(folder / kPeriodListFileName, list);
+            g_settings.g_dataFolder = folder;
+            ASSERT_GT(CreateDefaultLayoutTemplates(folder), 0);
+        },
+        DemoFolder(), "YEAR.KLM");
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    EXPECT_EQ(ReadBytes(folder / kPeriodListFileName), list);
+    for (int grade : {1, 3}) {
+        const ClassSubjectHours window = WindowHours(started.frame(), grade), cli = CommandLineHours(folder, grade);
+        EXPECT_EQ(window, cli) << grade;
+        int total = 0;
+        for (const auto& entry : cli) total += entry.second;
+        EXPECT_GT(total, 30 * 4 * 25) << "every week of the year counts";
+    }
+    EXPECT_EQ(ReadBytes(folder / kPeriodListFileName), list);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
 const Deletion kDeletions[] = {
     {"TeacherIn208", CMD_TEACHERS, SCREEN_TEACHERS, TeacherOfThatLesson, true},
     {"LessonIn209", CMD_SUBJECTS, SCREEN_SUBJECTS, FirstPlacedLessonOfClass1, false},
