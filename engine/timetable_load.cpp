@@ -108,7 +108,9 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     if (const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1); read == 2) ShowUnreadableTimetable(base);
     else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
     auto& list = g_periods.g_periodList;
-    if (const int n = g_periods.g_curPeriod; n >= 0 && n < int(list.size())) {
+    // A list that names the pair already (with its extension written or not) keeps its words.
+    if (const int n = g_periods.g_curPeriod;
+        n >= 0 && n < int(list.size()) && PeriodTimetableFileName(list[std::size_t(n)]) != base) {
         char* field = list[std::size_t(n)].timetableFile;
         std::memset(field, 0, sizeof list[std::size_t(n)].timetableFile);
         std::memcpy(field, base.data(), base.size());

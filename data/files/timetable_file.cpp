@@ -197,26 +197,43 @@ int ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPe
     if (piece < 1 || piece > int(pieces.size())) return TIMETABLE_LINE_GONE;
     if (IsPieceContRow(pieces[std::size_t(piece - 1)])) return TIMETABLE_LINE_DAMAGED;
     if (const int shown = ReadShownClass(line, piece, pieces); shown != TIMETABLE_LINE_CELL) return shown;
-    const int day = FieldToInt(line + kDayColumn, 3) + dayOffset;
+    const int shownDay = FieldToInt(line + kDayColumn, 3);
+    const int day = shownDay + dayOffset;
     const int period = FieldToInt(line + kPeriodColumn, 3);
-    if (day < 1 || day > cycleDays || period < 1 || period > periodsPerDay) return TIMETABLE_LINE_DAMAGED;
+    // No week of any shape holds such a cell: the line is not what a timetable file holds.
+    if (shownDay < 1 || day > kLongestCycleDays || period < 1 || period > g_maxPeriodsPerDay)
+        return TIMETABLE_LINE_DAMAGED;
+    // The week had more days or periods when the file was written: the cell is gone with them.
+    if (day > cycleDays || period > periodsPerDay) return TIMETABLE_LINE_OUTSIDE;
     cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
     return TIMETABLE_LINE_CELL;
 }
 
+// True when the block of the piece, starting at period, runs past the last period of the day: a
+// block placed before the day was made shorter.
+bool BlockRunsPastTheDay(int piece, int period) {
+    int block = 0, units1 = 0, units2 = 0;
+    GetPieceUnits(piece, block, units1, units2);
+    return block > 1 && period + block - 1 > g_settings.g_periodsPerDay;
+}
+
 // Places the piece of a cell line; dayOffset is added to the day the line shows. 0 placed; 1 passed
-// over (its piece or class deleted since); -1 a line that cannot name a cell of the grid, skipped so
+// over (its piece or class deleted since); 2 passed over (its cell, or the rest of its block, lies
+// outside the week the school has now); -1 a line that cannot name a cell of the grid, skipped so
 // that a damaged file never writes outside it.
 int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
     const auto& s = g_settings;
     TimetableCellLine cell;
     if (const int read = ReadTimetableCellLine(line, dayOffset, s.g_cycleDays, s.g_periodsPerDay, cell);
-        read != TIMETABLE_LINE_CELL)
-        return read == TIMETABLE_LINE_GONE ? 1 : -1;
+        read != TIMETABLE_LINE_CELL) {
+        if (read == TIMETABLE_LINE_GONE) return 1;
+        return read == TIMETABLE_LINE_OUTSIDE ? 2 : -1;
+    }
     const int piece = cell.piece, day = cell.day, period = cell.period;
     // The later periods of a block, and in the fixed mode the second file's repeat of the first
     // week, find the piece already in place.
     if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
+    if (BlockRunsPastTheDay(piece, period)) return 2;
     if (write(piece, day, period, cell.state) < 0) return -1;
     g_flags.g_dataChangeLevel = 1;
     return 0;
@@ -260,7 +277,8 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
         const bool cut = endsCut && std::feof(file);
         const int placed = cut ? -1 : PlaceCellLine(line, dayOffset, write);
-        if (placed > 0) ++g_timetableFiles.g_passedOverTimetableLines;
+        if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
+        else if (placed == 2) ++g_timetableFiles.g_outsideWeekTimetableLines;
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
         ++linesRead;
@@ -273,6 +291,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_firstSkippedTimetableLine = 0;
     g_timetableFiles.g_firstSkippedTimetableFile.clear();
     g_timetableFiles.g_passedOverTimetableLines = 0;
+    g_timetableFiles.g_outsideWeekTimetableLines = 0;
 }
 
 }  // namespace

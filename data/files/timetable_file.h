@@ -52,6 +52,9 @@ struct TimetableFileState {
     // Lines of the last load passed over: they name a piece, or show a class, that the tables no
     // longer hold (deleted since the file was written). The rest of the file is read whole.
     int g_passedOverTimetableLines = 0;
+    // Lines of the last load passed over because their cell lies outside the week the school has
+    // now (fewer days or periods than when the file was written); counted apart, read like the rest.
+    int g_outsideWeekTimetableLines = 0;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.
@@ -82,8 +85,8 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // Reads the pair into the class cells through write (the caller rebuilds the teacher and room
 // grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header;
 // kTimetableReadPartly (3) read, but lines could not be read (counted in g_timetableFiles): every
-// good line is placed either way. Lines that name pieces or classes deleted since are passed over
-// (counted apart): a pair read so is read (0).
+// good line is placed either way. Lines that name pieces or classes deleted since, and lines of
+// cells the week no longer has, are passed over (each counted apart): a pair read so is read (0).
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
@@ -104,14 +107,22 @@ struct TimetableCellLine {
 inline constexpr int TIMETABLE_LINE_CELL = 0;      // a cell of the grid: placed, or counted
 inline constexpr int TIMETABLE_LINE_GONE = 1;      // a piece or a class deleted since: passed over
 inline constexpr int TIMETABLE_LINE_DAMAGED = -1;  // nothing a reader can read as a cell
+inline constexpr int TIMETABLE_LINE_OUTSIDE = 2;   // a cell of a larger week than the school's now: passed over
+// The largest week a timetable file can hold a cell of: two weeks of 6 + 5 days, of at most
+// g_maxPeriodsPerDay periods each.
+inline constexpr int kLongestCycleDays = 11;
 // Reads a cell line (kDataLineWidth readable bytes, blank-padded) as every reader of timetable
 // files reads it, against the pieces and classes in memory. TIMETABLE_LINE_CELL for a line whose
 // fields read (the separators in place, a piece code, three numbers, a class code or blanks) with a
 // piece that is there, the class code shown blank or a class of the piece, and the day (dayOffset
 // added) and period within 1 to cycleDays and 1 to periodsPerDay. TIMETABLE_LINE_GONE for such a
 // line whose piece code names no piece, or whose class code names no class, of the tables: what the
-// user deleted since the file was written. TIMETABLE_LINE_DAMAGED for anything else: fields that do
-// not read, a day or period outside the grid, a class of the school that is not the piece's.
+// user deleted since the file was written. TIMETABLE_LINE_OUTSIDE for a line whose day or period
+// lies past cycleDays or periodsPerDay but within a week the school could have had when the file
+// was written (days 1 to kLongestCycleDays, periods 1 to g_maxPeriodsPerDay): the user has since
+// made the week shorter, and the cell is no longer there. TIMETABLE_LINE_DAMAGED for anything else:
+// fields that do not read, a day or period below 1 or past any week, a class of the school that is
+// not the piece's.
 [[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
                                         TimetableCellLine& cell);
 // The same against a piece table of the caller's own (another period's, read with ReadPieceRows),
@@ -125,7 +136,8 @@ bool IsBlankTimetableLine(const char* line);
 int TimetableCellLineLength();
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
 // the first week) through write. line must hold at least 40 readable bytes. 0 placed, 1 passed over
-// (a piece or class deleted since), -1 not read.
+// (a piece or class deleted since), 2 passed over (a cell outside the week the school has now, a
+// block that would run past the day's last period included), -1 not read.
 [[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is

@@ -1,6 +1,7 @@
 #include "data/periods/periods.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -272,7 +273,14 @@ std::string PeriodTimetableFileName(const PeriodRec& node) {
     const char* field = node.timetableFile;
     std::size_t length = 0;
     while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
-    return std::string(field, length);
+    std::string name(field, length);
+    // The list names the pair; a name written with its first file's extension names the same pair.
+    if (name.size() > 4 && name[name.size() - 4] == '.') {
+        std::string extension = name.substr(name.size() - 3);
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "klm") name.resize(name.size() - 4);
+    }
+    return name;
 }
 
 int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems) {

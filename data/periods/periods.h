@@ -117,8 +117,9 @@ private:
 // Malformed, duplicate and surplus lines are skipped and listed in problems (see PeriodLineFault).
 // 0 read; 1 file missing or without any line (list left empty); -1 no memory.
 [[nodiscard]] int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems);
-// The timetable file name a node of the period list carries, up to its first blank or zero byte
-// (Shift-JIS); "" when it names none.
+// The timetable a node of the period list names: its file name up to its first blank or zero
+// byte (Shift-JIS), without the extension ".KLM" (in any case) that a list may write after it, so
+// that "P2.KLM" and "P2" both name the pair P2.KLM; "" when it names none.
 std::string PeriodTimetableFileName(const PeriodRec& node);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
 // up to its first blank (the node keeps only that first word), separated by ",". Nothing is written

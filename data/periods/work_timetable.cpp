@@ -36,7 +36,8 @@ constexpr int kPeriodColumn = 20;
 bool NamesARemovedPieceOrClass(const char* line) {
     for (int column : {4, 15, 19, 23, 27})
         if (line[column] != ',') return false;
-    if (FieldToInt(line + kDayColumn, 3) < 1 || FieldToInt(line + kPeriodColumn, 3) < 1) return false;
+    const int day = FieldToInt(line + kDayColumn, 3), period = FieldToInt(line + kPeriodColumn, 3);
+    if (day < 1 || day > kLongestCycleDays || period < 1 || period > g_maxPeriodsPerDay) return false;
     // With any day and period of the line's own, what the reader can still refuse is the piece or
     // the piece's class.
     TimetableCellLine cell;
@@ -94,6 +95,15 @@ bool HasWorkTimetable(int n) { return !WorkTimetableOf(n).Empty(); }
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name) {
     const fs::path key = PeriodKey(n);
     if (!key.empty()) g_workTimetables[key] = {folder, name};
+}
+
+void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
+    const auto found = g_workTimetables.find(from.lexically_normal());
+    if (found == g_workTimetables.end()) return;
+    WorkTimetableFile work = found->second;
+    g_workTimetables.erase(found);
+    if (work.folder.lexically_normal() == from.lexically_normal()) work.folder = to;
+    g_workTimetables[to.lexically_normal()] = work;
 }
 
 int PruneWorkTimetable(const fs::path& folder) {

@@ -29,6 +29,9 @@ WorkTimetableFile WorkTimetableOf(int n);
 bool HasWorkTimetable(int n);
 // Period n's working timetable is now the pair name of folder.
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
+// A period's folder moved from one name to another (its dates changed): the working timetable
+// recorded for it, and a pair of the folder it was loaded from, are now found in the new folder.
+void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to);
 
 // After a save that changed the pieces of folder's period (the tables in memory are that period's,
 // read whole and linked): the lines of its working copy TEMP9999 that name a piece the piece table no longer

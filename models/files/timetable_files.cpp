@@ -102,6 +102,8 @@ void SetPeriodTimetableName(int n, const std::string& name) {
     auto& list = g_periods.g_periodList;
     if (n < 0 || n >= int(list.size())) return;
     PeriodRec& node = list[std::size_t(n)];
+    // A list that names the pair already (with its extension written or not) keeps its words.
+    if (!name.empty() && PeriodTimetableFileName(node) == name) return;
     std::memset(node.timetableFile, 0, sizeof node.timetableFile);
     std::memcpy(node.timetableFile, name.data(), std::min(name.size(), sizeof node.timetableFile - 1));
 }

@@ -16,8 +16,10 @@
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_year.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/week_shape.h"
+#include "engine/timetable_load.h"
 
 namespace {
 
@@ -424,6 +426,16 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
     return PeriodEditResult::kDone;
 }
 
+namespace {
+// The current period takes new dates or a new week shape: its working timetable comes back into the
+// store emptied for them, read in the new week (the cells of days and periods it no longer has passed
+// over), so that the screens show the work and no later save writes an emptied timetable over it.
+void ApplyCurrentPeriodChange(int n) {
+    ApplyPeriodChange(n);
+    static_cast<void>(RestoreWorkTimetable(nullptr));
+}
+}  // namespace
+
 PeriodEditResult ChangePeriod(int position, const char* start, const char* end, const PeriodWeekShape& shape,
                               int& newPosition) {
     auto& list = g_periods.g_periodList;
@@ -443,6 +455,9 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     }
     PeriodRec node = NodeWithShape(start, end, shape);
     std::memcpy(node.timetableFile, old.timetableFile, sizeof node.timetableFile);
+    // Changes of the current period's timetable not yet in its working copy are written first, in
+    // the week they were made in (a failure is said, and nothing changes).
+    if (position == g_periods.g_curPeriod && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
 
     if (!WritingSwitchedOff() && EntryExists(oldFolder)) {
         if (moves && !RenameFile(oldFolder, newFolder)) {
@@ -465,6 +480,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             undoMove();
             return PeriodEditResult::kFailed;
         }
+        // The working timetable the period had in its folder moved with it.
+        if (moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     }
 
     CurrentPeriodKeeper current;
@@ -475,7 +492,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     list.insert(list.begin() + newPosition, node);
     RenumberPeriods();
     current.FindAgain();
-    if (wasCurrent) ApplyPeriodChange(newPosition);
+    if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
     return PeriodEditResult::kDone;
 }
 
@@ -487,6 +504,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.timetableMode = std::int8_t(shape.mode);
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
+    if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
     if (!WritingSwitchedOff()) {
         const fs::path folder = g_settings.g_dataFolder;
         FolderSnapshot snapshot;
@@ -500,7 +518,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         }
     }
     list[0] = node;
-    if (g_periods.g_curPeriod == 0) ApplyPeriodChange(0);
+    if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0);
     return PeriodEditResult::kDone;
 }
 

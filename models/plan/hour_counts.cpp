@@ -54,7 +54,7 @@ bool IsBlankCode(const char* code) {
 
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
-// ReadTimetableCellLine against a period's pieces: TIMETABLE_LINE_CELL, _GONE or _DAMAGED.
+// ReadTimetableCellLine against a period's pieces: TIMETABLE_LINE_CELL, _GONE, _OUTSIDE or _DAMAGED.
 using CellLineReader = std::function<int(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
                                            TimetableCellLine& cell)>;
 
@@ -206,7 +206,8 @@ struct UnreadLines {
 // Reads the cell lines of one timetable file after its header line into the period's cells. False
 // when the file cannot be read or has no data-file header; a line that names no cell of the
 // period's timetable is noted in unread (line numbers count from 1, the header included), one that
-// names a piece or class deleted since is passed over and counted in the period's passedOverLines.
+// names a piece or class deleted since is passed over and counted in the period's passedOverLines,
+// one of a cell the week no longer has in its outsideWeekLines.
 bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
                    PeriodTimetable& period, UnreadLines& unread) {
@@ -232,9 +233,14 @@ bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
         const int read = (last && !endsInLineEnd && length < TimetableCellLineLength())
                              ? TIMETABLE_LINE_DAMAGED
                              : readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell);
-        // A piece or class deleted since the file was written has no hours: the rest counts.
+        // A piece or class deleted since the file was written has no hours, nor has a cell of the
+        // days or periods the week has lost since: the rest counts.
         if (read == TIMETABLE_LINE_GONE) {
             ++period.passedOverLines;
+            continue;
+        }
+        if (read == TIMETABLE_LINE_OUTSIDE) {
+            ++period.outsideWeekLines;
             continue;
         }
         if (read != TIMETABLE_LINE_CELL) {

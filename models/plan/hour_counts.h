@@ -118,6 +118,7 @@ struct PeriodTimetable {
     bool named = false;                  // the period list names a timetable for it
     bool read = false;                   // its timetable was read
     int passedOverLines = 0;             // lines of it naming pieces or classes deleted since
+    int outsideWeekLines = 0;            // lines of it naming cells the week no longer has
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named
     std::vector<PieceTeaching> teachings;
     std::vector<TimetableCell> cells;

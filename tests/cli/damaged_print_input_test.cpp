@@ -118,7 +118,7 @@ TEST_F(CliDamagedInputTest, TimetablesReadOnlyInPartAreReportedAndNotExported) {
     const std::vector<Case> cases = {
         {"cut in the middle of a line", kHeader + "\r\n" + good + "\r\n" + good.substr(0, 20), "の 3行目"},
         {"random bytes after the header", kHeader + "\r\n" + good + "\r\n\x8f\x01zq\xff\xfe,,,\r\n", "の 3行目"},
-        {"day 9", kHeader + "\r\n" + CellLine("P0001", 9, 2, "C000000001") + "\r\n", "の 2行目"},
+        {"day 12, past any week", kHeader + "\r\n" + CellLine("P0001", 12, 2, "C000000001") + "\r\n", "の 2行目"},
         {"the piece of another class", kHeader + "\r\n" + CellLine("P0001", 1, 2, "C000000002") + "\r\n", "の 2行目"},
     };
     for (const Case& c : cases) {
@@ -135,19 +135,44 @@ TEST_F(CliDamagedInputTest, TimetablesReadOnlyInPartAreReportedAndNotExported) {
     EXPECT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv").status, 0);
 }
 
-// Lines of a piece or a class deleted after the timetable was saved are passed over, with a note:
-// the rest exports as the same timetable without them.
-TEST_F(CliDamagedInputTest, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestExports) {
+// Lines that name a cell the school no longer has are passed over, with a note, and the rest exports
+// as the same timetable without them: lines of a piece or a class deleted after the timetable was
+// saved, and (the week made four days of five periods for five of six since) lines of the days and
+// periods gone.
+TEST_F(CliDamagedInputTest, LinesOfCellsTheSchoolNoLongerHasArePassedOverAndTheRestExports) {
     const std::string good = CellLine("P0001", 1, 2, "C000000001");
-    WriteTimetable("JIKAN", kHeader + "\r\n" + good + "\r\n");
-    ASSERT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "whole.csv").status, 0);
-    WriteTimetable("JIKAN", kHeader + "\r\n" + CellLine("P9999", 1, 3, "C000000001") + "\r\n" + good + "\r\n" +
-                                CellLine("P0001", 1, 2, "C000000099") + "\r\n");
-    const ProgramRun run = Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv");
-    EXPECT_EQ(run.status, 0) << run.output;
-    EXPECT_NE(run.output.find("2 lines of the timetable JIKAN name pieces or classes deleted since; passed over"),
-              std::string::npos) << run.output;
-    EXPECT_EQ(ReadBytes(dir_ / "out.csv"), ReadBytes(dir_ / "whole.csv"));
+    struct Case {
+        const char* what;
+        bool shorterWeek;
+        std::vector<std::string> passedOver;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"deleted since", false, {CellLine("P9999", 1, 3, "C000000001"), CellLine("P0001", 1, 2, "C000000099")},
+         "2 lines of the timetable JIKAN name pieces or classes deleted since; passed over"},
+        {"the week made shorter", true, {CellLine("P0001", 5, 2, "C000000001"), CellLine("P0001", 2, 6, "C000000001")},
+         "2 lines of the timetable JIKAN name days or periods the week no longer has; passed over"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.shorterWeek) {
+            std::string basic = ReadBytes(folder_ / "KLMBAS00.DAT");
+            std::size_t line8 = 0;
+            for (int n = 1; n < 8; ++n) line8 = basic.find('\n', line8) + 1;
+            ASSERT_EQ(basic.substr(line8, 12), "   5\r\n   6\r\n");
+            basic.replace(line8, 12, "   4\r\n   5\r\n");
+            WriteBytes(folder_ / "KLMBAS00.DAT", basic);
+        }
+        WriteTimetable("JIKAN", kHeader + "\r\n" + good + "\r\n");
+        ASSERT_EQ(Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "whole.csv").status, 0);
+        std::string bytes = kHeader + "\r\n" + c.passedOver[0] + "\r\n" + good + "\r\n";
+        for (std::size_t i = 1; i < c.passedOver.size(); ++i) bytes += c.passedOver[i] + "\r\n";
+        WriteTimetable("JIKAN", bytes);
+        const ProgramRun run = Cli("export", "--screen 501 --timetable JIKAN --format csv", dir_ / "out.csv");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.note), std::string::npos) << run.output;
+        EXPECT_EQ(ReadBytes(dir_ / "out.csv"), ReadBytes(dir_ / "whole.csv"));
+    }
 }
 
 TEST_F(CliDamagedInputTest, AnotherSchoolsTimetableIsReportedNotSpreadOverThisSchoolsClasses) {

@@ -299,9 +299,12 @@ struct Placement {
     bool placed = true;
 };
 
+// The days of the first week that the grid holds (a week made shorter than five days holds fewer).
+int FirstWeekDays() { return std::min(g_settings.g_week1Days, g_settings.g_cycleDays); }
+
 // A free cell of the class where the piece may go; 0 in day for none.
 Placement FreeCell(int piece, int classRow) {
-    for (int d = 1; d <= g_settings.g_week1Days; ++d)
+    for (int d = 1; d <= FirstWeekDays(); ++d)
         for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
             if (GetClassCellPiece(classRow, d, p) == 0 && EvaluatePiecePair(piece, d, p) >= 0)
                 return {piece, classRow, d, p};
@@ -367,7 +370,7 @@ Placement ChangeOnePieceByHand(CMainFrame& frame) {
         }
     }
     for (int c = 1; c <= g_store.g_classCount && !done.piece; ++c)
-        for (int d = 1; d <= g_settings.g_week1Days && !done.piece; ++d)
+        for (int d = 1; d <= FirstWeekDays() && !done.piece; ++d)
             for (int p = 1; p <= g_settings.g_periodsPerDay && !done.piece; ++p) {
                 const int piece = GetClassCellPiece(c, d, p);
                 if (piece <= 0 || GetClassCellState(c, d, p) < 0 || !single(piece)) continue;
@@ -706,6 +709,127 @@ TEST(ElectiveGroupDeletion, KeepsTheWorkingTimetableInStepAndTheNextStartReadsIt
     }
     ScriptedMessages messages;
     const auto again = NextStartReadsTheWorkWhole(kept.path() / "again");
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// The lines of a timetable file whose day is at most lastDay.
+int CellLinesUpToDay(const std::string& bytes, int lastDay) {
+    int count = 0;
+    for (const std::string& line : CellLines(bytes)) count += std::atoi(line.substr(16, 3).c_str()) <= lastDay;
+    return count;
+}
+
+// The user gives the whole year (the current period) four days in place of five with 期間 > 通年 >
+// 変更: the timetable in hand is still the work, in the four days (the fifth day's cells passed over),
+// TEMP9999 keeps every line, 時数計算 counts what the four days hold as kelmor-cli does, and the
+// next start reads the timetable without a word. The store was emptied by the change, and a later
+// close of 時間割作成 after one placement wrote that empty timetable over TEMP9999.
+TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWithoutAWord) {
+    TempDir kept;
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        std::map<std::string, std::string> before;
+        auto started = StartWithWorkTimetable(DemoFolder(), before, true);
+        ASSERT_EQ(started->started(), 1);
+        CMainFrame& frame = started->frame();
+        const fs::path folder = started->folder();
+        const std::string work = before.at(kWorkKlm);
+        ASSERT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+        ASSERT_LT(CellLinesUpToDay(work, 4), int(CellLines(work).size()));
+
+        dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+            dialogs.Answer<CPeriodModeDlg>(CPeriodModeDlg::kDialogId, [](CPeriodModeDlg& d) {
+                d.WeekShape().StepDays(1);
+                ClickDlgButton(&d, CPeriodModeDlg::kExecuteId);
+            });
+            list.Select(0);
+            ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+            ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+        });
+        frame.DispatchCommand(CMD_PERIODS);
+        Pump();
+        ASSERT_EQ(g_settings.g_cycleDays, 4);
+        EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
+        EXPECT_EQ(ReadBytes(folder / kWorkKlm), work);
+        for (int grade : {1, 2}) EXPECT_EQ(WindowHours(frame, grade), CommandLineHours(folder, grade)) << grade;
+        KeepForTheNextStart(folder, kept.path() / "again");
+
+        // 時間割作成 opened and closed after a change: TEMP9999 holds the four days' work.
+        const Placement changed = ChangeOnePieceByHand(frame);
+        const int changedLines = changed.placed ? 1 : -1;
+        EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4) + changedLines);
+        EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    }
+    // Started again on the folder as the change left it (TEMP9999 still naming the fifth day).
+    ScriptedMessages messages;
+    StartedApp again(std::function<void(const fs::path&)>{}, kept.path() / "again", kWorkKlm);
+    EXPECT_EQ(again.started(), 1);
+    EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(ReadBytes(again.folder() / kWorkKlm), 4));
+    EXPECT_GT(PlacedClassCells(), 200);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
+// timetable moves with it and is in hand again, and the folder holds it byte for byte.
+TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    const std::string work = ReadBytes(folder / kDemoPeriodFolder / kWorkKlm);
+    SwitchThroughThePeriodDialog(started, dialogs, 1);
+    ASSERT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+        dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+            d.TakePickedDate(true, 7, 31);
+            ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+        });
+        list.Select(1);
+        ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+        ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+    });
+    started.frame().DispatchCommand(CMD_PERIODS);
+    Pump();
+    ASSERT_TRUE(fs::exists(folder / "04010731"));
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
+    EXPECT_EQ(ReadBytes(folder / "04010731" / kWorkKlm), work);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// A period list that names each period's saved timetable with its extension ("YEAR.KLM",
+// "TERM.KLM", as a list written by hand or by another program does): 時数計算 counts every period
+// from those files as kelmor-cli does, and the pick of YEAR.KLM at start leaves the list as it was.
+// The hour counts looked for YEAR.KLM.KLM and counted the periods 0.
+TEST(PeriodListNames, TimetablesNamedWithTheirExtensionAreCountedAndTheListIsLeftAsItIs) {
+    const std::string list = "01,0401,0331,YEAR.KLM\r\n02,0401,0930,term.klm\r\n";
+    ScriptedMessages messages;
+    StartedApp started(
+        [&list](const fs::path& folder) {
+            AddDemoPeriod(folder);
+            for (const auto& [dir, name] : {std::pair{folder, "YEAR"}, std::pair{folder / kDemoPeriodFolder, "term"}}) {
+                const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + dir.string() +
+                                                  "' --seed 3 --optimise none --save " + name + " 2>&1");
+                ASSERT_EQ(run.status, 0) << run.output;
+            }
+            WriteBytes(folder / kPeriodListFileName, list);
+            g_settings.g_dataFolder = folder;
+            ASSERT_GT(CreateDefaultLayoutTemplates(folder), 0);
+        },
+        DemoFolder(), "YEAR.KLM");
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    EXPECT_EQ(ReadBytes(folder / kPeriodListFileName), list);
+    for (int grade : {1, 3}) {
+        const ClassSubjectHours window = WindowHours(started.frame(), grade), cli = CommandLineHours(folder, grade);
+        EXPECT_EQ(window, cli) << grade;
+        int total = 0;
+        for (const auto& entry : cli) total += entry.second;
+        EXPECT_GT(total, 30 * 4 * 25) << "every week of the year counts";
+    }
+    EXPECT_EQ(ReadBytes(folder / kPeriodListFileName), list);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 

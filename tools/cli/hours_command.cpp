@@ -270,6 +270,11 @@ int RunHoursCommand(int argc, char** argv) {
         if (period.passedOverLines > 0)
             std::fprintf(stderr, "kelmor-cli: period %d (%s): %d lines name pieces or classes deleted since; passed over\n",
                          period.position + 1, PeriodFolderText(period.position).c_str(), period.passedOverLines);
+    for (const PeriodTimetable& period : year.periods)
+        if (period.outsideWeekLines > 0)
+            std::fprintf(stderr,
+                         "kelmor-cli: period %d (%s): %d lines name days or periods the week no longer has; passed over\n",
+                         period.position + 1, PeriodFolderText(period.position).c_str(), period.outsideWeekLines);
     const bool nothingRead = NoTimetableRead(year);
     if (NoTimetableSet(year))
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");

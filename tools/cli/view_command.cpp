@@ -173,6 +173,10 @@ bool LoadView(const ViewArguments& args) {
     if (!args.timetable.empty() && g_timetableFiles.g_passedOverTimetableLines > 0)
         std::fprintf(stderr, "kelmor-cli: %d lines of the timetable %s name pieces or classes deleted since; passed over\n",
                      g_timetableFiles.g_passedOverTimetableLines, ToTerminal(args.timetable).c_str());
+    if (!timetable.empty() && g_timetableFiles.g_outsideWeekTimetableLines > 0)
+        std::fprintf(stderr,
+                     "kelmor-cli: %d lines of the timetable %s name days or periods the week no longer has; passed over\n",
+                     g_timetableFiles.g_outsideWeekTimetableLines, ToTerminal(timetable).c_str());
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
     if (info->comparison) {
         if (args.compare.empty()) {

@@ -662,18 +662,17 @@ void ExpectReadLinesPlaced() {
 }
 
 // Lines that cannot name a cell of the grid are skipped and counted; the others are placed.
-TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
+TEST_F(TimetableLoadTest, LinesOutsideEveryWeekOrCutShortAreSkipped) {
     SetShape(TT_MODE_CYCLE, 0);
     const std::string good = Line("P000000001", 2, 3, -1, ClassCode(1));
     const std::vector<std::string> bad = {
         good.substr(0, 23),                          // cut before the state
         good.substr(0, 26),                          // cut inside the state
         Line("P000000001", 0, 3, 0, ClassCode(1)),   // day 0
-        Line("P000000001", 11, 3, 0, ClassCode(1)),  // past the cycle
+        Line("P000000001", 12, 3, 0, ClassCode(1)),  // past the longest cycle of any week
         Line("P000000001", 2, 0, 0, ClassCode(1)),   // period 0
-        Line("P000000001", 2, 7, 0, ClassCode(1)),   // past the day
+        Line("P000000001", 2, 10, 0, ClassCode(1)),  // past the longest day of any week
         Line("P000000001", -3, 3, 0, ClassCode(1)),  // negative day
-        Line("P000000002", 2, 6, 0, ClassCode(2)),   // a block that runs past the day
         Line("CONT      ", 2, 3, 0, ClassCode(3)),   // a continuation row is no piece
         Line(Sjis("Ｐ００１  "), 2, 3, 0, ClassCode(1)), // bytes that are no piece code
         "    ,P000000001,  x,  3,  0,  C000000001",  // not a number
@@ -685,13 +684,14 @@ TEST_F(TimetableLoadTest, LinesOutsideTheGridOrCutShortAreSkipped) {
     klm.push_back("");
     klm.push_back(Line("P000000003", 5, 6, 2, ClassCode(1)));
     WriteBytes(dir / "JIKAN.KLM", CrLf(klm));
-    // In the cycle mode the second file's day 6 would be day 11 of a ten-day cycle.
-    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 6, 1, 0, ClassCode(1)),
+    // In the cycle mode the second file's day 7 would be day 12, past any cycle.
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 7, 1, 0, ClassCode(1)),
                                         Line("P000000001", 5, 1, 0, ClassCode(1))}));
     const auto before = FolderContents(dir.path());
 
     EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), kTimetableReadPartly);
     EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, int(bad.size()) + 1);
+    EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, 0);
     EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableLine, 3);
     EXPECT_EQ(g_timetableFiles.g_firstSkippedTimetableFile, "JIKAN.KLM");
     ExpectReadLinesPlaced();
@@ -978,5 +978,40 @@ TEST_F(TimetableLoadTest, LinesOfAPieceOrClassDeletedSinceArePassedOverAndThePai
     EXPECT_EQ(g_timetableFiles.g_passedOverTimetableLines, 2);
     EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 1);
     EXPECT_EQ(SkippedTimetableLinesText(), "読めない行 1（JIKAN.KL2 の 2行目から）");
+}
+
+// The user made the week shorter (fewer days or periods, or ten days for eleven) after the file was
+// saved: its cells of the days and periods gone, and a block that would now run past the day's last
+// period, are passed over and counted apart; the rest is read whole, and nothing is called damage.
+TEST_F(TimetableLoadTest, CellsOfTheDaysAndPeriodsTheWeekNoLongerHasArePassedOver) {
+    SetShape(TT_MODE_CYCLE, 0);
+    g_settings.g_periodsPerDay = 5;
+    g_settings.g_slotsPerCycle = g_settings.g_cycleDays * 5;
+    const std::string good = Line("P000000001", 2, 3, -1, ClassCode(1));
+    WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, good,
+                                        Line("P000000001", 2, 6, 0, ClassCode(1)),   // the sixth period
+                                        Line("P000000002", 3, 5, 0, ClassCode(2)),   // a block of periods 5-6
+                                        Line("P000000002", 3, 6, 0, ClassCode(2)),
+                                        Line("P000000002", 4, 1, 0, ClassCode(2)),   // a block that still fits
+                                        Line("P000000002", 4, 2, 0, ClassCode(2)),
+                                        Line("P000000003", 5, 5, 2, ClassCode(1))}));
+    // The second week of an eleven-day cycle (6 + 5) read in a ten-day one: its day 6 is day 11.
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 6, 1, 0, ClassCode(1)),
+                                        Line("P000000001", 5, 1, 0, ClassCode(1))}));
+    const auto before = FolderContents(dir.path());
+
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, 4);
+    EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+    EXPECT_EQ(g_timetableFiles.g_passedOverTimetableLines, 0);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
+    EXPECT_EQ(GetClassCellPiece(2, 4, 1), 2);
+    EXPECT_EQ(GetClassCellPiece(2, 4, 2), 2);
+    EXPECT_EQ(GetClassCellPiece(2, 3, 5), 0) << "no half of a block";
+    EXPECT_EQ(GetClassCellPiece(1, 5, 5), 3);
+    EXPECT_EQ(GetClassCellPiece(3, 5, 5), 3);
+    EXPECT_EQ(GetClassCellPiece(1, 10, 1), 1);
+    EXPECT_EQ(OccupiedGridElements(), 6);
+    EXPECT_EQ(FolderContents(dir.path()), before);
 }
 }  // namespace

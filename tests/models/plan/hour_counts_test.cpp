@@ -357,7 +357,7 @@ TEST_F(HourCounts_, ALineThatNamesNoCellLeavesItsPeriodUnreadAndNamesTheLine) {
         std::string line;  // the third line of TERM2.KLM (after the header and a good line)
         bool cut;          // written without its line end
     } cases[] = {
-        {"a day past the second week", TimetableLine({1, 11, 1, 1}), false},
+        {"a day past the longest cycle of any week", TimetableLine({1, 12, 1, 1}), false},
         {"day 0", TimetableLine({1, 0, 1, 1}), false},
         {"period 10", TimetableLine({1, 1, 10, 1}), false},
         {"a class that is not the piece's", TimetableLine({1, 2, 1, 2}), false},
@@ -471,9 +471,10 @@ TEST_F(HourCounts_, OtherPeriodCountsItsOwnTablesWithoutTouchingThoseInMemory) {
     for (int number : {7, 8, 9}) EXPECT_TRUE(IsTableReadWhole(number)) << number;
 }
 
-// A line whose piece, or whose class, the user deleted after the timetable was saved is passed over:
-// the period counts the rest as if the line were not there, as the current period (its tables in
-// memory) and as another period (its tables read from its folder).
+// A line whose piece, or whose class, the user deleted after the timetable was saved is passed over,
+// and so is a line of a day or period the user has since taken out of the week: the period counts
+// the rest as if the line were not there, as the current period (its tables in memory) and as
+// another period (its tables read from its folder).
 TEST_F(HourCounts_, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestCounts) {
     const fs::path folder = YearAndTerm2();
     const std::string header = DataFileHeaderLine(g_settings.g_fileFormatType);
@@ -490,13 +491,16 @@ TEST_F(HourCounts_, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestCount
         WriteBytes(folder / "TERM2.KLM", CrLf({header, kept[0],
                                                TimetableLine({9, 2, 1, 1}),    // a piece deleted
                                                TimetableLine({1, 4, 2, 7}),    // a class deleted
-                                               kept[1], TimetableLine({12, 3, 1, 3})}));
+                                               kept[1], TimetableLine({12, 3, 1, 3}),
+                                               TimetableLine({1, 11, 1, 1}),   // day 11 of a ten-day cycle
+                                               TimetableLine({3, 2, 7, 1})}));  // a seventh period
         const YearTimetables year = Read();
         EXPECT_TRUE(year.unread.empty());
         EXPECT_FALSE(NoTimetableRead(year));
         ASSERT_EQ(year.periods.size(), 2u);
         EXPECT_TRUE(year.periods[1].read);
         EXPECT_EQ(year.periods[1].passedOverLines, 3);
+        EXPECT_EQ(year.periods[1].outsideWeekLines, 2);
         EXPECT_EQ(year.periods[0].passedOverLines, 0);
         const HourCounts counts1 = BySubject(year, Code('L', 1)), counts2 = BySubject(year, Code('L', 2));
         for (int entry : {0, 1, 2}) {
