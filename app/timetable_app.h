@@ -19,6 +19,7 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "platform/key_state.h"
 #include "shell/command_table.h"
 #include "shell/screen_views.h"
 
@@ -163,6 +164,8 @@ private:
     int LoadStartupData();
 
     StartupOptions options_;
+    // Which keys are held, for the lists whose arrow keys move the selection.
+    KeyStateTracker keys_;
     int exitStatus_ = kStartEnded;
     std::unique_ptr<QLockFile> lock_;
     QPointer<CMainFrame> mainFrame_;

@@ -7,8 +7,11 @@
 #include <QPainter>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include "platform/qt_draw_context.h"
+#include "platform/scroll_wheel.h"
 
 // A context on the view's image that shows its work when it goes.
 class DrawnView::ViewContext : public QtDrawContext {
@@ -59,6 +62,16 @@ void DrawnView::resizeEvent(QResizeEvent* event) {
     }
     ResizeImage();
     Redraw();
+}
+
+void DrawnView::wheelEvent(QWheelEvent* event) {
+    QScrollBar* bar = DrawnListBarAt(*this, event->position().toPoint(), WheelOrientation(*event));
+    if (!bar) {
+        QWidget::wheelEvent(event);
+        return;
+    }
+    TurnScrollBar(*bar, WheelTurn(*event));
+    event->accept();
 }
 
 void DrawnView::EndDraw() {

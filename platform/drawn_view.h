@@ -2,7 +2,8 @@
 // A widget drawn through the core's drawing context. It keeps its picture in a backing image:
 // drawing may happen at any time (a run repainting the overview, a list redrawn at once on
 // scrolling), and a paint event only copies the image to the screen. The image follows the
-// widget's size; after a resize the view draws itself again with OnDraw.
+// widget's size; after a resize the view draws itself again with OnDraw. The mouse wheel over a
+// list drawn on the view scrolls it with the list's bar (platform/scroll_wheel.h).
 #include <memory>
 
 #include <QImage>
@@ -32,6 +33,8 @@ protected:
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Turns the bar of the drawn list under the pointer; elsewhere the wheel goes on to the parent.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     class ViewContext;

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
+#include <QWheelEvent>
+
+#include "platform/scroll_wheel.h"
+
 TableScrollBar::TableScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {
     // Without tracking a drag changes only the thumb; the value stays the table's.
     setTracking(false);
@@ -45,6 +50,29 @@ void TableScrollBar::OnAction(int action) {
     // The bar does not move by itself: the slider is put back before the table hears the code.
     if (!isSliderDown()) setSliderPosition(value());
     if (code >= 0) Report(code, value());
+}
+
+void TableScrollBar::keyPressEvent(QKeyEvent* event) {
+    // Left and up are both a line towards the start, whatever the bar's orientation.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left: action = SliderSingleStepSub; break;
+        case Qt::Key_Down:
+        case Qt::Key_Right: action = SliderSingleStepAdd; break;
+        case Qt::Key_PageUp: action = SliderPageStepSub; break;
+        case Qt::Key_PageDown: action = SliderPageStepAdd; break;
+        case Qt::Key_Home: action = SliderToMinimum; break;
+        case Qt::Key_End: action = SliderToMaximum; break;
+        default: QScrollBar::keyPressEvent(event); return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+void TableScrollBar::wheelEvent(QWheelEvent* event) {
+    TurnScrollBar(*this, WheelTurn(*event));
+    event->accept();
 }
 
 void TableScrollBar::Report(int code, int position) {

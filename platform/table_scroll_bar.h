@@ -2,6 +2,9 @@
 // The scroll bar of a drawn table. The table owns the position: a click on an arrow or the trough
 // or a drag of the thumb only tells the table what the user asked for (a scroll code); the bar
 // moves when the table sets the new position. A thumb being dragged follows the mouse meanwhile.
+// With the keyboard focus the bar reports the keys as a scroll-bar control does: the arrow keys a
+// line, Page Up and Page Down a page, Home and End the top and the bottom; the mouse wheel over it
+// reports lines as its arrows do (platform/scroll_wheel.h).
 #include <functional>
 
 #include <QScrollBar>
@@ -34,6 +37,10 @@ public:
     // Called with the scroll code and, for the thumb codes, the thumb's position; for the other
     // codes the position is the current one.
     std::function<void(int code, int position)> onScroll;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void OnAction(int action);

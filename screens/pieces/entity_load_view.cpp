@@ -24,6 +24,8 @@ constexpr int kDetailOffset = 6;
 CScr210v::CScr210v(IScreenFrame& frame) : CDrawnScreenView(frame) {
     canvas_->onDoubleClick = [this](int x, int y) { OnLButtonDblClk(x, y); };
     bar_ = AttachListTable(this, *canvas_, list_, kScrollBarId);
+    // The list's bar holds the keyboard; the frame gives it back when it is active again.
+    bar_->setFocusPolicy(Qt::ClickFocus);
     AddCommands();
 }
 
@@ -39,6 +41,8 @@ void CScr210v::OnInitialUpdate() {
     CountRows(g_pieceScreens.g_selEntity - 1);
     canvas_->setGeometry(rect());
     LayOut();
+    // The keys go to the list's bar: the arrow keys move the selection, the page keys scroll.
+    bar_->setFocus();
 }
 
 void CScr210v::OnTablesChanged() {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include <QApplication>
 #include <QDialog>
 #include <QAbstractItemView>
 #include <QHeaderView>
@@ -20,6 +21,7 @@
 #include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/child_frame.h"
 #include "data/periods/periods.h"
@@ -145,11 +147,48 @@ struct DrawnText {
     std::string text;
 };
 
-// Scrolls the bar to its end as its down arrow scrolls it.
+// How the lists are scrolled to their end: with the down arrow of their bar, or with the mouse
+// wheel rolled over the list.
+enum class Scrolling { kArrows, kWheel };
+Scrolling g_scrolling = Scrolling::kArrows;
+
+// Rolls the wheel one notch (delta 120 away from the user, -120 towards) with the pointer at a
+// point of the window: the widget under the point gets it, as from the mouse.
+void RollWheel(QWidget* window, QPoint at, int delta) {
+    QWidget* under = window->childAt(at);
+    if (!under) under = window;
+    const QPointF local = under->mapFrom(window, at);
+    QWheelEvent wheel(local, under->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(under, &wheel);
+    Pump();
+}
+
+// Rolls the wheel towards the user over the list beside the bar (two pixels left of it, halfway
+// down) until the bar is at its end: each notch moves it as far as the system's wheel lines of clicks
+// on its down arrow would, and a notch more at the end moves nothing.
+void RollToEnd(QScrollBar* bar) {
+    QWidget* window = bar->window();
+    const QPoint at = bar->mapTo(window, QPoint(-2, bar->height() / 2));
+    const int lines = QApplication::wheelScrollLines();
+    for (int guard = 0; bar->value() < bar->maximum() && guard < 10000; ++guard) {
+        const int before = bar->value();
+        RollWheel(window, at, -120);
+        ASSERT_EQ(bar->value(), std::min(before + lines * bar->singleStep(), bar->maximum()))
+            << "a notch of the wheel over the list scrolls it as " << lines << " clicks of its down arrow";
+    }
+    RollWheel(window, at, -120);
+    ASSERT_EQ(bar->value(), bar->maximum());
+}
+
+// Scrolls the bar to its end as its down arrow scrolls it, or as the wheel over its list does.
 void ScrollToEnd(QScrollBar* bar) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(bar->isVisible());
     ASSERT_GT(bar->maximum(), 0) << "the list has no more rows than it shows";
+    if (g_scrolling == Scrolling::kWheel) {
+        ASSERT_NO_FATAL_FAILURE(RollToEnd(bar));
+    }
     for (int guard = 0; bar->value() < bar->maximum() && guard < 10000; ++guard) {
         bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
         Pump();
@@ -261,9 +300,17 @@ int ExpectItemViewsReachTheirLastRow(QWidget* window) {
         if (bar->maximum() == 0) continue;
         ++scrolled;
         EXPECT_TRUE(bar->isVisible()) << view->metaObject()->className() << " scrolls without a bar";
-        while (bar->value() < bar->maximum()) {
-            bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
-            Pump();
+        for (int guard = 0; bar->value() < bar->maximum() && guard < 10000; ++guard) {
+            const int before = bar->value();
+            if (g_scrolling == Scrolling::kWheel) {
+                QWidget* port = view->viewport();
+                RollWheel(port->window(), port->mapTo(port->window(), port->rect().center()), -120);
+                EXPECT_GT(bar->value(), before) << view->metaObject()->className() << ": the wheel does not scroll it";
+                if (bar->value() == before) break;
+            } else {
+                bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+                Pump();
+            }
         }
         const QModelIndex last = LastShownIndex(view);
         const QRect row = view->visualRect(last);
@@ -280,6 +327,7 @@ int ExpectItemViewsReachTheirLastRow(QWidget* window) {
 
 class ListsReachTheirLastRowTest : public ::testing::Test {
 public:
+    void TearDown() override { g_scrolling = Scrolling::kArrows; }
     // Starts the program on a copy of the school: the generated one with its planted timetable
     // open, or the one given (prepared as given).
     void Start(const fs::path& school = {}, const std::function<void(const fs::path&)>& prepare = {}) {
@@ -1174,6 +1222,12 @@ INSTANTIATE_TEST_SUITE_P(BothLevels, EveryScreenTest, ::testing::Bool(),
 class ListHostTest : public ListsReachTheirLastRowTest, public ::testing::WithParamInterface<ListHost> {};
 
 TEST_P(ListHostTest, ScrolledToItsEndShowsItsLastRowWhole) { GetParam().check(*this); }
+
+// The same hosts, each list rolled to its end with the mouse wheel over it.
+TEST_P(ListHostTest, RolledToItsEndWithTheWheelShowsItsLastRowWhole) {
+    g_scrolling = Scrolling::kWheel;
+    GetParam().check(*this);
+}
 
 INSTANTIATE_TEST_SUITE_P(Hosts, ListHostTest, ::testing::ValuesIn(kListHosts),
                          [](const ::testing::TestParamInfo<ListHost>& info) { return std::string(info.param.name); });

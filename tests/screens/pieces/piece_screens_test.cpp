@@ -15,6 +15,8 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
 
 #include "data/host/draw_context.h"
 #include "data/master/code_dict.h"
@@ -273,6 +275,36 @@ TEST_F(PieceScreensTest, TheLoadListsAskBeforePrintingUnderTheirTitles) {
         EXPECT_EQ(messages_.boxes().back().caption, c.caption);
         CloseActive();
     }
+}
+
+// A load list opens with the keyboard on its scroll bar: the arrow keys move the selected row, the
+// page keys scroll five rows, Home and End leave the list as it is.
+TEST_F(PieceScreensTest, TheLoadListTakesTheKeysOnItsBar) {
+    ASSERT_TRUE(frame().DispatchCommand(CMD_LESSONS_BY_TEACHER));
+    auto* list = Active<CScr210v>(SCREEN_LESSONS_BY_TEACHER);
+    ASSERT_NE(list, nullptr);
+    frame().ActiveChild()->showNormal();
+    frame().ActiveChild()->resize(800, 200);
+    Pump();
+    auto* bar = dynamic_cast<QScrollBar*>(GetDlgItem(list, 418));
+    ASSERT_NE(bar, nullptr);
+    ASSERT_GE(bar->maximum(), 5) << "the list shows all its rows";
+    ASSERT_EQ(QApplication::focusWidget(), bar) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    const int first = list->SelectedRow();
+    ASSERT_EQ(bar->value(), first);
+    QTest::keyClick(bar, Qt::Key_Down);
+    EXPECT_EQ(list->SelectedRow(), first + 1);
+    EXPECT_EQ(bar->value(), first) << "the selection is still in view";
+    QTest::keyClick(bar, Qt::Key_Up);
+    EXPECT_EQ(list->SelectedRow(), first);
+    for (int key : {int(Qt::Key_End), int(Qt::Key_Home)}) {
+        QTest::keyClick(bar, Qt::Key(key));
+        EXPECT_EQ(bar->value(), first) << key;
+        EXPECT_EQ(list->SelectedRow(), first) << key;
+    }
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), std::min(first + 5, bar->maximum()));
+    EXPECT_EQ(list->SelectedRow(), bar->value()) << "the selection comes to the first line in view";
 }
 
 TEST_F(PieceScreensTest, TeacherWithoutLessonsIsToldSoAndACleanSchoolHasNoAbnormalPieceToShow) {
