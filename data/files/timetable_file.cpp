@@ -321,7 +321,7 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     return FormatCellLine(classRow, day, written, period, buffer);
 }
 
-int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
+int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
@@ -349,7 +349,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
             return TIMETABLE_WRITE_ERROR;
         }
     }
-    return CommitTimetablePair(folder, name, FilesOfMode()) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
+    return CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
 }
 
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {

@@ -74,9 +74,10 @@ inline constexpr int TIMETABLE_NOT_WRITTEN = 1;   // an invalid name, a file tha
 inline constexpr int TIMETABLE_WRITE_ERROR = 2;   // the temporary file is deleted, the old one kept
 inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothing written
 
-// Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0
-// (TIMETABLE_SAVED) written; anything else is not written, and says why.
-[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name);
+// Writes the pair of the current timetable store (the .KL2 only in the two-week modes); keepBackups
+// leaves the pair's backups as they are (CommitTimetablePair). 0 (TIMETABLE_SAVED) written;
+// anything else is not written, and says why.
+[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
 // of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
