@@ -313,6 +313,16 @@ int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int pe
 
 bool IsBlankTimetableLine(const char* line) { return IsBlankLine(line); }
 
+int CutBlockLines::Read(int piece, int day, int period, int block, int periodsPerDay) {
+    if (block <= 1) return TIMETABLE_LINE_CELL;
+    // A later line of a block met already reads as the block does.
+    if (const auto met = cells_.find({piece, day, period}); met != cells_.end())
+        return met->second ? TIMETABLE_LINE_CELL : TIMETABLE_LINE_OUTSIDE;
+    const bool fits = period + block - 1 <= periodsPerDay;
+    for (int p = period; p < period + block; ++p) cells_[{piece, day, p}] = fits;
+    return fits ? TIMETABLE_LINE_CELL : TIMETABLE_LINE_OUTSIDE;
+}
+
 int TimetableCellLineLength() { return CellLineLength(); }
 
 int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
