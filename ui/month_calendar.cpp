@@ -362,6 +362,7 @@ void CCalendarPopupDlg::keyPressEvent(QKeyEvent* event) {
     // Escape takes back whatever the popup showed: the date it opened on, even after a day was clicked.
     picked = 0;
     chosen = 0;
+    escaped = 1;
     Dismiss(IDCANCEL);
 }
 

@@ -388,6 +388,7 @@ TEST_F(MonthCalendarTest, EnterDoesNothingAndEscapeClosesWithoutAChange) {
         QApplication::sendEvent(&popup, &escape);
     });
     EXPECT_EQ(popup.DoModal(), IDCANCEL);
+    EXPECT_EQ(popup.escaped, 1);
     EXPECT_FALSE(popup.isVisible());
     EXPECT_EQ(popup.month, 12);
     EXPECT_EQ(popup.day, 7);

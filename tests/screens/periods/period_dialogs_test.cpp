@@ -70,27 +70,34 @@ TEST_F(PeriodDialogs, AddingNestedAndOverlappingPeriodsAndTheListFileOnCancel) {
 }
 
 // The calendar of 新規's dates dialog, opened by its button and closed by Escape after a day was
-// clicked in another month, leaves the date as it was; nothing is written once the list is
-// cancelled.
+// clicked in another month, leaves the date as it was: the start given, and the end not yet given
+// (blank); nothing is written once the list is cancelled.
 TEST_F(PeriodDialogs, EscapeClosesTheCalendarWithoutAChange) {
     const auto before = FolderEntries(started_.folder());
+    const auto chooseADayThenEscape = [](CCalendarPopupDlg& popup) {
+        const int frame = CCalendarPopupDlg::FrameWidth();
+        QTest::mouseClick(&popup, Qt::LeftButton, {},
+                          QPoint(popup.nextButton.left + frame + 3, popup.nextButton.top + frame + 3));
+        const DrawRect cell = popup.CellRect(2, 3);
+        QTest::mouseClick(&popup, Qt::LeftButton, {},
+                          QPoint((cell.left + cell.right) / 2 + frame, (cell.top + cell.bottom) / 2 + frame));
+        ASSERT_EQ(popup.chosen, 1);
+        QTest::keyClick(&popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup.isVisible()) << "Escape closes the calendar";
+    };
     InList([&](CPeriodListDlg& list) {
         dialogs_.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [&](CPeriodDatesDlg& d) {
             d.TakePickedDate(false, 9, 1);
-            dialogs_.Answer<CCalendarPopupDlg>(CCalendarPopupDlg::kDialogId, [](CCalendarPopupDlg& popup) {
-                const int frame = CCalendarPopupDlg::FrameWidth();
-                QTest::mouseClick(&popup, Qt::LeftButton, {}, QPoint(popup.nextButton.left + frame + 3,
-                                                                     popup.nextButton.top + frame + 3));
-                const DrawRect cell = popup.CellRect(2, 3);
-                QTest::mouseClick(&popup, Qt::LeftButton, {},
-                                  QPoint((cell.left + cell.right) / 2 + frame, (cell.top + cell.bottom) / 2 + frame));
-                ASSERT_EQ(popup.chosen, 1);
-                QTest::keyClick(&popup, Qt::Key_Escape);
-                EXPECT_FALSE(popup.isVisible()) << "Escape closes the calendar";
-            });
-            QTest::mouseClick(GetDlgItem(&d, CPeriodDatesDlg::kStartPick), Qt::LeftButton);
+            const std::string blankEnd = d.End();
+            const QString blankEndText = GetDlgItemText(&d, CPeriodDatesDlg::kEndEdit);
+            for (const int button : {CPeriodDatesDlg::kStartPick, CPeriodDatesDlg::kEndPick}) {
+                dialogs_.Answer<CCalendarPopupDlg>(CCalendarPopupDlg::kDialogId, chooseADayThenEscape);
+                QTest::mouseClick(GetDlgItem(&d, button), Qt::LeftButton);
+            }
             EXPECT_EQ(d.Start(), "0901");
             EXPECT_EQ(GetDlgItemText(&d, CPeriodDatesDlg::kStartEdit), " 9月 1日");
+            EXPECT_EQ(d.End(), blankEnd);
+            EXPECT_EQ(GetDlgItemText(&d, CPeriodDatesDlg::kEndEdit), blankEndText);
             ClickDlgButton(&d, CPeriodDatesDlg::kCancelId);
         });
         ClickDlgButton(&list, CPeriodListDlg::kAddId);
