@@ -105,8 +105,11 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A file missing from the pair leaves its days empty, as a new timetable.
-    if (const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1); read == 2) ShowUnreadableTimetable(base);
+    const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1);
+    if (read == 2) ShowUnreadableTimetable(base);
     else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
+    // The work TEMP9999 holds is in the store whole: a write of it replaces nothing the run has not seen.
+    if (read == 0 && SameNameIgnoringCase(base, kWorkTimetableName)) NoteWorkTimetableRead(CurrentPeriodFolder());
     auto& list = g_periods.g_periodList;
     // A list that names the pair already (with its extension written or not) keeps its words.
     if (const int n = g_periods.g_curPeriod;
@@ -142,7 +145,7 @@ int SaveWorkTimetable() {
     g_texts.g_timetableName = kWorkTimetableName;
     // Each period's work in its own working copy: the whole year's never takes a period's.
     const fs::path folder = WorkTimetableFolder(g_periods.g_curPeriod);
-    const int result = SaveTimetableFiles(folder, kWorkTimetableName);
+    const int result = SaveWorkTimetableFiles(folder);
     if (result != TIMETABLE_SAVED) return result;
     MarkStoreAsLoaded();
     g_flags.g_workTimetableValid = 1;
@@ -162,7 +165,9 @@ void LoadWorkTimetable(IDrawContext* dc) {
     // Only the current period's own working timetable is brought in.
     if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
         // A missing file is an empty timetable; one that is no timetable file is said.
-        if (LoadTimetableFiles(work.folder, work.name, 0) == 2) ShowUnreadableTimetable(work.name);
+        const int read = LoadTimetableFiles(work.folder, work.name, 0);
+        if (read == 2) ShowUnreadableTimetable(work.name);
+        if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     }
     RebuildTimetable(dc);

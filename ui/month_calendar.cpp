@@ -356,7 +356,15 @@ void CCalendarPopupDlg::mouseDoubleClickEvent(QMouseEvent* event) {
     End(IDOK);
 }
 
-void CCalendarPopupDlg::keyPressEvent(QKeyEvent* event) { event->accept(); }
+void CCalendarPopupDlg::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+    if (event->key() != Qt::Key_Escape || ended_) return;
+    // Escape takes back whatever the popup showed: the date it opened on, even after a day was clicked.
+    picked = 0;
+    chosen = 0;
+    escaped = 1;
+    Dismiss(IDCANCEL);
+}
 
 void CCalendarPopupDlg::changeEvent(QEvent* event) {
     QDialog::changeEvent(event);

@@ -3,7 +3,8 @@
 // (Sunday first), two arrow buttons that move a month back or forth but never outside April to
 // March of the school year, and a day picked with a double-click. A click outside the popup
 // dismisses it: with the day shown highlighted once the user has clicked a day (a choice the user
-// saw is never dropped), else with the date it opened on. The caller reads year, month and day
+// saw is never dropped), else with the date it opened on. Escape dismisses it with the date it
+// opened on, and says so (escaped), so that the caller's field keeps what it held. The caller reads year, month and day
 // afterwards, whatever the result.
 #include <QDialog>
 
@@ -62,13 +63,16 @@ public:
     int picked = 0;
     // 1 once a click chose a day of the month: a dismissal then takes the highlighted day.
     int chosen = 0;
+    // 1 when Escape dismissed the popup: the caller keeps the date its field held, blank or not.
+    int escaped = 0;
     int openingDay = 1;
     int openingMonth = 4;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
-    // Enter and Escape do not close the popup: no key does anything.
+    // Escape dismisses the popup without a change (the opening date, IDCANCEL); no other key,
+    // Enter included, does anything.
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
 

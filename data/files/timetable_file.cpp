@@ -313,6 +313,16 @@ int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int pe
 
 bool IsBlankTimetableLine(const char* line) { return IsBlankLine(line); }
 
+int CutBlockLines::Read(int piece, int day, int period, int block, int periodsPerDay) {
+    if (block <= 1) return TIMETABLE_LINE_CELL;
+    // A later line of a block met already reads as the block does.
+    if (const auto met = cells_.find({piece, day, period}); met != cells_.end())
+        return met->second ? TIMETABLE_LINE_CELL : TIMETABLE_LINE_OUTSIDE;
+    const bool fits = period + block - 1 <= periodsPerDay;
+    for (int p = period; p < period + block; ++p) cells_[{piece, day, p}] = fits;
+    return fits ? TIMETABLE_LINE_CELL : TIMETABLE_LINE_OUTSIDE;
+}
+
 int TimetableCellLineLength() { return CellLineLength(); }
 
 int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
@@ -321,7 +331,7 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     return FormatCellLine(classRow, day, written, period, buffer);
 }
 
-int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
+int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
@@ -349,7 +359,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name) {
             return TIMETABLE_WRITE_ERROR;
         }
     }
-    return CommitTimetablePair(folder, name, FilesOfMode()) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
+    return CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
 }
 
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {

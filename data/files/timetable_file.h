@@ -14,7 +14,9 @@
 //   (30-34 under format type 4).
 // The class code is there for the reader's eye; loading finds the classes through the piece.
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/files/file_names.h"
@@ -74,9 +76,10 @@ inline constexpr int TIMETABLE_NOT_WRITTEN = 1;   // an invalid name, a file tha
 inline constexpr int TIMETABLE_WRITE_ERROR = 2;   // the temporary file is deleted, the old one kept
 inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothing written
 
-// Writes the pair of the current timetable store (the .KL2 only in the two-week modes). 0
-// (TIMETABLE_SAVED) written; anything else is not written, and says why.
-[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name);
+// Writes the pair of the current timetable store (the .KL2 only in the two-week modes); keepBackups
+// leaves the pair's backups as they are (CommitTimetablePair). 0 (TIMETABLE_SAVED) written;
+// anything else is not written, and says why.
+[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
 // of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
@@ -130,6 +133,22 @@ inline constexpr int kLongestCycleDays = 11;
 [[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
                                         const std::vector<PieceRec>& pieces, const CodeIndex& codes,
                                         TimetableCellLine& cell);
+// The blocks of a timetable that a shorter day has cut. A piece of two or more periods is saved as
+// one line for each of its cells, in period order; a block whose first line starts it where it runs
+// past the day's last period (the day made shorter since the file was written) is passed over whole,
+// every line of it, as the loaders pass it over: the hour counts and the loaders count the same
+// cells. One object reads the lines of one timetable, in their order.
+class CutBlockLines {
+public:
+    // The line of a cell of piece (a block of block periods) at day and period: TIMETABLE_LINE_CELL
+    // when it starts a block that fits the day or lies in one that does, TIMETABLE_LINE_OUTSIDE when
+    // it starts or lies in one that runs past periodsPerDay. A piece of one period is a cell.
+    [[nodiscard]] int Read(int piece, int day, int period, int block, int periodsPerDay);
+
+private:
+    // The cells of the blocks met, by piece, day and period: whether the block fits the day.
+    std::map<std::tuple<int, int, int>, bool> cells_;
+};
 // A line of blanks only (kDataLineWidth bytes): no cell line, and no damage either.
 bool IsBlankTimetableLine(const char* line);
 // The length of a whole cell line under the format type in force.

@@ -15,6 +15,7 @@ const char* const kExtensions[kTimetablePairFiles] = {".KLM", ".KL2"};
 constexpr char kTempTail[] = ".$$$";
 constexpr char kNewTail[] = ".new.$$$";
 constexpr char kKeptTail[] = ".bak.$$$";
+constexpr char kPinnedTail[] = ".pin.$$$";
 
 // The names one file of the pair takes through a save.
 struct PairFile {
@@ -23,13 +24,14 @@ struct PairFile {
     fs::path temp;    // NAME.KLM.$$$: written, not yet part of the pair
     fs::path fresh;   // NAME.KLM.new.$$$: the last file of a committed save, before its rename
     fs::path kept;    // NAME.KLM.bak.$$$: the backup kept aside while the save runs
+    fs::path pinned;  // NAME.KLM.pin.$$$: the old file, set aside by a save that leaves the backups alone
 };
 
 PairFile FilesOf(const fs::path& folder, const std::string& name, int file) {
     const std::string ext = kExtensions[file];
     return {FindUserFile(folder, name + ext), FindUserFile(folder, name + BackupExtensionOf(ext)),
             FindUserFile(folder, name + ext + kTempTail), FindUserFile(folder, name + ext + kNewTail),
-            FindUserFile(folder, name + ext + kKeptTail)};
+            FindUserFile(folder, name + ext + kKeptTail), FindUserFile(folder, name + ext + kPinnedTail)};
 }
 
 std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
@@ -69,19 +71,28 @@ bool RemoveTemps(const std::array<PairFile, kTimetablePairFiles>& pair) {
         if (!RemoveStanding({&f.fresh})) removed = false;
     if (!removed) return false;
     for (const PairFile& f : pair)
-        if (!RemoveStanding({&f.temp, &f.kept})) removed = false;
+        if (!RemoveStanding({&f.temp, &f.kept, &f.pinned})) removed = false;
     return removed;
 }
 
-// Puts the new bytes of the files up to last in place: the old file becomes its backup, the new one
-// takes its name. A file already in place (its new bytes no longer beside it) is passed over, so
-// that a save cut short anywhere in these steps is finished by running them again.
+// True when the save cut short kept its backups: it set the old files aside (as its marker).
+bool KeptBackups(const std::array<PairFile, kTimetablePairFiles>& pair) {
+    for (const PairFile& f : pair)
+        if (FileExists(f.pinned)) return true;
+    return false;
+}
+
+// Puts the new bytes of the files up to last in place: the old file becomes its backup (or, for a
+// save that keeps the backups, goes), the new one takes its name. A file already in place (its new
+// bytes no longer beside it) is passed over, so that a save cut short anywhere in these steps is
+// finished by running them again.
 bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int last) {
+    const bool keepBackups = KeptBackups(pair);
     for (int file = 0; file <= last; ++file) {
         const PairFile& f = pair[std::size_t(file)];
         const fs::path& bytes = NewBytesOf(pair, file, last);
         if (!FileExists(bytes)) continue;
-        if (FileExists(f.file) && !RenameFile(f.file, f.backup)) return false;
+        if (!keepBackups && FileExists(f.file) && !RenameFile(f.file, f.backup)) return false;
         if (!RenameFile(bytes, f.file)) return false;
     }
     return true;
@@ -90,7 +101,7 @@ bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int 
 // What the commit did to one file, to take it back.
 struct Committed {
     int file;
-    bool hadFile;   // the old file became the backup
+    bool hadFile;   // the old file became the backup (or, keeping the backups, was set aside)
     bool replaced;  // the new file took its name
 };
 
@@ -98,11 +109,12 @@ struct Committed {
 // order, the new bytes back beside them; then the save is undone (its files removed). Every state
 // on the way is a committed save that the next start finishes, so that a crash here, or a step
 // that fails too, never leaves one week of each save: the taking back stops there.
-void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, const std::vector<Committed>& done) {
+void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, const std::vector<Committed>& done,
+              bool keepBackups) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         const PairFile& f = pair[std::size_t(it->file)];
         if (it->replaced && !RenameFile(f.file, NewBytesOf(pair, it->file, last))) return;
-        if (it->hadFile && !RenameFile(f.backup, f.file)) return;
+        if (it->hadFile && !RenameFile(keepBackups ? f.pinned : f.backup, f.file)) return;
         if (FileExists(f.kept) && !RenameFile(f.kept, f.backup)) return;
     }
     static_cast<void>(RemoveTemps(pair));
@@ -119,7 +131,7 @@ void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) 
     static_cast<void>(RemoveTemps(PairOf(folder, name)));
 }
 
-int CommitTimetablePair(const fs::path& folder, const std::string& name, int files) {
+int CommitTimetablePair(const fs::path& folder, const std::string& name, int files, bool keepBackups) {
     const auto pair = PairOf(folder, name);
     const auto fail = [&] {
         static_cast<void>(RemoveTemps(pair));
@@ -133,9 +145,13 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
         else if (!RemoveFile(f.temp)) return fail();
     }
     if (changed.empty()) return 0;
+    // What the renames below replace, kept aside to put back when a later step fails: the backups,
+    // or, for a save that leaves the backups alone, the old files themselves.
     for (int file : changed) {
         const PairFile& f = pair[std::size_t(file)];
-        if (FileExists(f.file) && FileExists(f.backup) && !CopyFileAside(f.backup, f.kept)) return fail();
+        if (!FileExists(f.file)) continue;
+        if (keepBackups ? !CopyFileAside(f.file, f.pinned) : FileExists(f.backup) && !CopyFileAside(f.backup, f.kept))
+            return fail();
     }
     const int last = changed.back();
     if (!RenameFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
@@ -144,16 +160,16 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     for (int file : changed) {
         const PairFile& f = pair[std::size_t(file)];
         Committed step{file, FileExists(f.file), false};
-        if (step.hadFile && !RenameFile(f.file, f.backup)) step.hadFile = false;
+        if (!keepBackups && step.hadFile && !RenameFile(f.file, f.backup)) step.hadFile = false;
         else step.replaced = RenameFile(NewBytesOf(pair, file, last), f.file);
         done.push_back(step);
         if (!step.replaced) {
-            TakeBack(pair, last, done);
+            TakeBack(pair, last, done, keepBackups);
             return 2;
         }
     }
     SyncFolder(folder);
-    // A backup kept aside that cannot be removed goes at the next save or start.
+    // A file kept aside that cannot be removed goes at the next save or start.
     static_cast<void>(RemoveTemps(pair));
     return 0;
 }
@@ -162,7 +178,8 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     const auto pair = PairOf(folder, name);
     const int last = CommittedFile(pair);
     bool standing = false;
-    for (const PairFile& f : pair) standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept);
+    for (const PairFile& f : pair)
+        standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned);
     if (!standing) return true;
     if (WritingSwitchedOff()) return false;
     // Until its commit a save changes neither file nor backup: undoing it is removing its files.
@@ -189,7 +206,7 @@ int RecoverTimetableSaves(const fs::path& folder) {
     for (const fs::path& path : RegularFilesIn(folder)) {
         const std::string disk = path.filename().string();
         for (const char* ext : kExtensions)
-            for (const char* tail : {kTempTail, kNewTail, kKeptTail})
+            for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail})
                 if (const std::size_t n = EndingLength(disk, std::string(ext) + tail))
                     names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
     }

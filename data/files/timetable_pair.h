@@ -15,6 +15,11 @@
 //   4. for each changed file in turn, the old file becomes its backup (.BAK for .KLM, .BK2 for
 //      .KL2) and the new one takes its name; the rename of NAME.K??.new.$$$ is the last;
 //   5. the backups kept aside removed.
+// A save that keeps the backups (they hold work that is to stay whole on disk, see
+// data/periods/work_timetable.h) never writes them: in step 2 it sets a copy of each old file aside
+// as NAME.KLM.pin.$$$ (NAME.KL2.pin.$$$), to put back when a later step fails, and in step 4 the new
+// file takes the old one's name in one rename. Those copies also tell the next start that the save
+// it finishes keeps the backups.
 // Every name ends in ".$$$", so that nothing but a save in progress (and the next start) treats
 // them as its own; the shared-entry import deletes them with the other temporary files.
 #include <filesystem>
@@ -29,13 +34,15 @@ inline constexpr int kTimetablePairFiles = 2;
 // CommitTimetablePair.
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file);
 // Makes the temporary files of files 0 to files - 1, each written whole and synced, the pair of
-// name. 0 done (also when every file already held its new bytes: nothing written then); 2 a step
-// failed: the pair and its backups are as they were and the temporary files are removed.
-[[nodiscard]] int CommitTimetablePair(const fs::path& folder, const std::string& name, int files);
+// name; keepBackups leaves the backups as they are (the old files are not kept). 0 done (also when
+// every file already held its new bytes: nothing written then); 2 a step failed: the pair and its
+// backups are as they were and the temporary files are removed.
+[[nodiscard]] int CommitTimetablePair(const fs::path& folder, const std::string& name, int files,
+                                      bool keepBackups = false);
 // Removes the temporary files of a save given up before its commit.
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name);
 // A save of name cut short: finished when it had got past its commit (step 3), else undone (its
-// temporary files removed). Nothing is written while writing is switched off. True when nothing of
+// temporary files removed), a save that keeps the backups still keeping them. Nothing is written while writing is switched off. True when nothing of
 // a save is left to do.
 [[nodiscard]] bool RecoverTimetablePair(const fs::path& folder, const std::string& name);
 // RecoverTimetablePair for every pair of folder whose save was cut short (a file of the steps above

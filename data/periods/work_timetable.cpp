@@ -3,12 +3,17 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <array>
 #include <map>
+#include <optional>
+#include <set>
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -18,7 +23,34 @@
 namespace {
 // The working timetable of each period this run worked in, by the period's folder.
 std::map<fs::path, WorkTimetableFile> g_workTimetables;
-StateResetter resetter([] { g_workTimetables.clear(); });
+// The pairs TEMP9999 (by their path) that this run read whole or wrote, and those whose backups hold
+// earlier work that this run keeps.
+std::set<fs::path> g_workBroughtIn;
+std::set<fs::path> g_earlierWorkKept;
+StateResetter resetter([] {
+    g_workTimetables.clear();
+    g_workBroughtIn.clear();
+    g_earlierWorkKept.clear();
+});
+
+fs::path WorkPairKey(const fs::path& folder) { return (folder / kWorkTimetableName).lexically_normal(); }
+
+// Moves the entry of the pair of folder from to the pair of folder to.
+void MoveWorkPairKey(std::set<fs::path>& keys, const fs::path& from, const fs::path& to) {
+    if (keys.erase(WorkPairKey(from)) > 0) keys.insert(WorkPairKey(to));
+}
+
+// The bytes a reader reads as the pair TEMP9999 of folder now; none when neither file is there.
+using PairBytes = std::array<std::string, kTimetablePairFiles>;
+std::optional<PairBytes> WorkPairBytes(const fs::path& folder) {
+    PairBytes bytes;
+    bool any = false;
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path path = TimetablePairFileToRead(folder, kWorkTimetableName, file);
+        if (FileExists(path) && ReadWholeFile(path, bytes[std::size_t(file)])) any = true;
+    }
+    return any ? std::optional<PairBytes>(bytes) : std::nullopt;
+}
 
 // The folder that names period n: the data folder for the whole year.
 fs::path PeriodKey(int n) {
@@ -98,6 +130,8 @@ void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name)
 }
 
 void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
+    MoveWorkPairKey(g_workBroughtIn, from, to);
+    MoveWorkPairKey(g_earlierWorkKept, from, to);
     const auto found = g_workTimetables.find(from.lexically_normal());
     if (found == g_workTimetables.end()) return;
     WorkTimetableFile work = found->second;
@@ -106,11 +140,30 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
     g_workTimetables[to.lexically_normal()] = work;
 }
 
+void NoteWorkTimetableRead(const fs::path& folder) { g_workBroughtIn.insert(WorkPairKey(folder)); }
+
+bool KeepsEarlierWork(const fs::path& folder) { return g_earlierWorkKept.count(WorkPairKey(folder)) > 0; }
+
+int SaveWorkTimetableFiles(const fs::path& folder) {
+    const fs::path key = WorkPairKey(folder);
+    const bool keepBackups = KeepsEarlierWork(folder);
+    // Work this run has not brought in: what it holds, to know whether the write replaced it.
+    std::optional<PairBytes> earlier;
+    if (!keepBackups && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
+    const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
+    if (result != TIMETABLE_SAVED) return result;
+    g_workBroughtIn.insert(key);
+    // Replaced, the earlier work is the pair's backup now: the run's later writes keep it there.
+    if (earlier && WorkPairBytes(folder) != earlier) g_earlierWorkKept.insert(key);
+    return result;
+}
+
 int PruneWorkTimetable(const fs::path& folder) {
     if (folder.empty() || WritingSwitchedOff()) return 0;
     const ScopedCodeIndex pieceCodes = IndexPieceCodes();
     // Both files of the pair or neither: a failure puts back what was written (and its backup).
     WrittenFiles written;
+    const bool keepBackups = KeepsEarlierWork(folder);
     int dropped = 0;
     for (int file = 0; file < 2; ++file) {
         BuildTimetableFilePaths(folder, kWorkTimetableName, file);
@@ -129,7 +182,9 @@ int PruneWorkTimetable(const fs::path& folder) {
         TextFileWriter out;
         const bool filled = out.Open(tmp) && out.WriteRaw(kept);
         if (!filled) out.Discard();
-        if (!filled || CommitTempFile(out, dat, bak, tmp) != 0) {
+        const bool committed = filled && (keepBackups ? ReplaceWithTempFile(out, tmp, dat)
+                                                      : CommitTempFile(out, dat, bak, tmp) == 0);
+        if (!committed) {
             written.Undo();
             return -1;
         }

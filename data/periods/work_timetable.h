@@ -30,13 +30,29 @@ bool HasWorkTimetable(int n);
 // Period n's working timetable is now the pair name of folder.
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
 // A period's folder moved from one name to another (its dates changed): the working timetable
-// recorded for it, and a pair of the folder it was loaded from, are now found in the new folder.
+// recorded for it, and a pair of the folder it was loaded from, are now found in the new folder, and
+// so is what the run knows of the work its TEMP9999 holds.
 void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to);
+
+// The work a folder's TEMP9999 holds stays whole on disk for the whole run. This run has brought it
+// in once it read the pair whole into the store or wrote it. The first write over work it has not
+// brought in (an earlier run's TEMP9999 not opened since, or one not read whole) keeps that work as
+// the pair's backup (TEMP9999.BAK, with TEMP9999.BK2), and every later write of the run, a
+// deletion's included, leaves that backup as it is.
+
+// The pair TEMP9999 of folder was read whole into the store.
+void NoteWorkTimetableRead(const fs::path& folder);
+// Writes the store as the pair TEMP9999 of folder (SaveTimetableFiles), keeping earlier work as said
+// above. The saver's result.
+[[nodiscard]] int SaveWorkTimetableFiles(const fs::path& folder);
+// True when the backups of folder's TEMP9999 hold work of an earlier run that this run keeps.
+bool KeepsEarlierWork(const fs::path& folder);
 
 // After a save that changed the pieces of folder's period (the tables in memory are that period's,
 // read whole and linked): the lines of its working copy TEMP9999 that name a piece the piece table no longer
 // holds, or a class that is not the piece's, are taken out, so that the copy stays the timetable the
 // tables can hold and loads whole. The other lines keep their bytes; a file of the pair is written
-// (through its temporary file, its old self kept as its backup) only when a line went. The number
+// (through its temporary file, its old self kept as its backup unless the backup holds earlier work
+// the run keeps) only when a line went. The number
 // of lines taken out, or -1 when a file could not be written (it is then as it was).
 [[nodiscard]] int PruneWorkTimetable(const fs::path& folder);

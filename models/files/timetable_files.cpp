@@ -11,6 +11,7 @@
 #include "data/files/timetable_folder.h"
 #include "data/host/app_message.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 
 namespace {
@@ -177,7 +178,11 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
-    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
+    // Saved as the working timetable's name, it keeps the earlier work that the working timetable's
+    // writes keep.
+    const fs::path folder = TimetableFileModeFolder(TFM_SAVE);
+    const int saved = SameNameIgnoringCase(base, kWorkTimetableName) ? SaveWorkTimetableFiles(folder) : SaveTimetableFiles(folder, base);
+    if (saved != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

@@ -139,6 +139,7 @@ void CollectTeachings(const TeachingTables& tables, PeriodTimetable& period, std
         PieceTeaching t;
         t.code = ToCode(r.code);
         t.subject = ToCode(r.subjectCode);
+        t.blockLength = r.blockLength;
         t.headTeacher = ToCode(r.teacherCode);
         t.teachers.push_back(t.headTeacher);
         open = &(lessons[std::string(r.code, CODE_LEN)] = t);
@@ -156,6 +157,7 @@ void CollectTeachings(const TeachingTables& tables, PeriodTimetable& period, std
         PieceTeaching t;
         t.special = true;
         t.code = ToCode(r.code);
+        t.blockLength = r.blockLength;
         open = &(specials[std::string(r.code, CODE_LEN)] = t);
     }
     for (const PieceRec& r : tables.pieces) {
@@ -207,10 +209,11 @@ struct UnreadLines {
 // when the file cannot be read or has no data-file header; a line that names no cell of the
 // period's timetable is noted in unread (line numbers count from 1, the header included), one that
 // names a piece or class deleted since is passed over and counted in the period's passedOverLines,
-// one of a cell the week no longer has in its outsideWeekLines.
+// one of a cell the week no longer has (a block the day has cut included, through blocks, which
+// reads every file of the timetable) in its outsideWeekLines.
 bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
-                   PeriodTimetable& period, UnreadLines& unread) {
+                   CutBlockLines& blocks, PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
     std::string text;
     if (!ReadWholeFile(path, text)) return false;
@@ -248,8 +251,14 @@ bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
             continue;
         }
         auto piece = byPieceCode.find(std::string(line + kPieceColumn, CODE_LEN));
+        const bool teaches = piece != byPieceCode.end();
+        const int block = teaches ? period.teachings[std::size_t(piece->second)].blockLength : 1;
+        if (blocks.Read(cell.piece, cell.day, cell.period, block, periodsPerDay) == TIMETABLE_LINE_OUTSIDE) {
+            ++period.outsideWeekLines;
+            continue;
+        }
         // A piece whose lesson is not in the period's tables teaches nothing that is counted.
-        if (piece == byPieceCode.end()) continue;
+        if (!teaches) continue;
         const int pattern = PatternDayOfTimetableDay(cell.day, period.mode, period.alternateSaturday);
         if (pattern < 0) {
             unread.Note(n + 1, path);
@@ -307,10 +316,11 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
         return;
     }
     const int files = period.mode == TT_MODE_WEEKLY ? 1 : 2;
+    CutBlockLines blocks;
     for (int file = 0; file < files; ++file) {
         const fs::path path = TimetablePairFileToRead(folder, name, file);
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, period,
+        if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, blocks, period,
                            unread)) {
             period.problem = "cannot read " + PathText(path);
             period.cells.clear();

@@ -88,6 +88,7 @@ using Code10 = std::array<char, CODE_LEN>;
 struct PieceTeaching {
     bool special = false;  // a special subject's piece (J code)
     Code10 code{};         // the lesson's or the special subject's code
+    int blockLength = 1;   // 連続数: the periods of one placement
     // Lesson: its subject-name code, the teacher of its head row, every teacher of its rows.
     Code10 subject{};
     Code10 headTeacher{};

@@ -202,6 +202,8 @@ void CPeriodDatesDlg::Pick(bool end) {
     const QPoint at = button->mapToGlobal(QPoint(-65, button->height() + 5));
     CCalendarPopupDlg popup(at.x(), at.y(), month, day, this);
     static_cast<void>(popup.DoModal());
+    // Escape changes nothing: a date not yet given stays blank.
+    if (popup.escaped) return;
     TakePickedDate(end, popup.month, popup.day);
 }
 

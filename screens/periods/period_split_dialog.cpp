@@ -130,6 +130,8 @@ void CPeriodEntryDlg::Pick(bool isEnd) {
     const QPoint at = button->mapToGlobal(QPoint(-65, button->height() + 5));
     CCalendarPopupDlg popup(at.x(), at.y(), date.month, date.day, this);
     static_cast<void>(popup.DoModal());
+    // Escape changes nothing: a date not yet given stays blank.
+    if (popup.escaped) return;
     TakePickedDate(isEnd, {popup.year, popup.month, popup.day});
 }
 

@@ -92,6 +92,7 @@ void CTermSettingsDlg::PickTermDate(TermField field) {
     const QPoint at = label->mapToGlobal(QPoint(-65, label->height() + 5));
     CCalendarPopupDlg popup(at.x(), at.y(), month, day, this);
     static_cast<void>(popup.DoModal());
+    if (popup.escaped) return;
     TakePickedDate(field, popup.month, popup.day);
 }
 

@@ -471,6 +471,59 @@ TEST(EachPeriodsWork, AnotherPeriodsWorkNeverReplacesTheWholeYearsAndEachComesBa
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
+// The whole year's work of an earlier run (TEMP9999, which the period list names) that this run
+// never opened: started with no row picked in the data-setting dialog (the data set opens without a
+// timetable) or with another saved timetable picked. The first close of a screen that changed the
+// timetable writes this run's work as TEMP9999 and keeps the earlier work whole as TEMP9999.BAK, and
+// every later close of the run keeps it there; nothing else of the folder changes.
+struct EarlierRun {
+    const char* name;
+    const char* picked;  // the row picked at start: none, or a saved timetable other than TEMP9999
+};
+
+void PrintTo(const EarlierRun& run, std::ostream* out) { *out << run.name; }
+
+class EarlierRunsWork : public ::testing::TestWithParam<EarlierRun> {};
+
+TEST_P(EarlierRunsWork, StaysWholeOnDiskThroughEveryCloseOfTheRun) {
+    ScriptedMessages messages;
+    std::map<std::string, std::string> start;
+    StartedApp started(
+        [&](const fs::path& folder) {
+            CreateWorkTimetable(folder);
+            const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + folder.string() +
+                                              "' --seed 7 --save DEMO1 2>&1");
+            ASSERT_EQ(run.status, 0) << run.output;
+            start = FolderEntries(folder);
+        },
+        DemoFolder(), GetParam().picked);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    const std::string yearWork = start.at(kWorkKlm);
+    ASSERT_NE(yearWork, start.at("DEMO1.KLM"));
+    const bool nothingPicked = std::string(GetParam().picked).empty();
+    EXPECT_EQ(PlacedClassCells() == 0, nothingPicked);
+
+    for (int close = 1; close <= 3; ++close) {
+        SCOPED_TRACE(close);
+        const Placement changed = ChangeOnePieceByHand(started.frame());
+        ASSERT_GT(changed.piece, 0);
+        const auto now = FolderEntries(folder);
+        EXPECT_NE(now.at(kWorkKlm), yearWork) << "this run's work is the working timetable";
+        ASSERT_TRUE(now.count("TEMP9999.BAK"));
+        EXPECT_EQ(now.at("TEMP9999.BAK"), yearWork) << "the earlier run's work is whole on disk";
+        // The pick names DEMO1 as the whole year's timetable in the period list.
+        std::set<std::string> named = {kWorkKlm, "TEMP9999.BAK"};
+        if (!nothingPicked) named.insert(kPeriodListFileName);
+        EXPECT_EQ(OtherChanges(start, now, named), "");
+    }
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, EarlierRunsWork,
+                         ::testing::Values(EarlierRun{"NothingPicked", ""}, EarlierRun{"AnotherTimetablePicked", "DEMO1.KLM"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // What a piece code teaches: its classes and the subject row of 時数計算 it counts in.
 struct PieceFacts {
     std::set<std::string> classes;

@@ -1,6 +1,6 @@
 // The month-calendar popup over the school year: the grid of a month (a leap February included),
 // the selected cell, the arrow buttons that stop at April and March, picking a day with a
-// double-click, and dismissing it by a click outside or the loss of the focus.
+// double-click, and dismissing it by a click outside, Escape or the loss of the focus.
 #include "ui/month_calendar.h"
 
 #include <gtest/gtest.h>
@@ -370,19 +370,30 @@ TEST_F(MonthCalendarTest, ClickOutsideAfterChoosingADayKeepsTheHighlightedDayNot
     }
 }
 
-TEST_F(MonthCalendarTest, EnterAndEscapeDoNothing) {
+// Enter does nothing; Escape closes the popup with the date it opened on, a day clicked and a month
+// moved to taken back.
+TEST_F(MonthCalendarTest, EnterDoesNothingAndEscapeClosesWithoutAChange) {
     SetSchoolYear(2024);
-    CCalendarPopupDlg popup(0, 0, 7, 7);
-    Open(popup);
-    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&popup, &press);
-    }
-    EXPECT_TRUE(popup.isVisible());
-    EXPECT_EQ(popup.month, 7);
-    EXPECT_EQ(popup.day, 7);
-    popup.reject();
+    CCalendarPopupDlg popup(0, 0, 12, 7);
+    QTimer::singleShot(0, &popup, [&popup] {
+        Mouse(popup, QEvent::MouseButtonPress, NextButton(popup));
+        Mouse(popup, QEvent::MouseButtonPress, CentreOfDay(popup, 20));
+        for (int key : {Qt::Key_Return, Qt::Key_Enter}) {
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QApplication::sendEvent(&popup, &press);
+        }
+        EXPECT_TRUE(popup.isVisible());
+        EXPECT_EQ(popup.month, 1);
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(&popup, &escape);
+    });
+    EXPECT_EQ(popup.DoModal(), IDCANCEL);
+    EXPECT_EQ(popup.escaped, 1);
     EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(popup.month, 12);
+    EXPECT_EQ(popup.day, 7);
+    EXPECT_EQ(popup.year, 2024);
+    EXPECT_NE(QWidget::mouseGrabber(), &popup);
 }
 
 TEST_F(MonthCalendarTest, LosingTheFocusEndsWithTheOpeningDate) {

@@ -12,6 +12,7 @@
 #include "data/host/clock.h"
 #include "data/host/file_progress.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -363,42 +364,63 @@ protected:
 };
 
 // Each disk step of a save of the pair fails in turn: the pair and its backups as they were, and
-// the old pair read; or, a clean-up step failing, the new pair.
+// the old pair read; or, a clean-up step failing, the new pair. A save that keeps the backups ends
+// with them as they were either way.
 TEST_F(PairSaveTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
-    StepFaultCase fault;
-    fault.folder = dir.path();
-    fault.setUp = [&] { PutFolderState(dir.path(), fixture_); };
-    fault.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN") == TIMETABLE_SAVED; };
-    // A backup kept aside during the save whose removal failed: the next save or start removes it.
-    fault.leftover = [](const std::string& name) { return name == "JIKAN.KLM.bak.$$$" || name == "JIKAN.KL2.bak.$$$"; };
-    fault.check = [&](int step, bool succeeded) { EXPECT_TRUE(ReadBack() == (succeeded ? new_ : old_)) << step; };
-    const StepFaultRun run = FailEachStep(fault);
-    std::printf("two-week timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
-    EXPECT_GT(run.failures, 0);
+    for (const bool keepBackups : {false, true}) {
+        SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
+        StepFaultCase fault;
+        fault.folder = dir.path();
+        fault.setUp = [&] { PutFolderState(dir.path(), fixture_); };
+        fault.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN", keepBackups) == TIMETABLE_SAVED; };
+        // A backup kept aside during the save whose removal failed: the next save or start removes it
+        // (or, kept to be put back, puts it back).
+        fault.leftover = [](const std::string& name) {
+            return name == "JIKAN.KLM.bak.$$$" || name == "JIKAN.KL2.bak.$$$" || name == "JIKAN.KLM.pin.$$$" ||
+                   name == "JIKAN.KL2.pin.$$$";
+        };
+        fault.check = [&](int step, bool succeeded) {
+            EXPECT_TRUE(ReadBack() == (succeeded ? new_ : old_)) << step;
+            if (!keepBackups) return;
+            EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+            for (const char* backup : {"JIKAN.BAK", "JIKAN.BK2"})
+                EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << step << " " << backup;
+        };
+        const StepFaultRun run = FailEachStep(fault);
+        std::printf("two-week timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
+        EXPECT_GT(run.failures, 0);
+    }
 }
 
 // The save killed before each of its disk steps (a child process ends there): the pair is read as
 // the old one or the new one, never a week of each, before anything is put right; the next start
 // then leaves the folder byte for byte as before the save or as the whole save left it.
 TEST_F(PairSaveTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeAtTheNextStart) {
-    StepCrashCase crash;
-    crash.folder = dir.path();
-    crash.setUp = [&] { PutFolderState(dir.path(), fixture_); };
-    crash.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN") == TIMETABLE_SAVED; };
-    int readOld = 0, readNew = 0;
-    crash.nextStart = [&] {
-        const auto cells = ReadBack();
-        readOld += cells == old_;
-        readNew += cells == new_;
-        EXPECT_TRUE(cells == old_ || cells == new_) << "a week of each save";
-        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
-    };
-    const StepCrashRun run = CrashEachStep(crash);
-    // The first next start follows the save that got through.
-    std::printf("two-week timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
-                run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
-    EXPECT_GT(run.asBefore, 0);
-    EXPECT_GT(run.asDone, 0);
+    for (const bool keepBackups : {false, true}) {
+        SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
+        StepCrashCase crash;
+        crash.folder = dir.path();
+        crash.setUp = [&] { PutFolderState(dir.path(), fixture_); };
+        crash.operation = [&] { return SaveTimetableFiles(dir.path(), "JIKAN", keepBackups) == TIMETABLE_SAVED; };
+        int readOld = 0, readNew = 0;
+        crash.nextStart = [&] {
+            const auto cells = ReadBack();
+            readOld += cells == old_;
+            readNew += cells == new_;
+            EXPECT_TRUE(cells == old_ || cells == new_) << "a week of each save";
+            EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+            // The backups a save keeps are back in place once the pair is made whole.
+            if (!keepBackups) return;
+            for (const char* backup : {"JIKAN.BAK", "JIKAN.BK2"})
+                EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << backup;
+        };
+        const StepCrashRun run = CrashEachStep(crash);
+        // The first next start follows the save that got through.
+        std::printf("two-week timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
+                    run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+    }
 }
 
 // The file of a save cut between its two renames by an older version: JIKAN.KLM gone, its bytes in
@@ -902,6 +924,58 @@ TEST_F(OpenTimetableTest, WorkingTimetableThatCannotBeWrittenStopsTheSwitch) {
     EXPECT_EQ(GetClassCellPiece(2, 2, 5), 2) << "the store was not emptied";
     EXPECT_FALSE(FileExists(g_settings.g_timetableFolder / "TEMP9999.$$$"));
 }
+
+// Work of an earlier run in TEMP9999 that this run has not brought in whole (nothing opened, another
+// timetable opened, TEMP9999 read only in part) becomes the pair's backup at the first write over
+// it and stays so through every later write of the run, a deletion's included. Work the run brought
+// in whole is backed up as any file is: the backup holds the state before the last write.
+struct EarlierWorkCase {
+    const char* name;
+    std::string opened;  // the timetable opened before the changes; none when empty
+    bool damaged;        // TEMP9999 holds a line that cannot be read
+    bool keptAsBackup;
+};
+
+class EarlierWorkTest : public OpenTimetableTest, public ::testing::WithParamInterface<EarlierWorkCase> {};
+
+TEST_P(EarlierWorkTest, StaysWholeAsTheBackupThroughTheRunsWrites) {
+    const EarlierWorkCase& c = GetParam();
+    // The whole year's timetables and its working copy in the data folder, as a school has them.
+    const fs::path folder = g_settings.g_timetableFolder = dir.path();
+    // Yesterday's work: the sample with one more piece.
+    std::string earlier = Klm() + Line("P000000001", 3, 3, 0, ClassCode(1)) + "\n";
+    if (c.damaged) earlier += "this line is no cell line\n";
+    WriteBytes(folder / "TEMP9999.KLM", earlier);
+    if (c.damaged) messages.Answer(IDOK);
+    if (!c.opened.empty()) {
+        ASSERT_EQ(OpenTimetable(c.opened, nullptr), 1);
+    }
+    const auto change = [](int piece, int day, int period) {
+        ASSERT_EQ(PutPieceCells(piece, day, period, 0), 0);
+        g_placement.g_timetableModified = 1;
+        ASSERT_EQ(SaveWorkTimetable(), TIMETABLE_SAVED);
+    };
+    change(3, 4, 4);
+    const std::string first = ReadBytes(folder / "TEMP9999.KLM");
+    change(1, 4, 5);
+    const std::string second = ReadBytes(folder / "TEMP9999.KLM");
+    ASSERT_NE(second, first);
+    // P000000003 deleted: its lines leave the working copy.
+    g_store.g_pieceCount = 2;
+    ASSERT_GT(PruneWorkTimetable(folder), 0);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KLM").find("P000000003"), std::string::npos);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), c.keptAsBackup ? earlier : second);
+    EXPECT_EQ(KeepsEarlierWork(folder), c.keptAsBackup);
+    EXPECT_FALSE(FileExists(folder / "TEMP9999.KLM.pin.$$$"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, EarlierWorkTest,
+    ::testing::Values(EarlierWorkCase{"NothingOpened", "", false, true},
+                      EarlierWorkCase{"AnotherTimetableOpened", "JIKAN", false, true},
+                      EarlierWorkCase{"WorkReadInPart", "TEMP9999", true, true},
+                      EarlierWorkCase{"WorkReadWhole", "TEMP9999", false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
     const int room = 252 - int(g_settings.g_timetableFolder.string().size());

@@ -7,12 +7,14 @@
 #include <cstring>
 
 #include "data/files/plan_base_files.h"
+#include "data/files/timetable_file.h"
 #include "data/master_table.h"
 #include "data/sjis_text.h"
 #include "data/periods/school_year.h"
 #include "data/periods/work_timetable.h"
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
+#include "engine/timetable_load.h"
 #include "tests/models/plan/plan_fixture.h"
 
 namespace plan_test {
@@ -510,6 +512,40 @@ TEST_F(HourCounts_, LinesOfAPieceOrClassDeletedSinceArePassedOverAndTheRestCount
         EXPECT_GT(Sum(counts1, 0, "0901", "1231"), 0);
         EXPECT_GT(Sum(counts2, 0, "0901", "1231"), 0);
     }
+}
+
+// A block (lesson 2's piece 3 of classes 1 and 3, made two periods long) that a shorter day has cut
+// is passed over whole, every line of it, as the timetable's load passes it over: the hours count
+// the cells the window places, as if the block's lines were not there.
+TEST_F(HourCounts_, ABlockCutByAShorterDayIsPassedOverWholeAsTheLoadPassesIt) {
+    g_store.g_lessons[1].blockLength = 2;
+    SaveTables(dir_.path());
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    // Thursday's periods 3 and 4, in both classes.
+    const std::vector<CellLine> fits = {{3, 4, 3, 1}, {3, 4, 4, 1}, {3, 4, 3, 3}, {3, 4, 4, 3}};
+    g_settings.g_periodsPerDay = 5;
+    WriteSaved(dir_ / "YEAR.KLM", fits);
+    const HourCounts expected = BySubject(Read(), Code('L', 2));
+    ASSERT_GT(Sum(expected, 0, "0401", "0331"), 0);
+
+    // Tuesday's periods 5 and 6 too, saved when the day had six periods.
+    std::vector<CellLine> cut = {{3, 2, 5, 1}, {3, 2, 6, 1}, {3, 2, 5, 3}, {3, 2, 6, 3}};
+    cut.insert(cut.end(), fits.begin(), fits.end());
+    WriteSaved(dir_ / "YEAR.KLM", cut);
+    const YearTimetables year = Read();
+    ASSERT_TRUE(year.unread.empty());
+    EXPECT_EQ(year.periods[0].outsideWeekLines, 4);
+    const HourCounts counts = BySubject(year, Code('L', 2));
+    for (int entry : {0, 1, 2}) EXPECT_EQ(Sum(counts, entry, "0401", "0331"), Sum(expected, entry, "0401", "0331")) << entry;
+
+    // The load places the same cells and passes over the same lines.
+    ASSERT_EQ(LoadTimetableFiles(dir_.path(), "YEAR", 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, 4);
+    int placed = 0;
+    for (int c = 1; c <= 3; ++c)
+        for (int day = 1; day <= 5; ++day)
+            for (int p = 1; p <= 6; ++p) placed += GetClassCellPiece(c, day, p) == 3;
+    EXPECT_EQ(placed, int(fits.size()));
 }
 
 // A lesson, special-subject or piece file of another period that is not read whole leaves that

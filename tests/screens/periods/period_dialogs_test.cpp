@@ -3,6 +3,8 @@
 // list file is written as the dialog closes.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "data/files/file_util.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -13,6 +15,7 @@
 #include "shell/screen_views.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "ui/month_calendar.h"
 
 namespace {
 
@@ -64,6 +67,44 @@ TEST_F(PeriodDialogs, AddingNestedAndOverlappingPeriodsAndTheListFileOnCancel) {
     for (const char* name : {"04010731", "05010531"})
         EXPECT_TRUE(FileExists(ResolveExistingPath(started_.folder() / name, "klmbas00.dat"))) << name;
     EXPECT_EQ(g_periods.g_curPeriod, 0);
+}
+
+// The calendar of 新規's dates dialog, opened by its button and closed by Escape after a day was
+// clicked in another month, leaves the date as it was: the start given, and the end not yet given
+// (blank); nothing is written once the list is cancelled.
+TEST_F(PeriodDialogs, EscapeClosesTheCalendarWithoutAChange) {
+    const auto before = FolderEntries(started_.folder());
+    const auto chooseADayThenEscape = [](CCalendarPopupDlg& popup) {
+        const int frame = CCalendarPopupDlg::FrameWidth();
+        QTest::mouseClick(&popup, Qt::LeftButton, {},
+                          QPoint(popup.nextButton.left + frame + 3, popup.nextButton.top + frame + 3));
+        const DrawRect cell = popup.CellRect(2, 3);
+        QTest::mouseClick(&popup, Qt::LeftButton, {},
+                          QPoint((cell.left + cell.right) / 2 + frame, (cell.top + cell.bottom) / 2 + frame));
+        ASSERT_EQ(popup.chosen, 1);
+        QTest::keyClick(&popup, Qt::Key_Escape);
+        EXPECT_FALSE(popup.isVisible()) << "Escape closes the calendar";
+    };
+    InList([&](CPeriodListDlg& list) {
+        dialogs_.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [&](CPeriodDatesDlg& d) {
+            d.TakePickedDate(false, 9, 1);
+            const std::string blankEnd = d.End();
+            const QString blankEndText = GetDlgItemText(&d, CPeriodDatesDlg::kEndEdit);
+            for (const int button : {CPeriodDatesDlg::kStartPick, CPeriodDatesDlg::kEndPick}) {
+                dialogs_.Answer<CCalendarPopupDlg>(CCalendarPopupDlg::kDialogId, chooseADayThenEscape);
+                QTest::mouseClick(GetDlgItem(&d, button), Qt::LeftButton);
+            }
+            EXPECT_EQ(d.Start(), "0901");
+            EXPECT_EQ(GetDlgItemText(&d, CPeriodDatesDlg::kStartEdit), " 9月 1日");
+            EXPECT_EQ(d.End(), blankEnd);
+            EXPECT_EQ(GetDlgItemText(&d, CPeriodDatesDlg::kEndEdit), blankEndText);
+            ClickDlgButton(&d, CPeriodDatesDlg::kCancelId);
+        });
+        ClickDlgButton(&list, CPeriodListDlg::kAddId);
+        EXPECT_EQ(list.RowCount(), 1);
+    });
+    EXPECT_TRUE(messages_.boxes().empty());
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(started_.folder())), "");
 }
 
 // The dialogs that 新規 and 変更 open stand over the list and cover it: no strip of the list, with

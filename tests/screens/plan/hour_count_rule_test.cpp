@@ -8,11 +8,14 @@
 // and with TEMP9999 chosen at start (which makes it the whole year's).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ostream>
 
 #include <QTest>
 
 #include "data/sjis_text.h"
+#include "data/state.h"
+#include "data/tables.h"
 #include "screens/periods/period_dialogs.h"
 #include "screens/plan/hour_count_view.h"
 #include "shell/command_ids.h"
@@ -95,5 +98,46 @@ const Sequence kSequences[] = {
 
 INSTANTIATE_TEST_SUITE_P(StartUpChoices, HourCountRule, ::testing::ValuesIn(kSequences),
                          [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+
+// The demo's timetable saved with six periods a day, the day made five periods long since (line 9 of
+// its basic settings): a block of two periods on the sixth and fifth is passed over whole by every
+// reader. The window's table equals the command line's whether the timetable is in hand (picked at
+// start, loaded into the store) or counted from its file, and kelmor-cli print passes over as many
+// lines as kelmor-cli hours.
+void TimetableOfALongerDay(const fs::path& folder) {
+    RunCreate(folder, 1, "");
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
+    SetDemoBasicLine(folder, 9, 5);
+}
+
+// The number of lines that a kelmor-cli command says it passed over for the days or periods gone.
+int LinesOutsideTheWeek(const std::string& command) {
+    const ProgramRun run = RunProgram(command + " 2>&1 >/dev/null");
+    const std::size_t at = run.output.find("kelmor-cli: ");
+    std::size_t number = run.output.find_first_of("0123456789", at == std::string::npos ? 0 : at);
+    // The hours name their period first: "period 1 (04010331): 13 lines ...".
+    if (run.output.compare(at + 12, 7, "period ") == 0) number = run.output.find_first_of("0123456789", run.output.find("): ", at));
+    return number == std::string::npos ? -1 : std::atoi(run.output.c_str() + number);
+}
+
+TEST(HourCountRuleOnAShorterDay, EveryReaderPassesOverTheBlockTheDayHasCut) {
+    const std::string cli = "\"" + std::string(KELMOR_CLI_PATH) + "\" ";
+    for (const char* picked : {"TEMP9999.KLM", ""}) {
+        SCOPED_TRACE(picked);
+        ScriptedMessages messages;
+        StartedApp started(TimetableOfALongerDay, DemoFolder(), picked);
+        ASSERT_EQ(started.started(), 1);
+        const std::string folder = "\"" + started.folder().string() + "\"";
+        const int outside = LinesOutsideTheWeek(cli + "hours " + folder + " --grade 1");
+        EXPECT_EQ(outside, LinesOutsideTheWeek(cli + "print " + folder + " --screen 501 --timetable TEMP9999 --pdf \"" +
+                                               (started.folder().parent_path() / "all.pdf").string() + "\""));
+        EXPECT_GT(outside, g_store.g_classCount) << "a sixth period in each class, and a block's fifth";
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            EXPECT_EQ(WindowHours(started.frame(), grade), CommandLineHours(started.folder(), grade));
+        }
+        EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    }
+}
 
 }  // namespace
