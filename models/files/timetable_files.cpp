@@ -168,7 +168,7 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     const int n = g_periods.g_curPeriod;
     if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
         // The period keeps a timetable when one is left in its folder.
-        const std::vector<SavedFileEntry> left = ListSavedFiles(folder, "klm");
+        const std::vector<SavedFileEntry> left = ListSavedTimetables(folder);
         SetPeriodTimetableName(n, left.empty() ? std::string() : NameWithoutExtension(left.front().name));
     }
     return TimetableFileResult::kDone;

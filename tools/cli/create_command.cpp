@@ -20,6 +20,7 @@
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -285,16 +286,11 @@ void PrintConditionCounts() {
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
 bool NamesNoFileOfTheFolder(const fs::path& folder, const std::string& name) {
-    for (const char* ext : {".DAT", ".ENV", ".INI"}) {
-        const fs::path other = ResolveExistingPath(folder, name + ext);
-        if (!FileExists(other)) continue;
-        std::fprintf(stderr,
-                     "kelmor-cli: --save %s would write %s, the backup of %s of the data folder; nothing written\n",
-                     cli::ToTerminal(name).c_str(), cli::ToTerminal(name + ".BAK").c_str(),
-                     other.filename().string().c_str());
-        return false;
-    }
-    return true;
+    const fs::path other = FileKeepingTimetableBackup(folder, name);
+    if (other.empty()) return true;
+    std::fprintf(stderr, "kelmor-cli: --save %s would write %s, the backup of %s of the data folder; nothing written\n",
+                 cli::ToTerminal(name).c_str(), cli::ToTerminal(name + ".BAK").c_str(), other.filename().string().c_str());
+    return false;
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// Every reader finds the same timetables, through the real main frame on both demo schools: a
+// timetable whose .KLM is missing beside its .BAK (a save cut between its two renames), which
+// kelmor-cli, print and the hour counts read from the backup, is listed by the data-setting dialog
+// and by 時間割読込, and picking it opens it from the backup, writing nothing.
+#include <gtest/gtest.h>
+
+#include <QTableWidget>
+
+#include "app/timetable_file_dialog.h"
+#include "data/files/timetable_file.h"
+#include "data/timetable/grids.h"
+#include "shell/command_ids.h"
+#include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/qt/scripted_dialogs.h"
+
+namespace {
+
+const std::string kName = "本番";
+
+// A creation run's timetable of the demo saved as 本番 by kelmor-cli, which the period list names
+// for the whole year.
+void SaveHonban(const fs::path& folder) {
+    ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
+                         "\" --seed 1 --optimise none --save " + kName + " >/dev/null 2>&1")
+                  .status,
+              0);
+    ASSERT_TRUE(fs::exists(folder / (kName + ".KLM")));
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis(kName) + "\r\n");
+}
+
+// The store written as a timetable of its own, outside the data folder: the bytes of a file that
+// holds what the store holds.
+std::string StoreBytes(int file) {
+    TempDir out;
+    EXPECT_EQ(SaveTimetableFiles(out.path(), "STORE"), TIMETABLE_SAVED);
+    return ReadBytes(out / (file == 0 ? "STORE.KLM" : "STORE.KL2"));
+}
+
+// The names 時間割読込 lists, and the one picked and opened (Yes to its question).
+std::vector<std::string> OpenThroughTheFileMenu(CMainFrame& frame, ScriptedMessages& messages) {
+    std::vector<std::string> listed;
+    messages.Answer(IDYES);
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        for (int row = 0; row < dialog.List()->rowCount(); ++row) listed.push_back(dialog.RowName(row));
+        const auto at = std::find(listed.begin(), listed.end(), Sjis(kName));
+        ASSERT_NE(at, listed.end()) << kName << " is not listed";
+        dialog.List()->selectRow(int(at - listed.begin()));
+        dialog.OnOK();
+    });
+    frame.DispatchCommand(CMD_TIMETABLE_LOAD);
+    Pump();
+    return listed;
+}
+
+class TimetableReaders : public ::testing::TestWithParam<bool> {
+protected:
+    fs::path Demo() const { return GetParam() ? SeniorDemoFolder() : DemoFolder(); }
+};
+
+TEST_P(TimetableReaders, AKlmMissingBesideItsBackupIsListedAndOpenedFromTheBackupWritingNothing) {
+    std::string klm;
+    FolderState before;
+    ScriptedMessages messages;
+    StartedApp started(
+        [&](const fs::path& folder) {
+            SaveHonban(folder);
+            // A save cut between its renames: the old file became the backup, the new one is not in place.
+            fs::rename(folder / (kName + ".KLM"), folder / (kName + ".BAK"));
+            klm = ReadBytes(folder / (kName + ".BAK"));
+            before = ReadFolderState(folder);
+        },
+        Demo(), kName + ".KLM");
+    ASSERT_EQ(started.started(), 1) << "the data-setting dialog lists 本番.KLM and opens it";
+    const fs::path& folder = started.folder();
+    EXPECT_GT(PlacedClassCells(), 0);
+    EXPECT_EQ(StoreBytes(0), klm) << "the store holds what the backup holds";
+    const FolderState afterStart = ReadFolderState(folder);
+    for (const auto& [path, bytes] : before) {
+        const auto now = afterStart.find(path);
+        EXPECT_TRUE(now != afterStart.end() && now->second == bytes) << path << " changed at the start";
+    }
+    EXPECT_FALSE(fs::exists(folder / (kName + ".KLM"))) << "the open writes no timetable";
+
+    ClearTimetableWeek(0);
+    ASSERT_EQ(PlacedClassCells(), 0);
+    const std::vector<std::string> listed = OpenThroughTheFileMenu(started.frame(), messages);
+    EXPECT_EQ(listed, std::vector<std::string>{Sjis(kName)}) << "no backup of a data file is a timetable";
+    EXPECT_EQ(StoreBytes(0), klm);
+    EXPECT_EQ(ReadFolderState(folder), afterStart) << "時間割読込 writes nothing";
+    EXPECT_EQ(messages.boxes().size(), 1u) << "only the question before the load";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothDemos, TimetableReaders, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Senior" : "Junior"; });
+
+}  // namespace
