@@ -437,6 +437,16 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     return g_timetableFiles.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
 }
 
+std::vector<std::string> TimetableFilesReadFromBackup(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> files;
+    if (folder.empty() || !IsValidTimetableName(name)) return files;
+    for (int file = 0; file < FilesOfMode(); ++file)
+        if (std::string stoodIn = TimetableFileReadFromBackup(TimetablePairFileToRead(folder, name, file), file);
+            !stoodIn.empty())
+            files.push_back(std::move(stoodIn));
+    return files;
+}
+
 int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     for (int file = 0; file < FilesOfMode(); ++file) {

@@ -94,6 +94,10 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
                                      TimetableCellWriter write);
+// The files of the pair name of folder (those of the mode) that a reader reads from their backups,
+// the files missing beside them (TimetableFileReadFromBackup): their names on disk ("本番.KLM" when
+// 本番.BAK is read in its place).
+std::vector<std::string> TimetableFilesReadFromBackup(const fs::path& folder, const std::string& name);
 // Checks the pair before a load: 0 every file of the mode is there with a valid header; 1 a file
 // missing or empty, or an invalid name; 2 a file without a valid header.
 [[nodiscard]] int CheckTimetableFiles(const fs::path& folder, const std::string& name);

@@ -241,6 +241,12 @@ fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name
     return f.file;
 }
 
+std::string TimetableFileReadFromBackup(const fs::path& path, int file) {
+    const std::string disk = path.filename().string();
+    const std::size_t n = EndingLength(disk, BackupExtensionOf(kExtensions[file]));
+    return n == 0 ? std::string() : disk.substr(0, disk.size() - n) + kExtensions[file];
+}
+
 fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& name) {
     // The files whose backup is NAME.BAK (BackupExtensionOf) that the system keeps in its folders.
     for (const char* ext : {".DAT", ".ENV", ".INI"})

@@ -59,6 +59,10 @@ int RecoverTimetableSaves(const fs::path& folder);
 // A NAME.BAK that another file of the name keeps as its own backup (FileKeepingTimetableBackup) is
 // never read as the timetable.
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file);
+// The file of the pair that path, given by TimetablePairFileToRead for file, stands in for when it
+// is that file's backup read because the file is missing: NAME.KLM for NAME.BAK, NAME.KL2 for
+// NAME.BK2, as on disk; "" when path is the file itself or the new file of a save.
+std::string TimetableFileReadFromBackup(const fs::path& path, int file);
 // The data or settings file of folder that keeps its backup under the name the .KLM of the pair
 // name keeps its own, NAME.BAK: NAME.DAT, NAME.ENV or NAME.INI (found whatever its case); empty when
 // none stands. That NAME.BAK is then the other file's backup, not the timetable's.

@@ -319,6 +319,8 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     CutBlockLines blocks;
     for (int file = 0; file < files; ++file) {
         const fs::path path = TimetablePairFileToRead(folder, name, file);
+        if (std::string stoodIn = TimetableFileReadFromBackup(path, file); !stoodIn.empty())
+            period.filesReadFromBackup.push_back(std::move(stoodIn));
         const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
         if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, blocks, period,
                            unread)) {

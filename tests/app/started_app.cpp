@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -31,22 +29,6 @@ void AddDemoPeriod(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         if (entry.path().extension() == ".DAT")
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
-}
-
-void SetDemoBasicLine(const fs::path& folder, int n, int value) {
-    std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
-    std::size_t at = 0;
-    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
-    char field[8];
-    std::snprintf(field, sizeof field, "%4d", value);
-    basic.replace(at, 4, field);
-    WriteBytes(folder / "KLMBAS00.DAT", basic);
-}
-
-void DemoInVariableTwoWeeks(const fs::path& folder) {
-    SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
-    SetDemoBasicLine(folder, 27, 0);  // 5 + 5
-    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
 
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }

@@ -28,11 +28,6 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 // Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
 // (a StartedApp's preparation).
 void AddDemoPeriod(const fs::path& folder);
-// Line n (from 1) of a demo copy's basic settings (KLMBAS00.DAT) set to a number.
-void SetDemoBasicLine(const fs::path& folder, int n, int value);
-// A demo copy in the variable two-week mode of 5 + 5 days (line 20 holds the mode, line 27 the
-// alternate-Saturday flag), with the slot attributes of the second week (a StartedApp's preparation).
-void DemoInVariableTwoWeeks(const fs::path& folder);
 
 class StartedApp {
 public:

@@ -319,8 +319,13 @@ int RunCreateCommand(int argc, char** argv) {
     options.seed = args.seed;
     options.onStage = [&](CreationStage stage) {
         Stage(host, StageText(stage));
+        if (stage != CreationStage::Creating) return;
+        // The timetable is read: what of it came from a backup is said before the run.
+        if (!options.timetable.empty())
+            cli::NoteTimetableBackupsRead(
+                TimetableFilesReadFromBackup(g_settings.g_timetableFolder, TimetablePairName(options.timetable)));
         // Ctrl-C stops the run from here on, as the run dialog's 中止 does.
-        if (stage == CreationStage::Creating) std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGINT, OnInterrupt);
     };
     options.onFileFailed = [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
@@ -335,9 +340,12 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
         else if (result == CREATION_RUN_IMPORT_CUT_SHORT)
             cli::ReportImportCutShort(args.folder.string());
-        if (result == CREATION_RUN_NO_TIMETABLE)
+        if (result == CREATION_RUN_NO_TIMETABLE) {
+            cli::NoteTimetableBackupsRead(
+                TimetableFilesReadFromBackup(g_settings.g_timetableFolder, TimetablePairName(options.timetable)));
             std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
                          cli::ToTerminal(options.timetable).c_str());
+        }
         else
             std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
         return kExitFailed;

@@ -205,7 +205,9 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         if (!whole) return kExitFailed;
     }
     PrepareCreationStore();
-    if (OpenStartTimetable(dataFolder, timetable) != CREATION_RUN_DONE) {
+    const int opened = OpenStartTimetable(dataFolder, timetable);
+    cli::NoteTimetableBackupsRead(TimetableFilesReadFromBackup(dataFolder, TimetablePairName(timetable)));
+    if (opened != CREATION_RUN_DONE) {
         std::fprintf(stderr, "kelmor-cli: the timetable %s of %s could not be read\n", timetable.c_str(),
                      dataFolder.string().c_str());
         return kExitFailed;
