@@ -1,8 +1,9 @@
 // kelmor-cli reads a timetable file missing beside its backup (NAME.KLM beside NAME.BAK, NAME.KL2
 // beside NAME.BK2) from the backup, as every reader of the program does, and says so on standard
 // error as it says a data file that only its .BAK holds: export, hours, free-teachers and create
-// give what the same timetable gives with its files in place. Nothing is written into the data
-// folder.
+// give what the same timetable gives with its files in place. A two-week timetable whose second
+// week's file is missing with no backup is refused, the file named. Nothing is written into the
+// data folder.
 #include <gtest/gtest.h>
 
 #include "tests/cli/cli_run.h"
@@ -65,6 +66,18 @@ TEST_F(CliTimetableReaders, EveryCommandReadsAFileMissingBesideItsBackupFromItAn
     }
     fs::remove(Out());
     EXPECT_EQ(ReadFolderState(folder_), before) << "nothing is brought back: kelmor-cli writes nothing";
+}
+
+TEST_F(CliTimetableReaders, ATwoWeekTimetableWithoutItsSecondWeekFileIsRefusedWithTheFileNamed) {
+    fs::remove(folder_ / (kName + ".KL2"));
+    const FolderState before = ReadFolderState(folder_);
+    const ProgramRun run = RunCliWithErrors(Commands()[0].arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("kelmor-cli: the timetable " + kName + " was read only in part: ２週目のファイル「" + kName +
+                              ".KL2」がありません\n"),
+              std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(Out()));
+    EXPECT_EQ(ReadFolderState(folder_), before);
 }
 
 }  // namespace

@@ -64,6 +64,14 @@ inline void NoteTimetableBackupsRead(const std::vector<std::string>& files, cons
                      file.c_str(), BackupExtensionOf(std::filesystem::path(file).extension().string()).c_str());
 }
 
+// What of the timetable the last load (ReadTimetableFiles) could not read, in words: the file of
+// the pair that gave nothing, the lines that could not be read; "" when it read the whole pair.
+inline std::string UnreadTimetableText() {
+    std::string text = UnreadTimetableFileText();
+    if (g_timetableFiles.g_skippedTimetableLines > 0) text += (text.empty() ? "" : "、") + SkippedTimetableLinesText();
+    return text;
+}
+
 // The reading of a command's arguments shared by create and hours: an argument not starting with
 // "--" is an operand; a flag named by isFlag stands alone; every other option takes its value as
 // "--option=value" or as the next argument and goes to take, which answers Taken, BadValue,

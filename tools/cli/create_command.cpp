@@ -343,8 +343,9 @@ int RunCreateCommand(int argc, char** argv) {
         if (result == CREATION_RUN_NO_TIMETABLE) {
             cli::NoteTimetableBackupsRead(
                 TimetableFilesReadFromBackup(g_settings.g_timetableFolder, TimetablePairName(options.timetable)));
-            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
-                         cli::ToTerminal(options.timetable).c_str());
+            const std::string unread = cli::UnreadTimetableText();
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read%s; nothing written\n",
+                         cli::ToTerminal(options.timetable).c_str(), unread.empty() ? "" : (" whole: " + unread).c_str());
         }
         else
             std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");

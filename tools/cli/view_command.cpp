@@ -166,9 +166,9 @@ bool LoadView(const ViewArguments& args) {
         NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(timetable)));
         if (opened != CREATION_RUN_DONE) {
             // A timetable read only in part is not printed or exported as if whole.
-            if (g_timetableFiles.g_skippedTimetableLines > 0)
+            if (const std::string unread = UnreadTimetableText(); !unread.empty())
                 std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
-                             ToTerminal(timetable).c_str(), SkippedTimetableLinesText().c_str());
+                             ToTerminal(timetable).c_str(), unread.c_str());
             else
                 std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(timetable).c_str());
             return false;
