@@ -3,9 +3,6 @@
 #include <cerrno>
 #include <iconv.h>
 
-#include "data/files/file_names.h"
-#include "data/host/message_text.h"
-
 namespace {
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
 std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
@@ -62,20 +59,3 @@ std::string SjisToUtf8(std::string_view sjis, bool* ok) {
 }
 
 std::string Utf8ToSjis(std::string_view utf8, bool* ok) { return Convert("CP932", "UTF-8", utf8, "?", 0, ok); }
-
-void InstallFileNameCodec() {
-    FileNameCodec codec;
-    codec.toDisk = [](std::string_view sjis, std::string& utf8) {
-        bool ok = true;
-        utf8 = SjisToUtf8(sjis, &ok);
-        return ok;
-    };
-    codec.fromDisk = [](std::string_view utf8, std::string& sjis) {
-        bool ok = true;
-        sjis = Utf8ToSjis(utf8, &ok);
-        return ok;
-    };
-    SetFileNameCodec(codec);
-    // The record text that the core's messages quote is shown as text too.
-    SetMessageTextDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
-}
