@@ -31,6 +31,15 @@ void AddDemoPeriod(const fs::path& folder) {
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
 }
 
+void SaveHonban(const fs::path& folder) {
+    ASSERT_EQ(RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
+                         "' --seed 3 --optimise none --save 本番 2>/dev/null")
+                  .status,
+              0);
+    ASSERT_TRUE(fs::exists(folder / "本番.KLM"));
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
+}
+
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
 
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,

@@ -28,6 +28,9 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 // Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
 // (a StartedApp's preparation).
 void AddDemoPeriod(const fs::path& folder);
+// A demo copy with the timetable 本番 made by kelmor-cli (create --seed 3 --optimise none) and named
+// by the period list for the whole year (a StartedApp's preparation).
+void SaveHonban(const fs::path& folder);
 
 class StartedApp {
 public:

@@ -20,17 +20,6 @@ namespace {
 
 const std::string kName = "本番";
 
-// A creation run's timetable of the demo saved as 本番 by kelmor-cli, which the period list names
-// for the whole year.
-void SaveHonban(const fs::path& folder) {
-    ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
-                         "\" --seed 1 --optimise none --save " + kName + " >/dev/null 2>&1")
-                  .status,
-              0);
-    ASSERT_TRUE(fs::exists(folder / (kName + ".KLM")));
-    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis(kName) + "\r\n");
-}
-
 // The store written as a timetable of its own, outside the data folder: the bytes of a file that
 // holds what the store holds.
 std::string StoreBytes(int file) {
