@@ -10,6 +10,7 @@
 #include "data/state.h"
 #include "data/host/styled_line.h"
 #include "engine/cell_contents.h"
+#include "engine/xml_text.h"
 #include "data/timetable/grids.h"
 #include "models/display/all_sheet.h"
 #include "models/display/entity_grid.h"
@@ -337,7 +338,7 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
     if (LayoutFamilyOf(screen) != FAMILY_GRID) shipped = l.ty == 2 ? "format_h.xsl" : "format_v.xsl";
     if (xml) {
         file.WriteRaw(kXmlDeclaration);
-        file.WriteRaw("<?xml-stylesheet type=\"text/xsl\" href=\"" + XmlEscaped(sheetPath.filename().string()) +
+        file.WriteRaw("<?xml-stylesheet type=\"text/xsl\" href=\"" + FileNameReference(sheetPath.filename().string()) +
                       "\"?>\r\n");
         file.WriteLine("<table>");
     }

@@ -77,7 +77,8 @@ int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBoun
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
                   const fs::path& path, const PageBounds* maxima = nullptr);
 // The export of a view (CSV or XML) into path: no header lines, one table across and down; for XML
-// the head names the style sheet path with the extension "xsl", which is copied from programFolder
+// the head names the style sheet path with the extension "xsl" (as a URI reference, which finds it
+// whatever characters its name holds), and the style sheet is copied from programFolder
 // ("format.xsl" for the one-entity grids, "format_v.xsl" or "format_h.xsl" for the tables by ty)
 // with "style.css" beside it.
 int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,

@@ -1,9 +1,9 @@
 // kelmor-cli export on a copy of the demo junior high with a class renamed "A&B<Ⅰ>" (a Roman
 // numeral of the Windows code page, outside Shift_JIS): the CSV holds
 // the cells of the view in Shift-JIS, one row per class in table order, each cell under its day
-// and period; the XML is well-formed, escapes the name, names its own style sheet, and the style
-// sheet written beside it lists every class through xsltproc; a write that fails is told and
-// never reported as finished.
+// and period; the XML is well-formed, escapes the name, names its own style sheet (found by
+// xsltproc from the file alone, whatever the file's name), and the style sheet written beside it
+// lists every class through xsltproc; a write that fails is told and never reported as finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +69,14 @@ protected:
     ProgramRun Export(const std::string& options, const fs::path& out) {
         return RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(folder_) + " " + options + " --out " +
                           Quoted(out) + " 2>&1");
+    }
+
+    // The page xsltproc made of an XML export of the classes names every class.
+    static void ExpectEveryClass(const std::string& html) {
+        for (std::string name : kClasses) {
+            if (name == "A&B<Ⅰ>") name = "A&amp;B&lt;Ⅰ&gt;";
+            EXPECT_NE(html.find(name), std::string::npos) << name;
+        }
     }
 
     TempDir dir_;
@@ -149,12 +157,24 @@ TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
         EXPECT_EQ(RunProgram("xmllint --noout " + Quoted(xml) + " 2>&1 && echo ok").output, "ok\n");
         ASSERT_TRUE(fs::exists(dir_ / (std::string("classes") + screen + ".xsl")));
         EXPECT_TRUE(fs::exists(dir_ / "style.css"));
-        const std::string html =
-            RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output;
-        for (std::string name : kClasses) {
-            if (name == "A&B<Ⅰ>") name = "A&amp;B&lt;Ⅰ&gt;";
-            EXPECT_NE(html.find(name), std::string::npos) << name;
-        }
+        ExpectEveryClass(
+            RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output);
+    }
+}
+
+TEST_F(CliExportTest, AnXmlFileOfAnyNameIsShownThroughTheStyleSheetItNames) {
+    // A Japanese name, a blank, and characters that a URI holds only escaped (a colon that would
+    // start a scheme, a character beyond Shift-JIS): xsltproc given the file alone finds the style
+    // sheet written beside it.
+    for (const std::string name : {"書出", "xml out", "c:𠮷 #1 50%"}) {
+        SCOPED_TRACE(name);
+        const fs::path xml = dir_ / (name + ".xml");
+        const ProgramRun run = Export("--screen 501 --format xml", xml);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(fs::exists(dir_ / (name + ".xsl"))) << "the style sheet keeps the file's name";
+        const ProgramRun shown = RunProgram("xsltproc " + Quoted(xml) + " 2>&1");
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        ExpectEveryClass(shown.output);
     }
 }
 

@@ -1,7 +1,8 @@
 // Printing in the started program on the junior-high demo with a timetable made by kelmor-cli
 // create: the default templates made at the first start, the views' 印刷 to a PDF printer and
 // without a printer, their 印刷ﾌﾟﾚﾋﾞｭｰ page by page and its 印刷, a master list's print and
-// preview, and プリンタの設定 without a printer.
+// preview, プリンタの設定 without a printer, and the views' ファイリング and 書き出し (an XML file of
+// any name shown through its own style sheet).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -208,6 +209,30 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
     EXPECT_NE(text.find("2年1組"), std::string::npos);
     EXPECT_EQ(text.find("1年1組"), std::string::npos);
     EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection);
+}
+
+TEST_F(ScreenPrintingTest, AnXmlExportOfAJapaneseOrBlankNameIsShownThroughTheStyleSheetItNames) {
+    Open(SCREEN_ALL_CLASSES);
+    for (const std::string name : {"書出", "xml out"}) {
+        SCOPED_TRACE(name);
+        const fs::path xml = out_ / (name + ".xml");
+        dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
+            ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
+            ClickDlgButton(&d, CExportFormatDlg::kOkButton);
+        });
+        dialogs_.Answer(kExportSaveDialogId, [xml](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(xml.string()));
+            d.accept();
+        });
+        messages_.Answer(IDOK);
+        Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
+        EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
+        EXPECT_TRUE(fs::exists(out_ / (name + ".xsl"))) << "the style sheet keeps the file's name";
+        // xsltproc given the file alone finds its style sheet through the file's own reference.
+        const ProgramRun shown = RunProgram("xsltproc '" + xml.string() + "' 2>&1");
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        for (const char* grade : {"1年1組", "2年4組", "3年4組"}) EXPECT_NE(shown.output.find(grade), std::string::npos) << grade;
+    }
 }
 
 TEST_F(ScreenPrintingTest, FilingChoosesItsKindAndKeepsItForTheNextFiling) {
