@@ -5,6 +5,7 @@
 
 #include "data/files/file_names.h"
 #include "data/host/message_text.h"
+#include "data/host/record_text.h"
 
 namespace {
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
@@ -70,12 +71,15 @@ void InstallFileNameCodec() {
         utf8 = SjisToUtf8(sjis, &ok);
         return ok;
     };
-    codec.fromDisk = [](std::string_view utf8, std::string& sjis) {
+    const auto toSjis = [](std::string_view utf8, std::string& sjis) {
         bool ok = true;
         sjis = Utf8ToSjis(utf8, &ok);
         return ok;
     };
+    codec.fromDisk = toSjis;
     SetFileNameCodec(codec);
     // The record text that the core's messages quote is shown as text too.
     SetMessageTextDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
+    // A settings line saved in UTF-8 is taken into the records as Shift-JIS.
+    SetRecordTextEncoder(toSjis);
 }

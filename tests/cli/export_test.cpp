@@ -3,7 +3,9 @@
 // the cells of the view in Shift-JIS, one row per class in table order, each cell under its day
 // and period; the XML is well-formed, escapes the name, names its own style sheet (found by
 // xsltproc from the file alone, whatever the file's name), and the style sheet written beside it
-// lists every class through xsltproc; a write that fails is told and never reported as finished.
+// lists every class through xsltproc; the text filing is headed by the school's name of a
+// Kelmor.ini saved in Shift-JIS or in UTF-8; a write that fails is told and never reported as
+// finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,6 +201,18 @@ TEST_F(CliExportTest, TextFilingHasItsPageHeaderAndBlankSeparatedGrids) {
     EXPECT_NE(lines[0].find("頁    1"), std::string::npos);
     EXPECT_EQ(Utf8(ReadFile(txt)).find(','), std::string::npos);
     for (const std::string& name : kClasses) EXPECT_NE(Utf8(ReadFile(txt)).find(name), std::string::npos) << name;
+}
+
+TEST_F(CliExportTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheFiledPages) {
+    // Kelmor.ini as a Linux editor saves it: the school's name in UTF-8.
+    std::ofstream(folder_ / "Kelmor.ini", std::ios::binary | std::ios::trunc)
+        << "[Kelmor]\r\nCompany=ケルモア学園中学校\r\nMode=1\r\nEdition=3\r\n";
+    const fs::path txt = dir_ / "学校名.txt";
+    const ProgramRun run = Export("--screen 501 --format text", txt);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = Lines(Utf8(ReadFile(txt)));
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "ケルモア学園中学校");
 }
 
 TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {

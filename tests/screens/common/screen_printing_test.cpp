@@ -1,8 +1,9 @@
 // Printing in the started program on the junior-high demo with a timetable made by kelmor-cli
 // create: the default templates made at the first start, the views' 印刷 to a PDF printer and
 // without a printer, their 印刷ﾌﾟﾚﾋﾞｭｰ page by page and its 印刷, a master list's print and
-// preview, プリンタの設定 without a printer, and the views' ファイリング and 書き出し (an XML file of
-// any name shown through its own style sheet).
+// preview, プリンタの設定 without a printer, and the views' ファイリング (headed by the school's name
+// of a Kelmor.ini in Shift-JIS or UTF-8) and 書き出し (an XML file of any name shown through its own
+// style sheet).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,6 +31,7 @@
 #include "platform/qt_printer.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
+#include "screens/display/print_format_dialog.h"
 #include "screens/display/template_manager_dialog.h"
 #include "screens/display/entity_timetable_view.h"
 #include "shell/command_ids.h"
@@ -86,6 +88,43 @@ protected:
     StartedApp started_{Prepare};
     TempDir out_;
 };
+
+TEST(ScreenPrintingSchoolNameTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheFiledPages) {
+    for (const fs::path& demo : {DemoFolder(), SeniorDemoFolder()}) {
+        SCOPED_TRACE(demo.filename().string());
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        // Kelmor.ini as a Linux editor saves it: the school's name in UTF-8.
+        StartedApp started([](const fs::path& folder) {
+            std::ofstream(folder / "Kelmor.ini", std::ios::binary | std::ios::trunc)
+                << "[Kelmor]\r\nCompany=ケルモア学園中学校\r\nMode=1\r\n";
+        }, demo);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_NE(started.OpenScreen(SCREEN_ALL_CLASSES), nullptr);
+        // 書式設定's ﾌｧｲﾘﾝｸﾞ, blank-separated, into a file of a Japanese name.
+        TempDir out;
+        const fs::path txt = out / "学校名.txt";
+        dialogs.Answer(CPrintFormatDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CPrintFormatDlg::kFiling);
+            ClickDlgButton(&d, CPrintFormatDlg::kCancel);
+        });
+        dialogs.Answer(CFilingKindDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CFilingKindDlg::kBlankRadio);
+            ClickDlgButton(&d, CFilingKindDlg::kOkButton);
+        });
+        dialogs.Answer(kFilingSaveDialogId, [txt](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(txt.string()));
+            d.accept();
+        });
+        messages.Answer(IDOK);
+        started.frame().DispatchCommand(CMD_FORMAT);
+        Pump();
+        ASSERT_EQ(messages.boxes().back().text, "ファイリングが終了しました。");
+        // The page header: the mark, date and page; the school's name, a line of its own; the title.
+        const std::string text = Utf8(ReadBytes(txt));
+        EXPECT_NE(text.find("\r\nケルモア学園中学校\r\n"), std::string::npos) << text.substr(0, 200);
+    }
+}
 
 TEST_F(ScreenPrintingTest, TheFirstStartMakesEveryDefaultTemplateButKeepsTheUsers) {
     for (int kind = 1; kind <= 17; ++kind)
