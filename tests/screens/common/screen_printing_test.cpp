@@ -65,6 +65,14 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The answer of a save dialog: the file chosen, then accepted.
+ScriptedDialogs::Action ChooseFile(const fs::path& file) {
+    return [file](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(file.string()));
+        d.accept();
+    };
+}
+
 class ScreenPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -81,6 +89,17 @@ protected:
         ASSERT_NE(started_.app().FrameOf(screen), nullptr);
         frame().DispatchCommand(id);
         Pump();
+    }
+    // The answers of 書き出し as XML into the file: the format dialog (which comes with CSV chosen),
+    // the save dialog and the message that ends it.
+    void AnswerXmlExport(const fs::path& xml) {
+        dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
+            EXPECT_TRUE(IsDlgButtonChecked(&d, CExportFormatDlg::kCsvRadio)) << "CSV comes chosen";
+            ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
+            ClickDlgButton(&d, CExportFormatDlg::kOkButton);
+        });
+        dialogs_.Answer(kExportSaveDialogId, ChooseFile(xml));
+        messages_.Answer(IDOK);
     }
 
     ScriptedMessages messages_;
@@ -112,10 +131,7 @@ TEST(ScreenPrintingSchoolNameTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheF
             ClickDlgButton(&d, CFilingKindDlg::kBlankRadio);
             ClickDlgButton(&d, CFilingKindDlg::kOkButton);
         });
-        dialogs.Answer(kFilingSaveDialogId, [txt](QDialog& d) {
-            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(txt.string()));
-            d.accept();
-        });
+        dialogs.Answer(kFilingSaveDialogId, ChooseFile(txt));
         messages.Answer(IDOK);
         started.frame().DispatchCommand(CMD_FORMAT);
         Pump();
@@ -211,16 +227,7 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
 TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsClassOnly) {
     Open(SCREEN_ALL_CLASSES);
     const fs::path xml = out_ / "classes.xml";
-    dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
-        EXPECT_TRUE(IsDlgButtonChecked(&d, CExportFormatDlg::kCsvRadio)) << "CSV comes chosen";
-        ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
-        ClickDlgButton(&d, CExportFormatDlg::kOkButton);
-    });
-    dialogs_.Answer(kExportSaveDialogId, [xml](QDialog& d) {
-        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(xml.string()));
-        d.accept();
-    });
-    messages_.Answer(IDOK);
+    AnswerXmlExport(xml);
     Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
     EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
     EXPECT_EQ(messages_.boxes().back().caption, "書式設定") << "the caption of the filing's messages";
@@ -238,10 +245,7 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
     const std::vector<int> selection = OneEntitySelection(SHEET_CLASSES);
     const fs::path csv = out_ / "class.csv";
     dialogs_.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
-    dialogs_.Answer(kExportSaveDialogId, [csv](QDialog& d) {
-        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(csv.string()));
-        d.accept();
-    });
+    dialogs_.Answer(kExportSaveDialogId, ChooseFile(csv));
     messages_.Answer(IDOK);
     Command(SCREEN_CLASS_TIMETABLE, CMD_EXPORT);
     const std::string text = Utf8(ReadBytes(csv));
@@ -255,15 +259,7 @@ TEST_F(ScreenPrintingTest, AnXmlExportOfAJapaneseOrBlankNameIsShownThroughTheSty
     for (const std::string name : {"書出", "xml out"}) {
         SCOPED_TRACE(name);
         const fs::path xml = out_ / (name + ".xml");
-        dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
-            ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
-            ClickDlgButton(&d, CExportFormatDlg::kOkButton);
-        });
-        dialogs_.Answer(kExportSaveDialogId, [xml](QDialog& d) {
-            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(xml.string()));
-            d.accept();
-        });
-        messages_.Answer(IDOK);
+        AnswerXmlExport(xml);
         Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
         EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
         EXPECT_TRUE(fs::exists(out_ / (name + ".xsl"))) << "the style sheet keeps the file's name";
