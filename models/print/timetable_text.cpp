@@ -24,6 +24,7 @@ constexpr char kCaption[] = "書式設定";
 constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
 constexpr char kFinished[] = "ファイリングが終了しました。";
 constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+constexpr char kStyleSheetName[] = "XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。";
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n";
 
 void Tell(const char* text, unsigned icon = MB_ICONINFORMATION) { ShowMessage(text, kCaption, MB_OK | icon | MB_TASKMODAL); }
@@ -322,11 +323,17 @@ int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, 
 int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int exportKind, const fs::path& path, const fs::path& programFolder) {
     if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
+    const bool xml = exportKind == TIMETABLE_EXPORT_XML;
+    // The style sheet and style.css written beside the file would replace it under their names.
+    const std::vector<fs::path> files = ExportedFilesOf(path, exportKind);
+    if (std::find(files.begin() + 1, files.end(), path) != files.end()) {
+        Tell(kStyleSheetName);
+        return FILING_REFUSED;
+    }
     DisplayLayoutRec l = layout;
     PrintFormatRec f = format;
     f.til = 2;
     l.xsu = l.ysu = 1;
-    const bool xml = exportKind == TIMETABLE_EXPORT_XML;
     l.ml = xml ? 5 : 1;
     ReportFileWriter file;
     if (!file.Open(path)) {

@@ -4,8 +4,8 @@
 // and period; the XML is well-formed, escapes the name, names its own style sheet (found by
 // xsltproc from the file alone, whatever the file's name), and the style sheet written beside it
 // lists every class through xsltproc; the text filing is headed by the school's name of a
-// Kelmor.ini saved in Shift-JIS or in UTF-8; a write that fails is told and never reported as
-// finished.
+// Kelmor.ini saved in Shift-JIS or in UTF-8; a write that fails, or an XML file that its own
+// style sheet would write over, is told and never reported as finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -237,6 +237,26 @@ TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
     EXPECT_EQ(Export("--screen 501 --format csv --filing-kind comma", dir_ / "x.csv").status, 2);
     EXPECT_EQ(Export("--screen 501 --format text --filing-kind tab", dir_ / "x.txt").status, 2);
     EXPECT_FALSE(fs::exists(dir_ / "x.csv"));
+}
+
+TEST_F(CliExportTest, AnXmlFileUnderTheNameOfItsStyleSheetIsRefusedAndNothingWritten) {
+    // The style sheet and style.css are written beside the file: under either name the timetable
+    // would be written over by them, so the export is refused and the file there stays.
+    for (const char* name : {"時間割.xsl", "style.css"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = dir_ / "out", file = out / name;
+        fs::create_directory(out);
+        std::ofstream(file, std::ios::binary) << "kept";
+        const ProgramRun run = Export("--screen 501 --format xml", file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("ファイリングが終了しました。"), std::string::npos) << run.output;
+        EXPECT_EQ(ReadFile(file), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+        fs::remove_all(out);
+    }
 }
 
 TEST_F(CliExportTest, AFailedWriteIsToldAndNeverReportedFinished) {
