@@ -1,7 +1,8 @@
 #pragma once
 // Text that reaches the records from outside in UTF-8 (a value of a settings file that a Linux
 // editor saved) taken into the Shift-JIS bytes that the records hold. The conversion belongs to the
-// edge: the program installs it at its start (platform/), and without it no text is converted.
+// edge: the program installs it at its start (StartProgram of platform/), and without it no text
+// is converted.
 #include <string>
 #include <string_view>
 
