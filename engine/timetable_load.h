@@ -15,9 +15,9 @@ class IDrawContext;
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress);
-// Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
-// the first week). line must hold at least 40 readable bytes. 0 placed, 1 passed over (its piece or
-// class deleted since), -1 not read.
+// Places one cell line of file fileIndex (0 .KLM, 1 .KL2, its days those of the second week) in the
+// current shape (ReadTimetableLine). line must hold at least 40 readable bytes. 0 placed, 1 passed
+// over (its piece or class deleted since), 2 passed over (a cell the week no longer has), -1 not read.
 int ParseTimetableLine(const char* line, int fileIndex);
 // Reads a period timetable file into the class cells. 0 read; 1 the file cannot be opened.
 [[nodiscard]] int LoadTimetableFromPath(const fs::path& path, int progress);

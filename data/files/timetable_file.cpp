@@ -46,6 +46,9 @@ constexpr LineField kCellLineFields[] = {
     {28, kTimetableLineLength - 28, ReadsAscii, '\0'},
 };
 constexpr int kLineBlanks = 80;
+// The days of the first week of a two-week cycle: five, or six with alternate Saturdays.
+constexpr int kShortestFirstWeek = 5;
+constexpr int kLongestFirstWeek = kLongestCycleDays - kSecondWeekDays;
 
 // The first line of a period timetable file: blanks, the date and time of writing between commas.
 constexpr int kStampLineLength = 28;
@@ -189,7 +192,7 @@ int ReadShownClass(const char* line, int piece, std::span<const PieceRec> pieces
 // A cell line read against the rows of a piece table; find gives the 1-based row of a piece code
 // (0 or below when there is none).
 template <class Find>
-int ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPerDay, std::span<const PieceRec> pieces,
+int ReadCellLineOf(const char* line, const TimetableFileDays& days, int periodsPerDay, std::span<const PieceRec> pieces,
                    const Find& find, TimetableCellLine& cell) {
     if (!ReadsAsCellLine(line)) return TIMETABLE_LINE_DAMAGED;
     const int piece = find(line + kPieceColumn);
@@ -198,14 +201,15 @@ int ReadCellLineOf(const char* line, int dayOffset, int cycleDays, int periodsPe
     if (IsPieceContRow(pieces[std::size_t(piece - 1)])) return TIMETABLE_LINE_DAMAGED;
     if (const int shown = ReadShownClass(line, piece, pieces); shown != TIMETABLE_LINE_CELL) return shown;
     const int shownDay = FieldToInt(line + kDayColumn, 3);
-    const int day = shownDay + dayOffset;
     const int period = FieldToInt(line + kPeriodColumn, 3);
     // No week of any shape holds such a cell: the line is not what a timetable file holds.
-    if (shownDay < 1 || day > kLongestCycleDays || period < 1 || period > g_maxPeriodsPerDay)
+    if (shownDay < 1 || shownDay > kLongestCycleDays || period < 1 || period > g_maxPeriodsPerDay)
         return TIMETABLE_LINE_DAMAGED;
-    // The week had more days or periods when the file was written: the cell is gone with them.
-    if (day > cycleDays || period > periodsPerDay) return TIMETABLE_LINE_OUTSIDE;
-    cell = {piece, day, period, FieldToInt(line + kStateColumn, 3)};
+    // The week had more days or periods when the file was written: the cell is gone with them, and
+    // never taken for a day of the other week.
+    const int day = days.DayInWeek(shownDay);
+    if (day < 1 || day > days.weekDays || period > periodsPerDay) return TIMETABLE_LINE_OUTSIDE;
+    cell = {piece, days.weekStart + day, period, FieldToInt(line + kStateColumn, 3)};
     return TIMETABLE_LINE_CELL;
 }
 
@@ -217,19 +221,19 @@ bool BlockRunsPastTheDay(int piece, int period) {
     return block > 1 && period + block - 1 > g_settings.g_periodsPerDay;
 }
 
-// Places the piece of a cell line; dayOffset is added to the day the line shows. 0 placed; 1 passed
-// over (its piece or class deleted since); 2 passed over (its cell, or the rest of its block, lies
-// outside the week the school has now); -1 a line that cannot name a cell of the grid, skipped so
-// that a damaged file never writes outside it.
-int PlaceCellLine(const char* line, int dayOffset, TimetableCellWriter write) {
-    const auto& s = g_settings;
+// Places the piece of a cell line of a file of the mapping days. 0 placed; 1 passed over (its piece
+// or class deleted since); 2 passed over (its cell, or the rest of its block, lies outside the week
+// the school has now); -1 a line that cannot name a cell of the grid, skipped so that a damaged file
+// never writes outside it.
+int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCellWriter write) {
     TimetableCellLine cell;
-    if (const int read = ReadTimetableCellLine(line, dayOffset, s.g_cycleDays, s.g_periodsPerDay, cell);
+    if (const int read = ReadTimetableCellLine(line, days, g_settings.g_periodsPerDay, cell);
         read != TIMETABLE_LINE_CELL) {
         if (read == TIMETABLE_LINE_GONE) return 1;
         return read == TIMETABLE_LINE_OUTSIDE ? 2 : -1;
     }
-    const int piece = cell.piece, day = cell.day, period = cell.period;
+    const int piece = cell.piece, period = cell.period;
+    const int day = days.repeatsFirstWeek ? cell.day - days.weekStart : cell.day;
     // The later periods of a block, and in the fixed mode the second file's repeat of the first
     // week, find the piece already in place.
     if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
@@ -264,11 +268,23 @@ void NoteSkippedLine(int lineNumber, const std::string& fileName) {
     }
 }
 
+// Notes in written what the cell lines of an open file of the pair (fileIndex), from here to its
+// end, say of the first week it was saved with; the position is kept.
+void NoteWrittenDays(std::FILE* file, int fileIndex, WrittenFirstWeek& written) {
+    const long here = std::ftell(file);
+    if (here < 0) return;
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    while (ReadPaddedLine(line, kDataLineWidth, file)) written.NoteLine(fileIndex, line);
+    std::clearerr(file);
+    std::fseek(file, here, SEEK_SET);
+}
+
 // Reads the cell lines of an open file after its header (firstLine the number of the first of
-// them), counting the lines that placed nothing. A last line cut short (no line end, shorter
-// than a cell line) places nothing.
-void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>& progress, int& linesRead,
-                    TimetableCellWriter write, int firstLine, const std::string& fileName) {
+// them) in its week of the mapping days, counting the lines that placed nothing. A last line cut
+// short (no line end, shorter than a cell line) places nothing.
+void PlaceFileLines(std::FILE* file, const TimetableFileDays& days, std::optional<FileProgress>& progress,
+                    int& linesRead, TimetableCellWriter write, int firstLine, const std::string& fileName) {
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
     const bool endsCut = EndsInACutLine(file);
@@ -276,7 +292,7 @@ void PlaceFileLines(std::FILE* file, int dayOffset, std::optional<FileProgress>&
     int lineNumber = firstLine;
     while (ReadPaddedLine(line, kDataLineWidth, file)) {
         const bool cut = endsCut && std::feof(file);
-        const int placed = cut ? -1 : PlaceCellLine(line, dayOffset, write);
+        const int placed = cut ? -1 : PlaceCellLine(line, days, write);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
         else if (placed == 2) ++g_timetableFiles.g_outsideWeekTimetableLines;
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
@@ -298,17 +314,64 @@ void ResetSkippedLines() {
 
 bool IsValidTimetableName(const std::string& name) { return CheckUserFileName(name) == FILE_NAME_OK; }
 
-int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
+TimetableWeekShape CurrentTimetableWeekShape() {
+    return {g_settings.g_timetableMode, g_settings.g_week1Days, CycleLastDay()};
+}
+
+int TimetableFileDays::DayInWeek(int shownDay) const {
+    if (writtenWeekStart < 1 || shownDay <= kSecondWeekDays) return shownDay;
+    // A day 6 follows a first week of five days, a day 11 one of six, whatever the rest says.
+    return shownDay - std::clamp(writtenWeekStart, shownDay - kSecondWeekDays, shownDay - 1);
+}
+
+TimetableFileDays TimetableFileDaysOf(int fileIndex, const TimetableWeekShape& shape, int writtenWeek1Days) {
+    TimetableFileDays days;
+    if (shape.mode == TT_MODE_WEEKLY) {
+        days.weekDays = shape.cycleDays;
+    } else if (fileIndex == 0) {
+        days.weekDays = std::min(shape.week1Days, shape.cycleDays);
+    } else {
+        days.weekStart = shape.week1Days;
+        days.weekDays = std::clamp(shape.cycleDays - shape.week1Days, 0, kSecondWeekDays);
+        days.writtenWeekStart = writtenWeek1Days > 0 ? writtenWeek1Days : shape.week1Days;
+        days.repeatsFirstWeek = shape.mode == TT_MODE_FIXED;
+    }
+    return days;
+}
+
+TimetableFileDays WholeCycleFileDays() {
+    TimetableFileDays days;
+    days.weekDays = CycleLastDay();
+    return days;
+}
+
+void WrittenFirstWeek::NoteLine(int fileIndex, const char* line) {
+    if (!ReadsAsCellLine(line)) return;
+    const int day = FieldToInt(line + kDayColumn, 3);
+    if (fileIndex == 0 && day == kLongestFirstWeek) firstWeekSays_ = kLongestFirstWeek;
+    // A second week counted from the cycle's first day: its Monday follows a first week of five
+    // days, its Friday of the longest cycle one of six.
+    if (fileIndex == 1 && secondWeekSays_ == 0) {
+        if (day == kShortestFirstWeek + 1) secondWeekSays_ = kShortestFirstWeek;
+        else if (day == kLongestCycleDays) secondWeekSays_ = kLongestFirstWeek;
+    }
+}
+
+int WrittenFirstWeek::Days(int current) const {
+    if (secondWeekSays_ > 0) return secondWeekSays_;
+    return firstWeekSays_ > 0 ? firstWeekSays_ : current;
+}
+
+int ReadTimetableCellLine(const char* line, const TimetableFileDays& days, int periodsPerDay, TimetableCellLine& cell) {
     const auto& d = g_store;
     const std::span<const PieceRec> pieces(d.g_pieces.data(),
                                            std::size_t(std::clamp(d.g_pieceCount, 0, int(d.g_pieces.size()))));
-    return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces, FindPieceByCode, cell);
+    return ReadCellLineOf(line, days, periodsPerDay, pieces, FindPieceByCode, cell);
 }
 
-int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+int ReadTimetableCellLine(const char* line, const TimetableFileDays& days, int periodsPerDay,
                           const std::vector<PieceRec>& pieces, const CodeIndex& codes, TimetableCellLine& cell) {
-    return ReadCellLineOf(line, dayOffset, cycleDays, periodsPerDay, pieces,
-                          [&](const char* code) { return codes.Find(code); }, cell);
+    return ReadCellLineOf(line, days, periodsPerDay, pieces, [&](const char* code) { return codes.Find(code); }, cell);
 }
 
 bool IsBlankTimetableLine(const char* line) { return IsBlankLine(line); }
@@ -392,8 +455,7 @@ int WriteTimetableFile(const fs::path& path, int progress) {
 }
 
 int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write) {
-    const auto& s = g_settings;
-    return PlaceCellLine(line, (s.g_timetableMode == TT_MODE_CYCLE && fileIndex == 1) ? s.g_week1Days : 0, write);
+    return PlaceCellLine(line, TimetableFileDaysOf(fileIndex, CurrentTimetableWeekShape(), 0), write);
 }
 
 namespace {
@@ -427,11 +489,14 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     std::optional<FileProgress> window;
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
     int linesRead = 0;
+    const TimetableWeekShape shape = CurrentTimetableWeekShape();
+    WrittenFirstWeek written;
     for (int file = 0; file < files; ++file) {
         FileHandle in;
         if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
-        const auto& s = g_settings;
-        PlaceFileLines(in.get(), (s.g_timetableMode == TT_MODE_CYCLE && file == 1) ? s.g_week1Days : 0, window, linesRead,
+        // Both files say what they can of the first week saved before the second week's lines are placed.
+        if (files > 1) NoteWrittenDays(in.get(), file, written);
+        PlaceFileLines(in.get(), TimetableFileDaysOf(file, shape, written.Days(shape.week1Days)), window, linesRead,
                        write, 2, g_fileBuffers.g_dataFilePath.filename().string());
     }
     return g_timetableFiles.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
@@ -468,7 +533,7 @@ int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWrite
     for (int skip = 0; skip < 2; ++skip)
         if (!ReadPaddedLine(line, kDataLineWidth, in.get())) break;
     int linesRead = 0;
-    PlaceFileLines(in.get(), 0, window, linesRead, write, 3, path.filename().string());
+    PlaceFileLines(in.get(), WholeCycleFileDays(), window, linesRead, write, 3, path.filename().string());
     g_flags.g_dataChangeLevel = 1;
     return 0;
 }

@@ -90,8 +90,9 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // kTimetableReadPartly (3) read, but lines could not be read (counted in g_timetableFiles): every
 // good line is placed either way. Lines that name pieces or classes deleted since, and lines of
 // cells the week no longer has, are passed over (each counted apart): a pair read so is read (0).
-// Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
-// window.
+// Each file is read in its own week of the current shape (TimetableFileDaysOf), with what its lines
+// say of the first week the pair was saved with (WrittenFirstWeek). Lines of a file read before a
+// later file failed stay placed. progress 1 shows the file progress window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
                                      TimetableCellWriter write);
 // Checks the pair before a load: 0 every file of the mode is there with a valid header; 1 a file
@@ -101,8 +102,8 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 void ShowUnreadableTimetable(const std::string& name);
 // Tells the user that the timetable name was read only in part, with SkippedTimetableLinesText.
 void ShowPartlyReadTimetable(const std::string& name);
-// What a cell line names: the piece (1-based), the day with the file's offset added, the first
-// period of the block and the state the line holds.
+// What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
+// and the state the line holds.
 struct TimetableCellLine {
     int piece = 0, day = 0, period = 0, state = 0;
 };
@@ -114,23 +115,79 @@ inline constexpr int TIMETABLE_LINE_OUTSIDE = 2;   // a cell of a larger week th
 // The largest week a timetable file can hold a cell of: two weeks of 6 + 5 days, of at most
 // g_maxPeriodsPerDay periods each.
 inline constexpr int kLongestCycleDays = 11;
+// The days of the second week of a two-week cycle, whatever the first week has.
+inline constexpr int kSecondWeekDays = 5;
+
+// The week shape a timetable is read in: the timetable mode, the days of the first week (two-week
+// modes) and the last day of the cycle as the files count it.
+struct TimetableWeekShape {
+    int mode = 0;
+    int week1Days = 5;
+    int cycleDays = 5;
+};
+// The shape of the current period (g_settings).
+TimetableWeekShape CurrentTimetableWeekShape();
+
+// Where the lines of one file put their cells in the week shape read. Each file of a pair holds its
+// own week: the .KLM the single week or the first, the .KL2 the second. A line's day is counted
+// from its week's first day, except in a second week saved by the variable mode, which counts its
+// days from the cycle's first (6 to 10, or 7 to 11 after a first week of six days): the days above
+// kSecondWeekDays say so. A line of a day its week no longer has (a first-week Saturday after 6 + 5
+// became 5 + 5) is outside the week, never a day of the other week.
+struct TimetableFileDays {
+    int weekStart = 0;  // the days of the cycle before the file's week: the first week's, for the .KL2
+    int weekDays = 0;   // the days the file's week has now
+    // A second week counted from the cycle's first day: the days of the first week it was saved
+    // with; 0 for a file whose days are counted from its week's first.
+    int writtenWeekStart = 0;
+    // The fixed mode's second week repeats the first week's weekdays, which the linked cells carry
+    // into it: the loaders find a line of it in the first week's cell it repeats.
+    bool repeatsFirstWeek = false;
+    // The day of the file's week (from 1) that a line showing shownDay names.
+    int DayInWeek(int shownDay) const;
+};
+// The day mapping of file fileIndex (0 .KLM, 1 .KL2) of a pair read in shape; writtenWeek1Days is
+// the first week's days the pair was saved with (WrittenFirstWeek), for a second week counted from
+// the cycle's first day. Every reader of a pair's lines reads them through it.
+TimetableFileDays TimetableFileDaysOf(int fileIndex, const TimetableWeekShape& shape, int writtenWeek1Days);
+// The mapping of a period timetable file (ST_TEMP.$$$): the whole cycle of the current period,
+// every day as the day of the cycle.
+TimetableFileDays WholeCycleFileDays();
+
+// What the lines of a pair say of the first week's days it was saved with; nothing on disk records
+// it. A second-week line counted from the cycle's first day of day 6 comes only after a first week
+// of five days, one of day 11 only after one of six; a first-week line of day 6 says six as well.
+class WrittenFirstWeek {
+public:
+    // Notes a line of file fileIndex (0 .KLM, 1 .KL2; kDataLineWidth readable bytes); a line whose
+    // fields do not read says nothing.
+    void NoteLine(int fileIndex, const char* line);
+    // The days the lines say; current when they say nothing either way.
+    int Days(int current) const;
+
+private:
+    int secondWeekSays_ = 0;
+    int firstWeekSays_ = 0;
+};
+
 // Reads a cell line (kDataLineWidth readable bytes, blank-padded) as every reader of timetable
-// files reads it, against the pieces and classes in memory. TIMETABLE_LINE_CELL for a line whose
-// fields read (the separators in place, a piece code, three numbers, a class code or blanks) with a
-// piece that is there, the class code shown blank or a class of the piece, and the day (dayOffset
-// added) and period within 1 to cycleDays and 1 to periodsPerDay. TIMETABLE_LINE_GONE for such a
-// line whose piece code names no piece, or whose class code names no class, of the tables: what the
-// user deleted since the file was written. TIMETABLE_LINE_OUTSIDE for a line whose day or period
-// lies past cycleDays or periodsPerDay but within a week the school could have had when the file
-// was written (days 1 to kLongestCycleDays, periods 1 to g_maxPeriodsPerDay): the user has since
-// made the week shorter, and the cell is no longer there. TIMETABLE_LINE_DAMAGED for anything else:
-// fields that do not read, a day or period below 1 or past any week, a class of the school that is
-// not the piece's.
-[[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+// files reads it, against the pieces and classes in memory, its day through the file's mapping.
+// TIMETABLE_LINE_CELL for a line whose fields read (the separators in place, a piece code, three
+// numbers, a class code or blanks) with a piece that is there, the class code shown blank or a
+// class of the piece, and a day of the file's week now and a period within 1 to periodsPerDay: the
+// cell's day is then the day of the cycle. TIMETABLE_LINE_GONE for such a line whose piece code
+// names no piece, or whose class code names no class, of the tables: what the user deleted since
+// the file was written. TIMETABLE_LINE_OUTSIDE for a line whose day lies past the days its week has
+// now, or whose period lies past periodsPerDay, but within a week the school could have had when the
+// file was written (days 1 to kLongestCycleDays, periods 1 to g_maxPeriodsPerDay): the user has
+// since made the week shorter, and the cell is no longer there. TIMETABLE_LINE_DAMAGED for anything
+// else: fields that do not read, a day or period below 1 or past any week, a class of the school
+// that is not the piece's.
+[[nodiscard]] int ReadTimetableCellLine(const char* line, const TimetableFileDays& days, int periodsPerDay,
                                         TimetableCellLine& cell);
 // The same against a piece table of the caller's own (another period's, read with ReadPieceRows),
 // its codes found through codes (an index of those rows); the classes are those in memory.
-[[nodiscard]] int ReadTimetableCellLine(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
+[[nodiscard]] int ReadTimetableCellLine(const char* line, const TimetableFileDays& days, int periodsPerDay,
                                         const std::vector<PieceRec>& pieces, const CodeIndex& codes,
                                         TimetableCellLine& cell);
 // The blocks of a timetable that a shorter day has cut. A piece of two or more periods is saved as
@@ -153,10 +210,11 @@ private:
 bool IsBlankTimetableLine(const char* line);
 // The length of a whole cell line under the format type in force.
 int TimetableCellLineLength();
-// Places one cell line of file fileIndex (0 .KLM, 1 .KL2; in the cycle mode the .KL2 days follow
-// the first week) through write. line must hold at least 40 readable bytes. 0 placed, 1 passed over
-// (a piece or class deleted since), 2 passed over (a cell outside the week the school has now, a
-// block that would run past the day's last period included), -1 not read.
+// Places one cell line of file fileIndex (0 .KLM, 1 .KL2, its days those of the second week) through
+// write, in the current shape; a line alone says nothing of the shape its pair was saved with, which
+// is taken as the current one. line must hold at least 40 readable bytes. 0 placed, 1 passed over (a
+// piece or class deleted since), 2 passed over (a cell outside the week the school has now, a block
+// that would run past the day's last period included), -1 not read.
 [[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is

@@ -72,8 +72,10 @@ bool NamesARemovedPieceOrClass(const char* line) {
     if (day < 1 || day > kLongestCycleDays || period < 1 || period > g_maxPeriodsPerDay) return false;
     // With any day and period of the line's own, what the reader can still refuse is the piece or
     // the piece's class.
+    TimetableFileDays anyDay;
+    anyDay.weekDays = kLongestCycleDays;
     TimetableCellLine cell;
-    return ReadTimetableCellLine(line, 0, INT_MAX, INT_MAX, cell) != TIMETABLE_LINE_CELL;
+    return ReadTimetableCellLine(line, anyDay, INT_MAX, cell) != TIMETABLE_LINE_CELL;
 }
 
 // A line of the text into a blank-padded buffer of kDataLineWidth bytes, without its line end.

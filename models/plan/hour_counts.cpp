@@ -55,8 +55,8 @@ bool IsBlankCode(const char* code) {
 bool SameCode(const Code10& a, const char* b) { return std::memcmp(a.data(), b, CODE_LEN) == 0; }
 
 // ReadTimetableCellLine against a period's pieces: TIMETABLE_LINE_CELL, _GONE, _OUTSIDE or _DAMAGED.
-using CellLineReader = std::function<int(const char* line, int dayOffset, int cycleDays, int periodsPerDay,
-                                           TimetableCellLine& cell)>;
+using CellLineReader =
+    std::function<int(const char* line, const TimetableFileDays& days, int periodsPerDay, TimetableCellLine& cell)>;
 
 // The rows of a period's tables that say what its pieces teach, and the reader of its timetable's
 // cell lines against its pieces.
@@ -72,8 +72,8 @@ TeachingTables TablesInMemory() {
     return {{d.g_lessons.data(), std::size_t(Rows(d.g_lessons, d.g_lessonCount))},
             {d.g_specialSubjects.data(), std::size_t(Rows(d.g_specialSubjects, d.g_specialSubjectCount))},
             {d.g_pieces.data(), std::size_t(Rows(d.g_pieces, d.g_pieceCount))},
-            [](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
-                return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, cell);
+            [](const char* line, const TimetableFileDays& days, int periodsPerDay, TimetableCellLine& cell) {
+                return ReadTimetableCellLine(line, days, periodsPerDay, cell);
             }};
 }
 
@@ -87,8 +87,8 @@ struct PeriodTables {
     std::optional<CodeIndex> pieceCodes;  // of pieces, once they are read
     TeachingTables View() const {
         return {lessons, specialSubjects, pieces,
-                [this](const char* line, int dayOffset, int cycleDays, int periodsPerDay, TimetableCellLine& cell) {
-                    return ReadTimetableCellLine(line, dayOffset, cycleDays, periodsPerDay, pieces, *pieceCodes, cell);
+                [this](const char* line, const TimetableFileDays& days, int periodsPerDay, TimetableCellLine& cell) {
+                    return ReadTimetableCellLine(line, days, periodsPerDay, pieces, *pieceCodes, cell);
                 }};
     }
 };
@@ -183,9 +183,11 @@ Code10 LineClassCode(const char* line) {
     return code;
 }
 
-// The days of a period's timetable grid: the weekly mode's days, or both weeks of a two-week cycle.
-int CycleDaysOf(const PeriodTimetable& period) {
-    return period.mode == TT_MODE_WEEKLY ? period.weeklyDays : period.week1Days + 5;
+// The week shape of a period's timetable grid: the weekly mode's days, or both weeks of a two-week
+// cycle.
+TimetableWeekShape WeekShapeOf(const PeriodTimetable& period) {
+    return {period.mode, period.week1Days,
+            period.mode == TT_MODE_WEEKLY ? period.weeklyDays : period.week1Days + kSecondWeekDays};
 }
 
 // The lines of one period that could not be read: how many and the first of them.
@@ -205,18 +207,16 @@ struct UnreadLines {
     }
 };
 
-// Reads the cell lines of one timetable file after its header line into the period's cells. False
-// when the file cannot be read or has no data-file header; a line that names no cell of the
-// period's timetable is noted in unread (line numbers count from 1, the header included), one that
-// names a piece or class deleted since is passed over and counted in the period's passedOverLines,
-// one of a cell the week no longer has (a block the day has cut included, through blocks, which
-// reads every file of the timetable) in its outsideWeekLines.
-bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
+// Reads the cell lines of one timetable file (text, read from path) after its header line into the
+// period's cells, in its week of the mapping days. False when the file has no data-file header; a
+// line that names no cell of the period's timetable is noted in unread (line numbers count from 1,
+// the header included), one that names a piece or class deleted since is passed over and counted in
+// the period's passedOverLines, one of a cell the week no longer has (a block the day has cut
+// included, through blocks, which reads every file of the timetable) in its outsideWeekLines.
+bool ReadCellLines(const std::string& text, const fs::path& path, const TimetableFileDays& days, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
                    CutBlockLines& blocks, PeriodTimetable& period, UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
-    std::string text;
-    if (!ReadWholeFile(path, text)) return false;
     const bool endsInLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     const int periodsPerDay = g_settings.g_periodsPerDay > 0 ? std::min(g_settings.g_periodsPerDay, kMaxClassPeriods)
                                                              : kMaxClassPeriods;
@@ -235,7 +235,7 @@ bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
         TimetableCellLine cell;
         const int read = (last && !endsInLineEnd && length < TimetableCellLineLength())
                              ? TIMETABLE_LINE_DAMAGED
-                             : readCell(line, dayOffset, CycleDaysOf(period), periodsPerDay, cell);
+                             : readCell(line, days, periodsPerDay, cell);
         // A piece or class deleted since the file was written has no hours, nor has a cell of the
         // days or periods the week has lost since: the rest counts.
         if (read == TIMETABLE_LINE_GONE) {
@@ -282,6 +282,16 @@ bool ReadCellLines(const fs::path& path, int dayOffset, bool savedFixedPair,
 
 std::string PathText(const fs::path& path) { return path.string(); }
 
+// Notes in written what the cell lines of a file of a pair (fileIndex; its text, the header line
+// first) say of the first week the pair was saved with.
+void NoteWrittenDays(const std::string& text, int fileIndex, WrittenFirstWeek& written) {
+    int position = 0;
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    for (int n = 0; NextBufferLine(line, kDataLineWidth, text.data(), position, int(text.size())); ++n)
+        if (n > 0) written.NoteLine(fileIndex, line);
+}
+
 // The Saturday links of a fixed two-week period from line 20 of the basic settings in its folder
 // (the mode, then a four-digit link per period); none when the file or the line is missing.
 std::array<int, kMaxClassPeriods + 1> SaturdayLinksOf(const fs::path& folder) {
@@ -316,13 +326,28 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
         return;
     }
     const int files = period.mode == TT_MODE_WEEKLY ? 1 : 2;
+    std::array<fs::path, 2> paths;
+    std::array<std::string, 2> texts;
+    for (int file = 0; file < files; ++file) {
+        paths[std::size_t(file)] = TimetablePairFileToRead(folder, name, file);
+        if (!ReadWholeFile(paths[std::size_t(file)], texts[std::size_t(file)])) {
+            period.problem = "cannot read " + PathText(paths[std::size_t(file)]);
+            period.cells.clear();
+            return;
+        }
+    }
+    // Both files say what they can of the first week the pair was saved with before its second
+    // week's lines are read.
+    const TimetableWeekShape shape = WeekShapeOf(period);
+    WrittenFirstWeek written;
+    if (files > 1)
+        for (int file = 0; file < files; ++file) NoteWrittenDays(texts[std::size_t(file)], file, written);
     CutBlockLines blocks;
     for (int file = 0; file < files; ++file) {
-        const fs::path path = TimetablePairFileToRead(folder, name, file);
-        const int offset = (file == 1 && period.mode != TT_MODE_VARIABLE) ? period.week1Days : 0;
-        if (!ReadCellLines(path, offset, period.mode == TT_MODE_FIXED, tables.readCell, byPieceCode, blocks, period,
-                           unread)) {
-            period.problem = "cannot read " + PathText(path);
+        const TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(shape.week1Days));
+        if (!ReadCellLines(texts[std::size_t(file)], paths[std::size_t(file)], days, period.mode == TT_MODE_FIXED,
+                           tables.readCell, byPieceCode, blocks, period, unread)) {
+            period.problem = "cannot read " + PathText(paths[std::size_t(file)]);
             period.cells.clear();
             return;
         }

@@ -43,11 +43,13 @@ void SetDemoBasicLine(const fs::path& folder, int n, int value) {
     WriteBytes(folder / "KLMBAS00.DAT", basic);
 }
 
-void DemoInVariableTwoWeeks(const fs::path& folder) {
-    SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
-    SetDemoBasicLine(folder, 27, 0);  // 5 + 5
+void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday) {
+    SetDemoBasicLine(folder, 20, mode);
+    SetDemoBasicLine(folder, 27, alternateSaturday);
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
 }
+
+void DemoInVariableTwoWeeks(const fs::path& folder) { DemoInTwoWeeks(folder, TT_MODE_VARIABLE, 0); }
 
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
 

@@ -30,8 +30,10 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 void AddDemoPeriod(const fs::path& folder);
 // Line n (from 1) of a demo copy's basic settings (KLMBAS00.DAT) set to a number.
 void SetDemoBasicLine(const fs::path& folder, int n, int value);
-// A demo copy in the variable two-week mode of 5 + 5 days (line 20 holds the mode, line 27 the
-// alternate-Saturday flag), with the slot attributes of the second week (a StartedApp's preparation).
+// A demo copy in a two-week mode (line 20 holds the mode, line 27 the alternate-Saturday flag: 1 for
+// 6 + 5 days), with the slot attributes of the second week.
+void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday);
+// A demo copy in the variable two-week mode of 5 + 5 days (a StartedApp's preparation).
 void DemoInVariableTwoWeeks(const fs::path& folder);
 
 class StartedApp {

@@ -5,9 +5,11 @@
 // refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/cli/cli_run.h"
@@ -173,6 +175,59 @@ TEST_F(CliDamagedInputTest, LinesOfCellsTheSchoolNoLongerHasArePassedOverAndTheR
         EXPECT_NE(run.output.find(c.note), std::string::npos) << run.output;
         EXPECT_EQ(ReadBytes(dir_ / "out.csv"), ReadBytes(dir_ / "whole.csv"));
     }
+}
+
+// A two-week cycle of 6 + 5 days made 5 + 5 (the week shape of the basic settings, as 期間 > 変更
+// leaves it): the second week exports as it did, the first week's Saturday lines are passed over
+// with a note, and the first week exports as the timetable saved without them; nothing in the data
+// folder changes. The Saturday was read as the second week's Monday, whose own lines could then not
+// be placed.
+TEST_F(CliDamagedInputTest, ACycleOfSixAndFiveDaysMadeFiveAndFiveExportsItsSecondWeekAsBefore) {
+    const auto setBasicLine = [this](int n, const char* value) {
+        std::string basic = ReadBytes(folder_ / "KLMBAS00.DAT");
+        std::size_t at = 0;
+        for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
+        basic.replace(at, 4, value);
+        WriteBytes(folder_ / "KLMBAS00.DAT", basic);
+    };
+    const auto exported = [this](const std::string& timetable, int week) {
+        const fs::path csv = dir_ / (timetable + std::to_string(week) + ".csv");
+        const std::string options = "--screen 501 --timetable " + timetable + " --week " + std::to_string(week);
+        const ProgramRun run = Cli("export", options + " --format csv", csv);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::string bytes = ReadBytes(csv);
+        fs::remove(csv);
+        return std::pair{bytes, run.output};
+    };
+    setBasicLine(20, "   1");  // the cycle mode; alternate Saturdays give it 6 + 5 days
+    fs::copy_file(folder_ / "KLMATRB0.DAT", folder_ / "KLMATRB2.DAT");
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 3 --save 本番").status, 0);
+    const std::string klm = ReadBytes(folder_ / "本番.KLM");
+    // The same timetable saved without its Saturday lines.
+    std::string withoutSaturday;
+    int saturday = 0;
+    for (std::size_t at = 0, end = 0; at < klm.size(); at = end) {
+        end = std::min(klm.find('\n', at), klm.size() - 1) + 1;
+        const bool onSaturday = at > 0 && klm.compare(at + 15, 5, ",  6,") == 0;
+        saturday += onSaturday;
+        if (!onSaturday) withoutSaturday += klm.substr(at, end - at);
+    }
+    ASSERT_GT(saturday, 10);
+    WriteBytes(folder_ / "参照.KLM", withoutSaturday);
+    fs::copy_file(folder_ / "本番.KL2", folder_ / "参照.KL2");
+    const std::string secondWeek = exported("本番", 1).first;
+    ASSERT_NE(Utf8(secondWeek).find("3年4組"), std::string::npos);
+
+    setBasicLine(27, "   0");  // 5 + 5 days
+    const auto before = FolderEntries(folder_);
+    const auto [afterSecondWeek, note] = exported("本番", 1);
+    EXPECT_EQ(afterSecondWeek, secondWeek);
+    EXPECT_NE(note.find(std::to_string(saturday) +
+                        " lines of the timetable 本番 name days or periods the week no longer has; passed over"),
+              std::string::npos)
+        << note;
+    EXPECT_EQ(exported("本番", 0).first, exported("参照", 0).first);
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
 }
 
 TEST_F(CliDamagedInputTest, AnotherSchoolsTimetableIsReportedNotSpreadOverThisSchoolsClasses) {

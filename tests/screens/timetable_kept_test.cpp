@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 
 #include "app/navigation_panel.h"
+#include "data/files/timetable_file.h"
+#include "data/host/clock.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -42,8 +44,10 @@
 #include "models/periods/period_dialog_texts.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
+#include "platform/qt_printer.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/senior_high_screens.h"
+#include "screens/common/screen_printing.h"
 #include "screens/creation/manual_creation_view.h"
 #include "screens/display/display_view.h"
 #include "screens/periods/period_dialogs.h"
@@ -772,6 +776,22 @@ int CellLinesUpToDay(const std::string& bytes, int lastDay) {
     return count;
 }
 
+// 期間 > 通年 > 変更: the week shape chosen in 時間割作成モード, 実行, and the period list closed.
+void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
+                                  const std::function<void(CPeriodModeDlg&)>& choose) {
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs, choose](CPeriodListDlg& list) {
+        dialogs.Answer<CPeriodModeDlg>(CPeriodModeDlg::kDialogId, [choose](CPeriodModeDlg& d) {
+            choose(d);
+            ClickDlgButton(&d, CPeriodModeDlg::kExecuteId);
+        });
+        list.Select(0);
+        ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+        ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+    });
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+}
+
 // The user gives the whole year (the current period) four days in place of five with 期間 > 通年 >
 // 変更: the timetable in hand is still the work, in the four days (the fifth day's cells passed over),
 // TEMP9999 keeps every line, 時数計算 counts what the four days hold as kelmor-cli does, and the
@@ -791,17 +811,7 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWitho
         ASSERT_EQ(PlacedClassCells(), int(CellLines(work).size()));
         ASSERT_LT(CellLinesUpToDay(work, 4), int(CellLines(work).size()));
 
-        dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
-            dialogs.Answer<CPeriodModeDlg>(CPeriodModeDlg::kDialogId, [](CPeriodModeDlg& d) {
-                d.WeekShape().StepDays(1);
-                ClickDlgButton(&d, CPeriodModeDlg::kExecuteId);
-            });
-            list.Select(0);
-            ClickDlgButton(&list, CPeriodListDlg::kChangeId);
-            ClickDlgButton(&list, CPeriodListDlg::kCancelId);
-        });
-        frame.DispatchCommand(CMD_PERIODS);
-        Pump();
+        ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) { d.WeekShape().StepDays(1); });
         ASSERT_EQ(g_settings.g_cycleDays, 4);
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
         EXPECT_EQ(ReadBytes(folder / kWorkKlm), work);
@@ -820,6 +830,145 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWitho
     EXPECT_EQ(again.started(), 1);
     EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(ReadBytes(again.folder() / kWorkKlm), 4));
     EXPECT_GT(PlacedClassCells(), 200);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// A cell line without its line end and without the state the placement gave it (a load scores the
+// cells again).
+std::string CellWithoutState(std::string line) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    return line.substr(0, 24) + line.substr(27);
+}
+
+// The cell lines of a timetable file of the days first to last, without their states.
+std::multiset<std::string> SavedCells(const std::string& bytes, int first, int last) {
+    std::multiset<std::string> cells;
+    for (const std::string& line : CellLines(bytes)) {
+        const int day = std::atoi(line.substr(16, 3).c_str());
+        if (day >= first && day <= last) cells.insert(CellWithoutState(line));
+    }
+    return cells;
+}
+
+// The class cells of the store over the days first to last as the files hold them (a second-week
+// day of the cycle mode counted in its week), without their states.
+std::multiset<std::string> StoreCells(int first, int last) {
+    std::multiset<std::string> cells;
+    char buffer[kTimetableLineBufferSize];
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = first; d <= last; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                if (FormatTimetableLine(c, d, p, buffer) == 0)
+                    cells.insert(CellWithoutState(std::string(buffer, std::size_t(TimetableCellLineLength()))));
+    return cells;
+}
+
+// The bytes of a timetable file without its cell lines of the day.
+std::string WithoutDay(const std::string& bytes, int day) {
+    std::string kept;
+    for (std::size_t at = 0, end = 0; at < bytes.size(); at = end) {
+        end = std::min(bytes.find('\n', at), bytes.size() - 1) + 1;
+        const std::string line = bytes.substr(at, end - at);
+        if (at == 0 || line.size() < 19 || std::atoi(line.substr(16, 3).c_str()) != day) kept += line;
+    }
+    return kept;
+}
+
+// The text of the 全クラス sheet of the week (0 the first, 1 the second) as its 印刷ﾌﾟﾚﾋﾞｭｰ prints it
+// to a PDF file outside the data folder; the sheet is closed again.
+std::string PreviewedSheetText(StartedApp& started, ScriptedDialogs& dialogs, int week, const fs::path& pdf) {
+    constexpr int kWeekCommands[] = {1009, 1006};  // １週目, ２週目 of the sheets' bar
+    if (!started.OpenScreen(SCREEN_ALL_CLASSES)) {
+        ADD_FAILURE() << "全クラス does not open";
+        return {};
+    }
+    started.frame().DispatchCommand(kWeekCommands[week]);
+    QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
+    ScopedPrinterProvider use(printer);
+    int pages = 0;
+    dialogs.Answer<CPrintPreviewDlg>(CPrintPreviewDlg::kDialogId, [&pages](CPrintPreviewDlg& preview) {
+        pages = preview.PageCount();
+        ClickDlgButton(&preview, CPrintPreviewDlg::kPrintButton);
+    });
+    started.frame().DispatchCommand(CMD_PRINT_PREVIEW);
+    Pump();
+    started.CloseScreen(SCREEN_ALL_CLASSES);
+    EXPECT_GT(pages, 0);
+    const std::string text = RunProgram("pdftotext -layout '" + pdf.string() + "' - 2>/dev/null").output;
+    fs::remove(pdf);
+    return text;
+}
+
+// A two-week cycle of 6 + 5 days made 5 + 5 with 期間 > 通年 > 変更: the working timetable in hand keeps
+// its second week where it was, and its first week's Saturday lines are passed over; 手動, the
+// printed second week and 時数計算 (as kelmor-cli counts it, and as the same timetable saved without
+// its Saturday counts) show it so, and none of them writes a file. The first week's Saturday was read
+// as the second week's Monday, whose own lessons then fell out as clashes.
+TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAndPassesOverTheSaturday) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    FixedClock clock(LocalDateTime{2026, 9, 1, 9, 0, 0});
+    SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { SetClock(nullptr); }
+    } clockBack;
+    TempDir out;
+    StartedApp started(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(g_settings.g_cycleDays, 11);
+    CMainFrame& frame = started.frame();
+    const fs::path folder = started.folder();
+    const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    ASSERT_GT(SavedCells(klm, 6, 6).size(), 10u) << "lessons on the Saturday";
+    ASSERT_GT(SavedCells(kl2, 1, 1).size(), 10u) << "lessons on the second Monday";
+    const std::string secondWeekPrinted = PreviewedSheetText(started, dialogs, 1, out / "before.pdf");
+    ASSERT_FALSE(secondWeekPrinted.empty());
+
+    ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) {
+        CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
+    });
+    ASSERT_EQ(g_settings.g_week1Days, 5);
+    ASSERT_EQ(g_settings.g_cycleDays, 10);
+    EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
+    const auto before = FolderEntries(folder);
+    // The work in hand: the first week's weekdays and the whole second week as saved.
+    const auto expectTheWorkInHand = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(StoreCells(1, 5), SavedCells(klm, 1, 5));
+        EXPECT_EQ(StoreCells(6, 10), SavedCells(kl2, 1, 5));
+    };
+    expectTheWorkInHand("after 変更");
+
+    // 手動 opened on every class and closed.
+    ASSERT_NE(OpenManualOnEveryClass(frame), nullptr);
+    expectTheWorkInHand("手動");
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "") << "手動";
+
+    // The second week prints as it did.
+    EXPECT_EQ(PreviewedSheetText(started, dialogs, 1, out / "after.pdf"), secondWeekPrinted);
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "") << "印刷ﾌﾟﾚﾋﾞｭｰ";
+
+    // 時数計算 counts what the timetable saved without its Saturday counts.
+    const fs::path reference = out / "reference";
+    fs::copy(folder, reference, fs::copy_options::recursive);
+    WriteBytes(reference / kWorkKlm, WithoutDay(klm, 6));
+    ASSERT_EQ(SavedCells(ReadBytes(reference / kWorkKlm), 1, 11), SavedCells(klm, 1, 5));
+    for (int grade : {1, 2, 3}) {
+        SCOPED_TRACE(grade);
+        const ClassSubjectHours window = WindowHours(frame, grade);
+        EXPECT_EQ(window, CommandLineHours(folder, grade));
+        EXPECT_EQ(window, CommandLineHours(reference, grade));
+    }
+    expectTheWorkInHand("時数計算");
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "") << "時数計算";
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 

@@ -22,6 +22,7 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
+#include "platform/program_start.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
 #include "tools/cli/create_command.h"
@@ -364,7 +365,7 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InstallFileNameCodec();
+    StartProgram();
     // A command lists each folder it looks in once, however many names it looks for there; what
     // it writes itself is seen at once, and the next command lists the folder again.
     const FolderListingScope listing;

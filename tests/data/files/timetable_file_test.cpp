@@ -633,6 +633,129 @@ TEST_F(TimetableLoadTest, CycleModeReadsTheSecondFileAfterTheFirstWeek) {
     EXPECT_EQ(OccupiedGridElements(), 1);
 }
 
+// Each file of a pair holds its own week: a line is read as a day of its file's week in the shape
+// the school has now, or passed over when that week no longer has its day; never as a day of the
+// other week. A second week the variable mode saved counts its days from the cycle's first, after
+// the first week it was saved with (written: 0 when the pair's lines say nothing of it).
+TEST_F(TimetableFileTest, EachFileOfAPairIsReadInItsOwnWeekOfTheShapeNow) {
+    constexpr int kOutside = 0, kDamaged = -1;
+    struct Case {
+        const char* what;
+        int file, mode, alternateSaturday, written, shownDay;
+        int day;  // the day of the cycle, kOutside or kDamaged
+    };
+    const Case cases[] = {
+        {"weekly", 0, TT_MODE_WEEKLY, 0, 0, 5, 5},
+        {"weekly, a sixth day gone", 0, TT_MODE_WEEKLY, 0, 0, 6, kOutside},
+        {"cycle 5+5, first week", 0, TT_MODE_CYCLE, 0, 0, 5, 5},
+        {"cycle 6+5 made 5+5: the Saturday", 0, TT_MODE_CYCLE, 0, 0, 6, kOutside},
+        {"cycle 5+5, second week Monday", 1, TT_MODE_CYCLE, 0, 0, 1, 6},
+        {"cycle 5+5, second week Friday", 1, TT_MODE_CYCLE, 0, 0, 5, 10},
+        {"cycle 6+5, first week Saturday", 0, TT_MODE_CYCLE, 1, 0, 6, 6},
+        {"cycle 6+5, second week Monday", 1, TT_MODE_CYCLE, 1, 0, 1, 7},
+        {"cycle 6+5, second week Friday", 1, TT_MODE_CYCLE, 1, 0, 5, 11},
+        {"variable 6+5 read as cycle 5+5", 1, TT_MODE_CYCLE, 0, 6, 7, 6},
+        {"variable 5+5 read as cycle 6+5", 1, TT_MODE_CYCLE, 1, 5, 10, 11},
+        {"variable, day 11 after six days whatever is told", 1, TT_MODE_CYCLE, 0, 5, 11, 10},
+        {"fixed 6+5, second week", 1, TT_MODE_FIXED, 1, 0, 1, 7},
+        {"fixed 6+5, first week Saturday", 0, TT_MODE_FIXED, 1, 0, 6, 6},
+        {"variable 5+5 unchanged", 1, TT_MODE_VARIABLE, 0, 5, 6, 6},
+        {"variable 6+5 unchanged", 1, TT_MODE_VARIABLE, 1, 6, 8, 8},
+        {"variable 6+5 made 5+5, Monday", 1, TT_MODE_VARIABLE, 0, 6, 7, 6},
+        {"variable 6+5 made 5+5, Friday", 1, TT_MODE_VARIABLE, 0, 6, 11, 10},
+        {"variable 6+5 made 5+5, the Saturday", 0, TT_MODE_VARIABLE, 0, 0, 6, kOutside},
+        {"variable 5+5 made 6+5, Monday", 1, TT_MODE_VARIABLE, 1, 5, 6, 7},
+        {"variable 5+5 made 6+5, Friday", 1, TT_MODE_VARIABLE, 1, 5, 10, 11},
+        {"variable, day 6 after five days whatever is told", 1, TT_MODE_VARIABLE, 1, 0, 6, 7},
+        {"nothing told: the shape now", 1, TT_MODE_VARIABLE, 1, 0, 9, 9},
+        {"cycle 5+5 read as variable 5+5", 1, TT_MODE_VARIABLE, 0, 0, 1, 6},
+        {"cycle 5+5 read as variable 6+5", 1, TT_MODE_VARIABLE, 1, 0, 5, 11},
+        {"past any cycle, second week", 1, TT_MODE_VARIABLE, 0, 0, 12, kDamaged},
+        {"past any cycle, first week", 0, TT_MODE_CYCLE, 1, 0, 12, kDamaged},
+        {"day 0", 1, TT_MODE_CYCLE, 1, 0, 0, kDamaged},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetShape(c.mode, c.alternateSaturday);
+        const TimetableFileDays days = TimetableFileDaysOf(c.file, CurrentTimetableWeekShape(), c.written);
+        std::string line = Line("P000000001", c.shownDay, 2, 0, ClassCode(1));
+        line.resize(kDataLineWidth, ' ');
+        TimetableCellLine cell;
+        const int read = ReadTimetableCellLine(line.c_str(), days, g_settings.g_periodsPerDay, cell);
+        const int day = read == TIMETABLE_LINE_CELL      ? cell.day
+                        : read == TIMETABLE_LINE_OUTSIDE ? kOutside
+                        : read == TIMETABLE_LINE_DAMAGED ? kDamaged
+                                                         : -2;
+        EXPECT_EQ(day, c.day);
+    }
+}
+
+// A pair saved in one week shape and read in another, as 期間 > 変更 or 学校情報 leave it: every
+// lesson stays on its day of its own week, as if placed by hand in the week now, and a first-week
+// Saturday the week no longer has is passed over (counted apart, nothing called damage). The
+// variable mode's second week learns the first week it was saved with from the pair's lines: its
+// Monday of day 6 (five days), its Friday of day 11 or a first-week Saturday (six); saying nothing,
+// the shape now.
+TEST_F(TimetableLoadTest, AWeekMadeShorterOrLongerMovesNoLesson) {
+    struct Shape {
+        int mode, alternateSaturday;
+    };
+    struct Case {
+        const char* what;
+        Shape saved, read;
+        bool saturday, secondFriday;
+    };
+    const Case cases[] = {
+        {"cycle 6+5 made 5+5", {TT_MODE_CYCLE, 1}, {TT_MODE_CYCLE, 0}, true, true},
+        {"cycle 5+5 made 6+5", {TT_MODE_CYCLE, 0}, {TT_MODE_CYCLE, 1}, false, true},
+        {"variable 6+5 made 5+5", {TT_MODE_VARIABLE, 1}, {TT_MODE_VARIABLE, 0}, true, true},
+        {"variable 6+5 made 5+5, told by the Saturday", {TT_MODE_VARIABLE, 1}, {TT_MODE_VARIABLE, 0}, true, false},
+        {"variable 6+5 made 5+5, told by the Friday", {TT_MODE_VARIABLE, 1}, {TT_MODE_VARIABLE, 0}, false, true},
+        {"variable 5+5 made 6+5", {TT_MODE_VARIABLE, 0}, {TT_MODE_VARIABLE, 1}, false, false},
+        {"variable 6+5 kept, nothing told", {TT_MODE_VARIABLE, 1}, {TT_MODE_VARIABLE, 1}, false, false},
+        {"cycle 6+5 made variable 5+5", {TT_MODE_CYCLE, 1}, {TT_MODE_VARIABLE, 0}, true, true},
+        {"cycle 5+5 made variable 6+5", {TT_MODE_CYCLE, 0}, {TT_MODE_VARIABLE, 1}, false, true},
+        {"variable 6+5 made cycle 5+5", {TT_MODE_VARIABLE, 1}, {TT_MODE_CYCLE, 0}, true, true},
+        {"variable 5+5 made cycle 6+5", {TT_MODE_VARIABLE, 0}, {TT_MODE_CYCLE, 1}, false, true},
+    };
+    // The lessons of the two weeks: week (0 first, 1 second), day of the week, period, piece.
+    struct Lesson {
+        int week, day, period, piece;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Lesson> lessons = {{0, 1, 1, 1}, {0, 5, 5, 2}, {1, 1, 3, 3}, {1, 3, 1, 1}};
+        if (c.saturday) lessons.push_back({0, 6, 2, 1});
+        if (c.secondFriday) lessons.push_back({1, 5, 4, 1});
+        // The lessons placed by hand in the week of the shape, those of the days it has.
+        const auto place = [&](const Shape& shape) {
+            EmptyClassGrids();
+            SetShape(shape.mode, shape.alternateSaturday);
+            for (const Lesson& l : lessons) {
+                if (l.week == 0 && l.day > g_settings.g_week1Days) continue;
+                const int day = l.week == 0 ? l.day : g_settings.g_week1Days + l.day;
+                ASSERT_EQ(PutPieceCells(l.piece, day, l.period, 0), 0) << l.week << "/" << l.day;
+            }
+        };
+        ASSERT_NO_FATAL_FAILURE(place(c.read));
+        const auto expected = ClassCells();
+
+        ASSERT_NO_FATAL_FAILURE(place(c.saved));
+        TempDir saved;
+        ASSERT_EQ(SaveTimetableFiles(saved.path(), "本番"), 0);
+        const auto before = FolderContents(saved.path());
+
+        EmptyClassGrids();
+        SetShape(c.read.mode, c.read.alternateSaturday);
+        EXPECT_EQ(LoadTimetableFiles(saved.path(), "本番", 0), 0);
+        EXPECT_EQ(ClassCells(), expected);
+        const bool saturdayGone = c.saturday && c.read.alternateSaturday == 0;
+        EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, saturdayGone ? 1 : 0);
+        EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+        EXPECT_EQ(FolderContents(saved.path()), before);
+    }
+}
+
 TEST_F(TimetableLoadTest, MissingSecondFileLoadsTheFirstWeekAndReturnsOne) {
     SetShape(TT_MODE_VARIABLE, 0);
     WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
@@ -706,8 +829,8 @@ TEST_F(TimetableLoadTest, LinesOutsideEveryWeekOrCutShortAreSkipped) {
     klm.push_back("");
     klm.push_back(Line("P000000003", 5, 6, 2, ClassCode(1)));
     WriteBytes(dir / "JIKAN.KLM", CrLf(klm));
-    // In the cycle mode the second file's day 7 would be day 12, past any cycle.
-    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 7, 1, 0, ClassCode(1)),
+    // A second week's day 12 lies past any cycle, whether counted from the week's first day or the cycle's.
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 12, 1, 0, ClassCode(1)),
                                         Line("P000000001", 5, 1, 0, ClassCode(1))}));
     const auto before = FolderContents(dir.path());
 
@@ -1068,10 +1191,10 @@ TEST_F(TimetableLoadTest, CellsOfTheDaysAndPeriodsTheWeekNoLongerHasArePassedOve
                                         Line("P000000002", 3, 6, 0, ClassCode(2)),
                                         Line("P000000002", 4, 1, 0, ClassCode(2)),   // a block that still fits
                                         Line("P000000002", 4, 2, 0, ClassCode(2)),
-                                        Line("P000000003", 5, 5, 2, ClassCode(1))}));
-    // The second week of an eleven-day cycle (6 + 5) read in a ten-day one: its day 6 is day 11.
-    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 6, 1, 0, ClassCode(1)),
-                                        Line("P000000001", 5, 1, 0, ClassCode(1))}));
+                                        Line("P000000003", 5, 5, 2, ClassCode(1)),
+                                        // The Saturday of a first week of six days, read in one of five.
+                                        Line("P000000001", 6, 1, 0, ClassCode(1))}));
+    WriteBytes(dir / "JIKAN.KL2", CrLf({kHeader, Line("P000000001", 5, 1, 0, ClassCode(1))}));
     const auto before = FolderContents(dir.path());
 
     EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);

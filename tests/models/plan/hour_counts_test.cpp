@@ -200,6 +200,55 @@ TEST_F(HourCounts_, PeriodsWithDifferentAlternateSaturdays) {
     EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 52);
 }
 
+// A period whose timetable was saved in another week shape than the one the period list gives it
+// now (its week shape changed by 期間 > 変更): each lesson counts on its own day of its own week, and
+// a first-week Saturday the week no longer has is passed over. The period counts as the same
+// lessons saved in the week it has now, whether it is the current period or another one.
+TEST_F(HourCounts_, APeriodSavedInAnotherWeekShapeCountsEachLessonOnItsOwnDay) {
+    struct Case {
+        const char* what;
+        int mode, alternateSaturday;  // the period's week now
+        std::vector<CellLine> savedKlm, savedKl2, klm, kl2;  // as saved, and as saved in the week now
+        int outside;
+    };
+    const Case cases[] = {
+        {"cycle 6+5 made 5+5", TT_MODE_CYCLE, 0,
+         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 1, 1, 1}}, {{1, 2, 1, 1}}, {{1, 1, 1, 1}}, 1},
+        {"variable 6+5 made 5+5", TT_MODE_VARIABLE, 0,
+         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, 1},
+        {"variable 5+5 made 6+5", TT_MODE_VARIABLE, 1,
+         {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, {{1, 2, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, 0},
+    };
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    AddPeriod("1001", "1130", TT_MODE_CYCLE, 0, "TERM");
+    const fs::path folder = dir_ / "10011130";
+    SaveTables(folder);
+    for (const Case& c : cases) {
+        for (int current : {0, 1}) {
+            SCOPED_TRACE(::testing::Message() << c.what << (current ? ", current" : ", another period"));
+            g_periods.g_curPeriod = current;
+            g_periods.g_periodList[1].timetableMode = std::int8_t(c.mode);
+            g_periods.g_periodList[1].alternateSaturday = std::uint8_t(c.alternateSaturday);
+            WriteSaved(folder / "TERM.KLM", c.klm);
+            WriteSaved(folder / "TERM.KL2", c.kl2);
+            const YearTimetables inTheWeekNow = Read();
+            ASSERT_TRUE(inTheWeekNow.unread.empty());
+            const HourCounts expected = BySubject(inTheWeekNow, Code('L', 1));
+            ASSERT_GT(Sum(expected, 0, "1001", "1130"), 0);
+
+            WriteSaved(folder / "TERM.KLM", c.savedKlm);
+            WriteSaved(folder / "TERM.KL2", c.savedKl2);
+            const YearTimetables year = Read();
+            EXPECT_TRUE(year.unread.empty());
+            EXPECT_EQ(year.periods[1].outsideWeekLines, c.outside);
+            const HourCounts counts = BySubject(year, Code('L', 1));
+            for (int entry : {0, 1, 2})
+                EXPECT_EQ(Sum(counts, entry, "0401", "0331"), Sum(expected, entry, "0401", "0331")) << entry;
+        }
+    }
+}
+
 // A 5 + 5 two-week year: the grade count restarts week A at a month's start, the teacher count of
 // the screen alternates strictly (52 weeks: 28 Mondays of week A against 26).
 TEST_F(HourCounts_, TeacherCountOfTheScreenAlternatesStrictlyInAFivePlusFiveYear) {
