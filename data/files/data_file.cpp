@@ -199,6 +199,7 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
             std::error_code ec;
             fs::rename(bakPath, datPath, ec);
             if (hadBak) fs::rename(keptBak, bakPath, ec);
+            ForgetFolderListings();
         }
         dropKept();
         return 2;

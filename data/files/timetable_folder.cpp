@@ -109,21 +109,18 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
 
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext) {
     std::vector<SavedFileEntry> files;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return files;
-    for (const fs::directory_entry& entry : it) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError)) continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : FolderEntryNames(folder)) {
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || !SameNameIgnoringCase(std::string_view(name).substr(dot + 1), ext)) continue;
+        const fs::path path = folder / name;
+        std::error_code entryError;
+        if (!fs::is_regular_file(path, entryError)) continue;
         SavedFileEntry file;
         file.name = NameOfDiskFile(name);
         file.diskName = name;
-        file.size = entry.file_size(entryError);
+        file.size = fs::file_size(path, entryError);
         if (entryError) file.size = 0;
-        const fs::file_time_type written = entry.last_write_time(entryError);
+        const fs::file_time_type written = fs::last_write_time(path, entryError);
         if (!entryError) file.modified = LocalTimeOf(written);
         files.push_back(std::move(file));
     }
