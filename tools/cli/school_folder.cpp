@@ -38,7 +38,7 @@ fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
 std::string PeriodListTimetable(const fs::path& folder) {
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
-    if (ReadPeriodListFile(ResolveExistingPath(folder, kPeriodListFileName), list, problems) != 0 || list.empty())
+    if (ReadPeriodListFile(PeriodListFileToRead(folder), list, problems) != 0 || list.empty())
         return {};
     return PeriodTimetableFileName(list.front());
 }
