@@ -142,6 +142,7 @@ int RunFreeTeachersCommand(int argc, char** argv) {
     }
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
+    cli::NotePeriodListBackup(args.folder);
     const int read = ReadPeriodListFile(PeriodListFileToRead(args.folder), list, problems);
     if (read != 0 || list.empty()) {
         std::fprintf(stderr, "kelmor-cli: %s has no period list (%s) that can be read\n", args.folder.string().c_str(),
