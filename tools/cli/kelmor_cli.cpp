@@ -277,7 +277,8 @@ int Resave(const Arguments& args) {
     g_fileBuffers.g_restoreFromBackup = true;
     MarkAllTablesModified();
     int result = SaveAllDataFiles([](const DataFileReport& r) {
-        std::printf("%-26s %3d%s\n", r.fileName.c_str(), r.result, r.result == 0 ? "" : "  FAILED");
+        std::printf("%-26s %3d  %s\n", r.fileName.c_str(), r.result,
+                    r.result != 0 ? "FAILED" : r.unchanged ? "unchanged" : "written");
     });
     return result == 0 ? kExitOk : kExitFailed;
 }
