@@ -136,13 +136,11 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     }
     // The timetables lie in the data folder and in the period folders (named by their dates).
     static_cast<void>(RecoverTimetableSaves(dataFolder));
-    std::error_code error;
-    for (fs::directory_iterator it(dataFolder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
+    for (const std::string& name : FolderEntryNames(dataFolder)) {
         std::error_code e;
         if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            fs::is_directory(fs::symlink_status(it->path(), e)))
-            static_cast<void>(RecoverTimetableSaves(it->path()));
+            fs::is_directory(fs::symlink_status(dataFolder / name, e)))
+            static_cast<void>(RecoverTimetableSaves(dataFolder / name));
     }
     return true;
 }

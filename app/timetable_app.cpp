@@ -192,6 +192,9 @@ int CTimetableApp::InitInstance() {
         ShowMessage("既に起動されています。", kSystemCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // The start lists each folder once, however many names it looks for there (a dialog or a box
+    // that waits for the user lists it again after); the window's commands list it as they run.
+    const FolderListingScope listing;
     std::error_code ec;
     const fs::path here = fs::current_path(ec);
     // The program is its own installer: a first start in a new or empty folder writes the

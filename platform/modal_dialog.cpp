@@ -6,6 +6,7 @@
 #include <QLayout>
 #include <QSize>
 
+#include "data/files/file_util.h"
 #include "platform/app_cursor.h"
 #include "platform/dialog_items.h"
 
@@ -42,6 +43,8 @@ void KeepCaptionWhole(QDialog& dialog) {
 }
 
 int RunModalDialog(QDialog& dialog) {
+    // The user may change the folders while the dialog waits (a timetable copied in by hand).
+    const FolderListingPause waiting;
     AppSetDialogCursor(dialog);
     KeepCaptionWhole(dialog);
     IDialogResponder* responder = g_dialogResponder;

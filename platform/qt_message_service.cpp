@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QSpacerItem>
 
+#include "data/files/file_util.h"
 #include "platform/modal_dialog.h"
 
 namespace {
@@ -77,7 +78,11 @@ int QtMessageService::Show(const std::string& text, const std::string& caption, 
         box->setWindowModality(Qt::WindowModal);
 
     if (onShown) onShown(*box);
-    box->exec();
+    {
+        // The user may change the folders while the box waits.
+        const FolderListingPause waiting;
+        box->exec();
+    }
     if (box.isNull()) return escapeAnswer;
 
     int answer = escapeAnswer;

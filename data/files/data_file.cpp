@@ -180,7 +180,11 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         return 1;
     }
     // The file holds these bytes already: nothing is written, and its backup keeps the state before.
-    if (FileHoldsSameBytes(tmpPath, datPath)) return DropSameBytes(tmpPath, datPath) ? 0 : 2;
+    if (FileHoldsSameBytes(tmpPath, datPath)) {
+        if (!DropSameBytes(tmpPath, datPath)) return 2;
+        ++LastCommitTally().unchanged;
+        return 0;
+    }
     // The old backup is kept under a second name until the new file is in place.
     fs::path keptBak = bakPath;
     keptBak += "~";
@@ -199,13 +203,20 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
             std::error_code ec;
             fs::rename(bakPath, datPath, ec);
             if (hadBak) fs::rename(keptBak, bakPath, ec);
+            ForgetFolderListings();
         }
         dropKept();
         return 2;
     }
     dropKept();
     SyncFolder(datPath.parent_path());
+    ++LastCommitTally().written;
     return 0;
+}
+
+CommitTally& LastCommitTally() {
+    static CommitTally tally;
+    return tally;
 }
 
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {

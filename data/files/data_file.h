@@ -73,6 +73,14 @@ std::string PldFileExtension(int kind);
 // 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed (or the old .BAK
 // could not be kept aside while they run), in which case .DAT and .BAK are as they were before the call.
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// What the commits of ReplaceDataFile did since the tally was last cleared: the files written, and
+// those that held the new bytes already and were left as they were. A report of a save (kelmor-cli
+// resave) clears it before each file, so that it says which files were written and which not.
+struct CommitTally {
+    int written = 0;
+    int unchanged = 0;
+};
+CommitTally& LastCommitTally();
 // Closes (flushing and syncing) a .$$$ file written through out and commits it with
 // ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
 // file is removed and .DAT and .BAK are as they were.

@@ -14,6 +14,7 @@
 #else
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -30,15 +31,40 @@ bool SameIgnoringCase(const std::string& a, const std::string& b) {
     return true;
 }
 
-// The names of a folder's entries in the order in which it lists them.
-using FolderNames = std::vector<std::string>;
+// What stands under a name of a folder, as far as a listing tells it.
+enum class EntryKind : unsigned char {
+    Unknown,  // the file system did not say: asked of the entry itself when it matters
+    File,     // a regular file (not a link)
+    Folder,
+    Other,    // a link, a device, ...
+    Missing,  // nothing stands there
+};
 
-FolderNames ListFolder(const fs::path& where) {
-    FolderNames names;
+struct FolderEntry {
+    std::string name;
+    EntryKind kind;
+};
+
+// The entries of a folder in the order in which it lists them.
+using FolderEntries = std::vector<FolderEntry>;
+
+EntryKind KindOf(const fs::path& path) {
+    std::error_code ec;
+    switch (fs::symlink_status(path, ec).type()) {
+    case fs::file_type::regular: return EntryKind::File;
+    case fs::file_type::directory: return EntryKind::Folder;
+    case fs::file_type::not_found: return EntryKind::Missing;
+    case fs::file_type::none: return EntryKind::Unknown;
+    default: return EntryKind::Other;
+    }
+}
+
+FolderEntries ListFolder(const fs::path& where) {
+    FolderEntries entries;
 #if defined(_WIN32)
     std::error_code ec;
     for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
-        names.push_back(it->path().filename().string());
+        entries.push_back({it->path().filename().string(), KindOf(it->path())});
 #else
     // The entries' names as the system gives them, without a path made for each: a folder of
     // thousands of timetables is read in a fraction of what directory_iterator takes.
@@ -46,37 +72,110 @@ FolderNames ListFolder(const fs::path& where) {
         while (const dirent* entry = ::readdir(dir)) {
             const char* name = entry->d_name;
             if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            names.emplace_back(name);
+            EntryKind kind = EntryKind::Other;
+            switch (entry->d_type) {
+            case DT_REG: kind = EntryKind::File; break;
+            case DT_DIR: kind = EntryKind::Folder; break;
+            case DT_UNKNOWN: kind = EntryKind::Unknown; break;
+            default: break;
+            }
+            entries.push_back({name, kind});
         }
         ::closedir(dir);
     }
 #endif
-    return names;
+    return entries;
 }
 
-// The folders listed while a FolderListingScope lives.
+// A folder as the system knows it, whatever path names it: a folder renamed keeps its entries, and
+// a path through a link, or spelled another way, finds what was listed through another.
+#if defined(_WIN32)
+using FolderKey = fs::path::string_type;
+bool KeyOfFolder(const fs::path& folder, FolderKey& key) {
+    std::error_code ec;
+    const fs::path whole = fs::absolute(folder, ec);
+    if (ec || !fs::is_directory(whole, ec)) return false;
+    key = whole.lexically_normal().native();
+    return true;
+}
+#else
+using FolderKey = std::pair<std::uintmax_t, std::uintmax_t>;
+bool KeyOfFolder(const fs::path& folder, FolderKey& key) {
+    struct stat status {};
+    if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    key = {std::uintmax_t(status.st_dev), std::uintmax_t(status.st_ino)};
+    return true;
+}
+#endif
+
+// The folders listed while a FolderListingScope lives, and not paused.
 struct FolderListings {
     int scopes = 0;
-    std::map<fs::path, FolderNames> folders;
+    int pauses = 0;
+    std::map<FolderKey, FolderEntries> folders;
+    bool Keeping() const { return scopes > 0 && pauses == 0; }
 };
 FolderListings g_listings;
 
+// The entries of a folder: those kept in a scope (listed now when not yet), else listed now into
+// now.
+const FolderEntries& EntriesOf(const fs::path& where, FolderEntries& now) {
+    FolderKey key;
+    if (!g_listings.Keeping() || !KeyOfFolder(where, key)) {
+        now = ListFolder(where);
+        return now;
+    }
+    auto listed = g_listings.folders.find(key);
+    if (listed == g_listings.folders.end()) listed = g_listings.folders.emplace(key, ListFolder(where)).first;
+    return listed->second;
+}
+
 // The entry of the folder whose name differs from name only in case; empty when there is none.
 std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
-    // Outside a scope the folder is read as it is now, and not kept.
-    FolderNames now;
-    const FolderNames* names = &now;
-    if (g_listings.scopes == 0) {
-        now = ListFolder(where);
-    } else {
-        auto listed = g_listings.folders.find(where);
-        if (listed == g_listings.folders.end()) listed = g_listings.folders.emplace(where, ListFolder(where)).first;
-        names = &listed->second;
-    }
+    FolderEntries now;
     // The first entry the folder lists wins.
-    for (const std::string& entry : *names)
-        if (SameIgnoringCase(entry, name)) return entry;
+    for (const FolderEntry& entry : EntriesOf(where, now))
+        if (SameIgnoringCase(entry.name, name)) return entry.name;
     return {};
+}
+
+// After the program changed (or tried to change) what stands at path: what a scope keeps of its
+// folder says what the disk says of that one name, so that the next look-up sees it without
+// listing the folder again.
+void Relook(const fs::path& path) {
+    if (g_listings.folders.empty()) return;
+    const std::string name = path.filename().string();
+    FolderKey key;
+    if (name.empty() || name == "." || name == ".." || !KeyOfFolder(path.parent_path(), key)) {
+        // No folder to bring in line: nothing kept is trusted.
+        g_listings.folders.clear();
+        return;
+    }
+    const auto listed = g_listings.folders.find(key);
+    if (listed == g_listings.folders.end()) return;
+    FolderEntries& entries = listed->second;
+    const auto same = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == name; });
+    const EntryKind kind = KindOf(path);
+    if (kind == EntryKind::Unknown) {
+        // The entry cannot be asked: the folder is read again when it is looked in.
+        g_listings.folders.erase(listed);
+        return;
+    }
+    if (kind == EntryKind::Missing) {
+        if (same != entries.end()) entries.erase(same);
+        return;
+    }
+    if (same != entries.end()) {
+        same->kind = kind;
+        return;
+    }
+    // A new name beside one of the same letters in another case: which of them a look-up finds is
+    // the order of the folder's own listing, read again.
+    if (std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return SameIgnoringCase(e.name, name); })) {
+        g_listings.folders.erase(listed);
+        return;
+    }
+    entries.push_back({name, kind});
 }
 }  // namespace
 
@@ -84,6 +183,24 @@ FolderListingScope::FolderListingScope() { ++g_listings.scopes; }
 
 FolderListingScope::~FolderListingScope() {
     if (--g_listings.scopes == 0) g_listings.folders.clear();
+}
+
+FolderListingPause::FolderListingPause() {
+    ++g_listings.pauses;
+    g_listings.folders.clear();
+}
+
+FolderListingPause::~FolderListingPause() { --g_listings.pauses; }
+
+void ForgetFolderListings() { g_listings.folders.clear(); }
+
+std::vector<std::string> FolderEntryNames(const fs::path& folder) {
+    FolderEntries now;
+    const FolderEntries& entries = EntriesOf(folder, now);
+    std::vector<std::string> names;
+    names.reserve(entries.size());
+    for (const FolderEntry& entry : entries) names.push_back(entry.name);
+    return names;
 }
 
 FileFaults& TestFileFaults() { return g_faults; }
@@ -102,8 +219,6 @@ namespace {
 // One step that changes the disk: counted, and failed when the test's step counter says so.
 bool StepFails() {
     if (g_faults.beforeStep) g_faults.beforeStep(g_faults.steps);
-    // The disk changes (or is about to): a folder listed before may no longer be what it holds.
-    g_listings.folders.clear();
     ++g_faults.steps;
     return TakeFault(g_faults.failStep);
 }
@@ -154,10 +269,11 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(folder, error)) {
-        std::error_code e;
-        if (entry.is_regular_file(e) && !entry.is_symlink(e)) files.push_back(entry.path());
+    FolderEntries now;
+    for (const FolderEntry& entry : EntriesOf(folder, now)) {
+        const fs::path path = folder / entry.name;
+        if (entry.kind == EntryKind::File || (entry.kind == EntryKind::Unknown && KindOf(path) == EntryKind::File))
+            files.push_back(path);
     }
     return files;
 }
@@ -170,14 +286,18 @@ bool PathHoldsNoFile(const fs::path& path) {
 bool RemoveFile(const fs::path& path) {
     if (StepFails()) return false;
     std::error_code ec;
-    return fs::remove(path, ec);
+    const bool removed = fs::remove(path, ec);
+    Relook(path);
+    return removed;
 }
 
 bool MakeFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(folder, ec))) return true;
     if (StepFails()) return false;
-    return fs::create_directory(folder, ec) && !ec;
+    const bool made = fs::create_directory(folder, ec) && !ec;
+    Relook(folder);
+    return made;
 }
 
 bool CopyFileAside(const fs::path& from, const fs::path& to) {
@@ -186,9 +306,11 @@ bool CopyFileAside(const fs::path& from, const fs::path& to) {
     fs::remove(to, ec);
     ec.clear();
     fs::create_hard_link(from, to, ec);
-    if (!ec) return true;
-    ec.clear();
-    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+        ec.clear();
+        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    }
+    Relook(to);
     return !ec;
 }
 
@@ -207,7 +329,10 @@ bool RemoveFolderTree(const fs::path& folder) {
         }
     }
     if (StepFails()) return false;
-    return fs::remove(folder, ec) && !ec;
+    const bool removed = fs::remove(folder, ec) && !ec;
+    // What was kept of the folder and of those below it goes with them.
+    ForgetFolderListings();
+    return removed;
 }
 
 bool DiscardFolder(const fs::path& folder, const fs::path& spent) {
@@ -226,12 +351,16 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path folder = base / (prefix + "-" + std::to_string(tick) + "-" + std::to_string(attempt));
-        if (fs::create_directory(folder, ec) && !ec) return folder;
+        if (fs::create_directory(folder, ec) && !ec) {
+            Relook(folder);
+            return folder;
+        }
     }
     return {};
 #else
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) return {};
+    Relook(pattern);
     return pattern;
 #endif
 }
@@ -240,6 +369,13 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     if (StepFails() || TakeFault(g_faults.failRename)) return false;
     std::error_code ec;
     fs::rename(from, to, ec);
+    // A folder keeps its entries under its new name, but it may have replaced another one.
+    if (KindOf(to) == EntryKind::Folder) {
+        ForgetFolderListings();
+    } else {
+        Relook(from);
+        Relook(to);
+    }
     return !ec;
 }
 
@@ -259,16 +395,17 @@ bool TextFileWriter::Open(const fs::path& path) {
 #else
     // A stale temporary file, or a link planted under its name, goes; the new file is created
     // exclusively, so nothing under that name is ever followed or truncated.
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return false;
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return false;
-    file_ = ::fdopen(fd, "wb");
-    if (!file_) {
-        ::close(fd);
-        ::unlink(path.c_str());
-        return false;
+    const bool cleared = ::unlink(path.c_str()) == 0 || errno == ENOENT;
+    const int fd = cleared ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+    if (fd >= 0) {
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            ::close(fd);
+            ::unlink(path.c_str());
+        }
     }
 #endif
+    Relook(path);
     if (file_) path_ = path;
     return file_ != nullptr;
 }

@@ -15,12 +15,14 @@ namespace fs = std::filesystem;
 fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
-// While one lives (they nest), a folder that ResolveExistingPath searches is listed once and its
-// names kept, so that a load that looks for many files, most of them missing, reads the folder once
-// however many files it holds. Any change that this program makes to the disk (a file written,
-// renamed or removed, a folder made or removed, through the functions below) drops what was kept.
-// Open one around a load, not around a wait for the user: a file that another program adds or
-// renames meanwhile is seen only by the next scope.
+// While one lives (they nest), a folder that ResolveExistingPath, RegularFilesIn or FolderEntryNames
+// reads is listed once and its entries kept, so that a command that looks for many files, most of
+// them missing, reads the folder once however many files it holds. Every change that this program
+// makes to the disk through the functions below (a file written, renamed or removed, a folder
+// made) is entered in what was kept at once, so that the next look-up finds it; a folder removed or
+// renamed drops everything kept. A file that another program adds or renames meanwhile is seen
+// only by the next scope: open one around a command of kelmor-cli or the start of the window, never
+// for the program's life. A wait for the user inside one pauses it (FolderListingPause).
 class FolderListingScope {
 public:
     FolderListingScope();
@@ -28,6 +30,22 @@ public:
     FolderListingScope(const FolderListingScope&) = delete;
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
+// While one lives, the program waits for the user, who may copy files into a folder by hand or
+// rename them meanwhile: what the scopes kept is dropped, and nothing is kept until it goes.
+// Every modal dialog and message box of the window opens one.
+class FolderListingPause {
+public:
+    FolderListingPause();
+    ~FolderListingPause();
+    FolderListingPause(const FolderListingPause&) = delete;
+    FolderListingPause& operator=(const FolderListingPause&) = delete;
+};
+// Drops what the scopes kept, after a change to the disk made without the functions below (putting
+// files back by plain renames when an operation is undone).
+void ForgetFolderListings();
+// The names of a folder's entries (files, folders, links) in the order in which it lists them; none
+// when the folder cannot be listed.
+std::vector<std::string> FolderEntryNames(const fs::path& folder);
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);

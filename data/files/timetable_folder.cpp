@@ -108,14 +108,14 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
 }
 
 // The entry of a file found in a folder: its size and time of last change, name as given.
-SavedFileEntry EntryOf(const fs::directory_entry& entry, std::string name) {
+SavedFileEntry EntryOf(const fs::path& path, std::string name) {
     SavedFileEntry file;
     file.name = std::move(name);
-    file.diskName = entry.path().filename().string();
+    file.diskName = path.filename().string();
     std::error_code error;
-    file.size = entry.file_size(error);
+    file.size = fs::file_size(path, error);
     if (error) file.size = 0;
-    const fs::file_time_type written = entry.last_write_time(error);
+    const fs::file_time_type written = fs::last_write_time(path, error);
     if (!error) file.modified = LocalTimeOf(written);
     return file;
 }
@@ -137,16 +137,13 @@ void SortSavedFiles(std::vector<SavedFileEntry>& files) {
 
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext) {
     std::vector<SavedFileEntry> files;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    if (ec) return files;
-    for (const fs::directory_entry& entry : it) {
-        std::error_code entryError;
-        if (!entry.is_regular_file(entryError)) continue;
-        const std::string name = entry.path().filename().string();
+    for (const std::string& name : FolderEntryNames(folder)) {
         const std::size_t dot = name.rfind('.');
         if (dot == std::string::npos || !SameNameIgnoringCase(std::string_view(name).substr(dot + 1), ext)) continue;
-        files.push_back(EntryOf(entry, NameOfDiskFile(name)));
+        const fs::path path = folder / name;
+        std::error_code entryError;
+        if (!fs::is_regular_file(path, entryError)) continue;
+        files.push_back(EntryOf(path, NameOfDiskFile(name)));
     }
     SortSavedFiles(files);
     return files;
@@ -157,13 +154,10 @@ std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder) {
     const FolderListingScope listing;
     std::vector<SavedFileEntry> files;
     for (const FoundTimetablePair& pair : TimetablePairsIn(folder)) {
-        std::error_code ec;
-        const fs::directory_entry entry(pair.firstFile, ec);
-        if (ec) continue;
         // The .KLM's own name while it stands, with the case of its letters.
         const std::string disk = pair.firstFile.filename().string();
         const bool klm = SameNameIgnoringCase(pair.firstFile.extension().string(), ".KLM");
-        files.push_back(EntryOf(entry, klm ? NameOfDiskFile(disk) : pair.name + ".KLM"));
+        files.push_back(EntryOf(pair.firstFile, klm ? NameOfDiskFile(disk) : pair.name + ".KLM"));
     }
     SortSavedFiles(files);
     return files;

@@ -139,30 +139,22 @@ void NotePeriodListFile(const fs::path& path, std::vector<std::string> lines) {
     g_periods.g_periodListLines = std::move(lines);
 }
 
-// Writes the list through a temporary file that replaces the old one only when complete.
+// Writes the list through its temporary file, the list before kept as its backup (klmkik00.BAK), as
+// every rewritten file keeps one.
 bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) {
     const fs::path target = ResolveExistingPath(path);
-    const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");
+    const fs::path temp = ResolveExistingPath(target.parent_path(), target.stem().string() + ".$$$");
     try {
-        TextFileWriter out;
-        RemoveFile(temp);
-        if (!out.Open(temp)) return false;
         std::vector<std::string> lines = PeriodListLines(list);
+        TextFileWriter out;
+        if (!out.Open(temp)) return false;
         for (const std::string& line : lines) {
             if (!out.WriteLine(line)) {
                 out.Discard();
                 return false;
             }
         }
-        if (!out.Close()) {
-            RemoveFile(temp);
-            return false;
-        }
-        if (!RenameFile(temp, target)) {
-            RemoveFile(temp);
-            return false;
-        }
-        SyncFolder(target.parent_path());
+        if (CommitTempFile(out, target, PeriodListBackupOf(target), temp) != 0) return false;
         NotePeriodListFile(target, std::move(lines));
     } catch (const std::bad_alloc&) {
         RemoveFile(temp);
@@ -348,6 +340,15 @@ int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::
     return 0;
 }
 
+fs::path PeriodListBackupOf(const fs::path& list) { return ResolveExistingPath(BackupPathOf(list)); }
+
+fs::path PeriodListFileToRead(const fs::path& folder) {
+    const fs::path list = ResolveExistingPath(folder, kPeriodListFileName);
+    if (FileExists(list)) return list;
+    const fs::path backup = PeriodListBackupOf(list);
+    return FileExists(backup) ? backup : list;
+}
+
 bool WritePeriodListFile(const fs::path& path) {
     auto& list = g_periods.g_periodList;
     // Names end at their first blank; the node keeps only that first word.
@@ -428,7 +429,11 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     const fs::path listPath = ResolveExistingPath(folder, kPeriodListFileName);
-    int listResult = ReadPeriodListFile(listPath, list, problems);
+    // A rewrite cut between its two renames left the list as its backup alone: it is brought back
+    // (where nothing may be written, it is read from the backup), never taken for a school without
+    // periods.
+    static_cast<void>(RestoreMissingFromBackup(listPath, PeriodListBackupOf(listPath)));
+    int listResult = ReadPeriodListFile(PeriodListFileToRead(folder), list, problems);
     if (listResult < 0) {
         ShowNoMemory(kPeriodCaption);
         return 0;

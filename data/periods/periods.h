@@ -121,8 +121,14 @@ private:
 // byte (Shift-JIS), without the extension ".KLM" (in any case) that a list may write after it, so
 // that "P2.KLM" and "P2" both name the pair P2.KLM; "" when it names none.
 std::string PeriodTimetableFileName(const PeriodRec& node);
+// The backup of the period list file list (klmkik00.BAK beside it), found whatever the case of its name.
+fs::path PeriodListBackupOf(const fs::path& list);
+// The period list file that a reader of folder reads: klmkik00.dat, or its backup when the list is
+// missing beside it (a rewrite cut between its two renames). Writes nothing.
+fs::path PeriodListFileToRead(const fs::path& folder);
 // Writes g_periodList to path, one line per node: number, start, end and the timetable file name
-// up to its first blank (the node keeps only that first word), separated by ",". Nothing is written
+// up to its first blank (the node keeps only that first word), separated by ","; the file before
+// becomes its backup (PeriodListBackupOf), as every rewritten file's does. Nothing is written
 // when the file holds the lines the list gave when it was last read from it or written to it: a
 // dialog closed without a change leaves the file as it is. True when written or left as it is,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
@@ -140,7 +146,8 @@ std::string PeriodListProblemText(const std::vector<PeriodListProblem>& problems
 
 // The start-up's read of the period list of folder (LoadPeriodAndPlanData of
 // data/files/plan_base_files.h): klmkik00.dat, created with the whole year alone when it is
-// missing, and the week shape of each period, the whole year current. Lines of the list that were not taken as they stood are kept in
+// missing (a list that only its backup holds is brought back from it first, or read from it where
+// nothing may be written), and the week shape of each period, the whole year current. Lines of the list that were not taken as they stood are kept in
 // g_periodListProblems (the file itself is left as it is); the folder name of each period whose
 // klmbas00.dat is damaged (it gets the default week shape) is added to damagedShapes after a line
 // feed. 1 done, 0 after a memory failure (with its message).

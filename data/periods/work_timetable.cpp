@@ -11,10 +11,8 @@
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
-#include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
-#include "data/files/written_files.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -163,35 +161,40 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
 
 int PruneWorkTimetable(const fs::path& folder) {
     if (folder.empty() || WritingSwitchedOff()) return 0;
+    // A save of the pair cut short before is finished or undone first: the lines read below are
+    // those of the pair as the user last had it.
+    if (!RecoverTimetablePair(folder, kWorkTimetableName)) return -1;
     const ScopedCodeIndex pieceCodes = IndexPieceCodes();
-    // Both files of the pair or neither: a failure puts back what was written (and its backup).
-    WrittenFiles written;
-    const bool keepBackups = KeepsEarlierWork(folder);
-    int dropped = 0;
-    for (int file = 0; file < 2; ++file) {
+    // The pair's files as they stand, each with the bytes it keeps; a pair without its .KLM is none
+    // that a deletion could have made.
+    std::array<std::string, kTimetablePairFiles> bytes;
+    int files = 0, dropped = 0;
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
         BuildTimetableFilePaths(folder, kWorkTimetableName, file);
-        const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
-                       tmp = g_fileBuffers.g_tempFilePath;
-        std::string text;
-        if (!FileExists(dat) || !ReadWholeFile(dat, text)) continue;
+        std::string& text = bytes[std::size_t(file)];
+        if (!FileExists(g_fileBuffers.g_dataFilePath) || !ReadWholeFile(g_fileBuffers.g_dataFilePath, text)) break;
+        files = file + 1;
         // A file that is no timetable file is not the working copy's to change.
         char header[kDataLineWidth + 1] = {};
         PadLine(text, header);
         if (ReadDataFileHeader(header) <= 0) continue;
         int droppedHere = 0;
-        const std::string kept = KeptLines(text, droppedHere);
+        std::string kept = KeptLines(text, droppedHere);
         if (droppedHere == 0) continue;
-        written.Before(dat, bak);
-        TextFileWriter out;
-        const bool filled = out.Open(tmp) && out.WriteRaw(kept);
-        if (!filled) out.Discard();
-        const bool committed = filled && (keepBackups ? ReplaceWithTempFile(out, tmp, dat)
-                                                      : CommitTempFile(out, dat, bak, tmp) == 0);
-        if (!committed) {
-            written.Undo();
-            return -1;
-        }
+        text = std::move(kept);
         dropped += droppedHere;
     }
-    return dropped;
+    if (dropped == 0) return 0;
+    // Written as the pair's save writes it, whole or not at all: a file whose bytes stay is not
+    // written again, and the backups hold the pair before (or earlier work the run keeps).
+    for (int file = 0; file < files; ++file) {
+        TextFileWriter out;
+        if (!out.Open(TimetablePairTempPath(folder, kWorkTimetableName, file)) ||
+            !out.WriteRaw(bytes[std::size_t(file)]) || !out.Close()) {
+            out.Discard();
+            DiscardTimetablePairTemps(folder, kWorkTimetableName);
+            return -1;
+        }
+    }
+    return CommitTimetablePair(folder, kWorkTimetableName, files, KeepsEarlierWork(folder)) == 0 ? dropped : -1;
 }

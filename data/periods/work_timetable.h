@@ -51,8 +51,9 @@ bool KeepsEarlierWork(const fs::path& folder);
 // After a save that changed the pieces of folder's period (the tables in memory are that period's,
 // read whole and linked): the lines of its working copy TEMP9999 that name a piece the piece table no longer
 // holds, or a class that is not the piece's, are taken out, so that the copy stays the timetable the
-// tables can hold and loads whole. The other lines keep their bytes; a file of the pair is written
-// (through its temporary file, its old self kept as its backup unless the backup holds earlier work
-// the run keeps) only when a line went. The number
-// of lines taken out, or -1 when a file could not be written (it is then as it was).
+// tables can hold and loads whole. The other lines keep their bytes; the pair is written as its save
+// writes it (CommitTimetablePair of data/files/timetable_pair.h: whole or not at all, cut short
+// finished or undone at the next start), a file only when a line of it went, its old self kept as
+// its backup unless the backups hold earlier work the run keeps. The number of lines taken out, or
+// -1 when the pair could not be written (it is then as it was).
 [[nodiscard]] int PruneWorkTimetable(const fs::path& folder);

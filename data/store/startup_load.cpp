@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/host/message_service.h"
@@ -267,9 +268,13 @@ void MarkAllTablesModified() {
 int SaveAllDataFiles(const DataFileReporter& report) {
     int first = 0;
     for (int number : SavedDataFileNumbers(g_settings.g_edition)) {
+        LastCommitTally() = {};
         int result = SaveDataFile(number);
         if (result != 0 && first == 0) first = result;
-        if (report) report({number, FileNameOf(number, SaveFileBaseName(number)), result, -1, -1});
+        DataFileReport saved{number, FileNameOf(number, SaveFileBaseName(number)), result, -1, -1};
+        // A table of two files (the slot attributes of two weeks) is unchanged only when both are.
+        saved.unchanged = result == 0 && LastCommitTally().written == 0;
+        if (report) report(saved);
     }
     return first;
 }

@@ -24,6 +24,7 @@ struct DataFileReport {
     int firstDamagedLine = 0;
     bool backupOnly = false;  // the file is missing and its .BAK is there
     int loneCrLines = 0;      // lines ended by a carriage return alone
+    bool unchanged = false;   // a save's: the file held the bytes already and was not written
 };
 using DataFileReporter = std::function<void(const DataFileReport&)>;
 
@@ -74,6 +75,7 @@ std::vector<int> SavedDataFileNumbers(int edition);
 // Sets the modified flag of every table of the edition.
 void MarkAllTablesModified();
 // Writes every table of the edition into g_fileFolder through SaveDataFile, in the order of
-// SavedDataFileNumbers, reporting each file. The elective special subjects are not rebuilt.
-// 0 when every file was written, else the first failing saver's result.
+// SavedDataFileNumbers, reporting each file (unchanged when it held the bytes already, so that
+// nothing was written). The elective special subjects are not rebuilt.
+// 0 when every file was written or left as it was, else the first failing saver's result.
 [[nodiscard]] int SaveAllDataFiles(const DataFileReporter& report);

@@ -127,6 +127,7 @@ public:
             if (FileExists(now) && (!entry.present || now != entry.path)) fs::remove(now, error);
             if (entry.present) fs::rename(aside_ / entry.name, entry.path, error);
         }
+        ForgetFolderListings();
         SyncFolder(folder_);
     }
 
@@ -395,6 +396,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         }
         auto undoFolder = [&] {
             if (created) fs::remove(folder, error);
+            ForgetFolderListings();
         };
         FolderSnapshot snapshot;
         const std::vector<std::string> touched = WithSaveCompanions(PeriodCopiedFileNames());
@@ -467,6 +469,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         auto undoMove = [&] {
             std::error_code error;
             if (moves) fs::rename(newFolder, oldFolder, error);
+            ForgetFolderListings();
         };
         FolderSnapshot snapshot;
         if (!snapshot.Take(newFolder, WithSaveCompanions(ShapeFileNames()))) {

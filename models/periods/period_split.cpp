@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 #include "data/files/subject_name_file.h"
@@ -172,8 +173,9 @@ struct MovedPeriod {
 };
 
 // Puts a whole split in place: each period's folder (one that stood there moved aside first), the
-// period list last. Each step is one rename, and a folder already in place is passed over, so that
-// running it again finishes a split cut short anywhere in it. moved, when given, says what was done.
+// period list last (committed as a data file is, the list before kept as its backup). Each step is
+// one rename, and a folder or a list already in place is passed over, so that running it again
+// finishes a split cut short anywhere in it. moved, when given, says what was done.
 bool MoveSplitInPlace(const fs::path& dataFolder, std::vector<MovedPeriod>* moved) {
     const SplitFolders f(dataFolder);
     for (const std::string& name : SplitPeriodNames(f.fresh)) {
@@ -188,7 +190,9 @@ bool MoveSplitInPlace(const fs::path& dataFolder, std::vector<MovedPeriod>* move
         if (!step.moved) return false;
     }
     const fs::path list = f.fresh / kPeriodListFileName;
-    if (EntryExists(list) && !RenameFile(list, ResolveExistingPath(dataFolder, kPeriodListFileName))) return false;
+    // A list that stood there before the split becomes its backup, as every rewrite of it keeps one.
+    const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
+    if (EntryExists(list) && ReplaceDataFile(target, PeriodListBackupOf(target), list) != 0) return false;
     SyncFolder(dataFolder);
     return true;
 }

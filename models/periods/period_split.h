@@ -90,7 +90,8 @@ struct SplitWriteResult {
 // The split, whole or not at all at every step: the periods (WriteSplitPeriods) and the list of those
 // written (WriteSplitPeriodList) into the work folder period_split.tmp of dataFolder, which becomes
 // period_split.new in one rename when it is whole; then each period's folder takes its place in
-// dataFolder (a folder that stood there set aside in period_split.new), the period list last, and
+// dataFolder (a folder that stood there set aside in period_split.new), the period list last (a
+// list that stood there kept as its backup, klmkik00.BAK), and
 // period_split.new goes. When the list cannot be written, or a folder cannot take its place, nothing
 // is written (every period counted as failed, the data folder as it was). A split cut short before
 // is finished or undone first (RecoverCutShortSplit).

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "data/files/file_util.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/host/message_text.h"
@@ -176,8 +177,7 @@ bool CTemplateManagerModel::Delete() {
     if (ShowMessage("「" + MessageText(TrimRightBlanks(rec->format.title)) + "」を削除してもよろしいですか？", "翠環",
                     MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDNO)
         return false;
-    std::error_code ec;
-    if (!fs::remove(g_settings.g_dataFolder / fileName, ec) || ec) {
+    if (!RemoveFile(g_settings.g_dataFolder / fileName)) {
         Tell("「" + fileName + "」の削除に失敗しました。");
         return false;
     }

@@ -49,7 +49,7 @@ std::vector<std::string> OpenThroughTheFileMenu(CMainFrame& frame, ScriptedMessa
 
 class TimetableReaders : public ::testing::TestWithParam<bool> {
 protected:
-    fs::path Demo() const { return GetParam() ? SeniorDemoFolder() : DemoFolder(); }
+    fs::path Demo() const { return GetParam() ? ::SeniorDemoFolder() : ::DemoFolder(); }
 };
 
 TEST_P(TimetableReaders, AKlmMissingBesideItsBackupIsListedAndOpenedFromTheBackupWritingNothing) {

@@ -3,6 +3,7 @@
 // not load is never written.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,12 +22,14 @@ fs::path CopyDemo(const TempDir& dir, const std::string& name) {
     return copy;
 }
 
-// The listed line of a file in check's output: its name, then the result and the counts.
+// The listed line of a file in check's or resave's output: its name, then the result and the
+// counts (check) or what was done (resave).
 std::string LineOf(const std::string& output, const std::string& file) {
-    std::size_t at = output.find("\n" + file + " ");
+    const std::string text = "\n" + output;
+    std::size_t at = text.find("\n" + file + " ");
     if (at == std::string::npos) return {};
-    std::size_t end = output.find('\n', at + 1);
-    return output.substr(at + 1, end - at - 1);
+    std::size_t end = text.find('\n', at + 1);
+    return text.substr(at + 1, end - at - 1);
 }
 
 // The load result and the records of a file in check's output; result -99 when the file is not
@@ -73,17 +76,39 @@ TEST_P(DemoFolderTest, CheckLoadsEveryFileOfTheEdition) {
         EXPECT_GT(ListedFile(run.output, file).records, 0) << file << "\n" << run.output;
 }
 
+// The word resave lists a file with: written, unchanged or FAILED.
+std::string ResaveWordOf(const std::string& output, const std::string& file) {
+    const std::string line = LineOf(output, file);
+    return line.empty() ? "(not listed)" : line.substr(line.find_last_of(' ') + 1);
+}
+
 TEST_P(DemoFolderTest, ResaveRewritesEveryFileByteForByte) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, GetParam().folder);
     ProgramRun run = RunCli("resave " + Quoted(copy));
     ASSERT_EQ(run.status, 0) << run.output;
     // Every table went through its saver and the run listed it; each file held the bytes already,
-    // so none was written and no backup made.
+    // so none was written, no backup made, and the list says so.
     std::vector<std::string> saved(kJuniorHighFiles.begin() + 1, kJuniorHighFiles.end());
     if (GetParam().seniorHigh) saved.insert(saved.end(), kSeniorHighFiles.begin(), kSeniorHighFiles.end());
-    for (const auto& file : saved) EXPECT_NE(run.output.find(file), std::string::npos) << file;
+    for (const auto& file : saved) EXPECT_EQ(ResaveWordOf(run.output, file), "unchanged") << file << "\n" << run.output;
     EXPECT_EQ(FolderContents(copy), FolderContents(DemoFolder(GetParam().folder)));
+
+    // The teachers' file as an editor of Linux saves it, its lines ended by a line feed alone: read
+    // whole, and written back with CR LF, the file before kept as its backup; the rest unchanged.
+    const std::string teachers = ReadBytes(copy / "KLMTEAB0.DAT");
+    std::string lineFeeds = teachers;
+    std::erase(lineFeeds, '\r');
+    ASSERT_NE(lineFeeds, teachers);
+    WriteBytes(copy / "KLMTEAB0.DAT", lineFeeds);
+    run = RunCli("resave " + Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& file : saved)
+        EXPECT_EQ(ResaveWordOf(run.output, file), file == "KLMTEAB0.DAT" ? "written" : "unchanged") << file << "\n" << run.output;
+    auto expected = FolderContents(DemoFolder(GetParam().folder));
+    expected.emplace_back("KLMTEAB0.BAK", lineFeeds);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderContents(copy), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, DemoFolderTest,

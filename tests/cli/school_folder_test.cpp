@@ -84,7 +84,8 @@ TEST(CliSchoolFolder, AFolderWhoseSettingsNameNoOtherFolderIsReadAsItIs) {
 }
 
 // print and export without --timetable start from the timetable the period list names for the
-// whole year, as create does; with none named, from an empty timetable, said on standard error.
+// whole year, as create does (the list read from its backup when it is missing beside it); with
+// none named, from an empty timetable, said on standard error.
 TEST(CliSchoolFolder, PrintAndExportWithoutATimetableUseThePeriodListsTimetable) {
     TempDir dir;
     const fs::path install = MakeInstallation(dir);
@@ -109,6 +110,17 @@ TEST(CliSchoolFolder, PrintAndExportWithoutATimetableUseThePeriodListsTimetable)
     EXPECT_TRUE(empty != named);
     EXPECT_NE(emptyRun.find("empty timetable"), std::string::npos) << emptyRun;
     WriteBytes(data / "klmkik00.dat", "01,0401,0331,BASE\r\n");
+
+    // A rewrite of the list cut between its two renames leaves its backup alone: the list is read
+    // from there, as the program's next start brings it back, said on standard error; nothing is
+    // written.
+    fs::rename(data / "klmkik00.dat", data / "klmkik00.BAK");
+    const auto folderBefore = FolderContents(data);
+    const auto [fromBackup, backupRun] = exportCsv("", "backup.csv");
+    EXPECT_TRUE(fromBackup == named) << "the timetable the list's backup names exported";
+    EXPECT_NE(backupRun.find("read from its backup klmkik00.BAK"), std::string::npos) << backupRun;
+    EXPECT_EQ(FolderContents(data), folderBefore);
+    fs::rename(data / "klmkik00.BAK", data / "klmkik00.dat");
 
     if (RunProgram("command -v pdftotext >/dev/null && echo yes").output.empty())
         GTEST_SKIP() << "poppler-utils (pdftotext) are not installed";

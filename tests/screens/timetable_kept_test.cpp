@@ -63,6 +63,8 @@
 namespace {
 
 constexpr char kWorkKlm[] = "TEMP9999.KLM";
+// The backup of the period list that every rewrite of it keeps.
+constexpr char kPeriodListBackup[] = "klmkik00.BAK";
 
 // The demo copy with a timetable made by the automatic creation of kelmor-cli as TEMP9999, and
 // what the program's first start adds to a folder: the period list and the default templates.
@@ -488,8 +490,10 @@ TEST(EachPeriodsWork, AnotherPeriodsWorkNeverReplacesTheWholeYearsAndEachComesBa
     ASSERT_TRUE(fs::exists(periodWork)) << "the period's work is in its own folder";
     EXPECT_EQ(CellLines(ReadBytes(periodWork)).size(), 1u);
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), yearWork) << "the whole year's working timetable is as it was";
-    // Apart from the period list and the period's own folder, nothing of the folder changed.
-    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName}), "");
+    // Apart from the period list (the list before kept as its backup) and the period's own folder,
+    // nothing of the folder changed.
+    EXPECT_EQ(FolderEntries(folder).at(kPeriodListBackup), start.at(kPeriodListFileName));
+    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName, kPeriodListBackup}), "");
 
     SwitchThroughThePeriodDialog(started, dialogs, 0);
     ASSERT_EQ(g_periods.g_curPeriod, 0);
@@ -511,7 +515,8 @@ TEST(EachPeriodsWork, AnotherPeriodsWorkNeverReplacesTheWholeYearsAndEachComesBa
     EXPECT_EQ(GetClassCellPiece(inYear.classRow, inYear.day, inYear.period), inYear.placed ? inYear.piece : 0);
     EXPECT_EQ(PlacedClassCells(), yearPlaced + (inYear.placed ? 1 : -1)) << "the year's work is back";
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), yearChanged) << "switching back and forth writes nothing";
-    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName, kWorkKlm, "TEMP9999.BAK"}), "");
+    EXPECT_EQ(OtherChanges(start, FolderEntries(folder), {kPeriodListFileName, kPeriodListBackup, kWorkKlm, "TEMP9999.BAK"}),
+              "");
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
@@ -556,9 +561,14 @@ TEST_P(EarlierRunsWork, StaysWholeOnDiskThroughEveryCloseOfTheRun) {
         EXPECT_NE(now.at(kWorkKlm), yearWork) << "this run's work is the working timetable";
         ASSERT_TRUE(now.count("TEMP9999.BAK"));
         EXPECT_EQ(now.at("TEMP9999.BAK"), yearWork) << "the earlier run's work is whole on disk";
-        // The pick names DEMO1 as the whole year's timetable in the period list.
+        // The pick names DEMO1 as the whole year's timetable in the period list, the list before
+        // kept as its backup.
         std::set<std::string> named = {kWorkKlm, "TEMP9999.BAK"};
-        if (!nothingPicked) named.insert(kPeriodListFileName);
+        if (!nothingPicked) {
+            named.insert({kPeriodListFileName, kPeriodListBackup});
+            ASSERT_TRUE(now.count(kPeriodListBackup));
+            EXPECT_EQ(now.at(kPeriodListBackup), start.at(kPeriodListFileName));
+        }
         EXPECT_EQ(OtherChanges(start, now, named), "");
     }
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;

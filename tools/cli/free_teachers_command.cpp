@@ -142,7 +142,8 @@ int RunFreeTeachersCommand(int argc, char** argv) {
     }
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
-    const int read = ReadPeriodListFile(ResolveExistingPath(args.folder, kPeriodListFileName), list, problems);
+    cli::NotePeriodListBackup(args.folder);
+    const int read = ReadPeriodListFile(PeriodListFileToRead(args.folder), list, problems);
     if (read != 0 || list.empty()) {
         std::fprintf(stderr, "kelmor-cli: %s has no period list (%s) that can be read\n", args.folder.string().c_str(),
                      kPeriodListFileName);

@@ -173,6 +173,7 @@ bool LoadHoursFolder(const HoursArguments& args) {
     if (!well) return false;
     // Counting reads only: the period list is not created when it is missing.
     g_settings.g_updateSetting = kUpdateOff;
+    cli::NotePeriodListBackup(args.folder);
     if (LoadPeriodAndPlanData() != 1) return false;
     // Counts over a period list or term dates that were not read as they stand would look right
     // and be wrong.

@@ -9,6 +9,7 @@
 
 #include "tools/cli/free_teachers_command.h"
 #include "data/files/data_file.h"
+#include "data/files/file_util.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -276,7 +277,8 @@ int Resave(const Arguments& args) {
     g_fileBuffers.g_restoreFromBackup = true;
     MarkAllTablesModified();
     int result = SaveAllDataFiles([](const DataFileReport& r) {
-        std::printf("%-26s %3d%s\n", r.fileName.c_str(), r.result, r.result == 0 ? "" : "  FAILED");
+        std::printf("%-26s %3d  %s\n", r.fileName.c_str(), r.result,
+                    r.result != 0 ? "FAILED" : r.unchanged ? "unchanged" : "written");
     });
     return result == 0 ? kExitOk : kExitFailed;
 }
@@ -365,6 +367,9 @@ int Pieces(const Arguments& args) {
 
 int main(int argc, char** argv) {
     StartProgram();
+    // A command lists each folder it looks in once, however many names it looks for there; what
+    // it writes itself is seen at once, and the next command lists the folder again.
+    const FolderListingScope listing;
     if (argc < 2) return Usage(stderr, kExitUsage);
     Arguments args;
     args.command = argv[1];

@@ -35,10 +35,18 @@ fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
     return iniFolder;
 }
 
+void NotePeriodListBackup(const fs::path& folder) {
+    const fs::path read = PeriodListFileToRead(folder);
+    if (read == ResolveExistingPath(folder, kPeriodListFileName)) return;
+    std::fprintf(stderr, "kelmor-cli: %s is missing; the period list is read from its backup %s\n", kPeriodListFileName,
+                 read.filename().string().c_str());
+}
+
 std::string PeriodListTimetable(const fs::path& folder) {
+    NotePeriodListBackup(folder);
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
-    if (ReadPeriodListFile(ResolveExistingPath(folder, kPeriodListFileName), list, problems) != 0 || list.empty())
+    if (ReadPeriodListFile(PeriodListFileToRead(folder), list, problems) != 0 || list.empty())
         return {};
     return PeriodTimetableFileName(list.front());
 }

@@ -15,8 +15,13 @@ namespace cli {
 // else IniFolderOfDataFolder); an edition of 0 becomes the school level it names (else senior high).
 std::filesystem::path TakeSchoolFolder(std::filesystem::path& folder, int& edition);
 
-// The timetable the period list (klmkik00.dat) of the data folder names for the whole year; ""
-// when the folder has no period list that can be read or the list names none.
+// Says on standard error when the period list (klmkik00.dat) of the data folder is missing beside
+// its backup (a rewrite cut between its two renames), which every command then reads, as the
+// program's next start brings it back.
+void NotePeriodListBackup(const std::filesystem::path& folder);
+// The timetable the period list (klmkik00.dat) of the data folder names for the whole year (read
+// from its backup when it is missing beside it, said on standard error); "" when the folder has no
+// period list that can be read or the list names none.
 std::string PeriodListTimetable(const std::filesystem::path& folder);
 
 // The folder of the running program's file, where the style sheets of an XML export are shipped.

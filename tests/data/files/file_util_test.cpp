@@ -4,12 +4,17 @@
 // folder listed once per load.
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
+#include "data/files/timetable_pair.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "tests/support/folder_listings.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -96,6 +101,74 @@ TEST(FolderListingTest, WhatTheProgramChangesDuringALoadIsSeenAtOnce) {
     EXPECT_EQ(ResolveExistingPath(dir.path(), "B.DAT"), dir / "B.DAT") << "removed";
     ASSERT_TRUE(MakeFolder(dir / "sub"));
     EXPECT_EQ(ResolveExistingPath(dir.path(), "SUB"), dir / "sub") << "folder made";
+}
+
+// The names of a folder as the disk holds them now, in order.
+std::vector<std::string> NamesOnDisk(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::vector<std::string> NamesOf(const std::vector<fs::path>& files) {
+    std::vector<std::string> names;
+    for (const fs::path& file : files) names.push_back(file.filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A timetable pair saved in a command, over a file whose name is in small letters, among many:
+// every look-up after it finds what the save left (the new file under the old name, the backup
+// under the name the save gave it, no temporary file), as the folder listed again would.
+TEST(FolderListingTest, WhatAPairSaveLeavesIsFoundByTheNextLookUpWithoutListingAgain) {
+    TempDir dir;
+    for (int i = 0; i < 50; ++i) WriteBytes(dir / ("T" + std::to_string(100 + i) + ".KLM"), "saved");
+    WriteBytes(dir / "old.klm", "first");
+    FolderListingWatch watch(dir.path());
+    int ownListings = 0;
+    const auto onDisk = [&] {
+        ++ownListings;
+        return NamesOnDisk(dir.path());
+    };
+    const FolderListingScope command;
+    EXPECT_EQ(TimetablePairFileToRead(dir.path(), "OLD", 0), dir / "old.klm");
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "OLD.BAK"), dir / "OLD.BAK") << "no backup yet";
+    for (const char* bytes : {"second", "third"}) {
+        SCOPED_TRACE(bytes);
+        TextFileWriter out;
+        ASSERT_TRUE(out.Open(TimetablePairTempPath(dir.path(), "OLD", 0)));
+        ASSERT_TRUE(out.WriteRaw(bytes));
+        ASSERT_TRUE(out.Close());
+        ASSERT_EQ(CommitTimetablePair(dir.path(), "OLD", 1), 0);
+        const fs::path read = TimetablePairFileToRead(dir.path(), "OLD", 0);
+        EXPECT_EQ(read, dir / "old.klm");
+        EXPECT_EQ(ReadBytes(read), bytes);
+        const fs::path backup = ResolveExistingPath(dir.path(), "old.bak");
+        EXPECT_TRUE(FileExists(backup)) << backup;
+        EXPECT_EQ(NamesOf(RegularFilesIn(dir.path())), onDisk());
+    }
+    ASSERT_TRUE(RenameFile(dir / "old.klm", dir / "New.klm"));
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "NEW.KLM"), dir / "New.klm") << "renamed";
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "OLD.KLM"), dir / "OLD.KLM") << "renamed away";
+    EXPECT_EQ(NamesOf(RegularFilesIn(dir.path())), onDisk());
+    EXPECT_EQ(watch.Listings() - ownListings, 1);
+}
+
+// A file copied in by hand while the program waits for the user (a dialog, a box) is found then
+// and after, however the folder was listed before.
+TEST(FolderListingTest, AFileCopiedInWhileTheProgramWaitsForTheUserIsFound) {
+    TempDir dir;
+    const FolderListingScope start;
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "HAND.KLM"), dir / "HAND.KLM");
+    {
+        const FolderListingPause waiting;
+        std::ofstream(dir / "hand.klm") << "x";
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "HAND.KLM"), dir / "hand.klm") << "while it waits";
+        std::ofstream(dir / "more.klm") << "x";
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "MORE.KLM"), dir / "more.klm") << "nothing kept while it waits";
+    }
+    EXPECT_EQ(ResolveExistingPath(dir.path(), "MORE.KLM"), dir / "more.klm") << "after";
 }
 
 // What another program adds between two loads is seen by the second.

@@ -327,28 +327,39 @@ TEST_F(TimetableFileTest, FailedSaveDeletesTheTemporaryFileAndKeepsTheOldPair) {
     }
 }
 
-// A pair of the cycle mode saved twice, so that its backups stand, and a new timetable in the
-// store that differs from it in both weeks.
+// A pair saved twice, so that its backups stand, and a new timetable in the store that differs from
+// it in every week: of the cycle mode unless a test of each mode (PairSaveModeTest) says otherwise.
 class PairSaveTest : public TimetableFileTest {
 protected:
+    virtual int Mode() const { return TT_MODE_CYCLE; }
+    bool TwoWeeks() const { return Mode() != TT_MODE_WEEKLY; }
+    // The files of the pair in this mode, and their backups.
+    std::vector<std::string> Backups() const {
+        return TwoWeeks() ? std::vector<std::string>{"JIKAN.BAK", "JIKAN.BK2"} : std::vector<std::string>{"JIKAN.BAK"};
+    }
     void SetUp() override {
         TimetableFileTest::SetUp();
-        SetShape(TT_MODE_CYCLE, 0);
-        Cell(1, 1, 1, 1, 0);
-        Cell(1, 7, 1, 1, 0);
+        SetShape(Mode(), 0);
+        // A cell of each week, the second week's from day 6 on.
+        const auto place = [&](int day, int period) {
+            Cell(1, day, period, 1, 0);
+            if (TwoWeeks()) Cell(1, day + 6, period, 1, 0);
+        };
+        place(1, 1);
         ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
-        Cell(1, 2, 2, 1, 0);
-        Cell(1, 8, 2, 1, 0);
+        place(2, 2);
         ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
         old_ = ClassCells();
         fixture_ = ReadFolderState(dir.path());
+        for (const std::string& backup : Backups()) ASSERT_TRUE(fixture_.count(backup)) << backup;
         PlaceNew();
         new_ = ClassCells();
         ASSERT_NE(new_, old_);
     }
     void PlaceNew() {
         ClearTimetable();
-        for (auto [day, period] : {std::pair{3, 3}, std::pair{9, 4}, std::pair{1, 1}}) Cell(1, day, period, 1, 0);
+        for (auto [day, period] : {std::pair{3, 3}, std::pair{TwoWeeks() ? 9 : 4, 4}, std::pair{1, 1}})
+            Cell(1, day, period, 1, 0);
     }
     // The cells that a reader reads from the pair now; the store then holds the new timetable again.
     std::vector<std::pair<int, int>> ReadBack() {
@@ -363,10 +374,23 @@ protected:
     FolderState fixture_;
 };
 
+// The save of one file (the weekly mode's .KLM alone) and of two (the two-week modes): what follows
+// holds for each, the commit of the one file (its NAME.KLM.new.$$$) and its recovery included.
+struct PairMode {
+    const char* name;
+    int mode;
+};
+void PrintTo(const PairMode& mode, std::ostream* out) { *out << mode.name; }
+
+class PairSaveModeTest : public PairSaveTest, public ::testing::WithParamInterface<PairMode> {
+protected:
+    int Mode() const override { return GetParam().mode; }
+};
+
 // Each disk step of a save of the pair fails in turn: the pair and its backups as they were, and
 // the old pair read; or, a clean-up step failing, the new pair. A save that keeps the backups ends
 // with them as they were either way.
-TEST_F(PairSaveTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
+TEST_P(PairSaveModeTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
     for (const bool keepBackups : {false, true}) {
         SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
         StepFaultCase fault;
@@ -383,11 +407,11 @@ TEST_F(PairSaveTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
             EXPECT_TRUE(ReadBack() == (succeeded ? new_ : old_)) << step;
             if (!keepBackups) return;
             EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
-            for (const char* backup : {"JIKAN.BAK", "JIKAN.BK2"})
+            for (const std::string& backup : Backups())
                 EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << step << " " << backup;
         };
         const StepFaultRun run = FailEachStep(fault);
-        std::printf("two-week timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
+        std::printf("%s timetable save: %d steps, %d reported failures\n", GetParam().name, run.steps, run.failures);
         EXPECT_GT(run.failures, 0);
     }
 }
@@ -395,7 +419,7 @@ TEST_F(PairSaveTest, ASaveFailingAtAnyStepLeavesTheOldPair) {
 // The save killed before each of its disk steps (a child process ends there): the pair is read as
 // the old one or the new one, never a week of each, before anything is put right; the next start
 // then leaves the folder byte for byte as before the save or as the whole save left it.
-TEST_F(PairSaveTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeAtTheNextStart) {
+TEST_P(PairSaveModeTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeAtTheNextStart) {
     for (const bool keepBackups : {false, true}) {
         SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
         StepCrashCase crash;
@@ -411,17 +435,20 @@ TEST_F(PairSaveTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeA
             EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
             // The backups a save keeps are back in place once the pair is made whole.
             if (!keepBackups) return;
-            for (const char* backup : {"JIKAN.BAK", "JIKAN.BK2"})
-                EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << backup;
+            for (const std::string& backup : Backups()) EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << backup;
         };
         const StepCrashRun run = CrashEachStep(crash);
         // The first next start follows the save that got through.
-        std::printf("two-week timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
-                    run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
+        std::printf("%s timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
+                    GetParam().name, run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
         EXPECT_GT(run.asBefore, 0);
         EXPECT_GT(run.asDone, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Modes, PairSaveModeTest,
+                         ::testing::Values(PairMode{"weekly", TT_MODE_WEEKLY}, PairMode{"two-week", TT_MODE_CYCLE}),
+                         [](const auto& info) { return std::string(info.param.mode == TT_MODE_WEEKLY ? "Weekly" : "TwoWeek"); });
 
 // The file of a save cut between its two renames by an older version: JIKAN.KLM gone, its bytes in
 // JIKAN.BAK, the new ones in JIKAN.$$$. The pair is read from the backup and nothing is written;

@@ -271,6 +271,46 @@ TEST_F(PeriodsTest, AnUnchangedListIsWrittenAgainOnlyWhenItsFileIsGone) {
     }
 }
 
+// Every rewrite of the list keeps the list before as klmkik00.BAK, as every rewritten file keeps
+// its backup; a write of the lines the file holds writes nothing, and the backup stays.
+TEST_F(PeriodsTest, ARewrittenListKeepsTheListBeforeAsItsBackup) {
+    const std::string first = CrLf({"01,0401,0331,YEAR", "02,0401,0731,"});
+    WriteBytes(ListFile(), first);
+    HookGuard hooks;
+    ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+    std::memcpy(g_periods.g_periodList[1].timetableFile, Sjis("本番").c_str(), Sjis("本番").size());
+    ASSERT_TRUE(WritePeriodListFile(ListFile()));
+    const std::string second = CrLf({"01,0401,0331,YEAR", "02,0401,0731," + Sjis("本番")});
+    EXPECT_EQ(ReadBytes(ListFile()), second);
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.BAK"), first);
+    ASSERT_TRUE(WritePeriodListFile(ListFile()));
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.BAK"), first) << "an unchanged list writes nothing";
+    SetList({{"0401", "0331"}, {"0901", "0331"}});
+    ASSERT_TRUE(WritePeriodListFile(ListFile()));
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.BAK"), second);
+    EXPECT_EQ(FolderContents(dir_.path()).size(), 2u) << "no temporary file is left";
+}
+
+// A rewrite cut between its two renames leaves the list as its backup alone: the next start brings
+// it back (or, where nothing may be written, reads it from the backup) rather than starting with
+// the whole year alone and writing that over the periods.
+TEST_F(PeriodsTest, AListThatOnlyItsBackupHoldsIsReadFromItAtTheStart) {
+    const std::string list = CrLf({"01,0401,0331,YEAR", "02,0401,0731,", "03,0801,0331,"});
+    for (const bool writing : {true, false}) {  // in this order: writing is switched off for the second
+        SCOPED_TRACE(writing ? "writing on" : "writing off");
+        if (!writing) g_settings.g_updateSetting = kUpdateOff;
+        fs::remove(ListFile());
+        WriteBytes(dir_ / "klmkik00.BAK", list);
+        WriteBytes(dir_ / "klmkik00.$$$", "01,0401,0331,the rewrite cut short\r\n");
+        HookGuard hooks;
+        ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+        ASSERT_EQ(g_periods.g_periodList.size(), 3u);
+        EXPECT_EQ(Name(g_periods.g_periodList[0]), "YEAR");
+        EXPECT_EQ(fs::exists(ListFile()) ? ReadBytes(ListFile()) : "", writing ? list : "");
+        EXPECT_EQ(fs::exists(dir_ / "klmkik00.BAK"), !writing);
+    }
+}
+
 TEST_F(PeriodsTest, WriterWritesNothingWhenWritingIsOff) {
     SetList({{"0401", "0331"}, {"0901", "0331"}});
     g_settings.g_updateSetting = kUpdateOff;
@@ -428,7 +468,8 @@ TEST_F(PeriodsTest, StartWithLinelessListFileRewritesItUnderItsOwnName) {
     ASSERT_EQ(LoadPeriodAndPlanData(), 1);
     EXPECT_EQ(g_periods.g_periodList.size(), 1u);
     EXPECT_EQ(ReadBytes(dir_ / "KLMKIK00.DAT"), "01,0401,0331,\r\n");
-    EXPECT_EQ(FolderContents(dir_.path()).size(), 1u) << "no second list file under the spelled name";
+    EXPECT_EQ(ReadBytes(dir_ / "KLMKIK00.BAK"), "\r\n") << "the file rewritten keeps its backup";
+    EXPECT_EQ(FolderContents(dir_.path()).size(), 2u) << "no second list file under the spelled name";
 }
 
 TEST_F(PeriodsTest, StartWritesNoListFileWhenWritingIsOff) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/timetable_pair.h"
 #include "data/periods/work_timetable.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
@@ -98,16 +99,53 @@ TEST_F(PruneWorkTimetableTest, AFailureAtAnyStepLeavesThePairAsItWas) {
     StepFaultCase c;
     c.folder = dir.path();
     c.setUp = [&] {
-        WriteBytes(dir / "TEMP9999.KLM", klm);
-        WriteBytes(dir / "TEMP9999.KL2", kl2);
-        RemoveFile(dir / "TEMP9999.BAK");
-        WriteBytes(dir / "TEMP9999.BK2", "the week 2 of before");
+        PutFolderState(dir.path(), {{"TEMP9999.KLM", klm}, {"TEMP9999.KL2", kl2}, {"TEMP9999.BK2", "the week 2 of before"}});
     };
     c.operation = [] { return PruneWorkTimetable(g_settings.g_dataFolder) >= 0; };
+    // A backup kept aside during the pair's save whose removal failed: the next save or start removes it.
+    c.leftover = [](const std::string& name) { return name == "TEMP9999.KLM.bak.$$$" || name == "TEMP9999.KL2.bak.$$$"; };
     g_settings.g_dataFolder = dir.path();
     const StepFaultRun run = FailEachStep(c);
     EXPECT_GE(run.steps, 4) << "two files, each made and committed";
     EXPECT_GT(run.failures, 0);
+}
+
+// The prune killed before each of its disk steps (a child process ends there): the pair is read as
+// the one before the deletion or the one after, never a week of each, before anything is put right;
+// the next start then leaves the folder byte for byte as before or as the whole prune left it.
+TEST_F(PruneWorkTimetableTest, APruneKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWholeAtTheNextStart) {
+    const std::string keptLine = Line("P000000001", 2, 1, Class(1)) + "\r\n";
+    const std::string klm = kHeader + "\r\n" + keptLine + Line("P000000002", 1, 1, Class(1)) + "\r\n";
+    const std::string kl2 = kHeader + "\r\n" + Line("P000000002", 7, 1, Class(1)) + "\r\n" + keptLine;
+    const auto pairRead = [&] {
+        std::string both;
+        for (int file = 0; file < 2; ++file) both += ReadBytes(TimetablePairFileToRead(dir.path(), "TEMP9999", file)) + "|";
+        return both;
+    };
+    const std::string before = klm + "|" + kl2 + "|";
+    const std::string after = kHeader + "\r\n" + keptLine + "|" + kHeader + "\r\n" + keptLine + "|";
+    StepCrashCase crash;
+    crash.folder = dir.path();
+    crash.setUp = [&] {
+        PutFolderState(dir.path(), {{"TEMP9999.KLM", klm},
+                                    {"TEMP9999.KL2", kl2},
+                                    {"TEMP9999.BAK", "the week 1 of before"},
+                                    {"TEMP9999.BK2", "the week 2 of before"}});
+    };
+    crash.operation = [&] { return PruneWorkTimetable(dir.path()) == 2; };
+    int readBefore = 0, readAfter = 0;
+    crash.nextStart = [&] {
+        const std::string read = pairRead();
+        readBefore += read == before;
+        readAfter += read == after;
+        EXPECT_TRUE(read == before || read == after) << "a week of each: " << read;
+        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+    };
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("prune of the working pair killed at %d steps: read %d before, %d after; %d left as before, %d as done\n",
+                run.steps, readBefore, readAfter - 1, run.asBefore, run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
 }
 
 }  // namespace

@@ -143,6 +143,7 @@ TEST(StartupLoadTest, SaveAllWritesEveryTableOfTheEdition) {
         for (const auto& r : saved) {
             numbers.push_back(r.number);
             EXPECT_EQ(r.result, 0) << r.fileName;
+            EXPECT_FALSE(r.unchanged) << r.fileName;
             EXPECT_TRUE(fs::exists(dir / r.fileName)) << r.fileName;
         }
         EXPECT_EQ(numbers, SavedDataFileNumbers(edition));
@@ -150,6 +151,13 @@ TEST(StartupLoadTest, SaveAllWritesEveryTableOfTheEdition) {
         EXPECT_EQ(fs::exists(dir / "KLMCRSB0.DAT"), edition == EDITION_SENIOR_HIGH);
         EXPECT_EQ(g_store.g_teachersDirty, 0);
         EXPECT_EQ(g_store.g_slotAttributesDirty, 0);
+        // Saved again, every file holds its bytes already: none is written, and each says so.
+        const auto before = FolderContents(dir.path());
+        MarkAllTablesModified();
+        saved.clear();
+        EXPECT_EQ(SaveAllDataFiles([&](const DataFileReport& r) { saved.push_back(r); }), 0);
+        for (const auto& r : saved) EXPECT_TRUE(r.unchanged) << r.fileName;
+        EXPECT_EQ(FolderContents(dir.path()), before);
     }
 }
 

@@ -190,21 +190,33 @@ TEST_F(PeriodSplit, TheAnnualRowAloneWritesNothing) {
 }
 
 // The fixture of the failures and the crashes: a period list naming the whole year and a period
-// whose folder holds a file of its own; the split makes a new period and writes the listed one again.
+// whose folder holds a file of its own, with the backup of an earlier list; the split makes a new
+// period and writes the listed one again.
 class PeriodSplitSteps : public PeriodSplit {
 protected:
     void SetUp() override {
         PeriodSplit::SetUp();
         AddPeriod(D(4, 1), D(8, 31), 18);
         AddPeriod(D(9, 1), D(3, 31), 20);
-        WriteBytes(dir_ / "klmkik00.dat", "01,0401,0331\r\n02,0901,0331,TERM\r\n");
+        WriteBytes(dir_ / "klmkik00.dat", kListBefore);
+        WriteBytes(dir_ / "klmkik00.BAK", "01,0401,0331\r\n");
         fs::create_directories(dir_ / "09010331");
         WriteBytes(dir_ / "09010331" / "TERM.KLM", "a timetable of the period");
         fixture_ = ReadFolderState(dir_.path());
     }
     void PutFixture() { PutFolderState(dir_.path(), fixture_); }
+    static constexpr char kListBefore[] = "01,0401,0331\r\n02,0901,0331,TERM\r\n";
     FolderState fixture_;
 };
+
+// The list that stood there before the split is kept as its backup, as every rewrite of it keeps one.
+TEST_F(PeriodSplitSteps, TheListBeforeTheSplitIsKeptAsItsBackup) {
+    const SplitWriteResult result = WriteSplit(model_, dir_.path());
+    ASSERT_EQ(result.written, (std::vector<int>{1, 2}));
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0401,0831,\r\n03,0901,0331,\r\n");
+    EXPECT_EQ(ReadBytes(dir_ / "klmkik00.BAK"), kListBefore);
+    EXPECT_FALSE(fs::exists(dir_ / "klmkik00.BAK~"));
+}
 
 // Each disk step of a split of one period fails in turn (a period that fails leaves the others
 // written, so one period makes a failure the split's): the data folder stays as it was, the
@@ -244,6 +256,9 @@ TEST_F(PeriodSplitSteps, ASplitKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) 
         const SplitWriteResult result = WriteSplit(model_, dir_.path());
         return result.failed.empty() && result.listWritten;
     };
+    // The copy of the list's older backup that the commit of the list keeps while it runs, as every
+    // data file's commit keeps one ("name.BAK~"): the next write of the list replaces it.
+    crash.ignored = [](const std::string& name) { return name == "klmkik00.BAK~"; };
     crash.nextStart = [&] {
         const SplitRecovery recovered = RecoverCutShortSplit(dir_.path());
         EXPECT_TRUE(recovered != SplitRecovery::kFailed && recovered != SplitRecovery::kWritingOff);
