@@ -15,7 +15,7 @@
 #include "platform/application_font.h"
 #include "platform/qt_message_service.h"
 #include "platform/qt_translations.h"
-#include "platform/sjis_codec.h"
+#include "platform/program_start.h"
 #include "ui/progress_dialogs.h"
 
 namespace {
@@ -46,6 +46,7 @@ bool AsksForHelp(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartProgram();
     if (AsksForHelp(argc, argv)) {
         std::fputs(kUsage, stdout);
         return kStartEnded;
@@ -60,7 +61,6 @@ int main(int argc, char** argv) {
     }
     SetupApplicationFont(qapp);
     InstallQtTranslations(qapp);
-    InstallFileNameCodec();
     QtMessageService messages;
     SetMessageService(&messages);
     FileProgressWindowHost fileProgress;

@@ -16,6 +16,7 @@
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_name.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -54,6 +55,9 @@ bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
     if (check == TimetableNameCheck::kAccepted) return true;
     if (check == TimetableNameCheck::kBadFileName)
         static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
+    else if (check == TimetableNameCheck::kBlankInName)
+        ShowMessage(TimetableNameFaultText(TimetableNameFault::kBlankInName, base).c_str(), LevelCaption(),
+                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     else
         ShowAppMessage(TimetableNameMessage(check, mode));
     return false;
@@ -235,6 +239,9 @@ void CTimetableFileDlg::OnOK() {
             }
         }
     }
+    // A name refused as it was typed or pasted left the edit holding the name of the row selected
+    // before: OK acts on no name then, rather than on that row's file.
+    if (edit_->ReportRefusedInput()) return;
     const std::string typed = edit_->SjisText();
     std::string name = typed;
     const TimetableNameCheck check = CheckTypedTimetableName(mode, name);

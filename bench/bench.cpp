@@ -32,6 +32,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/creation_run.h"
 #include "engine/store_verifier.h"
+#include "platform/program_start.h"
 
 namespace fs = std::filesystem;
 
@@ -347,6 +348,7 @@ std::string Tables(const std::vector<RunRecord>& records, const Options& options
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartProgram();
     Options options;
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);

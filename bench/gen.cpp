@@ -12,6 +12,7 @@
 
 #include "bench/quiet_stdout.h"
 #include "bench/school_generator.h"
+#include "platform/program_start.h"
 
 namespace {
 
@@ -31,6 +32,7 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartProgram();
     if (argc < 2 || argv[1][0] == '-') return Usage();
     const fs::path out = argv[1];
     std::vector<const bench::SchoolSpec*> schools;

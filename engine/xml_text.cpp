@@ -196,3 +196,22 @@ std::string XmlEscaped(std::string_view text) {
     }
     return escaped;
 }
+
+std::string FileNameReference(std::string_view name) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string reference;
+    reference.reserve(name.size() * 3);
+    for (const char ch : name) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool kept = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                          c == '.' || c == '_' || c == '~';
+        if (kept) {
+            reference += ch;
+        } else {
+            reference += '%';
+            reference += kHex[c >> 4];
+            reference += kHex[c & 0x0F];
+        }
+    }
+    return reference;
+}

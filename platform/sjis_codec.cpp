@@ -1,10 +1,8 @@
 #include "platform/sjis_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
-
-#include "data/files/file_names.h"
-#include "data/host/message_text.h"
 
 namespace {
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
@@ -63,19 +61,19 @@ std::string SjisToUtf8(std::string_view sjis, bool* ok) {
 
 std::string Utf8ToSjis(std::string_view utf8, bool* ok) { return Convert("CP932", "UTF-8", utf8, "?", 0, ok); }
 
-void InstallFileNameCodec() {
-    FileNameCodec codec;
-    codec.toDisk = [](std::string_view sjis, std::string& utf8) {
+std::string FirstCharacterWithoutSjis(std::string_view utf8) {
+    bool whole = true;
+    Utf8ToSjis(utf8, &whole);
+    if (whole) return {};
+    for (std::size_t at = 0; at < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[at]);
+        std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        length = std::min(length, utf8.size() - at);
+        const std::string_view character = utf8.substr(at, length);
         bool ok = true;
-        utf8 = SjisToUtf8(sjis, &ok);
-        return ok;
-    };
-    codec.fromDisk = [](std::string_view utf8, std::string& sjis) {
-        bool ok = true;
-        sjis = Utf8ToSjis(utf8, &ok);
-        return ok;
-    };
-    SetFileNameCodec(codec);
-    // The record text that the core's messages quote is shown as text too.
-    SetMessageTextDecoder([](std::string_view sjis) { return SjisToUtf8(sjis); });
+        Utf8ToSjis(character, &ok);
+        if (!ok) return std::string(character);
+        at += length;
+    }
+    return {};
 }

@@ -9,7 +9,6 @@
 std::string SjisToUtf8(std::string_view sjis, bool* ok = nullptr);
 // UTF-8 to CP932 bytes. Characters that CP932 cannot hold become "?" and *ok is set to false.
 std::string Utf8ToSjis(std::string_view utf8, bool* ok = nullptr);
-
-// Makes the file names that the user gives UTF-8 on the file system (data/files/file_names.h).
-// The window program, the command line and the tests call it once at their start.
-void InstallFileNameCodec();
+// The first character of the UTF-8 text that CP932 cannot hold (its UTF-8 bytes, or the byte
+// that starts no UTF-8 character); "" when CP932 holds them all.
+std::string FirstCharacterWithoutSjis(std::string_view utf8);

@@ -4,8 +4,11 @@
 #include <string>
 
 #include <QFocusEvent>
+#include <QPointer>
 #include <QValidator>
 
+#include "data/host/app_message.h"
+#include "data/host/message_service.h"
 #include "data/sjis_fit.h"
 #include "platform/sjis_codec.h"
 
@@ -17,15 +20,21 @@ int SjisBytesBefore(const QString& text, int n) {
 }  // namespace
 
 // Refuses an edit that would make the text longer than the limit or put a character into it that
-// Shift-JIS has no code for; the field then keeps its text as it was.
+// Shift-JIS has no code for; the field then keeps its text as it was. The character is noted for
+// the field to name.
 class SjisLineEdit::ByteValidator : public QValidator {
 public:
     explicit ByteValidator(SjisLineEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int&) const override {
+        edit_->unholdable_.clear();
         if (edit_->inputKind_ == EditInputKind::Number && !IsNumberEntry(input)) return Invalid;
         bool ok = true;
-        const std::string sjis = Utf8ToSjis(input.toStdString(), &ok);
-        if (!ok) return Invalid;
+        const std::string utf8 = input.toStdString();
+        const std::string sjis = Utf8ToSjis(utf8, &ok);
+        if (!ok) {
+            edit_->unholdable_ = FirstCharacterWithoutSjis(utf8);
+            return Invalid;
+        }
         if (edit_->byteLimit_ > 0 && int(sjis.size()) > edit_->byteLimit_) return Invalid;
         return Acceptable;
     }
@@ -56,9 +65,49 @@ private:
     SjisLineEdit* edit_;
 };
 
-SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent), validator_(new ByteValidator(this)) {
+SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent) {
+    // Made once every member is set: adding it as a child sends the field an event already.
+    validator_ = new ByteValidator(this);
     setValidator(validator_);
     SetInputKind(EditInputKind::Text);
+    connect(this, &QLineEdit::inputRejected, this, [this] { NoteRejectedInput(); });
+}
+
+void SjisLineEdit::NoteRejectedInput() {
+    if (unholdable_.empty()) return;
+    refused_ = unholdable_;
+    refusalUnsaid_ = true;
+    // An input that came in no event of the field (a paste called from elsewhere) is told once the
+    // event at hand is done.
+    QMetaObject::invokeMethod(this, [this] { SayRefusedCharacter(); }, Qt::QueuedConnection);
+}
+
+void SjisLineEdit::SayRefusedCharacter() {
+    if (!refusalUnsaid_) return;
+    refusalUnsaid_ = false;
+    keptText_ = text();
+    ShowMessage(UnusableCharacterText(refused_).c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+std::string SjisLineEdit::RefusedCharacter() const {
+    if (refused_.empty() || (!refusalUnsaid_ && text() != keptText_)) return {};
+    return refused_;
+}
+
+bool SjisLineEdit::ReportRefusedInput() {
+    if (RefusedCharacter().empty()) return false;
+    refusalUnsaid_ = true;
+    SayRefusedCharacter();
+    return true;
+}
+
+bool SjisLineEdit::event(QEvent* event) {
+    // The refusal is told once the field has put its text back, not from inside its own handling
+    // of the key, the input method's text or the drop.
+    const QPointer<SjisLineEdit> alive(this);
+    const bool handled = QLineEdit::event(event);
+    if (alive) SayRefusedCharacter();
+    return handled;
 }
 
 void SjisLineEdit::SetByteLimit(int bytes) {
@@ -72,6 +121,9 @@ void SjisLineEdit::SetByteLimit(int bytes) {
 std::string SjisLineEdit::SjisText() const { return Utf8ToSjis(text().toStdString()); }
 
 void SjisLineEdit::SetSjisText(std::string_view sjis) {
+    // A text the program puts in is no longer the one a refused input left.
+    refused_.clear();
+    refusalUnsaid_ = false;
     const std::string_view kept = byteLimit_ > 0 ? SjisFit(sjis, std::size_t(byteLimit_)) : sjis;
     setText(QString::fromStdString(SjisToUtf8(kept)));
 }

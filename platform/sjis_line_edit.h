@@ -3,6 +3,12 @@
 // length limit counts Shift-JIS bytes (a kanji counts two), it takes no character that Shift-JIS
 // cannot hold, and it says when it loses the focus so that its owner can take the text. Text cells
 // switch the input method on for Japanese input; number cells switch it off.
+//
+// An input (typed, converted by the input method, pasted or dropped) that holds a character
+// Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
+// a character, and the field says which character cannot be used. Until its text changes it
+// remembers the refusal: a dialog whose OK would otherwise act on the text the field still holds
+// (the name of the row selected before) asks ReportRefusedInput first.
 #include <string>
 #include <string_view>
 
@@ -39,19 +45,36 @@ public:
     // Why the field last lost the focus (Tab, a click elsewhere, the window left ...).
     Qt::FocusReason LastFocusOutReason() const { return lastFocusOutReason_; }
 
+    // The character (UTF-8) of the last input refused for want of a Shift-JIS code, while the text
+    // is the one the field kept then; "" otherwise.
+    std::string RefusedCharacter() const;
+    // When RefusedCharacter() is not "", says again which character cannot be used and gives true:
+    // the owner then takes nothing from the field.
+    bool ReportRefusedInput();
+
 signals:
     // The field lost the keyboard focus while it was shown.
     void focusLost();
 
 protected:
+    bool event(QEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    void NoteRejectedInput();
+    void SayRefusedCharacter();
+
     class ByteValidator;
-    ByteValidator* validator_;
+    ByteValidator* validator_ = nullptr;
     int byteLimit_ = 0;
     EditInputKind inputKind_ = EditInputKind::Text;
     int numberLow_ = 0;
     int numberHigh_ = -1;
     Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
+    // The character that the validator found Shift-JIS cannot hold in the input it last judged.
+    std::string unholdable_;
+    // The refused character and the text the field kept; the refusal not yet said.
+    std::string refused_;
+    QString keptText_;
+    bool refusalUnsaid_ = false;
 };

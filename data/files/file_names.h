@@ -2,7 +2,7 @@
 // The names that the user gives to files (timetables, layout sets, exam timetables) on the file
 // system. The system holds such a name as Shift-JIS bytes like every other text; on the file system
 // it is UTF-8, so that every other program shows it. The conversion belongs to the edge: the program
-// installs it at its start (InstallFileNameCodec of platform/), and without it a name is its bytes.
+// installs it at its start (StartProgram of platform/), and without it a name is its bytes.
 // A file whose name is still in Shift-JIS bytes (copied from an older folder) is found under the
 // same name, and takes its UTF-8 name when it is written again.
 //

@@ -10,6 +10,8 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/line_fields.h"
+#include "data/host/record_text.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 
@@ -377,6 +379,18 @@ bool WriteNewFile(const fs::path& folder, const char* fileName, const std::vecto
         return false;
     }
 }
+
+// The school's name as the records hold it. A Company= line that a Linux editor saved in UTF-8 is
+// converted into Shift-JIS; one in Shift-JIS is kept, also when its bytes happen to form UTF-8 that
+// would read as characters Shift-JIS lacks (half-width katakana before a double-byte character:
+// "ﾃｽﾄ校" reads as "ýčZ").
+std::string CompanyNameOf(const std::string& value) {
+    if (!IsMultiByteUtf8(value)) return value;
+    std::string sjis;
+    if (RecordTextOfUtf8(value, sjis)) return sjis;
+    const bool withoutEncoder = sjis.empty();
+    return withoutEncoder || IsSjisField(value.data(), int(value.size())) ? value : sjis;
+}
 }  // namespace
 
 bool WriteDefaultSettingsFile(const fs::path& folder) {
@@ -475,7 +489,7 @@ void ReadIniSettings(const fs::path& folder) {
     std::string company, mode;
     ReadIniSetting("Company", company, folder);
     ReadIniSetting("Mode", mode, folder);
-    g_settings.g_companyName = company;
+    g_settings.g_companyName = CompanyNameOf(company);
     g_settings.g_fileGroupMode = AtoiValue(mode) == 1 ? 1 : 0;
 }
 

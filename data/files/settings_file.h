@@ -68,8 +68,9 @@ int ReadIniSetting(const std::string& key, std::string& out, const fs::path& fol
 [[nodiscard]] int WriteIniSetting(const std::string& key, const std::string& value);
 [[nodiscard]] int WriteIniSetting(const std::string& key, const std::string& value, const fs::path& folder);
 
-// The start-up keys of Kelmor.ini: "Company" into g_companyName ("" when absent) and "Mode" into
-// g_fileGroupMode (1 when it reads as 1, else 0).
+// The start-up keys of Kelmor.ini: "Company" into g_companyName ("" when absent; a line in UTF-8,
+// as a Linux editor saves it, converted into Shift-JIS, a character without a Shift-JIS form
+// becoming "?") and "Mode" into g_fileGroupMode (1 when it reads as 1, else 0).
 void ReadIniSettings();
 void ReadIniSettings(const fs::path& folder);
 

@@ -65,6 +65,10 @@ int ShowAppMessage(int number) {
     return ShowMessage(text, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
+std::string UnusableCharacterText(const std::string& character) {
+    return "「" + character + "」はこのシステムでは使えない文字です。";
+}
+
 const char* LevelTitle() { return JuniorHigh() ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1"; }
 
 const char* LevelCaption() { return JuniorHigh() ? "翠環中学校" : "翠環高等学校"; }

@@ -48,6 +48,10 @@ const char* AppMessageText(int number);
 // Shows message n; the box's answer, or 0 for a number without a message (nothing is shown).
 int ShowAppMessage(int number);
 
+// The text that says a character (UTF-8) has no place in the school's files, whose text is
+// Shift-JIS: "「𠮷」はこのシステムでは使えない文字です。"
+std::string UnusableCharacterText(const std::string& character);
+
 // "翠環高等学校 Ver.1" at the senior-high level, "翠環中学校 Ver.1" at the junior-high level: the
 // window text of the main frame and of every screen before its caption is set.
 const char* LevelTitle();

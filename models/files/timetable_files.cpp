@@ -9,37 +9,13 @@
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_name.h"
 #include "data/host/app_message.h"
 #include "data/periods/periods.h"
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
 
 namespace {
-// What the dialog's edit holds.
-constexpr std::size_t kNameMaxBytes = 256;
-// Path room that a name leaves for its folder.
-constexpr int kPathRoom = 252;
-
-bool ExtensionIs(const std::string& name, std::size_t dot, const char* ext) {
-    if (name.size() != dot + 4) return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != ext[i]) return false;
-    return true;
-}
-
-// A '.' within the last four characters must start the extension; the name without it.
-bool TailExtension(const std::string& name, const char* ext, std::string& base) {
-    const std::size_t from = name.size() > 4 ? name.size() - 4 : 0;
-    const std::size_t dot = name.find('.', from);
-    if (dot == std::string::npos) {
-        base = name;
-        return true;
-    }
-    if (!ExtensionIs(name, dot, ext)) return false;
-    base = name.substr(0, dot);
-    return true;
-}
-
 // Layout-set names take their first '.'.
 bool FirstExtension(const std::string& name, std::string& base) {
     const std::size_t dot = name.find('.');
@@ -47,14 +23,12 @@ bool FirstExtension(const std::string& name, std::string& base) {
         base = name;
         return true;
     }
-    if (!ExtensionIs(name, dot, "pld")) return false;
+    if (!EndsInExtensionAt(name, dot, "pld")) return false;
     base = name.substr(0, dot);
     return true;
 }
 
-bool FitsFolder(const std::string& name) {
-    return int(name.size()) <= kPathRoom - int(g_settings.g_timetableFolder.string().size());
-}
+bool FitsFolder(const std::string& name) { return NameFitsFolder(name, g_settings.g_timetableFolder); }
 
 bool IsWorkName(const std::string& name) {
     return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
@@ -116,6 +90,7 @@ int TimetableNameMessage(TimetableNameCheck check, int mode) {
     case TimetableNameCheck::kNotAName: return kMsgNoName;
     case TimetableNameCheck::kWorkingFile: return kMsgSystemFile;
     case TimetableNameCheck::kBadFileName: return 0;
+    case TimetableNameCheck::kBlankInName: return 0;
     case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode)  ? kMsgNeedPldExtension
                                                    : IsExamFileMode(mode) ? kMsgNeedSknExtension
                                                                           : kMsgNeedKlmExtension;
@@ -124,23 +99,33 @@ int TimetableNameMessage(TimetableNameCheck check, int mode) {
 }
 
 TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name) {
-    if (name.size() > kNameMaxBytes) return TimetableNameCheck::kTooLong;
-    if (name.empty() || name[0] == ' ') return TimetableNameCheck::kNotAName;
-    const std::size_t dot = name.find('.');
-    std::size_t keep = name.size();
-    while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
-    name.resize(keep);
+    switch (CheckTypedName(name)) {
+    case TimetableNameFault::kNone: break;
+    case TimetableNameFault::kTooLong: return TimetableNameCheck::kTooLong;
+    default: return TimetableNameCheck::kNotAName;
+    }
     if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
     return TimetableNameCheck::kAccepted;
 }
 
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base) {
+    // A timetable is saved under the name that kelmor-cli create --save takes too.
+    if (mode == TFM_SAVE) {
+        switch (CheckTimetableSaveName(name, g_settings.g_timetableFolder, base)) {
+        case TimetableNameFault::kNone: return TimetableNameCheck::kAccepted;
+        case TimetableNameFault::kWrongExtension: return TimetableNameCheck::kWrongExtension;
+        case TimetableNameFault::kBlankInName: return TimetableNameCheck::kBlankInName;
+        case TimetableNameFault::kBadFileName: return TimetableNameCheck::kBadFileName;
+        case TimetableNameFault::kTooLong: return TimetableNameCheck::kTooLong;
+        case TimetableNameFault::kNoName: return TimetableNameCheck::kNotAName;
+        }
+    }
     const bool extension = IsLayoutFileMode(mode) ? FirstExtension(name, base)
-                           : IsExamFileMode(mode) ? TailExtension(name, "skn", base)
-                                                  : TailExtension(name, "klm", base);
+                           : IsExamFileMode(mode) ? TakeTailExtension(name, "skn", base)
+                                                  : TakeTailExtension(name, "klm", base);
     if (!extension) return TimetableNameCheck::kWrongExtension;
     // A timetable to delete only has to fit the edit.
-    if (mode == TFM_DELETE ? name.size() > kNameMaxBytes : !FitsFolder(mode == TFM_OPEN ? base : name))
+    if (mode == TFM_DELETE ? name.size() > kTypedNameMaxBytes : !FitsFolder(mode == TFM_OPEN ? base : name))
         return TimetableNameCheck::kTooLong;
     if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
     // A name that could leave its folder (a separator, a drive, "..") is no name at all.

@@ -52,13 +52,16 @@ enum class TimetableNameCheck : int {
     // A name that cannot be the name of a file of its folder: one that could leave it (a
     // separator, "..") or holds a bad character (CheckUserFileName says what is wrong).
     kBadFileName,
+    // A timetable's name with a blank inside: the period list ends names at their first blank
+    // (TimetableNameFaultText says so).
+    kBlankInName,
     // The working timetable TEMP9999 (or the working layout set), which is never deleted.
     kWorkingFile,
     // An extension other than the mode's (.klm, .pld, .skn).
     kWrongExtension,
 };
 // The number of the message that says why a name was refused in a mode (0 when it was accepted,
-// and for kBadFileName, whose message FileNameProblemText gives).
+// and for kBadFileName and kBlankInName, whose messages are texts of their own).
 int TimetableNameMessage(TimetableNameCheck check, int mode);
 
 // The name typed into the dialog, before anything is asked: not over 256 bytes, neither empty nor
@@ -66,8 +69,9 @@ int TimetableNameMessage(TimetableNameCheck check, int mode);
 // delete modes not the working file.
 TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name);
 // The name checks of the file modes (0 to 8), in their order: the extension, the room, the working
-// file, a plain name. base is the name without its extension. The dialog runs them before it asks,
-// and every operation again.
+// file, a plain name; a name to save a timetable under also has no blank inside (the checks of
+// kelmor-cli create --save, CheckTimetableSaveName). base is the name without its extension. The
+// dialog runs them before it asks, and every operation again.
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base);
 
 // The question asked before a file mode (0 to 8) runs on a name, and the caption it is asked under.

@@ -10,6 +10,7 @@
 #include "data/state.h"
 #include "data/host/styled_line.h"
 #include "engine/cell_contents.h"
+#include "engine/xml_text.h"
 #include "data/timetable/grids.h"
 #include "models/display/all_sheet.h"
 #include "models/display/entity_grid.h"
@@ -23,6 +24,7 @@ constexpr char kCaption[] = "書式設定";
 constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
 constexpr char kFinished[] = "ファイリングが終了しました。";
 constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
+constexpr char kStyleSheetName[] = "XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。";
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n";
 
 void Tell(const char* text, unsigned icon = MB_ICONINFORMATION) { ShowMessage(text, kCaption, MB_OK | icon | MB_TASKMODAL); }
@@ -321,11 +323,17 @@ int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, 
 int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int exportKind, const fs::path& path, const fs::path& programFolder) {
     if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
+    const bool xml = exportKind == TIMETABLE_EXPORT_XML;
+    // The style sheet and style.css written beside the file would replace it under their names.
+    const std::vector<fs::path> files = ExportedFilesOf(path, exportKind);
+    if (std::find(files.begin() + 1, files.end(), path) != files.end()) {
+        Tell(kStyleSheetName);
+        return FILING_REFUSED;
+    }
     DisplayLayoutRec l = layout;
     PrintFormatRec f = format;
     f.til = 2;
     l.xsu = l.ysu = 1;
-    const bool xml = exportKind == TIMETABLE_EXPORT_XML;
     l.ml = xml ? 5 : 1;
     ReportFileWriter file;
     if (!file.Open(path)) {
@@ -337,7 +345,7 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
     if (LayoutFamilyOf(screen) != FAMILY_GRID) shipped = l.ty == 2 ? "format_h.xsl" : "format_v.xsl";
     if (xml) {
         file.WriteRaw(kXmlDeclaration);
-        file.WriteRaw("<?xml-stylesheet type=\"text/xsl\" href=\"" + XmlEscaped(sheetPath.filename().string()) +
+        file.WriteRaw("<?xml-stylesheet type=\"text/xsl\" href=\"" + FileNameReference(sheetPath.filename().string()) +
                       "\"?>\r\n");
         file.WriteLine("<table>");
     }

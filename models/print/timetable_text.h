@@ -57,7 +57,8 @@ int BuildTimetableText(const DisplayLayoutRec& layout, const PrintFormatRec& for
 
 // Results of FileTimetable and ExportTimetableFile.
 inline constexpr int FILING_DONE = 0;
-inline constexpr int FILING_REFUSED = 1;        // the format does not suit a filing, or a value is out of range (told)
+inline constexpr int FILING_REFUSED = 1;        // the format does not suit a filing, a value is out of range, or
+                                                // an XML file takes the name of a style sheet beside it (told)
 inline constexpr int FILING_CREATE_FAILED = 2;  // "ファイルの作成に失敗しました。"
 inline constexpr int FILING_WRITE_FAILED = 3;   // the file could not be written whole (told; removed)
 inline constexpr int FILING_STYLE_FAILED = 4;   // written, but a style sheet could not be copied (told)
@@ -77,9 +78,11 @@ int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBoun
 int FileTimetable(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week, int filingKind,
                   const fs::path& path, const PageBounds* maxima = nullptr);
 // The export of a view (CSV or XML) into path: no header lines, one table across and down; for XML
-// the head names the style sheet path with the extension "xsl", which is copied from programFolder
+// the head names the style sheet path with the extension "xsl" (as a URI reference, which finds it
+// whatever characters its name holds), and the style sheet is copied from programFolder
 // ("format.xsl" for the one-entity grids, "format_v.xsl" or "format_h.xsl" for the tables by ty)
-// with "style.css" beside it.
+// with "style.css" beside it. An XML file named as either of them is refused (told) before anything
+// is written.
 int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& format, int screen, int week,
                         int exportKind, const fs::path& path, const fs::path& programFolder);
 // The style sheet's path of an export: the extension of path replaced by (or, without one, given)

@@ -6,9 +6,11 @@
 // Each folder is made anew (a folder that holds files but no Kelmor.ini is left alone).
 #include <cstdio>
 
+#include "platform/program_start.h"
 #include "samples/make_demo/make_demo.h"
 
 int main(int argc, char** argv) {
+    StartProgram();
     if (argc != 2) {
         std::fprintf(stderr, "usage: make-demo SAMPLES_DIR\n");
         return 2;

@@ -1,9 +1,11 @@
 // kelmor-cli export on a copy of the demo junior high with a class renamed "A&B<Ⅰ>" (a Roman
 // numeral of the Windows code page, outside Shift_JIS): the CSV holds
 // the cells of the view in Shift-JIS, one row per class in table order, each cell under its day
-// and period; the XML is well-formed, escapes the name, names its own style sheet, and the style
-// sheet written beside it lists every class through xsltproc; a write that fails is told and
-// never reported as finished.
+// and period; the XML is well-formed, escapes the name, names its own style sheet (found by
+// xsltproc from the file alone, whatever the file's name), and the style sheet written beside it
+// lists every class through xsltproc; the text filing is headed by the school's name of a
+// Kelmor.ini saved in Shift-JIS or in UTF-8; a write that fails, or an XML file that its own
+// style sheet would write over, is told and never reported as finished.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +71,14 @@ protected:
     ProgramRun Export(const std::string& options, const fs::path& out) {
         return RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(folder_) + " " + options + " --out " +
                           Quoted(out) + " 2>&1");
+    }
+
+    // The page xsltproc made of an XML export of the classes names every class.
+    static void ExpectEveryClass(const std::string& html) {
+        for (std::string name : kClasses) {
+            if (name == "A&B<Ⅰ>") name = "A&amp;B&lt;Ⅰ&gt;";
+            EXPECT_NE(html.find(name), std::string::npos) << name;
+        }
     }
 
     TempDir dir_;
@@ -149,12 +159,24 @@ TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
         EXPECT_EQ(RunProgram("xmllint --noout " + Quoted(xml) + " 2>&1 && echo ok").output, "ok\n");
         ASSERT_TRUE(fs::exists(dir_ / (std::string("classes") + screen + ".xsl")));
         EXPECT_TRUE(fs::exists(dir_ / "style.css"));
-        const std::string html =
-            RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output;
-        for (std::string name : kClasses) {
-            if (name == "A&B<Ⅰ>") name = "A&amp;B&lt;Ⅰ&gt;";
-            EXPECT_NE(html.find(name), std::string::npos) << name;
-        }
+        ExpectEveryClass(
+            RunProgram("xsltproc " + Quoted(dir_ / (std::string("classes") + screen + ".xsl")) + " " + Quoted(xml)).output);
+    }
+}
+
+TEST_F(CliExportTest, AnXmlFileOfAnyNameIsShownThroughTheStyleSheetItNames) {
+    // A Japanese name, a blank, and characters that a URI holds only escaped (a colon that would
+    // start a scheme, a character beyond Shift-JIS): xsltproc given the file alone finds the style
+    // sheet written beside it.
+    for (const std::string name : {"書出", "xml out", "c:𠮷 #1 50%"}) {
+        SCOPED_TRACE(name);
+        const fs::path xml = dir_ / (name + ".xml");
+        const ProgramRun run = Export("--screen 501 --format xml", xml);
+        ASSERT_EQ(run.status, 0) << run.output;
+        EXPECT_TRUE(fs::exists(dir_ / (name + ".xsl"))) << "the style sheet keeps the file's name";
+        const ProgramRun shown = RunProgram("xsltproc " + Quoted(xml) + " 2>&1");
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        ExpectEveryClass(shown.output);
     }
 }
 
@@ -181,6 +203,18 @@ TEST_F(CliExportTest, TextFilingHasItsPageHeaderAndBlankSeparatedGrids) {
     for (const std::string& name : kClasses) EXPECT_NE(Utf8(ReadFile(txt)).find(name), std::string::npos) << name;
 }
 
+TEST_F(CliExportTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheFiledPages) {
+    // Kelmor.ini as a Linux editor saves it: the school's name in UTF-8.
+    std::ofstream(folder_ / "Kelmor.ini", std::ios::binary | std::ios::trunc)
+        << "[Kelmor]\r\nCompany=ケルモア学園中学校\r\nMode=1\r\nEdition=3\r\n";
+    const fs::path txt = dir_ / "学校名.txt";
+    const ProgramRun run = Export("--screen 501 --format text", txt);
+    ASSERT_EQ(run.status, 0) << run.output;
+    const std::vector<std::string> lines = Lines(Utf8(ReadFile(txt)));
+    ASSERT_GT(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "ケルモア学園中学校");
+}
+
 TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
     const fs::path blanks = dir_ / "blanks.txt", commas = dir_ / "commas.txt";
     ASSERT_EQ(Export("--screen 501 --format text --filing-kind space", blanks).status, 0);
@@ -203,6 +237,26 @@ TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
     EXPECT_EQ(Export("--screen 501 --format csv --filing-kind comma", dir_ / "x.csv").status, 2);
     EXPECT_EQ(Export("--screen 501 --format text --filing-kind tab", dir_ / "x.txt").status, 2);
     EXPECT_FALSE(fs::exists(dir_ / "x.csv"));
+}
+
+TEST_F(CliExportTest, AnXmlFileUnderTheNameOfItsStyleSheetIsRefusedAndNothingWritten) {
+    // The style sheet and style.css are written beside the file: under either name the timetable
+    // would be written over by them, so the export is refused and the file there stays.
+    for (const char* name : {"時間割.xsl", "style.css"}) {
+        SCOPED_TRACE(name);
+        const fs::path out = dir_ / "out", file = out / name;
+        fs::create_directory(out);
+        std::ofstream(file, std::ios::binary) << "kept";
+        const ProgramRun run = Export("--screen 501 --format xml", file);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("ファイリングが終了しました。"), std::string::npos) << run.output;
+        EXPECT_EQ(ReadFile(file), "kept");
+        EXPECT_EQ(std::distance(fs::directory_iterator(out), fs::directory_iterator()), 1);
+        fs::remove_all(out);
+    }
 }
 
 TEST_F(CliExportTest, AFailedWriteIsToldAndNeverReportedFinished) {

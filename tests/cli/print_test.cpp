@@ -193,6 +193,37 @@ TEST_F(CliPrintTest, TheEventCalendarsPrintEveryMonthAndDay) {
     EXPECT_EQ(PageSize(own), "842 x 595") << "A4 landscape";
 }
 
+// The timetable the window saves as 本番 is 本番.KLM in UTF-8 on disk, and the period list names it
+// in Shift-JIS: the print reads it whether named on the command line or by the list, as it reads
+// an older file whose name is still in Shift-JIS bytes, and prints it as the same timetable under
+// a plain name.
+TEST_F(CliPrintTest, PrintsATimetableNamedInJapaneseByTheListOrByName) {
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 3 --optimise none --save 本番").status, 0);
+    fs::copy_file(folder_ / "本番.KLM", dir_ / "plain.KLM");
+    const auto text = [&](const std::string& options) {
+        const fs::path pdf = dir_ / "本番.pdf";
+        fs::remove(pdf);
+        const ProgramRun run = RunCliWithErrors("print " + Quoted(folder_) + " --screen 501 " + options + " --pdf " +
+                                                Quoted(pdf));
+        EXPECT_EQ(run.status, 0) << options << "\n" << run.output;
+        return fs::exists(pdf) ? PageText(pdf, 1) : std::string();
+    };
+    // The same lessons printed from a plain name, and an empty timetable, to tell them apart.
+    fs::copy_file(dir_ / "plain.KLM", folder_ / "plain.KLM");
+    const std::string expected = text("--timetable plain");
+    fs::remove(folder_ / "plain.KLM");
+    WriteBytes(folder_ / "klmkik00.dat", "01,0401,0331,\r\n");
+    const std::string empty = text("");
+    ASSERT_NE(expected, empty) << "the timetable's lessons are printed";
+
+    WriteBytes(folder_ / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
+    for (const std::string& name : {std::string("本番.KLM"), Sjis("本番") + ".KLM"}) {
+        if (!fs::exists(folder_ / name)) fs::rename(folder_ / "本番.KLM", folder_ / name);
+        EXPECT_EQ(text(""), expected) << "named by the period list";
+        EXPECT_EQ(text("--timetable 本番"), expected) << "named on the command line";
+    }
+}
+
 TEST_F(CliPrintTest, RefusesWhatItCannotPrint) {
     EXPECT_EQ(Print("--screen 999", dir_ / "x.pdf").status, 2);
     EXPECT_EQ(Print("--screen 502 --entity NOSUCH", dir_ / "x.pdf").status, 1);

@@ -13,6 +13,7 @@
 
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
+#include "platform/program_start.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -267,3 +268,10 @@ void RequireSame(const std::string& first, const std::string& second, const std:
 }
 
 }  // namespace fuzz
+
+// libFuzzer calls this once before the first input, where a program's main() would start it; the
+// corpus runner (standalone_main.cpp) starts it itself.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    StartProgram();
+    return 0;
+}

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_start.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
 namespace {
@@ -33,6 +35,7 @@ void InterruptLikeLibFuzzer() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartProgram();
     namespace fs = std::filesystem;
     std::vector<fs::path> inputs;
     for (int i = 1; i < argc; ++i) {

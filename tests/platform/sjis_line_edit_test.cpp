@@ -1,12 +1,18 @@
 // The Shift-JIS edit field: typed characters counted in Shift-JIS bytes against the limit, the
-// selection in bytes, the input method per kind and the signal on focus loss.
+// selection in bytes, the input method per kind, the signal on focus loss, and an input holding a
+// character Shift-JIS cannot hold refused with the character named.
 #include "platform/sjis_line_edit.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QWidget>
+
+#include <functional>
 
 #include "tests/support/test_support.h"
 
@@ -116,4 +122,84 @@ TEST(SjisLineEdit, SignalsFocusLossWhileShownOnly) {
     edit->hide();
     EXPECT_EQ(lost, 1);
 }
+// 𠮷 (a kanji outside JIS), 한 (Hangul) and 😀 have no Shift-JIS code. However the input comes (a
+// key's text, the input method's converted text, a paste, a drop), the field keeps its text as it
+// was, says which character cannot be used, and goes on saying so when asked (an OK of its dialog)
+// until its text changes.
+TEST(SjisLineEdit, AnInputWithACharacterShiftJisCannotHoldIsRefusedAndTheCharacterNamed) {
+    // Each way, and where it puts a good input: at the cursor (the end), or where the drop falls.
+    const struct {
+        const char* way;
+        std::function<void(SjisLineEdit&, const QString&)> input;
+        const char* taken;
+    } ways[] = {
+        {"key", [](SjisLineEdit& edit, const QString& text) {
+             QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+             QApplication::sendEvent(&edit, &press);
+         }, "本番案"},
+        {"input method", [](SjisLineEdit& edit, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QApplication::sendEvent(&edit, &commit);
+         }, "本番案"},
+        {"paste", [](SjisLineEdit& edit, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+             QApplication::sendEvent(&edit, &paste);
+         }, "本番案"},
+        {"drop", [](SjisLineEdit& edit, const QString& text) {
+             QMimeData data;
+             data.setText(text);
+             QDragEnterEvent enter(QPoint(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&edit, &enter);
+             QDropEvent drop(QPointF(1, 1), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(&edit, &drop);
+         }, "案本番"},
+    };
+    for (const auto& way : ways) {
+        for (const char* character : {"𠮷", "한", "😀"}) {
+            SCOPED_TRACE(std::string(way.way) + " " + character);
+            ScriptedMessages boxes;
+            SjisLineEdit edit;
+            edit.SetSjisText(Sjis("本番"));
+            edit.end(false);
+            boxes.Answer(IDOK);
+            way.input(edit, QString::fromUtf8("期末") + QString::fromUtf8(character));
+            QApplication::processEvents();
+            EXPECT_EQ(edit.text(), QStringLiteral("本番")) << "nothing of the input is taken";
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, std::string("「") + character + "」はこのシステムでは使えない文字です。");
+            EXPECT_EQ(edit.RefusedCharacter(), character);
+
+            boxes.Answer(IDOK);
+            EXPECT_TRUE(edit.ReportRefusedInput());
+            ASSERT_EQ(boxes.boxes().size(), 2u) << "said again when asked";
+            EXPECT_EQ(boxes.boxes()[1].text, boxes.boxes()[0].text);
+
+            // A good input after it is taken; the refusal is over once the text has changed.
+            way.input(edit, QStringLiteral("案"));
+            QApplication::processEvents();
+            EXPECT_EQ(edit.SjisText(), Sjis(way.taken));
+            EXPECT_EQ(edit.RefusedCharacter(), "");
+            EXPECT_FALSE(edit.ReportRefusedInput());
+            EXPECT_EQ(boxes.boxes().size(), 2u);
+        }
+    }
+}
+
+// A text the program puts into the field ends a refusal even when it is the text the field held.
+TEST(SjisLineEdit, ATextSetByTheProgramEndsARefusal) {
+    ScriptedMessages boxes;
+    boxes.AllowUnexpected();
+    SjisLineEdit edit;
+    edit.SetSjisText(Sjis("本番"));
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("𠮷"));
+    QApplication::sendEvent(&edit, &commit);
+    ASSERT_EQ(edit.RefusedCharacter(), "𠮷");
+    edit.SetSjisText(Sjis("本番"));
+    EXPECT_EQ(edit.RefusedCharacter(), "");
+    EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
 }  // namespace

@@ -16,10 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_name.h"
+#include "data/host/app_message.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -66,9 +69,13 @@ const char kUsage[] =
     "  --seed N         starts the generator of the start slots at N (default 1, as every start\n"
     "                   of the program does); the same seed gives the same timetable\n"
     "  --optimise M     none, once or repeat\n"
-    "  --save NAME      the timetable's name instead of TEMP9999; refused when DIR holds a data or\n"
-    "                   settings file NAME.DAT, NAME.ENV or NAME.INI, whose backup NAME.BAK the\n"
-    "                   timetable's save would replace\n"
+    "  --save NAME      the timetable's name instead of TEMP9999, taken as 時間割保存 of the window\n"
+    "                   takes it: blanks after it are cut and .klm dropped; a name that starts\n"
+    "                   with a blank or holds one, has another extension, leaves DIR, is too long\n"
+    "                   or holds a character Shift-JIS cannot hold is refused, with the reason\n"
+    "                   (status 2). Refused too when DIR holds a data or settings file NAME.DAT,\n"
+    "                   NAME.ENV or NAME.INI, whose backup NAME.BAK the timetable's save would\n"
+    "                   replace (status 1)\n"
     "\n"
     "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
     "timetable to start from could not be read, the store failed its check (nothing written) or\n"
@@ -86,6 +93,9 @@ struct CreateArguments {
     unsigned seed = 1;
     int optimise = OPTIMISE_ONCE;
     std::string name = kWorkTimetableName;
+    // The name given by --save (UTF-8), checked once the folder is known.
+    bool saveGiven = false;
+    std::string saveName;
     // The timetable to start from: given by --timetable, none with --empty, else the period list's.
     bool timetableGiven = false;
     bool empty = false;
@@ -108,8 +118,8 @@ bool ParseOptimise(const std::string& text, int& method) {
     return true;
 }
 
-// The timetable name of --save and --timetable (UTF-8): a bare file name; an extension ".klm" in any
-// case is dropped. name is its Shift-JIS form.
+// The timetable name of --timetable (UTF-8): a bare file name; an extension ".klm" in any case is
+// dropped. name is its Shift-JIS form.
 bool ParseName(const std::string& utf8, std::string& name) {
     std::string text;
     if (!cli::FromTerminal(utf8, text)) return false;
@@ -141,7 +151,8 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
         } else if (option == "--optimise") {
             good = ParseOptimise(value, args.optimise);
         } else if (option == "--save") {
-            good = ParseName(value, args.name);
+            args.saveGiven = true;
+            args.saveName = value;
         } else if (option == "--timetable") {
             good = ParseName(value, args.timetable);
             args.timetableGiven = true;
@@ -281,6 +292,29 @@ void PrintConditionCounts() {
     }
 }
 
+// The name of --save as the window's 時間割保存 takes it (tidied as it tidies it) into name, the
+// timetable saved into folder; false after the message that says why it is refused.
+bool TakeSaveName(const std::string& given, const fs::path& folder, std::string& name) {
+    std::string refusal;
+    const std::string unusable = FirstCharacterWithoutSjis(given);
+    if (!unusable.empty()) {
+        refusal = UnusableCharacterText(unusable);
+    } else {
+        // The room a name leaves is that of the whole path, as the window's folder is.
+        std::error_code error;
+        const fs::path whole = fs::absolute(folder, error);
+        std::string typed = Utf8ToSjis(given), base;
+        const TimetableNameFault fault = CheckTimetableName(typed, error ? folder : whole, base);
+        if (fault == TimetableNameFault::kNone) {
+            name = base;
+            return true;
+        }
+        refusal = TimetableNameFaultText(fault, base);
+    }
+    std::fprintf(stderr, "kelmor-cli: --save does not take %s: %s\n", given.c_str(), refusal.c_str());
+    return false;
+}
+
 // True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
@@ -304,6 +338,7 @@ int RunCreateCommand(int argc, char** argv) {
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
+    if (args.saveGiven && !TakeSaveName(args.saveName, args.folder, args.name)) return kExitUsage;
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
 
     CliCreationHost host;

@@ -21,6 +21,7 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
+#include "platform/program_start.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
 #include "tools/cli/create_command.h"
@@ -363,7 +364,7 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    InstallFileNameCodec();
+    StartProgram();
     if (argc < 2) return Usage(stderr, kExitUsage);
     Arguments args;
     args.command = argv[1];

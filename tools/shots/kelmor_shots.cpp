@@ -78,6 +78,7 @@
 #include "platform/qt_draw_context.h"
 #include "platform/qt_translations.h"
 #include "platform/qt_printer.h"
+#include "platform/program_start.h"
 #include "platform/sjis_codec.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/cell_form.h"
@@ -2510,6 +2511,7 @@ int Usage(std::FILE* out, int status) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    StartProgram();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // The arguments are read before anything is drawn or written: an option is never taken for the
     // output folder, and a name that is no control writes nothing.
@@ -2547,7 +2549,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetupApplicationFont(app);
     InstallQtTranslations(app);
-    InstallFileNameCodec();
     std::error_code ec;
     const fs::path out = fs::absolute(operands[0], ec);
     fs::create_directories(out, ec);

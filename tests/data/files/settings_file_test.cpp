@@ -451,6 +451,26 @@ TEST_F(SettingsFileTest, StartUpKeysOfTheIniFile) {
     EXPECT_EQ(g_settings.g_fileGroupMode, 0);
 }
 
+TEST_F(SettingsFileTest, ACompanyLineSavedInUtf8IsReadAsShiftJis) {
+    const std::string utf8Name = "翠環中学校";
+    const std::pair<std::string, std::string> lines[] = {
+        {Sjis("翠環中学校"), Sjis("翠環中学校")},
+        {utf8Name, Sjis("翠環中学校")},
+        {"Kelmor High", "Kelmor High"},
+        // A character that Shift-JIS cannot hold is the one mark of the line.
+        {"県立𠮷野高校", Sjis("県立") + "?" + Sjis("野高校")},
+        // Shift-JIS whose bytes read as UTF-8 too (C3 BD C4 8D 5A, "ýčZ") stays as it is.
+        {Sjis("ﾃｽﾄ校"), Sjis("ﾃｽﾄ校")},
+    };
+    for (const auto& [company, expected] : lines) {
+        SCOPED_TRACE(Utf8(expected));
+        WriteBytes(dir / "Kelmor.ini", CrLf({"[Kelmor]", "Company=" + company, "Mode=1"}));
+        ReadIniSettings(dir.path());
+        EXPECT_EQ(g_settings.g_companyName, expected);
+        EXPECT_EQ(g_settings.g_fileGroupMode, 1);
+    }
+}
+
 TEST_F(SettingsFileTest, WithoutCurrentDirectoryNothingIsReadOrWritten) {
     const fs::path home = fs::current_path();
     const fs::path gone = dir / "gone";

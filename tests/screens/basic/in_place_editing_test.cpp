@@ -138,9 +138,12 @@ TEST_F(InPlaceEditing, NameCellsTakeNoMoreBytesThanTheFieldKeepsAndOnlyShiftJis)
     const int teachers = g_store.g_teacherCount;
     frame().DispatchCommand(CMD_NEW_RECORD);
     ASSERT_TRUE(list.IsEditing());
+    messages_.Answer(IDOK);
     TypeKeys(list.Editor(), QString::fromUtf8("あい한うえおか"));
     EXPECT_EQ(list.Editor()->text().toStdString(), "あいうえ")
         << "a character Shift-JIS has no code for, and what passes the field's 8 bytes, are refused as typed";
+    ASSERT_EQ(messages_.boxes().size(), 1u) << "the character refused is named; the bytes past the field are not";
+    EXPECT_EQ(messages_.boxes()[0].text, "「한」はこのシステムでは使えない文字です。");
     QTest::keyClick(list.Editor(), Qt::Key_Return);
     ASSERT_EQ(g_store.g_teacherCount, teachers + 1);
     EXPECT_EQ(DictName(g_store.g_teachers[std::size_t(teachers)].code), "あいうえ");
@@ -151,7 +154,7 @@ TEST_F(InPlaceEditing, NameCellsTakeNoMoreBytesThanTheFieldKeepsAndOnlyShiftJis)
     ASSERT_TRUE(list.IsEditing());
     TypeKeys(list.Editor(), "ABCD");
     EXPECT_EQ(list.Editor()->text().toStdString(), "ABC");
-    EXPECT_TRUE(messages_.boxes().empty());
+    EXPECT_EQ(messages_.boxes().size(), 1u);
 }
 
 TEST_F(InPlaceEditing, TheSubjectAreaDropDownOpensAndItsChoiceReachesTheTable) {

@@ -1,7 +1,9 @@
 // Printing in the started program on the junior-high demo with a timetable made by kelmor-cli
 // create: the default templates made at the first start, the views' 印刷 to a PDF printer and
 // without a printer, their 印刷ﾌﾟﾚﾋﾞｭｰ page by page and its 印刷, a master list's print and
-// preview, and プリンタの設定 without a printer.
+// preview, プリンタの設定 without a printer, and the views' ファイリング (headed by the school's name
+// of a Kelmor.ini in Shift-JIS or UTF-8) and 書き出し (an XML file of any name shown through its own
+// style sheet).
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -29,6 +31,7 @@
 #include "platform/qt_printer.h"
 #include "screens/common/export_commands.h"
 #include "screens/common/screen_printing.h"
+#include "screens/display/print_format_dialog.h"
 #include "screens/display/template_manager_dialog.h"
 #include "screens/display/entity_timetable_view.h"
 #include "shell/command_ids.h"
@@ -62,6 +65,14 @@ int PdfPages(const fs::path& pdf) {
     return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + 6);
 }
 
+// The answer of a save dialog: the file chosen, then accepted.
+ScriptedDialogs::Action ChooseFile(const fs::path& file) {
+    return [file](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(file.string()));
+        d.accept();
+    };
+}
+
 class ScreenPrintingTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -79,12 +90,57 @@ protected:
         frame().DispatchCommand(id);
         Pump();
     }
+    // The answers of 書き出し as XML into the file: the format dialog (which comes with CSV chosen),
+    // the save dialog and the message that ends it.
+    void AnswerXmlExport(const fs::path& xml) {
+        dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
+            EXPECT_TRUE(IsDlgButtonChecked(&d, CExportFormatDlg::kCsvRadio)) << "CSV comes chosen";
+            ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
+            ClickDlgButton(&d, CExportFormatDlg::kOkButton);
+        });
+        dialogs_.Answer(kExportSaveDialogId, ChooseFile(xml));
+        messages_.Answer(IDOK);
+    }
 
     ScriptedMessages messages_;
     ScriptedDialogs dialogs_;
     StartedApp started_{Prepare};
     TempDir out_;
 };
+
+TEST(ScreenPrintingSchoolNameTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheFiledPages) {
+    for (const fs::path& demo : {DemoFolder(), SeniorDemoFolder()}) {
+        SCOPED_TRACE(demo.filename().string());
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        // Kelmor.ini as a Linux editor saves it: the school's name in UTF-8.
+        StartedApp started([](const fs::path& folder) {
+            std::ofstream(folder / "Kelmor.ini", std::ios::binary | std::ios::trunc)
+                << "[Kelmor]\r\nCompany=ケルモア学園中学校\r\nMode=1\r\n";
+        }, demo);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_NE(started.OpenScreen(SCREEN_ALL_CLASSES), nullptr);
+        // 書式設定's ﾌｧｲﾘﾝｸﾞ, blank-separated, into a file of a Japanese name.
+        TempDir out;
+        const fs::path txt = out / "学校名.txt";
+        dialogs.Answer(CPrintFormatDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CPrintFormatDlg::kFiling);
+            ClickDlgButton(&d, CPrintFormatDlg::kCancel);
+        });
+        dialogs.Answer(CFilingKindDlg::kDialogId, [](QDialog& d) {
+            ClickDlgButton(&d, CFilingKindDlg::kBlankRadio);
+            ClickDlgButton(&d, CFilingKindDlg::kOkButton);
+        });
+        dialogs.Answer(kFilingSaveDialogId, ChooseFile(txt));
+        messages.Answer(IDOK);
+        started.frame().DispatchCommand(CMD_FORMAT);
+        Pump();
+        ASSERT_EQ(messages.boxes().back().text, "ファイリングが終了しました。");
+        // The page header: the mark, date and page; the school's name, a line of its own; the title.
+        const std::string text = Utf8(ReadBytes(txt));
+        EXPECT_NE(text.find("\r\nケルモア学園中学校\r\n"), std::string::npos) << text.substr(0, 200);
+    }
+}
 
 TEST_F(ScreenPrintingTest, TheFirstStartMakesEveryDefaultTemplateButKeepsTheUsers) {
     for (int kind = 1; kind <= 17; ++kind)
@@ -171,16 +227,7 @@ TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
 TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsClassOnly) {
     Open(SCREEN_ALL_CLASSES);
     const fs::path xml = out_ / "classes.xml";
-    dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
-        EXPECT_TRUE(IsDlgButtonChecked(&d, CExportFormatDlg::kCsvRadio)) << "CSV comes chosen";
-        ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
-        ClickDlgButton(&d, CExportFormatDlg::kOkButton);
-    });
-    dialogs_.Answer(kExportSaveDialogId, [xml](QDialog& d) {
-        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(xml.string()));
-        d.accept();
-    });
-    messages_.Answer(IDOK);
+    AnswerXmlExport(xml);
     Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
     EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
     EXPECT_EQ(messages_.boxes().back().caption, "書式設定") << "the caption of the filing's messages";
@@ -198,16 +245,29 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
     const std::vector<int> selection = OneEntitySelection(SHEET_CLASSES);
     const fs::path csv = out_ / "class.csv";
     dialogs_.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
-    dialogs_.Answer(kExportSaveDialogId, [csv](QDialog& d) {
-        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(csv.string()));
-        d.accept();
-    });
+    dialogs_.Answer(kExportSaveDialogId, ChooseFile(csv));
     messages_.Answer(IDOK);
     Command(SCREEN_CLASS_TIMETABLE, CMD_EXPORT);
     const std::string text = Utf8(ReadBytes(csv));
     EXPECT_NE(text.find("2年1組"), std::string::npos);
     EXPECT_EQ(text.find("1年1組"), std::string::npos);
     EXPECT_EQ(OneEntitySelection(SHEET_CLASSES), selection);
+}
+
+TEST_F(ScreenPrintingTest, AnXmlExportOfAJapaneseOrBlankNameIsShownThroughTheStyleSheetItNames) {
+    Open(SCREEN_ALL_CLASSES);
+    for (const std::string name : {"書出", "xml out"}) {
+        SCOPED_TRACE(name);
+        const fs::path xml = out_ / (name + ".xml");
+        AnswerXmlExport(xml);
+        Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
+        EXPECT_EQ(messages_.boxes().back().text, "ファイリングが終了しました。");
+        EXPECT_TRUE(fs::exists(out_ / (name + ".xsl"))) << "the style sheet keeps the file's name";
+        // xsltproc given the file alone finds its style sheet through the file's own reference.
+        const ProgramRun shown = RunProgram("xsltproc '" + xml.string() + "' 2>&1");
+        EXPECT_EQ(shown.status, 0) << shown.output;
+        for (const char* grade : {"1年1組", "2年4組", "3年4組"}) EXPECT_NE(shown.output.find(grade), std::string::npos) << grade;
+    }
 }
 
 TEST_F(ScreenPrintingTest, FilingChoosesItsKindAndKeepsItForTheNextFiling) {

@@ -1,0 +1,69 @@
+#include "data/files/timetable_name.h"
+
+#include <cctype>
+
+#include "data/files/file_names.h"
+#include "data/host/app_message.h"
+
+namespace {
+// The longest path a name leaves room for, its folder's included.
+constexpr int kPathRoom = 252;
+}  // namespace
+
+bool EndsInExtensionAt(const std::string& name, std::size_t dot, const char* ext) {
+    if (name.size() != dot + 4) return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::tolower(static_cast<unsigned char>(name[dot + 1 + i])) != ext[i]) return false;
+    return true;
+}
+
+TimetableNameFault CheckTypedName(std::string& name) {
+    if (name.size() > kTypedNameMaxBytes) return TimetableNameFault::kTooLong;
+    if (name.empty() || name[0] == ' ') return TimetableNameFault::kNoName;
+    const std::size_t dot = name.find('.');
+    std::size_t keep = name.size();
+    while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
+    name.resize(keep);
+    return TimetableNameFault::kNone;
+}
+
+bool TakeTailExtension(const std::string& name, const char* ext, std::string& base) {
+    const std::size_t from = name.size() > 4 ? name.size() - 4 : 0;
+    const std::size_t dot = name.find('.', from);
+    if (dot == std::string::npos) {
+        base = name;
+        return true;
+    }
+    if (!EndsInExtensionAt(name, dot, ext)) return false;
+    base = name.substr(0, dot);
+    return true;
+}
+
+bool NameFitsFolder(const std::string& name, const fs::path& folder) {
+    return int(name.size()) <= kPathRoom - int(folder.string().size());
+}
+
+TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::path& folder, std::string& base) {
+    if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
+    if (!NameFitsFolder(name, folder)) return TimetableNameFault::kTooLong;
+    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
+    if (base.find(' ') != std::string::npos) return TimetableNameFault::kBlankInName;
+    return TimetableNameFault::kNone;
+}
+
+TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base) {
+    const TimetableNameFault typed = CheckTypedName(name);
+    return typed != TimetableNameFault::kNone ? typed : CheckTimetableSaveName(name, folder, base);
+}
+
+std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base) {
+    switch (fault) {
+    case TimetableNameFault::kNone: return "";
+    case TimetableNameFault::kTooLong: return AppMessageText(kMsgNameTooLong);
+    case TimetableNameFault::kNoName: return AppMessageText(kMsgNoName);
+    case TimetableNameFault::kWrongExtension: return AppMessageText(kMsgNeedKlmExtension);
+    case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
+    case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
+    }
+    return "";
+}

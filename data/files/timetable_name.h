@@ -1,0 +1,50 @@
+#pragma once
+// The name the user gives a timetable to save it under: one check for 時間割保存 of the window and
+// for create --save of kelmor-cli, so that both take the same names, tidy them alike and refuse
+// the rest with the same message. The name goes into the period list (klmkik00.dat) and into the
+// name of the timetable compared with, both of which end a name at its first blank: a name with a
+// blank inside would be saved under one name and looked for under another.
+#include <cstddef>
+#include <filesystem>
+#include <string>
+
+namespace fs = std::filesystem;
+
+enum class TimetableNameFault : int {
+    kNone,
+    // Longer than a name field holds, or than the folder's path leaves room for.
+    kTooLong,
+    // Nothing given, or a name that starts with a blank.
+    kNoName,
+    // An extension other than the kind's (".klm" for a timetable).
+    kWrongExtension,
+    // No plain file name of its folder: CheckUserFileName says what is wrong with it.
+    kBadFileName,
+    // A half-width blank inside the name.
+    kBlankInName,
+};
+
+// The longest name a file dialog's name field takes (bytes).
+inline constexpr std::size_t kTypedNameMaxBytes = 256;
+
+// The first checks of any name typed for a file (Shift-JIS), before anything is asked: at most
+// kTypedNameMaxBytes bytes, neither empty nor starting with a blank. The blanks after it are cut,
+// back to its first '.' at the most.
+TimetableNameFault CheckTypedName(std::string& name);
+// True when name ends in the extension ext (three letters without the dot, any case) whose dot is
+// at the byte dot.
+bool EndsInExtensionAt(const std::string& name, std::size_t dot, const char* ext);
+// A '.' within the last four characters of name must start the extension ext (without its dot,
+// any case); base is then name without it (name itself when there is no '.' there). False for
+// another extension.
+bool TakeTailExtension(const std::string& name, const char* ext, std::string& base);
+// True when name (with its extension) leaves room for a path of folder: 252 bytes in all.
+bool NameFitsFolder(const std::string& name, const fs::path& folder);
+// The checks of a typed name that passed CheckTypedName, for a timetable saved into folder: the
+// extension, the room in the path, a plain file name, no blank inside. base is the timetable's name.
+TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::path& folder, std::string& base);
+// CheckTypedName then CheckTimetableSaveName: name given as typed (tidied in place), base the name
+// the timetable is saved under.
+TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base);
+// The message of a fault (UTF-8; "" for kNone); base as CheckTimetableSaveName gave it.
+std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base);
