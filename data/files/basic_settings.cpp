@@ -101,12 +101,25 @@ void ReadModeLine(const char* line) {
 void ReadBasicLines(std::FILE* f) {
     char line[kNumberLineWidth + 1];
     line[kNumberLineWidth] = '\0';
+    int periods = 0;
     for (int n = 2; n < kTitleLine; ++n) {
         if (!ReadPaddedLine(line, kNumberLineWidth, f)) return;
         switch (n) {
         case 8: SetCapacityLimit(7, ParseIntN(line, 19)); break;
-        case 9: SetCapacityLimit(8, ParseIntN(line, 19)); break;
-        case 10: SetCapacityLimit(9, ParseIntN(line, 19)); break;
+        case 9:
+            periods = ParseIntN(line, 19);
+            SetCapacityLimit(8, periods);
+            break;
+        case 10: {
+            // The day's periods are weighed against this file's morning, not the default one that
+            // stood when they were read: a day of three periods with a morning of two is taken
+            // again, one whose morning is longer than the day still keeps the default periods.
+            const int morning = ParseIntN(line, 19);
+            SetCapacityLimit(9, morning);
+            SetCapacityLimit(8, periods);
+            SetCapacityLimit(9, morning);
+            break;
+        }
         case 20: ReadModeLine(line); break;
         case 22: SetCapacityLimit(20, ParseIntN(line, 19)); break;
         default: break;

@@ -367,6 +367,33 @@ TEST_F(BasicSettingsTest, OutOfRangeLinesKeepTheirDefaults) {
     }
 }
 
+// The periods of line 9 are weighed against the file's own morning of line 10, not against the
+// default morning that stands while line 9 is read: a short day with a shorter morning is taken.
+TEST_F(BasicSettingsTest, PeriodsAreWeighedAgainstTheFilesOwnMorning) {
+    const struct {
+        const char *periods, *morning;
+        int readPeriods, readMorning;
+    } cases[] = {
+        {"   3", "   2", 3, 2},
+        {"   1", "   1", 1, 1},
+        {"   2", "   3", 6, 3},  // a morning past the day's periods: the day is refused
+        {"   3", "   4", 6, 4},
+        {"   8", "   7", 8, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.periods) + " periods, morning " + c.morning);
+        ResetAllState();
+        auto lines = SampleLines();
+        Line(lines, 9) = c.periods;
+        Line(lines, 10) = c.morning;
+        WriteBytes(Dat(), CrLf(lines));
+        ASSERT_EQ(Read(), 0);
+        EXPECT_EQ(g_settings.g_periodsPerDay, c.readPeriods);
+        EXPECT_EQ(g_settings.g_morningPeriods, c.readMorning);
+        EXPECT_EQ(g_settings.g_basicSettingsDirty, 0);
+    }
+}
+
 TEST_F(BasicSettingsTest, SchoolYearWiderThanItsFieldKeepsTheCurrentYear) {
     // Written in four characters, a five-digit year came back as stars and then as year 1.
     auto lines = SampleLines();

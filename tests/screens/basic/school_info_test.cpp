@@ -51,6 +51,24 @@ TEST_F(SchoolInformation, ExecuteWithValidValuesWritesTheBasicSettings) {
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
+// A day of three periods with a morning of two, as a school sets it here, is the day the folder
+// holds when it is read again (at the start that follows, by every reader). The periods were weighed
+// against the morning of four that stands before the file's own is read, and the day read as six.
+TEST_F(SchoolInformation, ADayOfThreePeriodsWithAMorningOfTwoReadsBackAsSet) {
+    dialogs_.Answer<CSchoolInfoDlg>(CSchoolInfoDlg::kDialogId, [](CSchoolInfoDlg& d) {
+        for (int press = 0; press < 2; ++press) d.Spin(SI_MORNING)->Press(false);
+        for (int press = 0; press < 3; ++press) d.Spin(SI_PERIODS)->Press(false);
+        EXPECT_EQ(d.CellText(SI_PERIODS), "3");
+        EXPECT_EQ(d.CellText(SI_MORNING), "2");
+        EXPECT_TRUE(ClickDlgButton(&d, CSchoolInfoDlg::kExecuteId));
+    });
+    RunFromDataSettingDialog();
+    ASSERT_EQ(ReadBasicSettingsFile(started_.folder(), kBasicSettingsBaseName), 0);
+    EXPECT_EQ(g_settings.g_periodsPerDay, 3);
+    EXPECT_EQ(g_settings.g_morningPeriods, 2);
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
 TEST_F(SchoolInformation, ZeroPeriodsAreRefusedAndNothingChanges) {
     const fs::path file = started_.folder() / "KLMBAS00.DAT";
     const std::string before = ReadBytes(file);
