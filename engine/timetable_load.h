@@ -30,8 +30,8 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
 // The open of the timetable file dialog and of the start-up data dialog: opens the timetable of
 // the current period's folder and makes it the period's timetable and (outside the print-layout
 // mode) the working timetable, which the store is loaded again from until the user changes it;
-// nothing is written. 1 opened; 0 refused with a message (a file that is no timetable file leaves
-// everything as it was).
+// nothing is written. 1 opened; 0 refused with a message (a file that is no timetable file, or a
+// name with a blank inside that the period list would cut, leaves everything as it was).
 int OpenTimetable(const std::string& name, IDrawContext* dc);
 
 // The working timetable. After a load the store holds what its file holds and counts as unchanged

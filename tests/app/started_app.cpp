@@ -53,31 +53,40 @@ void DemoInVariableTwoWeeks(const fs::path& folder) { DemoInTwoWeeks(folder, TT_
 
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
 
+void PickTimetableAtStart(QDialog& dialog, const std::string& timetable) {
+    auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == timetable) row = r;
+    ASSERT_GE(row, 0) << timetable << " is not in the list of the data-setting dialog";
+    list->selectRow(row);
+    ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+}
+
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
                        const std::string& pickedTimetable, const fs::path& shippedFolder)
+    : StartedApp(prepare, demo,
+                 pickedTimetable.empty() ? std::function<void(QDialog&)>()
+                                         : [pickedTimetable](QDialog& dialog) { PickTimetableAtStart(dialog, pickedTimetable); },
+                 shippedFolder) {}
+
+StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
+                       const std::function<void(QDialog&)>& answer, const fs::path& shippedFolder)
     : shipped_(shippedFolder) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
     StartupOptions options = Options();
-    if (pickedTimetable.empty()) {
+    if (!answer) {
         app_ = std::make_unique<CTimetableApp>(options);
         started_ = app_->InitInstance();
         return;
     }
     options.acceptStartupDialog = false;
     ScriptedDialogs dialogs;
-    dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        ASSERT_NE(list, nullptr);
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == pickedTimetable) row = r;
-        ASSERT_GE(row, 0) << pickedTimetable << " is not in the list of the data-setting dialog";
-        list->selectRow(row);
-        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
-    });
+    dialogs.Answer(CDataSettingDlg::kDialogId, answer);
     app_ = std::make_unique<CTimetableApp>(options);
     started_ = app_->InitInstance();
 }

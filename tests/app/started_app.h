@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QWidget>
 
 class QAction;
@@ -36,6 +37,10 @@ void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday);
 // A demo copy in the variable two-week mode of 5 + 5 days (a StartedApp's preparation).
 void DemoInVariableTwoWeeks(const fs::path& folder);
 
+// In the data-setting dialog of the start: picks the row of the timetable file named (e.g.
+// "YEAR.KLM") and presses 実行, as the user does.
+void PickTimetableAtStart(QDialog& dialog, const std::string& timetable);
+
 class StartedApp {
 public:
     // Copies the demo, lets prepare change the copy, then starts the program on it. With a timetable
@@ -44,6 +49,10 @@ public:
     // test program's folder when empty).
     explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
                         const std::string& pickedTimetable = {}, const fs::path& shippedFolder = {});
+    // The same, the data-setting dialog answered by answer (PickTimetableAtStart, for instance), which
+    // ends it as the user does.
+    StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
+               const std::function<void(QDialog&)>& answer, const fs::path& shippedFolder = {});
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
