@@ -19,6 +19,7 @@
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "platform/double_click.h"
 #include "platform/key_state.h"
 #include "shell/command_table.h"
 #include "shell/screen_views.h"
@@ -166,6 +167,9 @@ private:
     StartupOptions options_;
     // Which keys are held, for the lists whose arrow keys move the selection.
     KeyStateTracker keys_;
+    // The presses of every window, for the screens that open under the pointer between the two
+    // clicks of a double click.
+    PressTracker presses_;
     int exitStatus_ = kStartEnded;
     std::unique_ptr<QLockFile> lock_;
     QPointer<CMainFrame> mainFrame_;

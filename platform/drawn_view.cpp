@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
@@ -10,6 +11,7 @@
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include "platform/double_click.h"
 #include "platform/qt_draw_context.h"
 #include "platform/scroll_wheel.h"
 
@@ -48,6 +50,28 @@ void DrawnView::Redraw() {
 }
 
 void DrawnView::OnDraw(IDrawContext&) {}
+
+bool DrawnView::event(QEvent* event) {
+    const QEvent::Type type = event->type();
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::MouseButtonRelease ||
+        type == QEvent::MouseMove) {
+        const auto& mouse = static_cast<const QMouseEvent&>(*event);
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && mouse.button() == Qt::LeftButton)
+            endOfOtherDoubleClick_ = EndsDoubleClickBegunElsewhere(mouse);
+        // The second click of a double click begun on another widget is none of this view's: its
+        // press, its double click, the moves with its button held (a drag from a press not taken)
+        // and its release.
+        const bool left =
+            type == QEvent::MouseMove ? (mouse.buttons() & Qt::LeftButton) != 0 : mouse.button() == Qt::LeftButton;
+        if (endOfOtherDoubleClick_ && left) {
+            if (type == QEvent::MouseButtonRelease) endOfOtherDoubleClick_ = false;
+            // Taken here, so that no parent takes it either.
+            event->accept();
+            return true;
+        }
+    }
+    return QWidget::event(event);
+}
 
 void DrawnView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);

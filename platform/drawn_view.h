@@ -4,6 +4,10 @@
 // scrolling), and a paint event only copies the image to the screen. The image follows the
 // widget's size; after a resize the view draws itself again with OnDraw. The mouse wheel over a
 // list drawn on the view scrolls it with the list's bar (platform/scroll_wheel.h).
+//
+// A view that came up under the pointer between the two clicks of a double click (a screen or
+// dialog that the first click opened) takes nothing of the second click: its press, the double
+// click and its release are the end of a click aimed elsewhere (platform/double_click.h).
 #include <memory>
 
 #include <QImage>
@@ -31,6 +35,7 @@ protected:
     // leaves the image as it is.
     virtual void OnDraw(IDrawContext& dc);
 
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     // Turns the bar of the drawn list under the pointer; elsewhere the wheel goes on to the parent.
@@ -46,4 +51,6 @@ private:
     int openContexts_ = 0;
     bool resizePending_ = false;
     bool redrawPending_ = false;
+    // The left button went down for the second click of a double click begun on another widget.
+    bool endOfOtherDoubleClick_ = false;
 };

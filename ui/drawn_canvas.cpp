@@ -1,8 +1,8 @@
 #include "ui/drawn_canvas.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
-#include <QStyleHints>
+
+#include "platform/double_click.h"
 
 DrawnCanvas::DrawnCanvas(QWidget* parent) : DrawnView(parent) {}
 
@@ -10,13 +10,12 @@ void DrawnCanvas::OnDraw(IDrawContext& dc) {
     if (onDraw) onDraw(dc);
 }
 
-// The window system hands both presses of a double click on as presses, the double click after
-// them; the second is told by the same measure of time and distance that makes the double click.
+// The second press of a double click reaches the canvas as the double click, which the view then
+// hands on as a press (the way of Qt's widgets); it is told by the same measure of event times and
+// distance that makes the double click.
 bool DrawnCanvas::EndsDoubleClick(const QMouseEvent& event) {
-    const QStyleHints* hints = QGuiApplication::styleHints();
     const QPoint at = event.globalPosition().toPoint();
-    const bool ends = pressKept_ && event.timestamp() - pressTime_ < quint64(hints->mouseDoubleClickInterval()) &&
-                      (at - pressAt_).manhattanLength() <= hints->mouseDoubleClickDistance();
+    const bool ends = pressKept_ && WithinDoubleClick(pressTime_, pressAt_, event.timestamp(), at);
     pressKept_ = !ends;
     pressTime_ = event.timestamp();
     pressAt_ = at;

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <string_view>
 
-#include <QApplication>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -109,15 +108,6 @@ std::vector<std::string> DetailHeading::Values() const {
     return values;
 }
 
-namespace {
-// A press within the double-click time of the screen's opening is the second click of the double
-// click on the list that opened it: it lands on whatever row lies under the pointer now, and must
-// change nothing there.
-bool EndOfOpeningDoubleClick(const QElapsedTimer& opened) {
-    return opened.isValid() && opened.elapsed() < QApplication::doubleClickInterval();
-}
-}  // namespace
-
 // ---- コース情報詳細表示 (806) ----
 
 CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
@@ -136,7 +126,6 @@ CScrCourse::CScrCourse(IScreenFrame& frame) : CDrawnScreenView(frame) {
 CScrCourse::~CScrCourse() = default;
 
 void CScrCourse::OnInitialUpdate() {
-    opened_.start();
     head_ = g_seniorHigh.g_selCourse;
     list_.SetProp(11, LIST_SELECT_ROW);
     canvas_->setGeometry(rect());
@@ -172,7 +161,6 @@ void CScrCourse::Paint(IDrawContext& dc) {
 }
 
 void CScrCourse::OnPress(int x, int y) {
-    if (EndOfOpeningDoubleClick(opened_)) return;
     const int row = list_.HitTest(x, y);
     if (row >= 0) ClickRow(row);
 }
@@ -226,7 +214,6 @@ CScrStudent::CScrStudent(IScreenFrame& frame) : CDrawnScreenView(frame) {
 CScrStudent::~CScrStudent() = default;
 
 void CScrStudent::OnInitialUpdate() {
-    opened_.start();
     head_ = g_seniorHigh.g_selStudent;
     list_.SetProp(11, LIST_SELECT_ROW);
     canvas_->setGeometry(rect());
@@ -287,7 +274,6 @@ int CScrStudent::RowAtGlobal(QPoint global) {
 }
 
 void CScrStudent::OnPress(int x, int y) {
-    if (EndOfOpeningDoubleClick(opened_)) return;
     const int row = list_.HitTest(x, y);
     if (row >= 0) ClickRow(row);
 }

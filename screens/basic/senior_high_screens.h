@@ -5,7 +5,6 @@
 // 808) with the group settings dialog (選択情報群設定, 192); and the subject selection view
 // (選択一覧, 809) with its selected-students dialog (選択生徒一覧, 285).
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QPoint>
 #include <vector>
 
@@ -66,7 +65,6 @@ private:
     CListTable list_;
     TableScrollBar* bar_ = nullptr;
     QPushButton* add_ = nullptr;
-    QElapsedTimer opened_;
 };
 
 // ---- 807 ----
@@ -104,7 +102,6 @@ private:
     DetailHeading heading_;
     CElectiveListTable list_;
     TableScrollBar* bar_ = nullptr;
-    QElapsedTimer opened_;
 };
 
 // ---- 606 ----

@@ -16,6 +16,10 @@ ProgramRun RunShots(const std::string& arguments) {
     return RunProgram(Quoted(KELMOR_SHOTS_PATH) + " " + arguments + " 2>&1");
 }
 
+// The option that gives the runs of a test their own scratch folder: they wait for no other
+// kelmor-shots on the machine (another test's, another checkout's) to end.
+std::string Scratch(const TempDir& dir) { return "--scratch " + Quoted(dir / "scratch") + " "; }
+
 // The names of the pictures, from the program's usage text ("names: a b c").
 std::vector<std::string> ShotNames() {
     const ProgramRun usage = RunShots("");
@@ -32,11 +36,11 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
     const std::vector<std::string> names = ShotNames();
     ASSERT_FALSE(names.empty());
     TempDir dir;
-    ASSERT_EQ(RunShots(Quoted(dir / "all")).status, 0);
+    ASSERT_EQ(RunShots(Scratch(dir) + Quoted(dir / "all")).status, 0);
     const std::string pngSignature = "\x89PNG\r\n\x1a\n";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(RunShots(Quoted(dir / name) + " " + name).status, 0);
+        ASSERT_EQ(RunShots(Scratch(dir) + Quoted(dir / name) + " " + name).status, 0);
         const std::string all = ReadBytes(dir / "all" / (name + ".png"));
         const std::string alone = ReadBytes(dir / name / (name + ".png"));
         EXPECT_EQ(all.substr(0, pngSignature.size()), pngSignature);
@@ -49,7 +53,7 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
 // at the font the program uses: a text cut by its box is reported by name.
 TEST(Shots, EveryTextFitsItsBox) {
     TempDir dir;
-    const ProgramRun run = RunShots("--check-fit " + Quoted(dir / "out"));
+    const ProgramRun run = RunShots("--check-fit " + Scratch(dir) + Quoted(dir / "out"));
     std::string cuts;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
@@ -64,8 +68,8 @@ TEST(Shots, DemoDataIsFoundOutsideTheSourceTree) {
     TempDir dir;
     const fs::path program = dir / "kelmor-shots";
     fs::copy_file(KELMOR_SHOTS_PATH, program);
-    const ProgramRun run = RunProgram("cd " + Quoted(dir.path()) + " && " + Quoted(program) +
-                                      " out list-table startup-dialog main-window 2>&1");
+    const ProgramRun run = RunProgram("cd " + Quoted(dir.path()) + " && " + Quoted(program) + " " + Scratch(dir) +
+                                      "out list-table startup-dialog main-window 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     for (const char* name : {"list-table", "startup-dialog", "main-window"})
         EXPECT_GT(ReadBytes(dir / "out" / (std::string(name) + ".png")).size(), 1000u) << name;
@@ -84,6 +88,7 @@ TEST(Shots, OptionsAreReadAndNothingIsWrittenForABadCommandLine) {
         {"--bogus out", 2, "unknown option --bogus"},
         {"out -x", 2, "unknown option -x"},
         {"out no-such-control", 2, "no control named no-such-control"},
+        {"out --scratch", 2, "--scratch needs a folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -76,11 +75,9 @@ TEST(Splash, GoesWhenItsTimeIsUp) {
     QTimer* timer = g_splashWnd->Timer();
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 4000);
-    // Its time comes at once.
+    // Its time comes at once: the event loop's next pass takes it away.
     timer->start(0);
-    QElapsedTimer clock;
-    clock.start();
-    while (g_splashWnd && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 10);
+    for (int pass = 0; pass < 10 && g_splashWnd; ++pass) QApplication::processEvents();
     EXPECT_EQ(g_splashWnd, nullptr);
     FlushDeletes();
 }

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -17,6 +16,8 @@
 namespace {
 
 const std::string kHeader = "* KELMOR/2-DATA-FILE-TYPE=G";
+// Seconds of the processor after which a run is taken for a hang.
+constexpr int kSpinLimit = 60;
 
 std::string CellLine(const std::string& piece, int day, int period, const std::string& classCode) {
     char text[64];
@@ -40,10 +41,13 @@ protected:
     void WriteTimetable(const std::string& name, const std::string& bytes) {
         std::ofstream(folder_ / (name + ".KLM"), std::ios::binary) << bytes;
     }
-    ProgramRun Cli(const std::string& command, const std::string& options, const fs::path& out) {
+    // kelmor-cli on the folder; with a limit, stopped once it has used that many seconds of the
+    // processor.
+    ProgramRun Cli(const std::string& command, const std::string& options, const fs::path& out, int cpuSeconds = 0) {
         const std::string outOption = command == "print" ? " --pdf " : " --out ";
-        return RunProgram(Quoted(KELMOR_CLI_PATH) + " " + command + " " + Quoted(folder_) + " " + options + outOption +
-                          Quoted(out) + " 2>&1");
+        const std::string limit = cpuSeconds > 0 ? "ulimit -t " + std::to_string(cpuSeconds) + "; " : "";
+        return RunProgram(limit + Quoted(KELMOR_CLI_PATH) + " " + command + " " + Quoted(folder_) + " " + options +
+                          outOption + Quoted(out) + " 2>&1");
     }
     bool PrintBuilt() {
         return RunProgram(Quoted(KELMOR_CLI_PATH) + " print 2>&1").output.find("needs the build with Qt") ==
@@ -89,13 +93,11 @@ TEST_F(CliDamagedInputTest, TemplateValuesOutOfRangeAreRefusedWithTheFieldNamed)
             if (std::string(command) == "print" && !print) continue;
             if (c.paperOnly && std::string(command) == "export") continue;
             SCOPED_TRACE(command);
-            const auto start = std::chrono::steady_clock::now();
             const std::string options = std::string("--screen 501") + (std::string(command) == "export" ? " --format csv" : "");
-            const ProgramRun run = Cli(command, options, dir_ / "out");
-            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            // A hang took minutes; a refusal takes the load of the folder (half a second alone, more
-            // on a machine busy with the whole suite).
-            EXPECT_LT(seconds, 60.0);
+            // A hang spun for minutes; a refusal takes the load of the folder, half a second of the
+            // processor. A run that spins is stopped by its processor time, which a machine busy with
+            // other work does not lengthen, and ends with no status.
+            const ProgramRun run = Cli(command, options, dir_ / "out", kSpinLimit);
             EXPECT_EQ(run.status, 1) << run.output;
             EXPECT_NE(run.output.find(c.field), std::string::npos) << run.output;
             EXPECT_EQ(Written(), std::vector<std::string>{});

@@ -29,7 +29,8 @@ struct Seen {
 };
 
 // Shows a box through the service and, once it runs, does `act` to it. A box left unanswered
-// fails the test instead of hanging it.
+// fails the test instead of hanging it; one that `act` answered passes however late the event loop
+// came to it (both timers may fall due in one pass on a busy machine).
 int ShowAndAct(QtMessageService& service, const std::string& text, const std::string& caption, unsigned flags,
                std::function<void(QMessageBox&)> act, Seen* seen = nullptr) {
     service.onShown = [&](QMessageBox& box) {
@@ -45,6 +46,7 @@ int ShowAndAct(QtMessageService& service, const std::string& text, const std::st
         }
         QTimer::singleShot(0, &box, [&box, act] { act(box); });
         QTimer::singleShot(5000, &box, [&box] {
+            if (!box.isVisible()) return;
             ADD_FAILURE() << "the box was not answered";
             box.done(-1);
         });

@@ -171,11 +171,18 @@ void SetUpFonts() {
     g_frameFonts.g_rowHeight = g_frameFonts.g_lineHeight + 2;
 }
 
-// The scratch folders of the shots. Their names are the same in every run, because some pictures
-// show the data folder; the lock of main() keeps two runs from sharing them at once.
+// The scratch folders of the shots: kelmor-shots in the temporary folder, or in the folder that
+// --scratch names. Their names are the same in every run given the same folder, because some
+// pictures show the data folder; the lock of main() keeps two runs from sharing them at once, and
+// runs given folders of their own do not wait for each other.
+fs::path& ScratchParent() {
+    static fs::path parent;
+    return parent;
+}
+
 fs::path ScratchRoot() {
     std::error_code ec;
-    return fs::temp_directory_path(ec) / "kelmor-shots";
+    return (ScratchParent().empty() ? fs::temp_directory_path(ec) : ScratchParent()) / "kelmor-shots";
 }
 
 // Puts the program back to its state at start, as the window program sets it up: nothing loaded,
@@ -2489,10 +2496,12 @@ private:
 
 int Usage(std::FILE* out, int status) {
     std::fprintf(out,
-                 "usage: kelmor-shots [--check-fit] OUTDIR [names...]\n"
+                 "usage: kelmor-shots [--check-fit] [--scratch FOLDER] OUTDIR [names...]\n"
                  "       kelmor-shots --help\n"
                  "--check-fit reports every label, button or window title whose text does not fit it\n"
                  "(\"cut: ...\") and ends with status 3 when there is one.\n"
+                 "--scratch copies the demo data into FOLDER/kelmor-shots, not into the temporary\n"
+                 "folder's; a run waits only for another run given the same folder.\n"
                  "Renders controls offscreen into OUTDIR/<name>.png (every control when no name is given).\n"
                  "A name or folder that starts with \"-\" follows \"--\".\nnames:");
     for (const auto& [name, shot] : Shots()) std::fprintf(out, " %s", name.c_str());
@@ -2517,6 +2526,13 @@ int main(int argc, char** argv) {
             return Usage(stdout, 0);
         } else if (!optionsEnd && arg == "--check-fit") {
             checkFit = true;
+        } else if (!optionsEnd && arg == "--scratch") {
+            if (k + 1 == argc || std::string(argv[k + 1]).empty()) {
+                std::fprintf(stderr, "kelmor-shots: --scratch needs a folder\n");
+                return Usage(stderr, 2);
+            }
+            std::error_code ec;
+            ScratchParent() = fs::absolute(argv[++k], ec);
         } else if (!optionsEnd && arg.size() > 1 && arg[0] == '-') {
             std::fprintf(stderr, "kelmor-shots: unknown option %s\n", arg.c_str());
             return Usage(stderr, 2);
@@ -2536,7 +2552,8 @@ int main(int argc, char** argv) {
     std::error_code ec;
     const fs::path out = fs::absolute(operands[0], ec);
     fs::create_directories(out, ec);
-    QLockFile scratchLock(QString::fromStdString((fs::temp_directory_path(ec) / "kelmor-shots.lock").string()));
+    fs::create_directories(ScratchRoot().parent_path(), ec);
+    QLockFile scratchLock(QString::fromStdString((ScratchRoot().parent_path() / "kelmor-shots.lock").string()));
     if (!scratchLock.lock()) {
         std::fprintf(stderr, "kelmor-shots: cannot lock the scratch folder %s\n", ScratchRoot().string().c_str());
         return 1;

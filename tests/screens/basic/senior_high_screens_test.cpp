@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -263,7 +264,8 @@ TEST_F(SeniorHighScreens, TheDetailScreensButtonsSayWhatTheyDoInTheStatusBar) {
 }
 
 // A user's double click on a student: the first click opens the student's subjects, and the second
-// lands on the screen that has just opened, on a subject row. It must not toggle that choice.
+// lands on the screen that has just opened, on a subject row. It must not toggle that choice,
+// however long the screen took to open.
 TEST_F(SeniorHighScreens, DoubleClickThatOpensAStudentTogglesNoChoiceAndWritesNoStudentFile) {
     frame().resize(1280, 800);
     frame().show();
@@ -310,6 +312,12 @@ TEST_F(SeniorHighScreens, DoubleClickThatOpensAStudentTogglesNoChoiceAndWritesNo
     const int row = opened->RowAtGlobal(global);
     ASSERT_GE(row, 0);
     const std::vector<int> marks = opened->Marks();
+    // A busy machine: the screen has taken longer than the double-click time to open. The second
+    // click's own time is still 120 ms after the first's, and that alone makes it the end of the
+    // double click; the wait only lets the wall clock run past the double-click time.
+    QElapsedTimer wall;
+    wall.start();
+    while (!wall.hasExpired(QApplication::doubleClickInterval())) QTest::qSleep(10);
     click(time + 120);
     Pump();
     QTest::lastMouseTimestamp = time + 10 * QTest::mouseDoubleClickInterval;
