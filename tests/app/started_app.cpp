@@ -66,14 +66,19 @@ void PickTimetableAtStart(QDialog& dialog, const std::string& timetable) {
 
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
                        const std::string& pickedTimetable, const fs::path& shippedFolder)
-    : StartedApp(prepare, demo,
-                 pickedTimetable.empty() ? std::function<void(QDialog&)>()
-                                         : [pickedTimetable](QDialog& dialog) { PickTimetableAtStart(dialog, pickedTimetable); },
-                 shippedFolder) {}
-
-StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
-                       const std::function<void(QDialog&)>& answer, const fs::path& shippedFolder)
     : shipped_(shippedFolder) {
+    Start(pickedTimetable.empty() ? std::function<void(QDialog&)>()
+                                  : [pickedTimetable](QDialog& dialog) { PickTimetableAtStart(dialog, pickedTimetable); },
+          prepare, demo);
+}
+
+StartedApp::StartedApp(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+                       const fs::path& demo) {
+    Start(answer, prepare, demo);
+}
+
+void StartedApp::Start(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+                       const fs::path& demo) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);

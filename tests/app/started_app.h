@@ -50,9 +50,10 @@ public:
     explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
                         const std::string& pickedTimetable = {}, const fs::path& shippedFolder = {});
     // The same, the data-setting dialog answered by answer (PickTimetableAtStart, for instance), which
-    // ends it as the user does.
-    StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
-               const std::function<void(QDialog&)>& answer, const fs::path& shippedFolder = {});
+    // ends it as the user does. (The answer comes first, so that no call of the constructor above
+    // could mean this one.)
+    StartedApp(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+               const fs::path& demo);
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
@@ -70,6 +71,9 @@ public:
     void CloseScreen(int screen);
 
 private:
+    void Start(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+               const fs::path& demo);
+
     TempDir dir_;
     fs::path folder_;
     fs::path kept_;

@@ -172,11 +172,12 @@ TEST(TimetableNames, ATimetableWhoseNameHoldsABlankIsNeitherPickedAtTheStartNorO
             SaveKimatsuBesideOneWithABlank(folder);
             before = FolderEntries(folder);
         };
-        StartedApp started(prepare, senior ? SeniorDemoFolder() : DemoFolder(), [](QDialog& dialog) {
+        const auto answer = [](QDialog& dialog) {
             PickTimetableAtStart(dialog, "期末 案.KLM");
             EXPECT_TRUE(dialog.isVisible()) << "the pick refused, the dialog stays";
             if (dialog.isVisible()) PickTimetableAtStart(dialog, "期末.KLM");
-        });
+        };
+        StartedApp started(answer, prepare, senior ? SeniorDemoFolder() : DemoFolder());
         ASSERT_EQ(started.started(), 1);
         EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{kBlankInside});
         // Every start makes the default print templates the folder lacks; nothing else is written.
