@@ -234,7 +234,7 @@ QString CDataSettingDlg::TitleShown() const { return title_->text(); }
 void CDataSettingDlg::FillTimetableList() {
     filling_ = true;
     list_->clearContents();
-    const std::vector<SavedFileEntry> files = ListSavedFiles(g_settings.g_dataFolder, "klm");
+    const std::vector<SavedFileEntry> files = ListSavedTimetables(g_settings.g_dataFolder);
     list_->setRowCount(int(files.size()));
     for (int row = 0; row < int(files.size()); ++row) {
         const SavedFileEntry& file = files[std::size_t(row)];

@@ -81,8 +81,9 @@ public:
     void OnExecute();
     void OnExit();
 
-    // Fills the timetable list from the *.klm files of g_dataFolder; the remembered row keeps its
-    // mark and is selected.
+    // Fills the timetable list with the timetables of g_dataFolder as every reader finds them
+    // (ListSavedTimetables: a .KLM missing beside its backup included); the remembered row keeps
+    // its mark and is selected.
     void FillTimetableList();
     // Shows a folder in the folder label: a trailing separator is dropped unless the folder is a
     // root.

@@ -160,7 +160,10 @@ void CTimetableFileDlg::FillList() {
     filling_ = true;
     list_->clearContents();
     const fs::path folder = TimetableFileModeFolder(mode);
-    const std::vector<SavedFileEntry> files = ListSavedFiles(folder, TimetableFileModeExtension(mode));
+    // The timetables as every reader finds them, a .KLM missing beside its backup included.
+    const std::vector<SavedFileEntry> files = IsLayoutFileMode(mode) || IsExamFileMode(mode)
+                                                  ? ListSavedFiles(folder, TimetableFileModeExtension(mode))
+                                                  : ListSavedTimetables(folder);
     const std::string current = PeriodTimetableName(g_periods.g_curPeriod);
     list_->setRowCount(int(files.size()));
     markedRow_ = -1;

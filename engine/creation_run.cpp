@@ -1,11 +1,11 @@
 #include "engine/creation_run.h"
 
-#include <cctype>
 #include <system_error>
 #include <vector>
 
 #include "data/files/installation_files.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/master/code_dict.h"
 #include "data/master/startup_conversions.h"
 #include "data/state.h"
@@ -89,12 +89,7 @@ int CounterWeekShown() {
 }
 
 int OpenStartTimetable(const fs::path& folder, const std::string& name) {
-    std::string base = name;
-    if (base.size() > 4) {
-        std::string tail = base.substr(base.size() - 4);
-        for (char& ch : tail) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (tail == ".klm") base.resize(base.size() - 4);
-    }
+    const std::string base = TimetablePairName(name);
     if (!IsValidTimetableName(base)) return CREATION_RUN_NO_TIMETABLE;
     WritingOff off;
     RefreshSlotTables();

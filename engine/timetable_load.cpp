@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <set>
 
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
@@ -37,6 +38,17 @@ void SetWorkTimetableSource(const fs::path& folder, const std::string& name) {
 
 // The store holds what its files hold: a screen's close has nothing to write.
 void MarkStoreAsLoaded() { g_placement.g_timetableModified = 0; }
+
+// The pairs this run has told the user were read only in part: the working timetable loaded again
+// from one of them is not told again, one loaded first from a period's folder is.
+std::set<fs::path> g_toldPartlyRead;
+StateResetter partlyReadResetter([] { g_toldPartlyRead.clear(); });
+
+// Tells the user that the pair name of folder was read only in part (always, or once a run).
+void TellPartlyRead(const fs::path& folder, const std::string& name, bool always) {
+    if (g_toldPartlyRead.insert((folder / DiskFileName(name)).lexically_normal()).second || always)
+        ShowPartlyReadTimetable(name);
+}
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
@@ -71,9 +83,9 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     g_texts.g_timetableName = base;
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
-    // A file missing from the pair leaves its days empty, as a new timetable.
+    // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
     if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) ShowUnreadableTimetable(base);
-    else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
+    else if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
     RebuildTimetable(dc);
     MarkStoreAsLoaded();
     auto& f = g_flags;
@@ -107,10 +119,10 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     }
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
-    // A file missing from the pair leaves its days empty, as a new timetable.
+    // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
     const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1);
     if (read == 2) ShowUnreadableTimetable(base);
-    else if (read == kTimetableReadPartly) ShowPartlyReadTimetable(base);
+    else if (TimetableReadInPart(read)) TellPartlyRead(CurrentPeriodFolder(), base, true);
     // The work TEMP9999 holds is in the store whole: a write of it replaces nothing the run has not seen.
     if (read == 0 && SameNameIgnoringCase(base, kWorkTimetableName)) NoteWorkTimetableRead(CurrentPeriodFolder());
     auto& list = g_periods.g_periodList;
@@ -167,9 +179,11 @@ bool WorkTimetableBelongsHere() { return HasWorkTimetable(g_periods.g_curPeriod)
 void LoadWorkTimetable(IDrawContext* dc) {
     // Only the current period's own working timetable is brought in.
     if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
-        // A missing file is an empty timetable; one that is no timetable file is said.
+        // A missing file is an empty timetable; one that is no timetable file is said, and so is one
+        // read only in part the first time this run loads it (a period's work from an earlier run).
         const int read = LoadTimetableFiles(work.folder, work.name, 0);
         if (read == 2) ShowUnreadableTimetable(work.name);
+        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
         if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     }

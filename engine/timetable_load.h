@@ -11,7 +11,8 @@ class IDrawContext;
 
 // Reads the pair into the class cells (the caller rebuilds the teacher and room grids). 0 read
 // (lines naming pieces or classes deleted since are passed over); 1 a file missing or empty, or an
-// invalid name; 2 a file without a valid header; kTimetableReadPartly lines that could not be read.
+// invalid name (the other file of a two-week pair read all the same, ReadTimetableFiles); 2 a file
+// without a valid header; kTimetableReadPartly lines that could not be read.
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress);
@@ -30,8 +31,11 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
 // The open of the timetable file dialog and of the start-up data dialog: opens the timetable of
 // the current period's folder and makes it the period's timetable and (outside the print-layout
 // mode) the working timetable, which the store is loaded again from until the user changes it;
-// nothing is written. 1 opened; 0 refused with a message (a file that is no timetable file, or a
-// name with a blank inside that the period list would cut, leaves everything as it was).
+// nothing is written. Each file is read as TimetablePairFileToRead finds it (a .KLM missing beside
+// its backup is read from the backup). A pair read only in part (TimetableReadInPart: lines that
+// cannot be read, or one file of a two-week pair missing or empty) is opened with what was read and
+// said (ShowPartlyReadTimetable). 1 opened; 0 refused with a message (a file that is no timetable
+// file, or a name with a blank inside that the period list would cut, leaves everything as it was).
 int OpenTimetable(const std::string& name, IDrawContext* dc);
 
 // The working timetable. After a load the store holds what its file holds and counts as unchanged
@@ -54,8 +58,9 @@ bool KeepWorkTimetable();
 bool WorkTimetableBelongsHere();
 // Loads the current period's working timetable (the timetable opened, or its TEMP9999 once
 // written) into the emptied store when it has one, and rebuilds the grids; the store then counts as
-// unchanged, whatever was read (a missing file is an empty timetable, one that is no timetable file
-// is said).
+// unchanged, whatever was read (a missing pair is an empty timetable, one that is no timetable file
+// is said, and one read only in part, ShowPartlyReadTimetable, is said the first time the run reads
+// it).
 void LoadWorkTimetable(IDrawContext* dc);
 // When the current period has a working timetable: empties the store, loads it again and rebuilds
 // the grids (true). Otherwise nothing happens (false).

@@ -308,6 +308,9 @@ void ResetSkippedLines() {
     g_timetableFiles.g_firstSkippedTimetableFile.clear();
     g_timetableFiles.g_passedOverTimetableLines = 0;
     g_timetableFiles.g_outsideWeekTimetableLines = 0;
+    g_timetableFiles.g_unreadTimetableFile = -1;
+    g_timetableFiles.g_unreadTimetableFileName.clear();
+    g_timetableFiles.g_unreadTimetableFileEmpty = false;
 }
 
 }  // namespace
@@ -488,18 +491,50 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     const int files = FilesOfMode();
     std::optional<FileProgress> window;
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
-    int linesRead = 0;
+    auto& t = g_timetableFiles;
+    int linesRead = 0, unread = -1;
+    std::string unreadName;
+    bool unreadEmpty = false;
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
     WrittenFirstWeek written;
     for (int file = 0; file < files; ++file) {
         FileHandle in;
-        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
+        const int opened = OpenTimetablePart(folder, name, file, in);
+        if (opened == 2) return 2;
+        const fs::path& path = g_fileBuffers.g_dataFilePath;
+        if (opened != 0) {
+            // The week of the other file is the user's work all the same: it is read, and the file
+            // that gave nothing is named, so that no save writes that week empty unseen.
+            if (unread >= 0 || files == 1) return 1;
+            unread = file;
+            unreadName = path.filename().string();
+            unreadEmpty = FileExists(path);
+            continue;
+        }
         // Both files say what they can of the first week saved before the second week's lines are placed.
         if (files > 1) NoteWrittenDays(in.get(), file, written);
         PlaceFileLines(in.get(), TimetableFileDaysOf(file, shape, written.Days(shape.week1Days)), window, linesRead,
-                       write, 2, g_fileBuffers.g_dataFilePath.filename().string());
+                       write, 2, path.filename().string());
     }
-    return g_timetableFiles.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
+    t.g_unreadTimetableFile = unread;
+    t.g_unreadTimetableFileName = unreadName;
+    t.g_unreadTimetableFileEmpty = unreadEmpty;
+    if (unread >= 0) return 1;
+    return t.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
+}
+
+bool TimetableReadInPart(int read) {
+    return read == kTimetableReadPartly || (read == 1 && g_timetableFiles.g_unreadTimetableFile >= 0);
+}
+
+std::vector<std::string> TimetableFilesReadFromBackup(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> files;
+    if (folder.empty() || !IsValidTimetableName(name)) return files;
+    for (int file = 0; file < FilesOfMode(); ++file)
+        if (std::string stoodIn = TimetableFileReadFromBackup(TimetablePairFileToRead(folder, name, file), file);
+            !stoodIn.empty())
+            files.push_back(std::move(stoodIn));
+    return files;
 }
 
 int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
@@ -516,10 +551,23 @@ void ShowUnreadableTimetable(const std::string& name) {
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+std::string UnreadTimetableFileText() {
+    const auto& t = g_timetableFiles;
+    if (t.g_unreadTimetableFile < 0) return {};
+    return std::string(t.g_unreadTimetableFile == 0 ? "１週目" : "２週目") + "のファイル「" + t.g_unreadTimetableFileName +
+           (t.g_unreadTimetableFileEmpty ? "」は空です" : "」がありません");
+}
+
 void ShowPartlyReadTimetable(const std::string& name) {
-    ShowMessage("時間割ファイル「" + DiskFileName(name) + "」は一部しか読み込めませんでした。\n" + SkippedTimetableLinesText() +
-                    "\n読めなかった行のコマは置かれていません。",
-                "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    const auto& t = g_timetableFiles;
+    const bool unreadFile = t.g_unreadTimetableFile >= 0, skipped = t.g_skippedTimetableLines > 0;
+    std::string text = "時間割ファイル「" + DiskFileName(name) + "」は一部しか読み込めませんでした。\n";
+    if (unreadFile) text += UnreadTimetableFileText() + "。\n";
+    if (skipped || !unreadFile) text += SkippedTimetableLinesText() + "\n";
+    text += unreadFile && skipped ? "そのファイルのコマと読めなかった行のコマは置かれていません。"
+            : unreadFile          ? "そのファイルのコマは置かれていません。"
+                                  : "読めなかった行のコマは置かれていません。";
+    ShowMessage(text, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {

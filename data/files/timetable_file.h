@@ -57,12 +57,21 @@ struct TimetableFileState {
     // Lines of the last load passed over because their cell lies outside the week the school has
     // now (fewer days or periods than when the file was written); counted apart, read like the rest.
     int g_outsideWeekTimetableLines = 0;
+    // In the two-week modes, the file of the last load's pair that gave nothing (missing, or empty)
+    // while the other was read: 0 the .KLM (the first week), 1 the .KL2 (the second); -1 none. Its
+    // name on disk, and whether it is there (empty) at all.
+    int g_unreadTimetableFile = -1;
+    std::string g_unreadTimetableFileName;
+    bool g_unreadTimetableFileEmpty = false;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.
 inline constexpr int kTimetableReadPartly = 3;
 // The count and the first of those lines, in words: "読めない行 3（JIKAN.KLM の 5行目から）".
 std::string SkippedTimetableLinesText();
+// The file of the pair that gave nothing, in words: "２週目のファイル「本番.KL2」がありません" (or
+// "…は空です" for an empty file); "" when none.
+std::string UnreadTimetableFileText();
 extern TimetableFileState g_timetableFiles;
 
 // True for a name that can only name a file directly inside its folder: not empty, at most
@@ -86,21 +95,34 @@ inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothi
 using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 
 // Reads the pair into the class cells through write (the caller rebuilds the teacher and room
-// grids). 0 read; 1 a file missing or empty, or an invalid name; 2 a file without a valid header;
-// kTimetableReadPartly (3) read, but lines could not be read (counted in g_timetableFiles): every
-// good line is placed either way. Lines that name pieces or classes deleted since, and lines of
-// cells the week no longer has, are passed over (each counted apart): a pair read so is read (0).
-// Each file is read in its own week of the current shape (TimetableFileDaysOf), with what its lines
-// say of the first week the pair was saved with (WrittenFirstWeek). Lines of a file read before a
-// later file failed stay placed. progress 1 shows the file progress window.
+// grids); each file as TimetablePairFileToRead finds it. 0 read; 1 a file missing or empty, or an
+// invalid name: in the two-week modes the other file is read all the same (its week is the user's
+// work), and when it was, the file that gave nothing is named in g_timetableFiles
+// (TimetableReadInPart); 2 a file without a valid header; kTimetableReadPartly (3) read, but lines
+// could not be read (counted in g_timetableFiles): every good line is placed either way. Lines that
+// name pieces or classes deleted since, and lines of cells the week no longer has, are passed over
+// (each counted apart): a pair read so is read (0). Each file is read in its own week of the
+// current shape (TimetableFileDaysOf), with what its lines say of the first week the pair was saved
+// with (WrittenFirstWeek). Lines of a file read before a later file failed stay placed. progress 1
+// shows the file progress window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
                                      TimetableCellWriter write);
+// The files of the pair name of folder (those of the mode) that a reader reads from their backups,
+// the files missing beside them (TimetableFileReadFromBackup): their names on disk ("本番.KLM" when
+// 本番.BAK is read in its place).
+std::vector<std::string> TimetableFilesReadFromBackup(const fs::path& folder, const std::string& name);
+// True when read, a result of ReadTimetableFiles, is that of a pair read only in part: lines that
+// could not be read (kTimetableReadPartly), or one file of a two-week pair that gave nothing while
+// the other was read (1, the file named in g_timetableFiles). Such a pair is opened with what was
+// read, and said (ShowPartlyReadTimetable).
+bool TimetableReadInPart(int read);
 // Checks the pair before a load: 0 every file of the mode is there with a valid header; 1 a file
 // missing or empty, or an invalid name; 2 a file without a valid header.
 [[nodiscard]] int CheckTimetableFiles(const fs::path& folder, const std::string& name);
 // Tells the user that the timetable name could not be read (its files are no timetable files).
 void ShowUnreadableTimetable(const std::string& name);
-// Tells the user that the timetable name was read only in part, with SkippedTimetableLinesText.
+// Tells the user that the timetable name was read only in part, with UnreadTimetableFileText and
+// SkippedTimetableLinesText.
 void ShowPartlyReadTimetable(const std::string& name);
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.

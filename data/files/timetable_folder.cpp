@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
 #include "data/state.h"
 
@@ -105,6 +106,33 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     if (CommitTempFile(out, dat, bak, tmp) != 0) return CopyResult::kFailed;
     return CopyResult::kCopied;
 }
+
+// The entry of a file found in a folder: its size and time of last change, name as given.
+SavedFileEntry EntryOf(const fs::path& path, std::string name) {
+    SavedFileEntry file;
+    file.name = std::move(name);
+    file.diskName = path.filename().string();
+    std::error_code error;
+    file.size = fs::file_size(path, error);
+    if (error) file.size = 0;
+    const fs::file_time_type written = fs::last_write_time(path, error);
+    if (!error) file.modified = LocalTimeOf(written);
+    return file;
+}
+
+// Ordered by name without case; of names equal without case the first is kept, the UTF-8 name
+// before the old Shift-JIS one, so that a copy left under the old name is listed once.
+void SortSavedFiles(std::vector<SavedFileEntry>& files) {
+    std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
+        if (LessIgnoringCase(a.name, b.name)) return true;
+        if (LessIgnoringCase(b.name, a.name)) return false;
+        return DiskFileName(a.name) == a.diskName && DiskFileName(b.name) != b.diskName;
+    });
+    const auto sameName = [](const SavedFileEntry& a, const SavedFileEntry& b) {
+        return SameNameIgnoringCase(a.name, b.name);
+    };
+    files.erase(std::unique(files.begin(), files.end(), sameName), files.end());
+}
 }  // namespace
 
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext) {
@@ -115,25 +143,23 @@ std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_v
         const fs::path path = folder / name;
         std::error_code entryError;
         if (!fs::is_regular_file(path, entryError)) continue;
-        SavedFileEntry file;
-        file.name = NameOfDiskFile(name);
-        file.diskName = name;
-        file.size = fs::file_size(path, entryError);
-        if (entryError) file.size = 0;
-        const fs::file_time_type written = fs::last_write_time(path, entryError);
-        if (!entryError) file.modified = LocalTimeOf(written);
-        files.push_back(std::move(file));
+        files.push_back(EntryOf(path, NameOfDiskFile(name)));
     }
-    // The UTF-8 name first, so that a copy left under the old Shift-JIS name is listed once.
-    std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
-        if (LessIgnoringCase(a.name, b.name)) return true;
-        if (LessIgnoringCase(b.name, a.name)) return false;
-        return DiskFileName(a.name) == a.diskName && DiskFileName(b.name) != b.diskName;
-    });
-    const auto sameName = [](const SavedFileEntry& a, const SavedFileEntry& b) {
-        return SameNameIgnoringCase(a.name, b.name);
-    };
-    files.erase(std::unique(files.begin(), files.end(), sameName), files.end());
+    SortSavedFiles(files);
+    return files;
+}
+
+std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder) {
+    // One listing of the folder serves every name looked for.
+    const FolderListingScope listing;
+    std::vector<SavedFileEntry> files;
+    for (const FoundTimetablePair& pair : TimetablePairsIn(folder)) {
+        // The .KLM's own name while it stands, with the case of its letters.
+        const std::string disk = pair.firstFile.filename().string();
+        const bool klm = SameNameIgnoringCase(pair.firstFile.extension().string(), ".KLM");
+        files.push_back(EntryOf(pair.firstFile, klm ? NameOfDiskFile(disk) : pair.name + ".KLM"));
+    }
+    SortSavedFiles(files);
     return files;
 }
 
@@ -156,7 +182,11 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName) {
-    return DeleteGroup(folder, baseName, {".KLM", ".KL2"});
+    // The backups go first: one left beside its deleted file would be read, and listed, as the
+    // timetable (TimetablePairFileToRead). A NAME.BAK that a data or settings file keeps stays.
+    std::vector<std::string> extensions{".BK2", ".KLM", ".KL2"};
+    if (FileKeepingTimetableBackup(folder, baseName).empty()) extensions.insert(extensions.begin(), ".BAK");
+    return DeleteGroup(folder, baseName, extensions);
 }
 
 bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName) {

@@ -33,6 +33,11 @@ struct SavedFileEntry {
 // name without case; a name found under its UTF-8 and its old Shift-JIS form is listed once (the
 // UTF-8 file). Sub-folders and other entries are left out; a missing folder lists nothing.
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext);
+// The timetables of folder, one entry for each pair a reader reads (TimetablePairsIn): name is the
+// name of its .KLM as the system holds it (NAME.KLM when only its backup, or the new file of a save
+// cut short, is there), diskName, size and time those of the file a reader reads; ordered as
+// ListSavedFiles orders. Nothing is written.
+std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder);
 // "YY/MM/DD" with the month and the day right-aligned in two characters ("24/ 4/ 1").
 std::string SavedFileDateText(const std::tm& time);
 // "HH:MM:SS".
@@ -43,9 +48,10 @@ std::string NameWithoutExtension(const std::string& name);
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 
 // Deletes the files of the name in folder (found whatever their case): the timetable pair .KLM and
-// .KL2, the layout set .PLD and .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a
-// plain file name (IsValidTimetableName); nothing is deleted otherwise. True when no file of the
-// group is left.
+// .KL2 with their backups .BAK and .BK2 (so that no reader finds the timetable in a backup; not a
+// NAME.BAK that a data or settings file keeps, FileKeepingTimetableBackup), the layout set .PLD and
+// .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a plain file name
+// (IsValidTimetableName); nothing is deleted otherwise. True when no file of the group is left.
 [[nodiscard]] bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteExamPair(const fs::path& folder, const std::string& baseName);

@@ -1,6 +1,7 @@
 #include "data/files/timetable_pair.h"
 
 #include <array>
+#include <cctype>
 #include <set>
 #include <vector>
 
@@ -123,6 +124,15 @@ void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, c
 
 }  // namespace
 
+std::string TimetablePairName(std::string name) {
+    if (name.size() > 4 && name[name.size() - 4] == '.') {
+        std::string extension = name.substr(name.size() - 3);
+        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == "klm") name.resize(name.size() - 4);
+    }
+    return name;
+}
+
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
     return FilesOf(folder, name, file).temp;
 }
@@ -217,6 +227,8 @@ int RecoverTimetableSaves(const fs::path& folder) {
 }
 
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file) {
+    // The names looked for below, most of them missing, are found in one listing of the folder.
+    const FolderListingScope listing;
     const auto pair = PairOf(folder, name);
     const PairFile& f = pair[std::size_t(file)];
     const int last = CommittedFile(pair);
@@ -224,6 +236,52 @@ fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name
         const fs::path& bytes = NewBytesOf(pair, file, last);
         if (FileExists(bytes)) return bytes;
     }
-    if (!FileExists(f.file) && FileExists(f.backup)) return f.backup;
+    if (!FileExists(f.file) && FileExists(f.backup) && (file != 0 || FileKeepingTimetableBackup(folder, name).empty()))
+        return f.backup;
     return f.file;
+}
+
+std::string TimetableFileReadFromBackup(const fs::path& path, int file) {
+    const std::string disk = path.filename().string();
+    const std::size_t n = EndingLength(disk, BackupExtensionOf(kExtensions[file]));
+    return n == 0 ? std::string() : disk.substr(0, disk.size() - n) + kExtensions[file];
+}
+
+fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& name) {
+    // The files whose backup is NAME.BAK (BackupExtensionOf) that the system keeps in its folders.
+    for (const char* ext : {".DAT", ".ENV", ".INI"})
+        if (const fs::path other = FindUserFile(folder, name + ext); FileExists(other)) return other;
+    return {};
+}
+
+std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
+    // One listing of the folder serves every name looked for below.
+    const FolderListingScope listing;
+    // The files a reader may read as a .KLM: the file, its backup, and the files of a save cut short
+    // that hold its new bytes (the temporary file, when the .KL2 was the save's last file).
+    const std::string klm = kExtensions[0];
+    const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail};
+    std::vector<std::string> candidates;
+    for (const fs::path& path : RegularFilesIn(folder)) {
+        const std::string disk = path.filename().string();
+        for (const std::string& ending : endings)
+            if (const std::size_t n = EndingLength(disk, ending)) {
+                // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
+                if (std::string name = NameOfDiskFile(disk.substr(0, disk.size() - n)); TimetablePairName(name) == name)
+                    candidates.push_back(std::move(name));
+                break;
+            }
+    }
+    // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
+    // letters only as letters): the first form met stands for the pair.
+    std::set<std::string> met;
+    std::vector<FoundTimetablePair> pairs;
+    for (const std::string& name : candidates) {
+        std::string key = DiskFileName(name);
+        for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        if (!met.insert(key).second) continue;
+        if (fs::path first = TimetablePairFileToRead(folder, name, 0); FileExists(first))
+            pairs.push_back({name, std::move(first)});
+    }
+    return pairs;
 }

@@ -24,8 +24,13 @@
 // them as its own; the shared-entry import deletes them with the other temporary files.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
+
+// The pair a timetable name names: the name without a ".klm" (in any case) that ends it, so that
+// "P2.KLM" and "P2" name the same pair.
+std::string TimetablePairName(std::string name);
 
 // The files of a pair: 0 NAME.KLM, 1 NAME.KL2.
 inline constexpr int kTimetablePairFiles = 2;
@@ -51,4 +56,25 @@ int RecoverTimetableSaves(const fs::path& folder);
 // The file a reader reads as file (0 .KLM, 1 .KL2) of the pair name now, without writing anything:
 // the new file of a save cut short after its commit; else the file, or its backup when the file is
 // missing beside it (a save of an older version cut between its two renames); else the file's path.
+// A NAME.BAK that another file of the name keeps as its own backup (FileKeepingTimetableBackup) is
+// never read as the timetable.
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file);
+// The file of the pair that path, given by TimetablePairFileToRead for file, stands in for when it
+// is that file's backup read because the file is missing: NAME.KLM for NAME.BAK, NAME.KL2 for
+// NAME.BK2, as on disk; "" when path is the file itself or the new file of a save.
+std::string TimetableFileReadFromBackup(const fs::path& path, int file);
+// The data or settings file of folder that keeps its backup under the name the .KLM of the pair
+// name keeps its own, NAME.BAK: NAME.DAT, NAME.ENV or NAME.INI (found whatever its case); empty when
+// none stands. That NAME.BAK is then the other file's backup, not the timetable's.
+fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& name);
+// A timetable found in a folder: its name (Shift-JIS, without extension) and the file a reader
+// reads as its .KLM (TimetablePairFileToRead).
+struct FoundTimetablePair {
+    std::string name;
+    fs::path firstFile;
+};
+// The timetables of folder as the readers find them: each name whose .KLM TimetablePairFileToRead
+// finds, be it the .KLM itself, its backup beside which it is missing, or the new file of a save
+// cut short. A name found under its UTF-8 and its old Shift-JIS form is one name; names that differ
+// only in the case of their letters are one pair. Nothing is written.
+std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder);

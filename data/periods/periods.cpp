@@ -1,7 +1,6 @@
 #include "data/periods/periods.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -10,6 +9,7 @@
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
@@ -265,14 +265,8 @@ std::string PeriodTimetableFileName(const PeriodRec& node) {
     const char* field = node.timetableFile;
     std::size_t length = 0;
     while (length < sizeof node.timetableFile && field[length] != '\0' && field[length] != ' ') ++length;
-    std::string name(field, length);
     // The list names the pair; a name written with its first file's extension names the same pair.
-    if (name.size() > 4 && name[name.size() - 4] == '.') {
-        std::string extension = name.substr(name.size() - 3);
-        for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (extension == "klm") name.resize(name.size() - 4);
-    }
-    return name;
+    return TimetablePairName(std::string(field, length));
 }
 
 int ReadPeriodListFile(const fs::path& path, std::vector<PeriodRec>& list, std::vector<PeriodListProblem>& problems) {

@@ -113,11 +113,12 @@ WorkTimetableFile WorkTimetableOf(int n) {
     const fs::path key = PeriodKey(n);
     if (key.empty()) return {};
     if (const auto found = g_workTimetables.find(key); found != g_workTimetables.end()) return found->second;
-    // A period takes up the work its folder holds; the whole year's is the timetable chosen at start.
+    // A period takes up the work its folder holds, found as every reader finds it (a TEMP9999.KLM
+    // missing beside its backup is read from the backup); the whole year's is the timetable chosen
+    // at start.
     if (n > 0) {
         const fs::path folder = WorkTimetableFolder(n);
-        if (FileExists(ResolveExistingPath(folder, std::string(kWorkTimetableName) + ".KLM")))
-            return {folder, kWorkTimetableName};
+        if (FileExists(TimetablePairFileToRead(folder, kWorkTimetableName, 0))) return {folder, kWorkTimetableName};
     }
     return {};
 }

@@ -1,11 +1,11 @@
 #include "models/display/comparison.h"
 
 #include <algorithm>
-#include <cctype>
 #include <vector>
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -23,13 +23,7 @@ constexpr std::size_t kBlankPrefix = 8;
 
 std::string BaseName(const std::string& field) {
     std::string name = field.substr(0, field.find(' '));
-    name = name.substr(0, name.find('\0'));
-    if (name.size() > 4) {
-        std::string tail = name.substr(name.size() - 4);
-        for (char& c : tail) c = char(std::tolower(static_cast<unsigned char>(c)));
-        if (tail == ".klm") name.resize(name.size() - 4);
-    }
-    return name;
+    return TimetablePairName(name.substr(0, name.find('\0')));
 }
 
 bool BlankPrefix(const std::string& field) {

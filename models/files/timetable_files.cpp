@@ -158,7 +158,7 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
         // The period keeps a timetable when one is left in its folder that the period list can name.
         std::string kept;
-        for (const SavedFileEntry& file : ListSavedFiles(folder, "klm")) {
+        for (const SavedFileEntry& file : ListSavedTimetables(folder)) {
             kept = NameWithoutExtension(file.name);
             if (CheckNamedTimetable(kept) == TimetableNameFault::kNone) break;
             kept.clear();

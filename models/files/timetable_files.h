@@ -88,9 +88,9 @@ enum class TimetableFileResult : int {
     kNotWritten,
 };
 
-// Deletes the timetable (.klm with its .kl2) of the name from the mode's folder; when it was the
-// current period's timetable, the period names the first timetable left in the folder whose name
-// it can hold (none when none is left).
+// Deletes the timetable (.klm with its .kl2, and their backups, DeleteTimetablePair) of the name
+// from the mode's folder; when it was the current period's timetable, the period names the first
+// timetable left in the folder (ListSavedTimetables) whose name it can hold (none when none is left).
 [[nodiscard]] TimetableFileResult DeleteTimetableFile(const std::string& name);
 // Saves the timetable under the name into the mode's folder (.klm, and .kl2 in the two-week
 // modes), over a file of the same name; once it is on disk the current period names it and the

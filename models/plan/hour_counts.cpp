@@ -335,6 +335,8 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
             period.cells.clear();
             return;
         }
+        if (std::string stoodIn = TimetableFileReadFromBackup(paths[std::size_t(file)], file); !stoodIn.empty())
+            period.filesReadFromBackup.push_back(std::move(stoodIn));
     }
     // Both files say what they can of the first week the pair was saved with before its second
     // week's lines are read.

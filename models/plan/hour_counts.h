@@ -120,6 +120,8 @@ struct PeriodTimetable {
     bool read = false;                   // its timetable was read
     int passedOverLines = 0;             // lines of it naming pieces or classes deleted since
     int outsideWeekLines = 0;            // lines of it naming cells the week no longer has
+    // Files of it read from their backups, missing beside them: their names on disk ("本番.KLM").
+    std::vector<std::string> filesReadFromBackup;
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named
     std::vector<PieceTeaching> teachings;
     std::vector<TimetableCell> cells;

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QMenu>
 #include <QMenuBar>
@@ -33,23 +31,16 @@ void AddDemoPeriod(const fs::path& folder) {
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
 }
 
-void SetDemoBasicLine(const fs::path& folder, int n, int value) {
-    std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
-    std::size_t at = 0;
-    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
-    char field[8];
-    std::snprintf(field, sizeof field, "%4d", value);
-    basic.replace(at, 4, field);
-    WriteBytes(folder / "KLMBAS00.DAT", basic);
+void SaveTimetableNamedByTheList(const fs::path& folder, const std::string& name) {
+    ASSERT_EQ(RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
+                         "' --seed 3 --optimise none --save " + name + " 2>/dev/null")
+                  .status,
+              0);
+    ASSERT_TRUE(fs::exists(folder / (name + ".KLM")));
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis(name) + "\r\n");
 }
 
-void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday) {
-    SetDemoBasicLine(folder, 20, mode);
-    SetDemoBasicLine(folder, 27, alternateSaturday);
-    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
-}
-
-void DemoInVariableTwoWeeks(const fs::path& folder) { DemoInTwoWeeks(folder, TT_MODE_VARIABLE, 0); }
+void SaveHonban(const fs::path& folder) { SaveTimetableNamedByTheList(folder, "本番"); }
 
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
 

@@ -29,13 +29,10 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 // Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
 // (a StartedApp's preparation).
 void AddDemoPeriod(const fs::path& folder);
-// Line n (from 1) of a demo copy's basic settings (KLMBAS00.DAT) set to a number.
-void SetDemoBasicLine(const fs::path& folder, int n, int value);
-// A demo copy in a two-week mode (line 20 holds the mode, line 27 the alternate-Saturday flag: 1 for
-// 6 + 5 days), with the slot attributes of the second week.
-void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday);
-// A demo copy in the variable two-week mode of 5 + 5 days (a StartedApp's preparation).
-void DemoInVariableTwoWeeks(const fs::path& folder);
+// A demo copy with the timetable name made by kelmor-cli (create --seed 3 --optimise none) and named
+// by the period list for the whole year; SaveHonban makes 本番 (a StartedApp's preparation).
+void SaveTimetableNamedByTheList(const fs::path& folder, const std::string& name);
+void SaveHonban(const fs::path& folder);
 
 // In the data-setting dialog of the start: picks the row of the timetable file named (e.g.
 // "YEAR.KLM") and presses 実行, as the user does.

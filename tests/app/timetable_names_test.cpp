@@ -33,21 +33,10 @@ constexpr char kBlankInside[] = "時間割のファイル名に半角の空白�
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
-// The timetable name made by kelmor-cli in a copy of the demo and named by its period list.
-void SaveNamedByTheList(const fs::path& folder, const std::string& name) {
-    ASSERT_EQ(RunProgram(Quoted(KELMOR_CLI_PATH) + " create " + Quoted(folder) +
-                         " --seed 3 --optimise none --save " + name + " 2>/dev/null")
-                  .status,
-              0);
-    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis(name) + "\r\n");
-}
-
-void SaveHonban(const fs::path& folder) { SaveNamedByTheList(folder, "本番"); }
-
 // 期末 made and named by the period list, and beside it `期末 案.KLM` (copied in by hand, or left by
 // an older version), a timetable of no lesson whose name the period list would cut to 期末.
 void SaveKimatsuBesideOneWithABlank(const fs::path& folder) {
-    SaveNamedByTheList(folder, "期末");
+    SaveTimetableNamedByTheList(folder, "期末");
     const std::string kimatsu = ReadBytes(folder / "期末.KLM");
     WriteBytes(folder / "期末 案.KLM", kimatsu.substr(0, kimatsu.find('\n') + 1));
 }

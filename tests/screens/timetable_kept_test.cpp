@@ -243,6 +243,46 @@ TEST(TimetableKeptAcrossPeriods, AnotherPeriodLeavesTheWorkOnDiskAndTheWholeYear
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
+// A period's working timetable from an earlier run whose second week's file is missing: the
+// switch to the period loads the first week and says which file is missing, once a run; nothing is
+// written, so that no close writes the second week empty unseen.
+TEST(TimetableKeptAcrossPeriods, APeriodsWorkWithoutItsSecondWeekFileIsToldTheFirstTimeItIsLoaded) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    std::map<std::string, std::string> before;
+    StartedApp started([&](const fs::path& folder) {
+        DemoInVariableTwoWeeks(folder);
+        AddDemoPeriod(folder);
+        const fs::path period = folder / kDemoPeriodFolder;
+        const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + period.string() +
+                                          "' --seed 1 --optimise none --save TEMP9999 2>&1");
+        ASSERT_EQ(run.status, 0) << run.output;
+        ASSERT_TRUE(fs::remove(period / "TEMP9999.KL2"));
+    });
+    ASSERT_EQ(started.started(), 1);
+    before = FolderEntries(started.folder());
+    auto withoutList = [](std::map<std::string, std::string> entries) {
+        entries.erase(kPeriodListFileName);
+        return entries;
+    };
+    messages.Answer(IDOK);
+    SwitchThroughThePeriodDialog(started, dialogs, 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 1);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, "時間割ファイル「TEMP9999」は一部しか読み込めませんでした。\n"
+                                        "２週目のファイル「TEMP9999.KL2」がありません。\n"
+                                        "そのファイルのコマは置かれていません。");
+    const int placed = PlacedClassCells();
+    EXPECT_GT(placed, 0) << "the first week is read";
+
+    SwitchThroughThePeriodDialog(started, dialogs, 0);
+    SwitchThroughThePeriodDialog(started, dialogs, 1);
+    EXPECT_EQ(PlacedClassCells(), placed);
+    EXPECT_EQ(messages.boxes().size(), 1u) << "told once a run";
+    OpenAndCloseTheCreationScreen(started);
+    EXPECT_EQ(EntryDifferences(withoutList(before), withoutList(FolderEntries(started.folder()))), "");
+}
+
 TEST(TimetableKeptAcrossModes, ChangesOfACreationScreenLeftOpenAreKeptThroughThePrintTool) {
     ScriptedMessages messages;
     StartedApp started(CreateWorkTimetable, DemoFolder(), kWorkKlm);

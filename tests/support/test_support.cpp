@@ -44,6 +44,24 @@ std::string ReadBytes(const fs::path& path) {
     return s.str();
 }
 
+void SetDemoBasicLine(const fs::path& folder, int n, int value) {
+    std::string basic = ReadBytes(folder / "KLMBAS00.DAT");
+    std::size_t at = 0;
+    for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
+    char field[8];
+    std::snprintf(field, sizeof field, "%4d", value);
+    basic.replace(at, 4, field);
+    WriteBytes(folder / "KLMBAS00.DAT", basic);
+}
+
+void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday) {
+    SetDemoBasicLine(folder, 20, mode);
+    SetDemoBasicLine(folder, 27, alternateSaturday);
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT");
+}
+
+void DemoInVariableTwoWeeks(const fs::path& folder) { DemoInTwoWeeks(folder, TT_MODE_VARIABLE, 0); }
+
 std::string Sjis(const std::string& utf8) {
     bool ok = true;
     std::string out = Utf8ToSjis(utf8, &ok);

@@ -45,6 +45,14 @@ std::map<std::string, std::string> FolderEntries(const fs::path& folder);
 std::string EntryDifferences(const std::map<std::string, std::string>& before,
                              const std::map<std::string, std::string>& after);
 
+// Line n (from 1) of a demo copy's basic settings (KLMBAS00.DAT) set to a number.
+void SetDemoBasicLine(const fs::path& folder, int n, int value);
+// A demo copy in a two-week mode (line 20 holds the mode, line 27 the alternate-Saturday flag: 1 for
+// 6 + 5 days), with the slot attributes of the second week.
+void DemoInTwoWeeks(const fs::path& folder, int mode, int alternateSaturday);
+// A demo copy in the variable two-week mode of 5 + 5 days (a preparation of the copy).
+void DemoInVariableTwoWeeks(const fs::path& folder);
+
 // A program run through the shell: its exit code (-1 when it did not exit by itself) and what it
 // wrote to its standard output.
 struct ProgramRun {

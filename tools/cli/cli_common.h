@@ -4,10 +4,14 @@
 // held as Shift-JIS bytes inside.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "data/files/data_file.h"
+#include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/state.h"
 #include "platform/sjis_codec.h"
@@ -63,6 +67,23 @@ inline void ReportImportCutShort(const std::string& folder) {
                  "kelmor-cli: an import into %s was cut short (import_backup.new is there): its data files may be "
                  "neither the old nor the new; the program's next start puts the folder back. Nothing was read.\n",
                  folder.c_str());
+}
+
+// Says that each timetable file of files (names on disk, TimetableFilesReadFromBackup) was read
+// from its backup, the file missing beside it, as a data file that only its .BAK holds is said;
+// about, when given, says whose timetable it is ("period 2 (04010930): ").
+inline void NoteTimetableBackupsRead(const std::vector<std::string>& files, const std::string& about = {}) {
+    for (const std::string& file : files)
+        std::fprintf(stderr, "kelmor-cli: %s%s missing; only its %s is there, read in its place\n", about.c_str(),
+                     file.c_str(), BackupExtensionOf(std::filesystem::path(file).extension().string()).c_str());
+}
+
+// What of the timetable the last load (ReadTimetableFiles) could not read, in words: the file of
+// the pair that gave nothing, the lines that could not be read; "" when it read the whole pair.
+inline std::string UnreadTimetableText() {
+    std::string text = UnreadTimetableFileText();
+    if (g_timetableFiles.g_skippedTimetableLines > 0) text += (text.empty() ? "" : "、") + SkippedTimetableLinesText();
+    return text;
 }
 
 // The reading of a command's arguments shared by create and hours: an argument not starting with

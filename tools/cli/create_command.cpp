@@ -22,6 +22,7 @@
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -310,16 +311,11 @@ bool TakeSaveName(const std::string& given, const fs::path& folder, std::string&
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
 bool NamesNoFileOfTheFolder(const fs::path& folder, const std::string& name) {
-    for (const char* ext : {".DAT", ".ENV", ".INI"}) {
-        const fs::path other = ResolveExistingPath(folder, name + ext);
-        if (!FileExists(other)) continue;
-        std::fprintf(stderr,
-                     "kelmor-cli: --save %s would write %s, the backup of %s of the data folder; nothing written\n",
-                     cli::ToTerminal(name).c_str(), cli::ToTerminal(name + ".BAK").c_str(),
-                     other.filename().string().c_str());
-        return false;
-    }
-    return true;
+    const fs::path other = FileKeepingTimetableBackup(folder, name);
+    if (other.empty()) return true;
+    std::fprintf(stderr, "kelmor-cli: --save %s would write %s, the backup of %s of the data folder; nothing written\n",
+                 cli::ToTerminal(name).c_str(), cli::ToTerminal(name + ".BAK").c_str(), other.filename().string().c_str());
+    return false;
 }
 
 }  // namespace
@@ -349,8 +345,13 @@ int RunCreateCommand(int argc, char** argv) {
     options.seed = args.seed;
     options.onStage = [&](CreationStage stage) {
         Stage(host, StageText(stage));
+        if (stage != CreationStage::Creating) return;
+        // The timetable is read: what of it came from a backup is said before the run.
+        if (!options.timetable.empty())
+            cli::NoteTimetableBackupsRead(
+                TimetableFilesReadFromBackup(g_settings.g_timetableFolder, TimetablePairName(options.timetable)));
         // Ctrl-C stops the run from here on, as the run dialog's 中止 does.
-        if (stage == CreationStage::Creating) std::signal(SIGINT, OnInterrupt);
+        std::signal(SIGINT, OnInterrupt);
     };
     options.onFileFailed = [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
@@ -365,9 +366,13 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: the tables could not be allocated\n");
         else if (result == CREATION_RUN_IMPORT_CUT_SHORT)
             cli::ReportImportCutShort(args.folder.string());
-        if (result == CREATION_RUN_NO_TIMETABLE)
-            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read; nothing written\n",
-                         cli::ToTerminal(options.timetable).c_str());
+        if (result == CREATION_RUN_NO_TIMETABLE) {
+            cli::NoteTimetableBackupsRead(
+                TimetableFilesReadFromBackup(g_settings.g_timetableFolder, TimetablePairName(options.timetable)));
+            const std::string unread = cli::UnreadTimetableText();
+            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read%s; nothing written\n",
+                         cli::ToTerminal(options.timetable).c_str(), unread.empty() ? "" : (" whole: " + unread).c_str());
+        }
         else
             std::fprintf(stderr, "kelmor-cli: the data folder did not load; nothing written\n");
         return kExitFailed;

@@ -206,9 +206,12 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         if (!whole) return kExitFailed;
     }
     PrepareCreationStore();
-    if (OpenStartTimetable(dataFolder, timetable) != CREATION_RUN_DONE) {
-        std::fprintf(stderr, "kelmor-cli: the timetable %s of %s could not be read\n", timetable.c_str(),
-                     dataFolder.string().c_str());
+    const int opened = OpenStartTimetable(dataFolder, timetable);
+    cli::NoteTimetableBackupsRead(TimetableFilesReadFromBackup(dataFolder, TimetablePairName(timetable)));
+    if (opened != CREATION_RUN_DONE) {
+        const std::string unread = cli::UnreadTimetableText();
+        std::fprintf(stderr, "kelmor-cli: the timetable %s of %s could not be read%s\n", timetable.c_str(),
+                     dataFolder.string().c_str(), unread.empty() ? "" : (" whole: " + unread).c_str());
         return kExitFailed;
     }
     const auto& s = g_settings;

@@ -268,6 +268,9 @@ int RunHoursCommand(int argc, char** argv) {
         std::fprintf(stderr, "kelmor-cli: period %d (%s): %s; its days count 0\n", position + 1,
                      PeriodFolderText(position).c_str(), why.c_str());
     for (const PeriodTimetable& period : year.periods)
+        cli::NoteTimetableBackupsRead(period.filesReadFromBackup, "period " + std::to_string(period.position + 1) + " (" +
+                                                                      PeriodFolderText(period.position) + "): ");
+    for (const PeriodTimetable& period : year.periods)
         if (period.passedOverLines > 0)
             std::fprintf(stderr, "kelmor-cli: period %d (%s): %d lines name pieces or classes deleted since; passed over\n",
                          period.position + 1, PeriodFolderText(period.position).c_str(), period.passedOverLines);

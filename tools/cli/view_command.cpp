@@ -164,14 +164,18 @@ bool LoadView(const ViewArguments& args) {
         else
             std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n", ToTerminal(timetable).c_str());
     }
-    if (!timetable.empty() && OpenStartTimetable(args.folder, timetable) != CREATION_RUN_DONE) {
-        // A timetable read only in part is not printed or exported as if whole.
-        if (g_timetableFiles.g_skippedTimetableLines > 0)
-            std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
-                         ToTerminal(timetable).c_str(), SkippedTimetableLinesText().c_str());
-        else
-            std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(timetable).c_str());
-        return false;
+    if (!timetable.empty()) {
+        const int opened = OpenStartTimetable(args.folder, timetable);
+        NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(timetable)));
+        if (opened != CREATION_RUN_DONE) {
+            // A timetable read only in part is not printed or exported as if whole.
+            if (const std::string unread = UnreadTimetableText(); !unread.empty())
+                std::fprintf(stderr, "kelmor-cli: the timetable %s was read only in part: %s\n",
+                             ToTerminal(timetable).c_str(), unread.c_str());
+            else
+                std::fprintf(stderr, "kelmor-cli: the timetable %s could not be read\n", ToTerminal(timetable).c_str());
+            return false;
+        }
     }
     if (!args.timetable.empty() && g_timetableFiles.g_passedOverTimetableLines > 0)
         std::fprintf(stderr, "kelmor-cli: %d lines of the timetable %s name pieces or classes deleted since; passed over\n",
@@ -186,7 +190,9 @@ bool LoadView(const ViewArguments& args) {
             std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
             return false;
         }
-        if (LoadComparisonTimetable(args.folder, args.compare, nullptr) != COMPARE_LOADED) {
+        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr);
+        NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(args.compare)));
+        if (compared != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
                          ToTerminal(args.compare).c_str());
             return false;

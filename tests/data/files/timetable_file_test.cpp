@@ -791,6 +791,47 @@ TEST_F(TimetableLoadTest, MissingSecondFileLoadsTheFirstWeekAndReturnsOne) {
     EXPECT_EQ(LoadTimetableFiles(dir.path(), "NONE", 0), 1);
 }
 
+// A file of a two-week pair that gives nothing (missing or empty) does not keep the other from
+// being read: its week is the user's work. The result stays 1, and the file is named, so that the
+// open can say which week was not read before a save writes that week empty.
+TEST_F(TimetableLoadTest, AFileOfATwoWeekPairThatGivesNothingIsNamedAndTheOtherWeekIsRead) {
+    const std::string week1 = CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))});
+    const std::string week2 = CrLf({kHeader, Line("P000000001", 2, 4, 0, ClassCode(1))});
+    struct Case {
+        const char* klm;  // nullptr: missing
+        const char* kl2;
+        int result;
+        std::vector<std::pair<int, int>> cells;  // the days and periods of class 1 that hold piece 1
+        std::string unread;
+    } cases[] = {
+        {"1", "2", 0, {{2, 3}, {7, 4}}, ""},
+        {"1", nullptr, 1, {{2, 3}}, "２週目のファイル「JIKAN.KL2」がありません"},
+        {"1", "", 1, {{2, 3}}, "２週目のファイル「JIKAN.KL2」は空です"},
+        {nullptr, "2", 1, {{7, 4}}, "１週目のファイル「JIKAN.KLM」がありません"},
+        {nullptr, nullptr, 1, {}, ""},
+    };
+    SetShape(TT_MODE_CYCLE, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << (c.klm ? c.klm : "-") << " " << (c.kl2 ? c.kl2 : "-"));
+        TempDir folder;
+        if (c.klm) WriteBytes(folder / "JIKAN.KLM", week1);
+        if (c.kl2) WriteBytes(folder / "JIKAN.KL2", *c.kl2 ? week2 : "");
+        ClearTimetable();
+        EXPECT_EQ(LoadTimetableFiles(folder.path(), "JIKAN", 0), c.result);
+        std::vector<std::pair<int, int>> cells;
+        for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+            for (int period = 1; period <= g_settings.g_periodsPerDay; ++period)
+                if (GetClassCellPiece(1, day, period) == 1) cells.emplace_back(day, period);
+        EXPECT_EQ(cells, c.cells);
+        EXPECT_EQ(UnreadTimetableFileText(), c.unread);
+        EXPECT_EQ(TimetableReadInPart(c.result), !c.unread.empty());
+    }
+    // The weekly mode has one file: missing, there is no timetable.
+    SetShape(TT_MODE_WEEKLY, 0);
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), "NONE", 0), 1);
+    EXPECT_FALSE(TimetableReadInPart(1));
+}
+
 TEST_F(TimetableLoadTest, FileWithoutAValidHeaderIsRefusedAndPlacesNothing) {
     const std::string body = Line("P000000001", 2, 3, 0, ClassCode(1)) + "\r\n";
     struct Case {

@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
 
 #include "data/files/file_util.h"
+#include "data/files/timetable_pair.h"
 #include "data/state.h"
 #include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
@@ -30,6 +32,40 @@ TEST(SavedFiles, ListsOneExtensionOrderedByNameWithoutCase) {
     EXPECT_TRUE(ListSavedFiles(dir / "missing", "klm").empty());
 }
 
+std::vector<std::string> TimetableNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const SavedFileEntry& file : ListSavedTimetables(folder)) names.push_back(file.name);
+    return names;
+}
+
+// The timetables listed are those the readers read (TimetablePairFileToRead): a .KLM missing beside
+// its backup, or whose save was cut short after its commit, is one; a data or settings file's
+// backup, a save cut short before its commit and a lone second week are none.
+TEST(SavedFiles, ListsTheTimetablesEveryReaderReads) {
+    TempDir dir;
+    const std::map<std::string, std::string> files = {
+        {"b.KLM", "12345"}, {"A.klm", ""},
+        // A save of an older version cut between its two renames.
+        {"gone.BAK", "backup"}, {"本番.BAK", "本番"},
+        // A first save cut short after its commit; a save whose last file is the .KL2.
+        {"cut.KLM.new.$$$", "new"}, {"two.KLM.$$$", "two"}, {"two.KL2.new.$$$", "two"},
+        // The backups of the data and settings files; a save cut short before its commit.
+        {"KLMBAS00.DAT", "d"}, {"KLMBAS00.BAK", "d"}, {"Kelmor.ini", "i"}, {"Kelmor.BAK", "i"}, {"stale.KLM.$$$", "s"},
+        {"c.kl2", "x"}, {"d.klm.BAK", "x"}};
+    for (const auto& [name, bytes] : files) WriteBytes(dir / name, bytes);
+    const auto before = ReadFolderState(dir.path());
+    const std::vector<SavedFileEntry> listed = ListSavedTimetables(dir.path());
+    EXPECT_EQ(TimetableNames(dir.path()),
+              (std::vector<std::string>{"A.klm", "b.KLM", "cut.KLM", "gone.KLM", "two.KLM", Sjis("本番") + ".KLM"}));
+    for (const SavedFileEntry& file : listed) {
+        const std::string base = NameWithoutExtension(file.name);
+        EXPECT_EQ(dir / file.diskName, TimetablePairFileToRead(dir.path(), base, 0)) << base;
+        EXPECT_EQ(file.size, files.at(file.diskName).size()) << base << ": the size of the file read";
+    }
+    EXPECT_EQ(ReadFolderState(dir.path()), before) << "listing writes nothing";
+    EXPECT_TRUE(ListSavedTimetables(dir / "missing").empty());
+}
+
 TEST(SavedFiles, DateAndTimeTexts) {
     std::tm t{};
     t.tm_year = 2024 - 1900, t.tm_mon = 3, t.tm_mday = 1, t.tm_hour = 9, t.tm_min = 5, t.tm_sec = 7;
@@ -44,14 +80,22 @@ TEST(SavedFiles, DateAndTimeTexts) {
 TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     TempDir dir;
     fs::create_directories(dir / "inner");
-    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "x.KLM", "s.PLD", "s.PL1", "s.pl9", "s.PLC", "e.SKN", "e.skd"})
+    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "w.bk2", "x.KLM", "k.KLM", "k.BAK", "k.DAT", "s.PLD", "s.PL1",
+                             "s.pl9", "s.PLC", "e.SKN", "e.skd"})
         WriteBytes(dir / "inner" / name, "x");
     WriteBytes(dir / "up.KLM", "x");
     EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "W"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.KLM"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.kl2"));
-    EXPECT_TRUE(fs::exists(dir / "inner" / "w.BAK")) << "the backup is kept";
+    // A backup left beside its deleted file would be read, and listed, as the timetable.
+    EXPECT_FALSE(fs::exists(dir / "inner" / "w.BAK")) << "the backups go with the pair";
+    EXPECT_FALSE(fs::exists(dir / "inner" / "w.bk2"));
+    EXPECT_EQ(TimetableNames(dir / "inner"), (std::vector<std::string>{"k.KLM", "x.KLM"})) << "no reader finds w";
     EXPECT_TRUE(fs::exists(dir / "inner" / "x.KLM"));
+    EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "k"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "k.KLM"));
+    EXPECT_TRUE(fs::exists(dir / "inner" / "k.BAK")) << "the backup of k.DAT, not of the timetable";
+    EXPECT_TRUE(fs::exists(dir / "inner" / "k.DAT"));
     EXPECT_TRUE(DeleteLayoutSet(dir / "inner", "s"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "s.PL1"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "s.pl9"));

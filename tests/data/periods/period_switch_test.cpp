@@ -118,6 +118,18 @@ TEST_F(PeriodSwitchTest, OnlyAPeriodsOwnWorkingTimetableIsLoadedAgain) {
     EXPECT_EQ(WorkTimetableOf(0).name, "JIKAN") << "the whole year keeps its own";
 }
 
+// A period's TEMP9999.KLM missing beside its backup (a save cut between its renames) is its work,
+// as every reader reads the pair from the backup then; nothing is brought back by looking.
+TEST_F(PeriodSwitchTest, APeriodsWorkingTimetableMissingBesideItsBackupIsTheWorkOfThePeriod) {
+    WriteBytes(dir_ / "04010731" / "TEMP9999.BAK", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    const auto before = FolderContents(dir_.path());
+    EXPECT_TRUE(HasWorkTimetable(1));
+    ASSERT_EQ(SwitchPeriod(1), 1);
+    EXPECT_EQ(g_flags.g_workTimetableValid, 1);
+    EXPECT_EQ(WorkTimetableOf(1).name, "TEMP9999");
+    EXPECT_EQ(FolderContents(dir_.path()), before);
+}
+
 TEST_F(PeriodSwitchTest, SwitchToAPeriodWithoutFolderEmptiesTablesAndCreatesNothing) {
     ASSERT_EQ(SwitchPeriod(0), 1);
     const auto before = FolderContents(dir_.path());

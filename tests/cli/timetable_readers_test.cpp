@@ -1,0 +1,83 @@
+// kelmor-cli reads a timetable file missing beside its backup (NAME.KLM beside NAME.BAK, NAME.KL2
+// beside NAME.BK2) from the backup, as every reader of the program does, and says so on standard
+// error as it says a data file that only its .BAK holds: export, hours, free-teachers and create
+// give what the same timetable gives with its files in place. A two-week timetable whose second
+// week's file is missing with no backup is refused, the file named. Nothing is written into the
+// data folder.
+#include <gtest/gtest.h>
+
+#include "tests/cli/cli_run.h"
+#include "tests/support/fault_steps.h"
+
+namespace {
+
+const std::string kName = "本番";
+
+class CliTimetableReaders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = dir_ / "demo-jhs";
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+        DemoInVariableTwoWeeks(folder_);
+        ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 1 --optimise none --save " + kName).status, 0);
+        ASSERT_TRUE(fs::exists(folder_ / (kName + ".KL2")));
+        WriteBytes(folder_ / "klmkik00.dat", "01,0401,0331," + Sjis(kName) + "\r\n");
+    }
+
+    // Each command that reads the timetable the period list names, and what it gives: its
+    // standard output, and for export the file it writes.
+    struct Command {
+        std::string name, arguments;
+    };
+    std::vector<Command> Commands() const {
+        return {{"export", "export " + Quoted(folder_) + " --screen 501 --week 2 --format csv --out " + Quoted(Out())},
+                {"hours", "hours " + Quoted(folder_) + " --grade 1"},
+                {"free-teachers", "free-teachers " + Quoted(folder_) + " --date 0609 --period 2"},
+                {"create", "create " + Quoted(folder_) + " --seed 1 --optimise none"}};
+    }
+    fs::path Out() const { return dir_ / "out.csv"; }
+    std::string Gives(const Command& command) {
+        fs::remove(Out());
+        const ProgramRun run = RunCli(command.arguments);
+        EXPECT_EQ(run.status, 0) << command.name;
+        return run.output + (fs::exists(Out()) ? ReadBytes(Out()) : std::string());
+    }
+
+    TempDir dir_;
+    fs::path folder_;
+};
+
+TEST_F(CliTimetableReaders, EveryCommandReadsAFileMissingBesideItsBackupFromItAndSaysSo) {
+    std::map<std::string, std::string> whole;
+    for (const Command& command : Commands()) whole[command.name] = Gives(command);
+    // A save of an older version cut between its renames, in each file of the pair.
+    fs::rename(folder_ / (kName + ".KLM"), folder_ / (kName + ".BAK"));
+    fs::rename(folder_ / (kName + ".KL2"), folder_ / (kName + ".BK2"));
+    const FolderState before = ReadFolderState(folder_);
+    for (const Command& command : Commands()) {
+        SCOPED_TRACE(command.name);
+        EXPECT_EQ(Gives(command), whole[command.name]) << "the backups give what the pair gave";
+        const std::string said = RunCliWithErrors(command.arguments).output;
+        const std::string about = command.name == "hours" ? "period 1 (04010331): " : "";
+        EXPECT_NE(said.find("kelmor-cli: " + about + kName + ".KLM missing; only its .BAK is there, read in its place\n"),
+                  std::string::npos) << said;
+        EXPECT_NE(said.find("kelmor-cli: " + about + kName + ".KL2 missing; only its .BK2 is there, read in its place\n"),
+                  std::string::npos) << said;
+    }
+    fs::remove(Out());
+    EXPECT_EQ(ReadFolderState(folder_), before) << "nothing is brought back: kelmor-cli writes nothing";
+}
+
+TEST_F(CliTimetableReaders, ATwoWeekTimetableWithoutItsSecondWeekFileIsRefusedWithTheFileNamed) {
+    fs::remove(folder_ / (kName + ".KL2"));
+    const FolderState before = ReadFolderState(folder_);
+    const ProgramRun run = RunCliWithErrors(Commands()[0].arguments);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("kelmor-cli: the timetable " + kName + " was read only in part: ２週目のファイル「" + kName +
+                              ".KL2」がありません\n"),
+              std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(Out()));
+    EXPECT_EQ(ReadFolderState(folder_), before);
+}
+
+}  // namespace
