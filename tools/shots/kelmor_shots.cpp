@@ -2524,8 +2524,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
 
 namespace {
 // --check-fit: every label, button and window title painted while a picture is taken is measured
-// at the font it is drawn with; a text that does not fit its widget is reported with the picture's
-// name ("cut: ..."), once per picture.
+// at the font it is drawn with; a text that does not fit its widget, or a line of a message that
+// its box wraps, is reported with the picture's name ("cut: ..."), once per picture.
 class FitChecker : public QObject {
 public:
     void Begin(const std::string& shot) {
@@ -2576,6 +2576,12 @@ private:
             const QFontMetrics fm = label->fontMetrics();
             const QString text = label->buddy() ? Shown(label->text()) : label->text();
             if (label->wordWrap()) {
+                // A message box wraps a line longer than it may be wide wherever a Japanese line
+                // may break, inside a word too: its lines are the message's own.
+                if (qobject_cast<QMessageBox*>(label->window()) && WidestLine(fm, text) > room.width()) {
+                    Report(w, text, WidestLine(fm, text), room.width());
+                    return;
+                }
                 const int needs = label->heightForWidth(label->width());
                 if (needs > label->height()) Report(w, text, needs, label->height());
                 return;
@@ -2625,8 +2631,9 @@ int Usage(std::FILE* out, int status) {
     std::fprintf(out,
                  "usage: kelmor-shots [--check-fit] [--scratch FOLDER] OUTDIR [names...]\n"
                  "       kelmor-shots --help\n"
-                 "--check-fit reports every label, button or window title whose text does not fit it\n"
-                 "(\"cut: ...\") and ends with status 3 when there is one.\n"
+                 "--check-fit reports every label, button or window title whose text does not fit it,\n"
+                 "and every line of a message box that the box wraps (\"cut: ...\"); it ends with\n"
+                 "status 3 when there is one.\n"
                  "--scratch copies the demo data into FOLDER/kelmor-shots, not into the temporary\n"
                  "folder's; a run waits only for another run given the same folder.\n"
                  "Renders controls offscreen into OUTDIR/<name>.png (every control when no name is given).\n"
