@@ -122,7 +122,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
         SaveAs(started, [](SjisLineEdit& edit) { PasteOver(edit, QStringLiteral("期末 案")); });
         EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{kBlankInside});
 
-        const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。";
+        const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
         SaveAs(started, [&](SjisLineEdit& edit) {
             EXPECT_EQ(edit.SjisText(), Sjis("本番")) << "the marked row's name";
             edit.end(false);
@@ -138,7 +138,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             commit.setCommitString(QStringLiteral("期末한"));
             QApplication::sendEvent(&edit, &commit);
         });
-        const std::string hangul = "「한」はこのシステムでは使えない文字です。";
+        const std::string hangul = "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）";
         EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, hangul}));
 
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
@@ -211,8 +211,8 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {"y.txt", "", "拡張子は、\".klm\"をつけて下さい。"},
         {"a/b", "", kSeparator},
         {std::string(253, 'a'), "", "ファイル名が長すぎます。"},
-        {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。"},
-        {"😀", "", "「😀」はこのシステムでは使えない文字です。"},
+        {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
+        {"😀", "", "「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},
     };
     ScriptedMessages boxes;
     boxes.AllowUnexpected(IDYES);

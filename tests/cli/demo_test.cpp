@@ -186,7 +186,7 @@ TEST(CliTest, ATimetableNameShiftJisCannotHoldIsRefusedSayingWhichCharacter) {
     const fs::path copy = CopyDemo(dir, "demo-jhs");
     const auto before = FolderContents(copy);
     const std::string folder = Quoted(copy), out = Quoted(dir / "out");
-    const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。";
+    const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
     const struct {
         std::string arguments, says;
     } cases[] = {
@@ -195,7 +195,7 @@ TEST(CliTest, ATimetableNameShiftJisCannotHoldIsRefusedSayingWhichCharacter) {
         {"export " + folder + " --screen 501 --format text --timetable 𠮷田 --out " + out,
          "--timetable does not take 𠮷田: " + gaiji},
         {"print " + folder + " --screen 551 --compare 案😀 --pdf " + out,
-         "--compare does not take 案😀: 「😀」はこのシステムでは使えない文字です。"},
+         "--compare does not take 案😀: 「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},
     };
     for (const auto& c : cases) {
         const ProgramRun run = RunCliWithErrors(c.arguments);

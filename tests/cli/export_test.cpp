@@ -256,7 +256,7 @@ TEST_F(CliExportTest, AnXmlFileUnderTheNameOfItsStyleSheetIsRefusedAndNothingWri
         std::ofstream(file, std::ios::binary) << "kept";
         const ProgramRun run = Export("--screen 501 --format xml", file);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。"),
+        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と\n同じ名前にはできません。"),
                   std::string::npos)
             << run.output;
         EXPECT_EQ(run.output.find("ファイリングが終了しました。"), std::string::npos) << run.output;
