@@ -15,6 +15,7 @@
 #include "data/files/basic_settings.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_name.h"
 #include "data/host/message_service.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -386,6 +387,12 @@ void CDataSettingDlg::OnExecute() {
     selectedTimetable_.clear();
     if (selectedRow_ >= 0 && selectedRow_ < list_->rowCount() && list_->item(selectedRow_, 0))
         selectedTimetable_ = list_->item(selectedRow_, 0)->data(Qt::UserRole).toByteArray().toStdString();
+    // The timetable picked is the one the period list names from the start on: a name the list
+    // would cut at its blank is refused, and the dialog stays for another pick.
+    if (!selectedTimetable_.empty() && !AcceptNamedTimetable(NameWithoutExtension(selectedTimetable_))) {
+        selectedTimetable_.clear();
+        return;
+    }
     char field[CTitleChangeDlg::kTitleMaxBytes];
     SetField(field, Utf8ToSjis(title_->text().toStdString()));
     g_settings.g_dataTitle = FieldText(field);

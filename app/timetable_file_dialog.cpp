@@ -56,8 +56,7 @@ bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
     if (check == TimetableNameCheck::kBadFileName)
         static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
     else if (check == TimetableNameCheck::kBlankInName)
-        ShowMessage(TimetableNameFaultText(TimetableNameFault::kBlankInName, base).c_str(), LevelCaption(),
-                    MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        static_cast<void>(AcceptNamedTimetable(base));  // says why
     else
         ShowAppMessage(TimetableNameMessage(check, mode));
     return false;
@@ -367,8 +366,10 @@ int CTimetableFileDlg::OpenExamTimetable(std::string name) {
 int CTimetableFileDlg::AssignToPeriod() {
     const int n = g_periods.g_curPeriod;
     if (compareFlag) {
-        SetPeriodTimetableName(n, rememberedName_);
         const std::string base = chosenName.substr(0, chosenName.find('.'));
+        // The compared timetable's name ends at its first blank, as the period list's does.
+        if (!AcceptNamedTimetable(base)) return 0;
+        SetPeriodTimetableName(n, rememberedName_);
         auto& field = g_periods.g_compareFileName;
         field = BlankCompareFileName();
         std::memcpy(field.data(), base.data(), std::min(base.size(), field.size()));
@@ -379,12 +380,11 @@ int CTimetableFileDlg::AssignToPeriod() {
         if (selected.isEmpty() || !RowMarked(selected.first()->row())) chosenName.clear();
     }
     const TimetableNameCheck check = AssignPeriodTimetable(n, chosenName);
-    if (check == TimetableNameCheck::kBadFileName) {
-        // Says what is wrong with the name.
-        static_cast<void>(AcceptUserFileName(chosenName.substr(0, chosenName.find('.'))));
-        return 0;
-    }
-    return 1;
+    // Says what is wrong with the name.
+    const std::string base = chosenName.substr(0, chosenName.find('.'));
+    if (check == TimetableNameCheck::kBadFileName) static_cast<void>(AcceptUserFileName(base));
+    else if (check == TimetableNameCheck::kBlankInName) static_cast<void>(AcceptNamedTimetable(base));
+    return check == TimetableNameCheck::kAccepted ? 1 : 0;
 }
 
 void CTimetableFileDlg::done(int result) {

@@ -7,6 +7,7 @@
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_name.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/periods/period_switch.h"
@@ -110,6 +111,8 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
         return 0;
     }
     if (!AcceptUserFileName(base)) return 0;
+    // The timetable opened is the one the period list names from then on.
+    if (!AcceptNamedTimetable(base)) return 0;
     if (CheckTimetableFiles(CurrentPeriodFolder(), base) == 2) {
         ShowUnreadableTimetable(base);
         return 0;

@@ -34,8 +34,8 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
 // nothing is written. Each file is read as TimetablePairFileToRead finds it (a .KLM missing beside
 // its backup is read from the backup). A pair read only in part (TimetableReadInPart: lines that
 // cannot be read, or one file of a two-week pair missing or empty) is opened with what was read and
-// said (ShowPartlyReadTimetable). 1 opened; 0 refused with a message (a file that is no timetable file
-// leaves everything as it was).
+// said (ShowPartlyReadTimetable). 1 opened; 0 refused with a message (a file that is no timetable
+// file, or a name with a blank inside that the period list would cut, leaves everything as it was).
 int OpenTimetable(const std::string& name, IDrawContext* dc);
 
 // The working timetable. After a load the store holds what its file holds and counts as unchanged

@@ -66,6 +66,17 @@ std::vector<std::string> SplitLines(const std::string& bytes) {
     return lines;
 }
 
+// The UTF-8 byte-order mark that an editor (on Linux or Windows) may save at the start of a file.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// The lines of a settings file, a byte-order mark at its start passed over: the first line is the
+// file's first key or section all the same. marked tells whether it had one, which its rewrite keeps.
+std::vector<std::string> SettingsLines(const std::string& bytes, bool* marked = nullptr) {
+    const bool mark = bytes.starts_with(kByteOrderMark);
+    if (marked) *marked = mark;
+    return SplitLines(mark ? bytes.substr(kByteOrderMark.size()) : bytes);
+}
+
 std::string TrimRight(std::string text, std::string_view bytes) {
     std::size_t end = text.find_last_not_of(bytes);
     text.erase(end == std::string::npos ? 0 : end + 1);
@@ -80,13 +91,18 @@ std::string TrimBoth(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
-// Writes lines (each ended by CR LF) through the .$$$ file and commits them over the main file;
-// the .BAK that the commit leaves is then deleted. False when nothing was changed.
+// Writes lines (each ended by CR LF, after a byte-order mark when marked) through the .$$$ file and
+// commits them over the main file; the .BAK that the commit leaves is then deleted. False when
+// nothing was changed.
 bool CommitLines(const std::vector<std::string>& lines, const fs::path& mainPath, const fs::path& bakPath,
-                 const fs::path& tmpPath) {
+                 const fs::path& tmpPath, bool marked = false) {
     RemoveFile(tmpPath);
     TextFileWriter out;
     if (!out.Open(tmpPath)) return false;
+    if (marked && !out.WriteRaw(kByteOrderMark)) {
+        out.Discard();
+        return false;
+    }
     for (const auto& line : lines) {
         if (!out.WriteLine(line)) {
             out.Discard();
@@ -303,7 +319,7 @@ int ReadSettingsFile(const fs::path& path) {
         RestoreMissingFromBackup(file, ResolveExistingPath(bak));
         std::string bytes;
         if (!ReadWholeFile(file, bytes)) return 0;
-        for (const auto& line : SplitLines(bytes)) {
+        for (const auto& line : SettingsLines(bytes)) {
             const KeyEntry* k = MatchKey(line);
             if (k) StoreValue(k->key, line.substr(std::strlen(k->text)));
         }
@@ -323,7 +339,7 @@ bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
         if (!ReadWholeFile(file, bytes) && (FileExists(file) || !ReadWholeFile(ResolveExistingPath(bak), bytes)))
             return false;
         bool named = false;
-        for (const auto& line : SplitLines(bytes)) {
+        for (const auto& line : SettingsLines(bytes)) {
             const KeyEntry* k = MatchKey(line);
             if (!k || k->key != Key::Path) continue;
             folder = PathValue(line.substr(std::strlen(k->text)));
@@ -351,7 +367,8 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
         RestoreMissingFromBackup(env, bak);
         std::string bytes;
         if (!FileExists(env) || !ReadWholeFile(env, bytes)) return SETTINGS_NOT_WRITTEN;
-        const std::vector<std::string> held = SplitLines(bytes);
+        bool marked = false;
+        const std::vector<std::string> held = SettingsLines(bytes, &marked);
         std::vector<std::string> lines = held;
         for (auto& line : lines) {
             const KeyEntry* k = MatchKey(line);
@@ -359,7 +376,7 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
         }
         // Settings that are those of the file already are not written again.
         if (lines == held) return SETTINGS_WRITTEN;
-        return CommitLines(lines, env, bak, tmp) ? SETTINGS_WRITTEN : SETTINGS_NOT_WRITTEN;
+        return CommitLines(lines, env, bak, tmp, marked) ? SETTINGS_WRITTEN : SETTINGS_NOT_WRITTEN;
     } catch (const std::exception&) {
         return SETTINGS_NOT_WRITTEN;
     }
@@ -422,7 +439,7 @@ int ReadIniSetting(const std::string& key, std::string& out, const fs::path& fol
     try {
         std::string bytes;
         if (!ReadWholeFile(ResolveExistingPath(folder, kIniFileName), bytes)) return 3;
-        std::vector<std::string> lines = SplitLines(bytes);
+        const std::vector<std::string> lines = SettingsLines(bytes);
         int sectionEnd = -1;
         int at = FindIniKey(lines, key, sectionEnd);
         if (at < 0) return 3;
@@ -457,7 +474,8 @@ int WriteIniSetting(const std::string& key, const std::string& value, const fs::
         RestoreMissingFromBackup(ini, bak);
         std::string bytes;
         if (FileExists(ini) && !ReadWholeFile(ini, bytes)) return 3;
-        std::vector<std::string> lines = SplitLines(bytes);
+        bool marked = false;
+        std::vector<std::string> lines = SettingsLines(bytes, &marked);
         const std::string entry = key + "=" + value;
         int sectionEnd = -1;
         int at = FindIniKey(lines, key, sectionEnd);
@@ -469,7 +487,7 @@ int WriteIniSetting(const std::string& key, const std::string& value, const fs::
             lines.push_back(std::string("[") + kIniSection + "]");
             lines.push_back(entry);
         }
-        return CommitLines(lines, ini, bak, tmp) ? 0 : 3;
+        return CommitLines(lines, ini, bak, tmp, marked) ? 0 : 3;
     } catch (const std::exception&) {
         return 3;
     }

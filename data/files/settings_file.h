@@ -2,7 +2,8 @@
 // The two files of the installation beside the program: the settings file klmdefs8.env (bracketed
 // keys: data folder, fonts, print options, the save switch, the layout version of the data files,
 // wizard state) and the profile file Kelmor.ini (school name, file-group mode). Both live in the
-// current directory; every function also takes the folder explicitly.
+// current directory; every function also takes the folder explicitly. A UTF-8 byte-order mark that
+// an editor saved at the start of either is passed over by every reader, and kept by a rewrite.
 //
 // Font names (g_dispFontName, g_changedFontName) are 30-byte Shift-JIS fields padded with NUL
 // bytes: a name of 30 bytes fills the field with no terminator, a longer one is cut so that no

@@ -4,6 +4,7 @@
 
 #include "data/files/file_names.h"
 #include "data/host/app_message.h"
+#include "data/host/message_service.h"
 
 namespace {
 // The longest path a name leaves room for, its folder's included.
@@ -47,8 +48,7 @@ TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::pat
     if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
     if (!NameFitsFolder(name, folder)) return TimetableNameFault::kTooLong;
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
-    if (base.find(' ') != std::string::npos) return TimetableNameFault::kBlankInName;
-    return TimetableNameFault::kNone;
+    return CheckNamedTimetable(base);
 }
 
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base) {
@@ -66,4 +66,15 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
     }
     return "";
+}
+
+TimetableNameFault CheckNamedTimetable(const std::string& base) {
+    return base.find(' ') != std::string::npos ? TimetableNameFault::kBlankInName : TimetableNameFault::kNone;
+}
+
+bool AcceptNamedTimetable(const std::string& base) {
+    const TimetableNameFault fault = CheckNamedTimetable(base);
+    if (fault == TimetableNameFault::kNone) return true;
+    ShowMessage(TimetableNameFaultText(fault, base).c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return false;
 }

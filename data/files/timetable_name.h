@@ -48,3 +48,11 @@ TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::pat
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base);
 // The message of a fault (UTF-8; "" for kNone); base as CheckTimetableSaveName gave it.
 std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base);
+
+// A timetable that the period list is to name (saved, opened, assigned to a period, picked at the
+// start) or that is to be compared with: kBlankInName when its name base holds a half-width
+// blank, at which the period list and the compared timetable's name end it; kNone otherwise. Such
+// a file (copied in by hand, or left by an older version) is read only under a name without it.
+TimetableNameFault CheckNamedTimetable(const std::string& base);
+// CheckNamedTimetable, a refusal said in a message box: true when the timetable may be named.
+bool AcceptNamedTimetable(const std::string& base);

@@ -1,5 +1,7 @@
 #include "data/host/app_message.h"
 
+#include <cstdio>
+
 #include "data/host/message_service.h"
 #include "data/state.h"
 
@@ -65,8 +67,31 @@ int ShowAppMessage(int number) {
     return ShowMessage(text, LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
+namespace {
+// "U+20BB7" for a character given as one UTF-8 sequence; "" when the bytes are no such sequence.
+std::string CodePointText(const std::string& character) {
+    if (character.empty()) return {};
+    const auto lead = static_cast<unsigned char>(character[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || character.size() != length) return {};
+    char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(character[k]);
+        if ((next & 0xC0) != 0x80) return {};
+        code = (code << 6) | (next & 0x3F);
+    }
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
+    return text;
+}
+}  // namespace
+
 std::string UnusableCharacterText(const std::string& character) {
-    return "「" + character + "」はこのシステムでは使えない文字です。";
+    // The characters refused are those the school's files cannot hold, which the Japanese fonts
+    // the program draws with mostly cannot draw either: the code names the character all the same.
+    std::string text = "「" + character + "」はこのシステムでは使えない文字です。";
+    if (const std::string code = CodePointText(character); !code.empty()) text += "\n（文字コード " + code + "）";
+    return text;
 }
 
 const char* LevelTitle() { return JuniorHigh() ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1"; }

@@ -49,7 +49,7 @@ const char* AppMessageText(int number);
 int ShowAppMessage(int number);
 
 // The text that says a character (UTF-8) has no place in the school's files, whose text is
-// Shift-JIS: "「𠮷」はこのシステムでは使えない文字です。"
+// Shift-JIS, and names its code: "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"
 std::string UnusableCharacterText(const std::string& character);
 
 // "翠環高等学校 Ver.1" at the senior-high level, "翠環中学校 Ver.1" at the junior-high level: the

@@ -129,7 +129,11 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
         return TimetableNameCheck::kTooLong;
     if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
     // A name that could leave its folder (a separator, a drive, "..") is no name at all.
-    return CheckUserFileName(base) == FILE_NAME_OK ? TimetableNameCheck::kAccepted : TimetableNameCheck::kBadFileName;
+    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
+    // The timetable opened is the one the period list names from then on.
+    if (mode == TFM_OPEN && CheckNamedTimetable(base) != TimetableNameFault::kNone)
+        return TimetableNameCheck::kBlankInName;
+    return TimetableNameCheck::kAccepted;
 }
 
 const char* TimetableFileQuestion(int mode) {
@@ -152,9 +156,14 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     (void)DeleteTimetablePair(folder, base);
     const int n = g_periods.g_curPeriod;
     if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
-        // The period keeps a timetable when one is left in its folder.
-        const std::vector<SavedFileEntry> left = ListSavedTimetables(folder);
-        SetPeriodTimetableName(n, left.empty() ? std::string() : NameWithoutExtension(left.front().name));
+        // The period keeps a timetable when one is left in its folder that the period list can name.
+        std::string kept;
+        for (const SavedFileEntry& file : ListSavedTimetables(folder)) {
+            kept = NameWithoutExtension(file.name);
+            if (CheckNamedTimetable(kept) == TimetableNameFault::kNone) break;
+            kept.clear();
+        }
+        SetPeriodTimetableName(n, kept);
     }
     return TimetableFileResult::kDone;
 }
@@ -177,6 +186,7 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
 TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen) {
     const std::string base = chosen.substr(0, chosen.find('.'));
     if (!base.empty() && CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
+    if (CheckNamedTimetable(base) != TimetableNameFault::kNone) return TimetableNameCheck::kBlankInName;
     SetPeriodTimetableName(n, base);
     return TimetableNameCheck::kAccepted;
 }

@@ -69,9 +69,10 @@ int TimetableNameMessage(TimetableNameCheck check, int mode);
 // delete modes not the working file.
 TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name);
 // The name checks of the file modes (0 to 8), in their order: the extension, the room, the working
-// file, a plain name; a name to save a timetable under also has no blank inside (the checks of
-// kelmor-cli create --save, CheckTimetableSaveName). base is the name without its extension. The
-// dialog runs them before it asks, and every operation again.
+// file, a plain name; a name to save a timetable under (the checks of kelmor-cli create --save,
+// CheckTimetableSaveName) or to open one also has no blank inside, for the period list names it
+// then. base is the name without its extension. The dialog runs them before it asks, and every
+// operation again.
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base);
 
 // The question asked before a file mode (0 to 8) runs on a name, and the caption it is asked under.
@@ -89,12 +90,13 @@ enum class TimetableFileResult : int {
 
 // Deletes the timetable (.klm with its .kl2, and their backups, DeleteTimetablePair) of the name
 // from the mode's folder; when it was the current period's timetable, the period names the first
-// timetable left in the folder (ListSavedTimetables; none when none is left).
+// timetable left in the folder (ListSavedTimetables) whose name it can hold (none when none is left).
 [[nodiscard]] TimetableFileResult DeleteTimetableFile(const std::string& name);
 // Saves the timetable under the name into the mode's folder (.klm, and .kl2 in the two-week
 // modes), over a file of the same name; once it is on disk the current period names it and the
 // timetable counts as saved.
 [[nodiscard]] TimetableFileResult SaveTimetableFile(const std::string& name);
 // Assigns the chosen timetable (a file name; "" for none) to period n; a name that cannot be a file
-// name of its folder is refused (kBadFileName) and the period keeps its name.
+// name of its folder (kBadFileName) or holds a blank, at which the period list would cut it
+// (kBlankInName), is refused and the period keeps its name.
 [[nodiscard]] TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen);

@@ -24,7 +24,7 @@ constexpr char kCaption[] = "書式設定";
 constexpr char kCreateFailed[] = "ファイルの作成に失敗しました。";
 constexpr char kFinished[] = "ファイリングが終了しました。";
 constexpr char kWriteFailed[] = "ファイルの書き込みに失敗しました。";
-constexpr char kStyleSheetName[] = "XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。";
+constexpr char kStyleSheetName[] = "XMLファイルはスタイルシート（.xsl、style.css）と\n同じ名前にはできません。";
 constexpr char kXmlDeclaration[] = "<?xml version=\"1.0\" encoding=\"Shift_JIS\" ?>\r\n";
 
 void Tell(const char* text, unsigned icon = MB_ICONINFORMATION) { ShowMessage(text, kCaption, MB_OK | icon | MB_TASKMODAL); }

@@ -31,42 +31,58 @@ void AddDemoPeriod(const fs::path& folder) {
             fs::copy_file(entry.path(), folder / kDemoPeriodFolder / entry.path().filename());
 }
 
-void SaveHonban(const fs::path& folder) {
+void SaveTimetableNamedByTheList(const fs::path& folder, const std::string& name) {
     ASSERT_EQ(RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
-                         "' --seed 3 --optimise none --save 本番 2>/dev/null")
+                         "' --seed 3 --optimise none --save " + name + " 2>/dev/null")
                   .status,
               0);
-    ASSERT_TRUE(fs::exists(folder / "本番.KLM"));
-    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
+    ASSERT_TRUE(fs::exists(folder / (name + ".KLM")));
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis(name) + "\r\n");
 }
 
+void SaveHonban(const fs::path& folder) { SaveTimetableNamedByTheList(folder, "本番"); }
+
 fs::path ProgramBuildFolder() { return fs::path(KELMOR_PROGRAM_DIR); }
+
+void PickTimetableAtStart(QDialog& dialog, const std::string& timetable) {
+    auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+    ASSERT_NE(list, nullptr);
+    int row = -1;
+    for (int r = 0; r < list->rowCount(); ++r)
+        if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == timetable) row = r;
+    ASSERT_GE(row, 0) << timetable << " is not in the list of the data-setting dialog";
+    list->selectRow(row);
+    ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+}
 
 StartedApp::StartedApp(const std::function<void(const fs::path&)>& prepare, const fs::path& demo,
                        const std::string& pickedTimetable, const fs::path& shippedFolder)
     : shipped_(shippedFolder) {
+    Start(pickedTimetable.empty() ? std::function<void(QDialog&)>()
+                                  : [pickedTimetable](QDialog& dialog) { PickTimetableAtStart(dialog, pickedTimetable); },
+          prepare, demo);
+}
+
+StartedApp::StartedApp(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+                       const fs::path& demo) {
+    Start(answer, prepare, demo);
+}
+
+void StartedApp::Start(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+                       const fs::path& demo) {
     kept_ = fs::current_path();
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
     StartupOptions options = Options();
-    if (pickedTimetable.empty()) {
+    if (!answer) {
         app_ = std::make_unique<CTimetableApp>(options);
         started_ = app_->InitInstance();
         return;
     }
     options.acceptStartupDialog = false;
     ScriptedDialogs dialogs;
-    dialogs.Answer(CDataSettingDlg::kDialogId, [&](QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        ASSERT_NE(list, nullptr);
-        int row = -1;
-        for (int r = 0; r < list->rowCount(); ++r)
-            if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == pickedTimetable) row = r;
-        ASSERT_GE(row, 0) << pickedTimetable << " is not in the list of the data-setting dialog";
-        list->selectRow(row);
-        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
-    });
+    dialogs.Answer(CDataSettingDlg::kDialogId, answer);
     app_ = std::make_unique<CTimetableApp>(options);
     started_ = app_->InitInstance();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <QDialog>
 #include <QWidget>
 
 class QAction;
@@ -28,9 +29,14 @@ inline constexpr char kDemoPeriodFolder[] = "04010930";
 // Gives a copy of the demo one period besides the whole year, its folder holding a copy of the data
 // (a StartedApp's preparation).
 void AddDemoPeriod(const fs::path& folder);
-// A demo copy with the timetable 本番 made by kelmor-cli (create --seed 3 --optimise none) and named
-// by the period list for the whole year (a StartedApp's preparation).
+// A demo copy with the timetable name made by kelmor-cli (create --seed 3 --optimise none) and named
+// by the period list for the whole year; SaveHonban makes 本番 (a StartedApp's preparation).
+void SaveTimetableNamedByTheList(const fs::path& folder, const std::string& name);
 void SaveHonban(const fs::path& folder);
+
+// In the data-setting dialog of the start: picks the row of the timetable file named (e.g.
+// "YEAR.KLM") and presses 実行, as the user does.
+void PickTimetableAtStart(QDialog& dialog, const std::string& timetable);
 
 class StartedApp {
 public:
@@ -40,6 +46,11 @@ public:
     // test program's folder when empty).
     explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
                         const std::string& pickedTimetable = {}, const fs::path& shippedFolder = {});
+    // The same, the data-setting dialog answered by answer (PickTimetableAtStart, for instance), which
+    // ends it as the user does. (The answer comes first, so that no call of the constructor above
+    // could mean this one.)
+    StartedApp(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+               const fs::path& demo);
     ~StartedApp();
     StartedApp(const StartedApp&) = delete;
     StartedApp& operator=(const StartedApp&) = delete;
@@ -57,6 +68,9 @@ public:
     void CloseScreen(int screen);
 
 private:
+    void Start(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
+               const fs::path& demo);
+
     TempDir dir_;
     fs::path folder_;
     fs::path kept_;

@@ -10,11 +10,14 @@
 #include <QTest>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "app/timetable_file_dialog.h"
+#include "data/files/timetable_file.h"
 #include "data/host/message_service.h"
+#include "data/periods/periods.h"
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "platform/dialog_items.h"
@@ -29,6 +32,30 @@ constexpr char kQuestion[] = "データの書込をしてもよろしいです�
 constexpr char kBlankInside[] = "時間割のファイル名に半角の空白は使えません。";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// 期末 made and named by the period list, and beside it `期末 案.KLM` (copied in by hand, or left by
+// an older version), a timetable of no lesson whose name the period list would cut to 期末.
+void SaveKimatsuBesideOneWithABlank(const fs::path& folder) {
+    SaveTimetableNamedByTheList(folder, "期末");
+    const std::string kimatsu = ReadBytes(folder / "期末.KLM");
+    WriteBytes(folder / "期末 案.KLM", kimatsu.substr(0, kimatsu.find('\n') + 1));
+}
+
+// Runs a timetable file dialog (run opens it) with the row of the timetable name picked and OK
+// pressed, then キャンセル when OK left the dialog open.
+void PickRowAndOk(const std::function<void()>& run, const std::string& name) {
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        int row = 0;
+        while (row < dialog.List()->rowCount() && dialog.RowName(row) != Sjis(name)) ++row;
+        ASSERT_LT(row, dialog.List()->rowCount()) << name << " is not listed";
+        dialog.List()->selectRow(row);
+        ClickDlgButton(&dialog, IDOK);
+        if (dialog.isVisible()) ClickDlgButton(&dialog, IDCANCEL);
+    });
+    run();
+    Pump();
+}
 
 // Pastes text over the whole of the edit, as the user does with Ctrl+A and Ctrl+V.
 void PasteOver(SjisLineEdit& edit, const QString& text) {
@@ -95,7 +122,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
         SaveAs(started, [](SjisLineEdit& edit) { PasteOver(edit, QStringLiteral("期末 案")); });
         EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{kBlankInside});
 
-        const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。";
+        const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
         SaveAs(started, [&](SjisLineEdit& edit) {
             EXPECT_EQ(edit.SjisText(), Sjis("本番")) << "the marked row's name";
             edit.end(false);
@@ -111,9 +138,57 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             commit.setCommitString(QStringLiteral("期末한"));
             QApplication::sendEvent(&edit, &commit);
         });
-        const std::string hangul = "「한」はこのシステムでは使えない文字です。";
+        const std::string hangul = "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）";
         EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, hangul}));
 
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
+    }
+}
+
+// `期末 案.KLM` lies beside 期末, which the period list names. Picked at the start, opened by
+// 時間割読込, assigned to the whole year (期間's 時間割) or picked to compare with, its name would
+// name 期末 in the period list (or as the compared timetable), which ends names at their first
+// blank: each is refused with the message of 時間割保存, before any question; the start goes on
+// with 期末 picked after it, 期末 stays the timetable in hand, the list's and no comparison's, and
+// the folder stays byte for byte as it was (but for the print templates every start makes).
+TEST(TimetableNames, ATimetableWhoseNameHoldsABlankIsNeitherPickedAtTheStartNorOpenedAssignedOrCompared) {
+    for (const bool senior : {false, true}) {
+        SCOPED_TRACE(senior ? "demo-shs" : "demo-jhs");
+        ScriptedMessages boxes;
+        boxes.AllowUnexpected(IDYES);
+        std::map<std::string, std::string> before;
+        const auto prepare = [&](const fs::path& folder) {
+            SaveKimatsuBesideOneWithABlank(folder);
+            before = FolderEntries(folder);
+        };
+        const auto answer = [](QDialog& dialog) {
+            PickTimetableAtStart(dialog, "期末 案.KLM");
+            EXPECT_TRUE(dialog.isVisible()) << "the pick refused, the dialog stays";
+            if (dialog.isVisible()) PickTimetableAtStart(dialog, "期末.KLM");
+        };
+        StartedApp started(answer, prepare, senior ? SeniorDemoFolder() : DemoFolder());
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{kBlankInside});
+        // Every start makes the default print templates the folder lacks; nothing else is written.
+        auto afterStart = FolderEntries(started.folder());
+        std::erase_if(afterStart, [&](const auto& entry) {
+            return !before.count(entry.first) && entry.first.starts_with("KLMPRN");
+        });
+        EXPECT_EQ(EntryDifferences(before, afterStart), "");
+        before = FolderEntries(started.folder());
+        const int lessons = PlacedClassCells();
+        EXPECT_GT(lessons, 0) << "期末 is the timetable in hand";
+
+        CMainFrame& frame = started.frame();
+        PickRowAndOk([&] { frame.DispatchCommand(CMD_TIMETABLE_LOAD); }, "期末 案");
+        PickRowAndOk([&] { frame.RunTimetableFileDialog(&frame, TFM_ASSIGN_WHOLE_YEAR, false); }, "期末 案");
+        PickRowAndOk([&] { frame.RunTimetableFileDialog(&frame, TFM_ASSIGN_WHOLE_YEAR, true); }, "期末 案");
+        EXPECT_EQ(BoxesSince(boxes, 1), std::vector<std::string>(3, kBlankInside));
+
+        EXPECT_EQ(PlacedClassCells(), lessons);
+        EXPECT_EQ(g_timetableFiles.g_openedTimetableName, Sjis("期末"));
+        EXPECT_EQ(PeriodTimetableName(0), Sjis("期末"));
+        EXPECT_EQ(g_periods.g_compareFileName, BlankCompareFileName());
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }
 }
@@ -136,8 +211,8 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {"y.txt", "", "拡張子は、\".klm\"をつけて下さい。"},
         {"a/b", "", kSeparator},
         {std::string(253, 'a'), "", "ファイル名が長すぎます。"},
-        {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。"},
-        {"😀", "", "「😀」はこのシステムでは使えない文字です。"},
+        {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
+        {"😀", "", "「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},
     };
     ScriptedMessages boxes;
     boxes.AllowUnexpected(IDYES);

@@ -179,6 +179,33 @@ TEST(CliTest, ArgumentErrors) {
     EXPECT_TRUE(fs::is_empty(dir.path()));
 }
 
+// A timetable's name that the school's files cannot hold, given to create, print or export, is
+// refused with the character named, in the words create --save refuses it with; nothing is written.
+TEST(CliTest, ATimetableNameShiftJisCannotHoldIsRefusedSayingWhichCharacter) {
+    TempDir dir;
+    const fs::path copy = CopyDemo(dir, "demo-jhs");
+    const auto before = FolderContents(copy);
+    const std::string folder = Quoted(copy), out = Quoted(dir / "out");
+    const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
+    const struct {
+        std::string arguments, says;
+    } cases[] = {
+        {"create " + folder + " --timetable 𠮷田", "--timetable does not take 𠮷田: " + gaiji},
+        {"print " + folder + " --screen 501 --timetable 𠮷田 --pdf " + out, "--timetable does not take 𠮷田: " + gaiji},
+        {"export " + folder + " --screen 501 --format text --timetable 𠮷田 --out " + out,
+         "--timetable does not take 𠮷田: " + gaiji},
+        {"print " + folder + " --screen 551 --compare 案😀 --pdf " + out,
+         "--compare does not take 案😀: 「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},
+    };
+    for (const auto& c : cases) {
+        const ProgramRun run = RunCliWithErrors(c.arguments);
+        EXPECT_EQ(run.status, 2) << c.arguments;
+        EXPECT_NE(run.output.find("kelmor-cli: " + c.says + "\n"), std::string::npos) << c.arguments << "\n" << run.output;
+    }
+    EXPECT_EQ(FolderContents(copy), before);
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
 TEST(CliTest, HelpOnEverySubcommandPrintsItsUsageAndSucceeds) {
     TempDir dir;
     struct Case {

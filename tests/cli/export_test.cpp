@@ -204,15 +204,22 @@ TEST_F(CliExportTest, TextFilingHasItsPageHeaderAndBlankSeparatedGrids) {
 }
 
 TEST_F(CliExportTest, TheSchoolNameOfAKelmorIniSavedInUtf8HeadsTheFiledPages) {
-    // Kelmor.ini as a Linux editor saves it: the school's name in UTF-8.
-    std::ofstream(folder_ / "Kelmor.ini", std::ios::binary | std::ios::trunc)
-        << "[Kelmor]\r\nCompany=ケルモア学園中学校\r\nMode=1\r\nEdition=3\r\n";
-    const fs::path txt = dir_ / "学校名.txt";
-    const ProgramRun run = Export("--screen 501 --format text", txt);
-    ASSERT_EQ(run.status, 0) << run.output;
-    const std::vector<std::string> lines = Lines(Utf8(ReadFile(txt)));
-    ASSERT_GT(lines.size(), 2u);
-    EXPECT_EQ(lines[1], "ケルモア学園中学校");
+    // Kelmor.ini as an editor saves it: the school's name in UTF-8, the lines ended by CR LF or LF,
+    // and a byte-order mark before the first line or none.
+    const std::pair<std::string, std::string> savings[] = {
+        {"", "\r\n"}, {"\xEF\xBB\xBF", "\n"}, {"\xEF\xBB\xBF", "\r\n"}};
+    for (const auto& [mark, ending] : savings) {
+        SCOPED_TRACE((mark.empty() ? "no mark, " : "a mark, ") + std::string(ending == "\n" ? "LF" : "CR LF"));
+        std::ofstream(folder_ / "Kelmor.ini", std::ios::binary | std::ios::trunc)
+            << mark << "[Kelmor]" << ending << "Company=ケルモア学園中学校" << ending << "Mode=1" << ending
+            << "Edition=3" << ending;
+        const fs::path txt = dir_ / "学校名.txt";
+        const ProgramRun run = Export("--screen 501 --format text", txt);
+        ASSERT_EQ(run.status, 0) << run.output;
+        const std::vector<std::string> lines = Lines(Utf8(ReadFile(txt)));
+        ASSERT_GT(lines.size(), 2u);
+        EXPECT_EQ(lines[1], "ケルモア学園中学校");
+    }
 }
 
 TEST_F(CliExportTest, TextFilingTakesTheCommaKindAsTheFilingChoiceDoes) {
@@ -249,7 +256,7 @@ TEST_F(CliExportTest, AnXmlFileUnderTheNameOfItsStyleSheetIsRefusedAndNothingWri
         std::ofstream(file, std::ios::binary) << "kept";
         const ProgramRun run = Export("--screen 501 --format xml", file);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と同じ名前にはできません。"),
+        EXPECT_NE(run.output.find("XMLファイルはスタイルシート（.xsl、style.css）と\n同じ名前にはできません。"),
                   std::string::npos)
             << run.output;
         EXPECT_EQ(run.output.find("ファイリングが終了しました。"), std::string::npos) << run.output;

@@ -157,7 +157,11 @@ TEST(SjisLineEdit, AnInputWithACharacterShiftJisCannotHoldIsRefusedAndTheCharact
          }, "案本番"},
     };
     for (const auto& way : ways) {
-        for (const char* character : {"𠮷", "한", "😀"}) {
+        const struct {
+            const char* character;
+            const char* code;
+        } unusable[] = {{"𠮷", "U+20BB7"}, {"한", "U+D55C"}, {"😀", "U+1F600"}};
+        for (const auto& [character, code] : unusable) {
             SCOPED_TRACE(std::string(way.way) + " " + character);
             ScriptedMessages boxes;
             SjisLineEdit edit;
@@ -168,7 +172,8 @@ TEST(SjisLineEdit, AnInputWithACharacterShiftJisCannotHoldIsRefusedAndTheCharact
             QApplication::processEvents();
             EXPECT_EQ(edit.text(), QStringLiteral("本番")) << "nothing of the input is taken";
             ASSERT_EQ(boxes.boxes().size(), 1u);
-            EXPECT_EQ(boxes.boxes()[0].text, std::string("「") + character + "」はこのシステムでは使えない文字です。");
+            EXPECT_EQ(boxes.boxes()[0].text,
+                      std::string("「") + character + "」はこのシステムでは使えない文字です。\n（文字コード " + code + "）");
             EXPECT_EQ(edit.RefusedCharacter(), character);
 
             boxes.Answer(IDOK);

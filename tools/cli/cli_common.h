@@ -12,6 +12,7 @@
 #include "data/files/data_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
+#include "data/host/app_message.h"
 #include "data/state.h"
 #include "platform/sjis_codec.h"
 
@@ -42,6 +43,19 @@ inline bool FromTerminal(const std::string& utf8, std::string& sjis) {
     bool ok = true;
     sjis = Utf8ToSjis(utf8, &ok);
     return ok;
+}
+
+// Says on standard error why option does not take value (UTF-8); false, for the caller to return.
+inline bool RefuseValue(const std::string& option, const std::string& value, const std::string& reason) {
+    std::fprintf(stderr, "kelmor-cli: %s does not take %s: %s\n", option.c_str(), value.c_str(), reason.c_str());
+    return false;
+}
+
+// FromTerminal for a name given to option: when it holds a character that Shift-JIS cannot hold,
+// says which (RefuseValue) and gives false.
+inline bool NameFromTerminal(const std::string& option, const std::string& utf8, std::string& sjis) {
+    if (FromTerminal(utf8, sjis)) return true;
+    return RefuseValue(option, utf8, UnusableCharacterText(FirstCharacterWithoutSjis(utf8)));
 }
 
 // Shift-JIS bytes as the terminal shows them.

@@ -23,7 +23,6 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
-#include "data/host/app_message.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -119,11 +118,9 @@ bool ParseOptimise(const std::string& text, int& method) {
     return true;
 }
 
-// The timetable name of --timetable (UTF-8): a bare file name; an extension ".klm" in any case is
-// dropped. name is its Shift-JIS form.
-bool ParseName(const std::string& utf8, std::string& name) {
-    std::string text;
-    if (!cli::FromTerminal(utf8, text)) return false;
+// The timetable name of --timetable (Shift-JIS): a bare file name; an extension ".klm" in any case
+// is dropped.
+bool ParseName(std::string text, std::string& name) {
     if (text.size() > 4) {
         std::string ext = text.substr(text.size() - 4);
         for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
@@ -155,7 +152,9 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             args.saveGiven = true;
             args.saveName = value;
         } else if (option == "--timetable") {
-            good = ParseName(value, args.timetable);
+            std::string sjis;
+            if (!cli::NameFromTerminal(option, value, sjis)) return cli::OptionTaken::Refused;
+            good = ParseName(sjis, args.timetable);
             args.timetableGiven = true;
         } else {
             return cli::OptionTaken::Unknown;
@@ -296,24 +295,16 @@ void PrintConditionCounts() {
 // The name of --save as the window's 時間割保存 takes it (tidied as it tidies it) into name, the
 // timetable saved into folder; false after the message that says why it is refused.
 bool TakeSaveName(const std::string& given, const fs::path& folder, std::string& name) {
-    std::string refusal;
-    const std::string unusable = FirstCharacterWithoutSjis(given);
-    if (!unusable.empty()) {
-        refusal = UnusableCharacterText(unusable);
-    } else {
-        // The room a name leaves is that of the whole path, as the window's folder is.
-        std::error_code error;
-        const fs::path whole = fs::absolute(folder, error);
-        std::string typed = Utf8ToSjis(given), base;
-        const TimetableNameFault fault = CheckTimetableName(typed, error ? folder : whole, base);
-        if (fault == TimetableNameFault::kNone) {
-            name = base;
-            return true;
-        }
-        refusal = TimetableNameFaultText(fault, base);
-    }
-    std::fprintf(stderr, "kelmor-cli: --save does not take %s: %s\n", given.c_str(), refusal.c_str());
-    return false;
+    std::string typed;
+    if (!cli::NameFromTerminal("--save", given, typed)) return false;
+    // The room a name leaves is that of the whole path, as the window's folder is.
+    std::error_code error;
+    const fs::path whole = fs::absolute(folder, error);
+    std::string base;
+    const TimetableNameFault fault = CheckTimetableName(typed, error ? folder : whole, base);
+    if (fault != TimetableNameFault::kNone) return cli::RefuseValue("--save", given, TimetableNameFaultText(fault, base));
+    name = base;
+    return true;
 }
 
 // True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no

@@ -49,8 +49,11 @@ bool ReadViewArguments(int argc, char** argv, const char* command, const char* o
         if (arg == "--edition") ok = ParseEdition(value, args.edition);
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
         // An empty name names no timetable: refused rather than taken as none.
-        else if (arg == "--timetable") ok = FromTerminal(value, args.timetable) && !value.empty();
-        else if (arg == "--compare") ok = FromTerminal(value, args.compare) && !value.empty();
+        else if (arg == "--timetable" || arg == "--compare") {
+            // A timetable's name says which character of it Shift-JIS cannot hold.
+            if (!NameFromTerminal(arg, value, arg == "--timetable" ? args.timetable : args.compare)) return false;
+            ok = !value.empty();
+        }
         else if (arg == "--template") ok = FromTerminal(value, args.templateName);
         else if (arg == "--entity") ok = FromTerminal(value, args.entity);
         else if (arg == "--week") ok = ParseNumber(value, 0, 2, args.week);

@@ -18,7 +18,10 @@
 
 #include <QScrollBar>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QPainter>
@@ -80,6 +83,7 @@
 #include "platform/qt_printer.h"
 #include "platform/program_start.h"
 #include "platform/sjis_codec.h"
+#include "platform/sjis_line_edit.h"
 #include "platform/table_scroll_bar.h"
 #include "screens/basic/cell_form.h"
 #include "screens/basic/env_settings_dialog.h"
@@ -737,8 +741,10 @@ QImage SplashShot() {
 // the program go with the object.
 class StartedProgram {
 public:
-    // prepare changes the copy before the program starts on it.
-    explicit StartedProgram(const std::string& sample, const std::function<void(const fs::path&)>& prepare = {}) {
+    // prepare changes the copy before the program starts on it. Without accept, the data-setting
+    // dialog is left to the dialogs' responder (a timetable picked in it, say).
+    explicit StartedProgram(const std::string& sample, const std::function<void(const fs::path&)>& prepare = {},
+                            bool accept = true) {
         const fs::path source = FindSample(sample);
         if (source.empty()) {
             std::fprintf(stderr, "kelmor-shots: no samples/%s found\n", sample.c_str());
@@ -754,7 +760,7 @@ public:
         StartupOptions options;
         options.folder = folder_;
         options.splash = false;
-        options.acceptStartupDialog = true;
+        options.acceptStartupDialog = accept;
         options.lockFile = folder_ / "instance.lock";
         app_ = std::make_unique<CTimetableApp>(options);
         if (app_->InitInstance() == 0 || !app_->MainFrame()) app_.reset();
@@ -1538,24 +1544,58 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
     };
 }
 
+// Takes the picture of the first message box shown while it lives, as the box shows it, and closes
+// the box with its escape button (No of a question). With DrawOver, the picture is of a window as
+// the user sees it when the box comes: the box and the dialog it answers drawn over it where they
+// stand.
+class FirstBox {
+public:
+    explicit FirstBox(QWidget* owner = nullptr) : before_(Messages()) {
+        boxes_.SetOwner(owner);
+        boxes_.onShown = [this](QMessageBox& box) {
+            QTimer::singleShot(0, &box, [this, &box] {
+                if (image_.isNull()) image_ = Picture(box);
+                if (QAbstractButton* no = box.escapeButton()) no->click();
+                else box.done(0);
+            });
+        };
+        SetMessageService(&boxes_);
+    }
+    ~FirstBox() { SetMessageService(&before_); }
+    FirstBox(const FirstBox&) = delete;
+    FirstBox& operator=(const FirstBox&) = delete;
+
+    void DrawOver(QWidget& window, QWidget& dialog) {
+        window_ = &window;
+        dialog_ = &dialog;
+    }
+    const QImage& Image() const { return image_; }
+
+private:
+    QImage Picture(QMessageBox& box) const {
+        const QImage shown = WithCaption(box.grab().toImage(), box.windowTitle());
+        if (!window_) return shown;
+        QImage image = window_->grab().toImage();
+        QPainter painter(&image);
+        if (dialog_)
+            painter.drawImage(window_->mapFromGlobal(dialog_->pos()),
+                              WithCaption(dialog_->grab().toImage(), dialog_->windowTitle()));
+        painter.drawImage(window_->mapFromGlobal(box.pos()), shown);
+        return image;
+    }
+
+    IMessageService& before_;
+    QtMessageService boxes_;
+    QPointer<QWidget> window_, dialog_;
+    QImage image_;
+};
+
 // The first message box that action shows over the main frame, as the box shows it; closed with
 // its escape button (No of a question).
 QImage FirstBoxOf(CMainFrame& frame, const std::function<void()>& action) {
-    QImage image;
-    QtMessageService boxes;
-    boxes.SetOwner(&frame);
-    boxes.onShown = [&image](QMessageBox& box) {
-        QTimer::singleShot(0, &box, [&box, &image] {
-            if (image.isNull()) image = WithCaption(box.grab().toImage(), box.windowTitle());
-            if (QAbstractButton* no = box.escapeButton()) no->click();
-            else box.done(0);
-        });
-    };
-    IMessageService& before = Messages();
-    SetMessageService(&boxes);
+    FirstBox box(&frame);
     action();
-    SetMessageService(&before);
-    return image;
+    return box.Image();
 }
 
 // The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
@@ -1568,22 +1608,105 @@ QImage RoomListPrintQuestionShot() {
     return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_PRINT); });
 }
 
-// The box of 全クラス時間割's 書き出し > CSV when the file named is a file of the school
-// (KLMPIEB0.DAT of the data folder): the save dialog refuses it before any question and stays open.
-QImage OutputRefusalShot() {
+// The first box of 全クラス時間割's 書き出し in CSV or XML to the file that file names once the
+// program has started.
+QImage AllClassesExportBoxShot(bool xml, const std::function<fs::path()>& file) {
     StartedProgram program("demo-jhs");
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
     frame->DispatchCommand(CMD_ALL_CLASSES);
     QApplication::processEvents();
     ShotDialogs dialogs;
-    dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
-    dialogs.Act(kExportSaveDialogId, [](QDialog& dialog) {
-        const fs::path pieces = fs::absolute(g_settings.g_dataFolder) / "KLMPIEB0.DAT";
-        static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(pieces.lexically_normal().string()));
+    dialogs.Act(CExportFormatDlg::kDialogId, [xml](QDialog& dialog) {
+        if (xml) ClickDlgButton(&dialog, CExportFormatDlg::kXmlRadio);
+        ClickDlgButton(&dialog, CExportFormatDlg::kOkButton);
+    });
+    dialogs.Act(kExportSaveDialogId, [&file](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(file().string()));
         dialog.accept();
     });
     return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_EXPORT); });
+}
+
+// The box of 全クラス時間割's 書き出し > CSV when the file named is a file of the school
+// (KLMPIEB0.DAT of the data folder): the save dialog refuses it before any question and stays open.
+QImage OutputRefusalShot() {
+    return AllClassesExportBoxShot(false, [] {
+        return (fs::absolute(g_settings.g_dataFolder) / "KLMPIEB0.DAT").lexically_normal();
+    });
+}
+
+// The box of 全クラス時間割's 書き出し > XML when the file named is its own style sheet (時間割.xsl,
+// outside the data folder): the style sheet written beside it would take its place.
+QImage XmlStyleSheetNameShot() {
+    const fs::path out = ScratchRoot() / "export";
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    QImage image = AllClassesExportBoxShot(true, [&out] { return out / "時間割.xsl"; });
+    fs::remove_all(out, ec);
+    return image;
+}
+
+// The demo's copy with 本番 saved, no lesson placed yet, as the whole year's timetable (the period
+// list names it), dated as the shots' saved timetables are; in the two-week modes only the first
+// week's file is there.
+void HonbanSaved(const fs::path& folder) {
+    WriteCopyFile(folder / "本番.KLM", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    std::error_code ec;
+    fs::last_write_time(folder / "本番.KLM", ShotFileTime(), ec);
+    WriteCopyFile(folder / "klmkik00.dat", "01,0401,0331," + S("本番") + "\r\n");
+}
+
+// Pastes text into the edit at its end, or over the whole of it, as the user does with Ctrl+V.
+void PasteInto(QLineEdit& edit, const QString& text, bool over) {
+    if (over) edit.selectAll();
+    else edit.end(false);
+    QApplication::clipboard()->setText(text);
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent key(type, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&edit, &key);
+    }
+}
+
+// 時間割保存 on the demo with 本番 marked: text pasted into the name (over it, or after 本番) and, when
+// the edit took it, OK pressed. The main window with the dialog and the first box over it, as the
+// user sees them.
+QImage TimetableSaveBoxShot(const QString& text, bool over) {
+    StartedProgram program("demo-jhs", HonbanSaved);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    QApplication::processEvents();
+    FirstBox box(frame);
+    ShotDialogs dialogs;
+    dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
+        box.DrawOver(*frame, dialog);
+        SjisLineEdit* edit = static_cast<CTimetableFileDlg&>(dialog).NameEdit();
+        edit->setFocus();
+        PasteInto(*edit, text, over);
+        if (box.Image().isNull()) ClickDlgButton(&dialog, IDOK);
+    });
+    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    return box.Image();
+}
+
+// The box of a two-week timetable opened at the start (picked in the data-setting dialog, then
+// 実行) whose second week's file is missing: the first week is read and the box names the file.
+QImage SecondWeekMissingShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        for (int row = 0; list && row < list->rowCount(); ++row)
+            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+    });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        VariableTwoWeekMode(folder);
+        HonbanSaved(folder);
+    }, false);
+    return box.Image();
 }
 
 // The environment settings dialog as its command opens it.
@@ -2129,6 +2252,10 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
          }},
         {"room-list-print-question", RoomListPrintQuestionShot},
         {"output-refusal", OutputRefusalShot},
+        {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
+        {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
+        {"second-week-file-missing", SecondWeekMissingShot},
+        {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
         {"title-dialog", TitleDialogShot},
@@ -2397,8 +2524,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
 
 namespace {
 // --check-fit: every label, button and window title painted while a picture is taken is measured
-// at the font it is drawn with; a text that does not fit its widget is reported with the picture's
-// name ("cut: ..."), once per picture.
+// at the font it is drawn with; a text that does not fit its widget, or a line of a message that
+// its box wraps, is reported with the picture's name ("cut: ..."), once per picture.
 class FitChecker : public QObject {
 public:
     void Begin(const std::string& shot) {
@@ -2449,6 +2576,12 @@ private:
             const QFontMetrics fm = label->fontMetrics();
             const QString text = label->buddy() ? Shown(label->text()) : label->text();
             if (label->wordWrap()) {
+                // A message box wraps a line longer than it may be wide wherever a Japanese line
+                // may break, inside a word too: its lines are the message's own.
+                if (qobject_cast<QMessageBox*>(label->window()) && WidestLine(fm, text) > room.width()) {
+                    Report(w, text, WidestLine(fm, text), room.width());
+                    return;
+                }
                 const int needs = label->heightForWidth(label->width());
                 if (needs > label->height()) Report(w, text, needs, label->height());
                 return;
@@ -2498,8 +2631,9 @@ int Usage(std::FILE* out, int status) {
     std::fprintf(out,
                  "usage: kelmor-shots [--check-fit] [--scratch FOLDER] OUTDIR [names...]\n"
                  "       kelmor-shots --help\n"
-                 "--check-fit reports every label, button or window title whose text does not fit it\n"
-                 "(\"cut: ...\") and ends with status 3 when there is one.\n"
+                 "--check-fit reports every label, button or window title whose text does not fit it,\n"
+                 "and every line of a message box that the box wraps (\"cut: ...\"); it ends with\n"
+                 "status 3 when there is one.\n"
                  "--scratch copies the demo data into FOLDER/kelmor-shots, not into the temporary\n"
                  "folder's; a run waits only for another run given the same folder.\n"
                  "Renders controls offscreen into OUTDIR/<name>.png (every control when no name is given).\n"

@@ -1,6 +1,6 @@
 // The settings file klmdefs8.env and the profile file Kelmor.ini: reading every key, rewriting only
 // the keys the screens change, refusing to write at -99, and leaving the files as they were when a
-// write fails.
+// write fails; a byte-order mark an editor saved before the first line hides no key.
 #include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 
@@ -468,6 +468,46 @@ TEST_F(SettingsFileTest, ACompanyLineSavedInUtf8IsReadAsShiftJis) {
         ReadIniSettings(dir.path());
         EXPECT_EQ(g_settings.g_companyName, expected);
         EXPECT_EQ(g_settings.g_fileGroupMode, 1);
+    }
+}
+
+// A Linux or Windows editor may save either file with a UTF-8 byte-order mark before its first line,
+// and with LF or CR LF: that line is read all the same (the data folder; the section [Kelmor] with
+// the school's name, Mode and Edition), and the program's rewrites keep the mark and every line, the
+// changed value in its place (no second [Kelmor] section after the one the mark hid).
+TEST_F(SettingsFileTest, AByteOrderMarkBeforeTheFirstLineHidesNothingAndIsKeptByTheRewrites) {
+    for (const bool marked : {false, true}) {
+        for (const std::string ending : {"\r\n", "\n"}) {
+            SCOPED_TRACE(std::string(marked ? "with" : "without") + " the mark, " + (ending == "\n" ? "LF" : "CR LF"));
+            const std::string mark = marked ? "\xEF\xBB\xBF" : "";
+            const auto saved = [&](const std::vector<std::string>& lines) {
+                std::string text = mark;
+                for (const std::string& line : lines) text += line + ending;
+                return text;
+            };
+            WriteBytes(dir / "Kelmor.ini", saved({"[Kelmor]", "Company=翠環中学校", "Mode=1", "Edition=2"}));
+            WriteBytes(Env(), saved({"[PATH]=/data/本校", "[SLEN]=10"}));
+            g_settings.g_companyName.clear();
+            g_settings.g_fileGroupMode = 0;
+            g_settings.g_dataFolder.clear();
+
+            ReadIniSettings(dir.path());
+            EXPECT_EQ(g_settings.g_companyName, Sjis("翠環中学校"));
+            EXPECT_EQ(g_settings.g_fileGroupMode, 1);
+            EXPECT_EQ(ReadIniEdition(EDITION_JUNIOR_HIGH, dir.path()), EDITION_SENIOR_HIGH);
+            ASSERT_EQ(ReadSettingsFile(Env()), 1);
+            EXPECT_EQ(g_settings.g_dataFolder, fs::path("/data/本校"));
+            fs::path named;
+            EXPECT_TRUE(ReadSettingsDataFolder(Env(), named));
+            EXPECT_EQ(named, fs::path("/data/本校"));
+
+            ASSERT_EQ(WriteIniSetting("Mode", "0", dir.path()), 0);
+            EXPECT_EQ(ReadBytes(dir / "Kelmor.ini"), mark + CrLf({"[Kelmor]", "Company=翠環中学校", "Mode=0", "Edition=2"}));
+            g_settings.g_dataFolder = "/data/分校";
+            g_settings.g_subjectNameLen = 12;
+            ASSERT_EQ(WriteSettingsFile("klmdefs8", dir.path()), SETTINGS_WRITTEN);
+            EXPECT_EQ(ReadBytes(Env()), mark + CrLf({"[PATH]=/data/分校", "[SLEN]=12"}));
+        }
     }
 }
 

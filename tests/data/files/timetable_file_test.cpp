@@ -1177,6 +1177,8 @@ TEST_F(OpenTimetableTest, OpenRefusesNamesTheTimetableFolderCannotHold) {
         {std::string(std::size_t(room + 1), 'A') + ".klm", "ファイル名が長すぎます。"},
         {"a/JIKAN", "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。"},
         {".klm", "ファイル名を入れて下さい。"},
+        // The period list, which names the timetable opened, would end the name at its blank.
+        {"JIKAN AN", "時間割のファイル名に半角の空白は使えません。"},
     };
     for (const auto& c : cases) {
         messages.Answer(IDOK);

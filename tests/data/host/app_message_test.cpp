@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "data/state.h"
 #include "tests/support/test_support.h"
 
@@ -37,6 +39,23 @@ TEST(AppMessage, UnknownNumberShowsNothing) {
     EXPECT_EQ(ShowAppMessage(1), 0);
     EXPECT_EQ(ShowAppMessage(223), 0);
     EXPECT_TRUE(messages.boxes().empty());
+}
+
+// The refused character is named by its code as well, which a font without it still draws; bytes
+// that are no UTF-8 character (a name given to kelmor-cli) are quoted without a code.
+TEST(AppMessage, AnUnusableCharacterIsNamedWithItsCode) {
+    const struct {
+        std::string character;
+        std::string text;
+    } cases[] = {
+        {"é", "「é」はこのシステムでは使えない文字です。\n（文字コード U+00E9）"},
+        {"한", "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）"},
+        {"𠮷", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
+        {"\xFF", "「\xFF」はこのシステムでは使えない文字です。"},
+        {"\xF0\xA0\xAE", "「\xF0\xA0\xAE」はこのシステムでは使えない文字です。"},
+        {"\xE3\x41\x41", "「\xE3\x41\x41」はこのシステムでは使えない文字です。"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(UnusableCharacterText(c.character), c.text) << c.character;
 }
 
 TEST(AppMessage, LevelTitles) {

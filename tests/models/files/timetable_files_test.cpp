@@ -1,7 +1,7 @@
 // The timetable files without a window, on a copy of the junior-high demo data: the checks of a
 // name and the message each refusal names, the question before a save and the save over a name
 // already on disk, a save that writes nothing, and the delete (never the working timetable; the
-// period's own timetable handed on to the one left).
+// period's own timetable handed on to the one left), never a name the period list would cut.
 #include "models/files/timetable_files.h"
 
 #include <gtest/gtest.h>
@@ -70,6 +70,10 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_SAVE, "sub/name", TimetableNameCheck::kBadFileName, 0},
         {TFM_SAVE, kTooLongForTheFolder, TimetableNameCheck::kTooLong, 70},
         {TFM_OPEN, "week.txt", TimetableNameCheck::kWrongExtension, 69},
+        // Opened, the timetable is named by the period list, which ends names at their first blank;
+        // such a file is still deleted.
+        {TFM_OPEN, "week end", TimetableNameCheck::kBlankInName, 0},
+        {TFM_DELETE, "week end", TimetableNameCheck::kAccepted, 0},
         {TFM_DELETE, "temp9999.klm", TimetableNameCheck::kWorkingFile, 7},
         {TFM_DELETE, kTooLongForTheFolder, TimetableNameCheck::kAccepted, 0},
         {TFM_DELETE, kLong, TimetableNameCheck::kTooLong, 70},
@@ -151,6 +155,19 @@ TEST_F(TimetableFilesTest, DeleteRefusesTheWorkingTimetableAndHandsThePeriodOn) 
     EXPECT_EQ(AssignPeriodTimetable(0, "sub/x.klm"), TimetableNameCheck::kBadFileName);
     EXPECT_EQ(PeriodTimetableName(0), handed);
     EXPECT_EQ(AssignPeriodTimetable(0, "other.klm"), TimetableNameCheck::kAccepted);
+    EXPECT_EQ(PeriodTimetableName(0), "other");
+}
+
+// "a b.KLM", copied in by hand, comes first in the folder: the period list, which would cut its name
+// to "a", is never made to name it, neither when the period's own timetable is deleted nor when it
+// is assigned.
+TEST_F(TimetableFilesTest, APeriodIsNeitherHandedNorAssignedATimetableWhoseNameHoldsABlank) {
+    ASSERT_EQ(SaveTimetableFile("other"), TimetableFileResult::kDone);
+    ASSERT_EQ(SaveTimetableFile("own"), TimetableFileResult::kDone);
+    WriteBytes(folder / "a b.KLM", Bytes("other.KLM"));
+    EXPECT_EQ(DeleteTimetableFile("own"), TimetableFileResult::kDone);
+    EXPECT_EQ(PeriodTimetableName(0), "other");
+    EXPECT_EQ(AssignPeriodTimetable(0, "a b.klm"), TimetableNameCheck::kBlankInName);
     EXPECT_EQ(PeriodTimetableName(0), "other");
 }
 

@@ -143,7 +143,7 @@ TEST_F(InPlaceEditing, NameCellsTakeNoMoreBytesThanTheFieldKeepsAndOnlyShiftJis)
     EXPECT_EQ(list.Editor()->text().toStdString(), "あいうえ")
         << "a character Shift-JIS has no code for, and what passes the field's 8 bytes, are refused as typed";
     ASSERT_EQ(messages_.boxes().size(), 1u) << "the character refused is named; the bytes past the field are not";
-    EXPECT_EQ(messages_.boxes()[0].text, "「한」はこのシステムでは使えない文字です。");
+    EXPECT_EQ(messages_.boxes()[0].text, "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）");
     QTest::keyClick(list.Editor(), Qt::Key_Return);
     ASSERT_EQ(g_store.g_teacherCount, teachers + 1);
     EXPECT_EQ(DictName(g_store.g_teachers[std::size_t(teachers)].code), "あいうえ");
