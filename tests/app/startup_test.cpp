@@ -1,7 +1,8 @@
 // The start of the program: on the demo data folder, the button face taken from the palette, a
-// second copy refused, a lock left by a copy that has ended, no settings file or no folder (each
-// said in a box, with a failure status), the data-setting dialog cancelled, a data file that
-// cannot be read, and a folder that an import or a period split cut short left.
+// second copy refused, a lock left by a copy that has ended, installation files saved with a
+// byte-order mark, no settings file or no folder (each said in a box, with a failure status), the
+// data-setting dialog cancelled, a data file that cannot be read, and a folder that an import or a
+// period split cut short left.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -18,6 +19,7 @@
 #include <QToolBar>
 
 #include "app/main_frame.h"
+#include "app/splash.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
 #include "platform/dialog_items.h"
@@ -137,6 +139,37 @@ TEST(Startup, MissingInstallationFilesAreWrittenWithTheirDefaultsAndTheStartGoes
         const std::string written = ReadBytes(started.folder() / c.file);
         for (const char* line : c.lines) EXPECT_NE(written.find(line), std::string::npos) << line << written;
     }
+}
+
+// Installation files that an editor saved in UTF-8 with a byte-order mark before their first line,
+// started on as the user starts the program: the settings' [PATH] still names the data folder, and
+// Kelmor.ini still gives the school level and the school's name, and neither file is rewritten. The
+// mark hid the first line, so the program read its own folder as the data folder, started a junior
+// high school as a senior high one and showed no school name.
+TEST(Startup, InstallationFilesSavedWithAByteOrderMarkAreReadAsWithout) {
+    const std::string mark = "\xEF\xBB\xBF";
+    ScriptedMessages messages;
+    std::string settings, ini;
+    StartedApp started([&](const fs::path& install) {
+        fs::create_directory(install / "data1");
+        for (const auto& entry : fs::directory_iterator(install))
+            if (entry.path().extension() == ".DAT")
+                fs::rename(entry.path(), install / "data1" / entry.path().filename());
+        settings = ReadBytes(install / "klmdefs8.env");
+        settings.replace(0, settings.find("\r\n"), mark + "[PATH]=./data1");
+        WriteBytes(install / "klmdefs8.env", settings);
+        ini = mark + "[Kelmor]\r\nCompany=北翔中学校\r\nMode=1\r\nEdition=3\r\n";
+        WriteBytes(install / "Kelmor.ini", ini);
+    });
+    ASSERT_EQ(started.started(), 1);
+    EXPECT_EQ(g_settings.g_dataFolder.filename(), "data1");
+    EXPECT_EQ(g_store.g_teacherCount, 25);
+    EXPECT_EQ(g_settings.g_edition, EDITION_JUNIOR_HIGH);
+    EXPECT_EQ(started.frame().windowTitle(), QString::fromUtf8("翠環中学校 Ver.1 通年"));
+    EXPECT_EQ(SplashSchoolLine(), "学校名 : 北翔中学校");
+    EXPECT_EQ(ReadBytes(started.folder() / "klmdefs8.env"), settings);
+    EXPECT_EQ(ReadBytes(started.folder() / "Kelmor.ini"), ini);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
 // A program started from a desktop has no terminal: a start that fails says why in a box and

@@ -65,6 +65,22 @@ TEST(CliSchoolFolder, CheckFollowsThePathOfTheProgramsFolderAndReadsItsSchoolLev
     EXPECT_EQ(pieces.status, 0) << pieces.output;
 }
 
+// The installation's files saved by an editor in UTF-8 with a byte-order mark before their first
+// line: the program's folder is still followed to the data folder its [PATH] names, and the school
+// level is still its Kelmor.ini's. The mark hid the first line: the program's folder was read as the
+// data folder, and the school read as a senior high one.
+TEST(CliSchoolFolder, InstallationFilesSavedWithAByteOrderMarkNameTheDataFolderAndTheLevel) {
+    const std::string mark = "\xEF\xBB\xBF";
+    TempDir dir;
+    const fs::path install = MakeInstallation(dir);
+    WriteBytes(install / "klmdefs8.env", mark + ReadBytes(install / "klmdefs8.env"));
+    WriteBytes(install / "Kelmor.ini", mark + "[Kelmor]\r\nMode=1\r\nEdition=3\r\n");
+    const ProgramRun check = RunCliWithErrors("check " + Quoted(install));
+    EXPECT_EQ(check.status, 0) << check.output;
+    EXPECT_NE(LineOf(check.output, "folder:").find("data1"), std::string::npos) << check.output;
+    EXPECT_EQ(LineOf(check.output, "edition:"), "edition: 3 (junior high)") << check.output;
+}
+
 // A folder whose settings name no other folder is the data folder itself, and one whose settings
 // name a folder that is not there is read as it is, with a word on why.
 TEST(CliSchoolFolder, AFolderWhoseSettingsNameNoOtherFolderIsReadAsItIs) {
