@@ -209,6 +209,15 @@ std::size_t EndingLength(const std::string& name, const std::string& ending) {
     return ending.size();
 }
 
+// The program names the files it keeps in a data or period folder KLM... (its data files KLMCODB0.DAT
+// to KLMBAS00.DAT, the templates KLMPRN..., the period list klmkik00.dat, the settings klmdefs8.env):
+// a NAME.BAK of such a name is that file's backup, whether the file stands beside it or is missing
+// (the load brings it back from the backup), and never a timetable's.
+bool IsProgramFileName(const std::string& name) {
+    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
+    return name.size() > 3 && upper(name[0]) == 'K' && upper(name[1]) == 'L' && upper(name[2]) == 'M';
+}
+
 }  // namespace
 
 int RecoverTimetableSaves(const fs::path& folder) {
@@ -236,8 +245,9 @@ fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name
         const fs::path& bytes = NewBytesOf(pair, file, last);
         if (FileExists(bytes)) return bytes;
     }
-    if (!FileExists(f.file) && FileExists(f.backup) && (file != 0 || FileKeepingTimetableBackup(folder, name).empty()))
-        return f.backup;
+    const bool otherFilesBackup =
+        file == 0 && (IsProgramFileName(name) || !FileKeepingTimetableBackup(folder, name).empty());
+    if (!FileExists(f.file) && FileExists(f.backup) && !otherFilesBackup) return f.backup;
     return f.file;
 }
 

@@ -8,9 +8,11 @@
 
 #include <QTableWidget>
 
+#include "app/startup_dialog.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/timetable_file.h"
 #include "data/timetable/grids.h"
+#include "platform/dialog_items.h"
 #include "shell/command_ids.h"
 #include "tests/app/started_app.h"
 #include "tests/support/fault_steps.h"
@@ -121,6 +123,34 @@ TEST_P(TimetableReaders, ATwoWeekTimetableWithoutItsSecondWeekFileIsToldAtEveryO
     EXPECT_EQ(messages.boxes()[2].text, told) << "時間割読込 says it again";
     EXPECT_EQ(StoreBytes(0), klm);
     EXPECT_EQ(ReadFolderState(folder), afterStart) << "時間割読込 writes nothing";
+}
+
+// The backup of a file the program keeps under its own name, missing beside its backup (the period
+// list read from klmkik00.BAK, a data file that the load brings back from its .BAK), is that file's
+// and no timetable: the data-setting dialog lists only the school's timetable, and so does
+// 時間割読込. They listed klmkik00.KLM and KLMAFFB0.KLM too, and picking the first at the start
+// opened an empty timetable and wrote a period list naming it.
+TEST_P(TimetableReaders, TheBackupOfAFileOfTheProgramsOwnMissingBesideItIsNoTimetable) {
+    std::vector<std::string> listedAtStart;
+    ScriptedMessages messages;
+    StartedApp started(
+        [&listedAtStart](QDialog& dialog) {
+            auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+            ASSERT_NE(list, nullptr);
+            for (int row = 0; row < list->rowCount(); ++row)
+                listedAtStart.push_back(list->item(row, 0)->text().toStdString());
+            PickTimetableAtStart(dialog, kName + ".KLM");
+        },
+        [](const fs::path& folder) {
+            SaveHonban(folder);
+            fs::rename(folder / "klmkik00.dat", folder / "klmkik00.BAK");
+            fs::rename(folder / "KLMAFFB0.DAT", folder / "KLMAFFB0.BAK");
+        },
+        Demo());
+    ASSERT_EQ(started.started(), 1);
+    EXPECT_EQ(listedAtStart, std::vector<std::string>{kName + ".KLM"});
+    EXPECT_EQ(Utf8(ReadBytes(started.folder() / "klmkik00.dat")), "01,0401,0331," + kName + "\r\n");
+    EXPECT_EQ(OpenThroughTheFileMenu(started.frame(), messages), std::vector<std::string>{Sjis(kName)});
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDemos, TimetableReaders, ::testing::Bool(),
