@@ -17,6 +17,7 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -366,7 +367,7 @@ int CTimetableFileDlg::OpenExamTimetable(std::string name) {
 int CTimetableFileDlg::AssignToPeriod() {
     const int n = g_periods.g_curPeriod;
     if (compareFlag) {
-        const std::string base = chosenName.substr(0, chosenName.find('.'));
+        const std::string base = TimetablePairName(chosenName);
         // The compared timetable's name ends at its first blank, as the period list's does.
         if (!AcceptNamedTimetable(base)) return 0;
         SetPeriodTimetableName(n, rememberedName_);
@@ -381,7 +382,7 @@ int CTimetableFileDlg::AssignToPeriod() {
     }
     const TimetableNameCheck check = AssignPeriodTimetable(n, chosenName);
     // Says what is wrong with the name.
-    const std::string base = chosenName.substr(0, chosenName.find('.'));
+    const std::string base = TimetablePairName(chosenName);
     if (check == TimetableNameCheck::kBadFileName) static_cast<void>(AcceptUserFileName(base));
     else if (check == TimetableNameCheck::kBlankInName) static_cast<void>(AcceptNamedTimetable(base));
     return check == TimetableNameCheck::kAccepted ? 1 : 0;

@@ -10,6 +10,7 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/periods/periods.h"
 #include "data/periods/work_timetable.h"
@@ -184,7 +185,8 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
 }
 
 TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen) {
-    const std::string base = chosen.substr(0, chosen.find('.'));
+    // A name may hold a '.' of its own (R6.1学期): only the pair's extension is taken off.
+    const std::string base = TimetablePairName(chosen);
     if (!base.empty() && CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
     if (CheckNamedTimetable(base) != TimetableNameFault::kNone) return TimetableNameCheck::kBlankInName;
     SetPeriodTimetableName(n, base);

@@ -193,6 +193,46 @@ TEST(TimetableNames, ATimetableWhoseNameHoldsABlankIsNeitherPickedAtTheStartNorO
     }
 }
 
+// R6.1学期, a name with a '.' inside that 時間割保存 takes, lies beside 期末, which the period list
+// names. Assigned to the whole year (期間's 時間割), the list names it whole, as the next start and
+// kelmor-cli read it; picked to compare with or opened by 時間割読込, it is the timetable compared or
+// opened. The assignment and the comparison cut the name at its first '.', naming R6, a timetable
+// the folder does not hold.
+TEST(TimetableNames, ATimetableWhoseNameHoldsADotIsAssignedAndComparedByItsWholeName) {
+    for (const bool senior : {false, true}) {
+        SCOPED_TRACE(senior ? "demo-shs" : "demo-jhs");
+        ScriptedMessages boxes;
+        const auto prepare = [](const fs::path& folder) {
+            SaveTimetableNamedByTheList(folder, "期末");
+            fs::copy_file(folder / "期末.KLM", folder / "R6.1学期.KLM");
+        };
+        StartedApp started(prepare, senior ? SeniorDemoFolder() : DemoFolder(), "期末.KLM");
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+
+        PickRowAndOk([&] { frame.RunTimetableFileDialog(&frame, TFM_ASSIGN_WHOLE_YEAR, true); }, "R6.1学期");
+        const std::string compared(g_periods.g_compareFileName.data(), g_periods.g_compareFileName.size());
+        EXPECT_EQ(compared.substr(0, compared.find(' ')), Sjis("R6.1学期"));
+        EXPECT_EQ(PeriodTimetableName(0), Sjis("期末"));
+
+        PickRowAndOk([&] { frame.RunTimetableFileDialog(&frame, TFM_ASSIGN_WHOLE_YEAR, false); }, "R6.1学期");
+        EXPECT_EQ(PeriodTimetableName(0), Sjis("R6.1学期"));
+        EXPECT_EQ(ReadBytes(started.folder() / "klmkik00.dat"), "01,0401,0331," + Sjis("R6.1学期") + "\r\n");
+        TempDir out;
+        const ProgramRun run = RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(started.folder()) +
+                                          " --screen 501 --format csv --out " + Quoted(out / "x.csv") + " 2>&1");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("the period list names the timetable R6.1学期"), std::string::npos) << run.output;
+
+        EXPECT_TRUE(boxes.boxes().empty()) << boxes.boxes().front().text;
+
+        boxes.AllowUnexpected(IDYES);
+        PickRowAndOk([&] { frame.DispatchCommand(CMD_TIMETABLE_LOAD); }, "R6.1学期");
+        EXPECT_EQ(g_timetableFiles.g_openedTimetableName, Sjis("R6.1学期"));
+        EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{"データの読込をしてもよろしいですか。"});
+    }
+}
+
 // One table of names, typed into 時間割保存 and given to kelmor-cli create --save: both save the same
 // file, tidied alike (blanks after the name, .klm), and refuse the same names with the same text.
 TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
