@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "data/files/file_names.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 
@@ -46,7 +47,7 @@ bool NameFitsFolder(const std::string& name, const fs::path& folder) {
 
 TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::path& folder, std::string& base) {
     if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
-    if (!NameFitsFolder(name, folder)) return TimetableNameFault::kTooLong;
+    if (!NameFitsFolder(name, folder) || !TimetablePairNameFitsFileSystem(base)) return TimetableNameFault::kTooLong;
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
     return CheckNamedTimetable(base);
 }

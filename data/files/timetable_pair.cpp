@@ -1,5 +1,6 @@
 #include "data/files/timetable_pair.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <set>
@@ -34,6 +35,9 @@ PairFile FilesOf(const fs::path& folder, const std::string& name, int file) {
             FindUserFile(folder, name + ext + kTempTail), FindUserFile(folder, name + ext + kNewTail),
             FindUserFile(folder, name + ext + kKeptTail), FindUserFile(folder, name + ext + kPinnedTail)};
 }
+
+// The longest name a file system holds (bytes).
+constexpr std::size_t kFileSystemNameMaxBytes = 255;
 
 std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
     return {FilesOf(folder, name, 0), FilesOf(folder, name, 1)};
@@ -131,6 +135,15 @@ std::string TimetablePairName(std::string name) {
         if (extension == "klm") name.resize(name.size() - 4);
     }
     return name;
+}
+
+bool TimetablePairNameFitsFileSystem(const std::string& name) {
+    std::size_t longestTail = 0;
+    for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail})
+        longestTail = std::max(longestTail, std::char_traits<char>::length(tail));
+    std::size_t longestExtension = 0;
+    for (const char* ext : kExtensions) longestExtension = std::max(longestExtension, std::char_traits<char>::length(ext));
+    return DiskFileName(name).size() + longestExtension + longestTail <= kFileSystemNameMaxBytes;
 }
 
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {

@@ -35,6 +35,11 @@ std::string TimetablePairName(std::string name);
 // The files of a pair: 0 NAME.KLM, 1 NAME.KL2.
 inline constexpr int kTimetablePairFiles = 2;
 
+// True when a save of the pair name (Shift-JIS) can write every file it needs: the longest of
+// them (NAME.KLM.new.$$$) in its UTF-8 name on disk within the file system's 255 bytes. A longer
+// name would pass every other check and fail at the save's last steps.
+bool TimetablePairNameFitsFileSystem(const std::string& name);
+
 // The temporary file that file (0 .KLM, 1 .KL2) of a save of name is written to before
 // CommitTimetablePair.
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file);

@@ -106,6 +106,20 @@ TEST(CliCreateTest, TakesJapaneseNamesInUtf8AndWritesThemReadableOnDisk) {
 
     // A name that Shift-JIS cannot hold is no name.
     EXPECT_EQ(RunCli("create " + Quoted(folder) + " --save \xF0\x9F\x98\x80").status, 2);
+
+    // A name is as long as its files on disk let it be: 81 本 (243 bytes in UTF-8) leave room for
+    // the save's NAME.KLM.new.$$$ within the file system's 255 bytes; an 82nd is refused before
+    // anything is written, where the save failed at its last steps.
+    std::string longest;
+    for (int i = 0; i < 81; ++i) longest += "本";
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 5 --optimise none --save " + longest).status, 0);
+    EXPECT_TRUE(fs::exists(folder / (longest + ".KLM")));
+    const auto before = FolderContents(folder);
+    const ProgramRun tooLong =
+        RunProgram(Quoted(KELMOR_CLI_PATH) + " create " + Quoted(folder) + " --seed 5 --save " + longest + "本 2>&1");
+    EXPECT_EQ(tooLong.status, 2);
+    EXPECT_NE(tooLong.output.find("ファイル名が長すぎます。"), std::string::npos) << tooLong.output;
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 TEST(CliCreateTest, RefusesBadArgumentsAndMissingFoldersWritingNothing) {

@@ -57,6 +57,11 @@ protected:
 TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
     const std::string kLong(300, 'a');
     const std::string kTooLongForTheFolder(250, 'b');
+    // 82 kanji: 164 bytes in Shift-JIS, room enough in the folder's path, but 246 in UTF-8, where
+    // the save's NAME.KLM.new.$$$ would pass the file system's 255 bytes; 81 leave it room.
+    std::string kTooLongOnDisk, kLongestOnDisk;
+    for (int i = 0; i < 81; ++i) kLongestOnDisk += Sjis("本");
+    kTooLongOnDisk = kLongestOnDisk + Sjis("本");
     const struct {
         int mode;
         std::string name;
@@ -69,6 +74,8 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_SAVE, "../escape.klm", TimetableNameCheck::kBadFileName, 0},
         {TFM_SAVE, "sub/name", TimetableNameCheck::kBadFileName, 0},
         {TFM_SAVE, kTooLongForTheFolder, TimetableNameCheck::kTooLong, 70},
+        {TFM_SAVE, kTooLongOnDisk, TimetableNameCheck::kTooLong, 70},
+        {TFM_SAVE, kLongestOnDisk, TimetableNameCheck::kAccepted, 0},
         {TFM_OPEN, "week.txt", TimetableNameCheck::kWrongExtension, 69},
         // Opened, the timetable is named by the period list, which ends names at their first blank;
         // such a file is still deleted.
