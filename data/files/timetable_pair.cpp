@@ -1,6 +1,5 @@
 #include "data/files/timetable_pair.h"
 
-#include <algorithm>
 #include <array>
 #include <cctype>
 #include <set>
@@ -18,6 +17,12 @@ constexpr char kTempTail[] = ".$$$";
 constexpr char kNewTail[] = ".new.$$$";
 constexpr char kKeptTail[] = ".bak.$$$";
 constexpr char kPinnedTail[] = ".pin.$$$";
+// The longest name a file system holds (bytes), and the most a save adds to a pair's name: an
+// extension and a tail (NAME.KLM.new.$$$).
+constexpr std::size_t kFileSystemNameMaxBytes = 255;
+constexpr std::size_t kLongestSaveSuffix = sizeof(".KLM") - 1 + sizeof(kNewTail) - 1;
+static_assert(sizeof(kNewTail) >= sizeof(kTempTail) && sizeof(kNewTail) == sizeof(kKeptTail) &&
+              sizeof(kNewTail) == sizeof(kPinnedTail));
 
 // The names one file of the pair takes through a save.
 struct PairFile {
@@ -35,9 +40,6 @@ PairFile FilesOf(const fs::path& folder, const std::string& name, int file) {
             FindUserFile(folder, name + ext + kTempTail), FindUserFile(folder, name + ext + kNewTail),
             FindUserFile(folder, name + ext + kKeptTail), FindUserFile(folder, name + ext + kPinnedTail)};
 }
-
-// The longest name a file system holds (bytes).
-constexpr std::size_t kFileSystemNameMaxBytes = 255;
 
 std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
     return {FilesOf(folder, name, 0), FilesOf(folder, name, 1)};
@@ -138,12 +140,7 @@ std::string TimetablePairName(std::string name) {
 }
 
 bool TimetablePairNameFitsFileSystem(const std::string& name) {
-    std::size_t longestTail = 0;
-    for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail})
-        longestTail = std::max(longestTail, std::char_traits<char>::length(tail));
-    std::size_t longestExtension = 0;
-    for (const char* ext : kExtensions) longestExtension = std::max(longestExtension, std::char_traits<char>::length(ext));
-    return DiskFileName(name).size() + longestExtension + longestTail <= kFileSystemNameMaxBytes;
+    return DiskFileName(name).size() + kLongestSaveSuffix <= kFileSystemNameMaxBytes;
 }
 
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {

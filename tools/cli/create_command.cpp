@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -120,14 +119,10 @@ bool ParseOptimise(const std::string& text, int& method) {
 
 // The timetable name of --timetable (Shift-JIS): a bare file name; an extension ".klm" in any case
 // is dropped.
-bool ParseName(std::string text, std::string& name) {
-    if (text.size() > 4) {
-        std::string ext = text.substr(text.size() - 4);
-        for (char& ch : ext) ch = char(std::tolower(static_cast<unsigned char>(ch)));
-        if (ext == ".klm") text.resize(text.size() - 4);
-    }
-    if (!IsValidTimetableName(text)) return false;
-    name = text;
+bool ParseName(const std::string& text, std::string& name) {
+    const std::string pair = TimetablePairName(text);
+    if (!IsValidTimetableName(pair)) return false;
+    name = pair;
     return true;
 }
 

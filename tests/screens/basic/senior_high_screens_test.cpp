@@ -11,7 +11,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -314,10 +313,8 @@ TEST_F(SeniorHighScreens, DoubleClickThatOpensAStudentTogglesNoChoiceAndWritesNo
     const std::vector<int> marks = opened->Marks();
     // A busy machine: the screen has taken longer than the double-click time to open. The second
     // click's own time is still 120 ms after the first's, and that alone makes it the end of the
-    // double click; the wait only lets the wall clock run past the double-click time.
-    QElapsedTimer wall;
-    wall.start();
-    while (!wall.hasExpired(QApplication::doubleClickInterval())) QTest::qSleep(10);
+    // double click; the sleep only lets the wall clock run past the double-click time.
+    QTest::qSleep(QApplication::doubleClickInterval() + 10);
     click(time + 120);
     Pump();
     QTest::lastMouseTimestamp = time + 10 * QTest::mouseDoubleClickInterval;
