@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QPointer>
+#include <QSignalBlocker>
 #include <QValidator>
 
 #include "data/host/app_message.h"
@@ -86,7 +87,18 @@ void SjisLineEdit::SayRefusedCharacter() {
     if (!refusalUnsaid_) return;
     refusalUnsaid_ = false;
     keptText_ = text();
+    const bool hadFocus = hasFocus();
+    const QPointer<SjisLineEdit> alive(this);
+    sayingRefusal_ = true;
     ShowMessage(UnusableCharacterText(refused_).c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    if (!alive) return;
+    sayingRefusal_ = false;
+    // The edit goes on where it was: the keys typed next come to the field again, in the window
+    // that was active before the box.
+    if (hadFocus && isVisible() && !hasFocus()) {
+        if (!isActiveWindow()) activateWindow();
+        setFocus(Qt::OtherFocusReason);
+    }
 }
 
 std::string SjisLineEdit::RefusedCharacter() const {
@@ -152,6 +164,12 @@ void SjisLineEdit::SetNumberRange(int low, int high) {
 }
 
 void SjisLineEdit::focusOutEvent(QFocusEvent* event) {
+    if (sayingRefusal_) {
+        // The field's own refusal box: not an end of the edit (no editingFinished either).
+        const QSignalBlocker quiet(this);
+        QLineEdit::focusOutEvent(event);
+        return;
+    }
     lastFocusOutReason_ = event->reason();
     QLineEdit::focusOutEvent(event);
     if (isVisible()) emit focusLost();

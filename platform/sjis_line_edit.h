@@ -6,7 +6,9 @@
 //
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
-// a character, and the field says which character cannot be used. Until its text changes it
+// a character, and the field says which character cannot be used. The box that says it takes the
+// focus while it waits, but the field is not left by it (its owner is told nothing, an edit in
+// progress goes on) and has the focus back once the box is answered. Until its text changes it
 // remembers the refusal: a dialog whose OK would otherwise act on the text the field still holds
 // (the name of the row selected before) asks ReportRefusedInput first.
 #include <string>
@@ -51,9 +53,12 @@ public:
     // When RefusedCharacter() is not "", says again which character cannot be used and gives true:
     // the owner then takes nothing from the field.
     bool ReportRefusedInput();
+    // True while the box that refuses an input is shown: the focus the box takes is no loss of
+    // the field's.
+    bool SayingRefusal() const { return sayingRefusal_; }
 
 signals:
-    // The field lost the keyboard focus while it was shown.
+    // The field lost the keyboard focus while it was shown (not to its own refusal box).
     void focusLost();
 
 protected:
@@ -77,4 +82,5 @@ private:
     std::string refused_;
     QString keptText_;
     bool refusalUnsaid_ = false;
+    bool sayingRefusal_ = false;
 };

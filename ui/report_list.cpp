@@ -118,6 +118,7 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
 void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {
     SjisLineEdit::focusOutEvent(event);
     if (event->reason() == Qt::PopupFocusReason) return;  // its own context menu
+    if (SayingRefusal()) return;                           // its own refusal box: the edit goes on
     if (keyEnded) {
         keyEnded = false;
         return;

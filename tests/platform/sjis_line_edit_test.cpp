@@ -10,10 +10,14 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTest>
 #include <QWidget>
 
 #include <functional>
+#include <string>
+#include <vector>
 
+#include "tests/support/qt/window_message_boxes.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -205,6 +209,43 @@ TEST(SjisLineEdit, ATextSetByTheProgramEndsARefusal) {
     edit.SetSjisText(Sjis("本番"));
     EXPECT_EQ(edit.RefusedCharacter(), "");
     EXPECT_EQ(boxes.boxes().size(), 1u);
+}
+
+// The refusal box, as the window program shows it, takes the focus while it waits. The field is
+// not left by it: no focus loss is told, no edit finished, and once the box is answered the field
+// has the focus back with its text and cursor; a later loss of focus is told as before.
+TEST(SjisLineEdit, TheRefusalBoxTakesTheFocusWithoutTheFieldBeingLeft) {
+    QWidget window;
+    window.resize(300, 100);
+    auto* edit = new SjisLineEdit(&window);
+    auto* other = new SjisLineEdit(&window);
+    other->move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int lost = 0, finished = 0;
+    QObject::connect(edit, &SjisLineEdit::focusLost, [&] { ++lost; });
+    QObject::connect(edit, &QLineEdit::editingFinished, [&] { ++finished; });
+    edit->setFocus();
+    edit->SetSjisText(Sjis("本番"));
+    edit->setCursorPosition(1);
+
+    {
+        WindowMessageBoxes boxes(&window);
+        boxes.Answer(IDOK);
+        QApplication::clipboard()->setText(QStringLiteral("𠮷"));
+        QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"});
+    }
+    EXPECT_EQ(lost, 0);
+    EXPECT_EQ(finished, 0);
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->text(), QStringLiteral("本番"));
+    EXPECT_EQ(edit->cursorPosition(), 1);
+
+    other->setFocus();
+    EXPECT_EQ(lost, 1);
 }
 
 }  // namespace

@@ -91,6 +91,7 @@
 #include "screens/basic/school_info_dialog.h"
 #include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
+#include "screens/common/editable_list.h"
 #include "screens/common/subject_dialogs.h"
 #include "screens/creation/allocation_dialog.h"
 #include "screens/creation/allocation_view.h"
@@ -1668,6 +1669,29 @@ void PasteInto(QLineEdit& edit, const QString& text, bool over) {
     }
 }
 
+// 先生情報設定 with the first teacher's name being edited: 佐々木 typed over it, then 𠮷 pasted and
+// refused by its box. The editor stays open with 佐々木, as the user goes on with it.
+QImage TeacherNameAfterRefusalShot() {
+    QImage image;
+    ScreenShot(CMD_TEACHERS, {}, [&image](CMainFrame& frame) {
+        CChildFrame* child = frame.ActiveChild();
+        auto* list = child && child->View() ? child->View()->findChild<CEditableListCtrl*>() : nullptr;
+        if (!list) return;
+        child->showMaximized();
+        QApplication::processEvents();
+        if (list->OpenCell(0, 1) || !list->IsEditing()) return;
+        list->Editor()->selectAll();
+        list->Editor()->insert(QStringLiteral("佐々木"));
+        {
+            FirstBox box(&frame);
+            PasteInto(*list->Editor(), QStringLiteral("𠮷"), false);
+            QApplication::processEvents();
+        }
+        if (list->IsEditing()) image = frame.grab().toImage();
+    })();
+    return image;
+}
+
 // 時間割保存 on the demo with 本番 marked: text pasted into the name (over it, or after 本番) and, when
 // the edit took it, OK pressed. The main window with the dialog and the first box over it, as the
 // user sees them.
@@ -2309,6 +2333,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-206-classes", ScreenShot(32806)},
         {"screen-207-rooms", ScreenShot(32776)},
         {"screen-208-teachers", ScreenShot(32777)},
+        {"screen-208-teachers-name-after-refusal", TeacherNameAfterRefusalShot},
         {"screen-701-supervisor-search", ScreenShot(32805)},
         {"screen-702-exam-timetable", ScreenShot(32807, {}, FillExamDemo)},
         {"exam-slot-name-dialog", ExamSlotNameShot},

@@ -1,0 +1,248 @@
+// A character the school's files cannot hold (𠮷), pasted, typed or converted by the input method
+// into an edit that is in progress, opens the refusal box as the window program shows it (a modal
+// box that takes the focus while it waits) and changes nothing but itself: the edit goes on with
+// the text it had, Escape still cancels it and Enter still commits it. In the in-place editors of
+// the master lists (one editor for every list) and in the drawn forms' fields alike.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QTest>
+
+#include "app/child_frame.h"
+#include "data/master/code_dict.h"
+#include "data/sjis_text.h"
+#include "models/basic/events.h"
+#include "screens/basic/cell_form.h"
+#include "screens/basic/events_view.h"
+#include "screens/basic/name_dialogs.h"
+#include "screens/basic/other_names_view.h"
+#include "screens/common/editable_list.h"
+#include "tests/screens/basic/basic_screen_fixture.h"
+#include "tests/support/qt/window_message_boxes.h"
+
+namespace {
+using namespace basic_screen_test;
+
+const std::string kRefused = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
+
+// The ways a character comes into a field.
+struct InputWay {
+    const char* name;
+    std::function<void(QWidget&, const QString&)> input;
+};
+const InputWay kInputWays[] = {
+    {"paste", [](QWidget& field, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"key", [](QWidget& field, const QString& text) {
+         QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, text, Qt::NoModifier);
+     }},
+    {"input method", [](QWidget& field, const QString& text) {
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QApplication::sendEvent(&field, &commit);
+     }},
+};
+
+// Types a text one character at a time.
+void TypeKeys(QWidget& field, const QString& text) {
+    for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, &field, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+class RefusedCharacter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(started_.started(), 1);
+        frame().showNormal();
+        frame().resize(1200, 800);
+        frame().activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame()));
+    }
+    CMainFrame& frame() { return started_.frame(); }
+
+    // The editable list of the screen a command opens, in a child window of a fixed size.
+    CEditableListCtrl* OpenList(int command) {
+        frame().DispatchCommand(command);
+        CChildFrame* child = frame().ActiveChild();
+        if (!child) return nullptr;
+        child->showNormal();
+        child->setGeometry(0, 0, 1100, 600);
+        Pump();
+        return child->View() ? child->View()->findChild<CEditableListCtrl*>() : nullptr;
+    }
+    void CloseActive() {
+        if (CChildFrame* child = frame().ActiveChild()) child->close();
+        Pump();
+    }
+    // Every text the list shows, row by row.
+    static std::vector<std::string> Rows(const CEditableListCtrl& list) {
+        std::vector<std::string> rows;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < list.columnCount(); ++c) row += CellText(list, r, c) + "|";
+            rows.push_back(row);
+        }
+        return rows;
+    }
+
+    ScriptedMessages messages_;
+    ScriptedDialogs dialogs_;
+    StartedApp started_{{}, SeniorDemoFolder()};
+};
+
+// Every master list with a name cell: the basic-data lists, courses, students and elective groups.
+// In the name cell of its first row and in the new row of 新規, 佐々木 typed over the name, then 𠮷
+// each way: the refusal box, after which the editor is still open with 佐々木, the focus in it, and
+// Escape ends the edit with nothing stored and no row added; closing the screen writes nothing.
+TEST_F(RefusedCharacter, ARefusedCharacterInAListsEditorLeavesTheEditOpenAndEscapeCancelsIt) {
+    const struct {
+        const char* screen;
+        int command;
+        int nameColumn;
+        bool doubleClick;  // the list edits a cell on a double click
+    } lists[] = {
+        {"科目名", CMD_SUBJECT_NAMES, 0, false}, {"教科", CMD_SUBJECT_AREAS, 0, false},
+        {"会議", CMD_MEETINGS, 0, false},        {"学年", CMD_GRADES, 0, false},
+        {"クラス", CMD_CLASSES, 0, false},       {"教室", CMD_ROOMS, 0, false},
+        {"先生", CMD_TEACHERS, 1, false},        {"コース", CMD_COURSES, 0, false},
+        {"生徒", CMD_STUDENTS, 0, false},        {"選択群", CMD_ELECTIVE_GROUPS, 0, true},
+    };
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        const auto before = FolderEntries(started_.folder());
+        CEditableListCtrl* list = OpenList(l.command);
+        ASSERT_NE(list, nullptr);
+        const std::vector<std::string> shown = Rows(*list);
+        for (const InputWay& way : kInputWays) {
+            for (const bool newRecord : {false, true}) {
+                SCOPED_TRACE(std::string(way.name) + (newRecord ? " 新規" : " first row"));
+                if (!newRecord && shown.empty()) continue;  // a list the demo leaves empty
+                if (newRecord) {
+                    frame().DispatchCommand(CMD_NEW_RECORD);
+                } else {
+                    const QRect cell = list->visualRect(list->model()->index(0, l.nameColumn));
+                    if (l.doubleClick) QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                    else QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+                }
+                ASSERT_TRUE(list->IsEditing());
+                CInPlaceEdit& editor = *list->Editor();
+                ASSERT_TRUE(editor.hasFocus());
+                editor.selectAll();
+                TypeKeys(editor, QStringLiteral("佐々木"));
+
+                WindowMessageBoxes boxes(&frame());
+                boxes.Answer(IDOK);
+                way.input(editor, QStringLiteral("𠮷"));
+                Pump();
+                EXPECT_EQ(boxes.texts(), std::vector<std::string>{kRefused});
+                ASSERT_TRUE(list->IsEditing()) << "the edit goes on";
+                EXPECT_EQ(editor.text(), QStringLiteral("佐々木"));
+                ASSERT_EQ(QApplication::focusWidget(), &editor) << "the keys go on into the editor";
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                EXPECT_FALSE(list->IsEditing());
+                EXPECT_EQ(Rows(*list), shown) << "nothing stored, no row added";
+            }
+        }
+        CloseActive();
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(started_.folder())), "");
+    }
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// After the refusal the keys go on into the editor, and Enter commits what it holds: 佐々 typed over
+// a teacher's name, 𠮷 refused, 木 typed, Enter: the teacher is 佐々木.
+TEST_F(RefusedCharacter, AfterARefusedCharacterTheKeysGoOnIntoTheListsEditorAndEnterCommits) {
+    CEditableListCtrl* list = OpenList(CMD_TEACHERS);
+    ASSERT_NE(list, nullptr);
+    const QRect cell = list->visualRect(list->model()->index(0, 1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(list->IsEditing());
+    const int record = list->records[0];
+    list->Editor()->selectAll();
+    TypeKeys(*list->Editor(), QStringLiteral("佐々"));
+    {
+        WindowMessageBoxes boxes(&frame());
+        boxes.Answer(IDOK);
+        kInputWays[0].input(*list->Editor(), QStringLiteral("𠮷"));
+        Pump();
+    }
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_EQ(focus, list->Editor());
+    TypeKeys(*focus, QStringLiteral("木"));
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing());
+    std::array<char, 20> name;
+    LookupCodeName(g_store.g_teachers[std::size_t(record)].code, name);
+    EXPECT_EQ(Utf8(FieldText(name.data(), 10)), "佐々木");
+    EXPECT_EQ(g_store.g_codeDictDirty, 1);
+    EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// The drawn forms share one edit field: in 行事情報設定 the name of a new event (新規), and in
+// その他名称設定 the name of a day renamed. 𠮷 each way leaves the field open with its text and
+// the focus, the keys going on into it; closing without registering writes nothing.
+TEST_F(RefusedCharacter, ARefusedCharacterInADrawnFormsFieldLeavesTheEditOpen) {
+    const auto before = FolderEntries(started_.folder());
+    const int events = g_store.g_eventCount;
+    // Checks the field after each way of putting 𠮷 into it.
+    const auto refuseEachWay = [this](CellEditField& field, QWidget* owner, const std::function<int()>& editing) {
+        const int cell = editing();
+        ASSERT_GE(cell, 0);
+        ASSERT_TRUE(field.hasFocus());
+        field.selectAll();
+        TypeKeys(field, QStringLiteral("文化"));
+        for (const InputWay& way : kInputWays) {
+            SCOPED_TRACE(way.name);
+            WindowMessageBoxes boxes(owner);
+            boxes.Answer(IDOK);
+            way.input(field, QStringLiteral("𠮷"));
+            Pump();
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{kRefused});
+            ASSERT_EQ(editing(), cell) << "the edit goes on";
+            EXPECT_EQ(field.text(), QStringLiteral("文化"));
+            ASSERT_EQ(QApplication::focusWidget(), &field);
+        }
+        TypeKeys(*QApplication::focusWidget(), QStringLiteral("祭"));
+        EXPECT_EQ(field.text(), QStringLiteral("文化祭"));
+    };
+
+    frame().DispatchCommand(CMD_EVENTS);
+    Pump();
+    auto* view = dynamic_cast<CScr170v*>(frame().ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    auto* form = view->findChild<InputCellForm*>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(frame().DispatchCommand(CMD_NEW_RECORD));
+    ASSERT_EQ(form->EditingIndex(), kEventNameCell);
+    refuseEachWay(form->Editor(), &frame(), [form] { return form->EditingIndex(); });
+    messages_.Answer(IDYES);  // 行事が変更されています。: closed without registering
+    CloseActive();
+    EXPECT_EQ(g_store.g_eventCount, events);
+
+    const std::string weekday = Utf8(g_texts.g_weekdayNames[1]);
+    frame().DispatchCommand(CMD_OTHER_NAMES);
+    auto* names = dynamic_cast<COtherNamesView*>(frame().ActiveChild()->View());
+    ASSERT_NE(names, nullptr);
+    dialogs_.Answer<COtherNameDlg>(COtherNameDlg::kDialogId, [&](COtherNameDlg& d) {
+        // The dialog is the active window once the events of its showing are done.
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        refuseEachWay(d.Form().Editor(), &d, [&d] { return d.CurrentCell(); });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible()) << "Escape closes the dialog unregistered";
+    });
+    names->OnLButtonDblClk(names->Table().ColumnX(1) + 4, names->Table().RowY(0) + 4);
+    EXPECT_EQ(Utf8(g_texts.g_weekdayNames[1]), weekday);
+    CloseActive();
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(started_.folder())), "");
+}
+
+}  // namespace
