@@ -242,9 +242,6 @@ void CTimetableFileDlg::OnOK() {
             }
         }
     }
-    // A name refused as it was typed or pasted left the edit holding the name of the row selected
-    // before: OK acts on no name then, rather than on that row's file.
-    if (edit_->ReportRefusedInput()) return;
     const std::string typed = edit_->SjisText();
     std::string name = typed;
     const TimetableNameCheck check = CheckTypedTimetableName(mode, name);

@@ -86,7 +86,6 @@ void SjisLineEdit::NoteRejectedInput() {
 void SjisLineEdit::SayRefusedCharacter() {
     if (!refusalUnsaid_) return;
     refusalUnsaid_ = false;
-    keptText_ = text();
     const bool hadFocus = hasFocus();
     const QPointer<SjisLineEdit> alive(this);
     sayingRefusal_ = true;
@@ -99,18 +98,6 @@ void SjisLineEdit::SayRefusedCharacter() {
         if (!isActiveWindow()) activateWindow();
         setFocus(Qt::OtherFocusReason);
     }
-}
-
-std::string SjisLineEdit::RefusedCharacter() const {
-    if (refused_.empty() || (!refusalUnsaid_ && text() != keptText_)) return {};
-    return refused_;
-}
-
-bool SjisLineEdit::ReportRefusedInput() {
-    if (RefusedCharacter().empty()) return false;
-    refusalUnsaid_ = true;
-    SayRefusedCharacter();
-    return true;
 }
 
 bool SjisLineEdit::event(QEvent* event) {
@@ -133,9 +120,6 @@ void SjisLineEdit::SetByteLimit(int bytes) {
 std::string SjisLineEdit::SjisText() const { return Utf8ToSjis(text().toStdString()); }
 
 void SjisLineEdit::SetSjisText(std::string_view sjis) {
-    // A text the program puts in is no longer the one a refused input left.
-    refused_.clear();
-    refusalUnsaid_ = false;
     const std::string_view kept = byteLimit_ > 0 ? SjisFit(sjis, std::size_t(byteLimit_)) : sjis;
     setText(QString::fromStdString(SjisToUtf8(kept)));
 }

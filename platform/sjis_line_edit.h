@@ -6,11 +6,10 @@
 //
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
-// a character, and the field says which character cannot be used. The box that says it takes the
-// focus while it waits, but the field is not left by it (its owner is told nothing, an edit in
-// progress goes on) and has the focus back once the box is answered. Until its text changes it
-// remembers the refusal: a dialog whose OK would otherwise act on the text the field still holds
-// (the name of the row selected before) asks ReportRefusedInput first.
+// a character, and the field says which character cannot be used. The refusal changes nothing but
+// that input: the box that says it takes the focus while it waits, but the field is not left by
+// it (its owner is told nothing, an edit in progress goes on) and has the focus back once the box
+// is answered, with the text, cursor and selection it had.
 #include <string>
 #include <string_view>
 
@@ -47,12 +46,6 @@ public:
     // Why the field last lost the focus (Tab, a click elsewhere, the window left ...).
     Qt::FocusReason LastFocusOutReason() const { return lastFocusOutReason_; }
 
-    // The character (UTF-8) of the last input refused for want of a Shift-JIS code, while the text
-    // is the one the field kept then; "" otherwise.
-    std::string RefusedCharacter() const;
-    // When RefusedCharacter() is not "", says again which character cannot be used and gives true:
-    // the owner then takes nothing from the field.
-    bool ReportRefusedInput();
     // True while the box that refuses an input is shown: the focus the box takes is no loss of
     // the field's.
     bool SayingRefusal() const { return sayingRefusal_; }
@@ -78,9 +71,8 @@ private:
     Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
     // The character that the validator found Shift-JIS cannot hold in the input it last judged.
     std::string unholdable_;
-    // The refused character and the text the field kept; the refusal not yet said.
+    // The refused character, not yet said.
     std::string refused_;
-    QString keptText_;
     bool refusalUnsaid_ = false;
     bool sayingRefusal_ = false;
 };

@@ -25,6 +25,7 @@
 #include "shell/command_ids.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/qt/window_message_boxes.h"
 
 namespace {
 
@@ -102,10 +103,11 @@ void TakeOneLessonOut() {
 }  // namespace
 
 // The period's timetable 本番 is marked in the list and its name stands in the edit. A name with a
-// blank inside, and a character the files cannot hold pasted after that name or converted by the
-// input method, are each refused with their message (the character named at the input and again at
-// OK), never with the question before the write; the data folder stays byte for byte as it was,
-// 本番 not written over with the timetable in memory.
+// blank inside is refused at OK with its message, never with the question before the write. A
+// character the files cannot hold, pasted after that name or converted by the input method, is
+// refused as it comes with the character named, and the edit keeps the text it had: OK then goes on
+// with that text (本番) to the question, here answered No. The data folder stays byte for byte as
+// it was, 本番 not written over with the timetable in memory.
 TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWritingNothing) {
     for (const bool senior : {false, true}) {
         SCOPED_TRACE(senior ? "demo-shs" : "demo-jhs");
@@ -123,6 +125,8 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
         EXPECT_EQ(BoxesSince(boxes, 0), std::vector<std::string>{kBlankInside});
 
         const std::string gaiji = "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）";
+        boxes.Answer(IDOK);
+        boxes.Answer(IDNO);
         SaveAs(started, [&](SjisLineEdit& edit) {
             EXPECT_EQ(edit.SjisText(), Sjis("本番")) << "the marked row's name";
             edit.end(false);
@@ -130,8 +134,10 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         }, &edited);
         EXPECT_EQ(edited, Sjis("本番"));
-        EXPECT_EQ(BoxesSince(boxes, 1), (std::vector<std::string>{gaiji, gaiji}));
+        EXPECT_EQ(BoxesSince(boxes, 1), (std::vector<std::string>{gaiji, kQuestion}));
 
+        boxes.Answer(IDOK);
+        boxes.Answer(IDNO);
         SaveAs(started, [](SjisLineEdit& edit) {
             edit.selectAll();
             QInputMethodEvent commit;
@@ -139,10 +145,39 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             QApplication::sendEvent(&edit, &commit);
         });
         const std::string hangul = "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）";
-        EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, hangul}));
+        EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, kQuestion}));
 
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }
+}
+
+// The refusal follows the text the edit holds: after 𠮷 pasted after 本番 and refused, in the real
+// window with its real boxes, OK saves 本番 (asked first) as it would have without the paste.
+TEST(TimetableNames, SaveAfterARefusedPasteSavesTheNameTheEditHolds) {
+    ScriptedMessages scripted;
+    StartedApp started(SaveHonban, DemoFolder(), "本番.KLM");
+    ASSERT_EQ(started.started(), 1);
+    TakeOneLessonOut();
+    const std::string honban = ReadBytes(started.folder() / "本番.KLM");
+    started.frame().show();
+    started.frame().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&started.frame()));
+
+    WindowMessageBoxes boxes(&started.frame());
+    boxes.Answer(IDOK);
+    boxes.Answer(IDYES);
+    std::string edited;
+    SaveAs(started, [](SjisLineEdit& edit) {
+        edit.end(false);
+        QGuiApplication::clipboard()->setText(QStringLiteral("𠮷"));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    }, &edited);
+    EXPECT_EQ(edited, Sjis("本番"));
+    EXPECT_EQ(boxes.texts(),
+              (std::vector<std::string>{"「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）", kQuestion}));
+    EXPECT_NE(ReadBytes(started.folder() / "本番.KLM"), honban) << "本番 saved with the timetable in memory";
+    EXPECT_EQ(g_timetableFiles.g_openedTimetableName, Sjis("本番"));
+    EXPECT_TRUE(scripted.boxes().empty());
 }
 
 // `期末 案.KLM` lies beside 期末, which the period list names. Picked at the start, opened by
@@ -266,6 +301,13 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         SCOPED_TRACE("[" + c.name + "]");
         const auto window = FolderEntries(started.folder());
         const std::size_t first = boxes.boxes().size();
+        // A character the files cannot hold is refused as it is pasted: the edit keeps the name it
+        // held, which OK then asks to save (answered No).
+        const bool refusedAsPasted = c.refusal.find("使えない文字") != std::string::npos;
+        if (refusedAsPasted) {
+            boxes.Answer(IDOK);
+            boxes.Answer(IDNO);
+        }
         SaveAs(started, [&](SjisLineEdit& edit) { PasteOver(edit, QString::fromStdString(c.name)); });
         const std::vector<std::string> shown = BoxesSince(boxes, first);
 
@@ -279,8 +321,12 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
             EXPECT_TRUE(fs::exists(cli / (c.saved + ".KLM")));
         } else {
             ASSERT_FALSE(shown.empty());
-            EXPECT_EQ(shown.back(), c.refusal);
-            EXPECT_EQ(std::count(shown.begin(), shown.end(), kQuestion), 0);
+            if (refusedAsPasted) {
+                EXPECT_EQ(shown, (std::vector<std::string>{c.refusal, kQuestion}));
+            } else {
+                EXPECT_EQ(shown.back(), c.refusal);
+                EXPECT_EQ(std::count(shown.begin(), shown.end(), kQuestion), 0);
+            }
             EXPECT_EQ(EntryDifferences(window, FolderEntries(started.folder())), "");
             EXPECT_EQ(run.status, 2);
             EXPECT_NE(run.output.find("--save does not take " + c.name + ": " + c.refusal), std::string::npos)

@@ -128,8 +128,7 @@ TEST(SjisLineEdit, SignalsFocusLossWhileShownOnly) {
 }
 // 𠮷 (a kanji outside JIS), 한 (Hangul) and 😀 have no Shift-JIS code. However the input comes (a
 // key's text, the input method's converted text, a paste, a drop), the field keeps its text as it
-// was, says which character cannot be used, and goes on saying so when asked (an OK of its dialog)
-// until its text changes.
+// was and says which character cannot be used; a good input after it is taken.
 TEST(SjisLineEdit, AnInputWithACharacterShiftJisCannotHoldIsRefusedAndTheCharacterNamed) {
     // Each way, and where it puts a good input: at the cursor (the end), or where the drop falls.
     const struct {
@@ -178,37 +177,13 @@ TEST(SjisLineEdit, AnInputWithACharacterShiftJisCannotHoldIsRefusedAndTheCharact
             ASSERT_EQ(boxes.boxes().size(), 1u);
             EXPECT_EQ(boxes.boxes()[0].text,
                       std::string("「") + character + "」はこのシステムでは使えない文字です。\n（文字コード " + code + "）");
-            EXPECT_EQ(edit.RefusedCharacter(), character);
 
-            boxes.Answer(IDOK);
-            EXPECT_TRUE(edit.ReportRefusedInput());
-            ASSERT_EQ(boxes.boxes().size(), 2u) << "said again when asked";
-            EXPECT_EQ(boxes.boxes()[1].text, boxes.boxes()[0].text);
-
-            // A good input after it is taken; the refusal is over once the text has changed.
             way.input(edit, QStringLiteral("案"));
             QApplication::processEvents();
             EXPECT_EQ(edit.SjisText(), Sjis(way.taken));
-            EXPECT_EQ(edit.RefusedCharacter(), "");
-            EXPECT_FALSE(edit.ReportRefusedInput());
-            EXPECT_EQ(boxes.boxes().size(), 2u);
+            EXPECT_EQ(boxes.boxes().size(), 1u);
         }
     }
-}
-
-// A text the program puts into the field ends a refusal even when it is the text the field held.
-TEST(SjisLineEdit, ATextSetByTheProgramEndsARefusal) {
-    ScriptedMessages boxes;
-    boxes.AllowUnexpected();
-    SjisLineEdit edit;
-    edit.SetSjisText(Sjis("本番"));
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("𠮷"));
-    QApplication::sendEvent(&edit, &commit);
-    ASSERT_EQ(edit.RefusedCharacter(), "𠮷");
-    edit.SetSjisText(Sjis("本番"));
-    EXPECT_EQ(edit.RefusedCharacter(), "");
-    EXPECT_EQ(boxes.boxes().size(), 1u);
 }
 
 // The refusal box, as the window program shows it, takes the focus while it waits. The field is
