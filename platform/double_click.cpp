@@ -1,18 +1,26 @@
 #include "platform/double_click.h"
 
-#include <QCoreApplication>
+#include <algorithm>
+
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QStyleHints>
+#include <QWindow>
 
 namespace {
 PressTracker* g_pressTracker = nullptr;
 }  // namespace
 
+bool WithinDoubleClickTime(quint64 firstTime, quint64 time) {
+    return time >= firstTime && time - firstTime < quint64(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+}
+
 bool WithinDoubleClick(quint64 firstTime, QPoint firstAt, quint64 time, QPoint at) {
-    const QStyleHints* hints = QGuiApplication::styleHints();
-    return time >= firstTime && time - firstTime < quint64(hints->mouseDoubleClickInterval()) &&
-           (at - firstAt).manhattanLength() <= hints->mouseDoubleClickDistance();
+    return WithinDoubleClickTime(firstTime, time) &&
+           (at - firstAt).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance();
 }
 
 PressTracker::PressTracker() {
@@ -29,8 +37,44 @@ bool PressTracker::IsLast(const QMouseEvent& press) const {
            press.button() == last_.button;
 }
 
+void PressTracker::NoteShown(QWidget& widget) {
+    const bool screen = qobject_cast<QMdiSubWindow*>(&widget) != nullptr;
+    const bool dialog = widget.isWindow() && qobject_cast<QDialog*>(&widget) != nullptr;
+    if (!(screen || dialog) || !last_.known) return;
+    // What was opened before the double-click time ran out after the last press can take no press
+    // of a double click any more.
+    std::erase_if(opened_, [this, &widget](const Opened& o) {
+        return !o.window || o.window == &widget || !WithinDoubleClickTime(o.opening.time, last_.time);
+    });
+    opened_.push_back({&widget, last_});
+}
+
+QWidget* PressTracker::OpenedByTheFirstClick(QWindow& window, const QMouseEvent& press) {
+    std::erase_if(opened_, [&press](const Opened& o) {
+        return !o.window || !WithinDoubleClickTime(o.opening.time, press.timestamp());
+    });
+    if (opened_.empty()) return nullptr;
+    // The widget the window gives the press to: the one under the pointer.
+    QWidget* top = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (widget->windowHandle() == &window) top = widget;
+    if (!top) return nullptr;
+    QWidget* under = top->childAt(press.position().toPoint());
+    if (!under) under = top;
+    for (const Opened& o : opened_)
+        if (o.opening.button == press.button() && o.window->isVisible() &&
+            (o.window == under || o.window->isAncestorOf(under)))
+            return under;
+    return nullptr;
+}
+
 bool PressTracker::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick) {
+    switch (event->type()) {
+    case QEvent::Show:
+        if (watched->isWidgetType()) NoteShown(*static_cast<QWidget*>(watched));
+        break;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
         const auto& press = static_cast<const QMouseEvent&>(*event);
         // One press reaches the filter for the window, then for the widget under the pointer, then
         // for each parent it is passed on to; all carry its time and place. The second press of a
@@ -38,11 +82,43 @@ bool PressTracker::eventFilter(QObject* watched, QEvent* event) {
         if (!IsLast(press)) {
             before_ = last_;
             last_ = Press{press.timestamp(), press.globalPosition().toPoint(), press.button(), nullptr, false, true};
+            if (press.button() == dropping_) dropping_ = Qt::NoButton;
+            // Told where the window system gives it, before the window hands it on: the widgets
+            // of the screen or dialog see nothing of it, not even a change of focus.
+            QWidget* under = watched->isWindowType() && event->spontaneous()
+                                 ? OpenedByTheFirstClick(*static_cast<QWindow*>(watched), press)
+                                 : nullptr;
+            if (under) {
+                last_.receiver = under;
+                last_.given = true;
+                last_.dropped = true;
+                dropping_ = press.button();
+            }
+        }
+        if (last_.dropped) {
+            event->accept();
+            return true;
         }
         if (!last_.given && watched->isWidgetType()) {
             last_.receiver = watched;
             last_.given = true;
         }
+        break;
+    }
+    case QEvent::MouseMove:
+        if (dropping_ != Qt::NoButton && (static_cast<const QMouseEvent&>(*event).buttons() & dropping_)) {
+            event->accept();
+            return true;
+        }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (dropping_ != Qt::NoButton && static_cast<const QMouseEvent&>(*event).button() == dropping_) {
+            dropping_ = Qt::NoButton;
+            event->accept();
+            return true;
+        }
+        break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -4,15 +4,24 @@
 // those times, never by a clock read while it is handled, which a busy machine reads late.
 //
 // A screen or dialog that a click opens under the pointer receives the second press of the user's
-// double click (as the double click, which is how the widgets receive a second press) before any
-// press of its own: the window program keeps the presses of all its windows, so that a drawn view
-// can tell the end of a double click begun elsewhere from a click aimed at it.
+// double click before any press of its own, and the hand may have moved between the clicks, past
+// the double-click distance. The program keeps the presses of all its windows: a press on a screen
+// (an MDI sub-window) or a dialog that comes within the double-click time of the press that opened
+// it is the second click of that double click, wherever in it it lands, and is taken away whole
+// (the press, the moves with its button held and the release) before any widget sees it. A drawn
+// view tells the end of a double click begun on another widget as well (DrawnView).
+#include <vector>
+
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
 
 class QMouseEvent;
+class QWidget;
+class QWindow;
 
+// Whether a press at event time `time` follows a press at firstTime within the double-click time.
+bool WithinDoubleClickTime(quint64 firstTime, quint64 time);
 // Whether a press at `at` at event time `time` follows a press at firstAt at firstTime within the
 // double-click time and distance.
 bool WithinDoubleClick(quint64 firstTime, QPoint firstAt, quint64 time, QPoint at);
@@ -42,11 +51,25 @@ private:
         QPointer<QObject> receiver;
         bool given = false;
         bool known = false;
+        // Taken away as the second click of the double click that opened the window it landed on.
+        bool dropped = false;
+    };
+    // A screen or dialog shown, with the last press before it was shown: the press that opened it.
+    struct Opened {
+        QPointer<QWidget> window;
+        Press opening;
     };
     bool IsLast(const QMouseEvent& press) const;
+    void NoteShown(QWidget& widget);
+    // The widget under a new press given to a window, when that press ends the double click whose
+    // first press opened a screen or dialog there; null otherwise.
+    QWidget* OpenedByTheFirstClick(QWindow& window, const QMouseEvent& press);
 
     Press last_;
     Press before_;
+    std::vector<Opened> opened_;
+    // The button of the press taken away, until its release.
+    Qt::MouseButton dropping_ = Qt::NoButton;
 };
 
 // The answer of the tracker installed last; false when none is installed.

@@ -160,6 +160,11 @@ void CScrCourse::Paint(IDrawContext& dc) {
     dc.SelectFont(previous);
 }
 
+int CScrCourse::RowAtGlobal(QPoint global) {
+    const QPoint at = canvas_->mapFromGlobal(global);
+    return list_.HitTest(at.x(), at.y());
+}
+
 void CScrCourse::OnPress(int x, int y) {
     const int row = list_.HitTest(x, y);
     if (row >= 0) ClickRow(row);

@@ -53,6 +53,8 @@ public:
     int Head() const { return head_; }
     std::vector<std::string> HeadingValues() const { return heading_.Values(); }
     std::vector<std::vector<std::string>> ShownRows() const;
+    // The list row under a point of the screen (global coordinates), -1 when none.
+    int RowAtGlobal(QPoint global);
 
 protected:
     void LayOut() override;

@@ -90,8 +90,12 @@ void CManualCanvas::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CManualCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A double-click is its own gesture: it is not also a second press.
-    if (onDoubleClick) onDoubleClick(event);
+    // A double-click is its own gesture where the screen has one: it is not also a second press.
+    // Elsewhere the second press is a press like any other (a drag begun at once after a click).
+    if (onDoubleClick)
+        onDoubleClick(event);
+    else if (onPress)
+        onPress(event);
 }
 
 void RefreshManualScreens() {

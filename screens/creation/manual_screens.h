@@ -30,6 +30,8 @@ public:
     std::function<void(QMouseEvent* event)> onPress;
     std::function<void(QMouseEvent* event)> onMove;
     std::function<void(QMouseEvent* event)> onRelease;
+    // A double click of a screen that has a double-click action; without one, the second press of
+    // a double click goes to onPress as any press does.
     std::function<void(QMouseEvent* event)> onDoubleClick;
 
     // The dragged piece's image at its place and the marker of the cell under it, painted over the

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 
+#include <QApplication>
 #include <QMdiArea>
 
 #include "data/master/code_dict.h"
@@ -18,6 +19,7 @@
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
+#include "tests/support/qt/timed_mouse.h"
 #include "ui/slot_attribute_dialog.h"
 
 namespace {
@@ -294,6 +296,47 @@ TEST_F(MasterListScreen, TeacherSlotAttributesAndPartTimeFromTheirColumns) {
     view->OnCellClick(1, 13);
     EXPECT_NE(g_store.g_teachers[1].flags & TEACHER_FLAG_PART_TIME, flags & TEACHER_FLAG_PART_TIME);
     EXPECT_EQ(CellText(view->List(), 1, 13), (flags & TEACHER_FLAG_PART_TIME) ? "　" : "○");
+}
+
+// A click on a teacher's 時間割属性 cell opens the slot dialog; the second click of the user's double
+// click lands on a slot of the dialog, moved past the double-click distance, at the end of the
+// double-click time. It marks no slot; a click of its own a moment later does.
+TEST_F(MasterListScreen, DoubleClickThatOpensTheSlotDialogMarksNoSlot) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    auto* view = Open<CMasterListView>(CMD_TEACHERS);
+    ASSERT_NE(view, nullptr);
+    CEditableListCtrl& table = view->List();
+    table.scrollTo(table.model()->index(1, 14));
+    const QRect shown = table.visualRect(table.model()->index(1, 14));
+    ASSERT_TRUE(table.viewport()->rect().contains(shown.center()));
+    const QPoint cell = table.viewport()->mapTo(&frame(), shown.center());
+    const int interval = QApplication::doubleClickInterval();
+    const int time = timed_mouse::TimeAfterAll();
+    bool answered = false;
+    dialogs_.Answer<CSlotAttributeDlg>(CSlotAttributeDlg::kDialogId, [&](CSlotAttributeDlg& dialog) {
+        answered = true;
+        timed_mouse::Send(frame(), QEvent::MouseButtonRelease, cell, Qt::NoButton, Qt::LeftButton, time + 20);
+        // The dialog where its first slot lies under the second click, 8 px from the first.
+        auto* canvas = dialog.findChild<DrawnView*>();
+        ASSERT_NE(canvas, nullptr);
+        const SlotGridGeometry grid = dialog.Geometry();
+        const QPoint slot(grid.ColumnX(0) + 4, grid.RowY(0) + 4);
+        const QPoint second = frame().mapToGlobal(cell + QPoint(8, 0));
+        dialog.move(dialog.pos() + second - canvas->mapToGlobal(slot));
+        ASSERT_EQ(canvas->mapToGlobal(slot), second);
+        const QImage unmarked = dialog.Picture().copy();
+        timed_mouse::Click(*canvas, slot, time + interval - 1);
+        EXPECT_EQ(dialog.Picture(), unmarked) << "the second click of the double click marked the slot";
+        timed_mouse::Click(*canvas, slot, time + 3 * interval);
+        EXPECT_NE(dialog.Picture(), unmarked) << "a click of the dialog's own marks it";
+        timed_mouse::LetQTestFollow(time + 3 * interval);
+        ClickDlgButton(&dialog, CSlotAttributeDlg::kCloseId);
+    });
+    timed_mouse::Send(frame(), QEvent::MouseButtonPress, cell, Qt::LeftButton, Qt::LeftButton, time);
+    Pump();
+    EXPECT_TRUE(answered);
 }
 
 TEST_F(MasterListScreen, ACellStillEditedWhenTheScreenClosesIsTaken) {

@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QStatusBar>
+#include <QStyleHints>
 #include <QToolBar>
 
 #include "data/master/code_dict.h"
@@ -30,6 +31,8 @@
 #include "screens/common/list_commands.h"
 #include "screens/common/subject_dialogs.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/qt/timed_mouse.h"
 
 #include <QTest>
 #include <QWindow>
@@ -262,67 +265,108 @@ TEST_F(SeniorHighScreens, TheDetailScreensButtonsSayWhatTheyDoInTheStatusBar) {
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
-// A user's double click on a student: the first click opens the student's subjects, and the second
-// lands on the screen that has just opened, on a subject row. It must not toggle that choice,
-// however long the screen took to open.
-TEST_F(SeniorHighScreens, DoubleClickThatOpensAStudentTogglesNoChoiceAndWritesNoStudentFile) {
+// A user's double click on a course or a student of its list: the first click opens the course's
+// members (806) or the student's choices (807), and the second lands on the screen that has just
+// opened, on a lesson row, wherever the hand moved between the clicks. Within the double-click time
+// it changes no member or choice and no file is written, however long the screen took to open; a
+// click after that time is the screen's.
+TEST_F(SeniorHighScreens, DoubleClickThatOpensACourseOrAStudentChangesNothingThereWhereverItsSecondClickLands) {
     frame().resize(1280, 800);
     frame().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
-    const fs::path studentFile = started_.folder() / "KLMSTDB0.DAT";
-    const std::string before = ReadBytes(studentFile);
-    constexpr int kOpenColumn = 5;
-    auto cellCentre = [](CMasterListView& list, int row) {
-        CEditableListCtrl& table = list.List();
-        const QRect cell = table.visualRect(table.model()->index(row, kOpenColumn));
-        return table.viewport()->mapToGlobal(cell.center());
+    const int interval = QApplication::doubleClickInterval();
+    ASSERT_LT(QApplication::styleHints()->mouseDoubleClickDistance(), 8) << "8 px must lie past the distance";
+    struct Case {
+        const char* what;
+        int listCommand;
+        int openColumn;  // the column whose click opens the detail screen
+        int after;       // ms of event time from the first press to the second
+        QPoint move;     // from the first click's place to the second's
+        bool taken;
     };
-
-    // Where the subject rows of the student screen lie, to choose a student whose cell is over one.
-    auto* list = Open<CMasterListView>(CMD_STUDENTS);
-    ASSERT_NE(list, nullptr);
-    std::vector<QPoint> points;
-    for (int row = 0; row < list->List().rowCount(); ++row) points.push_back(cellCentre(*list, row));
-    list->OnCellClick(0, kOpenColumn);
-    auto* probe = Active<CScrStudent>();
-    ASSERT_NE(probe, nullptr);
-    int student = -1;
-    for (int row = 0; row < int(points.size()) && student < 0; ++row)
-        if (probe->RowAtGlobal(points[std::size_t(row)]) >= 0) student = row;
-    ASSERT_GE(student, 0) << "no student's cell lies over a subject row";
-    CloseActive();
-    list = Active<CMasterListView>();
-    ASSERT_NE(list, nullptr);
-
-    // The double click as the window system delivers it: the screen changes between its clicks.
-    QWindow* window = frame().windowHandle();
-    const QPoint global = cellCentre(*list, student);
-    const QPointF local = window->mapFromGlobal(global);
-    int time = QTest::lastMouseTimestamp + 10 * QTest::mouseDoubleClickInterval;
-    auto click = [&](int pressTime) {
-        qt_handleMouseEvent(window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress, {},
-                            pressTime);
-        qt_handleMouseEvent(window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease, {},
-                            pressTime + 20);
+    const Case cases[] = {
+        {"a course, the double click", CMD_COURSES, 1, 120, {}, false},
+        {"a course, moved 8 px at the end of the double-click time", CMD_COURSES, 1, interval - 1, {8, 0}, false},
+        {"a student, the double click", CMD_STUDENTS, 5, 120, {}, false},
+        {"a student, moved 8 px at the end of the double-click time", CMD_STUDENTS, 5, interval - 1, {0, 8}, false},
+        {"a student, a click after the double-click time", CMD_STUDENTS, 5, interval, {0, 8}, true},
     };
-    click(time);
-    auto* opened = Active<CScrStudent>();
-    ASSERT_NE(opened, nullptr);
-    const int row = opened->RowAtGlobal(global);
-    ASSERT_GE(row, 0);
-    const std::vector<int> marks = opened->Marks();
-    // A busy machine: the screen has taken longer than the double-click time to open. The second
-    // click's own time is still 120 ms after the first's, and that alone makes it the end of the
-    // double click; the sleep only lets the wall clock run past the double-click time.
-    QTest::qSleep(QApplication::doubleClickInterval() + 10);
-    click(time + 120);
-    Pump();
-    QTest::lastMouseTimestamp = time + 10 * QTest::mouseDoubleClickInterval;
-    EXPECT_EQ(opened->Marks(), marks) << "row " << row << " was toggled by the double click";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool course = c.listCommand == CMD_COURSES;
+        // The centre of a record's opening cell in the list screen now open (frame coordinates).
+        auto cellPoint = [&](int row) {
+            CEditableListCtrl& table = Active<CMasterListView>()->List();
+            return table.viewport()->mapTo(&frame(), table.visualRect(table.model()->index(row, c.openColumn)).center());
+        };
+        // The detail screen's lesson row under a point of the frame (-1 none), and what it shows.
+        auto rowAt = [&](QPoint at) {
+            QWidget* view = frame().ActiveChild() ? frame().ActiveChild()->View() : nullptr;
+            const QPoint global = frame().mapToGlobal(at);
+            if (auto* detail = dynamic_cast<CScrCourse*>(view)) return detail->RowAtGlobal(global);
+            if (auto* detail = dynamic_cast<CScrStudent*>(view)) return detail->RowAtGlobal(global);
+            return -1;
+        };
+        // The marks of the lesson rows (a member of the course, a choice of the student).
+        auto shown = [&] {
+            std::vector<std::string> marks;
+            for (const auto& row : course ? Active<CScrCourse>()->ShownRows() : Active<CScrStudent>()->ShownRows())
+                marks.push_back(row[0]);
+            return marks;
+        };
+        auto detailOpen = [&] { return course ? Active<CScrCourse>() != nullptr : Active<CScrStudent>() != nullptr; };
 
-    CloseActive();
-    EXPECT_NE(Active<CMasterListView>(), nullptr);
-    EXPECT_EQ(ReadBytes(studentFile), before);
+        // The first record's cell, moved, put in the middle of the detail screen's first lesson row:
+        // the list's window is moved down as far as needed (the user may have put it anywhere).
+        auto* list = Open<CMasterListView>(c.listCommand);
+        ASSERT_NE(list, nullptr);
+        const QPoint cell = cellPoint(0) + c.move;
+        list->OnCellClick(0, c.openColumn);
+        ASSERT_TRUE(detailOpen());
+        int top = -1, bottom = -1;
+        for (int y = 0; y < frame().height() && (top < 0 || bottom < 0); ++y) {
+            const bool onFirstRow = rowAt({cell.x(), y}) == 0;
+            if (top < 0 && onFirstRow) top = y;
+            if (top >= 0 && !onFirstRow) bottom = y;
+        }
+        ASSERT_GE(top, 0) << "the detail screen shows no lesson row below the cell";
+        CloseActive();
+        ASSERT_NE(Active<CMasterListView>(), nullptr);
+        CChildFrame* listWindow = frame().ActiveChild();
+        ASSERT_GE((top + bottom) / 2, cell.y());
+        listWindow->move(listWindow->pos() + QPoint(0, (top + bottom) / 2 - cell.y()));
+        Pump();
+        const int record = 0;
+        const FolderState before = ReadFolderState(started_.folder());
+
+        // The double click as the window system delivers it: the screen opens between its clicks.
+        const int time = timed_mouse::TimeAfterAll();
+        const QPoint at = cellPoint(record);
+        timed_mouse::Send(frame(), QEvent::MouseButtonPress, at, Qt::LeftButton, Qt::LeftButton, time);
+        Pump();
+        timed_mouse::Send(frame(), QEvent::MouseButtonRelease, at, Qt::NoButton, Qt::LeftButton, time + 20);
+        ASSERT_TRUE(detailOpen());
+        ASSERT_GE(rowAt(at + c.move), 0);
+        const std::vector<std::string> rows = shown();
+        // A busy machine: the screen took longer than the double-click time to open. The second
+        // click's own time alone tells whether it ends the double click.
+        QTest::qSleep(interval + 10);
+        timed_mouse::Click(frame(), at + c.move, time + c.after, QPoint(2, 3));
+        Pump();
+        timed_mouse::LetQTestFollow(time + c.after);
+        if (c.taken) {
+            EXPECT_NE(shown(), rows) << "a click after the double-click time toggles the row";
+        } else {
+            EXPECT_EQ(shown(), rows) << "a row was toggled by the double click";
+        }
+        // The detail screen closes and brings its list back, which closes too.
+        CloseActive();
+        ASSERT_NE(Active<CMasterListView>(), nullptr);
+        CloseActive();
+        if (!c.taken) {
+            EXPECT_TRUE(ReadFolderState(started_.folder()) == before) << "a file was written";
+        }
+    }
 }
 
 TEST_F(SeniorHighScreens, GroupSlotsJoinMarksSettingsAndThePairCountsBehindThem) {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include <QApplication>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -30,6 +31,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/support/qt/timed_mouse.h"
 
 namespace {
 
@@ -232,6 +234,47 @@ TEST_F(ManualCreationScreenTest, AllClassesRefusesAnotherClassAndARightClickTake
     Pump();
     EXPECT_TRUE(fs::exists(started_.folder() / "TEMP9999.KLM"));
     EXPECT_TRUE(frame().ChildFrames().empty());
+}
+
+// A piece put down by a click, then pressed again at once and dragged to another cell: the window
+// system makes that press the second click of a double click (手動 has no double-click action of
+// its own), and the drag moves the piece as the same drag a moment later does.
+TEST_F(ManualCreationScreenTest, ADragBegunJustAfterTheClickThatPlacedAPieceMovesItAsASlowOneDoes) {
+    view_->ChooseEntity(1);
+    QWidget& canvas = *view_->Canvas();
+    const int interval = QApplication::doubleClickInterval();
+    for (const int after : {120, interval + 100}) {
+        SCOPED_TRACE(::testing::Message() << "pressed again " << after << " ms after the placing click");
+        const int piece = OnePeriodPieceOfOneClass(view_->ListedPieces());
+        ASSERT_GT(piece, 0);
+        std::vector<std::pair<int, int>> free;
+        for (int d = 1; d <= g_settings.g_week1Days; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                if (GetClassCellPiece(1, d, p) == 0 && EvaluatePiecePair(piece, d, p) >= 0) free.emplace_back(d, p);
+        ASSERT_GE(free.size(), 2u);
+        const auto [fromDay, fromPeriod] = free[0];
+        const auto [toDay, toPeriod] = free[1];
+        ClickRow(*view_, IndexOf(*view_, piece));
+        ASSERT_EQ(view_->Model().SelectedPiece(), piece);
+        const QPoint from = view_->CellPoint(1, fromDay, fromPeriod);
+        const QPoint to = view_->CellPoint(1, toDay, toPeriod);
+        const int time = timed_mouse::TimeAfterAll();
+        timed_mouse::Click(canvas, from, time, QPoint());
+        Pump();
+        ASSERT_EQ(GetClassCellPiece(1, fromDay, fromPeriod), piece);
+
+        const int press = time + after;
+        timed_mouse::Send(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, press);
+        timed_mouse::Send(canvas, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoButton, press + 30);
+        timed_mouse::Send(canvas, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton, press + 60);
+        timed_mouse::Send(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton, press + 90);
+        Pump();
+        timed_mouse::LetQTestFollow(press + 90);
+        EXPECT_EQ(GetClassCellPiece(1, fromDay, fromPeriod), 0);
+        EXPECT_EQ(GetClassCellPiece(1, toDay, toPeriod), piece);
+        EXPECT_FALSE(view_->Canvas()->DragImageShown());
+        EXPECT_EQ(Problems(), "");
+    }
 }
 
 }  // namespace
