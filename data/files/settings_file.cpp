@@ -1,5 +1,6 @@
 #include "data/files/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -398,15 +399,22 @@ bool WriteNewFile(const fs::path& folder, const char* fileName, const std::vecto
 }
 
 // The school's name as the records hold it. A Company= line that a Linux editor saved in UTF-8 is
-// converted into Shift-JIS; one in Shift-JIS is kept, also when its bytes happen to form UTF-8 that
-// would read as characters Shift-JIS lacks (half-width katakana before a double-byte character:
-// "ﾃｽﾄ校" reads as "ýčZ").
+// converted into Shift-JIS, a character that Shift-JIS lacks becoming "?"; one in Shift-JIS is kept,
+// also when its bytes happen to form UTF-8 that would read as characters Shift-JIS lacks only
+// (half-width katakana before a double-byte character: "ﾃｽﾄ校" reads as "ýčZ"). UTF-8 that holds
+// another character Shift-JIS has, or a character beyond the 16-bit range (four bytes, which
+// Shift-JIS text seldom forms), is UTF-8 even when its bytes form Shift-JIS too ("𠮷野家中学校").
 std::string CompanyNameOf(const std::string& value) {
     if (!IsMultiByteUtf8(value)) return value;
     std::string sjis;
     if (RecordTextOfUtf8(value, sjis)) return sjis;
     const bool withoutEncoder = sjis.empty();
-    return withoutEncoder || IsSjisField(value.data(), int(value.size())) ? value : sjis;
+    if (withoutEncoder) return value;
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const auto fourBytes = [](char c) { return static_cast<unsigned char>(c) >= 0xF0; };
+    const bool readAsUtf8 = std::any_of(sjis.begin(), sjis.end(), beyondAscii) ||
+                            std::any_of(value.begin(), value.end(), fourBytes);
+    return readAsUtf8 || !IsSjisField(value.data(), int(value.size())) ? sjis : value;
 }
 }  // namespace
 
