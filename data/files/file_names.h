@@ -33,7 +33,9 @@ std::string NameOfDiskFile(const std::string& diskName);
 
 // The path of the user-named file name (Shift-JIS, with its extension) in folder: the file of its
 // UTF-8 name, else the file of its old Shift-JIS name, found whatever the case of their letters;
-// when neither exists, the path of the UTF-8 name.
+// else a file whose UTF-8 name holds 〜 − ‖ ¬ where the program writes ～ － ∥ ￢ (the other
+// Unicode forms of the same Shift-JIS characters, as a Linux input method types them); when none
+// exists, the path of the UTF-8 name.
 fs::path FindUserFile(const fs::path& folder, const std::string& name);
 // Before the files of a name are written: each file of baseName with one of the extensions that
 // exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
