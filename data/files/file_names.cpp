@@ -14,6 +14,12 @@ namespace {
 // Set once at the program's start, before any file is named; not part of the resettable state.
 FileNameCodec g_codec;
 
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
 // Four Shift-JIS characters have two Unicode forms: the program's (its conversion's), and the one
 // a Linux input method types, which a name copied in by hand may hold.
 constexpr std::string_view kOwnForms[] = {"\uFF5E", "\uFF0D", "\u2225", "\uFFE2"};     // ～ － ∥ ￢
@@ -116,6 +122,21 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
     const int longest = int(std::max(baseName.size(), DiskFileName(baseName).size()));
     if (longest > kUserFileNameMaxDiskBytes) return FILE_NAME_TOO_LONG;
     return FILE_NAME_OK;
+}
+
+bool IsProgramFileBaseName(const std::string& baseName) {
+    static const char* const kNames[] = {
+        "KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0", "KLMLESB0", "KLMSPEB0", "KLMPIEB0",
+        "KLMGRAB0", "KLMAFFB0", "KLMMEEB0", "KLMATRB0", "KLMATRB2", "KLMRULB0", "KLMEVTB0", "KLMSBJB0",
+        "KLMCRSB0", "KLMSTDB0", "KLMSLCB0", "KLMSLLB0", "KLMBAS00", "klmkik00", "klmylnb0", "gakibo",
+        "tangen",   "jiseki",   "print0",   "print1",   "prinr0",   "prinr1",   "klmdefs8", "Kelmor",
+        "Rarirido", "ST_TEMP",  "temp_hgh"};
+    // Templates and display settings are numbered and named by kind: the whole family is the program's.
+    constexpr std::string_view kPrintLayoutFamily = "KLMPRN";
+    const std::string_view name(baseName);
+    if (SameIgnoringAsciiCase(name.substr(0, kPrintLayoutFamily.size()), kPrintLayoutFamily)) return true;
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](const char* own) { return SameIgnoringAsciiCase(name, own); });
 }
 
 bool AcceptUserFileName(const std::string& baseName) {

@@ -59,3 +59,13 @@ FileNameProblem CheckUserFileName(const std::string& baseName);
 const char* FileNameProblemText(FileNameProblem problem);
 // Checks baseName; a problem is shown in a box with the program's caption. True for a good name.
 bool AcceptUserFileName(const std::string& baseName);
+
+// True when baseName (without extension, any case) is the name of files the program keeps in a
+// data, period or installation folder, each with its backup NAME.BAK and its temporary file
+// NAME.$$$: the data files (KLMCODB0 to KLMBAS00, KLMATRB2), the period list klmkik00, the annual
+// units klmylnb0, the plan-and-actual files (gakibo, tangen, jiseki, print0, print1, prinr0,
+// prinr1), the print templates and display settings (KLMPRN...), the settings klmdefs8 and the
+// profile Kelmor, the new data set's texts Rarirido, and the period timetable file ST_TEMP and the
+// basic settings' patch temp_hgh. A file the user names is never named so: its backup or its
+// temporary file would be one of theirs.
+bool IsProgramFileBaseName(const std::string& baseName);

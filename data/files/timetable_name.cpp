@@ -65,12 +65,18 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kWrongExtension: return AppMessageText(kMsgNeedKlmExtension);
     case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
+    case TimetableNameFault::kProgramFileName:
+        return "この名前はシステムのファイルが使用しているため、時間割のファイル名には使えません。";
+    case TimetableNameFault::kExtensionInName: return "時間割のファイル名の終わりに\".klm\"を重ねることはできません。";
     }
     return "";
 }
 
 TimetableNameFault CheckNamedTimetable(const std::string& base) {
-    return base.find(' ') != std::string::npos ? TimetableNameFault::kBlankInName : TimetableNameFault::kNone;
+    if (base.find(' ') != std::string::npos) return TimetableNameFault::kBlankInName;
+    if (IsProgramFileBaseName(base)) return TimetableNameFault::kProgramFileName;
+    if (TimetablePairName(base) != base) return TimetableNameFault::kExtensionInName;
+    return TimetableNameFault::kNone;
 }
 
 bool AcceptNamedTimetable(const std::string& base) {
