@@ -57,6 +57,18 @@ TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder,
     return typed != TimetableNameFault::kNone ? typed : CheckTimetableSaveName(name, folder, base);
 }
 
+TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base) {
+    if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
+    if (!NameFitsFolder(base, folder)) return TimetableNameFault::kTooLong;
+    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
+    return CheckNamedTimetable(base);
+}
+
+TimetableNameFault CheckGivenTimetableName(std::string& name, const fs::path& folder, std::string& base) {
+    const TimetableNameFault typed = CheckTypedName(name);
+    return typed != TimetableNameFault::kNone ? typed : CheckTimetableReadName(name, folder, base);
+}
+
 std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base) {
     switch (fault) {
     case TimetableNameFault::kNone: return "";

@@ -54,6 +54,12 @@ TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::pat
 // CheckTypedName then CheckTimetableSaveName: name given as typed (tidied in place), base the name
 // the timetable is saved under.
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base);
+// The checks of a typed name that passed CheckTypedName, for a saved timetable to be read from
+// folder (時間割読込, kelmor-cli --timetable and --compare): the extension, the room in the path, a
+// plain file name, a name the period list can name (CheckNamedTimetable). base is the timetable's name.
+TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base);
+// CheckTypedName then CheckTimetableReadName: name given as typed (tidied in place).
+TimetableNameFault CheckGivenTimetableName(std::string& name, const fs::path& folder, std::string& base);
 // The message of a fault (UTF-8; "" for kNone); base as CheckTimetableSaveName gave it.
 std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base);
 

@@ -63,7 +63,8 @@ const char kUsage[] =
     "options:\n"
     "  --edition 2|3    school level (default: the Kelmor.ini the program reads for DIR, else 2)\n"
     "  --timetable NAME starts from the saved timetable NAME(.KLM) of DIR instead of the one the\n"
-    "                   period list names\n"
+    "                   period list names; the name is taken as 時間割読込 of the window takes it\n"
+    "                   (blanks after it cut, refused as --save refuses a name: status 2)\n"
     "  --empty          starts from an empty timetable, whatever the period list names\n"
     "  --seed N         starts the generator of the start slots at N (default 1, as every start\n"
     "                   of the program does); the same seed gives the same timetable\n"
@@ -96,7 +97,8 @@ struct CreateArguments {
     // The name given by --save (UTF-8), checked once the folder is known.
     bool saveGiven = false;
     std::string saveName;
-    // The timetable to start from: given by --timetable, none with --empty, else the period list's.
+    // The timetable to start from: given by --timetable (UTF-8 until checked, then its name), none
+    // with --empty, else the period list's.
     bool timetableGiven = false;
     bool empty = false;
     std::string timetable;
@@ -115,15 +117,6 @@ bool ParseOptimise(const std::string& text, int& method) {
     else if (text == "once") method = OPTIMISE_ONCE;
     else if (text == "repeat") method = OPTIMISE_REPEAT;
     else return false;
-    return true;
-}
-
-// The timetable name of --timetable (Shift-JIS): a bare file name; an extension ".klm" in any case
-// is dropped.
-bool ParseName(const std::string& text, std::string& name) {
-    const std::string pair = TimetablePairName(text);
-    if (!IsValidTimetableName(pair)) return false;
-    name = pair;
     return true;
 }
 
@@ -148,9 +141,8 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             args.saveGiven = true;
             args.saveName = value;
         } else if (option == "--timetable") {
-            std::string sjis;
-            if (!cli::NameFromTerminal(option, value, sjis)) return cli::OptionTaken::Refused;
-            good = ParseName(sjis, args.timetable);
+            // Checked as the window's 時間割読込 checks it once the folder is known.
+            args.timetable = value;
             args.timetableGiven = true;
         } else {
             return cli::OptionTaken::Unknown;
@@ -303,6 +295,15 @@ bool TakeSaveName(const std::string& given, const fs::path& folder, std::string&
     return true;
 }
 
+// The name of --timetable (UTF-8) as the window's 時間割読込 takes it, into the name of the timetable
+// of folder to start from; false after the message that says why it is refused.
+bool TakeTimetableName(std::string& name, const fs::path& folder) {
+    std::string base;
+    if (!cli::GivenTimetableName("--timetable", name, folder, base)) return false;
+    name = base;
+    return true;
+}
+
 // True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
@@ -322,6 +323,7 @@ int RunCreateCommand(int argc, char** argv) {
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (args.saveGiven && !TakeSaveName(args.saveName, args.folder, args.name)) return kExitUsage;
+    if (args.timetableGiven && !TakeTimetableName(args.timetable, args.folder)) return kExitUsage;
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
 
     CliCreationHost host;
