@@ -1,7 +1,8 @@
 // kelmor-cli takes every timetable name it is given as the window takes it: --timetable and
 // --compare are tidied and refused as 時間割読込 tidies and refuses a typed name (a blank inside,
-// the name of files of the program's own, a second .klm), before anything is read. The data folder
-// stays byte for byte as it was.
+// the name of files of the program's own, a second .klm), before anything is read, and a comparison
+// keeps the current timetable aside outside the data folder. The data folder stays byte for byte
+// as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -84,6 +85,22 @@ TEST_F(CliGivenNames, BlanksAfterANameAreCutAsTheWindowCutsThem) {
                      Quoted(named)).status, 0);
     EXPECT_EQ(ReadBytes(tidied), ReadBytes(named));
     EXPECT_EQ(RunCli("create " + d + " --optimise none --timetable '期末 ' --save 三学期").status, 0);
+}
+
+// A comparison exported or printed reads both timetables and writes nothing into the data folder:
+// the current timetable is kept aside elsewhere while the compared one is read.
+TEST_F(CliGivenNames, AComparedExportOrPrintWritesNothingIntoTheDataFolder) {
+    const std::string d = Quoted(folder_), compare = " --screen 551 --timetable 期末 --compare 二学期案";
+    const auto before = FolderEntries(folder_);
+    const ProgramRun exported = RunCliWithErrors("export " + d + compare + " --format csv --out " + Quoted(dir_ / "c.csv"));
+    EXPECT_EQ(exported.status, 0) << exported.output;
+    EXPECT_NE(ReadBytes(dir_ / "c.csv").find(Sjis("↓")), std::string::npos) << "the differing cells show both lessons";
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+    if (!Prints()) return;
+    const ProgramRun printed = RunCliWithErrors("print " + d + compare + " --pdf " + Quoted(dir_ / "c.pdf"));
+    EXPECT_EQ(printed.status, 0) << printed.output;
+    EXPECT_TRUE(fs::exists(dir_ / "c.pdf"));
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
 }
 
 }  // namespace

@@ -196,7 +196,14 @@ bool LoadView(const ViewArguments& args) {
             std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
             return false;
         }
-        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr);
+        // The current timetable is kept aside outside the data folder, into which nothing is written.
+        const fs::path scratch = MakeTemporaryFolder("kelmor-compare");
+        if (scratch.empty()) {
+            std::fprintf(stderr, "kelmor-cli: no temporary folder to keep the timetable aside while comparing\n");
+            return false;
+        }
+        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr, scratch / kPeriodTimetableFileName);
+        static_cast<void>(RemoveFolderTree(scratch));
         NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(args.compare)));
         if (compared != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
