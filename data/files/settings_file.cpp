@@ -199,6 +199,14 @@ std::string FontNameValue(const std::string& value) {
 // The folder of a "[PATH]=" line: a stray carriage return or blank after it is never part of it.
 fs::path PathValue(const std::string& value) { return fs::path(TrimRight(value, " \r")); }
 
+// The save switch of an "[UPDATE]=" line: TRUE writes on close, FALSE on save, anything else
+// (-99) switches writing off.
+int UpdateValue(const std::string& value) {
+    if (StartsWithIgnoringCase(value, "TRUE")) return kUpdateOnClose;
+    if (StartsWithIgnoringCase(value, "FALSE")) return kUpdateOnSave;
+    return kUpdateOff;
+}
+
 void StoreValue(Key key, const std::string& value) {
     auto& s = g_settings;
     switch (key) {
@@ -216,9 +224,7 @@ void StoreValue(Key key, const std::string& value) {
         SetFontName(s.g_changedFontName, FontNameValue(value));
         return;
     case Key::Update:
-        if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = kUpdateOnClose;
-        else if (StartsWithIgnoringCase(value, "FALSE")) s.g_updateSetting = kUpdateOnSave;
-        else s.g_updateSetting = kUpdateOff;
+        s.g_updateSetting = UpdateValue(value);
         return;
     case Key::Mode:
         if (value.size() >= 3) {
@@ -330,15 +336,22 @@ int ReadSettingsFile(const fs::path& path) {
     }
 }
 
+namespace {
+// The bytes of the settings file, or of its backup when the file is missing beside it (a write cut
+// between its two renames), without writing anything. False when neither can be read.
+bool ReadSettingsBytes(const fs::path& path, std::string& bytes) {
+    const fs::path file = ResolveExistingPath(path);
+    fs::path bak = file;
+    bak.replace_extension(".BAK");
+    return ReadWholeFile(file, bytes) || (!FileExists(file) && ReadWholeFile(ResolveExistingPath(bak), bytes));
+}
+}  // namespace
+
 bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
     folder.clear();
     try {
-        const fs::path file = ResolveExistingPath(path);
-        fs::path bak = file;
-        bak.replace_extension(".BAK");
         std::string bytes;
-        if (!ReadWholeFile(file, bytes) && (FileExists(file) || !ReadWholeFile(ResolveExistingPath(bak), bytes)))
-            return false;
+        if (!ReadSettingsBytes(path, bytes)) return false;
         bool named = false;
         for (const auto& line : SettingsLines(bytes)) {
             const KeyEntry* k = MatchKey(line);
@@ -349,6 +362,23 @@ bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
         return named && !folder.empty();
     } catch (const std::exception&) {
         folder.clear();
+        return false;
+    }
+}
+
+bool ReadSettingsWritingSwitch(const fs::path& path, int& update) {
+    try {
+        std::string bytes;
+        if (!ReadSettingsBytes(path, bytes)) return false;
+        bool given = false;
+        for (const auto& line : SettingsLines(bytes)) {
+            const KeyEntry* k = MatchKey(line);
+            if (!k || k->key != Key::Update) continue;
+            update = UpdateValue(line.substr(std::strlen(k->text)));
+            given = true;
+        }
+        return given;
+    } catch (const std::exception&) {
         return false;
     }
 }

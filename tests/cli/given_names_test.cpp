@@ -1,7 +1,8 @@
 // kelmor-cli takes every timetable name it is given as the window takes it: --timetable and
 // --compare are tidied and refused as 時間割読込 tidies and refuses a typed name (a blank inside,
-// the name of files of the program's own, a second .klm), before anything is read, and a comparison
-// keeps the current timetable aside outside the data folder. The data folder stays byte for byte
+// the name of files of the program's own, a second .klm), before anything is read. A comparison
+// keeps the current timetable aside outside the data folder, and resave and create write nothing
+// where the settings that read the folder switch writing off. The data folder stays byte for byte
 // as it was.
 #include <gtest/gtest.h>
 
@@ -101,6 +102,41 @@ TEST_F(CliGivenNames, AComparedExportOrPrintWritesNothingIntoTheDataFolder) {
     EXPECT_EQ(printed.status, 0) << printed.output;
     EXPECT_TRUE(fs::exists(dir_ / "c.pdf"));
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+}
+
+// [UPDATE]=-99 in the settings that read the folder, its own or those of the program's folder that
+// names it: resave and create say that writing is off and write nothing, where resave rewrote
+// every file it would change (a file with LF line ends) and said "written".
+TEST_F(CliGivenNames, ResaveAndCreateWriteNothingWhereTheSettingsSwitchWritingOff) {
+    const fs::path settings = folder_ / "klmdefs8.env";
+    std::string text = ReadBytes(settings);
+    const std::string on = "[UPDATE]=TRUE", off = "[UPDATE]=-99";
+    ASSERT_NE(text.find(on), std::string::npos);
+    // Lines ended by LF alone, which resave would end with CR LF.
+    std::string rooms = ReadBytes(folder_ / "KLMROMB0.DAT");
+    for (std::size_t at; (at = rooms.find("\r\n")) != std::string::npos;) rooms.erase(at, 1);
+    WriteBytes(folder_ / "KLMROMB0.DAT", rooms);
+
+    const fs::path program = dir_ / "program";
+    fs::create_directory(program);
+    WriteBytes(program / "klmdefs8.env", CrLf({"[PATH]=" + folder_.string(), off}));
+    const std::string offHere = std::string(text).replace(text.find(on), on.size(), off);
+    for (const auto& [given, ownSettings] : {std::pair{folder_, offHere}, std::pair{program, text}}) {
+        SCOPED_TRACE(given.string());
+        WriteBytes(settings, ownSettings);
+        const auto before = FolderEntries(folder_);
+        for (const std::string command : {"resave", "create"}) {
+            const ProgramRun run = RunCliWithErrors(command + " " + Quoted(given));
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find("writing is switched off"), std::string::npos) << run.output;
+            EXPECT_EQ(run.output.find("  written"), std::string::npos) << run.output;
+            EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+        }
+    }
+    // Writing on, resave rewrites the file.
+    WriteBytes(settings, text);
+    EXPECT_EQ(RunCli("resave " + Quoted(folder_)).status, 0);
+    EXPECT_NE(ReadBytes(folder_ / "KLMROMB0.DAT"), rooms);
 }
 
 }  // namespace

@@ -80,7 +80,8 @@ const char kUsage[] =
     "\n"
     "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
     "timetable to start from could not be read, the store failed its check (nothing written) or\n"
-    "the timetable could not be written, or --save was refused; 2 usage.\n";
+    "the timetable could not be written, --save was refused, or the settings (klmdefs8.env)\n"
+    "that read DIR switch writing off ([UPDATE]=-99: nothing is written); 2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -321,10 +322,13 @@ int RunCreateCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (args.saveGiven && !TakeSaveName(args.saveName, args.folder, args.name)) return kExitUsage;
     if (args.timetableGiven && !TakeTimetableName(args.timetable, args.folder)) return kExitUsage;
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
+    // The program started on the folder writes nothing when its settings switch writing off.
+    if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
 
     CliCreationHost host;
     CreationRunOptions options;
