@@ -78,8 +78,8 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
     case TimetableNameFault::kProgramFileName:
-        return "この名前はシステムのファイルが使用しているため、時間割のファイル名には使えません。";
-    case TimetableNameFault::kExtensionInName: return "時間割のファイル名の終わりに\".klm\"を重ねることはできません。";
+        return "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
+    case TimetableNameFault::kExtensionInName: return "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。";
     }
     return "";
 }

@@ -30,7 +30,7 @@ namespace {
 
 constexpr char kQuestion[] = "データの書込をしてもよろしいですか。";
 constexpr char kBlankInside[] = "時間割のファイル名に半角の空白は使えません。";
-constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、時間割のファイル名には使えません。";
+constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -260,7 +260,7 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {"klmkik00", "", kProgramFile},
         {"Kelmor.klm", "", kProgramFile},
         // Saved as x.klm.KLM, it would be named x.klm, which every reader takes for x.
-        {"x.klm.klm", "", "時間割のファイル名の終わりに\".klm\"を重ねることはできません。"},
+        {"x.klm.klm", "", "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。"},
     };
     ScriptedMessages boxes;
     boxes.AllowUnexpected(IDYES);

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr char kBlankInside[] = "時間割のファイル名に半角の空白は使えません。";
-constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、時間割のファイル名には使えません。";
+constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
 
 // A copy of the demo junior high with two saved timetables, 期末 and 二学期案, that differ.
 class CliGivenNames : public ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
         {"export " + d + " --screen 501 --timetable '期末 案' --format csv --out " + out, kBlankInside},
         {"export " + d + " --screen 501 --timetable KLMCODB0 --format csv --out " + out, kProgramFile},
         {"export " + d + " --screen 501 --timetable x.klm.klm --format csv --out " + out,
-         "時間割のファイル名の終わりに\".klm\"を重ねることはできません。"},
+         "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。"},
         {"export " + d + " --screen 501 --timetable ' 期末' --format csv --out " + out, "ファイル名を入れて下さい。"},
         {"create " + d + " --timetable '期末 案'", "--timetable does not take 期末 案: " + std::string(kBlankInside)},
         {"create " + d + " --timetable kelmor.KLM", kProgramFile},
