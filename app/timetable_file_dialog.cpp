@@ -56,7 +56,7 @@ bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
     if (check == TimetableNameCheck::kAccepted) return true;
     if (check == TimetableNameCheck::kBadFileName)
         static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
-    else if (check == TimetableNameCheck::kBlankInName)
+    else if (check == TimetableNameCheck::kBlankInName || check == TimetableNameCheck::kReservedName)
         static_cast<void>(AcceptNamedTimetable(base));  // says why
     else
         ShowAppMessage(TimetableNameMessage(check, mode));
@@ -381,7 +381,8 @@ int CTimetableFileDlg::AssignToPeriod() {
     // Says what is wrong with the name.
     const std::string base = TimetablePairName(chosenName);
     if (check == TimetableNameCheck::kBadFileName) static_cast<void>(AcceptUserFileName(base));
-    else if (check == TimetableNameCheck::kBlankInName) static_cast<void>(AcceptNamedTimetable(base));
+    else if (check == TimetableNameCheck::kBlankInName || check == TimetableNameCheck::kReservedName)
+        static_cast<void>(AcceptNamedTimetable(base));
     return check == TimetableNameCheck::kAccepted ? 1 : 0;
 }
 

@@ -70,9 +70,13 @@ void COutputFileDialog::accept() {
     written.insert(written.begin(), path);
     const std::string caption = windowTitle().toStdString();
     for (const fs::path& file : written) {
-        const std::string refusal = OutputRefusalNow(file);
-        if (refusal.empty()) continue;
-        ShowMessage(refusal, caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        const std::string refused = OutputRefusalNow(file);
+        if (refused.empty()) continue;
+        ShowMessage(refused, caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    }
+    if (const std::string own = refusal ? refusal(path) : std::string(); !own.empty()) {
+        ShowMessage(own, caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return;
     }
     if (FileExists(path) &&

@@ -11,6 +11,7 @@
 // the program, at first in the user's documents folder (else the home folder).
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <QFileDialog>
@@ -24,6 +25,9 @@ public:
     // The files that the output writes beside the one named (the style sheets of an XML export);
     // each is checked as the file named is.
     std::function<std::vector<std::filesystem::path>(const std::filesystem::path&)> alsoWritten;
+    // Why the output itself may not be written under the name, besides the files it would land on
+    // (an XML file named as its own style sheet): told like them, before the question; "" when it may.
+    std::function<std::string(const std::filesystem::path&)> refusal;
     // Runs the dialog (the process's current folder kept); true with the file accepted.
     bool Choose(std::filesystem::path& path);
     void accept() override;

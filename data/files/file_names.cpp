@@ -1,7 +1,9 @@
 #include "data/files/file_names.h"
 
 #include <algorithm>
+#include <iterator>
 #include <system_error>
+#include <vector>
 
 #include "data/files/file_util.h"
 #include "data/host/app_message.h"
@@ -11,6 +13,49 @@
 namespace {
 // Set once at the program's start, before any file is named; not part of the resettable state.
 FileNameCodec g_codec;
+
+bool SameIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+}
+
+// Four Shift-JIS characters have two Unicode forms: the program's (its conversion's), and the one
+// a Linux input method types, which a name copied in by hand may hold.
+constexpr std::string_view kOwnForms[] = {"\uFF5E", "\uFF0D", "\u2225", "\uFFE2"};     // ～ － ∥ ￢
+constexpr std::string_view kOtherForms[] = {"\u301C", "\u2212", "\u2016", "\u00AC"};  // 〜 − ‖ ¬
+// Beyond so many such characters in one name, only the name with every one in the other form.
+constexpr int kMostFormsCombined = 6;
+
+// The names that diskName (UTF-8, in the program's forms) may stand under on disk: each with some
+// or all of those characters in their other form. None when it holds none.
+std::vector<std::string> OtherUnicodeForms(const std::string& diskName) {
+    struct Found {
+        std::size_t at;
+        std::size_t form;
+    };
+    std::vector<Found> found;
+    for (std::size_t at = 0; at < diskName.size(); ++at)
+        for (std::size_t form = 0; form < std::size(kOwnForms); ++form)
+            if (diskName.compare(at, kOwnForms[form].size(), kOwnForms[form]) == 0) found.push_back({at, form});
+    if (found.empty()) return {};
+    const auto combined = [&](unsigned mask) {
+        std::string name;
+        std::size_t from = 0;
+        for (std::size_t k = 0; k < found.size(); ++k) {
+            name.append(diskName, from, found[k].at - from);
+            const bool other = (mask >> k & 1u) != 0;
+            name += other ? kOtherForms[found[k].form] : kOwnForms[found[k].form];
+            from = found[k].at + kOwnForms[found[k].form].size();
+        }
+        return name + diskName.substr(from);
+    };
+    const int n = int(found.size());
+    if (n > kMostFormsCombined) return {combined(~0u)};
+    std::vector<std::string> names;
+    for (unsigned mask = 1; mask < (1u << n); ++mask) names.push_back(combined(mask));
+    return names;
+}
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -38,7 +83,10 @@ fs::path FindUserFile(const fs::path& folder, const std::string& name) {
     const fs::path current = ResolveExistingPath(folder, DiskFileName(name));
     if (Exists(current) || DiskFileName(name) == name) return current;
     const fs::path legacy = ResolveExistingPath(folder, name);
-    return Exists(legacy) ? legacy : current;
+    if (Exists(legacy)) return legacy;
+    for (const std::string& other : OtherUnicodeForms(current.filename().string()))
+        if (const fs::path found = ResolveExistingPath(folder, other); Exists(found)) return found;
+    return current;
 }
 
 void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
@@ -74,6 +122,21 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
     const int longest = int(std::max(baseName.size(), DiskFileName(baseName).size()));
     if (longest > kUserFileNameMaxDiskBytes) return FILE_NAME_TOO_LONG;
     return FILE_NAME_OK;
+}
+
+bool IsProgramFileBaseName(const std::string& baseName) {
+    static const char* const kNames[] = {
+        "KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0", "KLMLESB0", "KLMSPEB0", "KLMPIEB0",
+        "KLMGRAB0", "KLMAFFB0", "KLMMEEB0", "KLMATRB0", "KLMATRB2", "KLMRULB0", "KLMEVTB0", "KLMSBJB0",
+        "KLMCRSB0", "KLMSTDB0", "KLMSLCB0", "KLMSLLB0", "KLMBAS00", "klmkik00", "klmylnb0", "gakibo",
+        "tangen",   "jiseki",   "print0",   "print1",   "prinr0",   "prinr1",   "klmdefs8", "Kelmor",
+        "Rarirido", "ST_TEMP",  "temp_hgh"};
+    // Templates and display settings are numbered and named by kind: the whole family is the program's.
+    constexpr std::string_view kPrintLayoutFamily = "KLMPRN";
+    const std::string_view name(baseName);
+    if (SameIgnoringAsciiCase(name.substr(0, kPrintLayoutFamily.size()), kPrintLayoutFamily)) return true;
+    return std::any_of(std::begin(kNames), std::end(kNames),
+                       [&](const char* own) { return SameIgnoringAsciiCase(name, own); });
 }
 
 bool AcceptUserFileName(const std::string& baseName) {

@@ -33,7 +33,9 @@ std::string NameOfDiskFile(const std::string& diskName);
 
 // The path of the user-named file name (Shift-JIS, with its extension) in folder: the file of its
 // UTF-8 name, else the file of its old Shift-JIS name, found whatever the case of their letters;
-// when neither exists, the path of the UTF-8 name.
+// else a file whose UTF-8 name holds 〜 − ‖ ¬ where the program writes ～ － ∥ ￢ (the other
+// Unicode forms of the same Shift-JIS characters, as a Linux input method types them); when none
+// exists, the path of the UTF-8 name.
 fs::path FindUserFile(const fs::path& folder, const std::string& name);
 // Before the files of a name are written: each file of baseName with one of the extensions that
 // exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
@@ -57,3 +59,13 @@ FileNameProblem CheckUserFileName(const std::string& baseName);
 const char* FileNameProblemText(FileNameProblem problem);
 // Checks baseName; a problem is shown in a box with the program's caption. True for a good name.
 bool AcceptUserFileName(const std::string& baseName);
+
+// True when baseName (without extension, any case) is the name of files the program keeps in a
+// data, period or installation folder, each with its backup NAME.BAK and its temporary file
+// NAME.$$$: the data files (KLMCODB0 to KLMBAS00, KLMATRB2), the period list klmkik00, the annual
+// units klmylnb0, the plan-and-actual files (gakibo, tangen, jiseki, print0, print1, prinr0,
+// prinr1), the print templates and display settings (KLMPRN...), the settings klmdefs8 and the
+// profile Kelmor, the new data set's texts Rarirido, and the period timetable file ST_TEMP and the
+// basic settings' patch temp_hgh. A file the user names is never named so: its backup or its
+// temporary file would be one of theirs.
+bool IsProgramFileBaseName(const std::string& baseName);

@@ -1,5 +1,6 @@
 #include "data/files/settings_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstring>
@@ -198,6 +199,14 @@ std::string FontNameValue(const std::string& value) {
 // The folder of a "[PATH]=" line: a stray carriage return or blank after it is never part of it.
 fs::path PathValue(const std::string& value) { return fs::path(TrimRight(value, " \r")); }
 
+// The save switch of an "[UPDATE]=" line: TRUE writes on close, FALSE on save, anything else
+// (-99) switches writing off.
+int UpdateValue(const std::string& value) {
+    if (StartsWithIgnoringCase(value, "TRUE")) return kUpdateOnClose;
+    if (StartsWithIgnoringCase(value, "FALSE")) return kUpdateOnSave;
+    return kUpdateOff;
+}
+
 void StoreValue(Key key, const std::string& value) {
     auto& s = g_settings;
     switch (key) {
@@ -215,9 +224,7 @@ void StoreValue(Key key, const std::string& value) {
         SetFontName(s.g_changedFontName, FontNameValue(value));
         return;
     case Key::Update:
-        if (StartsWithIgnoringCase(value, "TRUE")) s.g_updateSetting = kUpdateOnClose;
-        else if (StartsWithIgnoringCase(value, "FALSE")) s.g_updateSetting = kUpdateOnSave;
-        else s.g_updateSetting = kUpdateOff;
+        s.g_updateSetting = UpdateValue(value);
         return;
     case Key::Mode:
         if (value.size() >= 3) {
@@ -329,15 +336,22 @@ int ReadSettingsFile(const fs::path& path) {
     }
 }
 
+namespace {
+// The bytes of the settings file, or of its backup when the file is missing beside it (a write cut
+// between its two renames), without writing anything. False when neither can be read.
+bool ReadSettingsBytes(const fs::path& path, std::string& bytes) {
+    const fs::path file = ResolveExistingPath(path);
+    fs::path bak = file;
+    bak.replace_extension(".BAK");
+    return ReadWholeFile(file, bytes) || (!FileExists(file) && ReadWholeFile(ResolveExistingPath(bak), bytes));
+}
+}  // namespace
+
 bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
     folder.clear();
     try {
-        const fs::path file = ResolveExistingPath(path);
-        fs::path bak = file;
-        bak.replace_extension(".BAK");
         std::string bytes;
-        if (!ReadWholeFile(file, bytes) && (FileExists(file) || !ReadWholeFile(ResolveExistingPath(bak), bytes)))
-            return false;
+        if (!ReadSettingsBytes(path, bytes)) return false;
         bool named = false;
         for (const auto& line : SettingsLines(bytes)) {
             const KeyEntry* k = MatchKey(line);
@@ -348,6 +362,23 @@ bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder) {
         return named && !folder.empty();
     } catch (const std::exception&) {
         folder.clear();
+        return false;
+    }
+}
+
+bool ReadSettingsWritingSwitch(const fs::path& path, int& update) {
+    try {
+        std::string bytes;
+        if (!ReadSettingsBytes(path, bytes)) return false;
+        bool given = false;
+        for (const auto& line : SettingsLines(bytes)) {
+            const KeyEntry* k = MatchKey(line);
+            if (!k || k->key != Key::Update) continue;
+            update = UpdateValue(line.substr(std::strlen(k->text)));
+            given = true;
+        }
+        return given;
+    } catch (const std::exception&) {
         return false;
     }
 }
@@ -398,15 +429,22 @@ bool WriteNewFile(const fs::path& folder, const char* fileName, const std::vecto
 }
 
 // The school's name as the records hold it. A Company= line that a Linux editor saved in UTF-8 is
-// converted into Shift-JIS; one in Shift-JIS is kept, also when its bytes happen to form UTF-8 that
-// would read as characters Shift-JIS lacks (half-width katakana before a double-byte character:
-// "ﾃｽﾄ校" reads as "ýčZ").
+// converted into Shift-JIS, a character that Shift-JIS lacks becoming "?"; one in Shift-JIS is kept,
+// also when its bytes happen to form UTF-8 that would read as characters Shift-JIS lacks only
+// (half-width katakana before a double-byte character: "ﾃｽﾄ校" reads as "ýčZ"). UTF-8 that holds
+// another character Shift-JIS has, or a character beyond the 16-bit range (four bytes, which
+// Shift-JIS text seldom forms), is UTF-8 even when its bytes form Shift-JIS too ("𠮷野家中学校").
 std::string CompanyNameOf(const std::string& value) {
     if (!IsMultiByteUtf8(value)) return value;
     std::string sjis;
     if (RecordTextOfUtf8(value, sjis)) return sjis;
     const bool withoutEncoder = sjis.empty();
-    return withoutEncoder || IsSjisField(value.data(), int(value.size())) ? value : sjis;
+    if (withoutEncoder) return value;
+    const auto beyondAscii = [](char c) { return static_cast<unsigned char>(c) >= 0x80; };
+    const auto fourBytes = [](char c) { return static_cast<unsigned char>(c) >= 0xF0; };
+    const bool readAsUtf8 = std::any_of(sjis.begin(), sjis.end(), beyondAscii) ||
+                            std::any_of(value.begin(), value.end(), fourBytes);
+    return readAsUtf8 || !IsSjisField(value.data(), int(value.size())) ? sjis : value;
 }
 }  // namespace
 

@@ -42,6 +42,10 @@ inline constexpr int kFontNameSize = 30;
 // holds is read from the .BAK. False (folder empty) when neither can be read or no line names a
 // folder.
 [[nodiscard]] bool ReadSettingsDataFolder(const fs::path& path, fs::path& folder);
+// The save switch that "[UPDATE]=" of the settings file names (kUpdateOnClose, kUpdateOnSave or
+// kUpdateOff, as ReadSettingsFile would set it; the last such line counts) into update, read as
+// ReadSettingsDataFolder reads. False (update as it was) when the file cannot be read or names none.
+[[nodiscard]] bool ReadSettingsWritingSwitch(const fs::path& path, int& update);
 
 // Rewrites base + ".ENV" in the folder (the current directory when none is given) with the current
 // values of the keys the screens change: every other line is kept byte for byte, a key that the

@@ -57,6 +57,18 @@ TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder,
     return typed != TimetableNameFault::kNone ? typed : CheckTimetableSaveName(name, folder, base);
 }
 
+TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base) {
+    if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
+    if (!NameFitsFolder(base, folder)) return TimetableNameFault::kTooLong;
+    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
+    return CheckNamedTimetable(base);
+}
+
+TimetableNameFault CheckGivenTimetableName(std::string& name, const fs::path& folder, std::string& base) {
+    const TimetableNameFault typed = CheckTypedName(name);
+    return typed != TimetableNameFault::kNone ? typed : CheckTimetableReadName(name, folder, base);
+}
+
 std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base) {
     switch (fault) {
     case TimetableNameFault::kNone: return "";
@@ -65,12 +77,18 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kWrongExtension: return AppMessageText(kMsgNeedKlmExtension);
     case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
+    case TimetableNameFault::kProgramFileName:
+        return "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
+    case TimetableNameFault::kExtensionInName: return "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。";
     }
     return "";
 }
 
 TimetableNameFault CheckNamedTimetable(const std::string& base) {
-    return base.find(' ') != std::string::npos ? TimetableNameFault::kBlankInName : TimetableNameFault::kNone;
+    if (base.find(' ') != std::string::npos) return TimetableNameFault::kBlankInName;
+    if (IsProgramFileBaseName(base)) return TimetableNameFault::kProgramFileName;
+    if (TimetablePairName(base) != base) return TimetableNameFault::kExtensionInName;
+    return TimetableNameFault::kNone;
 }
 
 bool AcceptNamedTimetable(const std::string& base) {

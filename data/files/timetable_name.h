@@ -3,7 +3,9 @@
 // for create --save of kelmor-cli, so that both take the same names, tidy them alike and refuse
 // the rest with the same message. The name goes into the period list (klmkik00.dat) and into the
 // name of the timetable compared with, both of which end a name at its first blank: a name with a
-// blank inside would be saved under one name and looked for under another.
+// blank inside would be saved under one name and looked for under another. Nor does a timetable
+// take the name of files of the program's own (KLMCODB0, klmkik00 ...): its backup NAME.BAK would
+// replace theirs, and theirs its.
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -22,6 +24,12 @@ enum class TimetableNameFault : int {
     kBadFileName,
     // A half-width blank inside the name.
     kBlankInName,
+    // The name of files of the program's own (IsProgramFileBaseName): the timetable's backup or
+    // temporary file would replace one of theirs.
+    kProgramFileName,
+    // A name that ends in ".klm" once the pair's extension is taken off (x.klm.klm): every reader
+    // takes that ".klm" off too and looks for another pair.
+    kExtensionInName,
 };
 
 // The longest name a file dialog's name field takes (bytes).
@@ -46,13 +54,21 @@ TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::pat
 // CheckTypedName then CheckTimetableSaveName: name given as typed (tidied in place), base the name
 // the timetable is saved under.
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base);
+// The checks of a typed name that passed CheckTypedName, for a saved timetable to be read from
+// folder (時間割読込, kelmor-cli --timetable and --compare): the extension, the room in the path, a
+// plain file name, a name the period list can name (CheckNamedTimetable). base is the timetable's name.
+TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base);
+// CheckTypedName then CheckTimetableReadName: name given as typed (tidied in place).
+TimetableNameFault CheckGivenTimetableName(std::string& name, const fs::path& folder, std::string& base);
 // The message of a fault (UTF-8; "" for kNone); base as CheckTimetableSaveName gave it.
 std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& base);
 
 // A timetable that the period list is to name (saved, opened, assigned to a period, picked at the
 // start) or that is to be compared with: kBlankInName when its name base holds a half-width
-// blank, at which the period list and the compared timetable's name end it; kNone otherwise. Such
-// a file (copied in by hand, or left by an older version) is read only under a name without it.
+// blank, at which the period list and the compared timetable's name end it; kProgramFileName when
+// it is the name of files of the program's own; kExtensionInName when it ends in ".klm", which
+// every reader takes off (TimetablePairName); kNone otherwise. Such a file (copied in by hand, or
+// left by an older version) is read only under another name.
 TimetableNameFault CheckNamedTimetable(const std::string& base);
 // CheckNamedTimetable, a refusal said in a message box: true when the timetable may be named.
 bool AcceptNamedTimetable(const std::string& base);

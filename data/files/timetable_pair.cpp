@@ -219,15 +219,6 @@ std::size_t EndingLength(const std::string& name, const std::string& ending) {
     return ending.size();
 }
 
-// The program names the files it keeps in a data or period folder KLM... (its data files KLMCODB0.DAT
-// to KLMBAS00.DAT, the templates KLMPRN..., the period list klmkik00.dat, the settings klmdefs8.env):
-// a NAME.BAK of such a name is that file's backup, whether the file stands beside it or is missing
-// (the load brings it back from the backup), and never a timetable's.
-bool IsProgramFileName(const std::string& name) {
-    const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; };
-    return name.size() > 3 && upper(name[0]) == 'K' && upper(name[1]) == 'L' && upper(name[2]) == 'M';
-}
-
 }  // namespace
 
 int RecoverTimetableSaves(const fs::path& folder) {
@@ -256,7 +247,7 @@ fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name
         if (FileExists(bytes)) return bytes;
     }
     const bool otherFilesBackup =
-        file == 0 && (IsProgramFileName(name) || !FileKeepingTimetableBackup(folder, name).empty());
+        file == 0 && (IsProgramFileBaseName(name) || !FileKeepingTimetableBackup(folder, name).empty());
     if (!FileExists(f.file) && FileExists(f.backup) && !otherFilesBackup) return f.backup;
     return f.file;
 }

@@ -62,8 +62,8 @@ int RecoverTimetableSaves(const fs::path& folder);
 // the new file of a save cut short after its commit; else the file, or its backup when the file is
 // missing beside it (a save of an older version cut between its two renames); else the file's path.
 // A NAME.BAK that another file of the name keeps as its own backup (FileKeepingTimetableBackup), or
-// that a file the program names KLM... keeps (its data files, the period list klmkik00.dat), the
-// file missing beside it or not, is never read as the timetable.
+// that a file of the program's own keeps (IsProgramFileBaseName: its data files, the period list
+// klmkik00.dat ...), the file missing beside it or not, is never read as the timetable.
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file);
 // The file of the pair that path, given by TimetablePairFileToRead for file, stands in for when it
 // is that file's backup read because the file is missing: NAME.KLM for NAME.BAK, NAME.KL2 for

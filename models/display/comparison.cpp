@@ -76,6 +76,10 @@ std::string ComparedTimetableName() {
 }
 
 int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc) {
+    return LoadComparisonTimetable(folder, name, dc, g_settings.g_dataFolder / kPeriodTimetableFileName);
+}
+
+int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc, const fs::path& kept) {
     if (BlankPrefix(name)) return COMPARE_NOT_CHOSEN;
     const std::string base = BaseName(name);
     if (!IsValidTimetableName(base)) {
@@ -87,8 +91,8 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         ShowUnreadableTimetable(base);
         return COMPARE_OPEN_FAILED;
     }
-    const fs::path kept = g_settings.g_dataFolder / kPeriodTimetableFileName;
-    RemoveFile(kept);
+    // Nothing is removed while writing is switched off: the write below is refused then.
+    if (!WritingSwitchedOff()) RemoveFile(kept);
     if (WriteTimetableFile(kept, 0) != 0) {
         ShowMessage(kCompareSaveFailedText, kCompareCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return COMPARE_SAVE_FAILED;

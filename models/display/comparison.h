@@ -2,7 +2,7 @@
 // The comparison views' 比較: another saved timetable is read into the compare grids of the
 // timetable store while the current timetable stays as it was. The current timetable is written
 // to ST_TEMP.$$$ in the data folder first and put back from it afterwards; when that file cannot be
-// written nothing is opened at all. The current timetable's name, its unsaved marks and the piece
+// written (writing switched off included) nothing is opened at all. The current timetable's name, its unsaved marks and the piece
 // order (which lives only in memory) come through unchanged.
 #include <filesystem>
 #include <string>
@@ -28,5 +28,9 @@ inline constexpr char kCompareCaption[] = "比較";
 // and sets g_compareLoaded. A failure is told in a message box; the compare grids then stay as they
 // were. dc (may be null) receives the repaints of the rebuilds.
 [[nodiscard]] int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc);
+// The same with the current timetable kept aside in keptFile instead of the data folder's
+// ST_TEMP.$$$: kelmor-cli keeps it outside the data folder, into which it writes nothing.
+[[nodiscard]] int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc,
+                                          const fs::path& keptFile);
 // The compared timetable's name from g_compareFileName (up to its first blank).
 std::string ComparedTimetableName();

@@ -92,11 +92,20 @@ int TimetableNameMessage(TimetableNameCheck check, int mode) {
     case TimetableNameCheck::kWorkingFile: return kMsgSystemFile;
     case TimetableNameCheck::kBadFileName: return 0;
     case TimetableNameCheck::kBlankInName: return 0;
+    case TimetableNameCheck::kReservedName: return 0;
     case TimetableNameCheck::kWrongExtension: return IsLayoutFileMode(mode)  ? kMsgNeedPldExtension
                                                    : IsExamFileMode(mode) ? kMsgNeedSknExtension
                                                                           : kMsgNeedKlmExtension;
     }
     return 0;
+}
+
+TimetableNameCheck NamedTimetableCheck(TimetableNameFault fault) {
+    switch (fault) {
+    case TimetableNameFault::kNone: return TimetableNameCheck::kAccepted;
+    case TimetableNameFault::kBlankInName: return TimetableNameCheck::kBlankInName;
+    default: return TimetableNameCheck::kReservedName;
+    }
 }
 
 TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name) {
@@ -112,13 +121,12 @@ TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name) {
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base) {
     // A timetable is saved under the name that kelmor-cli create --save takes too.
     if (mode == TFM_SAVE) {
-        switch (CheckTimetableSaveName(name, g_settings.g_timetableFolder, base)) {
-        case TimetableNameFault::kNone: return TimetableNameCheck::kAccepted;
+        switch (const TimetableNameFault fault = CheckTimetableSaveName(name, g_settings.g_timetableFolder, base)) {
         case TimetableNameFault::kWrongExtension: return TimetableNameCheck::kWrongExtension;
-        case TimetableNameFault::kBlankInName: return TimetableNameCheck::kBlankInName;
         case TimetableNameFault::kBadFileName: return TimetableNameCheck::kBadFileName;
         case TimetableNameFault::kTooLong: return TimetableNameCheck::kTooLong;
         case TimetableNameFault::kNoName: return TimetableNameCheck::kNotAName;
+        default: return NamedTimetableCheck(fault);
         }
     }
     const bool extension = IsLayoutFileMode(mode) ? FirstExtension(name, base)
@@ -129,11 +137,12 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
     if (mode == TFM_DELETE ? name.size() > kTypedNameMaxBytes : !FitsFolder(mode == TFM_OPEN ? base : name))
         return TimetableNameCheck::kTooLong;
     if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
+    // A timetable's delete takes its backups too: under a name of the program's own files, theirs.
+    if (mode == TFM_DELETE && IsProgramFileBaseName(base)) return TimetableNameCheck::kWorkingFile;
     // A name that could leave its folder (a separator, a drive, "..") is no name at all.
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
     // The timetable opened is the one the period list names from then on.
-    if (mode == TFM_OPEN && CheckNamedTimetable(base) != TimetableNameFault::kNone)
-        return TimetableNameCheck::kBlankInName;
+    if (mode == TFM_OPEN) return NamedTimetableCheck(CheckNamedTimetable(base));
     return TimetableNameCheck::kAccepted;
 }
 
@@ -188,7 +197,8 @@ TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen) {
     // A name may hold a '.' of its own (R6.1学期): only the pair's extension is taken off.
     const std::string base = TimetablePairName(chosen);
     if (!base.empty() && CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
-    if (CheckNamedTimetable(base) != TimetableNameFault::kNone) return TimetableNameCheck::kBlankInName;
+    if (const TimetableNameCheck named = NamedTimetableCheck(CheckNamedTimetable(base)); named != TimetableNameCheck::kAccepted)
+        return named;
     SetPeriodTimetableName(n, base);
     return TimetableNameCheck::kAccepted;
 }

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "data/files/timetable_name.h"
+
 namespace fs = std::filesystem;
 
 enum TimetableFileMode : int {
@@ -55,7 +57,11 @@ enum class TimetableNameCheck : int {
     // A timetable's name with a blank inside: the period list ends names at their first blank
     // (TimetableNameFaultText says so).
     kBlankInName,
-    // The working timetable TEMP9999 (or the working layout set), which is never deleted.
+    // A timetable's name that the program's own files take, or that ends in .klm once the pair's
+    // .klm is taken off (CheckNamedTimetable; TimetableNameFaultText says which).
+    kReservedName,
+    // The working timetable TEMP9999 (or the working layout set), which is never deleted, nor a
+    // timetable named as files of the program's own, whose backups would go with it.
     kWorkingFile,
     // An extension other than the mode's (.klm, .pld, .skn).
     kWrongExtension,
@@ -63,6 +69,8 @@ enum class TimetableNameCheck : int {
 // The number of the message that says why a name was refused in a mode (0 when it was accepted,
 // and for kBadFileName and kBlankInName, whose messages are texts of their own).
 int TimetableNameMessage(TimetableNameCheck check, int mode);
+// The check of a name that CheckNamedTimetable refused with fault (kAccepted for kNone).
+TimetableNameCheck NamedTimetableCheck(TimetableNameFault fault);
 
 // The name typed into the dialog, before anything is asked: not over 256 bytes, neither empty nor
 // starting with a blank; the blanks after the name are cut off; in the
@@ -97,6 +105,6 @@ enum class TimetableFileResult : int {
 // timetable counts as saved.
 [[nodiscard]] TimetableFileResult SaveTimetableFile(const std::string& name);
 // Assigns the chosen timetable (a file name; "" for none) to period n; a name that cannot be a file
-// name of its folder (kBadFileName) or holds a blank, at which the period list would cut it
-// (kBlankInName), is refused and the period keeps its name.
+// name of its folder (kBadFileName) or that the period list cannot name (kBlankInName,
+// kReservedName) is refused and the period keeps its name.
 [[nodiscard]] TimetableNameCheck AssignPeriodTimetable(int n, const std::string& chosen);

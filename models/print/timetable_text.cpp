@@ -285,6 +285,11 @@ std::vector<fs::path> ExportedFilesOf(const fs::path& path, int exportKind) {
     return {path, StyleSheetPathOf(path), StyleCssPathOf(path)};
 }
 
+std::string ExportFileRefusal(const fs::path& path, int exportKind) {
+    const std::vector<fs::path> files = ExportedFilesOf(path, exportKind);
+    return std::find(files.begin() + 1, files.end(), path) != files.end() ? kStyleSheetName : "";
+}
+
 int CheckFilingFormat(int screen, const DisplayLayoutRec& layout, const PageBounds* maxima) {
     const char* refusal = nullptr;
     if (LayoutFamilyOf(screen) == FAMILY_GRID && layout.xsu > 1) refusal = "ファイリングでは横の表数は１を指定してください。";
@@ -325,9 +330,8 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
     if (CheckPrintLayout(layout, format, week, false) != 0) return FILING_REFUSED;
     const bool xml = exportKind == TIMETABLE_EXPORT_XML;
     // The style sheet and style.css written beside the file would replace it under their names.
-    const std::vector<fs::path> files = ExportedFilesOf(path, exportKind);
-    if (std::find(files.begin() + 1, files.end(), path) != files.end()) {
-        Tell(kStyleSheetName);
+    if (const std::string refusal = ExportFileRefusal(path, exportKind); !refusal.empty()) {
+        Tell(refusal.c_str());
         return FILING_REFUSED;
     }
     DisplayLayoutRec l = layout;

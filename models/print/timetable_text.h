@@ -90,3 +90,7 @@ int ExportTimetableFile(const DisplayLayoutRec& layout, const PrintFormatRec& fo
 fs::path StyleSheetPathOf(const fs::path& path);
 // Every file an export into path writes: path, and for XML its style sheet and style.css beside it.
 std::vector<fs::path> ExportedFilesOf(const fs::path& path, int exportKind);
+// Why an export into path may not be written wherever it lies (UTF-8, for a message box): an XML
+// file named as its own style sheet or as style.css, which the export would write over it; ""
+// when it may. The save dialog tells it before any question whether to replace a file.
+std::string ExportFileRefusal(const fs::path& path, int exportKind);

@@ -56,6 +56,7 @@ bool ChooseSaveFile(QWidget* owner, int dialogId, const QString& filter, const Q
         files.erase(files.begin());
         return files;
     };
+    dialog.refusal = [exportKind](const fs::path& file) { return ExportFileRefusal(file, exportKind); };
     return dialog.Choose(path);
 }
 

@@ -1,7 +1,7 @@
 // The names a timetable is saved under, through 時間割保存 of the started program and through
-// kelmor-cli create --save: a blank inside a name (which the period list would cut) and a character
-// the school's files cannot hold are refused with a word and nothing written, and both programs
-// take, tidy and refuse the same names with the same words.
+// kelmor-cli create --save: a blank inside a name (which the period list would cut), a character
+// the school's files cannot hold and the name of files of the program's own are refused with a word
+// and nothing written, and both programs take, tidy and refuse the same names with the same words.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -31,6 +31,7 @@ namespace {
 
 constexpr char kQuestion[] = "データの書込をしてもよろしいですか。";
 constexpr char kBlankInside[] = "時間割のファイル名に半角の空白は使えません。";
+constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
 
 std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
 
@@ -288,6 +289,13 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {std::string(253, 'a'), "", "ファイル名が長すぎます。"},
         {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
         {"😀", "", "「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},
+        // The code dictionary's backup and the period list's would be the timetable's: the save of
+        // KLMCODB0 would write KLMCODB0.BAK, and the period list's rewrite klmkik00.BAK.
+        {"KLMCODB0", "", kProgramFile},
+        {"klmkik00", "", kProgramFile},
+        {"Kelmor.klm", "", kProgramFile},
+        // Saved as x.klm.KLM, it would be named x.klm, which every reader takes for x.
+        {"x.klm.klm", "", "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。"},
     };
     ScriptedMessages boxes;
     boxes.AllowUnexpected(IDYES);

@@ -22,6 +22,7 @@ TEST(DataFolderWrites, OutputsInsideTheDataFolderAreRefused) {
     const fs::path folder = CopyDemo(dir);
     fs::create_directories(folder / "04010930");
     WriteBytes(folder / "SAMPLE02.KLM", "a saved timetable");
+    WriteBytes(folder / "notes.DAT", "a file of the school's own");
     fs::create_symlink(folder / "KLMROMB0.DAT", dir / "rooms.csv");
     fs::create_directory_symlink(folder, dir / "school");
     const auto before = FolderContents(folder);
@@ -36,14 +37,20 @@ TEST(DataFolderWrites, OutputsInsideTheDataFolderAreRefused) {
         "export " + d + export503 + "xml --out " + Quoted(folder / "KLMTEAB0.DAT"),
         "export " + d + export503 + "text --out " + Quoted(folder / "04010930" / ".." / "KLMLESB0.DAT"),
         "export " + d + export503 + "csv --out " + Quoted(dir / "rooms.csv"),
-        "create " + d + " --save KLMCODB0",
-        "create " + d + " --save klmdefs8.klm",
+        "create " + d + " --save notes",
     };
     for (const std::string& arguments : cases) {
         SCOPED_TRACE(arguments);
         const ProgramRun run = RunCliWithErrors(arguments);
         EXPECT_EQ(run.status, 1) << run.output;
         EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
+        EXPECT_EQ(FolderContents(folder), before);
+    }
+    // The names of the program's own files are refused by the name check, as the window refuses them.
+    for (const char* name : {"KLMCODB0", "klmdefs8.klm"}) {
+        const ProgramRun run = RunCliWithErrors("create " + d + " --save " + name);
+        EXPECT_EQ(run.status, 2) << run.output;
+        EXPECT_NE(run.output.find(std::string("--save does not take ") + name), std::string::npos) << run.output;
         EXPECT_EQ(FolderContents(folder), before);
     }
     EXPECT_EQ(fs::read_symlink(dir / "rooms.csv"), folder / "KLMROMB0.DAT");

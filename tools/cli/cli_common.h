@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "data/files/data_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/state.h"
@@ -56,6 +58,21 @@ inline bool RefuseValue(const std::string& option, const std::string& value, con
 inline bool NameFromTerminal(const std::string& option, const std::string& utf8, std::string& sjis) {
     if (FromTerminal(utf8, sjis)) return true;
     return RefuseValue(option, utf8, UnusableCharacterText(FirstCharacterWithoutSjis(utf8)));
+}
+
+// The name of a saved timetable of folder given to option (--timetable, --compare; UTF-8) as the
+// window's 時間割読込 takes a typed name (CheckGivenTimetableName): base the timetable's name (Shift-
+// JIS). False after the message that says why it is refused (RefuseValue).
+inline bool GivenTimetableName(const std::string& option, const std::string& given, const std::filesystem::path& folder,
+                               std::string& base) {
+    std::string typed;
+    if (!NameFromTerminal(option, given, typed)) return false;
+    // The room a name leaves is that of the whole path, as the window's folder is.
+    std::error_code error;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, error);
+    const TimetableNameFault fault = CheckGivenTimetableName(typed, error ? folder : whole, base);
+    if (fault == TimetableNameFault::kNone) return true;
+    return RefuseValue(option, given, TimetableNameFaultText(fault, base));
 }
 
 // Shift-JIS bytes as the terminal shows them.

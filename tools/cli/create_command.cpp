@@ -63,22 +63,25 @@ const char kUsage[] =
     "options:\n"
     "  --edition 2|3    school level (default: the Kelmor.ini the program reads for DIR, else 2)\n"
     "  --timetable NAME starts from the saved timetable NAME(.KLM) of DIR instead of the one the\n"
-    "                   period list names\n"
+    "                   period list names; the name is taken as 時間割読込 of the window takes it\n"
+    "                   (blanks after it cut, refused as --save refuses a name: status 2)\n"
     "  --empty          starts from an empty timetable, whatever the period list names\n"
     "  --seed N         starts the generator of the start slots at N (default 1, as every start\n"
     "                   of the program does); the same seed gives the same timetable\n"
     "  --optimise M     none, once or repeat\n"
     "  --save NAME      the timetable's name instead of TEMP9999, taken as 時間割保存 of the window\n"
     "                   takes it: blanks after it are cut and .klm dropped; a name that starts\n"
-    "                   with a blank or holds one, has another extension, leaves DIR, is too long\n"
-    "                   or holds a character Shift-JIS cannot hold is refused, with the reason\n"
-    "                   (status 2). Refused too when DIR holds a data or settings file NAME.DAT,\n"
-    "                   NAME.ENV or NAME.INI, whose backup NAME.BAK the timetable's save would\n"
-    "                   replace (status 1)\n"
+    "                   with a blank or holds one, has another extension, leaves DIR, is too long,\n"
+    "                   holds a character Shift-JIS cannot hold, still ends in .klm (x.klm.klm) or\n"
+    "                   is that of files of the program's own (KLMCODB0, klmkik00, Kelmor ...) is\n"
+    "                   refused, with the reason (status 2). Refused too when DIR holds a data or\n"
+    "                   settings file NAME.DAT, NAME.ENV or NAME.INI, whose backup NAME.BAK the\n"
+    "                   timetable's save would replace (status 1)\n"
     "\n"
     "Progress goes to standard error. Exit status: 0 success; 1 the folder did not load, the\n"
     "timetable to start from could not be read, the store failed its check (nothing written) or\n"
-    "the timetable could not be written, or --save was refused; 2 usage.\n";
+    "the timetable could not be written, --save was refused, or the settings (klmdefs8.env)\n"
+    "that read DIR switch writing off ([UPDATE]=-99: nothing is written); 2 usage.\n";
 
 int Usage(std::FILE* out, int status) {
     std::fputs(kUsage, out);
@@ -95,7 +98,8 @@ struct CreateArguments {
     // The name given by --save (UTF-8), checked once the folder is known.
     bool saveGiven = false;
     std::string saveName;
-    // The timetable to start from: given by --timetable, none with --empty, else the period list's.
+    // The timetable to start from: given by --timetable (UTF-8 until checked, then its name), none
+    // with --empty, else the period list's.
     bool timetableGiven = false;
     bool empty = false;
     std::string timetable;
@@ -114,15 +118,6 @@ bool ParseOptimise(const std::string& text, int& method) {
     else if (text == "once") method = OPTIMISE_ONCE;
     else if (text == "repeat") method = OPTIMISE_REPEAT;
     else return false;
-    return true;
-}
-
-// The timetable name of --timetable (Shift-JIS): a bare file name; an extension ".klm" in any case
-// is dropped.
-bool ParseName(const std::string& text, std::string& name) {
-    const std::string pair = TimetablePairName(text);
-    if (!IsValidTimetableName(pair)) return false;
-    name = pair;
     return true;
 }
 
@@ -147,9 +142,8 @@ bool ParseCreateArguments(int argc, char** argv, CreateArguments& args) {
             args.saveGiven = true;
             args.saveName = value;
         } else if (option == "--timetable") {
-            std::string sjis;
-            if (!cli::NameFromTerminal(option, value, sjis)) return cli::OptionTaken::Refused;
-            good = ParseName(sjis, args.timetable);
+            // Checked as the window's 時間割読込 checks it once the folder is known.
+            args.timetable = value;
             args.timetableGiven = true;
         } else {
             return cli::OptionTaken::Unknown;
@@ -302,6 +296,15 @@ bool TakeSaveName(const std::string& given, const fs::path& folder, std::string&
     return true;
 }
 
+// The name of --timetable (UTF-8) as the window's 時間割読込 takes it, into the name of the timetable
+// of folder to start from; false after the message that says why it is refused.
+bool TakeTimetableName(std::string& name, const fs::path& folder) {
+    std::string base;
+    if (!cli::GivenTimetableName("--timetable", name, folder, base)) return false;
+    name = base;
+    return true;
+}
+
 // True when the timetable files of name (NAME.KLM and its .BAK, NAME.KL2 and its .BK2) name no
 // other file of the folder: a data or settings file of the same stem keeps its own backup as
 // NAME.BAK, which a save of the timetable would replace. False after a message.
@@ -319,9 +322,13 @@ int RunCreateCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     CreateArguments args;
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (args.saveGiven && !TakeSaveName(args.saveName, args.folder, args.name)) return kExitUsage;
+    if (args.timetableGiven && !TakeTimetableName(args.timetable, args.folder)) return kExitUsage;
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
+    // The program started on the folder writes nothing when its settings switch writing off.
+    if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
 
     CliCreationHost host;
     CreationRunOptions options;

@@ -53,7 +53,8 @@ const char kUsage[] =
     "               savers (newest layout; each file through .$$$, the old one kept as .BAK;\n"
     "               a file that holds those bytes already is not written) and list each file\n"
     "               with its result (every table of the school level, so a missing event file\n"
-    "               is written empty); nothing is written when check fails\n"
+    "               is written empty); nothing is written when check fails, nor when the\n"
+    "               settings (klmdefs8.env) that read DIR switch writing off ([UPDATE]=-99)\n"
     "  pieces DIR (--teacher CODE | --class CODE | --room CODE)\n"
     "               load DIR as check does, link the tables and list the pieces (koma) of one\n"
     "               teacher, class or room as the piece screens list them: a heading line with\n"
@@ -268,8 +269,10 @@ int Check(const Arguments& args) {
     return LoadFolder(args, true) ? kExitOk : kExitFailed;
 }
 
-int Resave(const Arguments& args) {
+int Resave(const Arguments& args, const fs::path& given) {
     if (!FolderExists(args.folder)) return kExitFailed;
+    // The program started on the folder writes nothing when its settings switch writing off.
+    if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
     if (!LoadFolder(args, false)) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;
@@ -390,7 +393,8 @@ int main(int argc, char** argv) {
         return Usage(stderr, kExitUsage);
     }
     if (!ParseArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     if (args.command == "pieces") return Pieces(args);
-    return args.command == "check" ? Check(args) : Resave(args);
+    return args.command == "check" ? Check(args) : Resave(args, given);
 }

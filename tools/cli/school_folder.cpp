@@ -35,6 +35,19 @@ fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
     return iniFolder;
 }
 
+bool WritingAllowed(const fs::path& given, const fs::path& dataFolder) {
+    const fs::path named = InstallationDataFolder(given);
+    const fs::path installation =
+        !named.empty() && SameFolder(named, dataFolder) ? given : InstallationOfDataFolder(dataFolder);
+    if (installation.empty()) return true;
+    const fs::path settings = FindInstallationFiles(installation).settings;
+    int update = kUpdateOnClose;
+    if (!ReadSettingsWritingSwitch(settings, update) || update != kUpdateOff) return true;
+    std::fprintf(stderr, "kelmor-cli: writing is switched off ([UPDATE] of %s): nothing written\n",
+                 settings.string().c_str());
+    return false;
+}
+
 void NotePeriodListBackup(const fs::path& folder) {
     const fs::path read = PeriodListFileToRead(folder);
     if (read == ResolveExistingPath(folder, kPeriodListFileName)) return;

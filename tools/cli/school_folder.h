@@ -24,6 +24,12 @@ void NotePeriodListBackup(const std::filesystem::path& folder);
 // period list that can be read or the list names none.
 std::string PeriodListTimetable(const std::filesystem::path& folder);
 
+// True when the installation that reads the data folder lets the program write: the [UPDATE] of
+// its klmdefs8.env (the settings of the folder given, when TakeSchoolFolder followed them to the
+// data folder, else those of InstallationOfDataFolder) does not switch writing off (-99). False
+// after a line on standard error that names the settings and says that nothing is written.
+bool WritingAllowed(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
+
 // The folder of the running program's file, where the style sheets of an XML export are shipped.
 std::filesystem::path ProgramFolder();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "tools/cli/cli_common.h"
@@ -50,8 +51,8 @@ bool ReadViewArguments(int argc, char** argv, const char* command, const char* o
         else if (arg == "--screen") ok = ParseNumber(value, 100, 999, args.screen);
         // An empty name names no timetable: refused rather than taken as none.
         else if (arg == "--timetable" || arg == "--compare") {
-            // A timetable's name says which character of it Shift-JIS cannot hold.
-            if (!NameFromTerminal(arg, value, arg == "--timetable" ? args.timetable : args.compare)) return false;
+            // Checked as the window's 時間割読込 checks a name once the folder is known.
+            (arg == "--timetable" ? args.timetable : args.compare) = value;
             ok = !value.empty();
         }
         else if (arg == "--template") ok = FromTerminal(value, args.templateName);
@@ -117,6 +118,11 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
     if (!ReadViewArguments(argc, argv, command, outputOption, withFormat, args)) return false;
     // The folder as the program reads it, once the arguments are read.
     args.iniFolder = TakeSchoolFolder(args.folder, args.edition);
+    // The timetables named, each checked and tidied as the window takes a name.
+    for (auto [option, name] : {std::pair{"--timetable", &args.timetable}, std::pair{"--compare", &args.compare}}) {
+        const std::string given = *name;
+        if (!given.empty() && !GivenTimetableName(option, given, args.folder, *name)) return false;
+    }
     return true;
 }
 
@@ -190,7 +196,14 @@ bool LoadView(const ViewArguments& args) {
             std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
             return false;
         }
-        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr);
+        // The current timetable is kept aside outside the data folder, into which nothing is written.
+        const fs::path scratch = MakeTemporaryFolder("kelmor-compare");
+        if (scratch.empty()) {
+            std::fprintf(stderr, "kelmor-cli: no temporary folder to keep the timetable aside while comparing\n");
+            return false;
+        }
+        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr, scratch / kPeriodTimetableFileName);
+        static_cast<void>(RemoveFolderTree(scratch));
         NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(args.compare)));
         if (compared != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",
@@ -240,7 +253,8 @@ const char kViewCommandsUsage[] =
     "                    has in hand at its start and create starts from; an empty timetable,\n"
     "                    said on standard error, when the list names none)\n"
     "  --compare NAME    the comparison views (551-556): the timetable NAME.klm compared with\n"
-    "                    the one printed, its differing cells under the current ones\n"
+    "                    the one printed, its differing cells under the current ones\n"    "                    (each NAME taken as 時間割読込 of the window takes a typed name: the blanks\n"
+    "                    after it cut, .klm dropped; a name it refuses is refused, status 2)\n"
     "  --entity CODE     only the class, teacher, room or student CODE\n"
     "  --week 0|1|2      the week of a two-week timetable: 0 the first (the default), 1 the\n"
     "                    second, 2 both; a weekly timetable is printed whole whichever it is\n"

@@ -15,6 +15,7 @@ struct ViewArguments {
     int screen = 0;
     std::string timetable;     // "" the one the period list names (none: an empty timetable)
     std::string compare;       // the saved timetable a comparison view compares with
+    // (both the timetable's name, taken as the window's 時間割読込 takes a name)
     std::string templateName;  // "" the default template of the screen's kind
     std::string entity;        // "" every entity of the kind
     int week = 0;

@@ -1638,7 +1638,8 @@ QImage OutputRefusalShot() {
 }
 
 // The box of 全クラス時間割's 書き出し > XML when the file named is its own style sheet (時間割.xsl,
-// outside the data folder): the style sheet written beside it would take its place.
+// outside the data folder): the style sheet written beside it would take its place, and the save
+// dialog refuses it before any question and stays open.
 QImage XmlStyleSheetNameShot() {
     const fs::path out = ScratchRoot() / "export";
     std::error_code ec;
@@ -2278,6 +2279,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"output-refusal", OutputRefusalShot},
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
+        {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"second-week-file-missing", SecondWeekMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "tests/support/test_support.h"
@@ -39,6 +40,29 @@ TEST(UserFileNames, FindTheUtf8FileFirstThenTheOlderShiftJisOne) {
     EXPECT_EQ(FindUserFile(dir.path(), Sjis("一学期案") + ".klm"), dir / name) << "whatever the case";
     WriteBytes(dir / "一学期案.klm", "new");
     EXPECT_EQ(FindUserFile(dir.path(), name), dir / "一学期案.klm");
+}
+
+// 〜 − ‖ ¬ as a Linux input method types them, in a file copied in by hand: the Shift-JIS
+// characters the program writes as ～ － ∥ ￢. The file is listed and found under the program's
+// own form of the name, and a save of that name writes over it rather than beside it.
+TEST(UserFileNames, AFileNamedWithTheOtherUnicodeFormsIsListedAndFoundAsTheProgramsOwn) {
+    const struct {
+        std::string typed, own;
+    } names[] = {{"期末〜案", "期末～案"}, {"A−B", "A－B"}, {"甲‖乙", "甲∥乙"}, {"¬案", "￢案"}, {"〜−〜", "～－～"}};
+    for (const auto& n : names) {
+        SCOPED_TRACE(n.typed);
+        TempDir dir;
+        WriteBytes(dir / (n.typed + ".KLM"), "klm");
+        const std::vector<FoundTimetablePair> pairs = TimetablePairsIn(dir.path());
+        ASSERT_EQ(pairs.size(), 1u);
+        EXPECT_EQ(pairs[0].name, Sjis(n.own));
+        EXPECT_EQ(FindUserFile(dir.path(), Sjis(n.own) + ".KLM"), dir / (n.typed + ".KLM"));
+        EXPECT_EQ(TimetablePairFileToRead(dir.path(), Sjis(n.own), 0), dir / (n.typed + ".KLM"));
+        // A file of the program's own form is the one found when both stand.
+        WriteBytes(dir / (n.own + ".KLM"), "own");
+        EXPECT_EQ(FindUserFile(dir.path(), Sjis(n.own) + ".KLM"), dir / (n.own + ".KLM"));
+        EXPECT_EQ(TimetablePairsIn(dir.path()).size(), 1u);
+    }
 }
 
 TEST(UserFileNames, WritingRenamesTheOlderShiftJisFilesOnly) {

@@ -459,6 +459,8 @@ TEST_F(SettingsFileTest, ACompanyLineSavedInUtf8IsReadAsShiftJis) {
         {"Kelmor High", "Kelmor High"},
         // A character that Shift-JIS cannot hold is the one mark of the line.
         {"県立𠮷野高校", Sjis("県立") + "?" + Sjis("野高校")},
+        // Its UTF-8 bytes form Shift-JIS too (F0 A0 AE B7 E9 87 ...): still read as UTF-8.
+        {"𠮷野家中学校", "?" + Sjis("野家中学校")},
         // Shift-JIS whose bytes read as UTF-8 too (C3 BD C4 8D 5A, "ýčZ") stays as it is.
         {Sjis("ﾃｽﾄ校"), Sjis("ﾃｽﾄ校")},
     };

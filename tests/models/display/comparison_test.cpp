@@ -114,6 +114,17 @@ TEST_F(ComparisonTest, AFailedWriteOfTheCurrentTimetableOpensNothing) {
     EXPECT_TRUE(std::all_of(g_grid.g_classGridCompare.begin(), g_grid.g_classGridCompare.end(), [](int v) { return v == 0; }));
 }
 
+// Writing switched off ([UPDATE]=-99): the comparison is refused as when the file cannot be written,
+// and the period timetable file that stands there is neither removed nor written.
+TEST_F(ComparisonTest, WithWritingSwitchedOffTheKeptFileIsNeitherRemovedNorWritten) {
+    WriteBytes(dir_ / "ST_TEMP.$$$", "an earlier period timetable");
+    g_settings.g_updateSetting = kUpdateOff;
+    messages_.Answer(IDOK);
+    EXPECT_EQ(LoadComparisonTimetable(dir_.path(), "OTHER", nullptr), COMPARE_SAVE_FAILED);
+    EXPECT_EQ(ReadBytes(dir_ / "ST_TEMP.$$$"), "an earlier period timetable");
+    EXPECT_EQ(g_periods.g_compareLoaded, 0);
+}
+
 TEST_F(ComparisonTest, AMissingComparedTimetableIsReportedAndChangesNothing) {
     const Store before = Current();
     messages_.Answer(IDOK);

@@ -76,6 +76,20 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_SAVE, kTooLongForTheFolder, TimetableNameCheck::kTooLong, 70},
         {TFM_SAVE, kTooLongOnDisk, TimetableNameCheck::kTooLong, 70},
         {TFM_SAVE, kLongestOnDisk, TimetableNameCheck::kAccepted, 0},
+        // The files of the program's own, whose backups and temporary files a timetable's would
+        // replace, in any case; a name beside them is a name like any other.
+        {TFM_SAVE, "KLMCODB0", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "klmkik00.klm", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "kelmor", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "KLMPRN3-012", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "Gakibo", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "KLMCODB1", TimetableNameCheck::kAccepted, 0},
+        {TFM_SAVE, "TEMP9999", TimetableNameCheck::kAccepted, 0},
+        // Every reader takes a .klm off the name: x.klm.klm would be saved as a pair no one reads.
+        {TFM_SAVE, "x.klm.klm", TimetableNameCheck::kReservedName, 0},
+        {TFM_OPEN, "x.KLM.klm", TimetableNameCheck::kReservedName, 0},
+        {TFM_OPEN, "KLMTEAB0", TimetableNameCheck::kReservedName, 0},
+        {TFM_DELETE, "klmkik00", TimetableNameCheck::kWorkingFile, 7},
         {TFM_OPEN, "week.txt", TimetableNameCheck::kWrongExtension, 69},
         // Opened, the timetable is named by the period list, which ends names at their first blank;
         // such a file is still deleted.
@@ -175,6 +189,8 @@ TEST_F(TimetableFilesTest, APeriodIsNeitherHandedNorAssignedATimetableWhoseNameH
     EXPECT_EQ(DeleteTimetableFile("own"), TimetableFileResult::kDone);
     EXPECT_EQ(PeriodTimetableName(0), "other");
     EXPECT_EQ(AssignPeriodTimetable(0, "a b.klm"), TimetableNameCheck::kBlankInName);
+    EXPECT_EQ(PeriodTimetableName(0), "other");
+    EXPECT_EQ(AssignPeriodTimetable(0, "KLMCODB0.klm"), TimetableNameCheck::kReservedName);
     EXPECT_EQ(PeriodTimetableName(0), "other");
 }
 

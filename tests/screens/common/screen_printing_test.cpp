@@ -270,6 +270,37 @@ TEST_F(ScreenPrintingTest, AnXmlExportOfAJapaneseOrBlankNameIsShownThroughTheSty
     }
 }
 
+// An XML file named as its own style sheet (書出.xsl) or as style.css would be written over by them:
+// the save dialog refuses it and stays open, with no question whether to replace the file of that
+// name that an earlier export left, and the folder stays as it was.
+TEST_F(ScreenPrintingTest, AnXmlExportNamedAsItsOwnStyleSheetIsRefusedBeforeTheQuestionToReplaceIt) {
+    Open(SCREEN_ALL_CLASSES);
+    WriteBytes(out_ / "書出.xsl", "an earlier style sheet");
+    WriteBytes(out_ / "style.css", "an earlier style");
+    const auto before = FolderEntries(out_.path());
+    dialogs_.Answer<CExportFormatDlg>(CExportFormatDlg::kDialogId, [](CExportFormatDlg& d) {
+        ClickDlgButton(&d, CExportFormatDlg::kXmlRadio);
+        ClickDlgButton(&d, CExportFormatDlg::kOkButton);
+    });
+    dialogs_.Answer(kExportSaveDialogId, [this](QDialog& d) {
+        for (const char* name : {"書出.xsl", "style.css"}) {
+            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString((out_ / name).string()));
+            d.accept();
+            EXPECT_TRUE(d.isVisible()) << name << " was taken";
+        }
+        d.reject();
+    });
+    messages_.Answer(IDOK);
+    messages_.Answer(IDOK);
+    Command(SCREEN_ALL_CLASSES, CMD_EXPORT);
+    ASSERT_EQ(messages_.boxes().size(), 2u);
+    for (const ScriptedMessages::Box& box : messages_.boxes()) {
+        EXPECT_EQ(box.text, "XMLファイルはスタイルシート（.xsl、style.css）と\n同じ名前にはできません。");
+        EXPECT_EQ(box.flags & 0x0Fu, unsigned(MB_OK)) << "a refusal, no question";
+    }
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(out_.path())), "");
+}
+
 TEST_F(ScreenPrintingTest, FilingChoosesItsKindAndKeepsItForTheNextFiling) {
     Open(SCREEN_ALL_CLASSES);  // the view's selection of classes
     DisplayLayoutRec layout;
