@@ -49,6 +49,23 @@ void TellPartlyRead(const fs::path& folder, const std::string& name, bool always
     if (g_toldPartlyRead.insert((folder / DiskFileName(name)).lexically_normal()).second || always)
         ShowPartlyReadTimetable(name);
 }
+
+// The pairs this run has told the user what their load did not place, each with the week shape it
+// was read in: read again in the same week, the working timetable is not told again; read in
+// another (期間 > 変更), it is.
+std::set<std::string> g_toldNotPlaced;
+StateResetter notPlacedResetter([] { g_toldNotPlaced.clear(); });
+
+// Tells the user what the load of the pair name of folder did not place, when it left anything out
+// (always, or once a run for each week shape).
+void TellNotPlaced(const fs::path& folder, const std::string& name, bool always) {
+    if (!TimetableLinesNotPlaced()) return;
+    const auto& s = g_settings;
+    const std::string key = (folder / DiskFileName(name)).lexically_normal().string() + "\n" +
+                            std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
+                            std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
+    if (g_toldNotPlaced.insert(key).second || always) ShowNotPlacedTimetableLines(name);
+}
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
@@ -84,8 +101,12 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
-    if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) ShowUnreadableTimetable(base);
-    else if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
+    if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) {
+        ShowUnreadableTimetable(base);
+    } else {
+        if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
+        TellNotPlaced(folder, base, true);
+    }
     RebuildTimetable(dc);
     MarkStoreAsLoaded();
     auto& f = g_flags;
@@ -121,8 +142,13 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
     const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1);
-    if (read == 2) ShowUnreadableTimetable(base);
-    else if (TimetableReadInPart(read)) TellPartlyRead(CurrentPeriodFolder(), base, true);
+    if (read == 2) {
+        ShowUnreadableTimetable(base);
+    } else {
+        if (TimetableReadInPart(read)) TellPartlyRead(CurrentPeriodFolder(), base, true);
+        // What a save would leave out is said before the user can change anything.
+        TellNotPlaced(CurrentPeriodFolder(), base, true);
+    }
     // The work TEMP9999 holds is in the store whole: a write of it replaces nothing the run has not seen.
     if (read == 0 && SameNameIgnoringCase(base, kWorkTimetableName)) NoteWorkTimetableRead(CurrentPeriodFolder());
     auto& list = g_periods.g_periodList;
@@ -182,8 +208,12 @@ void LoadWorkTimetable(IDrawContext* dc) {
         // A missing file is an empty timetable; one that is no timetable file is said, and so is one
         // read only in part the first time this run loads it (a period's work from an earlier run).
         const int read = LoadTimetableFiles(work.folder, work.name, 0);
-        if (read == 2) ShowUnreadableTimetable(work.name);
-        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
+        if (read == 2) {
+            ShowUnreadableTimetable(work.name);
+        } else {
+            if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
+            TellNotPlaced(work.folder, work.name, false);
+        }
         if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     }

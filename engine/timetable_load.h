@@ -34,8 +34,10 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
 // nothing is written. Each file is read as TimetablePairFileToRead finds it (a .KLM missing beside
 // its backup is read from the backup). A pair read only in part (TimetableReadInPart: lines that
 // cannot be read, or one file of a two-week pair missing or empty) is opened with what was read and
-// said (ShowPartlyReadTimetable). 1 opened; 0 refused with a message (a file that is no timetable
-// file, or a name with a blank inside that the period list would cut, leaves everything as it was).
+// said (ShowPartlyReadTimetable); so is a pair with lines that the week it is read in has no cell
+// for, which a save would leave out (ShowNotPlacedTimetableLines). 1 opened; 0 refused with a
+// message (a file that is no timetable file, or a name with a blank inside that the period list
+// would cut, leaves everything as it was).
 int OpenTimetable(const std::string& name, IDrawContext* dc);
 
 // The working timetable. After a load the store holds what its file holds and counts as unchanged
@@ -60,7 +62,8 @@ bool WorkTimetableBelongsHere();
 // written) into the emptied store when it has one, and rebuilds the grids; the store then counts as
 // unchanged, whatever was read (a missing pair is an empty timetable, one that is no timetable file
 // is said, and one read only in part, ShowPartlyReadTimetable, is said the first time the run reads
-// it).
+// it; what a load did not place, ShowNotPlacedTimetableLines, the first time the run reads it in a
+// week shape, so that a change of the shape, 期間 > 変更, says what the new week leaves out).
 void LoadWorkTimetable(IDrawContext* dc);
 // When the current period has a working timetable: empties the store, loads it again and rebuilds
 // the grids (true). Otherwise nothing happens (false).

@@ -5,6 +5,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
+#include "data/files/replace_file.h"
 #include "data/records.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -342,7 +343,7 @@ bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int da
     return fillDays();
 }
 
-int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days) {
+int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days, bool keepBackup) {
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;
@@ -364,7 +365,19 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
         out.Discard();
         return 2;
     }
+    if (keepBackup) return ReplaceWithTempFile(out, tmp, dat) ? 0 : 2;
     return CommitTempFile(out, dat, bak, tmp) == 0 ? 0 : 2;
+}
+
+int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName, bool keepBackup) {
+    if (WritingSwitchedOff()) return 2;
+    BuildDataFilePaths(folder, baseName);
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath;
+    if (!FileExists(dat)) return 0;
+    if (keepBackup) return RemoveFile(dat) ? 0 : 2;
+    if (!RenameFile(dat, bak)) return 2;
+    SyncFolder(folder);
+    return 0;
 }
 
 int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alternateSaturday, int weeklyDays) {
@@ -375,8 +388,7 @@ int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alt
     int week2 = 0;
     const std::string week2Name = SlotAttributePartName(kSlotAttributeBaseName, 1);
     if (weekly) {
-        fs::path path = ResolveExistingPath(folder, week2Name + ".DAT");
-        if (FileExists(path) && !RemoveFile(path)) week2 = 2;
+        week2 = RetireSlotAttributeFile(folder, week2Name);
     } else {
         week2 = ReshapeSlotAttributeFile(folder, week2Name, 5);
     }

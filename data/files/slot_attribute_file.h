@@ -38,12 +38,18 @@ int FormatSlotAttributeRows(GridFamily family, int row, TextFileWriter& out, int
 
 // Rewrites a period's two files for the period's week shape. periodFolder is the period's folder.
 int ReshapePeriodSlotAttributes(const fs::path& periodFolder, const PeriodRec& period);
-// Week 1 of the shape rewritten; week 2 rewritten, or deleted in the weekly mode. 1 when writing is
-// refused; 2 when either file could not be written; else the result of the week-2 file.
+// Week 1 of the shape rewritten; week 2 rewritten, or in the weekly mode taken out of use as its
+// backup (RetireSlotAttributeFile). 1 when writing is refused; 2 when either file could not be
+// written; else the result of the week-2 file.
 int ReshapeSlotAttributeFiles(const fs::path& folder, int timetableMode, int alternateSaturday, int weeklyDays);
 // One file cut or filled to days day lines per entity: 0 rewritten; 1 missing or not creatable;
-// 2 write error; 3 empty or not a data file.
-int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days);
+// 2 write error; 3 empty or not a data file. The old file becomes its .BAK, unless keepBackup leaves
+// the .BAK as it is (the new file then replaces the old one in one rename).
+int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days, bool keepBackup = false);
+// Takes the file baseName.DAT of folder out of use (a week the shape no longer has): it becomes its
+// .BAK in one rename, so that what it held stays on disk; with keepBackup it is removed and the .BAK
+// left as it is. 0 done (nothing there included); 2 it could not be (the file then as it was).
+int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName, bool keepBackup = false);
 // 1 an entity line, 2 a day line, 0 any other line (dropped by the reshape).
 int ClassifySlotAttributeLine(const std::string& line);
 // A day line cut (or filled with ".") to a blank and g_periodsPerDay letters.

@@ -25,7 +25,21 @@
 TimetableFileState g_timetableFiles;
 
 namespace {
-StateResetter resetter([] { g_timetableFiles = TimetableFileState{}; });
+// The first week's days of each two-week pair this run wrote or read, by its folder and its name
+// with ASCII letters in upper case (names that differ only in case are one pair).
+using PairKey = std::pair<fs::path, std::string>;
+std::map<PairKey, int> g_pairWeek1Days;
+StateResetter resetter([] {
+    g_timetableFiles = TimetableFileState{};
+    g_pairWeek1Days.clear();
+});
+
+PairKey KeyOfPair(const fs::path& folder, const std::string& name) {
+    std::string upper = name;
+    for (char& c : upper)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return {folder.lexically_normal(), upper};
+}
 
 // Columns of a cell line.
 constexpr int kPieceColumn = 5;
@@ -232,11 +246,14 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
         if (read == TIMETABLE_LINE_GONE) return 1;
         return read == TIMETABLE_LINE_OUTSIDE ? 2 : -1;
     }
-    const int piece = cell.piece, period = cell.period;
-    const int day = days.repeatsFirstWeek ? cell.day - days.weekStart : cell.day;
-    // The later periods of a block, and in the fixed mode the second file's repeat of the first
-    // week, find the piece already in place.
-    if (GetClassCellPiece(g_store.g_pieces[std::size_t(piece - 1)].classIndex, day, period) == piece) return 0;
+    const int piece = cell.piece, period = cell.period, day = cell.day;
+    const int headClass = g_store.g_pieces[std::size_t(piece - 1)].classIndex;
+    // The fixed mode's second week is the first week repeated by the linked cells: its line finds
+    // the first week's lesson of its weekday in place, or names a cell of a second week of its own,
+    // which this week does not have. Either way it places nothing.
+    if (days.repeatsFirstWeek) return GetClassCellPiece(headClass, day - days.weekStart, period) == piece ? 0 : 3;
+    // The later periods of a block find the piece already in place.
+    if (GetClassCellPiece(headClass, day, period) == piece) return 0;
     if (BlockRunsPastTheDay(piece, period)) return 2;
     if (write(piece, day, period, cell.state) < 0) return -1;
     g_flags.g_dataChangeLevel = 1;
@@ -295,6 +312,7 @@ void PlaceFileLines(std::FILE* file, const TimetableFileDays& days, std::optiona
         const int placed = cut ? -1 : PlaceCellLine(line, days, write);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
         else if (placed == 2) ++g_timetableFiles.g_outsideWeekTimetableLines;
+        else if (placed == 3) ++g_timetableFiles.g_unrepeatedSecondWeekLines;
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
         ++linesRead;
@@ -308,6 +326,10 @@ void ResetSkippedLines() {
     g_timetableFiles.g_firstSkippedTimetableFile.clear();
     g_timetableFiles.g_passedOverTimetableLines = 0;
     g_timetableFiles.g_outsideWeekTimetableLines = 0;
+    g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
+    g_timetableFiles.g_unreadSecondWeekLines = 0;
+    g_timetableFiles.g_unreadSecondWeekFileName.clear();
+    g_timetableFiles.g_secondWeekShapeUntold = false;
     g_timetableFiles.g_unreadTimetableFile = -1;
     g_timetableFiles.g_unreadTimetableFileName.clear();
     g_timetableFiles.g_unreadTimetableFileEmpty = false;
@@ -358,11 +380,43 @@ void WrittenFirstWeek::NoteLine(int fileIndex, const char* line) {
         if (day == kShortestFirstWeek + 1) secondWeekSays_ = kShortestFirstWeek;
         else if (day == kLongestCycleDays) secondWeekSays_ = kLongestFirstWeek;
     }
+    if (fileIndex == 1 && day > kShortestFirstWeek + 1 && day < kLongestCycleDays) dependsOnIt_ = true;
 }
 
 int WrittenFirstWeek::Days(int current) const {
     if (secondWeekSays_ > 0) return secondWeekSays_;
     return firstWeekSays_ > 0 ? firstWeekSays_ : current;
+}
+
+bool WrittenFirstWeek::Untold() const { return dependsOnIt_ && secondWeekSays_ == 0 && firstWeekSays_ == 0; }
+
+int KnownTimetablePairWeek1Days(const fs::path& folder, const std::string& name) {
+    const auto found = g_pairWeek1Days.find(KeyOfPair(folder, name));
+    return found == g_pairWeek1Days.end() ? 0 : found->second;
+}
+
+void NoteTimetablePairWeek1Days(const fs::path& folder, const std::string& name, int week1Days) {
+    g_pairWeek1Days[KeyOfPair(folder, name)] = week1Days;
+}
+
+void MoveTimetablePairRecords(const fs::path& from, const fs::path& to) {
+    const fs::path oldFolder = from.lexically_normal();
+    std::vector<std::pair<std::string, int>> moved;
+    for (auto entry = g_pairWeek1Days.begin(); entry != g_pairWeek1Days.end();) {
+        if (entry->first.first != oldFolder) {
+            ++entry;
+            continue;
+        }
+        moved.emplace_back(entry->first.second, entry->second);
+        entry = g_pairWeek1Days.erase(entry);
+    }
+    for (const auto& [name, days] : moved) g_pairWeek1Days[{to.lexically_normal(), name}] = days;
+}
+
+void FirstWeekLessons::Note(const TimetableCellLine& cell) { cells_.insert({cell.piece, cell.day, cell.period}); }
+
+bool FirstWeekLessons::Repeats(const TimetableCellLine& cell, const TimetableFileDays& days) const {
+    return cells_.count({cell.piece, cell.day - days.weekStart, cell.period}) > 0;
 }
 
 int ReadTimetableCellLine(const char* line, const TimetableFileDays& days, int periodsPerDay, TimetableCellLine& cell) {
@@ -425,7 +479,10 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
             return TIMETABLE_WRITE_ERROR;
         }
     }
-    return CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) == 0 ? TIMETABLE_SAVED : TIMETABLE_WRITE_ERROR;
+    if (CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) != 0) return TIMETABLE_WRITE_ERROR;
+    // The pair holds the shape it was written in: read again in this run, it is read so.
+    if (FilesOfMode() > 1) NoteTimetablePairWeek1Days(folder, name, g_settings.g_week1Days);
+    return TIMETABLE_SAVED;
 }
 
 bool WriteTimetableBody(TextFileWriter& out, FileProgress* progress) {
@@ -475,6 +532,27 @@ int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileI
     if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
     return ReadDataFileHeader(header) <= 0 ? 2 : 0;
 }
+
+// In the weekly mode: counts the cell lines of the pair's second-week file, a week the timetable no
+// longer has, which no load places (g_unreadSecondWeekLines). The paths of the load are kept.
+void CountUnreadSecondWeek(const fs::path& folder, const std::string& name) {
+    const FileBufferState kept = g_fileBuffers;
+    FileHandle in;
+    if (OpenTimetablePart(folder, name, 1, in) == 0) {
+        const ScopedCodeIndex pieceCodes = IndexPieceCodes();
+        TimetableFileDays anyDay;
+        anyDay.weekDays = kLongestCycleDays;
+        char line[kDataLineWidth + 1];
+        line[kDataLineWidth] = '\0';
+        int lines = 0;
+        TimetableCellLine cell;
+        while (ReadPaddedLine(line, kDataLineWidth, in.get()))
+            if (ReadTimetableCellLine(line, anyDay, g_maxPeriodsPerDay, cell) == TIMETABLE_LINE_CELL) ++lines;
+        g_timetableFiles.g_unreadSecondWeekLines = lines;
+        if (lines > 0) g_timetableFiles.g_unreadSecondWeekFileName = g_fileBuffers.g_dataFilePath.filename().string();
+    }
+    g_fileBuffers = kept;
+}
 }  // namespace
 
 std::string SkippedTimetableLinesText() {
@@ -496,6 +574,9 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     std::string unreadName;
     bool unreadEmpty = false;
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
+    // A pair this run wrote or read is read in the first week it had then, whatever the week now.
+    const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
+    const int assumed = known > 0 ? known : shape.week1Days;
     WrittenFirstWeek written;
     for (int file = 0; file < files; ++file) {
         FileHandle in;
@@ -513,9 +594,20 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
         }
         // Both files say what they can of the first week saved before the second week's lines are placed.
         if (files > 1) NoteWrittenDays(in.get(), file, written);
-        PlaceFileLines(in.get(), TimetableFileDaysOf(file, shape, written.Days(shape.week1Days)), window, linesRead,
-                       write, 2, path.filename().string());
+        TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(assumed));
+        // The fixed mode's second week without the first week's file stands in for it: the same
+        // weekdays, repeated.
+        if (days.repeatsFirstWeek && unread == 0) {
+            days.weekStart = 0;
+            days.repeatsFirstWeek = false;
+        }
+        PlaceFileLines(in.get(), days, window, linesRead, write, 2, path.filename().string());
     }
+    if (files > 1 && unread != 1) {
+        t.g_secondWeekShapeUntold = known == 0 && written.Untold();
+        NoteTimetablePairWeek1Days(folder, name, written.Days(assumed));
+    }
+    if (files == 1) CountUnreadSecondWeek(folder, name);
     t.g_unreadTimetableFile = unread;
     t.g_unreadTimetableFileName = unreadName;
     t.g_unreadTimetableFileEmpty = unreadEmpty;
@@ -568,6 +660,36 @@ void ShowPartlyReadTimetable(const std::string& name) {
             : unreadFile          ? "そのファイルのコマは置かれていません。"
                                   : "読めなかった行のコマは置かれていません。";
     ShowMessage(text, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+bool TimetableLinesNotPlaced() {
+    const auto& t = g_timetableFiles;
+    return t.g_outsideWeekTimetableLines > 0 || t.g_unrepeatedSecondWeekLines > 0 || t.g_unreadSecondWeekLines > 0 ||
+           t.g_secondWeekShapeUntold;
+}
+
+void ShowNotPlacedTimetableLines(const std::string& name) {
+    const auto& t = g_timetableFiles;
+    const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
+    const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
+    std::string text;
+    if (lines > 0) {
+        text = file + "の " + std::to_string(lines) + "行のコマは置かれていません。\n";
+        if (t.g_outsideWeekTimetableLines > 0)
+            text += "いまの週にない日・時限の行 " + std::to_string(t.g_outsideWeekTimetableLines) + "\n";
+        if (t.g_unrepeatedSecondWeekLines > 0)
+            text += "１週目をくり返す固定の２週目で、１週目と違う行 " + std::to_string(t.g_unrepeatedSecondWeekLines) + "\n";
+        if (t.g_unreadSecondWeekLines > 0)
+            text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
+                    std::to_string(t.g_unreadSecondWeekLines) + "\n";
+        text += "時間割を保存すると、これらの行は書き込まれません。";
+    }
+    if (t.g_secondWeekShapeUntold) {
+        text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";
+        text += "２週目の行からは、保存したときの１週目の日数がわかりません。\n２週目は、いまの１週目（" +
+                std::to_string(g_settings.g_week1Days) + "日）に続く日として読みました。";
+    }
+    if (!text.empty()) ShowMessage(text, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {

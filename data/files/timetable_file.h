@@ -15,6 +15,7 @@
 // The class code is there for the reader's eye; loading finds the classes through the piece.
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -57,6 +58,18 @@ struct TimetableFileState {
     // Lines of the last load passed over because their cell lies outside the week the school has
     // now (fewer days or periods than when the file was written); counted apart, read like the rest.
     int g_outsideWeekTimetableLines = 0;
+    // Lines of the last load passed over in the fixed mode: second-week lines that are not the first
+    // week's own lesson of their weekday (a pair saved by a mode with a second week of its own). The
+    // fixed mode's second week repeats the first, so they have no cell in it; counted apart.
+    int g_unrepeatedSecondWeekLines = 0;
+    // In the weekly mode, the cell lines of the pair's second-week file, which the week does not
+    // have and no load places, and that file's name on disk.
+    int g_unreadSecondWeekLines = 0;
+    std::string g_unreadSecondWeekFileName;
+    // True when the last load read a second week counted from the cycle's first day whose lines do not
+    // tell the first week's days it was saved with, nor did this run write or read the pair: its
+    // days were taken after the first week the school has now.
+    bool g_secondWeekShapeUntold = false;
     // In the two-week modes, the file of the last load's pair that gave nothing (missing, or empty)
     // while the other was read: 0 the .KLM (the first week), 1 the .KL2 (the second); -1 none. Its
     // name on disk, and whether it is there (empty) at all.
@@ -103,8 +116,13 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // name pieces or classes deleted since, and lines of cells the week no longer has, are passed over
 // (each counted apart): a pair read so is read (0). Each file is read in its own week of the
 // current shape (TimetableFileDaysOf), with what its lines say of the first week the pair was saved
-// with (WrittenFirstWeek). Lines of a file read before a later file failed stay placed. progress 1
-// shows the file progress window.
+// with (WrittenFirstWeek), or else what the run knows of it (KnownTimetablePairWeek1Days), or else
+// the first week now (g_secondWeekShapeUntold). In the fixed mode a second-week line places nothing:
+// it is the first week's own lesson repeated, or a line of a second week of its own that the week no
+// longer has (counted apart); a second-week file read while the first week's file gave nothing
+// stands in for it. In the weekly mode the pair's second-week file is not read, its cell lines
+// counted (g_unreadSecondWeekLines). Lines of a file read before a later file failed stay placed.
+// progress 1 shows the file progress window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
                                      TimetableCellWriter write);
 // The files of the pair name of folder (those of the mode) that a reader reads from their backups,
@@ -124,6 +142,14 @@ void ShowUnreadableTimetable(const std::string& name);
 // Tells the user that the timetable name was read only in part, with UnreadTimetableFileText and
 // SkippedTimetableLinesText.
 void ShowPartlyReadTimetable(const std::string& name);
+// True when the last load passed over lines of cells the week no longer has (in any of the ways
+// g_timetableFiles counts apart), or read a second week whose first week it could not tell: what a
+// save of the timetable would leave out, or what it read otherwise than it may have been saved.
+bool TimetableLinesNotPlaced();
+// Tells the user what the load of the timetable name did not place: how many lines of each kind
+// ("いまの週にない日・時限の行 14"), that a save leaves them out, and a second week read after the
+// first week now because its lines could not tell the one it was saved with.
+void ShowNotPlacedTimetableLines(const std::string& name);
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {
@@ -163,7 +189,8 @@ struct TimetableFileDays {
     // with; 0 for a file whose days are counted from its week's first.
     int writtenWeekStart = 0;
     // The fixed mode's second week repeats the first week's weekdays, which the linked cells carry
-    // into it: the loaders find a line of it in the first week's cell it repeats.
+    // into it: a line of it is the first week's lesson of its weekday repeated, or no cell the week
+    // has (FirstWeekLessons).
     bool repeatsFirstWeek = false;
     // The day of the file's week (from 1) that a line showing shownDay names.
     int DayInWeek(int shownDay) const;
@@ -186,10 +213,40 @@ public:
     void NoteLine(int fileIndex, const char* line);
     // The days the lines say; current when they say nothing either way.
     int Days(int current) const;
+    // True when the lines say nothing of it while a second-week line's day depends on it (a day 7
+    // to 10 counted from the cycle's first: Monday to Thursday after six days, Tuesday to Friday
+    // after five).
+    bool Untold() const;
 
 private:
     int secondWeekSays_ = 0;
     int firstWeekSays_ = 0;
+    bool dependsOnIt_ = false;
+};
+
+// The first week's days a two-week pair was last written or read with in this run, so that the
+// run reads it again as it was written, whatever the week shape has become since (期間 > 変更): a
+// save records the shape it writes, a load the first week it read the second week after. 0 when the
+// run has neither written nor read the pair name of folder (names compared without case).
+int KnownTimetablePairWeek1Days(const fs::path& folder, const std::string& name);
+void NoteTimetablePairWeek1Days(const fs::path& folder, const std::string& name, int week1Days);
+// A folder moved to another name (a period's dates changed): what the run knows of its pairs moves
+// with it.
+void MoveTimetablePairRecords(const fs::path& from, const fs::path& to);
+
+// The first week's own lessons of a pair read in the fixed mode, by piece, day and period: its
+// second week repeats them, so a second-week line stands for the repeat of one of them or for no
+// cell at all. The readers that place no cells (the hour counts) note the first week's cells here.
+class FirstWeekLessons {
+public:
+    // Notes a cell read from the first week's file.
+    void Note(const TimetableCellLine& cell);
+    // True when the cell read from the second week's file (its day counted in the cycle, the second
+    // week starting after days.weekStart) repeats a first-week lesson of its weekday.
+    bool Repeats(const TimetableCellLine& cell, const TimetableFileDays& days) const;
+
+private:
+    std::set<std::tuple<int, int, int>> cells_;
 };
 
 // Reads a cell line (kDataLineWidth readable bytes, blank-padded) as every reader of timetable
@@ -234,9 +291,11 @@ bool IsBlankTimetableLine(const char* line);
 int TimetableCellLineLength();
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2, its days those of the second week) through
 // write, in the current shape; a line alone says nothing of the shape its pair was saved with, which
-// is taken as the current one. line must hold at least 40 readable bytes. 0 placed, 1 passed over (a
-// piece or class deleted since), 2 passed over (a cell outside the week the school has now, a block
-// that would run past the day's last period included), -1 not read.
+// is taken as the current one. line must hold at least 40 readable bytes. 0 placed (or, in the fixed
+// mode's second week, the first week's lesson repeated), 1 passed over (a piece or class deleted
+// since), 2 passed over (a cell outside the week the school has now, a block that would run past the
+// day's last period included), 3 passed over (a fixed mode's second-week line that is not the first
+// week's lesson of its weekday), -1 not read.
 [[nodiscard]] int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write);
 // The cell line of a class cell into buffer (kTimetableLineBufferSize bytes), ended by "\n" and a
 // terminator: -1 for a cell without a piece, else 0. In the cycle mode a second-week day is

@@ -131,6 +131,7 @@ void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name)
 }
 
 void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
+    MoveTimetablePairRecords(from, to);
     MoveWorkPairKey(g_workBroughtIn, from, to);
     MoveWorkPairKey(g_earlierWorkKept, from, to);
     const auto found = g_workTimetables.find(from.lexically_normal());

@@ -31,7 +31,8 @@ bool HasWorkTimetable(int n);
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
 // A period's folder moved from one name to another (its dates changed): the working timetable
 // recorded for it, and a pair of the folder it was loaded from, are now found in the new folder, and
-// so is what the run knows of the work its TEMP9999 holds.
+// so is what the run knows of the work its TEMP9999 holds and of the week shape of the folder's
+// pairs (MoveTimetablePairRecords).
 void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to);
 
 // The work a folder's TEMP9999 holds stays whole on disk for the whole run. This run has brought it

@@ -212,10 +212,14 @@ struct UnreadLines {
 // line that names no cell of the period's timetable is noted in unread (line numbers count from 1,
 // the header included), one that names a piece or class deleted since is passed over and counted in
 // the period's passedOverLines, one of a cell the week no longer has (a block the day has cut
-// included, through blocks, which reads every file of the timetable) in its outsideWeekLines.
+// included, through blocks, which reads every file of the timetable) in its outsideWeekLines. In the
+// fixed mode the first week's weekdays count in the second week too, as the linked cells repeat
+// them; the first week's cells are noted in firstWeek, and a second-week line counts nothing, being
+// the repeat of one of them or, as the loaders pass it over, in the period's unrepeatedLines.
 bool ReadCellLines(const std::string& text, const fs::path& path, const TimetableFileDays& days, bool savedFixedPair,
                    const CellLineReader& readCell, const std::map<std::string, int>& byPieceCode,
-                   CutBlockLines& blocks, PeriodTimetable& period, UnreadLines& unread) {
+                   CutBlockLines& blocks, FirstWeekLessons& firstWeek, PeriodTimetable& period,
+                   UnreadLines& unread) {
     const auto& links = period.saturdayLinks;
     const bool endsInLineEnd = !text.empty() && (text.back() == '\n' || text.back() == '\r');
     const int periodsPerDay = g_settings.g_periodsPerDay > 0 ? std::min(g_settings.g_periodsPerDay, kMaxClassPeriods)
@@ -250,6 +254,12 @@ bool ReadCellLines(const std::string& text, const fs::path& path, const Timetabl
             unread.Note(n + 1, path);
             continue;
         }
+        // The fixed mode's second week is the first week's weekdays repeated, counted with them; a
+        // line of it that repeats none of them names no cell the week has.
+        if (days.repeatsFirstWeek) {
+            if (!firstWeek.Repeats(cell, days)) ++period.unrepeatedLines;
+            continue;
+        }
         auto piece = byPieceCode.find(std::string(line + kPieceColumn, CODE_LEN));
         const bool teaches = piece != byPieceCode.end();
         const int block = teaches ? period.teachings[std::size_t(piece->second)].blockLength : 1;
@@ -257,6 +267,7 @@ bool ReadCellLines(const std::string& text, const fs::path& path, const Timetabl
             ++period.outsideWeekLines;
             continue;
         }
+        if (savedFixedPair && !days.repeatsFirstWeek) firstWeek.Note(cell);
         // A piece whose lesson is not in the period's tables teaches nothing that is counted.
         if (!teaches) continue;
         const int pattern = PatternDayOfTimetableDay(cell.day, period.mode, period.alternateSaturday);
@@ -266,6 +277,10 @@ bool ReadCellLines(const std::string& text, const fs::path& path, const Timetabl
         }
         const Code10 classCode = LineClassCode(line);
         period.cells.push_back({pattern, cell.period, classCode, piece->second});
+        if (savedFixedPair && cell.day <= kSecondWeekDays) {
+            const int repeated = PatternDayOfTimetableDay(period.week1Days + cell.day, period.mode, period.alternateSaturday);
+            if (repeated >= 0) period.cells.push_back({repeated, cell.period, classCode, piece->second});
+        }
         // The fixed mode keeps a week-A Saturday period that week B gives on a weekday as a link.
         if (savedFixedPair && pattern == 6) {
             const int link = links[std::size_t(cell.period)];
@@ -344,11 +359,15 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     WrittenFirstWeek written;
     if (files > 1)
         for (int file = 0; file < files; ++file) NoteWrittenDays(texts[std::size_t(file)], file, written);
+    // As the loaders read it: in the first week this run wrote or read the pair with, when it did.
+    const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
+    const int assumed = known > 0 ? known : shape.week1Days;
     CutBlockLines blocks;
+    FirstWeekLessons firstWeek;
     for (int file = 0; file < files; ++file) {
-        const TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(shape.week1Days));
+        const TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(assumed));
         if (!ReadCellLines(texts[std::size_t(file)], paths[std::size_t(file)], days, period.mode == TT_MODE_FIXED,
-                           tables.readCell, byPieceCode, blocks, period, unread)) {
+                           tables.readCell, byPieceCode, blocks, firstWeek, period, unread)) {
             period.problem = "cannot read " + PathText(paths[std::size_t(file)]);
             period.cells.clear();
             return;

@@ -120,6 +120,9 @@ struct PeriodTimetable {
     bool read = false;                   // its timetable was read
     int passedOverLines = 0;             // lines of it naming pieces or classes deleted since
     int outsideWeekLines = 0;            // lines of it naming cells the week no longer has
+    // Lines of its fixed mode's second week that are not the first week's lesson of their weekday
+    // (a second week of its own, saved by another mode): the week repeats the first, they count nothing.
+    int unrepeatedLines = 0;
     // Files of it read from their backups, missing beside them: their names on disk ("本番.KLM").
     std::vector<std::string> filesReadFromBackup;
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named

@@ -232,6 +232,64 @@ TEST_F(CliDamagedInputTest, ACycleOfSixAndFiveDaysMadeFiveAndFiveExportsItsSecon
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
 }
 
+// The same 6 + 5 cycle made fixed (its second week the first week's repeat): the first week exports
+// as before, and the second-week lines that are not the first week's lesson of their weekday are
+// passed over with a note; made weekly, the second week's file is not read, which a note says.
+// Nothing in the data folder changes. The fixed mode put those lines into the first week.
+TEST_F(CliDamagedInputTest, ACycleMadeFixedOrWeeklyExportsItsFirstWeekAndNotesTheSecondWeekLeftOut) {
+    const auto setBasicLine = [this](int n, const char* value) {
+        std::string basic = ReadBytes(folder_ / "KLMBAS00.DAT");
+        std::size_t at = 0;
+        for (int line = 1; line < n; ++line) at = basic.find('\n', at) + 1;
+        basic.replace(at, 4, value);
+        WriteBytes(folder_ / "KLMBAS00.DAT", basic);
+    };
+    const auto exportedFirstWeek = [this] {
+        const ProgramRun run = Cli("export", "--screen 501 --timetable 本番 --week 0 --format csv", dir_ / "out.csv");
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::string bytes = ReadBytes(dir_ / "out.csv");
+        fs::remove(dir_ / "out.csv");
+        return std::pair{bytes, run.output};
+    };
+    // The cell lines of a file, each as its piece, day, period and class.
+    const auto cells = [](const std::string& bytes) {
+        std::vector<std::string> lines;
+        for (std::size_t at = bytes.find('\n') + 1; at < bytes.size();) {
+            const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+            lines.push_back(bytes.substr(at + 5, 18) + bytes.substr(at + 30, 10));
+            at = end + 1;
+        }
+        return lines;
+    };
+    setBasicLine(20, "   1");
+    fs::copy_file(folder_ / "KLMATRB0.DAT", folder_ / "KLMATRB2.DAT");
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 3 --save 本番").status, 0);
+    const std::vector<std::string> firstWeek = cells(ReadBytes(folder_ / "本番.KLM"));
+    const std::vector<std::string> secondWeek = cells(ReadBytes(folder_ / "本番.KL2"));
+    const auto unrepeated = std::count_if(secondWeek.begin(), secondWeek.end(), [&](const std::string& cell) {
+        return std::find(firstWeek.begin(), firstWeek.end(), cell) == firstWeek.end();
+    });
+    ASSERT_GT(unrepeated, 10);
+    const std::string exported = exportedFirstWeek().first;
+
+    setBasicLine(20, "   2");
+    const auto before = FolderEntries(folder_);
+    const auto [fixed, note] = exportedFirstWeek();
+    EXPECT_EQ(fixed, exported);
+    EXPECT_NE(note.find(std::to_string(unrepeated) + " second-week lines of the timetable 本番 are not the first week's "
+                                                     "lessons, which the fixed mode's second week repeats; passed over"),
+              std::string::npos)
+        << note;
+    setBasicLine(20, "   0");
+    const std::string weekly = exportedFirstWeek().second;
+    EXPECT_NE(weekly.find(std::to_string(secondWeek.size()) +
+                          " lines of 本番.KL2, a second week the weekly timetable does not have, are not read"),
+              std::string::npos)
+        << weekly;
+    setBasicLine(20, "   2");
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+}
+
 TEST_F(CliDamagedInputTest, AnotherSchoolsTimetableIsReportedNotSpreadOverThisSchoolsClasses) {
     UseDemo("demo-shs");
     // Piece P0011 is a piece of the junior high's second class; here it belongs to the first.

@@ -25,6 +25,7 @@
 #include <string>
 #include <tuple>
 
+#include <QFileDialog>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -49,6 +50,7 @@
 #include "screens/basic/senior_high_screens.h"
 #include "screens/common/screen_printing.h"
 #include "screens/creation/manual_creation_view.h"
+#include "screens/common/export_commands.h"
 #include "screens/display/display_view.h"
 #include "screens/periods/period_dialogs.h"
 #include "screens/print/print_content_edit_dialog.h"
@@ -842,13 +844,22 @@ void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
     Pump();
 }
 
+// The box that says what the load of TEMP9999 did not place: the lines of the days and periods the
+// week no longer has, lines of them.
+std::string NotPlacedBox(int lines) {
+    return "時間割ファイル「TEMP9999」の " + std::to_string(lines) + "行のコマは置かれていません。\nいまの週にない日・時限の行 " +
+           std::to_string(lines) + "\n時間割を保存すると、これらの行は書き込まれません。";
+}
+
 // The user gives the whole year (the current period) four days in place of five with 期間 > 通年 >
-// 変更: the timetable in hand is still the work, in the four days (the fifth day's cells passed over),
-// TEMP9999 keeps every line, 時数計算 counts what the four days hold as kelmor-cli does, and the
-// next start reads the timetable without a word. The store was emptied by the change, and a later
-// close of 時間割作成 after one placement wrote that empty timetable over TEMP9999.
-TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWithoutAWord) {
+// 変更: the timetable in hand is still the work, in the four days (the fifth day's cells passed over,
+// which the change says), TEMP9999 keeps every line, 時数計算 counts what the four days hold as
+// kelmor-cli does, and the next start reads the timetable saying again what it does not place. The
+// store was emptied by the change, and a later close of 時間割作成 after one placement wrote that
+// empty timetable over TEMP9999; then the change and the start said nothing of the fifth day.
+TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStartSayWhatIsNotPlaced) {
     TempDir kept;
+    int fifthDay = 0;
     {
         ScriptedMessages messages;
         ScriptedDialogs dialogs;
@@ -859,10 +870,14 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWitho
         const fs::path folder = started->folder();
         const std::string work = before.at(kWorkKlm);
         ASSERT_EQ(PlacedClassCells(), int(CellLines(work).size()));
-        ASSERT_LT(CellLinesUpToDay(work, 4), int(CellLines(work).size()));
+        fifthDay = int(CellLines(work).size()) - CellLinesUpToDay(work, 4);
+        ASSERT_GT(fifthDay, 0);
 
+        messages.Answer(IDOK);
         ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) { d.WeekShape().StepDays(1); });
         ASSERT_EQ(g_settings.g_cycleDays, 4);
+        ASSERT_EQ(messages.boxes().size(), 1u);
+        EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay));
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
         EXPECT_EQ(ReadBytes(folder / kWorkKlm), work);
         for (int grade : {1, 2}) EXPECT_EQ(WindowHours(frame, grade), CommandLineHours(folder, grade)) << grade;
@@ -872,15 +887,17 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheNextStartReadsItWitho
         const Placement changed = ChangeOnePieceByHand(frame);
         const int changedLines = changed.placed ? 1 : -1;
         EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4) + changedLines);
-        EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+        EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
     }
     // Started again on the folder as the change left it (TEMP9999 still naming the fifth day).
     ScriptedMessages messages;
+    messages.Answer(IDOK);
     StartedApp again(std::function<void(const fs::path&)>{}, kept.path() / "again", kWorkKlm);
     EXPECT_EQ(again.started(), 1);
     EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(ReadBytes(again.folder() / kWorkKlm), 4));
     EXPECT_GT(PlacedClassCells(), 200);
-    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay));
 }
 
 // A cell line without its line end and without the state the placement gave it (a load scores the
@@ -950,10 +967,10 @@ std::string PreviewedSheetText(StartedApp& started, ScriptedDialogs& dialogs, in
 }
 
 // A two-week cycle of 6 + 5 days made 5 + 5 with 期間 > 通年 > 変更: the working timetable in hand keeps
-// its second week where it was, and its first week's Saturday lines are passed over; 手動, the
-// printed second week and 時数計算 (as kelmor-cli counts it, and as the same timetable saved without
-// its Saturday counts) show it so, and none of them writes a file. The first week's Saturday was read
-// as the second week's Monday, whose own lessons then fell out as clashes.
+// its second week where it was, and its first week's Saturday lines are passed over, which the
+// change says; 手動, the printed second week and 時数計算 (as kelmor-cli counts it, and as the same
+// timetable saved without its Saturday counts) show it so, and none of them writes a file. The first
+// week's Saturday was read as the second week's Monday, whose own lessons then fell out as clashes.
 TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAndPassesOverTheSaturday) {
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
@@ -979,11 +996,14 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     const std::string secondWeekPrinted = PreviewedSheetText(started, dialogs, 1, out / "before.pdf");
     ASSERT_FALSE(secondWeekPrinted.empty());
 
+    messages.Answer(IDOK);
     ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) {
         CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
     });
     ASSERT_EQ(g_settings.g_week1Days, 5);
     ASSERT_EQ(g_settings.g_cycleDays, 10);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size())));
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
     EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
     const auto before = FolderEntries(folder);
@@ -1019,7 +1039,270 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     }
     expectTheWorkInHand("時数計算");
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "") << "時数計算";
+    EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+}
+
+// The class cells of the store in a week (0 the first, 1 the second), each as its class, its day in
+// the week, its period and its piece.
+std::multiset<std::string> WeekCells(int week) {
+    const auto& s = g_settings;
+    const int first = week == 0 ? 1 : s.g_week1Days + 1, last = week == 0 ? s.g_week1Days : s.g_cycleDays;
+    std::multiset<std::string> cells;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = first; d <= last; ++d)
+            for (int p = 1; p <= s.g_periodsPerDay; ++p)
+                if (const int piece = GetClassCellPiece(c, d, p); piece > 0)
+                    cells.insert(FieldText(g_store.g_classes[std::size_t(c - 1)].code, 10) + "/" + std::to_string(d - first + 1) +
+                                 "/" + std::to_string(p) + "/" + FieldText(g_store.g_pieces[std::size_t(piece - 1)].code, 10));
+    return cells;
+}
+
+// The cells of a week's days up to lastDay.
+std::multiset<std::string> UpToDay(const std::multiset<std::string>& cells, int lastDay) {
+    std::multiset<std::string> kept;
+    for (const std::string& cell : cells)
+        if (std::atoi(cell.substr(cell.find('/') + 1).c_str()) <= lastDay) kept.insert(cell);
+    return kept;
+}
+
+// The lines of the second-week file of a cycle pair that are not the first week's lesson of their
+// weekday: the piece, day, period and class of no line of the first-week file.
+int LinesNotRepeatingTheFirstWeek(const std::string& klm, const std::string& kl2) {
+    const auto key = [](const std::string& line) { return line.substr(5, 18) + ClassCodeOf(line); };
+    std::set<std::string> firstWeek;
+    for (const std::string& line : CellLines(klm)) firstWeek.insert(key(line));
+    int lines = 0;
+    for (const std::string& line : CellLines(kl2)) lines += firstWeek.count(key(line)) == 0;
+    return lines;
+}
+
+// The text of the 全クラス sheet of the week (0 the first, 1 the second) as its 書き出し files it in CSV
+// to a file outside the data folder; the sheet is closed again.
+std::string ExportedSheetText(StartedApp& started, ScriptedDialogs& dialogs, ScriptedMessages& messages, int week,
+                              const fs::path& csv) {
+    constexpr int kWeekCommands[] = {1009, 1006};  // １週目, ２週目 of the sheets' bar
+    if (!started.OpenScreen(SCREEN_ALL_CLASSES)) {
+        ADD_FAILURE() << "全クラス does not open";
+        return {};
+    }
+    started.frame().DispatchCommand(kWeekCommands[week]);
+    dialogs.Press(CExportFormatDlg::kDialogId, CExportFormatDlg::kOkButton);
+    dialogs.Answer(kExportSaveDialogId, [csv](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(csv.string()));
+        d.accept();
+    });
+    const std::size_t boxes = messages.boxes().size();
+    messages.Answer(IDOK);  // ファイリングが終了しました。
+    started.frame().DispatchCommand(CMD_EXPORT);
+    Pump();
+    started.CloseScreen(SCREEN_ALL_CLASSES);
+    EXPECT_EQ(messages.boxes().size(), boxes + 1);
+    const std::string text = fs::exists(csv) ? ReadBytes(csv) : std::string();
+    EXPECT_FALSE(text.empty());
+    fs::remove(csv);
+    return text;
+}
+
+// A 6 + 5 cycle school made fixed with 期間 > 通年 > 変更 > 固定, whose second week repeats the first:
+// the first week is the one saved, in 手動, in the printed and the exported first week, and in
+// 時数計算 (as kelmor-cli counts the folder, and as the pair saved in the fixed mode counts); the
+// second week repeats its weekdays; the change says how many second-week lines it passes over, and
+// nothing writes a file. Every second-week lesson of a cell free in the first week was put into the
+// first week, while 時数計算 counted the cycle's second week.
+TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesOver) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    FixedClock clock(LocalDateTime{2026, 9, 1, 9, 0, 0});
+    SetClock(&clock);
+    struct ClockBack {
+        ~ClockBack() { SetClock(nullptr); }
+    } clockBack;
+    TempDir out;
+    StartedApp started(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    const fs::path folder = started.folder();
+    const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    const int passedOver = LinesNotRepeatingTheFirstWeek(klm, kl2);
+    ASSERT_GT(passedOver, 100);
+    const auto firstWeek = WeekCells(0);
+    const std::string printed = PreviewedSheetText(started, dialogs, 0, out / "before.pdf");
+    const std::string exported = ExportedSheetText(started, dialogs, messages, 0, out / "before.csv");
+    ASSERT_FALSE(printed.empty());
+
+    messages.Answer(IDOK);
+    ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) {
+        CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceFixed], true);
+    });
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の " + std::to_string(passedOver) +
+                                            "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
+                                            std::to_string(passedOver) + "\n時間割を保存すると、これらの行は書き込まれません。");
+    EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
+    const auto before = FolderEntries(folder);
+    const auto expectTheFirstWeekRepeated = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(WeekCells(0), firstWeek);
+        EXPECT_EQ(WeekCells(1), UpToDay(firstWeek, 5));
+    };
+    expectTheFirstWeekRepeated("after 変更");
+
+    ASSERT_NE(OpenManualOnEveryClass(frame), nullptr);
+    expectTheFirstWeekRepeated("手動");
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    EXPECT_EQ(PreviewedSheetText(started, dialogs, 0, out / "after.pdf"), printed);
+    EXPECT_EQ(ExportedSheetText(started, dialogs, messages, 0, out / "after.csv"), exported);
+
+    // 時数計算 counts what the fixed mode saves: the first week, and its weekdays as the second week.
+    const fs::path reference = out / "reference";
+    fs::copy(folder, reference, fs::copy_options::recursive);
+    WriteBytes(reference / "TEMP9999.KL2", WithoutDay(klm, 6));
+    for (int grade : {1, 2, 3}) {
+        SCOPED_TRACE(grade);
+        const ClassSubjectHours window = WindowHours(frame, grade);
+        EXPECT_EQ(window, CommandLineHours(folder, grade));
+        EXPECT_EQ(window, CommandLineHours(reference, grade));
+    }
+    expectTheFirstWeekRepeated("時数計算");
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+    EXPECT_EQ(messages.boxes().size(), 3u) << messages.boxes().back().text;
+}
+
+// A variable 5 + 5 school whose second-week Monday is empty, changed by hand in 手動 (TEMP9999 written
+// in 5 + 5), made 6 + 5 and back with 期間 > 通年 > 変更: each week keeps every lesson on its weekday
+// in the store, without a word, and the files stay as the edit left them. The second week was read
+// back after six days: every lesson a weekday earlier, the Friday's lost.
+TEST(ModeChanged, AVariableRoundTripAfterAnEditKeepsTheSecondWeekWhoseMondayIsEmpty) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedApp started(
+        [](const fs::path& folder) {
+            // A whole cycle made in the cycle mode, without its second-week Monday.
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 0);
+            CreateWorkTimetable(folder);
+            WriteBytes(folder / "TEMP9999.KL2", WithoutDay(ReadBytes(folder / "TEMP9999.KL2"), 1));
+            SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    const fs::path folder = started.folder();
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_VARIABLE);
+    ASSERT_EQ(g_settings.g_week1Days, 5);
+    ChangeOnePieceByHand(frame);
+    const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    ASSERT_EQ(SavedCells(kl2, 6, 6).size(), 0u) << "the second-week Monday is empty";
+    ASSERT_GT(SavedCells(kl2, 10, 10).size(), 10u);
+    const auto firstWeek = WeekCells(0), secondWeek = WeekCells(1);
+    const auto before = FolderEntries(folder);
+
+    for (const int choice : {kChoiceVariable65, kChoiceVariable55}) {
+        SCOPED_TRACE(choice);
+        ChangeTheWholeYearsWeekShape(frame, dialogs, [choice](CPeriodModeDlg& d) {
+            CheckDlgButton(&d, CWeekShapeBox::kRadioIds[choice], true);
+        });
+        ASSERT_EQ(g_settings.g_week1Days, choice == kChoiceVariable65 ? 6 : 5);
+        EXPECT_EQ(WeekCells(0), firstWeek);
+        EXPECT_EQ(WeekCells(1), secondWeek);
+    }
+    ASSERT_NE(OpenManualOnEveryClass(frame), nullptr);
+    EXPECT_EQ(WeekCells(1), secondWeek);
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    // The changes write the week shape into the settings and the slot attributes, and nothing else.
+    const auto withoutTheShapeFiles = [](std::map<std::string, std::string> entries) {
+        std::erase_if(entries, [](const auto& entry) { return entry.first.rfind("KLMBAS00", 0) == 0 || entry.first.rfind("KLMATRB", 0) == 0; });
+        return entries;
+    };
+    EXPECT_EQ(EntryDifferences(withoutTheShapeFiles(before), withoutTheShapeFiles(FolderEntries(folder))), "");
+    EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+// A pair on disk whose lines cannot tell the first week its second week was saved after (a 6 + 5
+// variable pair without a Saturday lesson and with an empty second-week Friday), opened at the start
+// of a 5 + 5 variable school: its second week is read after the five days the school has now, and
+// the start says so. Nothing is written.
+TEST(ModeChanged, TheOpenOfAPairWhoseLinesCannotTellItsFirstWeekSaysItReadItInTheWeekNow) {
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    std::map<std::string, std::string> before;
+    StartedApp started(
+        [&before](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+            // As the variable mode saves it: the second week's days counted after six days.
+            std::string kl2;
+            for (const std::string& line : CellLines(WithoutDay(ReadBytes(folder / "TEMP9999.KL2"), 5))) {
+                const std::string day = std::to_string(std::atoi(line.substr(16, 3).c_str()) + 6);
+                kl2 += line.substr(0, 16) + std::string(3 - day.size(), ' ') + day + line.substr(19) + "\n";
+            }
+            WriteBytes(folder / "TEMP9999.KL2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n" + kl2);
+            WriteBytes(folder / kWorkKlm, WithoutDay(ReadBytes(folder / kWorkKlm), 6));
+            SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+            SetDemoBasicLine(folder, 27, 0);
+            before = FolderEntries(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text,
+              "時間割ファイル「TEMP9999」は、いまの週の形で読みました。\n２週目の行からは、保存したときの１週目の日数がわかりません。\n"
+              "２週目は、いまの１週目（5日）に続く日として読みました。");
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
+}
+
+// The start opens the working timetable a 6 + 5 cycle saved, in the week the school has now: the
+// lessons of the days it still has are placed, and one box says how many lines are not and why (a
+// first-week Saturday the week no longer has, a second week the weekly mode does not read). Nothing
+// is written. The start said nothing, and the next save wrote the timetable without them.
+TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
+    struct Case {
+        const char* what;
+        int mode, alternateSaturday;
+        bool secondWeekRead;
+    };
+    for (const Case& c : {Case{"made 5 + 5", TT_MODE_CYCLE, 0, true}, Case{"made weekly", TT_MODE_WEEKLY, 1, false}}) {
+        SCOPED_TRACE(c.what);
+        std::string klm, kl2;
+        std::map<std::string, std::string> before;
+        ScriptedMessages messages;
+        messages.Answer(IDOK);
+        StartedApp started(
+            [&](const fs::path& folder) {
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+                CreateWorkTimetable(folder);
+                SetDemoBasicLine(folder, 20, c.mode);
+                SetDemoBasicLine(folder, 27, c.alternateSaturday);
+                klm = ReadBytes(folder / kWorkKlm);
+                kl2 = ReadBytes(folder / "TEMP9999.KL2");
+                before = FolderEntries(folder);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_EQ(g_settings.g_cycleDays, c.mode == TT_MODE_WEEKLY ? 5 : 10);
+        const int saturday = int(SavedCells(klm, 6, 6).size()), secondWeek = int(CellLines(kl2).size());
+        ASSERT_GT(saturday, 10);
+        const int passedOver = saturday + (c.secondWeekRead ? 0 : secondWeek);
+        std::string box = "時間割ファイル「TEMP9999」の " + std::to_string(passedOver) +
+                          "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(saturday) + "\n";
+        if (!c.secondWeekRead)
+            box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
+        box += "時間割を保存すると、これらの行は書き込まれません。";
+        ASSERT_EQ(messages.boxes().size(), 1u);
+        EXPECT_EQ(messages.boxes()[0].text, box);
+        EXPECT_EQ(PlacedClassCells(), int(CellLines(klm).size()) - saturday + (c.secondWeekRead ? secondWeek : 0));
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
+    }
 }
 
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working

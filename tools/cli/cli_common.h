@@ -103,6 +103,27 @@ inline std::string UnreadTimetableText() {
     return text;
 }
 
+// What the last load of the timetable name (Shift-JIS) left out besides the lines of days and periods
+// the week no longer has, each on standard error: a fixed mode's second-week lines that are not the
+// first week's lessons, a second-week file the weekly mode does not read, a second week whose lines
+// do not tell the first week it was saved with.
+inline void NoteTimetableLinesNotPlaced(const std::string& name) {
+    const auto& t = g_timetableFiles;
+    if (t.g_unrepeatedSecondWeekLines > 0)
+        std::fprintf(stderr,
+                     "kelmor-cli: %d second-week lines of the timetable %s are not the first week's lessons, which the "
+                     "fixed mode's second week repeats; passed over\n",
+                     t.g_unrepeatedSecondWeekLines, ToTerminal(name).c_str());
+    if (t.g_unreadSecondWeekLines > 0)
+        std::fprintf(stderr, "kelmor-cli: %d lines of %s, a second week the weekly timetable does not have, are not read\n",
+                     t.g_unreadSecondWeekLines, t.g_unreadSecondWeekFileName.c_str());
+    if (t.g_secondWeekShapeUntold)
+        std::fprintf(stderr,
+                     "kelmor-cli: the lines of the timetable %s do not tell the first week its second week was saved "
+                     "after; read after the first week of %d days now\n",
+                     ToTerminal(name).c_str(), g_settings.g_week1Days);
+}
+
 // The reading of a command's arguments shared by create and hours: an argument not starting with
 // "--" is an operand; a flag named by isFlag stands alone; every other option takes its value as
 // "--option=value" or as the next argument and goes to take, which answers Taken, BadValue,

@@ -279,6 +279,12 @@ int RunHoursCommand(int argc, char** argv) {
             std::fprintf(stderr,
                          "kelmor-cli: period %d (%s): %d lines name days or periods the week no longer has; passed over\n",
                          period.position + 1, PeriodFolderText(period.position).c_str(), period.outsideWeekLines);
+    for (const PeriodTimetable& period : year.periods)
+        if (period.unrepeatedLines > 0)
+            std::fprintf(stderr,
+                         "kelmor-cli: period %d (%s): %d second-week lines are not the first week's lessons, which the "
+                         "fixed mode's second week repeats; passed over\n",
+                         period.position + 1, PeriodFolderText(period.position).c_str(), period.unrepeatedLines);
     const bool nothingRead = NoTimetableRead(year);
     if (NoTimetableSet(year))
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");

@@ -190,6 +190,7 @@ bool LoadView(const ViewArguments& args) {
         std::fprintf(stderr,
                      "kelmor-cli: %d lines of the timetable %s name days or periods the week no longer has; passed over\n",
                      g_timetableFiles.g_outsideWeekTimetableLines, ToTerminal(timetable).c_str());
+    if (!timetable.empty()) NoteTimetableLinesNotPlaced(timetable);
     const DisplayScreenInfo* info = FindDisplayScreen(args.screen);
     if (info->comparison) {
         if (args.compare.empty()) {

@@ -1734,6 +1734,35 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The box of the start that opens 本番 (picked in the data-setting dialog), saved in a 6 + 5 cycle,
+// in the school's 5 + 5 cycle now: its first week's Saturday lines have no cell and are not placed.
+QImage LinesNotPlacedShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        for (int row = 0; list && row < list->rowCount(); ++row)
+            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+    });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
+        std::error_code ec;
+        fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
+        HonbanSaved(folder);
+        const auto line = [](int piece, int day, int period) {
+            char text[48];
+            std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
+            return std::string(text);
+        };
+        const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+        WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
+        WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
+        for (const char* name : {"本番.KLM", "本番.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+    }, false);
+    return box.Image();
+}
+
 // The environment settings dialog as its command opens it.
 QImage EnvSettingsDialogShot() {
     StartedProgram program("demo-jhs");
@@ -2281,6 +2310,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"second-week-file-missing", SecondWeekMissingShot},
+        {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},

@@ -783,6 +783,138 @@ TEST_F(TimetableLoadTest, AWeekMadeShorterOrLongerMovesNoLesson) {
     }
 }
 
+// A pair of a mode with a second week of its own (cycle, variable) read in the fixed mode, whose
+// second week repeats the first: the first week is read as it was saved, and a second-week line that
+// is not the first week's lesson of its weekday is passed over, counted apart and not placed in the
+// first week (a single period in an empty first-week cell, a block, a shared piece). Saved again,
+// the first week's file is the same. The lines of the second week were placed in every free
+// first-week cell they named.
+TEST_F(TimetableLoadTest, TheFixedModePlacesNoSecondWeekLessonInTheFirstWeek) {
+    for (const int savedMode : {TT_MODE_CYCLE, TT_MODE_VARIABLE}) {
+        SCOPED_TRACE(savedMode);
+        EmptyClassGrids();
+        SetShape(savedMode, 0);
+        ASSERT_EQ(PutPieceCells(1, 1, 1, 0), 0);
+        ASSERT_EQ(PutPieceCells(2, 2, 1, 0), 0);
+        ASSERT_EQ(PutPieceCells(1, 6, 1, 0), 0);  // the first week's Monday lesson, repeated
+        ASSERT_EQ(PutPieceCells(1, 6, 4, 0), 0);  // free in the first week
+        ASSERT_EQ(PutPieceCells(2, 9, 1, 0), 0);  // a block, free in the first week
+        ASSERT_EQ(PutPieceCells(3, 8, 2, 0), 0);  // classes 1 and 3
+        TempDir saved;
+        ASSERT_EQ(SaveTimetableFiles(saved.path(), "本番"), 0);
+        const std::string klm = ReadBytes(saved / "本番.KLM");
+
+        EmptyClassGrids();
+        SetShape(TT_MODE_FIXED, 0);
+        ASSERT_EQ(PutPieceCells(1, 1, 1, 0), 0);
+        ASSERT_EQ(PutPieceCells(2, 2, 1, 0), 0);
+        const auto firstWeekRepeated = ClassCells();
+        EmptyClassGrids();
+        EXPECT_EQ(LoadTimetableFiles(saved.path(), "本番", 0), 0);
+        EXPECT_EQ(ClassCells(), firstWeekRepeated);
+        EXPECT_EQ(g_timetableFiles.g_unrepeatedSecondWeekLines, 5);
+        EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, 0);
+        EXPECT_EQ(g_timetableFiles.g_skippedTimetableLines, 0);
+        EXPECT_TRUE(TimetableLinesNotPlaced());
+        TempDir again;
+        ASSERT_EQ(SaveTimetableFiles(again.path(), "本番"), 0);
+        EXPECT_EQ(ReadBytes(again / "本番.KLM"), klm);
+    }
+}
+
+// The first week this run saved or read a pair with is the one its second week is read after,
+// whatever the shape has become since: a variable 5 + 5 pair whose second-week Monday is empty
+// (nothing in its lines tells five days) read in 6 + 5 and back keeps every second-week lesson on
+// its weekday. Every lesson moved a day earlier in 6 + 5, the Friday's onto Thursday.
+TEST_F(TimetableLoadTest, APairTheRunSavedIsReadInTheShapeItWasSavedIn) {
+    SetShape(TT_MODE_VARIABLE, 0);
+    ASSERT_EQ(PutPieceCells(1, 1, 1, 0), 0);
+    ASSERT_EQ(PutPieceCells(1, 7, 2, 0), 0);   // Tuesday of the second week
+    ASSERT_EQ(PutPieceCells(3, 10, 3, 0), 0);  // its Friday
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
+    const auto pair = FolderContents(dir.path());
+    for (const int alternateSaturday : {1, 0}) {
+        SCOPED_TRACE(alternateSaturday);
+        EmptyClassGrids();
+        SetShape(TT_MODE_VARIABLE, alternateSaturday);
+        const int week2 = g_settings.g_week1Days;
+        EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
+        EXPECT_EQ(GetClassCellPiece(1, 1, 1), 1);
+        EXPECT_EQ(GetClassCellPiece(1, week2 + 2, 2), 1);
+        EXPECT_EQ(GetClassCellPiece(3, week2 + 5, 3), 3);
+        EXPECT_EQ(OccupiedGridElements(), 4);  // piece 3 in classes 1 and 3
+        EXPECT_FALSE(g_timetableFiles.g_secondWeekShapeUntold);
+        EXPECT_FALSE(TimetableLinesNotPlaced());
+    }
+    EXPECT_EQ(FolderContents(dir.path()), pair);
+}
+
+// A pair on disk that this run has not saved or read, its second week counted from the cycle's
+// first day: when its lines do not tell the first week it was saved with, its second week is read
+// after the first week now and the load says so; a line that tells leaves nothing to say.
+TEST_F(TimetableLoadTest, ASecondWeekWhoseLinesCannotTellItsFirstWeekIsReadInTheShapeNowAndSaidSo) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> klm, kl2;
+        int alternateSaturday;
+        int day;  // the day of the cycle of P000000001 period 2
+        bool untold;
+    };
+    const std::string monday6 = Line("P000000003", 6, 1, 0, ClassCode(1));
+    const std::string friday11 = Line("P000000003", 11, 1, 0, ClassCode(1));
+    const std::string saturday = Line("P000000003", 6, 1, 0, ClassCode(1));
+    const std::string day8 = Line("P000000001", 8, 2, 0, ClassCode(1));
+    const Case cases[] = {
+        {"5 + 5 now, nothing told", {}, {day8}, 0, 8, true},
+        {"6 + 5 now, nothing told", {}, {day8}, 1, 8, true},
+        {"a second-week Monday of day 6", {}, {monday6, day8}, 1, 9, false},
+        {"a Friday of day 11", {}, {day8, friday11}, 0, 7, false},
+        {"a first-week Saturday", {saturday}, {day8}, 0, 7, false},
+        {"days of the cycle mode", {}, {Line("P000000001", 3, 2, 0, ClassCode(1))}, 1, 9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllState();
+        SetUp();
+        SetShape(TT_MODE_VARIABLE, c.alternateSaturday);
+        std::vector<std::string> klm{kHeader}, kl2{kHeader};
+        klm.insert(klm.end(), c.klm.begin(), c.klm.end());
+        kl2.insert(kl2.end(), c.kl2.begin(), c.kl2.end());
+        TempDir folder;
+        WriteBytes(folder / "JIKAN.KLM", CrLf(klm));
+        WriteBytes(folder / "JIKAN.KL2", CrLf(kl2));
+        EXPECT_EQ(LoadTimetableFiles(folder.path(), "JIKAN", 0), 0);
+        EXPECT_EQ(GetClassCellPiece(1, c.day, 2), 1);
+        EXPECT_EQ(g_timetableFiles.g_secondWeekShapeUntold, c.untold);
+        EXPECT_EQ(TimetableLinesNotPlaced(), c.untold || (c.klm.size() == 1 && c.alternateSaturday == 0));
+        // Read again in this run, the pair is read as it was read first, and nothing is left to say.
+        EmptyClassGrids();
+        SetShape(TT_MODE_VARIABLE, 1 - c.alternateSaturday);
+        EXPECT_EQ(LoadTimetableFiles(folder.path(), "JIKAN", 0), 0);
+        EXPECT_FALSE(g_timetableFiles.g_secondWeekShapeUntold);
+    }
+}
+
+// In the weekly mode a pair's second-week file is not read: its cell lines are counted, so that the
+// open can say that a save leaves that week out.
+TEST_F(TimetableLoadTest, TheWeeklyModeCountsTheLinesOfASecondWeekItDoesNotRead) {
+    SetShape(TT_MODE_WEEKLY, 0);
+    WriteBytes(dir / "本番.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), Sjis("本番"), 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_unreadSecondWeekLines, 0);
+    EXPECT_FALSE(TimetableLinesNotPlaced());
+    WriteBytes(dir / "本番.KL2", CrLf({kHeader, Line("P000000001", 2, 4, 0, ClassCode(1)),
+                                       Line("P000000003", 1, 1, 0, ClassCode(3)), "not a cell line"}));
+    const auto before = FolderContents(dir.path());
+    ClearTimetable();
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), Sjis("本番"), 0), 0);
+    EXPECT_EQ(OccupiedGridElements(), 1);
+    EXPECT_EQ(g_timetableFiles.g_unreadSecondWeekLines, 2);
+    EXPECT_EQ(g_timetableFiles.g_unreadSecondWeekFileName, "本番.KL2");
+    EXPECT_TRUE(TimetableLinesNotPlaced());
+    EXPECT_EQ(FolderContents(dir.path()), before);
+}
+
 TEST_F(TimetableLoadTest, MissingSecondFileLoadsTheFirstWeekAndReturnsOne) {
     SetShape(TT_MODE_VARIABLE, 0);
     WriteBytes(dir / "JIKAN.KLM", CrLf({kHeader, Line("P000000001", 2, 3, 0, ClassCode(1))}));

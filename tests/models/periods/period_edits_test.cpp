@@ -219,6 +219,44 @@ TEST_F(PeriodEditsTest, AnEditToWhatThePeriodAlreadyIsWritesNothing) {
     EXPECT_EQ(g_periods.g_periodList[std::size_t(position)].alternateSaturday, 0);
 }
 
+// 期間 > 変更 keeps what a week shape drops. A row of changes keeps the first change's backup of
+// KLMATRB0.DAT: a 6 + 5 year made 5 + 5 and back keeps the Saturday × slots in KLMATRB0.BAK, and a
+// two-week year made weekly keeps its second week's slot attributes as KLMATRB2.BAK. A change after
+// the file was saved otherwise starts a row of its own. The second change wrote the 5 + 5 file over
+// the only copy of the Saturday, and the weekly year removed KLMATRB2.DAT keeping nothing.
+TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInTheirBackups) {
+    const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G";
+    const std::string sixDays = CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......", " XXXXXX"});
+    const std::string secondWeek = CrLf({header, "B0000     ", " A.....", " ......", " ......", " ......", " ......"});
+    g_periods.g_periodList[0] = MakePeriodNode(0, "0401", "0331", TT_MODE_CYCLE, 1, 5);
+    WriteBytes(dir_ / "KLMATRB0.DAT", sixDays);
+    WriteBytes(dir_ / "KLMATRB2.DAT", secondWeek);
+    const auto change = [](int mode, int alternateSaturday) {
+        ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{mode, alternateSaturday, 6}), PeriodEditResult::kDone);
+    };
+
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    const std::string fiveDays = ReadBytes(dir_ / "KLMATRB0.DAT");
+    EXPECT_EQ(fiveDays, CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......"}));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays);
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 1));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"),
+              CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......", " ......"}));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays) << "the Saturday × slots";
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_WEEKLY, 1));
+    EXPECT_FALSE(fs::exists(dir_ / "KLMATRB2.DAT"));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB2.BAK"), secondWeek);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays);
+
+    // Saved by the slot screen since, the file starts a row of its own.
+    const std::string edited = CrLf({header, "B0000     ", " X.....", " ......", " ......", " ......", " ......", " ......"});
+    WriteBytes(dir_ / "KLMATRB0.DAT", edited);
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), edited);
+    // The second week's file comes back from its backup with the two weeks.
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB2.DAT"), secondWeek);
+}
+
 TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
     Add("0401", "0731");
     fs::create_directory(dir_ / "09011231");

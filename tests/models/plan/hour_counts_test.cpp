@@ -202,22 +202,28 @@ TEST_F(HourCounts_, PeriodsWithDifferentAlternateSaturdays) {
 
 // A period whose timetable was saved in another week shape than the one the period list gives it
 // now (its week shape changed by 期間 > 変更): each lesson counts on its own day of its own week, and
-// a first-week Saturday the week no longer has is passed over. The period counts as the same
-// lessons saved in the week it has now, whether it is the current period or another one.
+// a first-week Saturday the week no longer has is passed over. In the fixed mode, whose second week
+// repeats the first, a second-week line that is not the first week's lesson of its weekday counts
+// nothing (counted apart), as the loaders pass it over. The period counts as the same lessons saved
+// in the week it has now, whether it is the current period or another one.
 TEST_F(HourCounts_, APeriodSavedInAnotherWeekShapeCountsEachLessonOnItsOwnDay) {
     struct Case {
         const char* what;
         int mode, alternateSaturday;  // the period's week now
         std::vector<CellLine> savedKlm, savedKl2, klm, kl2;  // as saved, and as saved in the week now
-        int outside;
+        int outside, unrepeated;
     };
     const Case cases[] = {
         {"cycle 6+5 made 5+5", TT_MODE_CYCLE, 0,
-         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 1, 1, 1}}, {{1, 2, 1, 1}}, {{1, 1, 1, 1}}, 1},
+         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 1, 1, 1}}, {{1, 2, 1, 1}}, {{1, 1, 1, 1}}, 1, 0},
         {"variable 6+5 made 5+5", TT_MODE_VARIABLE, 0,
-         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, 1},
+         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, 1, 0},
         {"variable 5+5 made 6+5", TT_MODE_VARIABLE, 1,
-         {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, {{1, 2, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, 0},
+         {{1, 2, 1, 1}}, {{1, 6, 1, 1}, {1, 10, 2, 1}}, {{1, 2, 1, 1}}, {{1, 7, 1, 1}, {1, 11, 2, 1}}, 0, 0},
+        {"cycle 6+5 made fixed", TT_MODE_FIXED, 1,
+         {{1, 2, 1, 1}}, {{1, 2, 1, 1}, {1, 4, 1, 1}, {2, 4, 3, 3}}, {{1, 2, 1, 1}}, {{1, 2, 1, 1}}, 0, 2},
+        {"variable 6+5 made fixed", TT_MODE_FIXED, 1,
+         {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 8, 1, 1}, {1, 11, 2, 1}}, {{1, 2, 1, 1}, {1, 6, 1, 1}}, {{1, 2, 1, 1}}, 0, 1},
     };
     AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
     WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
@@ -242,6 +248,7 @@ TEST_F(HourCounts_, APeriodSavedInAnotherWeekShapeCountsEachLessonOnItsOwnDay) {
             const YearTimetables year = Read();
             EXPECT_TRUE(year.unread.empty());
             EXPECT_EQ(year.periods[1].outsideWeekLines, c.outside);
+            EXPECT_EQ(year.periods[1].unrepeatedLines, c.unrepeated);
             const HourCounts counts = BySubject(year, Code('L', 1));
             for (int entry : {0, 1, 2})
                 EXPECT_EQ(Sum(counts, entry, "0401", "0331"), Sum(expected, entry, "0401", "0331")) << entry;

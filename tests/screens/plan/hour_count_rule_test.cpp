@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(StartUpChoices, HourCountRule, ::testing::ValuesIn(kSeq
 // its basic settings): a block of two periods on the sixth and fifth is passed over whole by every
 // reader. The window's table equals the command line's whether the timetable is in hand (picked at
 // start, loaded into the store) or counted from its file, and kelmor-cli print passes over as many
-// lines as kelmor-cli hours.
+// lines as kelmor-cli hours; the pick at start says how many it passes over.
 void TimetableOfALongerDay(const fs::path& folder) {
     RunCreate(folder, 1, "");
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
@@ -125,6 +125,7 @@ TEST(HourCountRuleOnAShorterDay, EveryReaderPassesOverTheBlockTheDayHasCut) {
     for (const char* picked : {"TEMP9999.KLM", ""}) {
         SCOPED_TRACE(picked);
         ScriptedMessages messages;
+        if (*picked) messages.Answer(IDOK);
         StartedApp started(TimetableOfALongerDay, DemoFolder(), picked);
         ASSERT_EQ(started.started(), 1);
         const std::string folder = "\"" + started.folder().string() + "\"";
@@ -136,7 +137,12 @@ TEST(HourCountRuleOnAShorterDay, EveryReaderPassesOverTheBlockTheDayHasCut) {
             SCOPED_TRACE(grade);
             EXPECT_EQ(WindowHours(started.frame(), grade), CommandLineHours(started.folder(), grade));
         }
-        EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+        ASSERT_EQ(messages.boxes().size(), *picked ? 1u : 0u);
+        if (*picked) {
+            EXPECT_NE(messages.boxes()[0].text.find("\nいまの週にない日・時限の行 " + std::to_string(outside) + "\n"),
+                      std::string::npos)
+                << messages.boxes()[0].text;
+        }
     }
 }
 
