@@ -18,6 +18,7 @@
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "shell/command_ids.h"
+#include "platform/sjis_line_edit.h"
 #include "tests/app/started_app.h"
 #include "tests/support/folder_listings.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -84,6 +85,32 @@ void TwoSavedTimetables(const fs::path& folder) {
                   0);
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
     for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), ReadBytes(folder / "jikan.KLM"));
+}
+
+// 時間割保存 and 時間割削除 in a folder of many saved timetables: each lists the folder for the
+// dialog's list and once more for its step (the save of a new name and its deletion look for many
+// names, most of them missing), however many files the folder holds.
+TEST(StartFolderListing, ASaveAndADeletionInTheTimetableDialogListTheFolderOnceForTheirStep) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) {
+        TwoSavedTimetables(folder);
+        for (int i = 51; i <= 300; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), ReadBytes(folder / "jikan.KLM"));
+    });
+    ASSERT_EQ(started.started(), 1);
+    for (const int command : {CMD_TIMETABLE_SAVE, CMD_TIMETABLE_DELETE}) {
+        SCOPED_TRACE(command == CMD_TIMETABLE_SAVE ? "save" : "delete");
+        FolderListingWatch watch(started.folder());
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+            dialog.NameEdit()->SetSjisText(Sjis("新規"));
+            messages.Answer(IDYES);
+            dialog.OnOK();
+        });
+        started.frame().DispatchCommand(command);
+        Pump();
+        EXPECT_EQ(fs::exists(started.folder() / "新規.KLM"), command == CMD_TIMETABLE_SAVE);
+        EXPECT_EQ(watch.Listings(), 2);
+    }
 }
 
 class StartWhileAnotherProgramActs : public ::testing::Test {
