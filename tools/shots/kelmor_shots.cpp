@@ -1709,6 +1709,23 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The box of a timetable picked in the data-setting dialog (本番, then 実行) that another program
+// took away before the start opens it: the start says so and opens nothing in its place.
+QImage PickedTimetableMissingShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        for (int row = 0; list && row < list->rowCount(); ++row)
+            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        std::error_code ec;
+        fs::remove(g_settings.g_dataFolder / "本番.KLM", ec);
+        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+    });
+    FirstBox box;
+    StartedProgram program("demo-jhs", HonbanSaved, false);
+    return box.Image();
+}
+
 // The environment settings dialog as its command opens it.
 QImage EnvSettingsDialogShot() {
     StartedProgram program("demo-jhs");
@@ -2255,6 +2272,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"second-week-file-missing", SecondWeekMissingShot},
+        {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
