@@ -250,6 +250,8 @@ KeptFolder* ListAgain(const fs::path& where) {
 // The entry of the folder whose name differs from name only in case (that very name first);
 // empty when there is none.
 std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
+    // A path below the folder is no entry of it.
+    if (name.find('/') != std::string::npos) return {};
     if (KeptFolder* kept = KeptListingOf(where)) {
         if (const KeptFolder::Entry* entry = kept->Find(name)) return std::string(kept->NameOf(*entry));
         // Not in the listing: the disk is asked before the name is said missing.
