@@ -18,10 +18,12 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
@@ -57,6 +59,12 @@ fs::path DefaultLockFile() {
 
 // The main window starts maximised. Where no window manager carries the request out (a bare X
 // server), it still fills the screen's free area rather than keep the size it was made with.
+// True when the timetable picked in the data-setting dialog (its file name, NAME.KLM) is there as a
+// reader reads it, in the current period's folder.
+bool PickedTimetableStands(const std::string& picked) {
+    return FileExists(TimetablePairFileToRead(CurrentPeriodFolder(), TimetablePairName(picked), 0));
+}
+
 void ShowFillingScreen(QWidget& window) {
     if (const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
         window.setGeometry(screen->availableGeometry());
@@ -244,7 +252,12 @@ int CTimetableApp::InitInstance() {
     int result = LoadPeriodAndPlanData();
     // Every run starts with the default rectangles of the screens.
     g_app.g_screenRectSaved = {};
-    if (!selectedTimetable.empty()) {
+    if (!selectedTimetable.empty() && !PickedTimetableStands(selectedTimetable)) {
+        // Another program took it away after the list was made: nothing is opened as new in its
+        // place, and the period list keeps the timetable it names.
+        ShowMessage("時間割ファイル「" + DiskFileName(selectedTimetable) + "」が見つかりませんでした。\n時間割は開かれていません。",
+                    "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    } else if (!selectedTimetable.empty()) {
         CTimetableFileDlg dialog(mainFrame_);
         result = dialog.OpenTimetableFile(std::string(selectedTimetable));
         // The timetable chosen is the whole year's from now on, as 時間割読込 makes it: the period

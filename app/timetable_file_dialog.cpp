@@ -258,6 +258,9 @@ void CTimetableFileDlg::OnOK() {
                         MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
             return;
     }
+    // The step and the dialog's close find the many names they look for (most of them missing) in
+    // one listing of each folder, however many files the folder holds.
+    const FolderListingScope listing;
     int done = 0;
     switch (mode) {
     case TFM_DELETE: done = DeleteTimetable(name); break;

@@ -5,15 +5,35 @@
 #include <iconv.h>
 
 namespace {
+// The converter of one direction, opened once for each thread and reused: opening one costs far
+// more than converting a name, and every file name the program looks for is converted.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (Opened()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool Opened() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    // In its initial state, as a converter just opened.
+    iconv_t Fresh() {
+        iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+        return cd_;
+    }
+
+private:
+    iconv_t cd_;
+};
+
 // Runs iconv over the input; an unconvertible sequence is replaced and skipped.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    int skipOnError, bool* ok) {
+std::string Convert(Converter& converter, std::string_view in, std::string_view replacement, int skipOnError, bool* ok) {
     if (ok) *ok = true;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) {
+    if (!converter.Opened()) {
         if (ok) *ok = false;
         return std::string(in);
     }
+    iconv_t cd = converter.Fresh();
     std::string out;
     out.reserve(in.size() * 2);
     char* inPtr = const_cast<char*>(in.data());
@@ -50,16 +70,19 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 }  // namespace
 
 std::string SjisToUtf8(std::string_view sjis, bool* ok) {
-    return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", 1, ok);
+    thread_local Converter converter("UTF-8", "CP932");
+    return Convert(converter, sjis, "\xEF\xBF\xBD", 1, ok);
 }
 
-std::string Utf8ToSjis(std::string_view utf8, bool* ok) { return Convert("CP932", "UTF-8", utf8, "?", 0, ok); }
+std::string Utf8ToSjis(std::string_view utf8, bool* ok) {
+    thread_local Converter converter("CP932", "UTF-8");
+    return Convert(converter, utf8, "?", 0, ok);
+}
 
 std::string FirstCharacterWithoutSjis(std::string_view utf8) {
     bool whole = true;

@@ -80,8 +80,9 @@ std::string NameOfDiskFile(const std::string& diskName) {
 }
 
 fs::path FindUserFile(const fs::path& folder, const std::string& name) {
-    const fs::path current = ResolveExistingPath(folder, DiskFileName(name));
-    if (Exists(current) || DiskFileName(name) == name) return current;
+    const std::string disk = DiskFileName(name);
+    const fs::path current = ResolveExistingPath(folder, disk);
+    if (disk == name || Exists(current)) return current;
     const fs::path legacy = ResolveExistingPath(folder, name);
     if (Exists(legacy)) return legacy;
     for (const std::string& other : OtherUnicodeForms(current.filename().string()))

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <string_view>
 #include <system_error>
 #if defined(_WIN32)
 #include <io.h>
@@ -24,11 +25,33 @@ FileFaults g_faults;
 char SmallLetter(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
 // True when the two names differ at most in the case of their ASCII letters.
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (SmallLetter(a[i]) != SmallLetter(b[i])) return false;
     return true;
+}
+
+// The name with its ASCII letters small, hashed: eight bytes at a time, a folder of thousands of
+// names is indexed in a fraction of its listing's cost. Names that SameIgnoringCase finds equal
+// have the same hash.
+std::uint64_t FoldedHash(std::string_view name) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
+    for (std::size_t at = 0; at < name.size(); at += 8) {
+        std::uint64_t word = 0;
+        if (name.size() - at >= 8) std::memcpy(&word, name.data() + at, 8);
+        else
+            for (std::size_t i = at; i < name.size(); ++i)
+                word = word << 8 | static_cast<unsigned char>(name[i]);
+        // Each byte of 'A' to 'Z' (none whose high bit is set) takes the bit of its small letter.
+        const std::uint64_t low = word & ~kHigh;
+        const std::uint64_t fromA = low + kOnes * (0x80 - 'A'), pastZ = low + kOnes * (0x80 - 'Z' - 1);
+        word |= (fromA & ~pastZ & ~word & kHigh) >> 2;
+        hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        hash ^= hash >> 29;
+    }
+    return hash;
 }
 
 // What stands under a name of a folder, as far as a listing tells it.
@@ -39,14 +62,6 @@ enum class EntryKind : unsigned char {
     Other,    // a link, a device, ...
     Missing,  // nothing stands there
 };
-
-struct FolderEntry {
-    std::string name;
-    EntryKind kind;
-};
-
-// The entries of a folder in the order in which it lists them.
-using FolderEntries = std::vector<FolderEntry>;
 
 EntryKind KindOf(const fs::path& path) {
     std::error_code ec;
@@ -59,12 +74,35 @@ EntryKind KindOf(const fs::path& path) {
     }
 }
 
+// The entries of a folder in the order in which it lists them, their names held end to end in one
+// buffer (a folder of thousands of names costs no allocation for each).
+class FolderEntries {
+public:
+    struct Entry {
+        std::uint32_t at;    // the name's first byte in the buffer
+        std::uint32_t size;  // its bytes
+        std::uint64_t hash;  // FoldedHash of the name
+        EntryKind kind;
+    };
+    void Add(std::string_view name, EntryKind kind) {
+        entries_.push_back({std::uint32_t(names_.size()), std::uint32_t(name.size()), FoldedHash(name), kind});
+        names_.append(name);
+    }
+    std::string_view NameOf(const Entry& entry) const { return {names_.data() + entry.at, entry.size}; }
+    std::vector<Entry>& Entries() { return entries_; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    std::string names_;
+    std::vector<Entry> entries_;
+};
+
 FolderEntries ListFolder(const fs::path& where) {
     FolderEntries entries;
 #if defined(_WIN32)
     std::error_code ec;
     for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
-        entries.push_back({it->path().filename().string(), KindOf(it->path())});
+        entries.Add(it->path().filename().string(), KindOf(it->path()));
 #else
     // The entries' names as the system gives them, without a path made for each: a folder of
     // thousands of timetables is read in a fraction of what directory_iterator takes.
@@ -79,7 +117,7 @@ FolderEntries ListFolder(const fs::path& where) {
             case DT_UNKNOWN: kind = EntryKind::Unknown; break;
             default: break;
             }
-            entries.push_back({name, kind});
+            entries.Add(name, kind);
         }
         ::closedir(dir);
     }
@@ -88,55 +126,179 @@ FolderEntries ListFolder(const fs::path& where) {
 }
 
 // A folder as the system knows it, whatever path names it: a folder renamed keeps its entries, and
-// a path through a link, or spelled another way, finds what was listed through another.
+// a path through a link, or spelled another way, finds what was listed through another. With it the
+// times of the folder's last change of entries: any entry added, removed or renamed, by this program
+// or another, changes them.
+struct FolderStamp {
+    std::int64_t modified = 0, modifiedNs = 0, changed = 0, changedNs = 0;
+    bool operator==(const FolderStamp&) const = default;
+};
 #if defined(_WIN32)
 using FolderKey = fs::path::string_type;
-bool KeyOfFolder(const fs::path& folder, FolderKey& key) {
+bool KeyOfFolder(const fs::path& folder, FolderKey& key, FolderStamp& stamp) {
     std::error_code ec;
     const fs::path whole = fs::absolute(folder, ec);
     if (ec || !fs::is_directory(whole, ec)) return false;
     key = whole.lexically_normal().native();
+    stamp = {};
+    stamp.modified = std::int64_t(fs::last_write_time(whole, ec).time_since_epoch().count());
     return true;
 }
 #else
 using FolderKey = std::pair<std::uintmax_t, std::uintmax_t>;
-bool KeyOfFolder(const fs::path& folder, FolderKey& key) {
+bool KeyOfFolder(const fs::path& folder, FolderKey& key, FolderStamp& stamp) {
     struct stat status {};
     if (::stat(folder.empty() ? "." : folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
     key = {std::uintmax_t(status.st_dev), std::uintmax_t(status.st_ino)};
+    stamp = {std::int64_t(status.st_mtim.tv_sec), std::int64_t(status.st_mtim.tv_nsec), std::int64_t(status.st_ctim.tv_sec),
+             std::int64_t(status.st_ctim.tv_nsec)};
     return true;
 }
 #endif
 
-// The folders listed while a FolderListingScope lives, and not paused.
+// The listing of a folder that a scope keeps: its entries in the order in which the folder listed
+// them, an entry since removed by this program left in place as Missing so that the order holds,
+// and an index of them by their names with small letters, so that a name is found in any case
+// however many entries the folder holds. stamp: the folder's change times when it was listed, or
+// after the last change this program made to it.
+class KeptFolder {
+public:
+    using Entry = FolderEntries::Entry;
+    KeptFolder(FolderEntries entries, const FolderStamp& stamp) : stamp(stamp), entries_(std::move(entries)) {
+        Reindex();
+    }
+    const FolderEntries& Listing() const { return entries_; }
+    // The entry that stands under name: the one of that very name, else the first the folder listed
+    // of those that differ from it only in case; nullptr when none stands.
+    Entry* Find(std::string_view name) {
+        const std::uint64_t hash = FoldedHash(name);
+        Entry* first = nullptr;
+        for (std::size_t slot = hash & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+            Entry& entry = entries_.Entries()[slots_[slot] - 1];
+            if (entry.hash != hash || entry.kind == EntryKind::Missing) continue;
+            const std::string_view listed = entries_.NameOf(entry);
+            if (listed == name) return &entry;
+            if (SameIgnoringCase(listed, name) && (!first || entry.at < first->at)) first = &entry;
+        }
+        return first;
+    }
+    std::string_view NameOf(const Entry& entry) const { return entries_.NameOf(entry); }
+    void Add(std::string_view name, EntryKind kind) {
+        entries_.Add(name, kind);
+        if (2 * entries_.Entries().size() > mask_) Reindex();
+        else Enter(entries_.Entries().size() - 1);
+    }
+
+    FolderStamp stamp;
+
+private:
+    void Enter(std::size_t at) {
+        std::size_t slot = entries_.Entries()[at].hash & mask_;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask_;
+        slots_[slot] = std::uint32_t(at + 1);
+    }
+    // Room for twice the entries at least, so that a look-up probes few slots.
+    void Reindex() {
+        std::size_t size = 16;
+        while (size < 2 * entries_.Entries().size() + 2) size *= 2;
+        slots_.assign(size, 0);
+        mask_ = size - 1;
+        for (std::size_t at = 0; at < entries_.Entries().size(); ++at) Enter(at);
+    }
+
+    FolderEntries entries_;
+    std::vector<std::uint32_t> slots_;  // entry position + 1; 0 an empty slot
+    std::size_t mask_ = 0;
+};
+
+// The folders listed while a FolderListingScope lives, and not paused. A pause suspends the
+// scopes opened before it; scopes opened during it keep their listings again.
 struct FolderListings {
     int scopes = 0;
-    int pauses = 0;
-    std::map<FolderKey, FolderEntries> folders;
-    bool Keeping() const { return scopes > 0 && pauses == 0; }
+    int suspended = 0;  // the scopes that the innermost pause suspends
+    std::map<FolderKey, KeptFolder> folders;
+    bool Keeping() const { return scopes > suspended; }
 };
 FolderListings g_listings;
 
-// The entries of a folder: those kept in a scope (listed now when not yet), else listed now into
-// now.
-const FolderEntries& EntriesOf(const fs::path& where, FolderEntries& now) {
+// The listing of where that a scope keeps, listed now when it is not yet kept or when the folder's
+// entries changed since, by another program (the program's own changes are entered as it makes
+// them); nullptr when no scope keeps listings, or where is no folder.
+KeptFolder* KeptListingOf(const fs::path& where) {
     FolderKey key;
-    if (!g_listings.Keeping() || !KeyOfFolder(where, key)) {
-        now = ListFolder(where);
-        return now;
-    }
+    FolderStamp stamp;
+    if (!g_listings.Keeping() || !KeyOfFolder(where, key, stamp)) return nullptr;
     auto listed = g_listings.folders.find(key);
-    if (listed == g_listings.folders.end()) listed = g_listings.folders.emplace(key, ListFolder(where)).first;
-    return listed->second;
+    if (listed != g_listings.folders.end() && listed->second.stamp == stamp) return &listed->second;
+    // Listed after the stamp was taken: a change made while it is read changes the stamp again.
+    KeptFolder fresh(ListFolder(where), stamp);
+    if (listed != g_listings.folders.end()) listed->second = std::move(fresh);
+    else listed = g_listings.folders.emplace(key, std::move(fresh)).first;
+    return &listed->second;
 }
 
-// The entry of the folder whose name differs from name only in case; empty when there is none.
+// The listing of where kept, listed again: a name it does not hold stands on disk after all (the
+// folder changed within the precision of its stamp).
+KeptFolder* ListAgain(const fs::path& where) {
+    FolderKey key;
+    FolderStamp stamp;
+    if (!KeyOfFolder(where, key, stamp)) return nullptr;
+    g_listings.folders.erase(key);
+    return KeptListingOf(where);
+}
+
+// The entry of the folder whose name differs from name only in case (that very name first);
+// empty when there is none.
 std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
-    FolderEntries now;
+    // A path below the folder is no entry of it.
+    if (name.find('/') != std::string::npos) return {};
+    if (KeptFolder* kept = KeptListingOf(where)) {
+        if (const KeptFolder::Entry* entry = kept->Find(name)) return std::string(kept->NameOf(*entry));
+        // Not in the listing: the disk is asked before the name is said missing.
+        if (KindOf(where / name) == EntryKind::Missing) return {};
+        kept = ListAgain(where);
+        const KeptFolder::Entry* entry = kept ? kept->Find(name) : nullptr;
+        return entry ? std::string(kept->NameOf(*entry)) : std::string();
+    }
     // The first entry the folder lists wins.
-    for (const FolderEntry& entry : EntriesOf(where, now))
-        if (SameIgnoringCase(entry.name, name)) return entry.name;
+    const FolderEntries listed = ListFolder(where);
+    for (const FolderEntries::Entry& entry : listed.Entries())
+        if (SameIgnoringCase(listed.NameOf(entry), name)) return std::string(listed.NameOf(entry));
     return {};
+}
+
+// Calls visit with each entry of a folder: those kept in a scope (listed now when not yet), else
+// those listed now. Entries the program removed since the listing are left out.
+template <class Visit>
+void VisitEntries(const fs::path& where, Visit visit) {
+    if (const KeptFolder* kept = KeptListingOf(where)) {
+        for (const FolderEntries::Entry& entry : kept->Listing().Entries())
+            if (entry.kind != EntryKind::Missing) visit(kept->NameOf(entry), entry.kind);
+        return;
+    }
+    const FolderEntries listed = ListFolder(where);
+    for (const FolderEntries::Entry& entry : listed.Entries()) visit(listed.NameOf(entry), entry.kind);
+}
+
+// The listing kept of path's folder (nullptr when none is) and, in key and stamp, that folder as
+// it is now; false when the folder is none.
+bool KeptListingOfParent(const fs::path& path, KeptFolder*& kept, FolderKey& key, FolderStamp& stamp) {
+    kept = nullptr;
+    if (!KeyOfFolder(path.parent_path(), key, stamp)) return false;
+    const auto listed = g_listings.folders.find(key);
+    if (listed != g_listings.folders.end()) kept = &listed->second;
+    return true;
+}
+
+// Before the program changes what stands at path: a listing of its folder that another program
+// has changed since is dropped, so that the program's own change is not taken for all that
+// changed there.
+void BeforeChange(const fs::path& path) {
+    if (g_listings.folders.empty()) return;
+    KeptFolder* kept;
+    FolderKey key;
+    FolderStamp now;
+    if (KeptListingOfParent(path, kept, key, now) && kept && !(kept->stamp == now)) g_listings.folders.erase(key);
 }
 
 // After the program changed (or tried to change) what stands at path: what a scope keeps of its
@@ -145,62 +307,72 @@ std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
 void Relook(const fs::path& path) {
     if (g_listings.folders.empty()) return;
     const std::string name = path.filename().string();
+    KeptFolder* kept;
     FolderKey key;
-    if (name.empty() || name == "." || name == ".." || !KeyOfFolder(path.parent_path(), key)) {
+    FolderStamp stamp;
+    if (name.empty() || name == "." || name == ".." || !KeptListingOfParent(path, kept, key, stamp)) {
         // No folder to bring in line: nothing kept is trusted.
         g_listings.folders.clear();
         return;
     }
-    const auto listed = g_listings.folders.find(key);
-    if (listed == g_listings.folders.end()) return;
-    FolderEntries& entries = listed->second;
-    const auto same = std::find_if(entries.begin(), entries.end(), [&](const FolderEntry& e) { return e.name == name; });
+    if (!kept) return;
+    KeptFolder::Entry* entry = kept->Find(name);
+    KeptFolder::Entry* same = entry && kept->NameOf(*entry) == name ? entry : nullptr;
     const EntryKind kind = KindOf(path);
     if (kind == EntryKind::Unknown) {
         // The entry cannot be asked: the folder is read again when it is looked in.
-        g_listings.folders.erase(listed);
+        g_listings.folders.erase(key);
         return;
     }
     if (kind == EntryKind::Missing) {
-        if (same != entries.end()) entries.erase(same);
-        return;
-    }
-    if (same != entries.end()) {
+        if (same) same->kind = EntryKind::Missing;
+    } else if (same) {
         same->kind = kind;
+    } else if (entry) {
+        // A new name beside one of the same letters in another case: which of them a look-up
+        // finds is the order of the folder's own listing, read again.
+        g_listings.folders.erase(key);
         return;
+    } else {
+        kept->Add(name, kind);
     }
-    // A new name beside one of the same letters in another case: which of them a look-up finds is
-    // the order of the folder's own listing, read again.
-    if (std::any_of(entries.begin(), entries.end(), [&](const FolderEntry& e) { return SameIgnoringCase(e.name, name); })) {
-        g_listings.folders.erase(listed);
-        return;
-    }
-    entries.push_back({name, kind});
+    // The folder as this program has left it.
+    kept->stamp = stamp;
 }
 }  // namespace
 
 FolderListingScope::FolderListingScope() { ++g_listings.scopes; }
 
 FolderListingScope::~FolderListingScope() {
-    if (--g_listings.scopes == 0) g_listings.folders.clear();
+    if (--g_listings.scopes <= g_listings.suspended) g_listings.folders.clear();
 }
 
-FolderListingPause::FolderListingPause() {
-    ++g_listings.pauses;
+FolderListingPause::FolderListingPause() : suspended_(g_listings.suspended) {
+    g_listings.suspended = g_listings.scopes;
     g_listings.folders.clear();
 }
 
-FolderListingPause::~FolderListingPause() { --g_listings.pauses; }
+FolderListingPause::~FolderListingPause() {
+    g_listings.suspended = suspended_;
+    // What the scopes kept before the wait is listed again.
+    g_listings.folders.clear();
+}
 
 void ForgetFolderListings() { g_listings.folders.clear(); }
 
 std::vector<std::string> FolderEntryNames(const fs::path& folder) {
-    FolderEntries now;
-    const FolderEntries& entries = EntriesOf(folder, now);
     std::vector<std::string> names;
-    names.reserve(entries.size());
-    for (const FolderEntry& entry : entries) names.push_back(entry.name);
+    VisitEntries(folder, [&](std::string_view name, EntryKind) { names.emplace_back(name); });
     return names;
+}
+
+std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
+    std::vector<ListedEntry> entries;
+    VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
+        const bool file = kind == EntryKind::File || (kind == EntryKind::Unknown && KindOf(folder / name) == EntryKind::File);
+        entries.push_back({std::string(name), file});
+    });
+    return entries;
 }
 
 FileFaults& TestFileFaults() { return g_faults; }
@@ -226,10 +398,13 @@ bool StepFails() {
 
 fs::path ResolveExistingPath(const fs::path& folder, const std::string& name) {
     fs::path exact = folder.empty() ? fs::path(name) : folder / name;
-    std::error_code ec;
-    if (fs::exists(exact, ec)) return exact;
+    // A listing kept says whether the name stands, in any case; without one the disk is asked.
+    if (!g_listings.Keeping()) {
+        std::error_code ec;
+        if (fs::exists(exact, ec)) return exact;
+    }
     const std::string entry = FindIgnoringCase(folder.empty() ? fs::path(".") : folder, name);
-    if (entry.empty()) return exact;
+    if (entry.empty() || entry == name) return exact;
     return folder.empty() ? fs::path(entry) : folder / entry;
 }
 
@@ -269,12 +444,8 @@ bool SameFolder(const fs::path& a, const fs::path& b) {
 
 std::vector<fs::path> RegularFilesIn(const fs::path& folder) {
     std::vector<fs::path> files;
-    FolderEntries now;
-    for (const FolderEntry& entry : EntriesOf(folder, now)) {
-        const fs::path path = folder / entry.name;
-        if (entry.kind == EntryKind::File || (entry.kind == EntryKind::Unknown && KindOf(path) == EntryKind::File))
-            files.push_back(path);
-    }
+    for (const ListedEntry& entry : ListedEntriesOf(folder))
+        if (entry.regularFile) files.push_back(folder / entry.name);
     return files;
 }
 
@@ -285,6 +456,7 @@ bool PathHoldsNoFile(const fs::path& path) {
 
 bool RemoveFile(const fs::path& path) {
     if (StepFails()) return false;
+    BeforeChange(path);
     std::error_code ec;
     const bool removed = fs::remove(path, ec);
     Relook(path);
@@ -295,6 +467,7 @@ bool MakeFolder(const fs::path& folder) {
     std::error_code ec;
     if (fs::is_directory(fs::symlink_status(folder, ec))) return true;
     if (StepFails()) return false;
+    BeforeChange(folder);
     const bool made = fs::create_directory(folder, ec) && !ec;
     Relook(folder);
     return made;
@@ -302,6 +475,7 @@ bool MakeFolder(const fs::path& folder) {
 
 bool CopyFileAside(const fs::path& from, const fs::path& to) {
     if (StepFails()) return false;
+    BeforeChange(to);
     std::error_code ec;
     fs::remove(to, ec);
     ec.clear();
@@ -351,6 +525,7 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     for (int attempt = 0; attempt < 100; ++attempt) {
         const fs::path folder = base / (prefix + "-" + std::to_string(tick) + "-" + std::to_string(attempt));
+        BeforeChange(folder);
         if (fs::create_directory(folder, ec) && !ec) {
             Relook(folder);
             return folder;
@@ -359,6 +534,7 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
     return {};
 #else
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    BeforeChange(pattern);
     if (!::mkdtemp(pattern.data())) return {};
     Relook(pattern);
     return pattern;
@@ -367,6 +543,8 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (StepFails() || TakeFault(g_faults.failRename)) return false;
+    BeforeChange(from);
+    BeforeChange(to);
     std::error_code ec;
     fs::rename(from, to, ec);
     // A folder keeps its entries under its new name, but it may have replaced another one.
@@ -389,6 +567,7 @@ bool TextFileWriter::Open(const fs::path& path) {
     failed_ = false;
     path_.clear();
     if (StepFails() || TakeFault(g_faults.failCreate)) return false;
+    BeforeChange(path);
 #if defined(_WIN32)
     RemoveFile(path);
     file_ = std::fopen(path.string().c_str(), "wbx");

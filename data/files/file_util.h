@@ -16,13 +16,16 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name);
 // The same for a full path (its parent is searched).
 fs::path ResolveExistingPath(const fs::path& path);
 // While one lives (they nest), a folder that ResolveExistingPath, RegularFilesIn or FolderEntryNames
-// reads is listed once and its entries kept, so that a command that looks for many files, most of
-// them missing, reads the folder once however many files it holds. Every change that this program
-// makes to the disk through the functions below (a file written, renamed or removed, a folder
-// made) is entered in what was kept at once, so that the next look-up finds it; a folder removed or
-// renamed drops everything kept. A file that another program adds or renames meanwhile is seen
-// only by the next scope: open one around a command of kelmor-cli or the start of the window, never
-// for the program's life. A wait for the user inside one pauses it (FolderListingPause).
+// reads is listed once and its entries kept, with an index of their names in any case, so that a
+// command that looks for many files, most of them missing, reads the folder once and finds each
+// name at the same cost however many files it holds. Every change that this program makes to the
+// disk through the functions below (a file written, renamed or removed, a folder made) is entered
+// in what was kept at once, so that the next look-up finds it; a folder removed or renamed drops
+// everything kept. Another program (a second kelmor-cli, a colleague sharing the folder) may change
+// the folder meanwhile: every look-up compares the folder's change times with those of its listing
+// and lists a folder so changed again, and a name the listing lacks is looked for on disk before it
+// is said missing. Open one around a command of kelmor-cli or the start of the window, never for
+// the program's life. A wait for the user inside one pauses it (FolderListingPause).
 class FolderListingScope {
 public:
     FolderListingScope();
@@ -31,14 +34,18 @@ public:
     FolderListingScope& operator=(const FolderListingScope&) = delete;
 };
 // While one lives, the program waits for the user, who may copy files into a folder by hand or
-// rename them meanwhile: what the scopes kept is dropped, and nothing is kept until it goes.
-// Every modal dialog and message box of the window opens one.
+// rename them meanwhile: what the scopes kept is dropped, and nothing is kept until it goes but by
+// a scope opened meanwhile (a step the user started from a dialog, for its own life). Every modal
+// dialog and message box of the window opens one.
 class FolderListingPause {
 public:
     FolderListingPause();
     ~FolderListingPause();
     FolderListingPause(const FolderListingPause&) = delete;
     FolderListingPause& operator=(const FolderListingPause&) = delete;
+
+private:
+    int suspended_;
 };
 // Drops what the scopes kept, after a change to the disk made without the functions below (putting
 // files back by plain renames when an operation is undone).
@@ -46,6 +53,13 @@ void ForgetFolderListings();
 // The names of a folder's entries (files, folders, links) in the order in which it lists them; none
 // when the folder cannot be listed.
 std::vector<std::string> FolderEntryNames(const fs::path& folder);
+// An entry of a folder: its name, and whether it is a regular file (not a link to one).
+struct ListedEntry {
+    std::string name;
+    bool regularFile = false;
+};
+// The entries of a folder as FolderEntryNames lists them, each with what it is.
+std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder);
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);

@@ -1,7 +1,6 @@
 #include "data/files/timetable_folder.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <system_error>
@@ -21,12 +20,18 @@ StateResetter resetter([] { g_layoutSets = LayoutSetState{}; });
 
 constexpr int kLayoutKinds = 9;
 
-char Lower(char c) { return char(std::tolower(static_cast<unsigned char>(c))); }
+// Only ASCII letters have a case in a name: the bytes of a double-byte character (and of UTF-8)
+// are compared as they are, whatever the program's locale.
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-bool LessIgnoringCase(const std::string& a, const std::string& b) {
-    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return static_cast<unsigned char>(Lower(x)) < static_cast<unsigned char>(Lower(y));
-    });
+// Below 0 when a comes first, ASCII letters compared without case; 0 when the names are equal so.
+int CompareIgnoringCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int x = static_cast<unsigned char>(Lower(a[i])), y = static_cast<unsigned char>(Lower(b[i]));
+        if (x != y) return x - y;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 std::tm LocalTimeOf(fs::file_time_type time) {
@@ -124,8 +129,7 @@ SavedFileEntry EntryOf(const fs::path& path, std::string name) {
 // before the old Shift-JIS one, so that a copy left under the old name is listed once.
 void SortSavedFiles(std::vector<SavedFileEntry>& files) {
     std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
-        if (LessIgnoringCase(a.name, b.name)) return true;
-        if (LessIgnoringCase(b.name, a.name)) return false;
+        if (const int order = CompareIgnoringCase(a.name, b.name)) return order < 0;
         return DiskFileName(a.name) == a.diskName && DiskFileName(b.name) != b.diskName;
     });
     const auto sameName = [](const SavedFileEntry& a, const SavedFileEntry& b) {

@@ -1,8 +1,13 @@
 #include "data/files/timetable_pair.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <set>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "data/files/data_file.h"
@@ -219,16 +224,116 @@ std::size_t EndingLength(const std::string& name, const std::string& ending) {
     return ending.size();
 }
 
+// The ending (extension and tail) of the file a reader reads as file (0 .KLM, 1 .KL2) of the pair
+// name, from what stands: standing(ending) is true when a file of name + ending stands
+// (FindUserFile, FileExists). The new file of a save cut short after its commit; else the file, or
+// its backup when the file is missing beside it and the backup is no other file's; else the file.
+template <class Standing>
+std::string EndingToRead(const std::string& name, int file, const Standing& standing) {
+    const std::string ext = kExtensions[file];
+    const int last = standing(std::string(kExtensions[1]) + kNewTail)   ? 1
+                     : standing(std::string(kExtensions[0]) + kNewTail) ? 0
+                                                                         : -1;
+    if (file <= last) {
+        const std::string bytes = ext + (file == last ? kNewTail : kTempTail);
+        if (standing(bytes)) return bytes;
+    }
+    const std::string backup = BackupExtensionOf(ext);
+    if (standing(ext) || !standing(backup)) return ext;
+    // A NAME.BAK that a data or settings file keeps (FileKeepingTimetableBackup) is that file's.
+    const bool otherFilesBackup =
+        file == 0 && (IsProgramFileBaseName(name) || standing(".DAT") || standing(".ENV") || standing(".INI"));
+    return otherFilesBackup ? ext : backup;
+}
+
+// The files of a folder as one listing gives them, each found by name as FindUserFile finds it and
+// said to stand as FileExists says: what TimetablePairFileToRead looks for, for every name of a
+// folder of many timetables, without a path made or a name converted for each look-up.
+class ListedFolder {
+public:
+    explicit ListedFolder(const fs::path& folder) : folder_(folder) {
+        for (ListedEntry& listed : ListedEntriesOf(folder)) {
+            Entry entry{std::move(listed.name), listed.regularFile, listed.regularFile, listed.regularFile};
+            if (!entry.file) {
+                // A folder, a link, a device: asked as the look-ups ask it.
+                std::error_code ec;
+                const fs::path path = folder / entry.name;
+                entry.exists = fs::exists(path, ec);
+                entry.file = FileExists(path);
+            }
+            byName_[FoldedHash(entry.name, {})].push_back(entries_.size());
+            entries_.push_back(std::move(entry));
+        }
+    }
+    // The regular files (not links), in the order of the listing.
+    template <class Visit>
+    void VisitRegularFiles(Visit visit) const {
+        for (const Entry& entry : entries_)
+            if (entry.regular) visit(entry.name);
+    }
+    // The name on disk of the file FindUserFile finds for name + ending (diskName: DiskFileName of
+    // name), when a file stands there; nullptr otherwise.
+    const std::string* FileOf(const std::string& name, const std::string& diskName, std::string_view ending) const {
+        const Entry* current = Find(diskName, ending);
+        const Entry* found = current;
+        if ((!current || !current->exists) && diskName != name)
+            if (const Entry* legacy = Find(name, ending); legacy && legacy->exists) found = legacy;
+        return found && found->file ? &found->name : nullptr;
+    }
+    fs::path PathOf(const std::string& diskName) const { return folder_ / diskName; }
+
+private:
+    struct Entry {
+        std::string name;
+        bool regular;  // a regular file, not a link
+        bool exists;   // something stands (a link followed)
+        bool file;     // a regular file stands (a link followed)
+    };
+    static char Small(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
+    // The name base + ending with small ASCII letters, hashed (FNV-1a).
+    static std::uint64_t FoldedHash(std::string_view base, std::string_view ending) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (std::string_view part : {base, ending})
+            for (char c : part) hash = (hash ^ static_cast<unsigned char>(Small(c))) * 1099511628211ull;
+        return hash;
+    }
+    // True when name is base + ending, its ASCII letters in any case (exact: in the same case).
+    static bool Names(const std::string& name, std::string_view base, std::string_view ending, bool exact) {
+        if (name.size() != base.size() + ending.size()) return false;
+        const auto same = [exact](char a, char b) { return exact ? a == b : Small(a) == Small(b); };
+        return std::equal(base.begin(), base.end(), name.begin(), same) &&
+               std::equal(ending.begin(), ending.end(), name.begin() + std::ptrdiff_t(base.size()), same);
+    }
+    // The entry named base + ending, else the first listed whose name differs from it only in case.
+    const Entry* Find(std::string_view base, std::string_view ending) const {
+        const auto same = byName_.find(FoldedHash(base, ending));
+        if (same == byName_.end()) return nullptr;
+        const Entry* first = nullptr;
+        for (std::size_t at : same->second) {
+            const Entry& entry = entries_[at];
+            if (Names(entry.name, base, ending, true)) return &entry;
+            if (!first && Names(entry.name, base, ending, false)) first = &entry;
+        }
+        return first;
+    }
+
+    fs::path folder_;
+    std::vector<Entry> entries_;
+    std::unordered_map<std::uint64_t, std::vector<std::size_t>> byName_;
+};
+
 }  // namespace
 
 int RecoverTimetableSaves(const fs::path& folder) {
+    std::vector<std::string> endings;
+    for (const char* ext : kExtensions)
+        for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail}) endings.push_back(std::string(ext) + tail);
     std::set<std::string> names;
-    for (const fs::path& path : RegularFilesIn(folder)) {
-        const std::string disk = path.filename().string();
-        for (const char* ext : kExtensions)
-            for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail})
-                if (const std::size_t n = EndingLength(disk, std::string(ext) + tail))
-                    names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+        if (!entry.regularFile) continue;
+        const std::string& disk = entry.name;
+        for (const std::string& ending : endings)
+            if (const std::size_t n = EndingLength(disk, ending)) names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
     }
     int failed = 0;
     for (const std::string& name : names)
@@ -239,17 +344,8 @@ int RecoverTimetableSaves(const fs::path& folder) {
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file) {
     // The names looked for below, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
-    const auto pair = PairOf(folder, name);
-    const PairFile& f = pair[std::size_t(file)];
-    const int last = CommittedFile(pair);
-    if (file <= last) {
-        const fs::path& bytes = NewBytesOf(pair, file, last);
-        if (FileExists(bytes)) return bytes;
-    }
-    const bool otherFilesBackup =
-        file == 0 && (IsProgramFileBaseName(name) || !FileKeepingTimetableBackup(folder, name).empty());
-    if (!FileExists(f.file) && FileExists(f.backup) && !otherFilesBackup) return f.backup;
-    return f.file;
+    const auto standing = [&](const std::string& ending) { return FileExists(FindUserFile(folder, name + ending)); };
+    return FindUserFile(folder, name + EndingToRead(name, file, standing));
 }
 
 std::string TimetableFileReadFromBackup(const fs::path& path, int file) {
@@ -266,15 +362,16 @@ fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& n
 }
 
 std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
-    // One listing of the folder serves every name looked for below.
+    // One listing of the folder serves every name looked for below, each found in it as
+    // TimetablePairFileToRead finds it.
     const FolderListingScope listing;
+    const ListedFolder listed(folder);
     // The files a reader may read as a .KLM: the file, its backup, and the files of a save cut short
     // that hold its new bytes (the temporary file, when the .KL2 was the save's last file).
     const std::string klm = kExtensions[0];
     const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail};
     std::vector<std::string> candidates;
-    for (const fs::path& path : RegularFilesIn(folder)) {
-        const std::string disk = path.filename().string();
+    listed.VisitRegularFiles([&](const std::string& disk) {
         for (const std::string& ending : endings)
             if (const std::size_t n = EndingLength(disk, ending)) {
                 // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
@@ -282,17 +379,19 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
                     candidates.push_back(std::move(name));
                 break;
             }
-    }
+    });
     // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
     // letters only as letters): the first form met stands for the pair.
-    std::set<std::string> met;
+    std::unordered_set<std::string> met;
     std::vector<FoundTimetablePair> pairs;
     for (const std::string& name : candidates) {
-        std::string key = DiskFileName(name);
+        const std::string disk = DiskFileName(name);
+        std::string key = disk;
         for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        if (!met.insert(key).second) continue;
-        if (fs::path first = TimetablePairFileToRead(folder, name, 0); FileExists(first))
-            pairs.push_back({name, std::move(first)});
+        if (!met.insert(std::move(key)).second) continue;
+        const auto standing = [&](const std::string& ending) { return listed.FileOf(name, disk, ending) != nullptr; };
+        if (const std::string* first = listed.FileOf(name, disk, EndingToRead(name, 0, standing)))
+            pairs.push_back({name, listed.PathOf(*first)});
     }
     return pairs;
 }

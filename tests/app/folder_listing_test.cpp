@@ -1,17 +1,24 @@
 // The start of the window lists the data folder once before the data-setting dialog waits for the
 // user and once after it, however many saved timetables the folder holds and names the start
 // looks for; the window's commands list it again, so that a timetable copied in by hand while the
-// program runs is listed and opened by 時間割読込.
+// program runs is listed and opened by 時間割読込. Another program that renames or takes away the
+// timetable picked after the start listed the folder is seen by the start.
 #include <gtest/gtest.h>
 
 #include <QTableWidget>
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/main_frame.h"
 #include "app/timetable_file_dialog.h"
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
 #include "shell/command_ids.h"
+#include "platform/sjis_line_edit.h"
 #include "tests/app/started_app.h"
 #include "tests/support/folder_listings.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -58,6 +65,110 @@ TEST(StartFolderListing, AFolderOfManySavedTimetablesIsListedOnceOnEachSideOfThe
         Pump();
     }
     EXPECT_EQ(opened, "hand");
+}
+
+// Another program's act (a second kelmor-cli, a colleague sharing the folder), run once before the
+// start's first disk step after the data-setting dialog: the start has listed the data folder
+// again by then, and looks the timetable picked up later.
+std::function<void()> g_otherProgram;
+void OtherProgramActs(long) {
+    TestFileFaults().beforeStep = nullptr;
+    if (const std::function<void()> act = std::exchange(g_otherProgram, nullptr)) act();
+}
+
+// The demo with 本番, named by the period list, and jikan saved beside it and many others.
+void TwoSavedTimetables(const fs::path& folder) {
+    for (const char* name : {"本番", "jikan"})
+        ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() + "\" --seed 1 " +
+                             "--optimise none --save " + name + " >/dev/null 2>&1")
+                      .status,
+                  0);
+    WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
+    for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), ReadBytes(folder / "jikan.KLM"));
+}
+
+// 時間割保存 and 時間割削除 in a folder of many saved timetables: each lists the folder for the
+// dialog's list and once more for its step (the save of a new name and its deletion look for many
+// names, most of them missing), however many files the folder holds.
+TEST(StartFolderListing, ASaveAndADeletionInTheTimetableDialogListTheFolderOnceForTheirStep) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) {
+        TwoSavedTimetables(folder);
+        for (int i = 51; i <= 300; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), ReadBytes(folder / "jikan.KLM"));
+    });
+    ASSERT_EQ(started.started(), 1);
+    for (const int command : {CMD_TIMETABLE_SAVE, CMD_TIMETABLE_DELETE}) {
+        SCOPED_TRACE(command == CMD_TIMETABLE_SAVE ? "save" : "delete");
+        FolderListingWatch watch(started.folder());
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+            dialog.NameEdit()->SetSjisText(Sjis("新規"));
+            messages.Answer(IDYES);
+            dialog.OnOK();
+        });
+        started.frame().DispatchCommand(command);
+        Pump();
+        EXPECT_EQ(fs::exists(started.folder() / "新規.KLM"), command == CMD_TIMETABLE_SAVE);
+        EXPECT_EQ(watch.Listings(), 2);
+    }
+}
+
+class StartWhileAnotherProgramActs : public ::testing::Test {
+protected:
+    void TearDown() override {
+        TestFileFaults().Reset();
+        g_otherProgram = nullptr;
+    }
+    // Starts on the demo, jikan picked in the data-setting dialog; act runs as another program's.
+    void Start(std::function<void(const fs::path&)> act) {
+        started_ = std::make_unique<StartedApp>(
+            [&, act](QDialog& dialog) {
+                PickTimetableAtStart(dialog, "jikan.KLM");
+                g_otherProgram = [this, act] { act(folder_); };
+                TestFileFaults().beforeStep = OtherProgramActs;
+            },
+            [&](const fs::path& folder) {
+                TwoSavedTimetables(folder);
+                folder_ = folder;
+                list_ = ReadBytes(folder / "klmkik00.dat");
+            },
+            DemoFolder());
+        ASSERT_EQ(started_->started(), 1);
+        EXPECT_FALSE(g_otherProgram) << "the other program did not act during the start";
+    }
+    ScriptedMessages messages_;
+    std::unique_ptr<StartedApp> started_;
+    fs::path folder_;
+    std::string list_;
+};
+
+// Renamed JIKAN.KLM after the start listed the folder: the timetable picked is opened from it, and
+// the period list names it, as a start after the rename does.
+TEST_F(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened) {
+    std::string jikan;
+    Start([&](const fs::path& folder) {
+        jikan = ReadBytes(folder / "jikan.KLM");
+        fs::rename(folder / "jikan.KLM", folder / "JIKAN.KLM");
+    });
+    EXPECT_TRUE(messages_.boxes().empty());
+    EXPECT_EQ(g_timetableFiles.g_openedTimetableName, "jikan");
+    EXPECT_GT(PlacedClassCells(), 100) << "the lessons of jikan are placed";
+    EXPECT_EQ(ReadBytes(folder_ / "klmkik00.dat"), "01,0401,0331,jikan\r\n");
+    EXPECT_TRUE(ReadBytes(folder_ / "JIKAN.KLM") == jikan) << "nothing written over it";
+}
+
+// Taken out of the folder after the start listed it: the start says so and opens no new, empty
+// timetable under its name; the period list keeps 本番.
+TEST_F(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpenedAsNew) {
+    messages_.AllowUnexpected();
+    TempDir elsewhere;
+    Start([&](const fs::path& folder) { fs::rename(folder / "jikan.KLM", elsewhere / "jikan.KLM"); });
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_NE(messages_.boxes()[0].text.find("jikan.KLM"), std::string::npos) << messages_.boxes()[0].text;
+    EXPECT_NE(g_timetableFiles.g_openedTimetableName, "jikan");
+    EXPECT_EQ(ReadBytes(folder_ / "klmkik00.dat"), list_);
+    for (const char* name : {"jikan.KLM", "JIKAN.KLM", "jikan.BAK", "JIKAN.BAK"})
+        EXPECT_FALSE(fs::exists(folder_ / name)) << name << ": nothing written under the name";
 }
 
 }  // namespace

@@ -4,9 +4,17 @@
 // writes itself is seen there without listing it again.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
+#include "data/files/file_util.h"
+#include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "data/timetable/grids.h"
+#include "engine/creation_run.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/folder_listings.h"
 #include "tests/support/test_support.h"
@@ -35,6 +43,64 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
         EXPECT_EQ(watch.Listings(), 1);
     }
     EXPECT_TRUE(fs::exists(folder / "本番.BAK")) << "create wrote the pair again";
+}
+
+// A command (here in this process, with the scope kelmor-cli opens) lists the demo's folder as its
+// load does, then another program acts in the folder before the command looks a timetable up.
+class FolderChangedByAnotherProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
+        ResetAllState();
+    }
+    void TearDown() override { ResetAllState(); }
+    void LoadAsACommandDoes() {
+        ASSERT_EQ(LoadCreationFolder(folder, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+        PrepareCreationStore();
+    }
+    // The folder's files whose names are name in any case.
+    std::vector<std::string> FilesNamed(const std::string& name) {
+        std::vector<std::string> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            std::string listed = entry.path().filename().string();
+            for (char& c : listed) c = char(std::tolower(static_cast<unsigned char>(c)));
+            if (listed == name) found.push_back(entry.path().filename().string());
+        }
+        return found;
+    }
+    TempDir dir;
+    fs::path folder = dir / "demo-jhs";
+};
+
+// A second kelmor-cli saves jikan while this one works towards its save of JIKAN: the save
+// replaces that file (kept as its backup), and the folder holds one timetable of the name.
+TEST_F(FolderChangedByAnotherProgram, ASaveOfANameAnotherCommandSavedInOtherLettersReplacesThatFile) {
+    const FolderListingScope command;
+    LoadAsACommandDoes();
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save jikan").status, 0);
+    const std::string theirs = ReadBytes(folder / "jikan.KLM");
+    ASSERT_EQ(SaveTimetableFiles(folder, "JIKAN"), TIMETABLE_SAVED);
+    EXPECT_EQ(FilesNamed("jikan.klm"), std::vector<std::string>{"jikan.KLM"});
+    const std::vector<std::string> backups = FilesNamed("jikan.bak");
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(ReadBytes(folder / backups[0]) == theirs) << "the other command's save is the backup";
+    EXPECT_FALSE(ReadBytes(folder / "jikan.KLM") == theirs);
+}
+
+// A colleague renames jikan.KLM to JIKAN.KLM after the command listed the folder: the command reads
+// it (export and print read the timetable so), as it reads one that stood so from the start.
+TEST_F(FolderChangedByAnotherProgram, ATimetableRenamedInItsLettersAfterTheListingIsRead) {
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save jikan").status, 0);
+    const FolderListingScope command;
+    LoadAsACommandDoes();
+    fs::rename(folder / "jikan.KLM", folder / "JIKAN.KLM");
+    EXPECT_EQ(OpenStartTimetable(folder, "jikan"), CREATION_RUN_DONE);
+    int placed = 0;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) placed += GetClassCellPiece(c, day, p) > 0;
+    EXPECT_GT(placed, 100) << "the lessons of the timetable are placed";
 }
 
 }  // namespace

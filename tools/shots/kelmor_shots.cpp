@@ -1763,6 +1763,23 @@ QImage LinesNotPlacedShot() {
     return box.Image();
 }
 
+// The box of a timetable picked in the data-setting dialog (本番, then 実行) that another program
+// took away before the start opens it: the start says so and opens nothing in its place.
+QImage PickedTimetableMissingShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        for (int row = 0; list && row < list->rowCount(); ++row)
+            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        std::error_code ec;
+        fs::remove(g_settings.g_dataFolder / "本番.KLM", ec);
+        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+    });
+    FirstBox box;
+    StartedProgram program("demo-jhs", HonbanSaved, false);
+    return box.Image();
+}
+
 // The environment settings dialog as its command opens it.
 QImage EnvSettingsDialogShot() {
     StartedProgram program("demo-jhs");
@@ -2311,6 +2328,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"second-week-file-missing", SecondWeekMissingShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
+        {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -169,6 +170,70 @@ TEST(FolderListingTest, AFileCopiedInWhileTheProgramWaitsForTheUserIsFound) {
         EXPECT_EQ(ResolveExistingPath(dir.path(), "MORE.KLM"), dir / "more.klm") << "nothing kept while it waits";
     }
     EXPECT_EQ(ResolveExistingPath(dir.path(), "MORE.KLM"), dir / "more.klm") << "after";
+}
+
+// Another program (a second kelmor-cli, a colleague's file manager) changes the folder after a
+// command listed it, before or after the command writes there itself: the next look-up finds what
+// the disk holds, never what the listing held.
+TEST(FolderListingTest, WhatAnotherProgramChangesAfterTheListingIsFoundByTheNextLookUp) {
+    struct Case {
+        const char* what;
+        const char* standing;  // the file before the listing ("" none)
+        std::function<void(const fs::path&)> otherProgram;
+        const char* lookedFor;
+        const char* found;  // the path ResolveExistingPath gives
+        bool exists;
+    };
+    const Case cases[] = {
+        {"renamed in its letters", "jikan.KLM", [](const fs::path& d) { fs::rename(d / "jikan.KLM", d / "JIKAN.KLM"); },
+         "jikan.KLM", "JIKAN.KLM", true},
+        {"added in other letters", "", [](const fs::path& d) { WriteBytes(d / "Jikan.KLM", "theirs"); }, "JIKAN.KLM",
+         "Jikan.KLM", true},
+        {"added under the name looked for", "", [](const fs::path& d) { WriteBytes(d / "本番.KLM", "theirs"); },
+         "本番.KLM", "本番.KLM", true},
+        {"removed", "jikan.KLM", [](const fs::path& d) { fs::remove(d / "jikan.KLM"); }, "JIKAN.KLM", "JIKAN.KLM", false},
+    };
+    for (const Case& c : cases)
+        for (bool ownWriteBetween : {false, true}) {
+            SCOPED_TRACE(std::string(c.what) + (ownWriteBetween ? ", then the program writes in the folder" : ""));
+            TempDir dir;
+            for (int i = 0; i < 20; ++i) WriteBytes(dir / ("T" + std::to_string(100 + i) + ".KLM"), "saved");
+            if (*c.standing) WriteBytes(dir / c.standing, "ours");
+            const FolderListingScope command;
+            // A file the school does not have, looked for as a load looks for many: the folder is listed.
+            EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMROMB0.BAK"), dir / "KLMROMB0.BAK");
+            EXPECT_EQ(FileExists(ResolveExistingPath(dir.path(), c.lookedFor)), *c.standing != '\0');
+            c.otherProgram(dir.path());
+            if (ownWriteBetween) {
+                // What the program writes itself is entered in the listing: it must not pass for
+                // all that changed.
+                TextFileWriter out;
+                ASSERT_TRUE(out.Open(dir / "KLMTEAB0.DAT.$$$"));
+                ASSERT_TRUE(out.Close());
+                ASSERT_TRUE(RemoveFile(dir / "KLMTEAB0.DAT.$$$"));
+            }
+            const fs::path path = ResolveExistingPath(dir.path(), c.lookedFor);
+            EXPECT_EQ(path, dir / c.found);
+            EXPECT_EQ(FileExists(path), c.exists);
+        }
+}
+
+// A dialog waits for the user (the program keeps no listing meanwhile); what one of its steps
+// looks for in a folder of many files (a save, a deletion and the list made again) is found in
+// one listing of that step.
+TEST(FolderListingTest, AStepTakenWhileTheProgramWaitsForTheUserListsTheFolderOnce) {
+    TempDir dir;
+    for (int i = 0; i < 100; ++i) WriteBytes(dir / ("T" + std::to_string(100 + i) + ".KLM"), "saved");
+    const FolderListingScope start;
+    const FolderListingPause waiting;
+    FolderListingWatch watch(dir.path());
+    {
+        const FolderListingScope step;
+        for (int i = 0; i < 100; ++i)
+            EXPECT_EQ(ResolveExistingPath(dir.path(), "t" + std::to_string(100 + i) + ".bak"),
+                      dir / ("t" + std::to_string(100 + i) + ".bak"));
+    }
+    EXPECT_EQ(watch.Listings(), 1);
 }
 
 // What another program adds between two loads is seen by the second.

@@ -51,12 +51,15 @@ TEST(SavedFiles, ListsTheTimetablesEveryReaderReads) {
         {"cut.KLM.new.$$$", "new"}, {"two.KLM.$$$", "two"}, {"two.KL2.new.$$$", "two"},
         // The backups of the data and settings files; a save cut short before its commit.
         {"KLMBAS00.DAT", "d"}, {"KLMBAS00.BAK", "d"}, {"Kelmor.ini", "i"}, {"Kelmor.BAK", "i"}, {"stale.KLM.$$$", "s"},
-        {"c.kl2", "x"}, {"d.klm.BAK", "x"}};
+        {"c.kl2", "x"}, {"d.klm.BAK", "x"},
+        // One pair in two cases, read from its .KLM; an older folder's Shift-JIS name (時間).
+        {"Case.klm", "case"}, {"CASE.BAK", "CASE"}, {"\x8e\x9e\x8a\xd4.KLM", "legacy"}};
     for (const auto& [name, bytes] : files) WriteBytes(dir / name, bytes);
     const auto before = ReadFolderState(dir.path());
     const std::vector<SavedFileEntry> listed = ListSavedTimetables(dir.path());
     EXPECT_EQ(TimetableNames(dir.path()),
-              (std::vector<std::string>{"A.klm", "b.KLM", "cut.KLM", "gone.KLM", "two.KLM", Sjis("本番") + ".KLM"}));
+              (std::vector<std::string>{"A.klm", "b.KLM", "Case.klm", "cut.KLM", "gone.KLM", "two.KLM",
+                                        "\x8e\x9e\x8a\xd4.KLM", Sjis("本番") + ".KLM"}));
     for (const SavedFileEntry& file : listed) {
         const std::string base = NameWithoutExtension(file.name);
         EXPECT_EQ(dir / file.diskName, TimetablePairFileToRead(dir.path(), base, 0)) << base;
