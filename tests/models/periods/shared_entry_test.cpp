@@ -317,6 +317,29 @@ TEST_F(SharedEntry, AnImportLeavesNoTimetableLayoutOrExamFileNorAnyOfTheirBackup
     EXPECT_EQ(Files(c / kImportBackupFolderName), before);
 }
 
+// A file beside the one named as its temporary file (本番.KLM and 本番.KLM.$$$, a save's leftover),
+// whichever of the two the folder lists first: the import's backup keeps both, and a failed import
+// puts both back. Copying the first writes through the second's name.
+TEST_F(SharedEntry, AFileBesideOneNamedAsItsTemporaryIsKeptByTheBackupAndPutBack) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    CopyFolder(dir_ / "out_b", dir_ / "out_cut");
+    WriteBytes(dir_ / "out_cut" / "KLMROMB0.DAT", ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT").substr(0, 100));
+    const fs::path c = dir_ / "c";
+    // Made in both orders, so that some pair is listed with its temporary first on any file system.
+    for (const std::string name : {"本番", "期末", "案1", "案2", "R6.1学期", "KLMCODB0.DAT"}) {
+        const std::string file = name == "KLMCODB0.DAT" ? name : name + ".KLM", temporary = file + ".$$$";
+        const bool temporaryFirst = name.size() % 2 == 0;
+        for (const std::string& made : {temporaryFirst ? temporary : file, temporaryFirst ? file : temporary})
+            if (!fs::exists(c / made)) WriteBytes(c / made, "the school's " + made);
+    }
+    LoadSchool(c);
+    const auto before = Files(c);
+    EXPECT_EQ(RunSharedImport(c, dir_ / "out_cut", Only(kSharedRooms), kShape).result, ImportResult::kReloadFailed);
+    EXPECT_EQ(EntryDifferences(before, Files(c)), "") << "a failed import puts every file back";
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", Only(kSharedRooms), kShape).result, ImportResult::kDone);
+    EXPECT_EQ(EntryDifferences(before, Files(c / kImportBackupFolderName)), "") << "the import's backup holds every file";
+}
+
 // The import killed before each of its disk steps (a child process ends there, as kill -9 ends the
 // program), then the next start: the data folder and the backup of the last import are byte for
 // byte as before the import or as the whole import left them, the file the import made included.
