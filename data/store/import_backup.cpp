@@ -33,10 +33,17 @@ ImportBackupFolders::ImportBackupFolders(const fs::path& dataFolder)
 
 bool ImportCutShort(const fs::path& dataFolder) { return IsFolderAt(ImportBackupFolders(dataFolder).fresh); }
 
+std::vector<fs::path> FilesInCopyOrder(const fs::path& folder) {
+    std::vector<fs::path> files = RegularFilesIn(folder);
+    // A name sorts before every longer name that begins with it.
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
     bool restored = true;
     std::vector<std::string> kept;
-    for (const fs::path& file : RegularFilesIn(backup)) kept.push_back(file.filename().string());
+    for (const fs::path& file : FilesInCopyOrder(backup)) kept.push_back(file.filename().string());
     for (const fs::path& file : RegularFilesIn(dataFolder))
         if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() && !RemoveFile(file))
             restored = false;

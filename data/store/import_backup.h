@@ -17,6 +17,7 @@
 //   import_backup.del  a folder whose work is over, on its way out.
 // Every change from one state to the next is one rename.
 #include <filesystem>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -48,6 +49,10 @@ enum class ImportRecovery {
 // call takes it up.
 [[nodiscard]] ImportRecovery RecoverCutShortImport(const fs::path& dataFolder);
 
+// The regular files of folder in the order a copy of them takes: each file before the one named as
+// its temporary file (NAME.$$$ beside NAME, a save's leftover), which the copy of NAME writes
+// through and would otherwise replace.
+std::vector<fs::path> FilesInCopyOrder(const fs::path& folder);
 // Puts the regular files of dataFolder back as backup holds them: a file the backup does not hold
 // is removed (a file the import made, a temporary file), a file that differs is written again. Every
 // file is tried even after one failed. True when the folder is as the backup.

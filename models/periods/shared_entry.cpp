@@ -575,7 +575,7 @@ std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& direc
     // own loader.
     const fs::path copy = scratch.path() / "data";
     if (!MakeFolder(copy)) return kImportCheckFailed;
-    for (const fs::path& file : RegularFilesIn(dataFolder))
+    for (const fs::path& file : FilesInCopyOrder(dataFolder))
         if (!CopyWhole(file, copy / file.filename())) return kImportCheckFailed;
     if (ApplyImport(copy, directory, selection, shape) != ImportResult::kDone) return kImportCheckFailed;
     int failed = 0, result = kLoadRead;
@@ -608,7 +608,7 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
         static_cast<void>(RemoveFolderTree(folders.copying));
         return {ImportResult::kBackupFailed, {}};
     }
-    for (const fs::path& file : RegularFilesIn(dataFolder))
+    for (const fs::path& file : FilesInCopyOrder(dataFolder))
         if (!CopyWhole(file, folders.copying / file.filename())) {
             static_cast<void>(RemoveFolderTree(folders.copying));
             return {ImportResult::kBackupFailed, {}};

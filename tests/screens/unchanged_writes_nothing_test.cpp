@@ -470,11 +470,16 @@ TEST_P(UnchangedWritesNothing, EveryScreenAndDialogEndedWithoutAChange) {
     EXPECT_GT(ended_, 10);
 }
 
+// The display screens in three parts (the views, the print-layout tool's sheets, the comparisons),
+// each a test of its own, so that they run side by side.
 const SweepPart kSweepParts[] = {
-    {"JuniorProgram", false, 0, 0},     {"JuniorBasic", false, 100, 299},   {"JuniorPiecesAndCreation", false, 300, 499},
-    {"JuniorDisplay", false, 500, 599}, {"JuniorOther", false, 600, 899},   {"SeniorProgram", true, 0, 0},
-    {"SeniorBasic", true, 100, 299},    {"SeniorPiecesAndCreation", true, 300, 499},
-    {"SeniorDisplay", true, 500, 599},  {"SeniorOther", true, 600, 899},
+    {"JuniorProgram", false, 0, 0},          {"JuniorBasic", false, 100, 299},
+    {"JuniorPiecesAndCreation", false, 300, 499}, {"JuniorDisplay", false, 500, 509},
+    {"JuniorPrintTool", false, 510, 549},    {"JuniorComparison", false, 550, 599},
+    {"JuniorOther", false, 600, 899},        {"SeniorProgram", true, 0, 0},
+    {"SeniorBasic", true, 100, 299},         {"SeniorPiecesAndCreation", true, 300, 499},
+    {"SeniorDisplay", true, 500, 509},       {"SeniorPrintTool", true, 510, 549},
+    {"SeniorComparison", true, 550, 599},    {"SeniorOther", true, 600, 899},
 };
 
 INSTANTIATE_TEST_SUITE_P(Schools, UnchangedWritesNothing, ::testing::ValuesIn(kSweepParts),

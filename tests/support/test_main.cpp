@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include <unistd.h>
 
 #include "data/files/file_util.h"
 #include "data/state.h"
@@ -19,6 +23,13 @@ class FreshState : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
     // Test programs run during the build too, where ctest's environment does not apply.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Every save syncs its file and its folder. On a disk that other work keeps busy each sync
+    // waits its turn, and the tests that fail or kill an operation at each of its steps save some
+    // thousand times: the tests' folders, and those of the programs they run, lie in memory unless
+    // TMPDIR names another place.
+    std::error_code error;
+    if (!std::getenv("TMPDIR") && std::filesystem::is_directory("/dev/shm", error) && ::access("/dev/shm", W_OK) == 0)
+        setenv("TMPDIR", "/dev/shm", 1);
     // The tests start as the programs do: file names UTF-8 on disk.
     StartProgram();
     ::testing::InitGoogleTest(&argc, argv);

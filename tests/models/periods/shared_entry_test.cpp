@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -259,49 +260,61 @@ TEST_F(SharedEntry, AMergedFileNotReadWholeAfterTheImportPutsTheFolderBack) {
     EXPECT_FALSE(fs::exists(c / "import_backup.new"));
 }
 
+// The fixtures of the import's step tests, each a case of its own.
+struct ImportStepCase {
+    const char* name;
+    bool withoutMeetings, firstImport;
+};
+
+std::string StepCaseName(const ::testing::TestParamInfo<ImportStepCase>& info) {
+    std::string name;
+    bool upper = true;
+    for (const char* c = info.param.name; *c; ++c) {
+        if (std::isalpha(static_cast<unsigned char>(*c)))
+            name += upper ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        upper = *c == ' ';
+    }
+    return name;
+}
+
+class ImportFailingSteps : public SharedEntry, public ::testing::WithParamInterface<ImportStepCase> {};
+class ImportKilledSteps : public SharedEntry, public ::testing::WithParamInterface<ImportStepCase> {};
+
 // Each disk step of the import fails in turn, the backup of an earlier import in place: the data
 // folder, that backup and the tables stay as they were. The parts in import are the work of the
 // last run and are not compared. A folder without a file that the import makes (the meetings') has
 // it removed again.
-TEST_F(SharedEntry, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
+TEST_P(ImportFailingSteps, AnImportFailingAtAnyStepLeavesTheFolderAsItWas) {
     const SharedSelection chosen = ImportedCategories();
     ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", chosen, kShape));
     const fs::path c = dir_ / "c";
-    const struct {
-        const char* what;
-        bool withoutMeetings, firstImport;
-    } cases[] = {{"every file there", false, false},
-                 {"without the meetings' file", true, false},
-                 {"the first import, no last backup", false, true}};
-    for (const auto& [what, withoutMeetings, firstImport] : cases) {
-        SCOPED_TRACE(what);
-        std::vector<int> counts;
-        StepFaultCase fault;
-        fault.folder = c;
-        fault.setUp = [&] {
-            PutImportFixture(c, withoutMeetings, firstImport);
-            LoadSchool(c);
-            counts = TableCounts();
-        };
-        fault.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
-        fault.ignored = InImportFolder;
-        // The last backup moved aside and not yet removed, which the next start removes.
-        fault.leftover = [](const std::string& name) {
-            return name.rfind("import_backup.old", 0) == 0 || name.rfind("import_backup.del", 0) == 0;
-        };
-        fault.check = [&](int step, bool succeeded) {
-            if (!succeeded) {
-                EXPECT_EQ(TableCounts(), counts) << "step " << step;
-            } else {
-                EXPECT_EQ(g_store.g_teacherCount, 0) << "step " << step;
-            }
-        };
-        const StepFaultRun run = FailEachStep(fault);
-        // Only the removal of the replaced backup may fail without failing the import.
-        std::printf("import: %d steps, %d reported failures\n", run.steps, run.failures);
-        EXPECT_GT(run.failures, 0);
-        EXPECT_TRUE(fs::exists(c / "KLMMEEB0.DAT")) << "the import makes the meetings' file";
-    }
+    const auto [what, withoutMeetings, firstImport] = GetParam();
+    std::vector<int> counts;
+    StepFaultCase fault;
+    fault.folder = c;
+    fault.setUp = [&] {
+        PutImportFixture(c, withoutMeetings, firstImport);
+        LoadSchool(c);
+        counts = TableCounts();
+    };
+    fault.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
+    fault.ignored = InImportFolder;
+    // The last backup moved aside and not yet removed, which the next start removes.
+    fault.leftover = [](const std::string& name) {
+        return name.rfind("import_backup.old", 0) == 0 || name.rfind("import_backup.del", 0) == 0;
+    };
+    fault.check = [&](int step, bool succeeded) {
+        if (!succeeded) {
+            EXPECT_EQ(TableCounts(), counts) << "step " << step;
+        } else {
+            EXPECT_EQ(g_store.g_teacherCount, 0) << "step " << step;
+        }
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    // Only the removal of the replaced backup may fail without failing the import.
+    std::printf("import (%s): %d steps, %d reported failures\n", what, run.steps, run.failures);
+    EXPECT_GT(run.failures, 0);
+    EXPECT_TRUE(fs::exists(c / "KLMMEEB0.DAT")) << "the import makes the meetings' file";
 }
 
 // The import deletes every timetable, layout set and exam timetable with the backups of each kind,
@@ -317,37 +330,67 @@ TEST_F(SharedEntry, AnImportLeavesNoTimetableLayoutOrExamFileNorAnyOfTheirBackup
     EXPECT_EQ(Files(c / kImportBackupFolderName), before);
 }
 
+// A file beside the one named as its temporary file (本番.KLM and 本番.KLM.$$$, a save's leftover),
+// whichever of the two the folder lists first: the import's backup keeps both, and a failed import
+// puts both back. Copying the first writes through the second's name.
+TEST_F(SharedEntry, AFileBesideOneNamedAsItsTemporaryIsKeptByTheBackupAndPutBack) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    CopyFolder(dir_ / "out_b", dir_ / "out_cut");
+    WriteBytes(dir_ / "out_cut" / "KLMROMB0.DAT", ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT").substr(0, 100));
+    const fs::path c = dir_ / "c";
+    // Made in both orders, so that some pair is listed with its temporary first on any file system.
+    for (const std::string name : {"本番", "期末", "案1", "案2", "R6.1学期", "KLMCODB0.DAT"}) {
+        const std::string file = name == "KLMCODB0.DAT" ? name : name + ".KLM", temporary = file + ".$$$";
+        const bool temporaryFirst = name.size() % 2 == 0;
+        for (const std::string& made : {temporaryFirst ? temporary : file, temporaryFirst ? file : temporary})
+            if (!fs::exists(c / made)) WriteBytes(c / made, "the school's " + made);
+    }
+    LoadSchool(c);
+    const auto before = Files(c);
+    EXPECT_EQ(RunSharedImport(c, dir_ / "out_cut", Only(kSharedRooms), kShape).result, ImportResult::kReloadFailed);
+    EXPECT_EQ(EntryDifferences(before, Files(c)), "") << "a failed import puts every file back";
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", Only(kSharedRooms), kShape).result, ImportResult::kDone);
+    EXPECT_EQ(EntryDifferences(before, Files(c / kImportBackupFolderName)), "") << "the import's backup holds every file";
+}
+
 // The import killed before each of its disk steps (a child process ends there, as kill -9 ends the
 // program), then the next start: the data folder and the backup of the last import are byte for
 // byte as before the import or as the whole import left them, the file the import made included.
 // A school's first import has no backup of a last one to move aside.
-TEST_F(SharedEntry, AnImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+TEST_P(ImportKilledSteps, AnImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     const SharedSelection chosen = ImportedCategories();
+    const auto [what, withoutMeetings, firstImport] = GetParam();
     // The tables as the program holds them when the import starts; each run's child process starts
     // from them, and the next start works on the disk alone.
     const fs::path c = PrepareImportWithoutMeetings();
-    for (bool firstImport : {false, true}) {
-        SCOPED_TRACE(firstImport ? "the school's first import" : "a later import");
-        StepCrashCase crash;
-        crash.folder = c;
-        crash.setUp = [&] { PutImportFixture(c, true, firstImport); };
-        crash.operation = [&] {
-            return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone;
-        };
-        crash.nextStart = [&] {
-            EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
-            EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
-        };
-        crash.ignored = InImportFolder;
-        const StepCrashRun run = CrashEachStep(crash);
-        std::printf("%s killed at %d steps: %d left as before, %d as done\n",
-                    firstImport ? "first import" : "import", run.steps, run.asBefore, run.asDone);
-        EXPECT_GT(run.asBefore, 0);
-        // The rename that makes a first import's backup the backup is its last step: killed before
-        // it, the import is undone.
-        EXPECT_EQ(run.asDone > 0, !firstImport);
-    }
+    StepCrashCase crash;
+    crash.folder = c;
+    crash.setUp = [&] { PutImportFixture(c, withoutMeetings, firstImport); };
+    crash.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
+    crash.nextStart = [&] {
+        EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
+        EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
+    };
+    crash.ignored = InImportFolder;
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("import (%s) killed at %d steps: %d left as before, %d as done\n", what, run.steps, run.asBefore,
+                run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    // The rename that makes a first import's backup the backup is its last step: killed before it,
+    // the import is undone.
+    EXPECT_EQ(run.asDone > 0, !firstImport);
 }
+
+// Each fixture is a test of its own, so that they run side by side.
+INSTANTIATE_TEST_SUITE_P(SharedEntry, ImportFailingSteps,
+                         ::testing::Values(ImportStepCase{"every file there", false, false},
+                                           ImportStepCase{"without the meetings' file", true, false},
+                                           ImportStepCase{"the first import, no last backup", false, true}),
+                         StepCaseName);
+INSTANTIATE_TEST_SUITE_P(SharedEntry, ImportKilledSteps,
+                         ::testing::Values(ImportStepCase{"a later import", true, false},
+                                           ImportStepCase{"the school's first import", true, true}),
+                         StepCaseName);
 
 // An import killed once its backup was whole and most data files were gone: a folder holding it is
 // not read as a school (nothing loaded), and the next import first puts it back, so that its own

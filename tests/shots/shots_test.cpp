@@ -1,10 +1,17 @@
 // kelmor-shots: every picture starts from the state of a fresh program, so a picture taken alone is
-// byte for byte the one taken with all the others.
+// byte for byte the one taken with all the others, and every text it paints fits its box.
+//
+// The run of every picture is the costly part, and two tests read it: ctest takes it once before
+// them (ShotsFullRun.EveryPictureIsTaken, a fixture) into the folder that KELMOR_SHOTS_FULL_RUN
+// names; a test program run by hand takes it once for all its tests.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "tests/support/test_support.h"
 
@@ -32,28 +39,101 @@ std::vector<std::string> ShotNames() {
     return names;
 }
 
-TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
+// Every picture taken in one run, with --check-fit (which measures the texts and changes no pixel).
+// A picture may show the data folder, so a picture taken alone is compared with one taken under the
+// same scratch folder. The run's files: all/<name>.png, output, status and scratch (the scratch
+// folder's path; the folder itself is made by each run and removed after it).
+struct FullRun {
+    fs::path pictures;
+    fs::path scratch;
+    int status = -1;
+    std::string output;
+};
+
+void TakeFullRun(const fs::path& record, const fs::path& scratch) {
+    fs::create_directories(record);
+    const ProgramRun run = RunShots("--check-fit --scratch " + Quoted(scratch) + " " + Quoted(record / "all"));
+    WriteBytes(record / "output", run.output);
+    WriteBytes(record / "scratch", scratch.string());
+    WriteBytes(record / "status", std::to_string(run.status));
+    std::error_code ec;
+    fs::remove_all(scratch, ec);
+}
+
+FullRun ReadFullRun(const fs::path& record) {
+    FullRun run;
+    run.pictures = record / "all";
+    run.scratch = ReadBytes(record / "scratch");
+    const std::string status = ReadBytes(record / "status");
+    run.status = status.empty() ? -1 : std::atoi(status.c_str());
+    run.output = ReadBytes(record / "output");
+    return run;
+}
+
+// The folder of the run that ctest's fixture took, or empty when the tests run without it.
+fs::path SharedRecord() {
+    const char* record = std::getenv("KELMOR_SHOTS_FULL_RUN");
+    return record && *record ? fs::path(record) : fs::path();
+}
+
+// The run the tests read: the fixture's when it was taken, else one taken now for this process.
+const FullRun& TheFullRun() {
+    static const FullRun run = [] {
+        const fs::path shared = SharedRecord();
+        if (!shared.empty() && fs::exists(shared / "status")) return ReadFullRun(shared);
+        static const TempDir own;
+        TakeFullRun(own / "run", own / "scratch");
+        return ReadFullRun(own / "run");
+    }();
+    return run;
+}
+
+// ctest's fixture: the run is taken into the shared folder (its scratch folder in the temporary
+// folder, where every save's sync costs nothing) before the tests that read it, and holds every
+// picture.
+TEST(ShotsFullRun, EveryPictureIsTaken) {
+    const fs::path shared = SharedRecord();
+    if (!shared.empty()) {
+        std::error_code ec;
+        fs::remove_all(shared, ec);
+        TakeFullRun(shared, fs::temp_directory_path() / "kelmor-tests" / ("shots-" + std::to_string(::getpid())));
+    }
+    const FullRun& run = TheFullRun();
+    // 3: a text does not fit its box, which Shots.EveryTextFitsItsBox names.
+    EXPECT_TRUE(run.status == 0 || run.status == 3) << run.output;
     const std::vector<std::string> names = ShotNames();
     ASSERT_FALSE(names.empty());
-    TempDir dir;
-    ASSERT_EQ(RunShots(Scratch(dir) + Quoted(dir / "all")).status, 0);
     const std::string pngSignature = "\x89PNG\r\n\x1a\n";
     for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        ASSERT_EQ(RunShots(Scratch(dir) + Quoted(dir / name) + " " + name).status, 0);
-        const std::string all = ReadBytes(dir / "all" / (name + ".png"));
-        const std::string alone = ReadBytes(dir / name / (name + ".png"));
+        const std::string all = ReadBytes(run.pictures / (name + ".png"));
         EXPECT_EQ(all.substr(0, pngSignature.size()), pngSignature);
+        EXPECT_GT(all.size(), 1000u) << "a picture with something in it";
+    }
+}
+
+TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
+    const FullRun& full = TheFullRun();
+    const std::vector<std::string> names = ShotNames();
+    ASSERT_FALSE(names.empty());
+    TempDir dir;
+    const std::string scratch = "--scratch " + Quoted(full.scratch) + " ";
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(RunShots(scratch + Quoted(dir / name) + " " + name).status, 0);
+        const std::string all = ReadBytes(full.pictures / (name + ".png"));
+        const std::string alone = ReadBytes(dir / name / (name + ".png"));
         EXPECT_GT(all.size(), 1000u) << "a picture with something in it";
         EXPECT_TRUE(all == alone) << "the picture differs when taken alone";
     }
+    std::error_code ec;
+    fs::remove_all(full.scratch, ec);
 }
 
 // Every label, button, drawn form label and dialog caption of every picture shows its whole text
 // at the font the program uses: a text cut by its box is reported by name.
 TEST(Shots, EveryTextFitsItsBox) {
-    TempDir dir;
-    const ProgramRun run = RunShots("--check-fit " + Scratch(dir) + Quoted(dir / "out"));
+    const FullRun& run = TheFullRun();
     std::string cuts;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
