@@ -57,6 +57,25 @@ std::vector<std::string> OtherUnicodeForms(const std::string& diskName) {
     return names;
 }
 
+}  // namespace
+
+std::string ProgramsUnicodeForms(std::string_view diskName) {
+    std::string name;
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < diskName.size(); ++at)
+        for (std::size_t form = 0; form < std::size(kOtherForms); ++form)
+            if (diskName.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
+                name.append(diskName, from, at - from);
+                name += kOwnForms[form];
+                from = at + kOtherForms[form].size();
+                at = from - 1;
+                break;
+            }
+    if (from == 0) return std::string(diskName);
+    return name.append(diskName, from);
+}
+
+namespace {
 bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);

@@ -31,6 +31,11 @@ std::string DiskFileName(const std::string& name);
 // Shift-JIS name, or a name without a Shift-JIS form) as it is.
 std::string NameOfDiskFile(const std::string& diskName);
 
+// diskName with each of 〜 − ‖ ¬ written as the program writes the same Shift-JIS character
+// (～ － ∥ ￢): the name a listing files it under, so that a name copied in by hand is found as the
+// program's own.
+std::string ProgramsUnicodeForms(std::string_view diskName);
+
 // The path of the user-named file name (Shift-JIS, with its extension) in folder: the file of its
 // UTF-8 name, else the file of its old Shift-JIS name, found whatever the case of their letters;
 // else a file whose UTF-8 name holds 〜 − ‖ ¬ where the program writes ～ － ∥ ￢ (the other

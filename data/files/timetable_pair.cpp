@@ -253,7 +253,8 @@ class ListedFolder {
 public:
     explicit ListedFolder(const fs::path& folder) : folder_(folder) {
         for (ListedEntry& listed : ListedEntriesOf(folder)) {
-            Entry entry{std::move(listed.name), listed.regularFile, listed.regularFile, listed.regularFile};
+            Entry entry{std::move(listed.name), {}, listed.regularFile, listed.regularFile, listed.regularFile};
+            entry.key = ProgramsUnicodeForms(entry.name);
             if (!entry.file) {
                 // A folder, a link, a device: asked as the look-ups ask it.
                 std::error_code ec;
@@ -261,7 +262,7 @@ public:
                 entry.exists = fs::exists(path, ec);
                 entry.file = FileExists(path);
             }
-            byName_[FoldedHash(entry.name, {})].push_back(entries_.size());
+            byName_[FoldedHash(entry.key, {})].push_back(entries_.size());
             entries_.push_back(std::move(entry));
         }
     }
@@ -285,7 +286,8 @@ public:
 private:
     struct Entry {
         std::string name;
-        bool regular;  // a regular file, not a link
+        std::string key;  // the name with the program's Unicode forms (ProgramsUnicodeForms)
+        bool regular;     // a regular file, not a link
         bool exists;   // something stands (a link followed)
         bool file;     // a regular file stands (a link followed)
     };
@@ -304,7 +306,8 @@ private:
         return std::equal(base.begin(), base.end(), name.begin(), same) &&
                std::equal(ending.begin(), ending.end(), name.begin() + std::ptrdiff_t(base.size()), same);
     }
-    // The entry named base + ending, else the first listed whose name differs from it only in case.
+    // The entry named base + ending, else the first listed whose name differs from it only in case
+    // or in the Unicode forms of its characters.
     const Entry* Find(std::string_view base, std::string_view ending) const {
         const auto same = byName_.find(FoldedHash(base, ending));
         if (same == byName_.end()) return nullptr;
@@ -312,7 +315,7 @@ private:
         for (std::size_t at : same->second) {
             const Entry& entry = entries_[at];
             if (Names(entry.name, base, ending, true)) return &entry;
-            if (!first && Names(entry.name, base, ending, false)) first = &entry;
+            if (!first && Names(entry.key, base, ending, false)) first = &entry;
         }
         return first;
     }
