@@ -110,9 +110,7 @@ StepFaultRun FailEachStep(const StepFaultCase& c) {
         if (succeeded && c.toldOfLaterWrite && c.toldOfLaterWrite()) {
             // What the message names was not written; the rest is checked by the case.
         } else if (succeeded) {
-            const auto isLeftover = [&](const std::string& name) {
-                return (c.leftover && c.leftover(name)) || (!name.empty() && name.back() == '~');
-            };
+            const auto isLeftover = [&](const std::string& name) { return c.leftover && c.leftover(name); };
             const FolderState want = Without(done, isLeftover), have = Without(after, isLeftover);
             EXPECT_TRUE(want == have) << "step " << step << " failed, the operation reported success, and the "
                                       << "folder is not as a run without a fault leaves it:" << Differences(want, have);

@@ -29,8 +29,8 @@ struct StepFaultCase {
     // documents as undefined after a failure.
     std::function<bool(const std::string&)> ignored;
     // Relative paths that a run which got through may leave behind when only a clean-up step of it
-    // failed (a kept old copy that a later run removes). The copy of a .BAK kept while a data file
-    // is replaced ("name.BAK~", replaced by the next save) is always such a path.
+    // failed (a kept old copy that a later run removes). Every other name counts, those ending in
+    // '~' included.
     std::function<bool(const std::string&)> leftover;
     // True when a run that got through told the user of a later write it could not make (a table
     // saved again after the edit, which stays modified and is saved at the next save): the folder
