@@ -77,3 +77,8 @@ struct StepCrashRun {
 // operation or as the run without a crash left it. Each failure is reported through the test's
 // expectations, naming the step.
 StepCrashRun CrashEachStep(const StepCrashCase& c);
+
+// Runs the operation in a child process that ends before the first disk step at which due() holds,
+// with no clean-up and no destructor run, as kill -9 ends the program there: what it leaves on disk
+// is what a kill at that point leaves. True when the child ended there.
+bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due);

@@ -428,3 +428,22 @@ TEST_F(PeriodEditsTest, EachEditKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         EXPECT_GT(run.asDone, 0);
     }
 }
+
+// The folders an older version's edits left beside the period folders (a period's files kept aside,
+// a deleted period's folder on its way out) go at the next start; a folder of the user's stays.
+TEST_F(PeriodEditsTest, TheNextStartRemovesTheFoldersAnOlderVersionsEditsLeft) {
+    Add("0401", "0731");
+    const std::string dataFolderName = dir_.path().filename().string();
+    for (const std::string& left : {std::string("04010731.$0"), std::string("09011231.$12"), dataFolderName + ".$1"})
+        WriteBytes(dir_ / left / "KLMLESB0.DAT", "kept aside");
+    WriteBytes(dir_ / "資料.$0" / "メモ.txt", "the user's");
+    WriteBytes(dir_ / "04010731.$123" / "メモ.txt", "the user's");
+    const FolderState kept = ReadFolderState(dir_.path());
+    EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kNothing);
+    FolderState want;
+    for (const auto& [name, bytes] : kept)
+        if (name.rfind("04010731.$0", 0) != 0 && name.rfind("09011231.$12", 0) != 0 &&
+            name.rfind(dataFolderName + ".$1", 0) != 0)
+            want.emplace(name, bytes);
+    EXPECT_EQ(ReadFolderState(dir_.path()), want);
+}
