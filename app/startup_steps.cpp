@@ -5,6 +5,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/master/classes.h"
@@ -17,6 +18,7 @@
 #include "data/store/import_backup.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "models/periods/period_edit_journal.h"
 #include "models/periods/period_split.h"
 #include "platform/sjis_codec.h"
 #include "ui/layout.h"
@@ -134,13 +136,35 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
-    // The timetables lie in the data folder and in the period folders (named by their dates).
+    // A period's edit cut short is finished or undone without a word, as a save is: the periods are
+    // those before it or those after it.
+    switch (RecoverCutShortPeriodEdit(dataFolder)) {
+    case PeriodEditRecovery::kNothing:
+    case PeriodEditRecovery::kUndone:
+    case PeriodEditRecovery::kFinished:
+        break;
+    case PeriodEditRecovery::kWritingOff:
+        ShowMessage("前回の「期間」の編集が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。",
+                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+        break;
+    case PeriodEditRecovery::kFailed:
+        ShowMessage("前回の「期間」の編集が完了していないデータですが、\nその処理を完了できませんでした。\n"
+                    "編集のデータはフォルダ " + std::string(kPeriodEditWorkFolderName) + ".new または " +
+                        kPeriodEditWorkFolderName + ".tmp にあります。",
+                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return false;
+    }
+    // The timetables and the data files lie in the data folder and in the period folders (named by
+    // their dates).
     static_cast<void>(RecoverTimetableSaves(dataFolder));
+    static_cast<void>(RecoverCutShortRewrites(dataFolder));
     for (const std::string& name : FolderEntryNames(dataFolder)) {
         std::error_code e;
         if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            fs::is_directory(fs::symlink_status(dataFolder / name, e)))
+            fs::is_directory(fs::symlink_status(dataFolder / name, e))) {
             static_cast<void>(RecoverTimetableSaves(dataFolder / name));
+            static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
+        }
     }
     return true;
 }

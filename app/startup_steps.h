@@ -40,12 +40,15 @@ int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder
 // the data folder and import_backup.new kept as they are.
 bool RecoverImportAtStart(const fs::path& dataFolder);
 // Before the data folder is read, after RecoverImportAtStart: a period split (期間分割) cut short in
-// an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then
-// every timetable save cut short in the data folder and its period folders is finished or undone
-// (RecoverTimetableSaves), without a word: the timetable is the old one or the new one. False,
-// after a message, when the split could not be made whole (the start then ends, the data folder
-// and period_split.new kept as they are); with writing off the user is told that the split waits
-// and the start goes on with the data set as it was before it.
+// an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then a
+// period's edit (期間's 新規, 変更, 削除) cut short is finished or undone (RecoverCutShortPeriodEdit),
+// without a word; then every timetable save cut short in the data folder and its period folders is finished or undone
+// (RecoverTimetableSaves), and so is every rewrite of a file kept with its backup
+// (RecoverCutShortRewrites), without a word: the timetable is the old one or the new one, each file
+// the old one or the new one with its backup. False,
+// after a message, when the split or the edit could not be made whole (the start then ends, the
+// data folder and the work folder kept as they are); with writing off the user is told that the
+// split or the edit waits and the start goes on with the data set as it stands.
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder);
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).

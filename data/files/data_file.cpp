@@ -170,8 +170,19 @@ bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) 
         return false;
     }
     bool ok = RenameFile(bakPath, datPath);
+    // A rewrite of an older version cut between its renames kept the backup before as NAME.BAK~:
+    // it is the backup again.
+    fs::path olderBak = bakPath;
+    olderBak += "~";
+    if (ok && FileExists(olderBak)) static_cast<void>(RenameFile(olderBak, bakPath));
     if (ok) SyncFolder(datPath.parent_path());
     return ok;
+}
+
+fs::path ParkedBackupPathOf(const fs::path& datPath) {
+    fs::path parked = datPath;
+    parked += kParkedBackupTail;
+    return parked;
 }
 
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
@@ -185,30 +196,27 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         ++LastCommitTally().unchanged;
         return 0;
     }
-    // The old backup is kept under a second name until the new file is in place.
-    fs::path keptBak = bakPath;
-    keptBak += "~";
-    const bool hadBak = FileExists(bakPath);
-    // Without its kept copy the old backup could not be put back after a failed rename.
-    if (hadBak && !CopyFileAside(bakPath, keptBak)) return 2;
-    bool hadDat = FileExists(datPath);
-    auto dropKept = [&] { if (hadBak) RemoveFile(keptBak); };
-
-    if (hadDat && !RenameFile(datPath, bakPath)) {
-        dropKept();
-        return 2;
-    }
+    // The old file gets a second name first; the new file takes its place, and only then does the
+    // second name become the backup. The file stands at every step, and a run cut short anywhere
+    // is finished or undone by RecoverCutShortRewrites.
+    const bool hadDat = FileExists(datPath);
+    const fs::path parked = ParkedBackupPathOf(datPath);
+    if (hadDat && !CopyFileAside(datPath, parked)) return 2;
     if (!RenameFile(tmpPath, datPath)) {
         if (hadDat) {
             std::error_code ec;
-            fs::rename(bakPath, datPath, ec);
-            if (hadBak) fs::rename(keptBak, bakPath, ec);
+            fs::remove(parked, ec);
             ForgetFolderListings();
         }
-        dropKept();
         return 2;
     }
-    dropKept();
+    if (hadDat && !RenameFile(parked, bakPath)) {
+        // The old file back in its place; its backup was never touched.
+        std::error_code ec;
+        fs::rename(parked, datPath, ec);
+        ForgetFolderListings();
+        return 2;
+    }
     SyncFolder(datPath.parent_path());
     ++LastCommitTally().written;
     return 0;

@@ -70,9 +70,17 @@ std::string PldFileExtension(int kind);
 
 // Commits a written .$$$ file: the old .DAT becomes .BAK and .$$$ becomes .DAT; a .DAT that holds
 // the bytes of the .$$$ already stays as it is with its .BAK (the .$$$ removed). 0 committed;
-// 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a rename failed (or the old .BAK
-// could not be kept aside while they run), in which case .DAT and .BAK are as they were before the call.
+// 1 no .$$$ file (a missing .DAT is then brought back from .BAK); 2 a step failed, in which case
+// .DAT and .BAK are as they were before the call.
+// The steps: the old .DAT gets a second name, NAME.DAT.bak~ (ParkedBackupPathOf); the .$$$ takes
+// the .DAT's name; the second name becomes the .BAK. The .DAT stands at every step, and the next
+// start finishes or undoes a commit cut short (RecoverCutShortRewrites of
+// data/files/rewrite_recovery.h).
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// The tail of the second name the old file holds while ReplaceDataFile runs.
+inline constexpr char kParkedBackupTail[] = ".bak~";
+// The second name of datPath while ReplaceDataFile runs: datPath followed by kParkedBackupTail.
+fs::path ParkedBackupPathOf(const fs::path& datPath);
 // What the commits of ReplaceDataFile did since the tally was last cleared: the files written, and
 // those that held the new bytes already and were left as they were. A report of a save (kelmor-cli
 // resave) clears it before each file, so that it says which files were written and which not.

@@ -52,20 +52,7 @@ std::string TwoColumns(int value, char fill) {
 // Removes every file of the group; true when none is left.
 bool DeleteGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
     if (folder.empty() || !IsValidTimetableName(baseName)) return false;
-    bool clean = true;
-    for (const std::string& ext : extensions) {
-        // The file of the UTF-8 name, then one left under the old Shift-JIS name.
-        for (int pass = 0; pass < 2; ++pass) {
-            const fs::path path = FindUserFile(folder, baseName + ext);
-            if (!FileExists(path)) break;
-            RemoveFile(path);
-            if (FileExists(path)) {
-                clean = false;
-                break;
-            }
-        }
-    }
-    return clean;
+    return RemoveUserFiles(folder, baseName, extensions);
 }
 
 // Lines of a text file without their line ends (CR LF or LF).
@@ -186,11 +173,8 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName) {
-    // The backups go first: one left beside its deleted file would be read, and listed, as the
-    // timetable (TimetablePairFileToRead). A NAME.BAK that a data or settings file keeps stays.
-    std::vector<std::string> extensions{".BK2", ".KLM", ".KL2"};
-    if (FileKeepingTimetableBackup(folder, baseName).empty()) extensions.insert(extensions.begin(), ".BAK");
-    return DeleteGroup(folder, baseName, extensions);
+    if (folder.empty() || !IsValidTimetableName(baseName)) return false;
+    return DeleteTimetablePairFiles(folder, baseName);
 }
 
 bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName) {

@@ -52,6 +52,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // NAME.BAK that a data or settings file keeps, FileKeepingTimetableBackup), the layout set .PLD and
 // .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a plain file name
 // (IsValidTimetableName); nothing is deleted otherwise. True when no file of the group is left.
+// The timetable pair's deletion is whole at every step (DeleteTimetablePairFiles).
 [[nodiscard]] bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteExamPair(const fs::path& folder, const std::string& baseName);

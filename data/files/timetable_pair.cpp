@@ -22,12 +22,13 @@ constexpr char kTempTail[] = ".$$$";
 constexpr char kNewTail[] = ".new.$$$";
 constexpr char kKeptTail[] = ".bak.$$$";
 constexpr char kPinnedTail[] = ".pin.$$$";
+constexpr char kDeletedTail[] = ".del.$$$";
 // The longest name a file system holds (bytes), and the most a save adds to a pair's name: an
 // extension and a tail (NAME.KLM.new.$$$).
 constexpr std::size_t kFileSystemNameMaxBytes = 255;
 constexpr std::size_t kLongestSaveSuffix = sizeof(".KLM") - 1 + sizeof(kNewTail) - 1;
 static_assert(sizeof(kNewTail) >= sizeof(kTempTail) && sizeof(kNewTail) == sizeof(kKeptTail) &&
-              sizeof(kNewTail) == sizeof(kPinnedTail));
+              sizeof(kNewTail) == sizeof(kPinnedTail) && sizeof(kNewTail) == sizeof(kDeletedTail));
 
 // The names one file of the pair takes through a save.
 struct PairFile {
@@ -199,7 +200,64 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     return 0;
 }
 
+namespace {
+
+// The mark of a deletion of the pair name.
+fs::path DeletionMarkOf(const fs::path& folder, const std::string& name) {
+    return FindUserFile(folder, name + kExtensions[0] + kDeletedTail);
+}
+
+// The files of the pair and its backups, removed in the deletion's order.
+bool RemovePairFiles(const fs::path& folder, const std::string& name) {
+    std::vector<std::string> extensions{BackupExtensionOf(kExtensions[1]), kExtensions[0], kExtensions[1]};
+    // A NAME.BAK that a data or settings file keeps stays.
+    if (FileKeepingTimetableBackup(folder, name).empty()) extensions.insert(extensions.begin(), BackupExtensionOf(kExtensions[0]));
+    return RemoveUserFiles(folder, name, extensions);
+}
+
+}  // namespace
+
+bool RemoveUserFiles(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
+    bool clean = true;
+    for (const std::string& ext : extensions) {
+        // The file of the UTF-8 name, then one left under the old Shift-JIS name.
+        for (int pass = 0; pass < 2; ++pass) {
+            const fs::path path = FindUserFile(folder, baseName + ext);
+            if (!FileExists(path)) break;
+            RemoveFile(path);
+            if (FileExists(path)) {
+                clean = false;
+                break;
+            }
+        }
+    }
+    return clean;
+}
+
+bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
+    const fs::path mark = DeletionMarkOf(folder, name);
+    TextFileWriter out;
+    if (!out.Open(mark) || !out.Close()) {
+        out.Discard();
+        return false;
+    }
+    SyncFolder(folder);
+    const bool clean = RemovePairFiles(folder, name);
+    // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
+    static_cast<void>(RemoveFile(mark));
+    SyncFolder(folder);
+    return clean;
+}
+
 bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
+    const fs::path mark = DeletionMarkOf(folder, name);
+    if (FileExists(mark)) {
+        if (WritingSwitchedOff()) return false;
+        // The deletion was asked for: it is finished, whatever a save cut short before it left.
+        if (!RemoveTemps(PairOf(folder, name)) || !RemovePairFiles(folder, name) || !RemoveFile(mark)) return false;
+        SyncFolder(folder);
+        return true;
+    }
     const auto pair = PairOf(folder, name);
     const int last = CommittedFile(pair);
     bool standing = false;
@@ -330,7 +388,7 @@ private:
 int RecoverTimetableSaves(const fs::path& folder) {
     std::vector<std::string> endings;
     for (const char* ext : kExtensions)
-        for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail}) endings.push_back(std::string(ext) + tail);
+        for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail, kDeletedTail}) endings.push_back(std::string(ext) + tail);
     std::set<std::string> names;
     for (const ListedEntry& entry : ListedEntriesOf(folder)) {
         if (!entry.regularFile) continue;

@@ -51,12 +51,24 @@ fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, 
                                       bool keepBackups = false);
 // Removes the temporary files of a save given up before its commit.
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name);
+// Removes each file of folder named baseName followed by one of extensions, in their order, under
+// its UTF-8 name and under an older Shift-JIS one (FindUserFile). True when none of them is left.
+[[nodiscard]] bool RemoveUserFiles(const fs::path& folder, const std::string& baseName,
+                                   const std::vector<std::string>& extensions);
+// A timetable's deletion (時間割削除) whole at every step: the mark NAME.KLM.del.$$$ is made first;
+// then go the backups (NAME.BAK, unless another file of the name keeps it as its own,
+// FileKeepingTimetableBackup; NAME.BK2), so that no reader finds the timetable in a backup, then
+// NAME.KLM and NAME.KL2; the mark last. Every reader finds the whole timetable or none until the
+// mark goes, and a deletion cut short (the mark standing) is finished by RecoverTimetablePair: no
+// .KL2 is left without its .KLM. True when no file of the pair is left.
+[[nodiscard]] bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name);
 // A save of name cut short: finished when it had got past its commit (step 3), else undone (its
-// temporary files removed), a save that keeps the backups still keeping them. Nothing is written while writing is switched off. True when nothing of
-// a save is left to do.
+// temporary files removed), a save that keeps the backups still keeping them; a deletion of name
+// cut short is finished. Nothing is written while writing is switched off. True when nothing of
+// a save or a deletion is left to do.
 [[nodiscard]] bool RecoverTimetablePair(const fs::path& folder, const std::string& name);
-// RecoverTimetablePair for every pair of folder whose save was cut short (a file of the steps above
-// stands there). The number of pairs that could not be made whole.
+// RecoverTimetablePair for every pair of folder whose save or deletion was cut short (a file of
+// the steps above, or a deletion's mark, stands there). The number of pairs that could not be made whole.
 int RecoverTimetableSaves(const fs::path& folder);
 // The file a reader reads as file (0 .KLM, 1 .KL2) of the pair name now, without writing anything:
 // the new file of a save cut short after its commit; else the file, or its backup when the file is

@@ -349,9 +349,9 @@ fs::path PeriodListFileToRead(const fs::path& folder) {
     return FileExists(backup) ? backup : list;
 }
 
-bool WritePeriodListFile(const fs::path& path) {
-    auto& list = g_periods.g_periodList;
-    // Names end at their first blank; the node keeps only that first word.
+namespace {
+// Names end at their first blank; the node keeps only that first word.
+void CutTimetableNamesAtBlank(std::vector<PeriodRec>& list) {
     for (PeriodRec& node : list) {
         char* name = node.timetableFile;
         std::size_t length = FieldLength(name, sizeof node.timetableFile);
@@ -361,6 +361,28 @@ bool WritePeriodListFile(const fs::path& path) {
             std::memset(name + at, 0, sizeof node.timetableFile - at);
         }
     }
+}
+}  // namespace
+
+std::string PeriodListFileBytes(std::vector<PeriodRec>& list) {
+    CutTimetableNamesAtBlank(list);
+    std::string bytes;
+    for (const std::string& line : PeriodListLines(list)) bytes += line + "\r\n";
+    return bytes;
+}
+
+void NotePeriodListWritten(const fs::path& path, const std::vector<PeriodRec>& list) {
+    try {
+        NotePeriodListFile(ResolveExistingPath(path), PeriodListLines(list));
+    } catch (const std::bad_alloc&) {
+        // The next write of the list then writes it as if it had changed.
+        NotePeriodListFile({}, {});
+    }
+}
+
+bool WritePeriodListFile(const fs::path& path) {
+    auto& list = g_periods.g_periodList;
+    CutTimetableNamesAtBlank(list);
     if (list.empty() || WritingSwitchedOff()) return true;
     const fs::path target = ResolveExistingPath(path);
     try {

@@ -134,6 +134,12 @@ fs::path PeriodListFileToRead(const fs::path& folder);
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
 // "実施期間情報ファイルは 作成できませんでした。" when the file could not be written (the old file stays).
 [[nodiscard]] bool WritePeriodListFile(const fs::path& path);
+// The bytes WritePeriodListFile writes for list (its timetable names cut at their first blank, as
+// that write cuts them).
+std::string PeriodListFileBytes(std::vector<PeriodRec>& list);
+// Notes that the period list file at path holds the lines of list now, written by another writer
+// (a period edit's own step): WritePeriodListFile asked for the same lines writes nothing.
+void NotePeriodListWritten(const fs::path& path, const std::vector<PeriodRec>& list);
 // The week shape of a period from klmbas00.dat in its folder (lines 8, 20 and 27). A missing file,
 // or one whose days, mode or flag is out of range, gives mode 0, alternate Saturday 1, 5 days.
 // 0 read; 1 missing; 2 out of range or too short.

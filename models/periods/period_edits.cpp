@@ -21,6 +21,7 @@
 #include "data/state.h"
 #include "data/week_shape.h"
 #include "engine/timetable_load.h"
+#include "models/periods/period_edit_journal.h"
 
 namespace {
 
@@ -81,83 +82,29 @@ bool WriteFileSafely(const fs::path& path, const std::string& bytes) {
     return true;
 }
 
-// A name beside the period folders for files kept aside during an edit, that no period folder can
-// have and nothing has yet; the folder of that name made fresh.
-fs::path FreeAsideName(const std::string& name) {
-    for (int n = 0; n < 100; ++n) {
-        fs::path folder = g_settings.g_dataFolder / (name + ".$" + std::to_string(n));
-        if (!EntryExists(folder)) return folder;
-    }
-    return {};
-}
-fs::path MakeAsideFolder(const std::string& name) {
-    const fs::path folder = FreeAsideName(name);
-    return !folder.empty() && MakeFolder(folder) ? folder : fs::path();
+// The messages of a commit that failed: the work before it, the folder's move or removal, the list.
+void TellCommitFailure(PeriodEditFailure failure, const char* workText, const char* folderText) {
+    if (failure == PeriodEditFailure::kList)
+        ShowMessage("実施期間情報ファイルは 作成できませんでした。", "実施期間情報", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    else
+        Tell(failure == PeriodEditFailure::kFolder ? folderText : workText, kFileCaption);
 }
 
-// The files of a folder that an edit may touch, kept aside so that a failed edit puts every one of
-// them back as it was (a file that was not there is removed again).
-class FolderSnapshot {
+// The list and the current period as they were before an edit, put back when its commit fails.
+class ListBeforeEdit {
 public:
-    ~FolderSnapshot() { Discard(); }
-
-    // Copies the files of names present in folder aside. False when that failed (nothing kept).
-    bool Take(const fs::path& folder, const std::vector<std::string>& names) {
-        folder_ = folder;
-        aside_ = MakeAsideFolder(folder.filename().string());
-        if (aside_.empty()) return false;
-        for (const std::string& name : names) {
-            fs::path existing = ResolveExistingPath(folder, name);
-            Entry entry{name, existing, FileExists(existing)};
-            if (entry.present) {
-                if (!CopyFileAside(existing, aside_ / name)) {
-                    Discard();
-                    return false;
-                }
-            }
-            entries_.push_back(entry);
-        }
-        return true;
-    }
-
-    // Puts every kept file back and removes those that were not there.
-    void Restore() {
-        for (const Entry& entry : entries_) {
-            fs::path now = ResolveExistingPath(folder_, entry.name);
-            std::error_code error;
-            if (FileExists(now) && (!entry.present || now != entry.path)) fs::remove(now, error);
-            if (entry.present) fs::rename(aside_ / entry.name, entry.path, error);
-        }
-        ForgetFolderListings();
-        SyncFolder(folder_);
-    }
-
-    // Removes the files an edit made that were not there before and whose names are in names.
-    void RemoveNew(const std::vector<std::string>& names) {
-        for (const Entry& entry : entries_) {
-            if (entry.present || std::find(names.begin(), names.end(), entry.name) == names.end()) continue;
-            fs::path now = ResolveExistingPath(folder_, entry.name);
-            if (FileExists(now)) RemoveFile(now);
-        }
-    }
-
-    void Discard() {
-        if (!aside_.empty()) static_cast<void>(RemoveFolderTree(aside_));
-        aside_.clear();
-        entries_.clear();
+    ListBeforeEdit() : list_(g_periods.g_periodList), current_(g_periods.g_curPeriod) {}
+    void PutBack() const {
+        g_periods.g_periodList = list_;
+        g_periods.g_curPeriod = current_;
     }
 
 private:
-    struct Entry {
-        std::string name;
-        fs::path path;
-        bool present;
-    };
-    fs::path folder_, aside_;
-    std::vector<Entry> entries_;
+    std::vector<PeriodRec> list_;
+    int current_;
 };
 
-// Names of the data files and of the backups and temporaries their saves leave.
+// Names of the data files and of the backups and temporaries their saves and copies leave.
 std::vector<std::string> WithSaveCompanions(const std::vector<std::string>& names) {
     std::vector<std::string> all;
     for (const std::string& name : names) {
@@ -165,6 +112,8 @@ std::vector<std::string> WithSaveCompanions(const std::vector<std::string>& name
         all.push_back(name);
         all.push_back(stem + ".bak");
         all.push_back(stem + ".$$$");
+        all.push_back(name + ".$$$");
+        all.push_back(ParkedBackupPathOf(name).string());
     }
     return all;
 }
@@ -458,49 +407,56 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
     const fs::path source = CurrentPeriodFolder();
     if (folder.empty() || source.empty()) return PeriodEditResult::kRefused;
 
-    if (!WritingSwitchedOff()) {
-        const char* failText = "期間ファイルは作成できませんでした。";
+    const char* failText = "期間ファイルは作成できませんでした。";
+    const bool writes = !WritingSwitchedOff();
+    PeriodEdit edit(g_settings.g_dataFolder);
+    if (writes) {
         std::error_code error;
         const bool created = !EntryExists(folder);
-        if (created && !MakeFolder(folder)) {
-            Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
-            return PeriodEditResult::kFailed;
-        }
         if (!created && !fs::is_directory(fs::symlink_status(folder, error))) {
             Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        auto undoFolder = [&] {
-            if (created) fs::remove(folder, error);
-            ForgetFolderListings();
-        };
-        FolderSnapshot snapshot;
-        const std::vector<std::string> touched = WithSaveCompanions(PeriodCopiedFileNames());
-        if (!snapshot.Take(folder, touched)) {
-            undoFolder();
+        PeriodEditPlan plan;
+        plan.folder = folder;
+        plan.names = WithSaveCompanions(PeriodCopiedFileNames());
+        plan.made = created;
+        if (!edit.Begin(plan)) {
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
+        if (created && !MakeFolder(folder)) {
+            edit.Undo();
+            Tell("期間のフォルダーを作成できませんでした。", kFileCaption);
+            return PeriodEditResult::kFailed;
+        }
         if (!CopyPeriodFiles(source, folder)) {
-            snapshot.Restore();
-            undoFolder();
+            edit.Undo();
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
         if (!AdaptFolderToShape(folder, node, shape, failText)) {
-            snapshot.Restore();
-            undoFolder();
+            edit.Undo();
             return PeriodEditResult::kFailed;
         }
         // The new period holds one file per name, without the backups its conversions left.
-        snapshot.RemoveNew(CompanionsOnly(PeriodCopiedFileNames()));
+        edit.RemoveMadeFiles(CompanionsOnly(PeriodCopiedFileNames()));
     }
 
+    const ListBeforeEdit before;
     CurrentPeriodKeeper current;
     newPosition = SortedPeriodPosition(start, end);
     list.insert(list.begin() + newPosition, node);
     RenumberPeriods();
     current.FindAgain();
+    // The folder and the list that names it are written as one.
+    if (writes) {
+        if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
+            before.PutBack();
+            TellCommitFailure(failure, failText, failText);
+            return PeriodEditResult::kFailed;
+        }
+    }
     return PeriodEditResult::kDone;
 }
 
@@ -537,32 +493,30 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     // the week they were made in (a failure is said, and nothing changes).
     if (position == g_periods.g_curPeriod && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
 
-    if (!WritingSwitchedOff() && EntryExists(oldFolder)) {
-        if (moves && !RenameFile(oldFolder, newFolder)) {
-            Tell("期間のフォルダー名を変更できませんでした。", kFileCaption);
+    // The folder's files are adapted under its old name; its new name and the list that names it
+    // follow in one commit.
+    const char* failText = "期間ファイルは作成できません。";
+    const bool writes = !WritingSwitchedOff();
+    const bool folderStands = writes && EntryExists(oldFolder);
+    PeriodEdit edit(g_settings.g_dataFolder);
+    if (writes) {
+        PeriodEditPlan plan;
+        if (folderStands) {
+            plan.folder = oldFolder;
+            plan.names = WithSaveCompanions(ShapeFileNames());
+            if (moves) plan.movedTo = newFolder.filename().string();
+        }
+        if (!edit.Begin(plan)) {
+            Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        auto undoMove = [&] {
-            std::error_code error;
-            if (moves) fs::rename(newFolder, oldFolder, error);
-            ForgetFolderListings();
-        };
-        FolderSnapshot snapshot;
-        if (!snapshot.Take(newFolder, WithSaveCompanions(ShapeFileNames()))) {
-            undoMove();
-            Tell("期間ファイルは作成できません。", kFileCaption);
+        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText)) {
+            edit.Undo();
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(newFolder, node, shape, "期間ファイルは作成できません。")) {
-            snapshot.Restore();
-            snapshot.Discard();
-            undoMove();
-            return PeriodEditResult::kFailed;
-        }
-        // The working timetable the period had in its folder moved with it.
-        if (moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     }
 
+    const ListBeforeEdit before;
     CurrentPeriodKeeper current;
     const bool wasCurrent = current.Is(old);
     if (wasCurrent) current.Moved(start, end);
@@ -571,6 +525,15 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     list.insert(list.begin() + newPosition, node);
     RenumberPeriods();
     current.FindAgain();
+    if (writes) {
+        if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
+            before.PutBack();
+            TellCommitFailure(failure, failText, "期間のフォルダー名を変更できませんでした。");
+            return PeriodEditResult::kFailed;
+        }
+    }
+    // The working timetable the period had in its folder moved with it.
+    if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
     return PeriodEditResult::kDone;
 }
@@ -585,14 +548,23 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
     if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
     if (!WritingSwitchedOff()) {
+        const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
-        FolderSnapshot snapshot;
-        if (!snapshot.Take(folder, WithSaveCompanions(ShapeFileNames()))) {
-            Tell("期間ファイルは作成できません。", kFileCaption);
+        PeriodEdit edit(folder);
+        PeriodEditPlan plan;
+        plan.folder = folder;
+        plan.names = WithSaveCompanions(ShapeFileNames());
+        if (!edit.Begin(plan)) {
+            Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, "期間ファイルは作成できません。")) {
-            snapshot.Restore();
+        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+            edit.Undo();
+            return PeriodEditResult::kFailed;
+        }
+        // The whole year's line of the list does not change with its week shape.
+        if (const PeriodEditFailure failure = edit.Commit(nullptr); failure != PeriodEditFailure::kNone) {
+            TellCommitFailure(failure, failText, failText);
             return PeriodEditResult::kFailed;
         }
     }
@@ -619,33 +591,41 @@ PeriodEditResult DeletePeriod(int position) {
         return PeriodEditResult::kRefused;
     const PeriodRec& node = list[std::size_t(position)];
     const fs::path folder = PeriodFolderForDates(node.start, node.end);
-    std::error_code error;
-    if (!WritingSwitchedOff() && !folder.empty() && EntryExists(folder)) {
-        if (!IsPeriodOwnFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) {
-            Tell("期間のフォルダーではないため、削除できません。");
-            return PeriodEditResult::kRefused;
+    const bool writes = !WritingSwitchedOff();
+    PeriodEdit edit(g_settings.g_dataFolder);
+    if (writes) {
+        std::error_code error;
+        PeriodEditPlan plan;
+        if (!folder.empty() && EntryExists(folder)) {
+            if (!IsPeriodOwnFolder(folder) || !fs::is_directory(fs::symlink_status(folder, error))) {
+                Tell("期間のフォルダーではないため、削除できません。");
+                return PeriodEditResult::kRefused;
+            }
+            plan.folder = folder;
+            plan.removed = true;
         }
-        // The folder leaves the period names in one step; its files are removed after.
-        const fs::path trash = FreeAsideName(folder.filename().string());
-        if (trash.empty() || !RenameFile(folder, trash)) {
+        if (!edit.Begin(plan)) {
             Tell("期間のフォルダーを削除できませんでした。");
             return PeriodEditResult::kFailed;
         }
-        std::string left;
-        for (const auto& entry : fs::directory_iterator(trash, error)) {
-            std::error_code removeError;
-            if (entry.is_directory(removeError) && !entry.is_symlink(removeError)) {
-                left += "\n" + entry.path().filename().string();
-                continue;
-            }
-            if (!RemoveFile(entry.path())) left += "\n" + entry.path().filename().string();
-        }
-        if (error || !RemoveFile(trash))
-            Tell("期間のフォルダーの次のファイルを削除できませんでした（" + trash.filename().string() + "）。" + left);
     }
+    const ListBeforeEdit before;
     CurrentPeriodKeeper current;
     list.erase(list.begin() + position);
     RenumberPeriods();
     current.FindAgain();
+    // The folder leaves the period names and the list in one commit; its files are removed after.
+    if (writes) {
+        if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
+            before.PutBack();
+            if (failure == PeriodEditFailure::kList) TellCommitFailure(failure, "", "");
+            else Tell("期間のフォルダーを削除できませんでした。");
+            return PeriodEditResult::kFailed;
+        }
+        if (!edit.LeftBehind().empty())
+            Tell("期間のフォルダーの次のファイルを削除できませんでした（" +
+                 edit.LeftFolder().lexically_relative(g_settings.g_dataFolder).generic_string() + "）。" +
+                 edit.LeftBehind());
+    }
     return PeriodEditResult::kDone;
 }

@@ -1,10 +1,13 @@
 #pragma once
 // The period list's edits (実施期間入力): adding, changing, deleting a period and the whole year's
 // week shape. Each edit works on the folders and files at once and changes g_periodList with them;
-// klmkik00.dat is written when the list dialog closes (WritePeriodListFile).
+// the folder's files, its name and klmkik00.dat are written as one operation
+// (models/periods/period_edit_journal.h), so that the list dialog's close (WritePeriodListFile)
+// finds nothing left to write.
 //
 // Every edit either completes or leaves every file and the list as they were: the files it touches
-// are kept aside first and put back when a step fails, and the failure is told in a message box.
+// are kept aside first and put back when a step fails, and the failure is told in a message box;
+// an edit cut short by a crash or a kill is finished or undone at the next start.
 // After every edit the period that was current is found again by its dates, so that g_curPeriod
 // still names it whatever moved before it.
 #include <filesystem>

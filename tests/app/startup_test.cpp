@@ -27,10 +27,12 @@
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
+#include "models/periods/period_edits.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "shell/app_state.h"
 #include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "tests/support/test_support.h"
 #include "ui/link_labels.h"
@@ -414,6 +416,80 @@ TEST(Startup, APeriodSplitCutShortIsFinishedOrUndoneBeforeTheFolderIsRead) {
         EXPECT_EQ(ReadBytes(folder / "TEMP9999.KLM"), header);
         EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), header + "\r\n");
         EXPECT_FALSE(fs::exists(folder / "TEMP9999.KLM.new.$$$"));
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
+}
+
+// A period's 変更 or 削除 killed on its way (the edit runs in a process that is killed at that point):
+// the start finishes an edit that was whole on disk, undoes one that was not, without a word, and
+// reads the periods with the list naming the folders that stand, each with its files.
+TEST(Startup, APeriodEditKilledOnItsWayIsFinishedOrUndoneBeforeTheFolderIsRead) {
+    const fs::path period = kDemoPeriodFolder;
+    const struct {
+        const char* name;
+        std::function<bool()> edit;
+        // When the kill comes, given the data folder.
+        std::function<bool(const fs::path&)> due;
+        const char* standing;  // the period's folder after the start; "" none
+    } cases[] = {
+        {"change killed once the folder had its new name",
+         [] {
+             int position = 0;
+             return ChangePeriod(1, "0402", "0930", PeriodWeekShape{TT_MODE_WEEKLY, 0, 5}, position) ==
+                    PeriodEditResult::kDone;
+         },
+         [&](const fs::path& folder) { return !fs::exists(folder / period); }, "04020930"},
+        {"change killed while the folder's files were rewritten",
+         [] {
+             int position = 0;
+             return ChangePeriod(1, "0402", "0930", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position) ==
+                    PeriodEditResult::kDone;
+         },
+         // Once a file of the folder, under either name, was rewritten (a backup beside it).
+         [&](const fs::path& folder) {
+             for (const char* name : {"04010930", "04020930"}) {
+                 std::error_code error;
+                 for (const auto& entry : fs::directory_iterator(folder / name, error))
+                     if (entry.path().extension() == ".BAK") return true;
+             }
+             return false;
+         },
+         "04010930"},
+        {"delete killed once the folder was gone",
+         [] {
+             ScriptedMessages answers;
+             answers.Answer(IDYES);  // この期間を削除してよろしいですか。
+             return DeletePeriod(1) == PeriodEditResult::kDone;
+         },
+         [&](const fs::path& folder) { return !fs::exists(folder / period); }, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        FolderState periodFiles;
+        StartedApp started([&](const fs::path& folder) {
+            AddDemoPeriod(folder);
+            periodFiles = ReadFolderState(folder / period);
+            g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+            g_periods.g_curPeriod = 0;
+            ASSERT_TRUE(KillWhen(c.edit, [&] { return c.due(folder); }));
+        });
+        ASSERT_EQ(started.started(), 1);
+        EXPECT_TRUE(messages.boxes().empty()) << "the start says nothing";
+        const fs::path folder = started.folder();
+        for (const char* gone : {"period_edit.tmp", "period_edit.new", "period_edit.del", "04010930", "04020930"})
+            EXPECT_EQ(fs::exists(folder / gone), std::string(gone) == c.standing) << gone;
+        const auto& list = g_periods.g_periodList;
+        ASSERT_EQ(list.size(), std::string(c.standing).empty() ? 1u : 2u);
+        if (list.size() == 2) {
+            EXPECT_EQ(std::string(list[1].start, 4) + std::string(list[1].end, 4), c.standing);
+            // The folder's files as they were, or as the whole edit left them (the data files with
+            // their backups, the classes as they were).
+            const FolderState after = ReadFolderState(folder / c.standing);
+            if (std::string(c.standing) == kDemoPeriodFolder) EXPECT_TRUE(after == periodFiles);
+            else EXPECT_EQ(after.at("KLMCLAB0.DAT"), periodFiles.at("KLMCLAB0.DAT"));
+        }
         messages.Answer(IDYES);  // 終了してよろしいですか。
         EXPECT_TRUE(started.frame().close());
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,9 +37,11 @@ std::string Differences(const FolderState& want, const FolderState& have) {
 // The exit status of a child process that ended at its crash step.
 constexpr int kCrashed = 86;
 long g_crashStep = -1;
+// What ends the child before a step when it holds, besides the step's number.
+std::function<bool()> g_crashWhen;
 
 void CrashBeforeStep(long step) {
-    if (step == g_crashStep) std::_Exit(kCrashed);
+    if (step == g_crashStep || (g_crashWhen && g_crashWhen())) std::_Exit(kCrashed);
 }
 
 // Runs the operation in a child process that ends before disk step crashStep (-1: never). The
@@ -110,9 +113,7 @@ StepFaultRun FailEachStep(const StepFaultCase& c) {
         if (succeeded && c.toldOfLaterWrite && c.toldOfLaterWrite()) {
             // What the message names was not written; the rest is checked by the case.
         } else if (succeeded) {
-            const auto isLeftover = [&](const std::string& name) {
-                return (c.leftover && c.leftover(name)) || (!name.empty() && name.back() == '~');
-            };
+            const auto isLeftover = [&](const std::string& name) { return c.leftover && c.leftover(name); };
             const FolderState want = Without(done, isLeftover), have = Without(after, isLeftover);
             EXPECT_TRUE(want == have) << "step " << step << " failed, the operation reported success, and the "
                                       << "folder is not as a run without a fault leaves it:" << Differences(want, have);
@@ -163,4 +164,11 @@ StepCrashRun CrashEachStep(const StepCrashCase& c) {
                           << Differences(done, after);
     }
     return run;
+}
+
+bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due) {
+    g_crashWhen = std::move(due);
+    const int status = RunInChild(operation, -1);
+    g_crashWhen = nullptr;
+    return status == kCrashed;
 }

@@ -29,8 +29,8 @@ struct StepFaultCase {
     // documents as undefined after a failure.
     std::function<bool(const std::string&)> ignored;
     // Relative paths that a run which got through may leave behind when only a clean-up step of it
-    // failed (a kept old copy that a later run removes). The copy of a .BAK kept while a data file
-    // is replaced ("name.BAK~", replaced by the next save) is always such a path.
+    // failed (a kept old copy that a later run removes). Every other name counts, those ending in
+    // '~' included.
     std::function<bool(const std::string&)> leftover;
     // True when a run that got through told the user of a later write it could not make (a table
     // saved again after the edit, which stays modified and is saved at the next save): the folder
@@ -77,3 +77,8 @@ struct StepCrashRun {
 // operation or as the run without a crash left it. Each failure is reported through the test's
 // expectations, naming the step.
 StepCrashRun CrashEachStep(const StepCrashCase& c);
+
+// Runs the operation in a child process that ends before the first disk step at which due() holds,
+// with no clean-up and no destructor run, as kill -9 ends the program there: what it leaves on disk
+// is what a kill at that point leaves. True when the child ended there.
+bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due);

@@ -6,8 +6,10 @@
 
 #include "data/files/data_file.h"
 #include "data/files/replace_file.h"
+#include "data/files/rewrite_recovery.h"
 #include "data/state.h"
 #include "tests/data/files/data_file_lines.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -121,10 +123,8 @@ TEST(ReplaceDataFileTest, CommitsAndKeepsThePreviousVersionAsBak) {
     WriteBytes(dir / "A.BAK", "older");
     WriteBytes(dir / "A.$$$", "new");
     EXPECT_EQ(ReplaceDataFile(dir / "A.DAT", dir / "A.BAK", dir / "A.$$$"), 0);
-    EXPECT_EQ(ReadBytes(dir / "A.DAT"), "new");
-    EXPECT_EQ(ReadBytes(dir / "A.BAK"), "old");
-    EXPECT_FALSE(fs::exists(dir / "A.$$$"));
-    EXPECT_FALSE(fs::exists(dir / "A.BAK~"));
+    EXPECT_EQ(FolderContents(dir.path()),
+              (std::vector<std::pair<std::string, std::string>>{{"A.BAK", "old"}, {"A.DAT", "new"}}));
 }
 
 TEST(ReplaceDataFileTest, WithoutTempFileBringsBackTheBak) {
@@ -180,6 +180,76 @@ TEST(ReplaceDataFileTest, TheBytesTheFileHoldsAlreadyAreNotWrittenAndTheBackupSt
     EXPECT_FALSE(fs::is_symlink(dir / "C.TXT"));
 }
 
+// A rewrite that keeps a backup, killed before each of its disk steps (a child process ends there,
+// as kill -9 ends the program), then the next start: the folder holds the old file with its old
+// backup or the new file with the old one as its backup, and nothing else. A data file, a file of
+// a name the user gave, and a file without a backup yet.
+TEST(ReplaceDataFileTest, ARewriteKilledAtAnyStepLeavesTheOldFileOrTheNewWithItsBackup) {
+    const struct {
+        const char* dat;
+        const char* bak;
+        const char* tmp;
+        bool hadBak;
+    } cases[] = {
+        {"KLMTEAB0.DAT", "KLMTEAB0.BAK", "KLMTEAB0.$$$", true},
+        {"本番.SKN", "本番.BKN", "本番.$$$", true},
+        {"klmkik00.dat", "klmkik00.BAK", "klmkik00.$$$", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dat);
+        TempDir dir;
+        FolderState fixture{{c.dat, "the file"}, {"KLMROMB0.DAT", "another file"}};
+        if (c.hadBak) fixture[c.bak] = "the backup before";
+        StepCrashCase crash;
+        crash.folder = dir.path();
+        crash.setUp = [&] { PutFolderState(dir.path(), fixture); };
+        crash.operation = [&] {
+            TextFileWriter out;
+            return out.Open(dir / c.tmp) && out.WriteRaw("the new file") &&
+                   CommitTempFile(out, dir / c.dat, dir / c.bak, dir / c.tmp) == 0;
+        };
+        crash.nextStart = [&] { EXPECT_EQ(RecoverCutShortRewrites(dir.path()), 0); };
+        const StepCrashRun run = CrashEachStep(crash);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+        EXPECT_EQ(ReadBytes(dir / c.bak), "the file") << "the whole run keeps the file before as its backup";
+    }
+}
+
+// What a rewrite cut short left, as the next start finds it: a file's second name and an older
+// version's kept backup are settled, the temporary files of the system's rewrites removed; the
+// comparison timetable, a timetable's save and a file of no rewrite stay.
+TEST(ReplaceDataFileTest, TheNextStartSettlesWhatAKilledRewriteLeft) {
+    TempDir dir;
+    const FolderState left{
+        // Cut after the new file took the name: the second name becomes the backup.
+        {"KLMTEAB0.DAT", "new teachers"}, {"KLMTEAB0.BAK", "older teachers"}, {"KLMTEAB0.DAT.bak~", "teachers"},
+        // An older version's kept backup beside a file that stands, and beside a missing backup.
+        {"KLMROMB0.DAT", "rooms"}, {"KLMROMB0.BAK", "rooms before"}, {"KLMROMB0.BAK~", "rooms before that"},
+        {"本番.SKN", "exam"}, {"本番.BKN~", "exam before"},
+        // Temporary files of the system's rewrites.
+        {"klmkik00.$$$", "a list cut short"}, {"KLMBAS00.DAT.$$$", "a copy cut short"}, {"本番.$$$", "cut short"},
+        // No rewrite's.
+        {"ST_TEMP.$$$", "the comparison's timetable"}, {"JIKAN.KLM.new.$$$", "a save's committed file"},
+        {"メモ.$$$", "the user's"}, {"notes.txt~", "the user's"}};
+    PutFolderState(dir.path(), left);
+    EXPECT_EQ(RecoverCutShortRewrites(dir.path()), 0);
+    const FolderState want{{"KLMTEAB0.DAT", "new teachers"}, {"KLMTEAB0.BAK", "teachers"},
+                           {"KLMROMB0.DAT", "rooms"},        {"KLMROMB0.BAK", "rooms before"},
+                           {"本番.SKN", "exam"},             {"本番.BKN", "exam before"},
+                           {"ST_TEMP.$$$", "the comparison's timetable"},
+                           {"JIKAN.KLM.new.$$$", "a save's committed file"},
+                           {"メモ.$$$", "the user's"},       {"notes.txt~", "the user's"}};
+    EXPECT_EQ(ReadFolderState(dir.path()), want);
+
+    // The file missing beside an older version's kept backup: the read brings both back.
+    TempDir cut;
+    PutFolderState(cut.path(), {{"KLMLESB0.BAK", "lessons"}, {"KLMLESB0.BAK~", "lessons before"}});
+    EXPECT_EQ(RecoverCutShortRewrites(cut.path()), 0);
+    EXPECT_TRUE(RestoreMissingFromBackup(cut / "KLMLESB0.DAT", cut / "KLMLESB0.BAK"));
+    EXPECT_EQ(ReadFolderState(cut.path()), (FolderState{{"KLMLESB0.BAK", "lessons before"}, {"KLMLESB0.DAT", "lessons"}}));
+}
+
 TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {
     TempDir dir;
     g_settings.g_fileFormatType = 16;
@@ -194,11 +264,11 @@ TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {
 }
 
 TEST(SaveDataFileTest, SaveKeepsDatBakAndFlagWhenAnyStepFails) {
-    enum Step { Create, Write, Close, RenameToBak, RenameToDat };
+    enum Step { Create, Write, Close, RenameToDat, RenameToBak };
     struct Case {
         Step step;
         int expected;
-    } cases[] = {{Create, 1}, {Write, 2}, {Close, 2}, {RenameToBak, 2}, {RenameToDat, 2}};
+    } cases[] = {{Create, 1}, {Write, 2}, {Close, 2}, {RenameToDat, 2}, {RenameToBak, 2}};
     for (const auto& c : cases) {
         TempDir dir;
         WriteBytes(dir / "KLMGRAB0.DAT", "current");
@@ -208,8 +278,8 @@ TEST(SaveDataFileTest, SaveKeepsDatBakAndFlagWhenAnyStepFails) {
         case Create: faults.failCreate = 0; break;
         case Write: faults.failWriteLine = 1; break;
         case Close: faults.failClose = 0; break;
-        case RenameToBak: faults.failRename = 0; break;
-        case RenameToDat: faults.failRename = 1; break;
+        case RenameToDat: faults.failRename = 0; break;
+        case RenameToBak: faults.failRename = 1; break;
         }
         int flag = 1;
         EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", {"G000000001", "G000000002"}, flag), c.expected) << c.step;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <map>
 
 #include "data/files/file_util.h"
@@ -109,6 +110,31 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     EXPECT_FALSE(DeleteTimetablePair(dir / "inner", "../up"));
     EXPECT_TRUE(fs::exists(dir / "up.KLM")) << "a name is never a way out of the folder";
     EXPECT_FALSE(DeleteTimetablePair(dir / "inner", ""));
+}
+
+// A timetable's deletion (時間割削除) killed before each of its disk steps (a child process ends
+// there, as kill -9 ends the program), then the next start: the pair is whole with its backups or
+// gone with them, never a .KL2 without its .KLM; the other timetable and the data file's backup stay.
+TEST(SavedFiles, ADeletionKilledAtAnyStepLeavesThePairWholeOrGone) {
+    TempDir dir;
+    const FolderState fixture{{"本番.KLM", "week 1"},  {"本番.KL2", "week 2"},   {"本番.BAK", "week 1 before"},
+                              {"本番.BK2", "week 2 before"}, {"JIKAN.KLM", "another"}, {"KLMTEAB0.DAT", "teachers"},
+                              {"KLMTEAB0.BAK", "teachers before"}};
+    StepCrashCase crash;
+    crash.folder = dir.path();
+    crash.setUp = [&] { PutFolderState(dir.path(), fixture); };
+    crash.operation = [&] { return DeleteTimetablePair(dir.path(), "本番"); };
+    crash.nextStart = [&] { EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0); };
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("deletion of 本番 killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore,
+                run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+
+    // A save of the name after a deletion that was cut short finishes the deletion first.
+    PutFolderState(dir.path(), {{"本番.KL2", "week 2"}, {"本番.KLM.del.$$$", ""}});
+    EXPECT_TRUE(RecoverTimetablePair(dir.path(), "本番"));
+    EXPECT_EQ(ReadFolderState(dir.path()), FolderState{});
 }
 
 TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineWithBlanksInsideTheName) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -9,8 +10,12 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
+#include "data/files/timetable_pair.h"
+#include "data/files/written_files.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "models/periods/period_edit_journal.h"
 #include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
@@ -358,10 +363,11 @@ TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
                 if (messages_.boxes()[b].text.rfind("次のデータファイルに書き込めませんでした。", 0) == 0) return true;
             return false;
         };
-        // A deleted period's folder whose files could not all be removed stays aside (and is named);
-        // a backup that a new period's conversion left and that could not be removed stays.
+        // The work folder of an edit that got through, kept by a failed removal (a deleted period's
+        // files in it are named): the next edit or start removes it. A backup that a new period's
+        // conversion left and that could not be removed stays.
         fault.leftover = [](const std::string& name) {
-            return name.find(".$") != std::string::npos || (name.size() > 4 && name.substr(name.size() - 4) == ".BAK");
+            return name.rfind("period_edit.", 0) == 0 || (name.size() > 4 && name.substr(name.size() - 4) == ".BAK");
         };
         fault.check = [&](int step, bool succeeded) {
             if (!succeeded) {
@@ -372,4 +378,110 @@ TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
         std::printf("period %s: %d steps, %d reported failures\n", edit.name, run.steps, run.failures);
         EXPECT_GT(run.failures, 0);
     }
+}
+
+namespace {
+
+// The periods klmkik00.dat of folder names (their folders' names), and the period folders that
+// stand in folder: the same after every start.
+std::vector<std::string> ListedPeriodFolders(const fs::path& folder) {
+    std::vector<std::string> names;
+    const std::vector<std::string> lines = TextLines(ReadBytes(folder / kPeriodListFileName));
+    for (std::size_t n = 1; n < lines.size(); ++n)
+        if (lines[n].size() >= 12) names.push_back(lines[n].substr(3, 4) + lines[n].substr(8, 4));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+std::vector<std::string> StandingPeriodFolders(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_directory()) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+// Each edit of a school of three periods killed before each of its disk steps (a child process
+// ends there, as kill -9 ends the program), then the next start: the data folder is byte for byte
+// as before the edit or as the whole edit left it (a rewritten file with its backup), the period
+// list names exactly the period folders that stand, and nothing else is left.
+TEST_F(PeriodEditsTest, EachEditKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+    int position = 0;
+    const struct {
+        const char* name;
+        std::function<PeriodEditResult()> run;
+    } edits[] = {
+        {"add", [&] { return AddPeriod("1001", "1031", PeriodWeekShape{TT_MODE_FIXED, 1, 5}, position); }},
+        {"add into a folder that stands", [&] { return AddPeriod("0901", "0930", PeriodWeekShape{}, position); }},
+        {"change", [&] { return ChangePeriod(1, "0402", "0731", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position); }},
+        {"change of dates only", [&] { return ChangePeriod(1, "0401", "0831", PeriodWeekShape{}, position); }},
+        {"change of shape only",
+         [&] { return ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position); }},
+        {"whole-year mode", [&] { return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}); }},
+        {"delete", [&] { return DeletePeriod(1); }},
+    };
+    for (const auto& edit : edits) {
+        SCOPED_TRACE(edit.name);
+        StepCrashCase crash;
+        crash.folder = dir_.path();
+        crash.setUp = [&] {
+            for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+            g_periods = PeriodState{};
+            SetUp();
+            Add("0401", "0731");
+            Add("0901", "1231");
+            Add("0101", "0331");
+            // The first period's timetable, named in the list, and a file of its own.
+            std::memcpy(g_periods.g_periodList[1].timetableFile, "\x96\x7B\x94\xD4", 4);  // 本番
+            ASSERT_TRUE(WritePeriodListFile(dir_ / kPeriodListFileName));
+            WriteBytes(dir_ / "04010731" / "本番.KLM", "a timetable");
+            WriteBytes(dir_ / "04010731" / "KLMLESB0.BAK", "the lessons before");
+            fs::create_directory(dir_ / "09010930");
+            WriteBytes(dir_ / "09010930" / "メモ.txt", "a file of the folder that stood");
+            g_periods.g_curPeriod = 3;
+        };
+        // The edit, then the close of the list dialog.
+        crash.operation = [&] {
+            return edit.run() == PeriodEditResult::kDone && WritePeriodListFile(dir_ / kPeriodListFileName);
+        };
+        crash.nextStart = [&] {
+            EXPECT_NE(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kFailed);
+            for (const std::string& folder : StandingPeriodFolders(dir_.path())) {
+                EXPECT_EQ(RecoverTimetableSaves(dir_ / folder), 0);
+                EXPECT_EQ(RecoverCutShortRewrites(dir_ / folder), 0);
+            }
+            EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
+            std::vector<std::string> standing = StandingPeriodFolders(dir_.path());
+            // A folder of its own that no period names stands before an add that takes it.
+            standing.erase(std::remove(standing.begin(), standing.end(), "09010930"), standing.end());
+            std::vector<std::string> listed = ListedPeriodFolders(dir_.path());
+            listed.erase(std::remove(listed.begin(), listed.end(), "09010930"), listed.end());
+            EXPECT_EQ(listed, standing);
+        };
+        const StepCrashRun run = CrashEachStep(crash);
+        std::printf("period %s killed at %d steps: %d left as before, %d as done\n", edit.name, run.steps,
+                    run.asBefore, run.asDone);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+    }
+}
+
+// The folders an older version's edits left beside the period folders (a period's files kept aside,
+// a deleted period's folder on its way out) go at the next start; a folder of the user's stays.
+TEST_F(PeriodEditsTest, TheNextStartRemovesTheFoldersAnOlderVersionsEditsLeft) {
+    Add("0401", "0731");
+    const std::string dataFolderName = dir_.path().filename().string();
+    for (const std::string& left : {std::string("04010731.$0"), std::string("09011231.$12"), dataFolderName + ".$1"})
+        WriteBytes(dir_ / left / "KLMLESB0.DAT", "kept aside");
+    WriteBytes(dir_ / "資料.$0" / "メモ.txt", "the user's");
+    WriteBytes(dir_ / "04010731.$123" / "メモ.txt", "the user's");
+    const FolderState kept = ReadFolderState(dir_.path());
+    EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kNothing);
+    FolderState want;
+    for (const auto& [name, bytes] : kept)
+        if (name.rfind("04010731.$0", 0) != 0 && name.rfind("09011231.$12", 0) != 0 &&
+            name.rfind(dataFolderName + ".$1", 0) != 0)
+            want.emplace(name, bytes);
+    EXPECT_EQ(ReadFolderState(dir_.path()), want);
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
 #include "data/files/subject_name_file.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -215,7 +216,7 @@ TEST_F(PeriodSplitSteps, TheListBeforeTheSplitIsKeptAsItsBackup) {
     ASSERT_EQ(result.written, (std::vector<int>{1, 2}));
     EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0401,0831,\r\n03,0901,0331,\r\n");
     EXPECT_EQ(ReadBytes(dir_ / "klmkik00.BAK"), kListBefore);
-    EXPECT_FALSE(fs::exists(dir_ / "klmkik00.BAK~"));
+    EXPECT_FALSE(fs::exists(dir_ / "klmkik00.dat.bak~"));
 }
 
 // Each disk step of a split of one period fails in turn (a period that fails leaves the others
@@ -256,11 +257,9 @@ TEST_F(PeriodSplitSteps, ASplitKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) 
         const SplitWriteResult result = WriteSplit(model_, dir_.path());
         return result.failed.empty() && result.listWritten;
     };
-    // The copy of the list's older backup that the commit of the list keeps while it runs, as every
-    // data file's commit keeps one ("name.BAK~"): the next write of the list replaces it.
-    crash.ignored = [](const std::string& name) { return name == "klmkik00.BAK~"; };
     crash.nextStart = [&] {
         const SplitRecovery recovered = RecoverCutShortSplit(dir_.path());
+        EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
         EXPECT_TRUE(recovered != SplitRecovery::kFailed && recovered != SplitRecovery::kWritingOff);
         EXPECT_EQ(UnnamedFolders(dir_.path()), "");
     };

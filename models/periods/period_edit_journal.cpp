@@ -1,0 +1,338 @@
+#include "models/periods/period_edit_journal.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <system_error>
+
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
+#include "data/files/replace_file.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+
+namespace {
+
+constexpr char kPlanName[] = "plan";
+constexpr char kKeptFolderName[] = "kept";
+constexpr char kRemovedFolderName[] = "removed";
+constexpr char kDataFolderMark[] = ".";
+
+struct WorkFolders {
+    explicit WorkFolders(const fs::path& dataFolder)
+        : work(dataFolder / (std::string(kPeriodEditWorkFolderName) + ".tmp")),
+          whole(dataFolder / (std::string(kPeriodEditWorkFolderName) + ".new")),
+          spent(dataFolder / (std::string(kPeriodEditWorkFolderName) + ".del")) {}
+    fs::path work, whole, spent;
+};
+
+// A file of the plan: kept aside as kept/<number>, or not there before the edit.
+struct PlanEntry {
+    std::string name;  // as on disk when kept
+    bool kept = false;
+    int number = 0;
+};
+
+// The plan as the work folder holds it, its folder whole.
+struct Plan {
+    fs::path folder;
+    bool made = false, removed = false;
+    std::string movedTo;
+    std::vector<PlanEntry> entries;
+};
+
+bool IsFolderAt(const fs::path& path) {
+    std::error_code error;
+    return fs::is_directory(fs::symlink_status(path, error));
+}
+
+// A name the plan may give: one entry of a folder, never a path.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\\') == std::string::npos && name.find('\0') == std::string::npos &&
+           name.find('\r') == std::string::npos && name.find('\n') == std::string::npos;
+}
+
+// The name of a period's own folder: its start and end, two MMDD of real dates.
+bool IsPeriodFolderName(const std::string& name) {
+    int month = 0, day = 0;
+    return name.size() == 8 && ParseMmdd(name.data(), month, day) && ParseMmdd(name.data() + 4, month, day);
+}
+
+// The folder a plan names: the data folder, or a period's own folder directly inside it.
+fs::path PlanFolder(const fs::path& dataFolder, const std::string& name) {
+    if (name == kDataFolderMark) return dataFolder;
+    return IsPeriodFolderName(name) ? dataFolder / name : fs::path();
+}
+
+std::string PlanText(const fs::path& dataFolder, const Plan& plan) {
+    std::string text = "folder,";
+    text += plan.folder == dataFolder ? std::string(kDataFolderMark) : plan.folder.filename().string();
+    text += "\r\n";
+    if (plan.made) text += "made\r\n";
+    if (!plan.movedTo.empty()) text += "move," + plan.movedTo + "\r\n";
+    if (plan.removed) text += "remove\r\n";
+    for (const PlanEntry& entry : plan.entries)
+        text += entry.kept ? "kept," + std::to_string(entry.number) + "," + entry.name + "\r\n" : "new," + entry.name + "\r\n";
+    return text;
+}
+
+// Reads the plan of a work folder; false when it is missing (the edit had not yet changed
+// anything) or not a plan this program wrote.
+bool ReadPlan(const fs::path& dataFolder, const fs::path& work, Plan& plan) {
+    std::string bytes;
+    if (!ReadWholeFile(work / kPlanName, bytes)) return false;
+    std::size_t at = 0;
+    bool hasFolder = false;
+    while (at < bytes.size()) {
+        const std::size_t feed = bytes.find('\n', at);
+        std::string line = bytes.substr(at, feed == std::string::npos ? std::string::npos : feed - at);
+        at = feed == std::string::npos ? bytes.size() : feed + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::size_t comma = line.find(',');
+        const std::string key = line.substr(0, comma), value = comma == std::string::npos ? "" : line.substr(comma + 1);
+        if (key == "folder") {
+            plan.folder = PlanFolder(dataFolder, value);
+            if (plan.folder.empty()) return false;
+            hasFolder = true;
+        } else if (key == "made") {
+            plan.made = true;
+        } else if (key == "remove") {
+            plan.removed = true;
+        } else if (key == "move") {
+            if (PlanFolder(dataFolder, value).empty() || value == kDataFolderMark) return false;
+            plan.movedTo = value;
+        } else if (key == "kept") {
+            const std::size_t second = value.find(',');
+            if (second == std::string::npos) return false;
+            PlanEntry entry{value.substr(second + 1), true, std::atoi(value.substr(0, second).c_str())};
+            if (!IsPlainName(entry.name)) return false;
+            plan.entries.push_back(entry);
+        } else if (key == "new") {
+            if (!IsPlainName(value)) return false;
+            plan.entries.push_back({value, false, 0});
+        } else if (!line.empty()) {
+            return false;
+        }
+    }
+    // Only a period's own folder is ever made, moved or removed.
+    if (!hasFolder || ((plan.made || plan.removed || !plan.movedTo.empty()) && plan.folder == dataFolder)) return false;
+    return true;
+}
+
+// Takes back step 2 from the plan: each kept file back under its name, each file that was not
+// there removed, a folder the edit made removed. A file already put back is passed over, so that
+// running it again takes back an undoing cut short.
+bool UndoInPlace(const fs::path& work, const Plan& plan) {
+    if (plan.made) return RemoveFolderTree(plan.folder);
+    bool undone = true;
+    for (const PlanEntry& entry : plan.entries) {
+        const fs::path now = ResolveExistingPath(plan.folder, entry.name);
+        if (!entry.kept) {
+            if (FileExists(now) && !RemoveFile(now)) undone = false;
+            continue;
+        }
+        const fs::path kept = work / kKeptFolderName / std::to_string(entry.number);
+        if (!FileExists(kept)) continue;
+        const fs::path path = plan.folder / entry.name;
+        if (FileExists(now) && now != path && !RemoveFile(now)) undone = false;
+        if (!RenameFile(kept, path)) undone = false;
+    }
+    SyncFolder(plan.folder);
+    return undone;
+}
+
+// Steps 5 and 6 of a whole edit. A step already taken (the folder under its new name, or in the
+// work folder; the list no longer in it) is passed over, so that running them again finishes an
+// edit cut short anywhere in them. moved and removed, when given, say what was done.
+PeriodEditFailure PutInPlace(const fs::path& dataFolder, const Plan& plan, bool* moved, bool* removed) {
+    const WorkFolders f(dataFolder);
+    if (!plan.movedTo.empty()) {
+        const fs::path to = dataFolder / plan.movedTo;
+        if (EntryExists(plan.folder)) {
+            if (EntryExists(to) || !RenameFile(plan.folder, to)) return PeriodEditFailure::kFolder;
+            if (moved) *moved = true;
+        }
+    }
+    if (plan.removed) {
+        const fs::path trash = f.whole / kRemovedFolderName;
+        if (EntryExists(plan.folder)) {
+            if (EntryExists(trash) || !RenameFile(plan.folder, trash)) return PeriodEditFailure::kFolder;
+            if (removed) *removed = true;
+        }
+    }
+    const fs::path list = f.whole / kPeriodListFileName;
+    const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
+    if (FileExists(list) && ReplaceDataFile(target, PeriodListBackupOf(target), list) != 0) return PeriodEditFailure::kList;
+    SyncFolder(dataFolder);
+    return PeriodEditFailure::kNone;
+}
+
+// The names of what stands under folder, one per line.
+std::string NamesUnder(const fs::path& folder) {
+    std::string names;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+    {
+        names += '\n';
+        names += it->path().lexically_relative(folder).generic_string();
+    }
+    return names;
+}
+
+// The folders an older version's edits left beside the period folders: a period's name (or the
+// data folder's own) followed by ".$" and a number.
+bool IsOlderAsideFolder(const fs::path& dataFolder, const std::string& name) {
+    const std::size_t mark = name.rfind(".$");
+    if (mark == std::string::npos || mark + 2 == name.size() || name.size() - mark > 4) return false;
+    if (!std::all_of(name.begin() + std::ptrdiff_t(mark) + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    const std::string owner = name.substr(0, mark);
+    return owner == dataFolder.filename().string() || IsPeriodFolderName(owner);
+}
+
+bool RemoveOlderAsideFolders(const fs::path& dataFolder) {
+    bool removed = true;
+    for (const std::string& name : FolderEntryNames(dataFolder))
+        if (IsOlderAsideFolder(dataFolder, name) && IsFolderAt(dataFolder / name) && !RemoveFolderTree(dataFolder / name))
+            removed = false;
+    return removed;
+}
+
+}  // namespace
+
+PeriodEdit::PeriodEdit(const fs::path& dataFolder) : dataFolder_(dataFolder) {}
+
+PeriodEdit::~PeriodEdit() {
+    if (begun_) Undo();
+}
+
+bool PeriodEdit::Begin(const PeriodEditPlan& given) {
+    const WorkFolders f(dataFolder_);
+    const PeriodEditRecovery recovered = RecoverCutShortPeriodEdit(dataFolder_);
+    if (recovered == PeriodEditRecovery::kFailed || recovered == PeriodEditRecovery::kWritingOff) return false;
+    if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
+        static_cast<void>(RemoveFolderTree(f.work));
+        return false;
+    }
+    Plan plan;
+    plan.folder = given.folder.empty() ? dataFolder_ : given.folder;
+    plan.made = given.made;
+    plan.movedTo = given.movedTo;
+    plan.removed = given.removed;
+    int number = 0;
+    for (const std::string& name : given.names) {
+        const fs::path existing = ResolveExistingPath(plan.folder, name);
+        const std::string disk = existing.filename().string();
+        // A name given twice (or in two cases) is one file.
+        if (std::any_of(plan.entries.begin(), plan.entries.end(), [&](const PlanEntry& e) {
+                return ResolveExistingPath(plan.folder, e.name) == existing;
+            }))
+            continue;
+        PlanEntry entry{FileExists(existing) ? disk : name, FileExists(existing), number};
+        if (entry.kept) {
+            if (!CopyFileAside(existing, f.work / kKeptFolderName / std::to_string(number))) {
+                static_cast<void>(RemoveFolderTree(f.work));
+                return false;
+            }
+            ++number;
+        }
+        plan.entries.push_back(entry);
+    }
+    // The plan is the last file of the step: without it, nothing was changed yet.
+    if (!WriteWholeFile(f.work / kPlanName, f.work / (std::string(kPlanName) + ".$$$"), PlanText(dataFolder_, plan))) {
+        static_cast<void>(RemoveFolderTree(f.work));
+        return false;
+    }
+    SyncFolder(dataFolder_);
+    begun_ = true;
+    return true;
+}
+
+void PeriodEdit::RemoveMadeFiles(const std::vector<std::string>& names) {
+    Plan plan;
+    if (!begun_ || !ReadPlan(dataFolder_, WorkFolders(dataFolder_).work, plan)) return;
+    for (const PlanEntry& entry : plan.entries) {
+        if (entry.kept || std::find(names.begin(), names.end(), entry.name) == names.end()) continue;
+        const fs::path now = ResolveExistingPath(plan.folder, entry.name);
+        if (FileExists(now)) RemoveFile(now);
+    }
+}
+
+void PeriodEdit::Undo() {
+    if (!begun_) return;
+    begun_ = false;
+    const WorkFolders f(dataFolder_);
+    Plan plan;
+    // A step that fails leaves the work folder for the next start, which undoes the edit again.
+    if (ReadPlan(dataFolder_, f.work, plan) && !UndoInPlace(f.work, plan)) return;
+    ForgetFolderListings();
+    static_cast<void>(RemoveFolderTree(f.work));
+}
+
+PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
+    if (!begun_) return PeriodEditFailure::kWork;
+    const WorkFolders f(dataFolder_);
+    Plan plan;
+    if (!ReadPlan(dataFolder_, f.work, plan)) {
+        Undo();
+        return PeriodEditFailure::kWork;
+    }
+    if (list && !WriteWholeFile(f.work / kPeriodListFileName, f.work / "klmkik00.$$$", PeriodListFileBytes(*list))) {
+        Undo();
+        return PeriodEditFailure::kWork;
+    }
+    if (!RenameFile(f.work, f.whole)) {
+        Undo();
+        return PeriodEditFailure::kWork;
+    }
+    SyncFolder(dataFolder_);
+    begun_ = false;
+    // From here the edit is whole on disk: cut short, the next start finishes it.
+    bool moved = false, removed = false;
+    const PeriodEditFailure failure = PutInPlace(dataFolder_, plan, &moved, &removed);
+    if (failure != PeriodEditFailure::kNone) {
+        // Taken back in the reverse order; every state on the way is a whole edit that the next
+        // start finishes until the work folder is period_edit.tmp again, and one it undoes after.
+        if (moved && !RenameFile(dataFolder_ / plan.movedTo, plan.folder)) return failure;
+        if (removed && !RenameFile(f.whole / kRemovedFolderName, plan.folder)) return failure;
+        if (!RenameFile(f.whole, f.work)) return failure;
+        SyncFolder(dataFolder_);
+        begun_ = true;
+        Undo();
+        return failure;
+    }
+    if (list) NotePeriodListWritten(ResolveExistingPath(dataFolder_, kPeriodListFileName), *list);
+    // The folders that went with the edit go with the work folder; what a failed removal leaves
+    // goes at the next start.
+    if (!DiscardFolder(f.whole, f.spent) || EntryExists(f.spent)) {
+        leftFolder_ = (EntryExists(f.spent) ? f.spent : f.whole) / kRemovedFolderName;
+        if (EntryExists(leftFolder_)) left_ = NamesUnder(leftFolder_);
+    }
+    return PeriodEditFailure::kNone;
+}
+
+PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder) {
+    const WorkFolders f(dataFolder);
+    const bool whole = IsFolderAt(f.whole), begun = EntryExists(f.work);
+    bool older = false;
+    for (const std::string& name : FolderEntryNames(dataFolder)) older = older || IsOlderAsideFolder(dataFolder, name);
+    if (!whole && !begun && !EntryExists(f.spent) && !older) return PeriodEditRecovery::kNothing;
+    if (WritingSwitchedOff()) return whole || begun ? PeriodEditRecovery::kWritingOff : PeriodEditRecovery::kNothing;
+    if (!RemoveFolderTree(f.spent) || !RemoveOlderAsideFolders(dataFolder)) return PeriodEditRecovery::kFailed;
+    PeriodEditRecovery result = PeriodEditRecovery::kNothing;
+    if (begun) {
+        Plan plan;
+        if (ReadPlan(dataFolder, f.work, plan) && !UndoInPlace(f.work, plan)) return PeriodEditRecovery::kFailed;
+        if (!RemoveFolderTree(f.work)) return PeriodEditRecovery::kFailed;
+        result = PeriodEditRecovery::kUndone;
+    }
+    if (whole) {
+        Plan plan;
+        if (!ReadPlan(dataFolder, f.whole, plan)) return PeriodEditRecovery::kFailed;
+        if (PutInPlace(dataFolder, plan, nullptr, nullptr) != PeriodEditFailure::kNone) return PeriodEditRecovery::kFailed;
+        static_cast<void>(DiscardFolder(f.whole, f.spent));
+        result = PeriodEditRecovery::kFinished;
+    }
+    ForgetFolderListings();
+    return result;
+}

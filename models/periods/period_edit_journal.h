@@ -1,0 +1,96 @@
+#pragma once
+// A period edit (期間's 新規, 変更 and 削除) whole at every step: what it changes in one folder (the
+// files it adapts to a week shape, a folder it makes and fills) and what it changes in the data
+// folder (the folder's new name, its removal, the period list) are one operation, that the next
+// start finishes or undoes when it was cut short (a crash, a kill).
+//
+// The steps, each one step on disk:
+//   1. the work folder period_edit.tmp is made in the data folder; the files of the edited folder
+//      that the edit may change are kept there (kept/), then its plan is written: the files kept,
+//      those that were not there, whether the edit makes the folder, moves or removes it;
+//   2. the edit changes the folder's files in place (or makes the folder and fills it);
+//   3. the period list as the edit leaves it is written into the work folder;
+//   4. the work folder becomes period_edit.new in one rename: from here on the edit is whole on
+//      disk, and one cut short is finished, not undone;
+//   5. the folder takes its new name, or goes into the work folder when it is removed;
+//   6. the period list takes its place (the list before kept as its backup, as every rewrite of
+//      it keeps one);
+//   7. the work folder goes (renamed period_edit.del, then removed).
+// Cut short before step 4, the edit is undone from its plan: each kept file put back, each file
+// that was not there removed, a folder the edit made removed; the work folder then goes.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+
+// The work folders of a period edit in the data folder: period_edit.tmp while it is prepared,
+// period_edit.new once whole, period_edit.del on its way out.
+inline constexpr char kPeriodEditWorkFolderName[] = "period_edit";
+
+struct PeriodEditPlan {
+    // The folder whose files the edit changes in place: the data folder or a period's folder
+    // directly inside it; empty when the edit changes no file of a folder.
+    fs::path folder;
+    // The names of the folder's files that the edit may write or remove (found whatever their case).
+    std::vector<std::string> names;
+    bool made = false;     // the edit makes the folder: undone, the folder goes with what is in it
+    std::string movedTo;   // the folder's new name in the data folder; empty when it keeps its name
+    bool removed = false;  // the folder leaves with the edit
+};
+
+// The step of a commit that failed.
+enum class PeriodEditFailure {
+    kNone,
+    kWork,    // the work folder or the list in it could not be written
+    kFolder,  // the folder could not be renamed or removed
+    kList,    // the period list could not take its place
+};
+
+class PeriodEdit {
+public:
+    explicit PeriodEdit(const fs::path& dataFolder);
+    // An edit begun and neither committed nor undone is undone.
+    ~PeriodEdit();
+    PeriodEdit(const PeriodEdit&) = delete;
+    PeriodEdit& operator=(const PeriodEdit&) = delete;
+
+    // Step 1 (an edit cut short before is finished or undone first). False when a step failed:
+    // nothing is changed then.
+    [[nodiscard]] bool Begin(const PeriodEditPlan& plan);
+    // After step 2: removes the files of names that were not there before the edit (the backups
+    // and temporary files its conversions left beside a new period's files).
+    void RemoveMadeFiles(const std::vector<std::string>& names);
+    // Steps 3 to 7, with list written as the period list (nullptr: the list file does not change).
+    // When a step fails, what the edit did is taken back, the changes of step 2 included, and the
+    // failed step is returned. A step of the taking back that fails too leaves the edit for the next
+    // start to finish or undo.
+    [[nodiscard]] PeriodEditFailure Commit(std::vector<PeriodRec>* list);
+    // Takes back step 2 and removes the work folder.
+    void Undo();
+    // After a commit that removed the folder: the names of what the last step could not remove,
+    // each after a line feed, which the next start removes; empty when nothing is left.
+    const std::string& LeftBehind() const { return left_; }
+    // The folder what LeftBehind names lies in.
+    const fs::path& LeftFolder() const { return leftFolder_; }
+
+private:
+    fs::path dataFolder_;
+    bool begun_ = false;
+    std::string left_;
+    fs::path leftFolder_;
+};
+
+enum class PeriodEditRecovery {
+    kNothing,     // no edit was cut short (leftovers on their way out may have gone)
+    kUndone,      // an edit cut short before it was whole was undone
+    kFinished,    // an edit cut short once whole was finished
+    kFailed,      // a step failed: what is left is kept for the next try
+    kWritingOff,  // an edit waits, but writing is off ([UPDATE] -99): nothing was done
+};
+// Finishes or undoes a period edit of dataFolder that was cut short; removes the folders that an
+// older version's edits left beside the period folders (NAME.$0 to NAME.$99). Every step can be
+// cut short again: the next call takes it up.
+[[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);
