@@ -13,6 +13,7 @@
 #include "data/files/subject_name_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/import_backup.h"
 #include "data/tables.h"
 
 namespace {
@@ -118,7 +119,7 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
         return false;
     };
     if (stands)
-        for (const fs::path& file : RegularFilesIn(standing))
+        for (const fs::path& file : FilesInCopyOrder(standing))
             if (!CopyInto(file, folder / file.filename())) return fail();
     for (const char* copied : kSplitCopiedFiles) {
         const fs::path source = ResolveExistingPath(dataFolder, copied);

@@ -157,6 +157,11 @@ TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
     fs::create_directories(dir_ / "09010331");
     WriteBytes(dir_ / "09010331" / "TERM.KLM", "a timetable of the period");
     WriteBytes(dir_ / "09010331" / "KLMLCOB0.DAT", "the period's subject names");
+    // A file beside one named as its temporary file (a save cut short): both are kept, in whichever
+    // order the folder lists them.
+    WriteBytes(dir_ / "09010331" / "TERM.KLM.$$$", "the new bytes of a save cut short");
+    WriteBytes(dir_ / "09010331" / "本番.KLM.$$$", "the new bytes of another save cut short");
+    WriteBytes(dir_ / "09010331" / "本番.KLM", "another timetable of the period");
     const SplitWriteResult result = WriteSplit(model_, dir_.path());
     EXPECT_EQ(result.failed, std::vector<int>{1});
     EXPECT_EQ(result.written, std::vector<int>{2});
@@ -164,6 +169,9 @@ TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
     EXPECT_EQ(ReadBytes(dir_ / "klmkik00.dat"), "01,0401,0331\r\n02,0901,0331,\r\n");
     EXPECT_EQ(ReadBytes(dir_ / "04010731"), "not a folder");
     EXPECT_EQ(ReadBytes(dir_ / "09010331" / "TERM.KLM"), "a timetable of the period");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "TERM.KLM.$$$"), "the new bytes of a save cut short");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "本番.KLM"), "another timetable of the period");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "本番.KLM.$$$"), "the new bytes of another save cut short");
     EXPECT_EQ(ReadBytes(dir_ / "09010331" / "KLMLCOB0.BAK"), "the period's subject names");
     EXPECT_EQ(UnitsIn(dir_ / "09010331", "L000001001"), 0);
     EXPECT_EQ(UnnamedFolders(dir_.path()), "");
