@@ -113,8 +113,11 @@ TEST(StartFolderListing, ASaveAndADeletionInTheTimetableDialogListTheFolderOnceF
     }
 }
 
-class StartWhileAnotherProgramActs : public ::testing::Test {
+// Seen in each way (FolderSeen): the folder's times set back after the other program's act, as a
+// coarse clock leaves them, with the system's notices of the folder's changes or without.
+class StartWhileAnotherProgramActs : public ::testing::TestWithParam<FolderSeen> {
 protected:
+    void SetUp() override { SeeFolderChanges(GetParam()); }
     void TearDown() override {
         TestFileFaults().Reset();
         g_otherProgram = nullptr;
@@ -124,7 +127,7 @@ protected:
         started_ = std::make_unique<StartedApp>(
             [&, act](QDialog& dialog) {
                 PickTimetableAtStart(dialog, "jikan.KLM");
-                g_otherProgram = [this, act] { act(folder_); };
+                g_otherProgram = [this, act] { ActInFolder(GetParam(), folder_, [&] { act(folder_); }); };
                 TestFileFaults().beforeStep = OtherProgramActs;
             },
             [&](const fs::path& folder) {
@@ -144,7 +147,7 @@ protected:
 
 // Renamed JIKAN.KLM after the start listed the folder: the timetable picked is opened from it, and
 // the period list names it, as a start after the rename does.
-TEST_F(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened) {
+TEST_P(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened) {
     std::string jikan;
     Start([&](const fs::path& folder) {
         jikan = ReadBytes(folder / "jikan.KLM");
@@ -159,7 +162,7 @@ TEST_F(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened
 
 // Taken out of the folder after the start listed it: the start says so and opens no new, empty
 // timetable under its name; the period list keeps 本番.
-TEST_F(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpenedAsNew) {
+TEST_P(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpenedAsNew) {
     messages_.AllowUnexpected();
     TempDir elsewhere;
     Start([&](const fs::path& folder) { fs::rename(folder / "jikan.KLM", elsewhere / "jikan.KLM"); });
@@ -170,5 +173,7 @@ TEST_F(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpened
     for (const char* name : {"jikan.KLM", "JIKAN.KLM", "jikan.BAK", "JIKAN.BAK"})
         EXPECT_FALSE(fs::exists(folder_ / name)) << name << ": nothing written under the name";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seen, StartWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
 
 }  // namespace
