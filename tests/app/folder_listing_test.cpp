@@ -7,11 +7,13 @@
 
 #include <QTableWidget>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/timetable_file_dialog.h"
@@ -173,6 +175,61 @@ TEST_P(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpened
     for (const char* name : {"jikan.KLM", "JIKAN.KLM", "jikan.BAK", "JIKAN.BAK"})
         EXPECT_FALSE(fs::exists(folder_ / name)) << name << ": nothing written under the name";
 }
+
+// 時間割保存 of JIKAN while a second kelmor-cli saves jikan, after the step listed the folder and
+// before its first disk step: the save replaces that file, which becomes the backup, and the folder
+// holds one timetable of the name, however the program sees the other's change.
+class WindowSaveWhileAnotherProgramActs : public ::testing::TestWithParam<FolderSeen> {
+protected:
+    void SetUp() override { SeeFolderChanges(GetParam()); }
+    void TearDown() override {
+        TestFileFaults().Reset();
+        g_otherProgram = nullptr;
+    }
+};
+
+TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJikanReplacesThatFile) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) {
+        for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
+    });
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    std::string theirs;
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        dialog.NameEdit()->SetSjisText("JIKAN");
+        messages.Answer(IDYES);
+        g_otherProgram = [&] {
+            ActInFolder(GetParam(), folder, [&] {
+                ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
+                                     "\" --seed 1 --optimise none --save jikan >/dev/null 2>&1")
+                              .status,
+                          0);
+            });
+            theirs = ReadBytes(folder / "jikan.KLM");
+        };
+        TestFileFaults().beforeStep = OtherProgramActs;
+        dialog.OnOK();
+    });
+    started.frame().DispatchCommand(CMD_TIMETABLE_SAVE);
+    Pump();
+    ASSERT_FALSE(g_otherProgram) << "the other program did not act during the save";
+    std::vector<std::string> timetables, backups;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (folded == "jikan.klm") timetables.push_back(name);
+        if (folded == "jikan.bak") backups.push_back(name);
+    }
+    EXPECT_EQ(timetables, std::vector<std::string>{"jikan.KLM"});
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(ReadBytes(folder / backups[0]) == theirs) << "the other program's save is the backup";
+    EXPECT_FALSE(ReadBytes(folder / "jikan.KLM") == theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seen, WindowSaveWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
 
 INSTANTIATE_TEST_SUITE_P(Seen, StartWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
 
