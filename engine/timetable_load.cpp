@@ -72,6 +72,10 @@ int LoadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     return ReadTimetableFiles(folder, name, progress, PutPieceCells);
 }
 
+int LoadTimetablePair(const TimetablePairText& pair, int progress) {
+    return PlaceTimetablePairText(pair, progress, PutPieceCells);
+}
+
 int ParseTimetableLine(const char* line, int fileIndex) { return ReadTimetableLine(line, fileIndex, PutPieceCells); }
 
 int LoadTimetableFromPath(const fs::path& path, int progress) {
@@ -93,7 +97,9 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     }
     if (!AcceptUserFileName(base)) return 0;
     // A file that is no timetable file is not opened: its name would become the one a save writes.
-    if (CheckTimetableFiles(folder, base) == 2) {
+    // The pair is read once, for the check and the load.
+    const TimetablePairText pair = ReadTimetablePairText(folder, base);
+    if (CheckTimetablePairText(pair) == 2) {
         ShowUnreadableTimetable(base);
         return 0;
     }
@@ -101,7 +107,7 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
-    if (const int read = LoadTimetableFiles(folder, base, 0); read == 2) {
+    if (const int read = LoadTimetablePair(pair, 0); read == 2) {
         ShowUnreadableTimetable(base);
     } else {
         if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
@@ -134,14 +140,16 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     if (!AcceptUserFileName(base)) return 0;
     // The timetable opened is the one the period list names from then on.
     if (!AcceptNamedTimetable(base)) return 0;
-    if (CheckTimetableFiles(CurrentPeriodFolder(), base) == 2) {
+    // The pair is read once, for the check and the load.
+    const TimetablePairText pair = ReadTimetablePairText(CurrentPeriodFolder(), base);
+    if (CheckTimetablePairText(pair) == 2) {
         ShowUnreadableTimetable(base);
         return 0;
     }
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
-    const int read = LoadTimetableFiles(CurrentPeriodFolder(), base, 1);
+    const int read = LoadTimetablePair(pair, 1);
     if (read == 2) {
         ShowUnreadableTimetable(base);
     } else {

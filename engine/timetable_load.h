@@ -8,6 +8,7 @@
 namespace fs = std::filesystem;
 
 class IDrawContext;
+struct TimetablePairText;
 
 // Reads the pair into the class cells (the caller rebuilds the teacher and room grids). 0 read
 // (lines naming pieces or classes deleted since are passed over); 1 a file missing or empty, or an
@@ -16,6 +17,9 @@ class IDrawContext;
 // Lines of a file read before a later file failed stay placed. progress 1 shows the file progress
 // window.
 [[nodiscard]] int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress);
+// The same from a pair read already (ReadTimetablePairText), which a load that checks the pair
+// first reads once.
+[[nodiscard]] int LoadTimetablePair(const TimetablePairText& pair, int progress);
 // Places one cell line of file fileIndex (0 .KLM, 1 .KL2, its days those of the second week) in the
 // current shape (ReadTimetableLine). line must hold at least 40 readable bytes. 0 placed, 1 passed
 // over (its piece or class deleted since), 2 passed over (a cell the week no longer has), -1 not read.

@@ -18,6 +18,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
+#if defined(__linux__)
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#endif
 
 namespace {
 FileFaults g_faults;
@@ -152,6 +156,10 @@ bool KeyOfFolder(const fs::path& folder, FolderKey& key, FolderStamp& stamp) {
     key = {std::uintmax_t(status.st_dev), std::uintmax_t(status.st_ino)};
     stamp = {std::int64_t(status.st_mtim.tv_sec), std::int64_t(status.st_mtim.tv_nsec), std::int64_t(status.st_ctim.tv_sec),
              std::int64_t(status.st_ctim.tv_nsec)};
+    if (g_faults.folderChangeTimeIsWriteTime) {
+        stamp.changed = stamp.modified;
+        stamp.changedNs = stamp.modifiedNs;
+    }
     return true;
 }
 #endif
@@ -164,7 +172,8 @@ bool KeyOfFolder(const fs::path& folder, FolderKey& key, FolderStamp& stamp) {
 class KeptFolder {
 public:
     using Entry = FolderEntries::Entry;
-    KeptFolder(FolderEntries entries, const FolderStamp& stamp) : stamp(stamp), entries_(std::move(entries)) {
+    KeptFolder(FolderEntries entries, const FolderStamp& stamp, int watch)
+        : stamp(stamp), watch(watch), entries_(std::move(entries)) {
         Reindex();
     }
     const FolderEntries& Listing() const { return entries_; }
@@ -190,6 +199,9 @@ public:
     }
 
     FolderStamp stamp;
+    // The system's notices of changes to the folder's entries, asked for before it was listed; -1
+    // when none come (a folder other computers share, a system without them).
+    int watch = -1;
 
 private:
     void Enter(std::size_t at) {
@@ -217,21 +229,119 @@ struct FolderListings {
     int scopes = 0;
     int suspended = 0;  // the scopes that the innermost pause suspends
     std::map<FolderKey, KeptFolder> folders;
+    // Where the notices of the kept folders come (-1 none asked for yet, or none to have).
+    int notices = -1;
     bool Keeping() const { return scopes > suspended; }
 };
 FolderListings g_listings;
+
+// Drops every folder kept, and the notices of their changes.
+void DropListings() {
+    g_listings.folders.clear();
+#if defined(__linux__)
+    if (g_listings.notices >= 0) ::close(g_listings.notices);
+#endif
+    g_listings.notices = -1;
+}
+
+// Another program's change to a folder shows in the folder's change times only as finely as its
+// file system keeps them (FAT two seconds, older kernels a tick), and not at all when that program
+// sets the times back; the system's notices of the folder's entries tell every change, whatever
+// the times. They come of changes made on this computer: a folder that others share (NFS, SMB,
+// a FUSE or 9P mount) changes without one.
+#if defined(__linux__)
+constexpr std::uint32_t kEntryNotices =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+bool NoticesTellEveryChange(const fs::path& folder) {
+    struct statfs info {};
+    if (::statfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return false;
+    switch (static_cast<std::uint32_t>(info.f_type)) {
+    case 0x6969u:      // NFS
+    case 0x517Bu:      // SMB
+    case 0xFF534D42u:  // CIFS
+    case 0xFE534D42u:  // SMB2
+    case 0x65735546u:  // FUSE (sshfs, virtiofs ...)
+    case 0x01021997u:  // 9P (a Windows drive seen from WSL)
+    case 0x00C36400u:  // Ceph
+    case 0x5346414Fu:  // AFS
+    case 0x73757245u:  // Coda
+    case 0x01161970u:  // GFS2
+    case 0x7461636Fu:  // OCFS2
+    case 0x0BD00BD0u:  // Lustre
+        return false;
+    default:
+        return true;
+    }
+}
+#endif
+
+// Asks for the notices of folder's entries' changes before it is listed: the watch, or -1 when
+// none come.
+int WatchFolder(const fs::path& folder) {
+#if defined(__linux__)
+    if (g_faults.withoutFolderNotices || !NoticesTellEveryChange(folder)) return -1;
+    if (g_listings.notices < 0) g_listings.notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (g_listings.notices < 0) return -1;
+    return ::inotify_add_watch(g_listings.notices, folder.empty() ? "." : folder.c_str(), kEntryNotices);
+#else
+    static_cast<void>(folder);
+    return -1;
+#endif
+}
+
+// An entry that this program has just changed itself, in the folder of a watch.
+struct OwnEntry {
+    int watch;
+    std::string name;
+};
+
+// Reads the notices come since the last look: a kept folder whose entries changed, but for the own
+// entries (this program's change just made), is dropped, to be listed again when it is looked in.
+void TakeNotices(const std::vector<OwnEntry>& own = {}) {
+#if defined(__linux__)
+    if (g_listings.notices < 0) return;
+    alignas(inotify_event) char buffer[16 * 1024];
+    for (ssize_t got; (got = ::read(g_listings.notices, buffer, sizeof buffer)) > 0;) {
+        for (const char* at = buffer; at < buffer + got;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + notice->len;
+            if (notice->mask & IN_Q_OVERFLOW) {
+                // Notices were lost: nothing kept is trusted.
+                DropListings();
+                return;
+            }
+            const std::string_view name = notice->len != 0 ? std::string_view(notice->name) : std::string_view();
+            if (std::any_of(own.begin(), own.end(),
+                            [&](const OwnEntry& entry) { return entry.watch == notice->wd && entry.name == name; }))
+                continue;
+            for (auto kept = g_listings.folders.begin(); kept != g_listings.folders.end(); ++kept)
+                if (kept->second.watch == notice->wd) {
+                    g_listings.folders.erase(kept);
+                    break;
+                }
+        }
+    }
+#else
+    static_cast<void>(own);
+#endif
+}
 
 // The listing of where that a scope keeps, listed now when it is not yet kept or when the folder's
 // entries changed since, by another program (the program's own changes are entered as it makes
 // them); nullptr when no scope keeps listings, or where is no folder.
 KeptFolder* KeptListingOf(const fs::path& where) {
+    if (!g_listings.Keeping()) return nullptr;
+    TakeNotices();
     FolderKey key;
     FolderStamp stamp;
-    if (!g_listings.Keeping() || !KeyOfFolder(where, key, stamp)) return nullptr;
+    if (!KeyOfFolder(where, key, stamp)) return nullptr;
     auto listed = g_listings.folders.find(key);
     if (listed != g_listings.folders.end() && listed->second.stamp == stamp) return &listed->second;
-    // Listed after the stamp was taken: a change made while it is read changes the stamp again.
-    KeptFolder fresh(ListFolder(where), stamp);
+    // Listed after the stamp was taken and the notices asked for: a change made while it is read
+    // changes the stamp again, and is noticed.
+    const int watch = WatchFolder(where);
+    KeptFolder fresh(ListFolder(where), stamp, watch);
     if (listed != g_listings.folders.end()) listed->second = std::move(fresh);
     else listed = g_listings.folders.emplace(key, std::move(fresh)).first;
     return &listed->second;
@@ -247,18 +357,73 @@ KeptFolder* ListAgain(const fs::path& where) {
     return KeptListingOf(where);
 }
 
+// The entry of the folder, read now, whose name differs from name only in case: that very name
+// first, else the first the folder lists; empty when there is none. The names are compared as
+// they are read, nothing is kept.
+std::string FindOnDisk(const fs::path& where, const std::string& name) {
+    std::string first;
+#if defined(_WIN32)
+    std::error_code ec;
+    for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string listed = it->path().filename().string();
+        if (listed == name) return listed;
+        if (first.empty() && SameIgnoringCase(listed, name)) first = std::move(listed);
+    }
+#else
+    if (DIR* dir = ::opendir(where.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) {
+            // Most names differ in their length: only those of the same are compared.
+            const char* listed = entry->d_name;
+            if (std::strlen(listed) != name.size() || (listed[0] == '.' && (listed[1] == '\0' || listed[1] == '.')))
+                continue;
+            if (name == listed) {
+                first = name;
+                break;
+            }
+            if (first.empty() && SameIgnoringCase(listed, name)) first = listed;
+        }
+        ::closedir(dir);
+    }
+#endif
+    return first;
+}
+
+// Drops the listing kept of where: it is read again when it is next looked in.
+void ForgetListingOf(const fs::path& where) {
+    FolderKey key;
+    FolderStamp stamp;
+    if (KeyOfFolder(where, key, stamp)) g_listings.folders.erase(key);
+}
+
 // The entry of the folder whose name differs from name only in case (that very name first);
 // empty when there is none.
 std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
     // A path below the folder is no entry of it.
     if (name.find('/') != std::string::npos) return {};
     if (KeptFolder* kept = KeptListingOf(where)) {
-        if (const KeptFolder::Entry* entry = kept->Find(name)) return std::string(kept->NameOf(*entry));
-        // Not in the listing: the disk is asked before the name is said missing.
-        if (KindOf(where / name) == EntryKind::Missing) return {};
-        kept = ListAgain(where);
-        const KeptFolder::Entry* entry = kept ? kept->Find(name) : nullptr;
-        return entry ? std::string(kept->NameOf(*entry)) : std::string();
+        // With the notices of the folder's changes taken, the listing holds what the disk holds.
+        const bool noticed = kept->watch >= 0;
+        if (const KeptFolder::Entry* entry = kept->Find(name)) {
+            std::string listed(kept->NameOf(*entry));
+            if (noticed) return listed;
+            // Without them, what the listing holds is asked of the disk: another program may have
+            // put that very name beside it, or renamed or removed it, its times kept.
+            if (listed != name && KindOf(where / name) != EntryKind::Missing) return name;
+            if (KindOf(where / listed) != EntryKind::Missing) return listed;
+        } else if (KindOf(where / name) != EntryKind::Missing) {
+            // Not in the listing, but on disk: the folder changed within the precision of its stamp.
+            kept = ListAgain(where);
+            const KeptFolder::Entry* again = kept ? kept->Find(name) : nullptr;
+            return again ? std::string(kept->NameOf(*again)) : std::string();
+        } else if (noticed) {
+            return {};
+        }
+        // The name listed is gone, or the name is in no case of its letters where the listing
+        // says: the folder itself is read for it before it is said missing. The listing is behind
+        // the disk when that finds it.
+        std::string found = FindOnDisk(where, name);
+        if (!found.empty() || kept->Find(name)) ForgetListingOf(where);
+        return found;
     }
     // The first entry the folder lists wins.
     const FolderEntries listed = ListFolder(where);
@@ -294,6 +459,7 @@ bool KeptListingOfParent(const fs::path& path, KeptFolder*& kept, FolderKey& key
 // has changed since is dropped, so that the program's own change is not taken for all that
 // changed there.
 void BeforeChange(const fs::path& path) {
+    TakeNotices();
     if (g_listings.folders.empty()) return;
     KeptFolder* kept;
     FolderKey key;
@@ -304,7 +470,7 @@ void BeforeChange(const fs::path& path) {
 // After the program changed (or tried to change) what stands at path: what a scope keeps of its
 // folder says what the disk says of that one name, so that the next look-up sees it without
 // listing the folder again.
-void Relook(const fs::path& path) {
+void RelookOne(const fs::path& path) {
     if (g_listings.folders.empty()) return;
     const std::string name = path.filename().string();
     KeptFolder* kept;
@@ -312,7 +478,7 @@ void Relook(const fs::path& path) {
     FolderStamp stamp;
     if (name.empty() || name == "." || name == ".." || !KeptListingOfParent(path, kept, key, stamp)) {
         // No folder to bring in line: nothing kept is trusted.
-        g_listings.folders.clear();
+        DropListings();
         return;
     }
     if (!kept) return;
@@ -339,26 +505,42 @@ void Relook(const fs::path& path) {
     // The folder as this program has left it.
     kept->stamp = stamp;
 }
+
+// RelookOne for each path the program has just changed; the notices of those entries are of its
+// own change, any other notice of a kept folder is another program's.
+void Relook(std::initializer_list<fs::path> paths) {
+    std::vector<OwnEntry> own;
+    if (g_listings.notices >= 0)
+        for (const fs::path& path : paths) {
+            KeptFolder* kept;
+            FolderKey key;
+            FolderStamp stamp;
+            if (KeptListingOfParent(path, kept, key, stamp) && kept && kept->watch >= 0)
+                own.push_back({kept->watch, path.filename().string()});
+        }
+    TakeNotices(own);
+    for (const fs::path& path : paths) RelookOne(path);
+}
 }  // namespace
 
 FolderListingScope::FolderListingScope() { ++g_listings.scopes; }
 
 FolderListingScope::~FolderListingScope() {
-    if (--g_listings.scopes <= g_listings.suspended) g_listings.folders.clear();
+    if (--g_listings.scopes <= g_listings.suspended) DropListings();
 }
 
 FolderListingPause::FolderListingPause() : suspended_(g_listings.suspended) {
     g_listings.suspended = g_listings.scopes;
-    g_listings.folders.clear();
+    DropListings();
 }
 
 FolderListingPause::~FolderListingPause() {
     g_listings.suspended = suspended_;
     // What the scopes kept before the wait is listed again.
-    g_listings.folders.clear();
+    DropListings();
 }
 
-void ForgetFolderListings() { g_listings.folders.clear(); }
+void ForgetFolderListings() { DropListings(); }
 
 std::vector<std::string> FolderEntryNames(const fs::path& folder) {
     std::vector<std::string> names;
@@ -459,7 +641,7 @@ bool RemoveFile(const fs::path& path) {
     BeforeChange(path);
     std::error_code ec;
     const bool removed = fs::remove(path, ec);
-    Relook(path);
+    Relook({path});
     return removed;
 }
 
@@ -469,7 +651,7 @@ bool MakeFolder(const fs::path& folder) {
     if (StepFails()) return false;
     BeforeChange(folder);
     const bool made = fs::create_directory(folder, ec) && !ec;
-    Relook(folder);
+    Relook({folder});
     return made;
 }
 
@@ -484,7 +666,7 @@ bool CopyFileAside(const fs::path& from, const fs::path& to) {
         ec.clear();
         fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
     }
-    Relook(to);
+    Relook({to});
     return !ec;
 }
 
@@ -527,7 +709,7 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
         const fs::path folder = base / (prefix + "-" + std::to_string(tick) + "-" + std::to_string(attempt));
         BeforeChange(folder);
         if (fs::create_directory(folder, ec) && !ec) {
-            Relook(folder);
+            Relook({folder});
             return folder;
         }
     }
@@ -536,7 +718,7 @@ fs::path MakeTemporaryFolder(const std::string& prefix) {
     std::string pattern = (base / (prefix + "-XXXXXX")).string();
     BeforeChange(pattern);
     if (!::mkdtemp(pattern.data())) return {};
-    Relook(pattern);
+    Relook({pattern});
     return pattern;
 #endif
 }
@@ -551,8 +733,7 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     if (KindOf(to) == EntryKind::Folder) {
         ForgetFolderListings();
     } else {
-        Relook(from);
-        Relook(to);
+        Relook({from, to});
     }
     return !ec;
 }
@@ -584,7 +765,7 @@ bool TextFileWriter::Open(const fs::path& path) {
         }
     }
 #endif
-    Relook(path);
+    Relook({path});
     if (file_) path_ = path;
     return file_ != nullptr;
 }

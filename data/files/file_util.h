@@ -22,10 +22,13 @@ fs::path ResolveExistingPath(const fs::path& path);
 // disk through the functions below (a file written, renamed or removed, a folder made) is entered
 // in what was kept at once, so that the next look-up finds it; a folder removed or renamed drops
 // everything kept. Another program (a second kelmor-cli, a colleague sharing the folder) may change
-// the folder meanwhile: every look-up compares the folder's change times with those of its listing
-// and lists a folder so changed again, and a name the listing lacks is looked for on disk before it
-// is said missing. Open one around a command of kelmor-cli or the start of the window, never for
-// the program's life. A wait for the user inside one pauses it (FolderListingPause).
+// the folder meanwhile: every look-up lists a folder again whose change times differ from those of
+// its listing, or of whose entries the system has given notice of a change since (the times of a
+// coarse clock, or set back by a program, may stay as they were). Where no notices come (a folder
+// other computers share), a name the listing lacks, or holds but the disk no longer does, is looked
+// for in the folder itself before it is said missing. Open one around a command of kelmor-cli or
+// the start of the window, never for the program's life. A wait for the user inside one pauses it
+// (FolderListingPause).
 class FolderListingScope {
 public:
     FolderListingScope();
@@ -115,6 +118,13 @@ struct FileFaults {
     // Called with the number of the step about to be taken (0 the first), before it is taken: a
     // test that ends the process there sees what a crash before that step leaves on disk.
     void (*beforeStep)(long step) = nullptr;
+    // The file system as a test makes it. folderChangeTimeIsWriteTime: a folder's change time reads
+    // as its write time, as on FAT (a USB stick), which keeps only the one, so that another program
+    // that sets a folder's times back leaves them as they were when the folder was listed.
+    // withoutFolderNotices: the system tells nothing of a folder's changes, as of a folder that
+    // other computers share.
+    bool folderChangeTimeIsWriteTime = false;
+    bool withoutFolderNotices = false;
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();

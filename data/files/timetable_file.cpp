@@ -260,21 +260,58 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
     return 0;
 }
 
-// True when the file ends inside a line cut short: its last line has no line end and is shorter
-// than a cell line (a whole line without its line end is read). The position is kept.
-bool EndsInACutLine(std::FILE* file) {
-    const long here = std::ftell(file);
-    if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return false;
-    const long size = std::ftell(file);
-    long length = 0;
-    while (length < size && length < CellLineLength()) {
-        if (std::fseek(file, size - length - 1, SEEK_SET) != 0) break;
-        const int c = std::fgetc(file);
-        if (c == '\n' || c == '\r') break;
-        ++length;
+// The bytes of a file as reading it through to its end gives them, in one pass (a read error
+// ends them as the end of the file would); false when it cannot be opened.
+bool ReadFileThrough(const fs::path& path, std::string& bytes) {
+    bytes.clear();
+    FileHandle in(std::fopen(path.c_str(), "rb"));
+    if (!in) return false;
+    char block[16 * 1024];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, in.get())) > 0;) bytes.append(block, got);
+    return true;
+}
+
+// The lines of a file's bytes, each as ReadPaddedLine reads a line of the file: blank-padded to
+// width bytes of which at most width - 2 are kept (control bytes as blanks), ended by CR LF, LF or a
+// lone CR.
+class BufferLines {
+public:
+    explicit BufferLines(std::string_view bytes) : bytes_(bytes) {}
+    // The next line into line; false at the end of the bytes.
+    bool Next(char* line, int width) {
+        std::memset(line, ' ', std::size_t(width));
+        if (at_ >= bytes_.size()) return false;
+        int kept = 0;
+        for (; at_ < bytes_.size() && bytes_[at_] != '\n' && bytes_[at_] != '\r'; ++at_) {
+            const auto c = static_cast<unsigned char>(bytes_[at_]);
+            if (kept < width - 2) line[kept++] = c < 32 ? ' ' : char(c);
+        }
+        // A reader of the file has met its end once the line's end, or the byte after a CR, was
+        // looked for past it.
+        if (at_ == bytes_.size()) ended_ = true;
+        else if (bytes_[at_] == '\r' && at_ + 1 < bytes_.size() && bytes_[at_ + 1] == '\n') at_ += 2;
+        else ended_ = bytes_[at_++] == '\r' && at_ == bytes_.size();
+        return true;
     }
-    std::fseek(file, here, SEEK_SET);
-    return length > 0 && length < CellLineLength() && size - length >= here;
+    // True once the reading has met the end of the bytes (a file's end of file).
+    bool Ended() const { return ended_; }
+    // Where the next line begins.
+    std::size_t Position() const { return at_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+    bool ended_ = false;
+};
+
+// True when the bytes end inside a line cut short: their last line has no line end and is shorter
+// than a cell line (a whole line without its line end is read), and begins at here or after.
+bool EndsInACutLine(std::string_view bytes, std::size_t here) {
+    const std::size_t size = bytes.size(), cellLine = std::size_t(CellLineLength());
+    std::size_t length = 0;
+    while (length < size && length < cellLine && bytes[size - length - 1] != '\n' && bytes[size - length - 1] != '\r')
+        ++length;
+    return length > 0 && length < cellLine && size - length >= here;
 }
 
 void NoteSkippedLine(int lineNumber, const std::string& fileName) {
@@ -285,30 +322,27 @@ void NoteSkippedLine(int lineNumber, const std::string& fileName) {
     }
 }
 
-// Notes in written what the cell lines of an open file of the pair (fileIndex), from here to its
-// end, say of the first week it was saved with; the position is kept.
-void NoteWrittenDays(std::FILE* file, int fileIndex, WrittenFirstWeek& written) {
-    const long here = std::ftell(file);
-    if (here < 0) return;
+// Notes in written what the cell lines of a file of the pair (fileIndex), those still to come
+// of lines, say of the first week it was saved with; lines is left where it was.
+void NoteWrittenDays(BufferLines lines, int fileIndex, WrittenFirstWeek& written) {
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
-    while (ReadPaddedLine(line, kDataLineWidth, file)) written.NoteLine(fileIndex, line);
-    std::clearerr(file);
-    std::fseek(file, here, SEEK_SET);
+    while (lines.Next(line, kDataLineWidth)) written.NoteLine(fileIndex, line);
 }
 
-// Reads the cell lines of an open file after its header (firstLine the number of the first of
-// them) in its week of the mapping days, counting the lines that placed nothing. A last line cut
-// short (no line end, shorter than a cell line) places nothing.
-void PlaceFileLines(std::FILE* file, const TimetableFileDays& days, std::optional<FileProgress>& progress,
-                    int& linesRead, TimetableCellWriter write, int firstLine, const std::string& fileName) {
+// Reads the cell lines still to come of a file's bytes, after its header (firstLine the number of
+// the first of them), in its week of the mapping days, counting the lines that placed nothing. A
+// last line cut short (no line end, shorter than a cell line) places nothing.
+void PlaceFileLines(std::string_view bytes, BufferLines& lines, const TimetableFileDays& days,
+                    std::optional<FileProgress>& progress, int& linesRead, TimetableCellWriter write, int firstLine,
+                    const std::string& fileName) {
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
-    const bool endsCut = EndsInACutLine(file);
+    const bool endsCut = EndsInACutLine(bytes, lines.Position());
     const ScopedCodeIndex pieceCodes = IndexPieceCodes();
     int lineNumber = firstLine;
-    while (ReadPaddedLine(line, kDataLineWidth, file)) {
-        const bool cut = endsCut && std::feof(file);
+    while (lines.Next(line, kDataLineWidth)) {
+        const bool cut = endsCut && lines.Ended();
         const int placed = cut ? -1 : PlaceCellLine(line, days, write);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
         else if (placed == 2) ++g_timetableFiles.g_outsideWeekTimetableLines;
@@ -519,39 +553,36 @@ int ReadTimetableLine(const char* line, int fileIndex, TimetableCellWriter write
 }
 
 namespace {
-// Opens file fileIndex of the pair and reads its header. 0 open at its first cell line; 1 missing
-// or empty; 2 no valid header.
-int OpenTimetablePart(const fs::path& folder, const std::string& name, int fileIndex, FileHandle& in) {
-    BuildTimetableFilePaths(folder, name, fileIndex);
-    // The old pair or the new one of a save cut short; a file missing beside its backup, the backup.
-    g_fileBuffers.g_dataFilePath = TimetablePairFileToRead(folder, name, fileIndex);
-    in.reset(std::fopen(g_fileBuffers.g_dataFilePath.c_str(), "rb"));
-    if (!in) return 1;
+// Reads the header of a file of a pair read (a file of the old pair or the new one of a save cut
+// short; a file missing beside its backup, the backup) from lines, which are then at its first cell
+// line. 0 a valid header; 1 the file missing or empty; 2 no valid header.
+int ReadPartHeader(bool opened, BufferLines& lines) {
+    if (!opened) return 1;
     char header[kDataLineWidth + 1];
     header[kDataLineWidth] = '\0';
-    if (!ReadPaddedLine(header, kDataLineWidth, in.get())) return 1;
+    if (!lines.Next(header, kDataLineWidth)) return 1;
     return ReadDataFileHeader(header) <= 0 ? 2 : 0;
 }
 
 // In the weekly mode: counts the cell lines of the pair's second-week file, a week the timetable no
-// longer has, which no load places (g_unreadSecondWeekLines). The paths of the load are kept.
+// longer has, which no load places (g_unreadSecondWeekLines).
 void CountUnreadSecondWeek(const fs::path& folder, const std::string& name) {
-    const FileBufferState kept = g_fileBuffers;
-    FileHandle in;
-    if (OpenTimetablePart(folder, name, 1, in) == 0) {
-        const ScopedCodeIndex pieceCodes = IndexPieceCodes();
-        TimetableFileDays anyDay;
-        anyDay.weekDays = kLongestCycleDays;
-        char line[kDataLineWidth + 1];
-        line[kDataLineWidth] = '\0';
-        int lines = 0;
-        TimetableCellLine cell;
-        while (ReadPaddedLine(line, kDataLineWidth, in.get()))
-            if (ReadTimetableCellLine(line, anyDay, g_maxPeriodsPerDay, cell) == TIMETABLE_LINE_CELL) ++lines;
-        g_timetableFiles.g_unreadSecondWeekLines = lines;
-        if (lines > 0) g_timetableFiles.g_unreadSecondWeekFileName = g_fileBuffers.g_dataFilePath.filename().string();
-    }
-    g_fileBuffers = kept;
+    const fs::path path = TimetablePairFileToRead(folder, name, 1);
+    std::string bytes;
+    const bool opened = ReadFileThrough(path, bytes);
+    BufferLines lines(bytes);
+    if (ReadPartHeader(opened, lines) != 0) return;
+    const ScopedCodeIndex pieceCodes = IndexPieceCodes();
+    TimetableFileDays anyDay;
+    anyDay.weekDays = kLongestCycleDays;
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    int count = 0;
+    TimetableCellLine cell;
+    while (lines.Next(line, kDataLineWidth))
+        if (ReadTimetableCellLine(line, anyDay, g_maxPeriodsPerDay, cell) == TIMETABLE_LINE_CELL) ++count;
+    g_timetableFiles.g_unreadSecondWeekLines = count;
+    if (count > 0) g_timetableFiles.g_unreadSecondWeekFileName = path.filename().string();
 }
 }  // namespace
 
@@ -563,10 +594,38 @@ std::string SkippedTimetableLinesText() {
     return text;
 }
 
+TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::string& name) {
+    TimetablePairText pair;
+    pair.folder = folder;
+    pair.name = name;
+    if (folder.empty() || !IsValidTimetableName(name)) return pair;
+    pair.files = FilesOfMode();
+    for (std::size_t file = 0; file < std::size_t(pair.files); ++file) {
+        pair.paths[file] = TimetablePairFileToRead(folder, name, int(file));
+        pair.opened[file] = ReadFileThrough(pair.paths[file], pair.bytes[file]);
+    }
+    return pair;
+}
+
+int CheckTimetablePairText(const TimetablePairText& pair) {
+    if (pair.files == 0) return 1;
+    for (std::size_t file = 0; file < std::size_t(pair.files); ++file) {
+        BufferLines lines(pair.bytes[file]);
+        if (const int read = ReadPartHeader(pair.opened[file], lines); read != 0) return read;
+    }
+    return 0;
+}
+
 int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress, TimetableCellWriter write) {
+    return PlaceTimetablePairText(ReadTimetablePairText(folder, name), progress, write);
+}
+
+int PlaceTimetablePairText(const TimetablePairText& pair, int progress, TimetableCellWriter write) {
     ResetSkippedLines();
-    if (folder.empty() || !IsValidTimetableName(name)) return 1;
-    const int files = FilesOfMode();
+    const fs::path& folder = pair.folder;
+    const std::string& name = pair.name;
+    if (pair.files == 0) return 1;
+    const int files = pair.files;
     std::optional<FileProgress> window;
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
     auto& t = g_timetableFiles;
@@ -579,10 +638,12 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
     const int assumed = known > 0 ? known : shape.week1Days;
     WrittenFirstWeek written;
     for (int file = 0; file < files; ++file) {
-        FileHandle in;
-        const int opened = OpenTimetablePart(folder, name, file, in);
+        BuildTimetableFilePaths(folder, name, file);
+        const fs::path& path = g_fileBuffers.g_dataFilePath = pair.paths[std::size_t(file)];
+        const std::string_view bytes = pair.bytes[std::size_t(file)];
+        BufferLines lines(bytes);
+        const int opened = ReadPartHeader(pair.opened[std::size_t(file)], lines);
         if (opened == 2) return 2;
-        const fs::path& path = g_fileBuffers.g_dataFilePath;
         if (opened != 0) {
             // The week of the other file is the user's work all the same: it is read, and the file
             // that gave nothing is named, so that no save writes that week empty unseen.
@@ -593,7 +654,7 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
             continue;
         }
         // Both files say what they can of the first week saved before the second week's lines are placed.
-        if (files > 1) NoteWrittenDays(in.get(), file, written);
+        if (files > 1) NoteWrittenDays(lines, file, written);
         TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(assumed));
         // The fixed mode's second week without the first week's file stands in for it: the same
         // weekdays, repeated.
@@ -601,7 +662,7 @@ int ReadTimetableFiles(const fs::path& folder, const std::string& name, int prog
             days.weekStart = 0;
             days.repeatsFirstWeek = false;
         }
-        PlaceFileLines(in.get(), days, window, linesRead, write, 2, path.filename().string());
+        PlaceFileLines(bytes, lines, days, window, linesRead, write, 2, path.filename().string());
     }
     if (files > 1 && unread != 1) {
         t.g_secondWeekShapeUntold = known == 0 && written.Untold();
@@ -630,12 +691,7 @@ std::vector<std::string> TimetableFilesReadFromBackup(const fs::path& folder, co
 }
 
 int CheckTimetableFiles(const fs::path& folder, const std::string& name) {
-    if (folder.empty() || !IsValidTimetableName(name)) return 1;
-    for (int file = 0; file < FilesOfMode(); ++file) {
-        FileHandle in;
-        if (const int opened = OpenTimetablePart(folder, name, file, in); opened != 0) return opened;
-    }
-    return 0;
+    return CheckTimetablePairText(ReadTimetablePairText(folder, name));
 }
 
 void ShowUnreadableTimetable(const std::string& name) {
@@ -694,16 +750,17 @@ void ShowNotPlacedTimetableLines(const std::string& name) {
 
 int ReadTimetableFromPath(const fs::path& path, int progress, TimetableCellWriter write) {
     ResetSkippedLines();
-    FileHandle in(std::fopen(ResolveExistingPath(path).c_str(), "rb"));
-    if (!in) return 1;
+    std::string bytes;
+    if (!ReadFileThrough(ResolveExistingPath(path), bytes)) return 1;
     std::optional<FileProgress> window;
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() / 10);
+    BufferLines lines(bytes);
     char line[kDataLineWidth + 1];
     line[kDataLineWidth] = '\0';
     for (int skip = 0; skip < 2; ++skip)
-        if (!ReadPaddedLine(line, kDataLineWidth, in.get())) break;
+        if (!lines.Next(line, kDataLineWidth)) break;
     int linesRead = 0;
-    PlaceFileLines(in.get(), WholeCycleFileDays(), window, linesRead, write, 3, path.filename().string());
+    PlaceFileLines(bytes, lines, WholeCycleFileDays(), window, linesRead, write, 3, path.filename().string());
     g_flags.g_dataChangeLevel = 1;
     return 0;
 }

@@ -13,6 +13,7 @@
 //   24-26 state (the score, -1 for a fixed piece), 27 ',', 28-29 blanks, 30-39 class code
 //   (30-34 under format type 4).
 // The class code is there for the reader's eye; loading finds the classes through the piece.
+#include <array>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -108,7 +109,7 @@ inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothi
 using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 
 // Reads the pair into the class cells through write (the caller rebuilds the teacher and room
-// grids); each file as TimetablePairFileToRead finds it. 0 read; 1 a file missing or empty, or an
+// grids); each file as TimetablePairFileToRead finds it, read from disk once (ReadTimetablePairText). 0 read; 1 a file missing or empty, or an
 // invalid name: in the two-week modes the other file is read all the same (its week is the user's
 // work), and when it was, the file that gave nothing is named in g_timetableFiles
 // (TimetableReadInPart); 2 a file without a valid header; kTimetableReadPartly (3) read, but lines
@@ -125,6 +126,23 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // progress 1 shows the file progress window.
 [[nodiscard]] int ReadTimetableFiles(const fs::path& folder, const std::string& name, int progress,
                                      TimetableCellWriter write);
+// A pair as one load reads it: each file of the mode, found as TimetablePairFileToRead finds it,
+// read from disk once, whole. The check of its headers and the placing of its lines (with what they
+// say of the first week it was saved with) read these bytes, so that a load that checks the pair
+// before it places it reads each file once.
+struct TimetablePairText {
+    fs::path folder;
+    std::string name;
+    int files = 0;  // the files of the mode; 0 for a name that names no pair (nothing read)
+    std::array<fs::path, 2> paths;
+    std::array<std::string, 2> bytes;
+    std::array<bool, 2> opened{};  // false: the file could not be opened (missing)
+};
+[[nodiscard]] TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::string& name);
+// CheckTimetableFiles of a pair read.
+[[nodiscard]] int CheckTimetablePairText(const TimetablePairText& pair);
+// ReadTimetableFiles of a pair read.
+[[nodiscard]] int PlaceTimetablePairText(const TimetablePairText& pair, int progress, TimetableCellWriter write);
 // The files of the pair name of folder (those of the mode) that a reader reads from their backups,
 // the files missing beside them (TimetableFileReadFromBackup): their names on disk ("本番.KLM" when
 // 本番.BAK is read in its place).

@@ -86,8 +86,10 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         ShowAppMessage(kMsgNoName);
         return COMPARE_OPEN_FAILED;
     }
-    // A compared timetable that cannot be read is refused before anything changes.
-    if (CheckTimetableFiles(folder, base) != 0) {
+    // A compared timetable that cannot be read is refused before anything changes. The pair is
+    // read once, for the check and the load.
+    const TimetablePairText pair = ReadTimetablePairText(folder, base);
+    if (CheckTimetablePairText(pair) != 0) {
         ShowUnreadableTimetable(base);
         return COMPARE_OPEN_FAILED;
     }
@@ -100,7 +102,7 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
     const KeptState state;
     const GridState current = g_grid;
     RefreshDerivedTables();
-    const bool read = LoadTimetableFiles(folder, base, 0) == 0;
+    const bool read = LoadTimetablePair(pair, 0) == 0;
     RebuildTimetable(dc);
     const GridState compared = g_grid;
     RefreshDerivedTables();

@@ -7,11 +7,13 @@
 
 #include <QTableWidget>
 
+#include <cctype>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "app/main_frame.h"
 #include "app/timetable_file_dialog.h"
@@ -113,8 +115,11 @@ TEST(StartFolderListing, ASaveAndADeletionInTheTimetableDialogListTheFolderOnceF
     }
 }
 
-class StartWhileAnotherProgramActs : public ::testing::Test {
+// Seen in each way (FolderSeen): the folder's times set back after the other program's act, as a
+// coarse clock leaves them, with the system's notices of the folder's changes or without.
+class StartWhileAnotherProgramActs : public ::testing::TestWithParam<FolderSeen> {
 protected:
+    void SetUp() override { SeeFolderChanges(GetParam()); }
     void TearDown() override {
         TestFileFaults().Reset();
         g_otherProgram = nullptr;
@@ -124,7 +129,7 @@ protected:
         started_ = std::make_unique<StartedApp>(
             [&, act](QDialog& dialog) {
                 PickTimetableAtStart(dialog, "jikan.KLM");
-                g_otherProgram = [this, act] { act(folder_); };
+                g_otherProgram = [this, act] { ActInFolder(GetParam(), folder_, [&] { act(folder_); }); };
                 TestFileFaults().beforeStep = OtherProgramActs;
             },
             [&](const fs::path& folder) {
@@ -144,7 +149,7 @@ protected:
 
 // Renamed JIKAN.KLM after the start listed the folder: the timetable picked is opened from it, and
 // the period list names it, as a start after the rename does.
-TEST_F(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened) {
+TEST_P(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened) {
     std::string jikan;
     Start([&](const fs::path& folder) {
         jikan = ReadBytes(folder / "jikan.KLM");
@@ -159,7 +164,7 @@ TEST_F(StartWhileAnotherProgramActs, APickedTimetableRenamedInItsLettersIsOpened
 
 // Taken out of the folder after the start listed it: the start says so and opens no new, empty
 // timetable under its name; the period list keeps 本番.
-TEST_F(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpenedAsNew) {
+TEST_P(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpenedAsNew) {
     messages_.AllowUnexpected();
     TempDir elsewhere;
     Start([&](const fs::path& folder) { fs::rename(folder / "jikan.KLM", elsewhere / "jikan.KLM"); });
@@ -170,5 +175,62 @@ TEST_F(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpened
     for (const char* name : {"jikan.KLM", "JIKAN.KLM", "jikan.BAK", "JIKAN.BAK"})
         EXPECT_FALSE(fs::exists(folder_ / name)) << name << ": nothing written under the name";
 }
+
+// 時間割保存 of JIKAN while a second kelmor-cli saves jikan, after the step listed the folder and
+// before its first disk step: the save replaces that file, which becomes the backup, and the folder
+// holds one timetable of the name, however the program sees the other's change.
+class WindowSaveWhileAnotherProgramActs : public ::testing::TestWithParam<FolderSeen> {
+protected:
+    void SetUp() override { SeeFolderChanges(GetParam()); }
+    void TearDown() override {
+        TestFileFaults().Reset();
+        g_otherProgram = nullptr;
+    }
+};
+
+TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJikanReplacesThatFile) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) {
+        for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
+    });
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    std::string theirs;
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        dialog.NameEdit()->SetSjisText("JIKAN");
+        messages.Answer(IDYES);
+        g_otherProgram = [&] {
+            ActInFolder(GetParam(), folder, [&] {
+                ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
+                                     "\" --seed 1 --optimise none --save jikan >/dev/null 2>&1")
+                              .status,
+                          0);
+            });
+            theirs = ReadBytes(folder / "jikan.KLM");
+        };
+        TestFileFaults().beforeStep = OtherProgramActs;
+        dialog.OnOK();
+    });
+    started.frame().DispatchCommand(CMD_TIMETABLE_SAVE);
+    Pump();
+    ASSERT_FALSE(g_otherProgram) << "the other program did not act during the save";
+    std::vector<std::string> timetables, backups;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        std::string folded = name;
+        for (char& c : folded) c = char(std::tolower(static_cast<unsigned char>(c)));
+        if (folded == "jikan.klm") timetables.push_back(name);
+        if (folded == "jikan.bak") backups.push_back(name);
+    }
+    EXPECT_EQ(timetables, std::vector<std::string>{"jikan.KLM"});
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_TRUE(ReadBytes(folder / backups[0]) == theirs) << "the other program's save is the backup";
+    EXPECT_FALSE(ReadBytes(folder / "jikan.KLM") == theirs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seen, WindowSaveWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
+
+INSTANTIATE_TEST_SUITE_P(Seen, StartWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
 
 }  // namespace

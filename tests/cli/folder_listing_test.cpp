@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -47,14 +48,19 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
 
 // A command (here in this process, with the scope kelmor-cli opens) lists the demo's folder as its
 // load does, then another program acts in the folder before the command looks a timetable up.
-class FolderChangedByAnotherProgram : public ::testing::Test {
+class FolderChangedByAnotherProgram : public ::testing::TestWithParam<FolderSeen> {
 protected:
     void SetUp() override {
         fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
         for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
         ResetAllState();
+        SeeFolderChanges(GetParam());
     }
-    void TearDown() override { ResetAllState(); }
+    void TearDown() override {
+        TestFileFaults().Reset();
+        ResetAllState();
+    }
+    void OtherProgram(const std::function<void()>& act) { ActInFolder(GetParam(), folder, act); }
     void LoadAsACommandDoes() {
         ASSERT_EQ(LoadCreationFolder(folder, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
         PrepareCreationStore();
@@ -75,10 +81,10 @@ protected:
 
 // A second kelmor-cli saves jikan while this one works towards its save of JIKAN: the save
 // replaces that file (kept as its backup), and the folder holds one timetable of the name.
-TEST_F(FolderChangedByAnotherProgram, ASaveOfANameAnotherCommandSavedInOtherLettersReplacesThatFile) {
+TEST_P(FolderChangedByAnotherProgram, ASaveOfANameAnotherCommandSavedInOtherLettersReplacesThatFile) {
     const FolderListingScope command;
     LoadAsACommandDoes();
-    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save jikan").status, 0);
+    OtherProgram([&] { ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save jikan").status, 0); });
     const std::string theirs = ReadBytes(folder / "jikan.KLM");
     ASSERT_EQ(SaveTimetableFiles(folder, "JIKAN"), TIMETABLE_SAVED);
     EXPECT_EQ(FilesNamed("jikan.klm"), std::vector<std::string>{"jikan.KLM"});
@@ -90,11 +96,11 @@ TEST_F(FolderChangedByAnotherProgram, ASaveOfANameAnotherCommandSavedInOtherLett
 
 // A colleague renames jikan.KLM to JIKAN.KLM after the command listed the folder: the command reads
 // it (export and print read the timetable so), as it reads one that stood so from the start.
-TEST_F(FolderChangedByAnotherProgram, ATimetableRenamedInItsLettersAfterTheListingIsRead) {
+TEST_P(FolderChangedByAnotherProgram, ATimetableRenamedInItsLettersAfterTheListingIsRead) {
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save jikan").status, 0);
     const FolderListingScope command;
     LoadAsACommandDoes();
-    fs::rename(folder / "jikan.KLM", folder / "JIKAN.KLM");
+    OtherProgram([&] { fs::rename(folder / "jikan.KLM", folder / "JIKAN.KLM"); });
     EXPECT_EQ(OpenStartTimetable(folder, "jikan"), CREATION_RUN_DONE);
     int placed = 0;
     for (int c = 1; c <= g_store.g_classCount; ++c)
@@ -102,5 +108,7 @@ TEST_F(FolderChangedByAnotherProgram, ATimetableRenamedInItsLettersAfterTheListi
             for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) placed += GetClassCellPiece(c, day, p) > 0;
     EXPECT_GT(placed, 100) << "the lessons of the timetable are placed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Seen, FolderChangedByAnotherProgram, ::testing::ValuesIn(kFolderSeen), FolderSeenName);
 
 }  // namespace

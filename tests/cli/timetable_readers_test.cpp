@@ -6,8 +6,19 @@
 // data folder.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "data/files/file_util.h"
+#include "data/files/plan_base_files.h"
+#include "data/files/timetable_file.h"
+#include "data/state.h"
+#include "engine/creation_run.h"
+#include "engine/timetable_load.h"
+#include "models/display/comparison.h"
+#include "models/plan/hour_counts.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/fault_steps.h"
+#include "tests/support/file_reads.h"
 
 namespace {
 
@@ -66,6 +77,64 @@ TEST_F(CliTimetableReaders, EveryCommandReadsAFileMissingBesideItsBackupFromItAn
     }
     fs::remove(Out());
     EXPECT_EQ(ReadFolderState(folder_), before) << "nothing is brought back: kelmor-cli writes nothing";
+}
+
+// Each file of the pair is read from disk once by each of its readers: every command of
+// kelmor-cli (and its print) opens each once; in this process, a command's load, the window's open
+// (時間割読込, the start), a screen's load of the working timetable, the print tool's open, 比較
+// and the hour counts open each once and read no more bytes than one reading of each file they
+// open.
+TEST_F(CliTimetableReaders, EveryReaderOpensAndReadsEachFileOfThePairOnce) {
+    const std::string klm = kName + ".KLM", kl2 = kName + ".KL2";
+    std::vector<Command> commands = Commands();
+    commands.push_back({"print", "print " + Quoted(folder_) + " --screen 501 --pdf " + Quoted(dir_ / "print.pdf")});
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.name);
+        FileReadWatch watch(folder_);
+        EXPECT_EQ(RunCli(command.arguments).status, 0);
+        watch.Stop();
+        EXPECT_EQ(watch.Openings(klm), 1);
+        EXPECT_EQ(watch.Openings(kl2), 1);
+    }
+
+    ResetAllState();
+    ScriptedMessages messages;
+    ASSERT_EQ(LoadCreationFolder(folder_, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    PrepareCreationStore();
+    // The period list and the plan's files, as the window's start and kelmor-cli hours load them.
+    ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+    const std::string name = Sjis(kName);
+    const struct {
+        const char* what;
+        std::function<void()> read;
+    } readers[] = {
+        {"a command's load", [&] { EXPECT_EQ(OpenStartTimetable(folder_, name), CREATION_RUN_DONE); }},
+        {"the window's open", [&] { EXPECT_EQ(OpenTimetable(name, nullptr), 1); }},
+        {"a screen's load of the working timetable", [&] { LoadWorkTimetable(nullptr); }},
+        {"the print tool's open", [&] { EXPECT_EQ(OpenTimetableByName(folder_, name + ".KLM", nullptr), 1); }},
+        {"a comparison",
+         [&] {
+             EXPECT_EQ(LoadComparisonTimetable(folder_, name, nullptr, folder_ / kPeriodTimetableFileName), COMPARE_LOADED);
+         }},
+        {"the hour counts",
+         [&] {
+             YearTimetables year;
+             EXPECT_EQ(ReadYearTimetables(year, {false, folder_, name}), 0);
+             EXPECT_FALSE(NoTimetableRead(year));
+         }},
+    };
+    for (const auto& reader : readers) {
+        SCOPED_TRACE(reader.what);
+        FileReadWatch watch(folder_);
+        reader.read();
+        watch.Stop();
+        EXPECT_EQ(watch.Openings(klm), 1);
+        EXPECT_EQ(watch.Openings(kl2), 1);
+        // What this process reads of /proc to count the bytes is the only other reading.
+        EXPECT_LE(watch.BytesRead(), watch.BytesOfOpenings() + 512) << "a file read more than once in one opening";
+    }
+    EXPECT_TRUE(messages.boxes().empty());
+    ResetAllState();
 }
 
 TEST_F(CliTimetableReaders, ATwoWeekTimetableWithoutItsSecondWeekFileIsRefusedWithTheFileNamed) {

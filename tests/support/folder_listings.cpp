@@ -1,5 +1,7 @@
 #include "tests/support/folder_listings.h"
 
+#include "data/files/file_util.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/inotify.h>
@@ -43,4 +45,21 @@ int FolderListingWatch::Listings() {
         }
     }
     return listings_;
+}
+
+void ActLeavingFolderTimes(const fs::path& folder, const std::function<void()>& act) {
+    const fs::file_time_type before = fs::last_write_time(folder);
+    act();
+    fs::last_write_time(folder, before);
+    ASSERT_EQ(fs::last_write_time(folder), before);
+}
+
+void SeeFolderChanges(const FolderSeen& seen) {
+    TestFileFaults().folderChangeTimeIsWriteTime = seen.timesSetBack;
+    TestFileFaults().withoutFolderNotices = !seen.notices;
+}
+
+void ActInFolder(const FolderSeen& seen, const fs::path& folder, const std::function<void()>& act) {
+    if (seen.timesSetBack) ActLeavingFolderTimes(folder, act);
+    else act();
 }

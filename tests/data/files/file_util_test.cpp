@@ -174,7 +174,9 @@ TEST(FolderListingTest, AFileCopiedInWhileTheProgramWaitsForTheUserIsFound) {
 
 // Another program (a second kelmor-cli, a colleague's file manager) changes the folder after a
 // command listed it, before or after the command writes there itself: the next look-up finds what
-// the disk holds, never what the listing held.
+// the disk holds, never what the listing held. So also where the folder's times say nothing of the
+// change (set back, as a coarse clock leaves them), and where the system gives no notice of a
+// folder's changes (a folder that other computers share).
 TEST(FolderListingTest, WhatAnotherProgramChangesAfterTheListingIsFoundByTheNextLookUp) {
     struct Case {
         const char* what;
@@ -193,29 +195,37 @@ TEST(FolderListingTest, WhatAnotherProgramChangesAfterTheListingIsFoundByTheNext
          "本番.KLM", "本番.KLM", true},
         {"removed", "jikan.KLM", [](const fs::path& d) { fs::remove(d / "jikan.KLM"); }, "JIKAN.KLM", "JIKAN.KLM", false},
     };
-    for (const Case& c : cases)
-        for (bool ownWriteBetween : {false, true}) {
-            SCOPED_TRACE(std::string(c.what) + (ownWriteBetween ? ", then the program writes in the folder" : ""));
-            TempDir dir;
-            for (int i = 0; i < 20; ++i) WriteBytes(dir / ("T" + std::to_string(100 + i) + ".KLM"), "saved");
-            if (*c.standing) WriteBytes(dir / c.standing, "ours");
-            const FolderListingScope command;
-            // A file the school does not have, looked for as a load looks for many: the folder is listed.
-            EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMROMB0.BAK"), dir / "KLMROMB0.BAK");
-            EXPECT_EQ(FileExists(ResolveExistingPath(dir.path(), c.lookedFor)), *c.standing != '\0');
-            c.otherProgram(dir.path());
-            if (ownWriteBetween) {
-                // What the program writes itself is entered in the listing: it must not pass for
-                // all that changed.
-                TextFileWriter out;
-                ASSERT_TRUE(out.Open(dir / "KLMTEAB0.DAT.$$$"));
-                ASSERT_TRUE(out.Close());
-                ASSERT_TRUE(RemoveFile(dir / "KLMTEAB0.DAT.$$$"));
+    const struct ResetFaults {
+        ~ResetFaults() { TestFileFaults().Reset(); }
+    } resetFaults;
+    for (const FolderSeen& seen : kFolderSeen) {
+        for (const Case& c : cases)
+            for (bool ownWriteBetween : {false, true}) {
+                SCOPED_TRACE(std::string(c.what) + ", seen " + seen.name +
+                             (ownWriteBetween ? ", then the program writes in the folder" : ""));
+                TestFileFaults().Reset();
+                SeeFolderChanges(seen);
+                TempDir dir;
+                for (int i = 0; i < 20; ++i) WriteBytes(dir / ("T" + std::to_string(100 + i) + ".KLM"), "saved");
+                if (*c.standing) WriteBytes(dir / c.standing, "ours");
+                const FolderListingScope command;
+                // A file the school does not have, looked for as a load looks for many: the folder is listed.
+                EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMROMB0.BAK"), dir / "KLMROMB0.BAK");
+                EXPECT_EQ(FileExists(ResolveExistingPath(dir.path(), c.lookedFor)), *c.standing != '\0');
+                ActInFolder(seen, dir.path(), [&] { c.otherProgram(dir.path()); });
+                if (ownWriteBetween) {
+                    // What the program writes itself is entered in the listing: it must not pass for
+                    // all that changed.
+                    TextFileWriter out;
+                    ASSERT_TRUE(out.Open(dir / "KLMTEAB0.DAT.$$$"));
+                    ASSERT_TRUE(out.Close());
+                    ASSERT_TRUE(RemoveFile(dir / "KLMTEAB0.DAT.$$$"));
+                }
+                const fs::path path = ResolveExistingPath(dir.path(), c.lookedFor);
+                EXPECT_EQ(path, dir / c.found);
+                EXPECT_EQ(FileExists(path), c.exists);
             }
-            const fs::path path = ResolveExistingPath(dir.path(), c.lookedFor);
-            EXPECT_EQ(path, dir / c.found);
-            EXPECT_EQ(FileExists(path), c.exists);
-        }
+    }
 }
 
 // A dialog waits for the user (the program keeps no listing meanwhile); what one of its steps
