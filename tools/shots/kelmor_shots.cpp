@@ -1716,14 +1716,19 @@ QImage TimetableSaveBoxShot(const QString& text, bool over) {
     return box.Image();
 }
 
+// Selects 本番.KLM in the timetable list of the data-setting dialog.
+void PickHonban(QDialog& dialog) {
+        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        for (int row = 0; list && row < list->rowCount(); ++row)
+            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+}
+
 // The box of a two-week timetable opened at the start (picked in the data-setting dialog, then
 // 実行) whose second week's file is missing: the first week is read and the box names the file.
 QImage SecondWeekMissingShot() {
     ShotDialogs dialogs;
     dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        for (int row = 0; list && row < list->rowCount(); ++row)
-            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        PickHonban(dialog);
         ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
     });
     FirstBox box;
@@ -1739,9 +1744,7 @@ QImage SecondWeekMissingShot() {
 QImage LinesNotPlacedShot() {
     ShotDialogs dialogs;
     dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        for (int row = 0; list && row < list->rowCount(); ++row)
-            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        PickHonban(dialog);
         ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
     });
     FirstBox box;
@@ -1768,9 +1771,7 @@ QImage LinesNotPlacedShot() {
 QImage PickedTimetableMissingShot() {
     ShotDialogs dialogs;
     dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        for (int row = 0; list && row < list->rowCount(); ++row)
-            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+        PickHonban(dialog);
         std::error_code ec;
         fs::remove(g_settings.g_dataFolder / "本番.KLM", ec);
         ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
