@@ -18,7 +18,7 @@ fs::path MakeInstallation(const TempDir& dir, const std::string& pathValue = "./
     const fs::path install = dir / "school";
     const fs::path data = install / "data1";
     fs::create_directories(install);
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", data, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", data, fs::copy_options::recursive);
     std::string settings = ReadBytes(data / "klmdefs8.env");
     const std::size_t end = settings.find("\r\n");
     settings.replace(0, end, "[PATH]=" + pathValue);
@@ -86,7 +86,7 @@ TEST(CliSchoolFolder, InstallationFilesSavedWithAByteOrderMarkNameTheDataFolderA
 TEST(CliSchoolFolder, AFolderWhoseSettingsNameNoOtherFolderIsReadAsItIs) {
     TempDir dir;
     const fs::path demo = dir / "demo";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", demo, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", demo, fs::copy_options::recursive);
     const ProgramRun run = RunCliWithErrors("check " + Quoted(demo));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(LineOf(run.output, "edition:"), "edition: 3 (junior high)");
