@@ -138,8 +138,7 @@ TEST(CliSchoolFolder, PrintAndExportWithoutATimetableUseThePeriodListsTimetable)
     EXPECT_EQ(FolderContents(data), folderBefore);
     fs::rename(data / "klmkik00.BAK", data / "klmkik00.dat");
 
-    if (RunProgram("command -v pdftotext >/dev/null && echo yes").output.empty())
-        GTEST_SKIP() << "poppler-utils (pdftotext) are not installed";
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     const auto printed = [&](const std::string& options, const std::string& name) {
         const fs::path pdf = dir / name;
         const ProgramRun run = RunCliWithErrors("print " + d + " --screen 501 --pdf " + Quoted(pdf) + options);
