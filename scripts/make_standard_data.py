@@ -2,10 +2,16 @@
 """Writes the standard data of a new data set (standard_data/): the template files that a new
 junior-high data set copies (the S0 files), the events template and the dialogs' texts
 (Rarirido.dat). Every file is Shift-JIS (CP932) with CR LF line ends. Run from the source root;
-the files are kept in the repository, so this runs only when the standard data change."""
-import os
+the files are kept in the repository, so this runs only when the standard data change.
 
-OUT = "standard_data"
+    scripts/make_standard_data.py [FOLDER]    writes into FOLDER (standard_data by default)
+
+A test (StandardData.ScriptWritesTheShippedFiles) runs it into a folder of the build and compares
+what it wrote with standard_data/, byte for byte."""
+import os
+import sys
+
+OUT = sys.argv[1] if len(sys.argv) > 1 else "standard_data"
 HEADER = "* KELMOR/2-DATA-FILE-TYPE=G"
 
 
@@ -100,17 +106,17 @@ def main():
         "[MSG1S]",
         "新しい時間割データを作ります。",
         "タイトルとフォルダ名を入れ、時間割の形を選んでください。",
-        "中学校標準データを使用すると、教科、科目、教室、会議、学年と",
-        "クラスの標準の設定から始めることができます。",
+        "中学校標準データを使用すると、教科、科目、教室、会議、",
+        "学年とクラスの標準の設定から始めることができます。",
         "[MSG1E]",
         "[MSG2S]",
         "新しい時間割データを作ります。",
         "タイトルとフォルダ名を入れ、時間割の形を選んでください。",
-        "基礎データは学校情報の設定のあとに入力します。",
+        "基礎データは、学校情報の設定のあとに入力します。",
         "[MSG2E]",
         "[MSG3S]",
         "学年ごとのクラス数と、クラス名の付け方を選んでください。",
-        "クラス名は「１－１」（数字）または「１－Ａ」（英字）の形になります。",
+        "クラス名の形は「１－１」（数字）または「１－Ａ」（英字）です。",
         "全クラス数は100クラスまでです。",
         "[MSG3E]",
     ])

@@ -17,8 +17,8 @@
 #include "shell/screen_table.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
-fs::path DemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
-fs::path SeniorDemoFolder() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs"; }
+fs::path DemoFolder() { return fs::path(KELMOR_DEMO_DIR) / "demo-jhs"; }
+fs::path SeniorDemoFolder() { return fs::path(KELMOR_DEMO_DIR) / "demo-shs"; }
 
 void AddDemoPeriod(const fs::path& folder) {
     auto& list = g_periods.g_periodList;

@@ -17,7 +17,7 @@
 
 namespace {
 
-fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_DEMO_DIR) / name; }
 
 fs::path CopyDemo(const TempDir& dir, const std::string& name) {
     const fs::path copy = dir / name;

@@ -31,7 +31,7 @@
 
 namespace {
 
-fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_DEMO_DIR) / name; }
 
 std::vector<int> ClassCells() {
     std::vector<int> cells;

@@ -19,7 +19,7 @@ namespace {
 // The school's data folder written into folder: a demo of samples/ or a school of the benchmark.
 void WriteSchool(const std::string& name, const fs::path& folder) {
     if (name.rfind("demo-", 0) == 0) {
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, folder, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / name, folder, fs::copy_options::recursive);
         return;
     }
     const bench::SchoolSpec* spec = bench::FindBenchmarkSchool(name);

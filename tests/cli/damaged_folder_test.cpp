@@ -14,7 +14,7 @@ namespace {
 
 fs::path CopyDemo(const TempDir& dir) {
     const fs::path copy = dir / "demo-jhs";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", copy, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", copy, fs::copy_options::recursive);
     return copy;
 }
 

@@ -29,7 +29,7 @@ class CliDamagedInputTest : public ::testing::Test {
 protected:
     void UseDemo(const std::string& name) {
         folder_ = dir_ / name;
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, folder_, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / name, folder_, fs::copy_options::recursive);
     }
     void SetUp() override { UseDemo("demo-jhs"); }
     // The default template of the all-classes view (which the export reads too): the key lines.

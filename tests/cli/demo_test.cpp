@@ -13,7 +13,7 @@
 
 namespace {
 
-fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_SOURCE_DIR) / "samples" / name; }
+fs::path DemoFolder(const std::string& name) { return fs::path(KELMOR_DEMO_DIR) / name; }
 
 // A copy of a demo folder in a fresh temporary folder.
 fs::path CopyDemo(const TempDir& dir, const std::string& name) {

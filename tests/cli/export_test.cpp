@@ -55,10 +55,9 @@ std::vector<std::string> Fields(const std::string& line) {
 class CliExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (RunProgram("command -v xmllint xsltproc iconv >/dev/null && echo yes").output.empty())
-            GTEST_SKIP() << "libxml2-utils and xsltproc are not installed: scripts/setup installs them";
+        KELMOR_NEED_TEST_TOOLS("xmllint", "xsltproc", "iconv");
         folder_ = dir_ / "demo-jhs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder_, fs::copy_options::recursive);
         // The names dictionary: 3年2組 becomes a name that XML must escape.
         const fs::path dict = folder_ / "KLMCODB0.DAT";
         std::string bytes = ReadFile(dict);

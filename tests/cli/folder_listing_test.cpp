@@ -25,7 +25,7 @@ namespace {
 TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce) {
     TempDir dir;
     const fs::path folder = dir / "demo-jhs";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save 本番").status, 0);
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331," + Sjis("本番") + "\r\n");
     const std::string timetable = ReadBytes(folder / "本番.KLM");
@@ -51,7 +51,7 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
 class FolderChangedByAnotherProgram : public ::testing::TestWithParam<FolderSeen> {
 protected:
     void SetUp() override {
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
         for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
         ResetAllState();
         SeeFolderChanges(GetParam());

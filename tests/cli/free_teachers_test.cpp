@@ -133,7 +133,7 @@ std::string Cut8(const std::string& sjis) {
 TEST(FreeTeachersCliTest, ListsEqualTheBlankCellsOfTheTeacherViewInEveryKeyOrder) {
     TempDir dir;
     const fs::path folder = dir / "demo-jhs";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --save WEEK1").status, 0);
     WriteBytes(folder / "klmkik00.dat", "01,0401,0331,WEEK1\r\n");
     const ProgramRun exported = RunCli("export " + Quoted(folder) + " --screen 503 --timetable WEEK1 --format csv --out " +
@@ -207,7 +207,7 @@ TEST(FreeTeachersCliTest, ListsEqualTheBlankCellsOfTheTeacherViewInEveryKeyOrder
 // list's edit. The two-week timetables hold the year's lessons in week A and none in week B, so
 // that a day of week B lists every teacher who has no meeting.
 void MakeThreePeriodSchool(const fs::path& folder) {
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --save YEAR").status, 0);
     ResetAllState();
     ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);

@@ -22,7 +22,7 @@ protected:
     static void SetUpTestSuite() {
         school_ = new TempDir;
         const fs::path folder = *school_ / "demo-jhs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
         for (const char* saved : {"--seed 1 --save 期末", "--seed 2 --save 二学期案"})
             ASSERT_EQ(RunCli("create " + Quoted(folder) + " --optimise none " + saved).status, 0) << saved;
     }

@@ -111,7 +111,7 @@ struct Demo {
     }
 };
 
-fs::path DemoJhs() { return fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs"; }
+fs::path DemoJhs() { return fs::path(KELMOR_DEMO_DIR) / "demo-jhs"; }
 
 // The listed pieces by code, and the totals line, of a run's output.
 struct Listing {

@@ -20,12 +20,11 @@ const std::vector<std::string> kDays = {"月", "火", "水", "木", "金"};
 class CliPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (RunProgram("command -v pdftotext pdfinfo >/dev/null && echo yes").output.empty())
-            GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed: scripts/setup installs them";
+        KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
         if (RunProgram(Quoted(KELMOR_CLI_PATH) + " print 2>&1").output.find("needs the build with Qt") != std::string::npos)
             GTEST_SKIP() << "kelmor-cli was built without Qt: no PDF printing";
         folder_ = dir_ / "demo-jhs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder_, fs::copy_options::recursive);
     }
     // A template of the kind k: the key lines given, CR LF, in Shift-JIS.
     void WriteTemplate(int kind, const std::string& number, const std::vector<std::string>& lines) {

@@ -18,7 +18,7 @@ fs::path MakeInstallation(const TempDir& dir, const std::string& pathValue = "./
     const fs::path install = dir / "school";
     const fs::path data = install / "data1";
     fs::create_directories(install);
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", data, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", data, fs::copy_options::recursive);
     std::string settings = ReadBytes(data / "klmdefs8.env");
     const std::size_t end = settings.find("\r\n");
     settings.replace(0, end, "[PATH]=" + pathValue);
@@ -86,7 +86,7 @@ TEST(CliSchoolFolder, InstallationFilesSavedWithAByteOrderMarkNameTheDataFolderA
 TEST(CliSchoolFolder, AFolderWhoseSettingsNameNoOtherFolderIsReadAsItIs) {
     TempDir dir;
     const fs::path demo = dir / "demo";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", demo, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", demo, fs::copy_options::recursive);
     const ProgramRun run = RunCliWithErrors("check " + Quoted(demo));
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(LineOf(run.output, "edition:"), "edition: 3 (junior high)");
@@ -138,8 +138,7 @@ TEST(CliSchoolFolder, PrintAndExportWithoutATimetableUseThePeriodListsTimetable)
     EXPECT_EQ(FolderContents(data), folderBefore);
     fs::rename(data / "klmkik00.BAK", data / "klmkik00.dat");
 
-    if (RunProgram("command -v pdftotext >/dev/null && echo yes").output.empty())
-        GTEST_SKIP() << "poppler-utils (pdftotext) are not installed";
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     const auto printed = [&](const std::string& options, const std::string& name) {
         const fs::path pdf = dir / name;
         const ProgramRun run = RunCliWithErrors("print " + d + " --screen 501 --pdf " + Quoted(pdf) + options);

@@ -28,7 +28,7 @@ class CliTimetableReaders : public ::testing::Test {
 protected:
     void SetUp() override {
         folder_ = dir_ / "demo-jhs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder_, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder_, fs::copy_options::recursive);
         DemoInVariableTwoWeeks(folder_);
         ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 1 --optimise none --save " + kName).status, 0);
         ASSERT_TRUE(fs::exists(folder_ / (kName + ".KL2")));

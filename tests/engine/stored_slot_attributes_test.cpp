@@ -30,7 +30,7 @@ struct Case {
 
 fs::path CopyDemo(const TempDir& dir, const std::string& demo) {
     const fs::path folder = dir / demo;
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / demo, folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / demo, folder, fs::copy_options::recursive);
     return folder;
 }
 

@@ -119,7 +119,7 @@ void CheckGolden(const fs::path& caseFolder, const std::string& actual) {
 // A copy of a demo school of samples/ in the folder; its path.
 fs::path CopySample(const fs::path& folder, const std::string& name) {
     const fs::path school = folder / name;
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, school, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / name, school, fs::copy_options::recursive);
     return school;
 }
 

@@ -15,7 +15,7 @@
 inline void LoadDemoSchool(const std::string& name) {
     TempDir dir;
     const fs::path copy = dir / name;
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / name, copy, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / name, copy, fs::copy_options::recursive);
     g_settings.g_updateSetting = kUpdateOff;
     const int edition = ReadIniEdition(EDITION_SENIOR_HIGH, copy);
     ASSERT_EQ(LoadDataFolder(copy, edition, [](const DataFileReport&) {}), 0);

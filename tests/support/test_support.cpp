@@ -7,7 +7,9 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -130,6 +132,25 @@ ProgramRun RunProgram(const std::string& commandLine) {
     const int status = pclose(pipe);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+std::string MissingTestTools(const std::vector<std::string>& tools) {
+    static const std::map<std::string, std::string> kPackages = {
+        {"pdftotext", "poppler-utils"}, {"pdfinfo", "poppler-utils"}, {"xmllint", "libxml2-utils"},
+        {"xsltproc", "xsltproc"},       {"iconv", "libc-bin"}};
+    std::string missing;
+    for (const std::string& tool : tools) {
+        if (RunProgram("command -v '" + tool + "' >/dev/null 2>&1").status == 0) continue;
+        const auto package = kPackages.find(tool);
+        if (!missing.empty()) missing += ", ";
+        missing += tool + " (" + (package == kPackages.end() ? std::string("?") : package->second) + ")";
+    }
+    return missing;
+}
+
+bool TestToolsRequired() {
+    const char* required = std::getenv("KELMOR_REQUIRE_TEST_TOOLS");
+    return required && std::string_view(required) == "1";
 }
 
 ScriptedMessages::ScriptedMessages() { SetMessageService(this); }

@@ -61,6 +61,25 @@ struct ProgramRun {
 };
 ProgramRun RunProgram(const std::string& commandLine);
 
+// The programs that tests read the program's outputs with: each of tools (pdftotext, pdfinfo,
+// xmllint, xsltproc) not found on PATH, with the Debian package that brings it, as
+// "pdftotext (poppler-utils), xmllint (libxml2-utils)"; "" when every one is there.
+std::string MissingTestTools(const std::vector<std::string>& tools);
+// Whether a missing tool fails the test: scripts/test (and so the CI) sets
+// KELMOR_REQUIRE_TEST_TOOLS=1, so that its suite never passes by skipping what it cannot read; a
+// run of ctest by hand without it skips those tests.
+bool TestToolsRequired();
+// At the start of a test (or its SetUp): fails the test, or skips it, when a tool is missing.
+#define KELMOR_NEED_TEST_TOOLS(...)                                                                  \
+    do {                                                                                             \
+        const std::string kelmorMissingTools = MissingTestTools({__VA_ARGS__});                      \
+        if (!kelmorMissingTools.empty()) {                                                           \
+            if (TestToolsRequired())                                                                 \
+                FAIL() << "not installed: " << kelmorMissingTools << " (scripts/setup installs them)"; \
+            GTEST_SKIP() << "not installed: " << kelmorMissingTools << " (scripts/setup installs them)"; \
+        }                                                                                            \
+    } while (0)
+
 // Small capacities for quick tests, then the constant texts and the allocation of every table
 // (asserts that it succeeded). The edition is EDITION_SENIOR_HIGH (2) or EDITION_JUNIOR_HIGH (3).
 void AllocateSmallTables(int edition = 2);

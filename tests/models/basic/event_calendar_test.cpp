@@ -211,7 +211,7 @@ TEST_F(EventCalendarTest, EventListRowsAndLines) {
 TEST(EventCalendarDemo, ListAndMonthlyLinesMatchTheGoldenFile) {
     TempDir dir;
     const fs::path copy = dir / "demo-shs";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-shs", copy, fs::copy_options::recursive);
     g_settings.g_updateSetting = kUpdateOff;
     ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
     SetSchoolYearCalendar(g_settings.g_schoolYear);

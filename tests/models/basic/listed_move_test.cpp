@@ -21,7 +21,7 @@ class ListedMoveTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = dir / "demo";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
     }
 
     // The save of the modified tables as a screen's close runs it, with writing on.

@@ -69,7 +69,7 @@ protected:
     void SetUp() override {
         SetClock(&clock_);
         const fs::path copy = dir_ / "demo-shs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-shs", copy, fs::copy_options::recursive);
         g_settings.g_updateSetting = -99;
         ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
         SetSchoolYearCalendar(g_settings.g_schoolYear);

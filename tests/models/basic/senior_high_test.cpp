@@ -239,7 +239,7 @@ class DemoSeniorHigh : public ::testing::Test {
 protected:
     void SetUp() override {
         const fs::path copy = dir_ / "demo-shs";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-shs", copy, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-shs", copy, fs::copy_options::recursive);
         g_settings.g_updateSetting = kUpdateOff;
         ASSERT_EQ(LoadDataFolder(copy, ReadIniEdition(EDITION_SENIOR_HIGH, copy), [](const DataFileReport&) {}), 0);
         // The file: a head line per student ("E", not "ECONT"), the chosen lesson at bytes 47-56.

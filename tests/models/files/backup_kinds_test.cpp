@@ -61,7 +61,7 @@ TEST(BackupKinds, NamesThatCannotCollide) {
 TEST(BackupKinds, SavingEachKindOfOneNameKeepsTheBackupsOfTheOthers) {
     TempDir dir;
     const fs::path folder = dir / "school";
-    fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
     ResetAllState();
     ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
     RefreshPieceKinds();

@@ -27,7 +27,7 @@ class TimetableFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = dir / "demo";
-        fs::copy(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs", folder, fs::copy_options::recursive);
+        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
         ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
         RefreshPieceKinds();
         SyncOtherNames();

@@ -116,7 +116,7 @@ TEST(NewDataSet, StandardDataLoadAsADataSetWithTheClasses) {
 
     // With the school's basic settings (which the school information dialog writes) the folder
     // loads as a data set, every line of every file read.
-    fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs" / "KLMBAS00.DAT", dir / "KLMBAS00.DAT");
+    fs::copy_file(fs::path(KELMOR_DEMO_DIR) / "demo-jhs" / "KLMBAS00.DAT", dir / "KLMBAS00.DAT");
     std::vector<DataFileReport> reports;
     ASSERT_EQ(LoadDataFolder(dir.path(), 3, [&](const DataFileReport& r) { reports.push_back(r); }), 0);
     for (const DataFileReport& r : reports) EXPECT_EQ(r.damagedLines, 0) << "file " << r.number;

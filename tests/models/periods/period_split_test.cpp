@@ -27,7 +27,7 @@ protected:
         std::string failure;
         ASSERT_TRUE(WriteStandardData(fs::path(KELMOR_SOURCE_DIR) / kStandardDataFolderName, dir_.path(), {2, 2, 2},
                                       kNamingDigits, failure));
-        fs::copy_file(fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs" / "KLMBAS00.DAT", dir_ / "KLMBAS00.DAT");
+        fs::copy_file(fs::path(KELMOR_DEMO_DIR) / "demo-jhs" / "KLMBAS00.DAT", dir_ / "KLMBAS00.DAT");
         LoadSplitSubjects(model_, dir_.path());
         ASSERT_EQ(LoadSplitAnnualUnits(model_, dir_.path()), 1);
         FillAnnualRowFromTable(model_);

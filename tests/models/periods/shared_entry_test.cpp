@@ -19,7 +19,7 @@
 
 namespace {
 
-const fs::path kDemo = fs::path(KELMOR_SOURCE_DIR) / "samples" / "demo-jhs";
+const fs::path kDemo = fs::path(KELMOR_DEMO_DIR) / "demo-jhs";
 const SharedShape kShape{0, 1, 5, 6};
 
 void CopyFolder(const fs::path& from, const fs::path& to) {

@@ -381,8 +381,7 @@ TEST_F(PlanPartTwo, CurriculumResultsShowTheRecordsAndKeepTheirOwnFormat) {
 // The curriculum print as a PDF: 7 classes, 5 a page, April to June, 2 months a page make 4 pages,
 // pages 1 and 2 with April and May, pages 3 and 4 with June.
 TEST_F(PlanPartTwo, CurriculumPrintToPdfHasFourPagesWithTheirMonths) {
-    if (RunProgram("command -v pdftotext pdfinfo >/dev/null && echo yes").output.empty())
-        GTEST_SKIP() << "poppler-utils (pdfinfo, pdftotext) are not installed";
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     const std::string teacher = TeacherCode();
     frame().DispatchCommand(CMD_CURRICULUM);
     auto* view = Active<CCurriculumView>(SCREEN_CURRICULUM);
