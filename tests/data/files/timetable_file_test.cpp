@@ -1314,6 +1314,37 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
     EXPECT_EQ(g_flags.g_workTimetableValid, 0);
 }
 
+// A variable pair 本番 whose second-week lines cannot tell its first week (no second-week Monday),
+// opened in 6 + 5: its second week is read after the first week now, and the lessons so read that
+// the placing then drops (more of piece 1 than a week holds) are said in the same box, by number.
+TEST_F(OpenTimetableTest, AGuessedSecondWeekIsSaidWithTheLessonsItsPlacingDropped) {
+    EmptyClassGrids();
+    SetShape(TT_MODE_VARIABLE, 1);
+    std::string kl2 = kHeader + "\r\n";
+    int lines = 1;
+    for (int day = 7; day <= 10; ++day)
+        for (int period : {1, 3}) {
+            kl2 += Line("P000000001", day, period, 0, ClassCode(1)) + "\r\n";
+            ++lines;
+        }
+    WriteBytes(dir / "本番.KLM", kHeader + "\r\n" + Line("P000000001", 1, 1, 0, ClassCode(1)) + "\r\n");
+    WriteBytes(dir / "本番.KL2", kl2);
+    const auto before = ReadFolderState(dir.path());
+    messages.Answer(IDOK);
+    ASSERT_EQ(OpenTimetableByName(dir.path(), Sjis("本番"), nullptr), 1);
+    EXPECT_TRUE(g_timetableFiles.g_secondWeekShapeUntold);
+    int placed = 0;
+    for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) placed += GetClassCellPiece(1, day, period) == 1;
+    ASSERT_LT(placed, lines) << "the placing drops lessons of the guessed week";
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    const std::string& text = messages.boxes().back().text;
+    EXPECT_NE(text.find("いまの１週目（6日）に続く日として読みました。"), std::string::npos) << text;
+    EXPECT_NE(text.find("そう読んで置けなかったコマ " + std::to_string(lines - placed) + " は外れています。"), std::string::npos)
+        << text;
+    EXPECT_TRUE(ReadFolderState(dir.path()) == before) << "opening writes nothing";
+}
+
 TEST_F(OpenTimetableTest, OpenMakesThePeriodsWorkingTimetableAndWritesNothing) {
     const fs::path work = g_settings.g_timetableFolder / "TEMP9999.KLM";
     WriteBytes(work, "work of yesterday");
