@@ -1,5 +1,6 @@
 #include "engine/timetable_load.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <set>
@@ -56,15 +57,39 @@ void TellPartlyRead(const fs::path& folder, const std::string& name, bool always
 std::set<std::string> g_toldNotPlaced;
 StateResetter notPlacedResetter([] { g_toldNotPlaced.clear(); });
 
+// The lessons the class cells hold: each block once, in its piece's own class.
+int PlacedLessons() {
+    const int pieces = g_store.g_pieceCount;
+    int lessons = 0;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = 1; day <= CurrentTimetableWeekShape().cycleDays; ++day)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
+                const int piece = GetClassCellPiece(c, day, p);
+                if (piece < 1 || piece > pieces || g_store.g_pieces[std::size_t(piece - 1)].classIndex != c) continue;
+                if (p == 1 || GetClassCellPiece(c, day, p - 1) != piece) ++lessons;
+            }
+    return lessons;
+}
+
+// Places the timetable just read again (RebuildTimetable); the lessons of the read that did not
+// come back, which a second week read after a guessed first week drops, by number.
+int RebuildCountingDrops(IDrawContext* dc) {
+    const int read = PlacedLessons();
+    RebuildTimetable(dc);
+    return std::max(0, read - PlacedLessons());
+}
+
 // Tells the user what the load of the pair name of folder did not place, when it left anything out
-// (always, or once a run for each week shape).
-void TellNotPlaced(const fs::path& folder, const std::string& name, bool always) {
+// (always, or once a run for each week shape); dropped, the lessons its placing dropped, is said
+// with a second week read after a guessed first week.
+void TellNotPlaced(const fs::path& folder, const std::string& name, bool always, int dropped) {
     if (!TimetableLinesNotPlaced()) return;
     const auto& s = g_settings;
     const std::string key = (folder / DiskFileName(name)).lexically_normal().string() + "\n" +
                             std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
                             std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
-    if (g_toldNotPlaced.insert(key).second || always) ShowNotPlacedTimetableLines(name);
+    if (g_toldNotPlaced.insert(key).second || always)
+        ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0);
 }
 }  // namespace
 
@@ -107,13 +132,11 @@ int OpenTimetableByName(const fs::path& folder, const std::string& name, IDrawCo
     g_timetableFiles.g_openedTimetableName = base;
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
-    if (const int read = LoadTimetablePair(pair, 0); read == 2) {
-        ShowUnreadableTimetable(base);
-    } else {
-        if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
-        TellNotPlaced(folder, base, true);
-    }
-    RebuildTimetable(dc);
+    const int read = LoadTimetablePair(pair, 0);
+    if (read == 2) ShowUnreadableTimetable(base);
+    else if (TimetableReadInPart(read)) TellPartlyRead(folder, base, true);
+    const int dropped = RebuildCountingDrops(dc);
+    if (read != 2) TellNotPlaced(folder, base, true, dropped);
     MarkStoreAsLoaded();
     auto& f = g_flags;
     f.g_linkState = 2;
@@ -150,13 +173,8 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     RefreshSlotTables();
     // A pair with no file leaves the days empty, as a new timetable; one file of two missing is said.
     const int read = LoadTimetablePair(pair, 1);
-    if (read == 2) {
-        ShowUnreadableTimetable(base);
-    } else {
-        if (TimetableReadInPart(read)) TellPartlyRead(CurrentPeriodFolder(), base, true);
-        // What a save would leave out is said before the user can change anything.
-        TellNotPlaced(CurrentPeriodFolder(), base, true);
-    }
+    if (read == 2) ShowUnreadableTimetable(base);
+    else if (TimetableReadInPart(read)) TellPartlyRead(CurrentPeriodFolder(), base, true);
     // The work TEMP9999 holds is in the store whole: a write of it replaces nothing the run has not seen.
     if (read == 0 && SameNameIgnoringCase(base, kWorkTimetableName)) NoteWorkTimetableRead(CurrentPeriodFolder());
     auto& list = g_periods.g_periodList;
@@ -169,8 +187,10 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     }
     // Placed and scored as every other load places it (a screen's opening, the reload of the
     // working copy), so that the cells show the same scores whichever way the timetable came in and
-    // a timetable opened and saved unchanged is the same file.
-    RebuildTimetable(dc);
+    // a timetable opened and saved unchanged is the same file. What a save would leave out is said
+    // before the user can change anything.
+    const int dropped = RebuildCountingDrops(dc);
+    if (read != 2) TellNotPlaced(CurrentPeriodFolder(), base, true, dropped);
     auto& f = g_flags;
     f.g_linkState = 2;
     f.g_dataChangeLevel = 0;
@@ -216,16 +236,15 @@ void LoadWorkTimetable(IDrawContext* dc) {
         // A missing file is an empty timetable; one that is no timetable file is said, and so is one
         // read only in part the first time this run loads it (a period's work from an earlier run).
         const int read = LoadTimetableFiles(work.folder, work.name, 0);
-        if (read == 2) {
-            ShowUnreadableTimetable(work.name);
-        } else {
-            if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
-            TellNotPlaced(work.folder, work.name, false);
-        }
+        if (read == 2) ShowUnreadableTimetable(work.name);
+        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
         if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
+        const int dropped = RebuildCountingDrops(dc);
+        if (read != 2) TellNotPlaced(work.folder, work.name, false, dropped);
+    } else {
+        RebuildTimetable(dc);
     }
-    RebuildTimetable(dc);
     // Whatever was read, the file stays as it is until the user changes the timetable.
     MarkStoreAsLoaded();
 }

@@ -634,9 +634,10 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     bool unreadEmpty = false;
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
     // A pair this run wrote or read is read in the first week it had then, whatever the week now.
+    // A shape the run recorded for the pair wins over what its lines seem to say.
     const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
-    const int assumed = known > 0 ? known : shape.week1Days;
     WrittenFirstWeek written;
+    const auto week1Days = [&] { return known > 0 ? known : written.Days(shape.week1Days); };
     for (int file = 0; file < files; ++file) {
         BuildTimetableFilePaths(folder, name, file);
         const fs::path& path = g_fileBuffers.g_dataFilePath = pair.paths[std::size_t(file)];
@@ -655,7 +656,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
         }
         // Both files say what they can of the first week saved before the second week's lines are placed.
         if (files > 1) NoteWrittenDays(lines, file, written);
-        TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(assumed));
+        TimetableFileDays days = TimetableFileDaysOf(file, shape, week1Days());
         // The fixed mode's second week without the first week's file stands in for it: the same
         // weekdays, repeated.
         if (days.repeatsFirstWeek && unread == 0) {
@@ -666,7 +667,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     }
     if (files > 1 && unread != 1) {
         t.g_secondWeekShapeUntold = known == 0 && written.Untold();
-        NoteTimetablePairWeek1Days(folder, name, written.Days(assumed));
+        NoteTimetablePairWeek1Days(folder, name, week1Days());
     }
     if (files == 1) CountUnreadSecondWeek(folder, name);
     t.g_unreadTimetableFile = unread;
@@ -724,7 +725,7 @@ bool TimetableLinesNotPlaced() {
            t.g_secondWeekShapeUntold;
 }
 
-void ShowNotPlacedTimetableLines(const std::string& name) {
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
@@ -744,6 +745,8 @@ void ShowNotPlacedTimetableLines(const std::string& name) {
         text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";
         text += "２週目の行からは、保存したときの１週目の日数がわかりません。\n２週目は、いまの１週目（" +
                 std::to_string(g_settings.g_week1Days) + "日）に続く日として読みました。";
+        if (droppedLessons > 0)
+            text += "\nそう読んで置けなかったコマ " + std::to_string(droppedLessons) + " は外れています。";
     }
     if (!text.empty()) ShowMessage(text, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }

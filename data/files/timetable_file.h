@@ -116,8 +116,8 @@ using TimetableCellWriter = int (*)(int piece, int day, int period, int state);
 // could not be read (counted in g_timetableFiles): every good line is placed either way. Lines that
 // name pieces or classes deleted since, and lines of cells the week no longer has, are passed over
 // (each counted apart): a pair read so is read (0). Each file is read in its own week of the
-// current shape (TimetableFileDaysOf), with what its lines say of the first week the pair was saved
-// with (WrittenFirstWeek), or else what the run knows of it (KnownTimetablePairWeek1Days), or else
+// current shape (TimetableFileDaysOf), with what the run recorded of the first week the pair was
+// saved with (KnownTimetablePairWeek1Days), or else what its lines say of it (WrittenFirstWeek), or else
 // the first week now (g_secondWeekShapeUntold). In the fixed mode a second-week line places nothing:
 // it is the first week's own lesson repeated, or a line of a second week of its own that the week no
 // longer has (counted apart); a second-week file read while the first week's file gave nothing
@@ -166,8 +166,9 @@ void ShowPartlyReadTimetable(const std::string& name);
 bool TimetableLinesNotPlaced();
 // Tells the user what the load of the timetable name did not place: how many lines of each kind
 // ("いまの週にない日・時限の行 14"), that a save leaves them out, and a second week read after the
-// first week now because its lines could not tell the one it was saved with.
-void ShowNotPlacedTimetableLines(const std::string& name);
+// first week now because its lines could not tell the one it was saved with, with the number of
+// lessons so read that the placing then dropped (droppedLessons, said when above 0).
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0);
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

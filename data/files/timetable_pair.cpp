@@ -111,6 +111,31 @@ bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int 
     return true;
 }
 
+// The mark of a save of the .KLM alone (the weekly mode's) that retires the pair's .KL2: made
+// before the save's commit, removed once the .KL2 is gone.
+fs::path RetirementMarkOf(const fs::path& folder, const std::string& name) {
+    return FindUserFile(folder, name + kExtensions[1] + kDeletedTail);
+}
+
+// The .KL2 of a save of the .KLM alone retired: it becomes the pair's backup .BK2, or, for a save
+// that keeps the backups, goes. Only that file: a .KL2 already gone leaves nothing to do.
+bool RetireSecondWeek(const PairFile& second, bool keepBackups) {
+    if (!FileExists(second.file)) return true;
+    return keepBackups ? RemoveFile(second.file) : RenameFile(second.file, second.backup);
+}
+
+// True when the save whose retirement mark stands has got past its commit: its new .KLM no longer
+// waits in its temporary file (committed as NAME.KLM.new.$$$, already in place, or unchanged).
+bool RetirementCommitted(const std::array<PairFile, kTimetablePairFiles>& pair) {
+    return CommittedFile(pair) >= 0 || !EntryExists(pair[0].temp);
+}
+
+// A save that retires the .KL2 undone before its commit: the mark goes first, so that the files
+// left (the temporary file, those kept aside) are those of a save that had not got past its commit.
+bool UndoRetiringSave(const std::array<PairFile, kTimetablePairFiles>& pair, const fs::path& mark) {
+    return RemoveStanding({&mark}) && RemoveTemps(pair);
+}
+
 // What the commit did to one file, to take it back.
 struct Committed {
     int file;
@@ -122,15 +147,22 @@ struct Committed {
 // order, the new bytes back beside them; then the save is undone (its files removed). Every state
 // on the way is a committed save that the next start finishes, so that a crash here, or a step
 // that fails too, never leaves one week of each save: the taking back stops there.
+// A save that retires the .KL2 (its mark standing) is first taken back to before its commit (its new
+// bytes back in the temporary file) and its mark removed.
 void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, const std::vector<Committed>& done,
-              bool keepBackups) {
+              bool keepBackups, const fs::path& mark) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         const PairFile& f = pair[std::size_t(it->file)];
         if (it->replaced && !RenameFile(f.file, NewBytesOf(pair, it->file, last))) return;
         if (it->hadFile && !RenameFile(keepBackups ? f.pinned : f.backup, f.file)) return;
         if (FileExists(f.kept) && !RenameFile(f.kept, f.backup)) return;
     }
-    static_cast<void>(RemoveTemps(pair));
+    if (EntryExists(mark)) {
+        if (last >= 0 && !RenameFile(pair[std::size_t(last)].fresh, pair[std::size_t(last)].temp)) return;
+        static_cast<void>(UndoRetiringSave(pair, mark));
+    } else {
+        static_cast<void>(RemoveTemps(pair));
+    }
     SyncFolder(pair[0].file.parent_path());
 }
 
@@ -159,10 +191,15 @@ void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) 
 
 int CommitTimetablePair(const fs::path& folder, const std::string& name, int files, bool keepBackups) {
     const auto pair = PairOf(folder, name);
+    const fs::path mark = RetirementMarkOf(folder, name);
     const auto fail = [&] {
-        static_cast<void>(RemoveTemps(pair));
+        static_cast<void>(UndoRetiringSave(pair, mark));
         return 2;
     };
+    // A save of the .KLM alone leaves no .KL2 of the pair beside it: the old second week becomes
+    // the pair's backup with the old first week.
+    const PairFile& second = pair[1];
+    const bool retire = files == 1 && FileExists(second.file);
     // A file saved with the bytes it holds is not written: its backup keeps the earlier state.
     std::vector<int> changed;
     for (int file = 0; file < files; ++file) {
@@ -170,17 +207,27 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
         if (!FileExists(f.file) || !SameBytes(f.temp, f.file)) changed.push_back(file);
         else if (!RemoveFile(f.temp)) return fail();
     }
-    if (changed.empty()) return 0;
+    if (changed.empty() && !retire) return 0;
     // What the renames below replace, kept aside to put back when a later step fails: the backups,
     // or, for a save that leaves the backups alone, the old files themselves.
-    for (int file : changed) {
+    std::vector<int> aside = changed;
+    if (retire) aside.push_back(1);
+    for (int file : aside) {
         const PairFile& f = pair[std::size_t(file)];
         if (!FileExists(f.file)) continue;
         if (keepBackups ? !CopyFileAside(f.file, f.pinned) : FileExists(f.backup) && !CopyFileAside(f.backup, f.kept))
             return fail();
     }
-    const int last = changed.back();
-    if (!RenameFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
+    // The retirement is part of the save from its commit on: its mark stands before.
+    if (retire) {
+        TextFileWriter out;
+        if (!out.Open(mark) || !out.Close()) {
+            out.Discard();
+            return fail();
+        }
+    }
+    const int last = changed.empty() ? -1 : changed.back();
+    if (last >= 0 && !RenameFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
     SyncFolder(folder);
     std::vector<Committed> done;
     for (int file : changed) {
@@ -190,9 +237,18 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
         else step.replaced = RenameFile(NewBytesOf(pair, file, last), f.file);
         done.push_back(step);
         if (!step.replaced) {
-            TakeBack(pair, last, done, keepBackups);
+            TakeBack(pair, last, done, keepBackups, mark);
             return 2;
         }
+    }
+    if (retire) {
+        if (!RetireSecondWeek(second, keepBackups)) {
+            TakeBack(pair, last, done, keepBackups, mark);
+            return 2;
+        }
+        SyncFolder(folder);
+        // A mark that cannot be removed finds the .KL2 gone at the next save or start.
+        static_cast<void>(RemoveStanding({&mark}));
     }
     SyncFolder(folder);
     // A file kept aside that cannot be removed goes at the next save or start.
@@ -254,17 +310,30 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     if (FileExists(mark)) {
         if (WritingSwitchedOff()) return false;
         // The deletion was asked for: it is finished, whatever a save cut short before it left.
-        if (!RemoveTemps(PairOf(folder, name)) || !RemovePairFiles(folder, name) || !RemoveFile(mark)) return false;
+        const fs::path retirement = RetirementMarkOf(folder, name);
+        if (!RemoveStanding({&retirement}) || !RemoveTemps(PairOf(folder, name)) || !RemovePairFiles(folder, name) ||
+            !RemoveFile(mark))
+            return false;
         SyncFolder(folder);
         return true;
     }
     const auto pair = PairOf(folder, name);
     const int last = CommittedFile(pair);
-    bool standing = false;
+    const fs::path retirement = RetirementMarkOf(folder, name);
+    bool standing = EntryExists(retirement);
     for (const PairFile& f : pair)
         standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned);
     if (!standing) return true;
     if (WritingSwitchedOff()) return false;
+    if (EntryExists(retirement)) {
+        // A save of the .KLM alone: past its commit it is finished, its .KL2 retired; before, undone.
+        if (!RetirementCommitted(pair)) return UndoRetiringSave(pair, retirement);
+        const bool keepBackups = KeptBackups(pair);
+        if ((last >= 0 && !FinishCommitted(pair, last)) || !RetireSecondWeek(pair[1], keepBackups)) return false;
+        SyncFolder(folder);
+        if (!RemoveStanding({&retirement})) return false;
+        return RemoveTemps(pair);
+    }
     // Until its commit a save changes neither file nor backup: undoing it is removing its files.
     if (last >= 0 && !FinishCommitted(pair, last)) return false;
     SyncFolder(folder);
@@ -298,6 +367,9 @@ std::string EndingToRead(const std::string& name, int file, const Standing& stan
     }
     const std::string backup = BackupExtensionOf(ext);
     if (standing(ext) || !standing(backup)) return ext;
+    // A .KLM saved by the weekly mode keeps no .KL2 beside it: the .BK2 holds the second week of the
+    // pair before that save, not one of the pair now.
+    if (file == 1 && standing(kExtensions[0])) return ext;
     // A NAME.BAK that a data or settings file keeps (FileKeepingTimetableBackup) is that file's.
     const bool otherFilesBackup =
         file == 0 && (IsProgramFileBaseName(name) || standing(".DAT") || standing(".ENV") || standing(".INI"));

@@ -20,6 +20,11 @@
 // as NAME.KLM.pin.$$$ (NAME.KL2.pin.$$$), to put back when a later step fails, and in step 4 the new
 // file takes the old one's name in one rename. Those copies also tell the next start that the save
 // it finishes keeps the backups.
+// A save of the .KLM alone (the weekly mode's) leaves no NAME.KL2 of the pair beside it: before its
+// commit it sets NAME.BK2 aside as NAME.KL2.bak.$$$ (keeping the backups, the .KL2 itself as
+// NAME.KL2.pin.$$$) and makes the mark NAME.KL2.del.$$$; after its .KLM is in place the .KL2 becomes
+// NAME.BK2 (keeping the backups, goes), and the mark goes. A save cut short with its mark standing
+// is undone while its new .KLM still waits as NAME.KLM.$$$, else finished, its .KL2 retired.
 // Every name ends in ".$$$", so that nothing but a save in progress (and the next start) treats
 // them as its own; the shared-entry import deletes them with the other temporary files.
 #include <filesystem>
@@ -44,7 +49,9 @@ bool TimetablePairNameFitsFileSystem(const std::string& name);
 // CommitTimetablePair.
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file);
 // Makes the temporary files of files 0 to files - 1, each written whole and synced, the pair of
-// name; keepBackups leaves the backups as they are (the old files are not kept). 0 done (also when
+// name; keepBackups leaves the backups as they are (the old files are not kept). A commit of the
+// .KLM alone (files 1) retires the pair's NAME.KL2 where one stands: it becomes NAME.BK2 (keeping
+// the backups, it goes), the .KLM saved unchanged or not. 0 done (also when
 // every file already held its new bytes: nothing written then); 2 a step failed: the pair and its
 // backups are as they were and the temporary files are removed.
 [[nodiscard]] int CommitTimetablePair(const fs::path& folder, const std::string& name, int files,
@@ -73,6 +80,8 @@ int RecoverTimetableSaves(const fs::path& folder);
 // The file a reader reads as file (0 .KLM, 1 .KL2) of the pair name now, without writing anything:
 // the new file of a save cut short after its commit; else the file, or its backup when the file is
 // missing beside it (a save of an older version cut between its two renames); else the file's path.
+// A NAME.BK2 beside a NAME.KLM that stands is never read as the .KL2: a .KLM saved by the weekly mode
+// keeps the pair's old second week there.
 // A NAME.BAK that another file of the name keeps as its own backup (FileKeepingTimetableBackup), or
 // that a file of the program's own keeps (IsProgramFileBaseName: its data files, the period list
 // klmkik00.dat ...), the file missing beside it or not, is never read as the timetable.

@@ -359,13 +359,15 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     WrittenFirstWeek written;
     if (files > 1)
         for (int file = 0; file < files; ++file) NoteWrittenDays(texts[std::size_t(file)], file, written);
-    // As the loaders read it: in the first week this run wrote or read the pair with, when it did.
+    // As the loaders read it: in the first week this run wrote or read the pair with, when it did,
+    // whatever its lines seem to say; else as its lines tell, or after the first week now.
     const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
-    const int assumed = known > 0 ? known : shape.week1Days;
+    const int week1Days = known > 0 ? known : written.Days(shape.week1Days);
+    period.secondWeekShapeUntold = files > 1 && known == 0 && written.Untold();
     CutBlockLines blocks;
     FirstWeekLessons firstWeek;
     for (int file = 0; file < files; ++file) {
-        const TimetableFileDays days = TimetableFileDaysOf(file, shape, written.Days(assumed));
+        const TimetableFileDays days = TimetableFileDaysOf(file, shape, week1Days);
         if (!ReadCellLines(texts[std::size_t(file)], paths[std::size_t(file)], days, period.mode == TT_MODE_FIXED,
                            tables.readCell, byPieceCode, blocks, firstWeek, period, unread)) {
             period.problem = "cannot read " + PathText(paths[std::size_t(file)]);

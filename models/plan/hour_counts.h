@@ -123,6 +123,9 @@ struct PeriodTimetable {
     // Lines of its fixed mode's second week that are not the first week's lesson of their weekday
     // (a second week of its own, saved by another mode): the week repeats the first, they count nothing.
     int unrepeatedLines = 0;
+    // Its second week counted from the cycle's first day, whose lines do not tell the first week it
+    // was saved after, nor did this run write or read it: counted after the first week now.
+    bool secondWeekShapeUntold = false;
     // Files of it read from their backups, missing beside them: their names on disk ("本番.KLM").
     std::vector<std::string> filesReadFromBackup;
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named

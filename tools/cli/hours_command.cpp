@@ -285,6 +285,12 @@ int RunHoursCommand(int argc, char** argv) {
                          "kelmor-cli: period %d (%s): %d second-week lines are not the first week's lessons, which the "
                          "fixed mode's second week repeats; passed over\n",
                          period.position + 1, PeriodFolderText(period.position).c_str(), period.unrepeatedLines);
+    for (const PeriodTimetable& period : year.periods)
+        if (period.secondWeekShapeUntold)
+            std::fprintf(stderr,
+                         "kelmor-cli: period %d (%s): the lines of its timetable do not tell the first week its second "
+                         "week was saved after; counted after the first week of %d days now\n",
+                         period.position + 1, PeriodFolderText(period.position).c_str(), period.week1Days);
     const bool nothingRead = NoTimetableRead(year);
     if (NoTimetableSet(year))
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");

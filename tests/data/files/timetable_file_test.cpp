@@ -450,6 +450,118 @@ INSTANTIATE_TEST_SUITE_P(Modes, PairSaveModeTest,
                          ::testing::Values(PairMode{"weekly", TT_MODE_WEEKLY}, PairMode{"two-week", TT_MODE_CYCLE}),
                          [](const auto& info) { return std::string(info.param.mode == TT_MODE_WEEKLY ? "Weekly" : "TwoWeek"); });
 
+// A weekly save of a two-week pair 本番 (its backups standing): the week of six days with a Saturday
+// lesson, or the first week saved unchanged by a week of five.
+struct WeeklySaveCase {
+    const char* what;
+    int alternateSaturday;
+    std::vector<std::pair<int, int>> cells;  // the days and periods of class 1 that hold piece 1
+};
+void PrintTo(const WeeklySaveCase& c, std::ostream* out) { *out << c.what; }
+
+class WeeklySaveOfAPairTest : public TimetableFileTest, public ::testing::WithParamInterface<WeeklySaveCase> {
+protected:
+    void SetUp() override {
+        TimetableFileTest::SetUp();
+        SetShape(TT_MODE_CYCLE, 0);
+        Cell(1, 1, 1, 1, 0);
+        Cell(1, 7, 1, 1, 0);
+        ASSERT_EQ(SaveTimetableFiles(dir.path(), name_), 0);
+        Cell(1, 2, 2, 1, 0);
+        Cell(1, 8, 2, 1, 0);
+        ASSERT_EQ(SaveTimetableFiles(dir.path(), name_), 0);
+        before_ = ReadFolderState(dir.path());
+        for (const char* ext : {".KLM", ".KL2", ".BAK", ".BK2"}) ASSERT_TRUE(before_.count(kName + ext)) << ext;
+        EmptyClassGrids();
+        SetShape(TT_MODE_WEEKLY, GetParam().alternateSaturday);
+        for (auto [day, period] : GetParam().cells) Cell(1, day, period, 1, 0);
+    }
+    // What a whole weekly save leaves: the new .KLM, no .KL2, the pair before as its backups (or,
+    // keeping the backups, the backups as they were).
+    void ExpectSavedWhole(bool keepBackups, const std::string& step) const {
+        const FolderState after = ReadFolderState(dir.path());
+        EXPECT_FALSE(after.count(kName + ".KL2")) << step;
+        const bool unchanged = after.at(kName + ".KLM") == before_.at(kName + ".KLM");
+        EXPECT_EQ(after.at(kName + ".BK2"), before_.at(kName + (keepBackups ? ".BK2" : ".KL2"))) << step;
+        EXPECT_EQ(after.at(kName + ".BAK"), before_.at(kName + (keepBackups || unchanged ? ".BAK" : ".KLM"))) << step;
+    }
+
+    const std::string kName = "本番";   // on disk
+    const std::string name_ = Sjis(kName);  // as the program names it
+    FolderState before_;
+};
+
+// Each disk step of the weekly save fails in turn: the folder as it was; or, a clean-up step
+// failing, the save whole. A save that got through leaves no .KL2 beside the new .KLM.
+TEST_P(WeeklySaveOfAPairTest, LeavesNoOldSecondWeekBesideTheNewKlmAtAnyStepFailing) {
+    for (const bool keepBackups : {false, true}) {
+        SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
+        StepFaultCase fault;
+        fault.folder = dir.path();
+        fault.setUp = [&] { PutFolderState(dir.path(), before_); };
+        fault.operation = [&] { return SaveTimetableFiles(dir.path(), name_, keepBackups) == TIMETABLE_SAVED; };
+        fault.leftover = [&](const std::string& name) {
+            return name == kName + ".KLM.bak.$$$" || name == kName + ".KL2.bak.$$$" || name == kName + ".KLM.pin.$$$" ||
+                   name == kName + ".KL2.pin.$$$" || name == kName + ".KL2.del.$$$";
+        };
+        fault.check = [&](int step, bool succeeded) {
+            if (succeeded) {
+                EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+                ExpectSavedWhole(keepBackups, std::to_string(step));
+            }
+        };
+        const StepFaultRun run = FailEachStep(fault);
+        EXPECT_GT(run.failures, 0);
+        ExpectSavedWhole(keepBackups, "the run without a fault");
+    }
+}
+
+// The weekly save killed before each of its disk steps: the next start leaves the folder as before
+// the save or as the whole save left it, never the new .KLM beside the old .KL2.
+TEST_P(WeeklySaveOfAPairTest, KilledAtAnyStepIsMadeWholeAtTheNextStartWithoutTheOldSecondWeek) {
+    for (const bool keepBackups : {false, true}) {
+        SCOPED_TRACE(keepBackups ? "keeping the backups" : "");
+        StepCrashCase crash;
+        crash.folder = dir.path();
+        crash.setUp = [&] { PutFolderState(dir.path(), before_); };
+        crash.operation = [&] { return SaveTimetableFiles(dir.path(), name_, keepBackups) == TIMETABLE_SAVED; };
+        crash.nextStart = [&] { EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0); };
+        const StepCrashRun run = CrashEachStep(crash);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+    }
+}
+
+// Back to the cycle after the weekly save: the pair has no second week (said as a missing file), the
+// old one is not read beside the first week of another shape; 本番.BK2 holds it. The weekly mode
+// reopening the pair finds no second week to pass over.
+TEST_P(WeeklySaveOfAPairTest, BackToTheCycleReadsNoOldSecondWeekWhichTheBk2Holds) {
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), name_), 0);
+    const auto weekly = ClassCells();
+    EmptyClassGrids();
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), name_, 0), 0);
+    EXPECT_EQ(g_timetableFiles.g_unreadSecondWeekLines, 0);
+    EXPECT_FALSE(TimetableLinesNotPlaced());
+    EXPECT_TRUE(ClassCells() == weekly);
+    const auto saved = ReadFolderState(dir.path());
+    EmptyClassGrids();
+    SetShape(TT_MODE_CYCLE, 0);
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), name_, 0), 1);
+    EXPECT_EQ(g_timetableFiles.g_unreadTimetableFile, 1);
+    EXPECT_EQ(UnreadTimetableFileText(), "２週目のファイル「本番.KL2」がありません");
+    for (int day = 6; day <= 10; ++day)
+        for (int period = 1; period <= 6; ++period) EXPECT_EQ(GetClassCellPiece(1, day, period), 0) << day << "/" << period;
+    EXPECT_EQ(GetClassCellPiece(1, 1, 1), 1);
+    EXPECT_EQ(ReadBytes(dir / (kName + ".BK2")), before_.at(kName + ".KL2"));
+    EXPECT_TRUE(ReadFolderState(dir.path()) == saved) << "reading writes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weeks, WeeklySaveOfAPairTest,
+    ::testing::Values(WeeklySaveCase{"SixDaysWithASaturdayLesson", 1, {{1, 1}, {6, 3}}},
+                      WeeklySaveCase{"TheFirstWeekUnchanged", 0, {{1, 1}, {2, 2}}}),
+    [](const auto& info) { return std::string(info.param.what); });
+
 // The file of a save cut between its two renames by an older version: JIKAN.KLM gone, its bytes in
 // JIKAN.BAK, the new ones in JIKAN.$$$. The pair is read from the backup and nothing is written;
 // the next save writes the file and keeps that backup.
@@ -849,6 +961,26 @@ TEST_F(TimetableLoadTest, APairTheRunSavedIsReadInTheShapeItWasSavedIn) {
     EXPECT_EQ(FolderContents(dir.path()), pair);
 }
 
+// A pair the run saved in the variable 5 + 5, its .KLM since written with a Saturday lesson beside
+// the .KL2 it kept: read in 5 + 5 again, the second week stays on its days (the Saturday line is
+// outside the week); the shape the run recorded wins over the Saturday line's guess of six days.
+TEST_F(TimetableLoadTest, ARecordedShapeWinsOverASaturdayLineOfTheKlm) {
+    SetShape(TT_MODE_VARIABLE, 0);
+    ASSERT_EQ(PutPieceCells(1, 1, 1, 0), 0);
+    ASSERT_EQ(PutPieceCells(1, 8, 2, 0), 0);   // Wednesday of the second week
+    ASSERT_EQ(PutPieceCells(3, 10, 3, 0), 0);  // its Friday
+    ASSERT_EQ(SaveTimetableFiles(dir.path(), Sjis("本番")), 0);
+    WriteBytes(dir / "本番.KLM", kHeader + "\r\n" + Line("P000000001", 1, 1, 0, ClassCode(1)) + "\r\n" +
+                                    Line("P000000001", 6, 4, 0, ClassCode(1)) + "\r\n");
+    EmptyClassGrids();
+    EXPECT_EQ(LoadTimetableFiles(dir.path(), Sjis("本番"), 0), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 8, 2), 1);
+    EXPECT_EQ(GetClassCellPiece(3, 10, 3), 3);
+    EXPECT_EQ(OccupiedGridElements(), 4);
+    EXPECT_EQ(g_timetableFiles.g_outsideWeekTimetableLines, 1);
+    EXPECT_FALSE(g_timetableFiles.g_secondWeekShapeUntold);
+}
+
 // A pair on disk that this run has not saved or read, its second week counted from the cycle's
 // first day: when its lines do not tell the first week it was saved with, its second week is read
 // after the first week now and the load says so; a line that tells leaves nothing to say.
@@ -1180,6 +1312,37 @@ TEST_F(OpenTimetableTest, ByNameRefusesWrongExtensionsLongNamesAndPathsWithAMess
     EXPECT_EQ(g_texts.g_timetableName, "KLMTIME0");
     EXPECT_EQ(OccupiedGridElements(), 0);
     EXPECT_EQ(g_flags.g_workTimetableValid, 0);
+}
+
+// A variable pair 本番 whose second-week lines cannot tell its first week (no second-week Monday),
+// opened in 6 + 5: its second week is read after the first week now, and the lessons so read that
+// the placing then drops (more of piece 1 than a week holds) are said in the same box, by number.
+TEST_F(OpenTimetableTest, AGuessedSecondWeekIsSaidWithTheLessonsItsPlacingDropped) {
+    EmptyClassGrids();
+    SetShape(TT_MODE_VARIABLE, 1);
+    std::string kl2 = kHeader + "\r\n";
+    int lines = 1;
+    for (int day = 7; day <= 10; ++day)
+        for (int period : {1, 3}) {
+            kl2 += Line("P000000001", day, period, 0, ClassCode(1)) + "\r\n";
+            ++lines;
+        }
+    WriteBytes(dir / "本番.KLM", kHeader + "\r\n" + Line("P000000001", 1, 1, 0, ClassCode(1)) + "\r\n");
+    WriteBytes(dir / "本番.KL2", kl2);
+    const auto before = ReadFolderState(dir.path());
+    messages.Answer(IDOK);
+    ASSERT_EQ(OpenTimetableByName(dir.path(), Sjis("本番"), nullptr), 1);
+    EXPECT_TRUE(g_timetableFiles.g_secondWeekShapeUntold);
+    int placed = 0;
+    for (int day = 1; day <= g_settings.g_cycleDays; ++day)
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) placed += GetClassCellPiece(1, day, period) == 1;
+    ASSERT_LT(placed, lines) << "the placing drops lessons of the guessed week";
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    const std::string& text = messages.boxes().back().text;
+    EXPECT_NE(text.find("いまの１週目（6日）に続く日として読みました。"), std::string::npos) << text;
+    EXPECT_NE(text.find("そう読んで置けなかったコマ " + std::to_string(lines - placed) + " は外れています。"), std::string::npos)
+        << text;
+    EXPECT_TRUE(ReadFolderState(dir.path()) == before) << "opening writes nothing";
 }
 
 TEST_F(OpenTimetableTest, OpenMakesThePeriodsWorkingTimetableAndWritesNothing) {

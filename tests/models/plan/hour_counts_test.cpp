@@ -256,6 +256,28 @@ TEST_F(HourCounts_, APeriodSavedInAnotherWeekShapeCountsEachLessonOnItsOwnDay) {
     }
 }
 
+// A variable pair whose second-week lines cannot tell the first week it was saved after (a 5 + 5
+// pair with empty second-week Mondays, counted in 6 + 5) is counted after the first week now, and
+// the period says so, as the loaders say it; a line that tells leaves nothing to say.
+TEST_F(HourCounts_, APeriodWhoseSecondWeekShapeIsGuessedSaysSo) {
+    AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
+    WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}});
+    AddPeriod("1001", "1130", TT_MODE_VARIABLE, 1, "TERM");
+    const fs::path folder = dir_ / "10011130";
+    SaveTables(folder);
+    WriteSaved(folder / "TERM.KLM", {{1, 2, 1, 1}});
+    for (const bool monday : {false, true}) {
+        SCOPED_TRACE(monday ? "a second-week Monday" : "no second-week Monday");
+        std::vector<CellLine> kl2{{1, 8, 1, 1}, {1, 10, 2, 1}};
+        if (monday) kl2.push_back({1, 6, 3, 1});
+        WriteSaved(folder / "TERM.KL2", kl2);
+        const YearTimetables year = Read();
+        ASSERT_TRUE(year.unread.empty());
+        EXPECT_EQ(year.periods[1].secondWeekShapeUntold, !monday);
+        EXPECT_FALSE(year.periods[0].secondWeekShapeUntold);
+    }
+}
+
 // A 5 + 5 two-week year: the grade count restarts week A at a month's start, the teacher count of
 // the screen alternates strictly (52 weeks: 28 Mondays of week A against 26).
 TEST_F(HourCounts_, TeacherCountOfTheScreenAlternatesStrictlyInAFivePlusFiveYear) {
