@@ -161,13 +161,14 @@ bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node)
 
 // Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
 // False (with its message) when a step failed.
+// clearedSaturdays counts the lessons whose Saturday preference the week without Saturday cleared.
 bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodWeekShape& shape,
-                        const char* writeFailText) {
+                        const char* writeFailText, int& clearedSaturdays) {
     auto present = [&](const char* name) { return FileExists(ResolveExistingPath(folder, name)); };
     const bool lessons = present("klmlesb0.dat"), specials = present("klmspeb0.dat");
     if (!ReshapeSlotAttributesChecked(folder, node) ||
         !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node), specials) ||
-        !ConversionDone(ClearPeriodLessonAttributes(folder, node), lessons)) {
+        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &clearedSaturdays), lessons)) {
         Tell(writeFailText, kFileCaption);
         return false;
     }
@@ -181,6 +182,13 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
         return false;
     }
     return true;
+}
+
+// Says how many lessons lost 土曜に１コマ or 土曜はだめ to a week without Saturday (none: nothing said).
+void TellClearedSaturdayPreferences(int cleared) {
+    if (cleared <= 0) return;
+    Tell("土曜日のない週のため、" + std::to_string(cleared) + "件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。",
+         kFileCaption);
 }
 
 // Position of the node with these dates; 0 (the whole year) when none has them.
@@ -336,6 +344,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
 
     const char* failText = "期間ファイルは作成できませんでした。";
     const bool writes = !WritingSwitchedOff();
+    int clearedSaturdays = 0;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         std::error_code error;
@@ -362,7 +371,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -384,6 +393,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             return PeriodEditResult::kFailed;
         }
     }
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -425,6 +435,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     const char* failText = "期間ファイルは作成できません。";
     const bool writes = !WritingSwitchedOff();
     const bool folderStands = writes && EntryExists(oldFolder);
+    int clearedSaturdays = 0;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         PeriodEditPlan plan;
@@ -437,7 +448,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText)) {
+        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -462,6 +473,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -474,6 +486,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
     if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
+    int clearedSaturdays = 0;
     if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
@@ -485,7 +498,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -497,6 +510,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     }
     list[0] = node;
     if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0);
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 

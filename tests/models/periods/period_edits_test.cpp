@@ -276,7 +276,8 @@ std::string FiveDaySlots() {
 // (KLMATRB0.BAK), and the next 6 + 5 takes them back. The rule that kept the first change's backup
 // lived in the run: after the restart the 5 + 5 change wrote the blank-Saturday file over the only
 // copy of the school's Saturday. A change after the restart that cuts the days again finds the
-// same; the backup also outlives a change that gives no day back (weekly with five days).
+// same; the backup also outlives a change that gives no day back (weekly with five days). The
+// 土曜はだめ of a lesson that the 5 + 5 week clears is said, not cleared silently.
 TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBack) {
     // The program started on the folder with the whole year in the week shape given.
     const auto start = [&](int mode, int alternateSaturday) {
@@ -292,7 +293,11 @@ TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBac
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 1));
     start(TT_MODE_CYCLE, 1);
+    WriteBytes(dir_ / "KLMLESB0.DAT",
+               CrLf({"* KELMOR/2-DATA-FILE-TYPE=G",
+                     "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,  1,  0"}));
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。"));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), FiveDaySlots());
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "the school's Saturday";
     start(TT_MODE_CYCLE, 0);
