@@ -317,7 +317,8 @@ int IsLessonHeadLine(std::string_view line, int formatType) {
     return !IsContRow(window) && IsWholeLessonLine(window, int(line.size()), *layout) && HasHeadCodes(window, *layout) ? 1 : 0;
 }
 
-int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType) {
+int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType,
+                             int* cleared) {
     const LessonLayout* layout = ReadLayout(formatType);
     if (!layout) return 0;
     // Rows are copied as they stand only when the file already has the layout being written.
@@ -341,7 +342,10 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
             ParseLessonLine(record, window, formatType);
             const int basic = record.preference >= SLOT_PREF_ABSOLUTE ? record.preference - SLOT_PREF_ABSOLUTE
                                                                        : record.preference;
-            if (basic > preferenceLimit) record.preference = SLOT_PREF_NONE;
+            if (basic > preferenceLimit) {
+                record.preference = SLOT_PREF_NONE;
+                if (cleared && (basic == SLOT_PREF_ONE_ON_SATURDAY || basic == SLOT_PREF_NO_SATURDAY)) ++*cleared;
+            }
         } else {
             // A line that is not a lesson's is kept as it stands: the rewrite loses nothing.
             if (!IsBlankField(line.data(), int(line.size())) && !output.WriteLine(line)) return 2;
@@ -353,7 +357,7 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
 }
 
 int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                            int alternateSaturday) {
+                            int alternateSaturday, int* cleared) {
     // Without any Saturday the Saturday preferences (9, 10) cannot be met.
     const int limit = (timetableMode != TT_MODE_WEEKLY && alternateSaturday == 0) ? SLOT_PREF_NOT_AFTER_LUNCH
                                                                                    : SLOT_PREF_NO_SATURDAY;
@@ -372,12 +376,15 @@ int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName,
     // lose its lines, so it is left alone.
     const int formatType = ReadDataFileHeader(window);
     if (!ReadLayout(formatType)) return 3;
-    int unusedFlag = 0;
-    return SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
-        return CopyLessonLinesWithLimit(reader, out, limit, formatType) == 0;
+    int unusedFlag = 0, clearedNow = 0;
+    const int result = SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
+        return CopyLessonLinesWithLimit(reader, out, limit, formatType, &clearedNow) == 0;
     });
+    if (result == 0 && cleared) *cleared = clearedNow;
+    return result;
 }
 
-int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period) {
-    return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday);
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, int* cleared) {
+    return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday,
+                                   cleared);
 }

@@ -59,14 +59,17 @@ int IsLessonHeadLine(std::string_view line, int formatType);
 // Copies the lines after the header from the reader into the output in the current layout: LCONT
 // rows (unchanged when the layouts have the same code width), complete heads with a preference
 // above the limit (20 taken off an absolute one) cleared; every other line is dropped. 0, or 2 on a
-// write error.
-int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType);
+// write error. cleared, when given, counts the heads whose Saturday preference (9 or 10) was cleared.
+int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType,
+                             int* cleared = nullptr);
 // Rewrites the lesson file of a folder for a period's week shape: without any Saturday (a cycle
 // mode without alternate Saturdays) the preferences 9 土曜に１コマ and 10 土曜はだめ and their
 // absolute forms are cleared. 0 rewritten; 1 no file, or writing refused or no temporary file; 2
 // write error or no memory; 3 the file is empty or not a readable lesson file (it is left as it is).
+// cleared, when given, is set to the lessons whose Saturday preference was cleared once the file is
+// written.
 int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                            int alternateSaturday);
+                            int alternateSaturday, int* cleared = nullptr);
 // The same for the lesson file in a period's folder, after its timetable mode or Saturday
 // arrangement changed.
-int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period);
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, int* cleared = nullptr);

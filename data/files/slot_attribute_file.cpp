@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
@@ -174,6 +177,63 @@ void EntityCode(const std::string& line, int fromType, char* code10) {
     if (CodeWidthOfType(fromType) == 5 && !IsSchoolLine(field)) WidenCode(field, code10);
     else std::memcpy(code10, field, CODE_LEN);
 }
+
+// The day lines of each entity of a slot-attribute file by its 10-byte code, and the most days an
+// entity of it holds (0 when the file is missing or not a data file).
+struct SlotAttributeDays {
+    std::map<std::string, std::vector<std::string>> byEntity;
+    int most = 0;
+};
+
+SlotAttributeDays ReadSlotAttributeDays(const fs::path& path) {
+    SlotAttributeDays days;
+    CFileLineReader reader;
+    std::string line;
+    if (!FileExists(path) || reader.Load(path) != 0 || !reader.ReadLine(line)) return days;
+    line.resize(std::max<std::size_t>(line.size(), kDataFileHeaderPrefixLen + 1), ' ');
+    const int fromType = ReadDataFileHeader(line.c_str());
+    if (fromType == -1) return days;
+    std::vector<std::string>* entity = nullptr;
+    while (reader.ReadLine(line)) {
+        switch (ClassifySlotAttributeLine(line)) {
+        case 1: {
+            char code[CODE_LEN];
+            EntityCode(line, fromType, code);
+            // An entity named twice keeps the days of its first block.
+            const auto [at, added] = days.byEntity.try_emplace(std::string(code, CODE_LEN));
+            entity = added ? &at->second : nullptr;
+            break;
+        }
+        case 2:
+            if (entity) {
+                entity->push_back(line);
+                days.most = std::max(days.most, int(entity->size()));
+            }
+            break;
+        default: break;
+        }
+    }
+    return days;
+}
+
+// The backup of a file that a rewrite to days day lines per entity keeps: one with more days than
+// the file holds the days an earlier change of the week cut (the Saturday of a 6 + 5 year made
+// 5 + 5), and stays while no day of the file is cut. Nothing when the backup is to be replaced as
+// every rewrite replaces it.
+SlotAttributeDays CutDaysKept(const fs::path& backup, const fs::path& file, int days) {
+    const int fileDays = ReadSlotAttributeDays(file).most;
+    if (days < fileDays) return {};
+    SlotAttributeDays kept = ReadSlotAttributeDays(backup);
+    if (kept.most <= fileDays) return {};
+    return kept;
+}
+
+// The bytes of a file; "" when it is not there or cannot be read.
+std::string ReadSlotAttributeBytes(const fs::path& path) {
+    std::string bytes;
+    if (!FileExists(path) || !ReadWholeFile(path, bytes)) return {};
+    return bytes;
+}
 }  // namespace
 
 std::string SlotAttributePartName(const std::string& baseName, int week) {
@@ -277,15 +337,43 @@ int FormatSlotAttributeFile(TextFileWriter& out, int week) {
     return ok ? 0 : 2;
 }
 
+namespace {
+// One part written as every data file is, except that a backup holding the days an earlier change
+// of the week cut stays as it is: the new file then replaces the old one in one rename.
+int SaveSlotAttributePart(const fs::path& folder, const std::string& partName, int week) {
+    int dayOffset = 0, days = 0;
+    SlotAttributePartDays(week, dayOffset, days);
+    const FileBufferState kept = g_fileBuffers;
+    BuildDataFilePaths(folder, partName);
+    const FileBufferState paths = std::exchange(g_fileBuffers, kept);
+    const auto writeLines = [week](TextFileWriter& out) { return FormatSlotAttributeFile(out, week) == 0; };
+    if (CutDaysKept(paths.g_backupFilePath, paths.g_dataFilePath, days).most == 0) {
+        int partFlag = 1;
+        return SaveDataFileWith(folder, partName, partFlag, writeLines);
+    }
+    const fs::path& tmp = paths.g_tempFilePath;
+    RemoveFile(tmp);
+    TextFileWriter out;
+    if (!out.Open(tmp)) return 1;
+    if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) || !writeLines(out)) {
+        out.Discard();
+        return 2;
+    }
+    const std::string before = ReadSlotAttributeBytes(paths.g_dataFilePath);
+    if (!ReplaceWithTempFile(out, tmp, paths.g_dataFilePath)) return 2;
+    if (ReadSlotAttributeBytes(paths.g_dataFilePath) == before) ++LastCommitTally().unchanged;
+    else ++LastCommitTally().written;
+    return 0;
+}
+}  // namespace
+
 int SaveSlotAttributes(const fs::path& folder, const std::string& baseName, int week2Only) {
     if (WritingSwitchedOff()) return 1;
     const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
     if (week2Only && !twoWeeks) return 0;
     for (int week = week2Only ? 1 : 0; week <= (twoWeeks ? 1 : 0); ++week) {
         // The table's flag is cleared only once every part is on disk.
-        int partFlag = 1;
-        int result = SaveDataFileWith(folder, SlotAttributePartName(baseName, week), partFlag,
-                                      [week](TextFileWriter& out) { return FormatSlotAttributeFile(out, week) == 0; });
+        int result = SaveSlotAttributePart(folder, SlotAttributePartName(baseName, week), week);
         if (result != 0) return result;
     }
     g_store.g_slotAttributesDirty = 0;
@@ -309,14 +397,18 @@ std::string CutSlotAttributeLine(const std::string& line) {
     return cut;
 }
 
-bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int days, int fromType) {
+bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int days, int fromType,
+                            const std::map<std::string, std::vector<std::string>>& cutDays) {
     const int width = CodeWidthWritten();
     const std::string freeDay = CutSlotAttributeLine(" ");
     bool inEntity = false;
     int taken = 0;
+    const std::vector<std::string>* cut = nullptr;
     auto fillDays = [&] {
-        for (; inEntity && taken < days; ++taken)
-            if (!out.WriteLine(freeDay)) return false;
+        for (; inEntity && taken < days; ++taken) {
+            const bool kept = cut && taken < int(cut->size());
+            if (!out.WriteLine(kept ? CutSlotAttributeLine((*cut)[std::size_t(taken)]) : freeDay)) return false;
+        }
         return true;
     };
     std::string line;
@@ -329,6 +421,8 @@ bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int da
             if (!out.WriteLine(EntityLine(code, width))) return false;
             inEntity = true;
             taken = 0;
+            const auto found = cutDays.find(std::string(code, CODE_LEN));
+            cut = found == cutDays.end() ? nullptr : &found->second;
             break;
         }
         case 2:
@@ -343,7 +437,7 @@ bool CopySlotAttributeLines(CFileLineReader& reader, TextFileWriter& out, int da
     return fillDays();
 }
 
-int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days, bool keepBackup) {
+int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName, int days) {
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;
@@ -357,24 +451,26 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
     header.resize(std::max<std::size_t>(header.size(), kDataFileHeaderPrefixLen + 1), ' ');
     int fromType = ReadDataFileHeader(header.c_str());
     if (fromType == -1) return 3;
+    // The days given back come from a backup that holds the days an earlier change cut; it stays.
+    const SlotAttributeDays cut = CutDaysKept(bak, dat, days);
 
     RemoveFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return 1;
-    if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) || !CopySlotAttributeLines(reader, out, days, fromType)) {
+    if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) ||
+        !CopySlotAttributeLines(reader, out, days, fromType, cut.byEntity)) {
         out.Discard();
         return 2;
     }
-    if (keepBackup) return ReplaceWithTempFile(out, tmp, dat) ? 0 : 2;
+    if (cut.most > 0) return ReplaceWithTempFile(out, tmp, dat) ? 0 : 2;
     return CommitTempFile(out, dat, bak, tmp) == 0 ? 0 : 2;
 }
 
-int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName, bool keepBackup) {
+int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName) {
     if (WritingSwitchedOff()) return 2;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath;
     if (!FileExists(dat)) return 0;
-    if (keepBackup) return RemoveFile(dat) ? 0 : 2;
     if (!RenameFile(dat, bak)) return 2;
     SyncFolder(folder);
     return 0;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <new>
 #include <system_error>
 
@@ -141,105 +140,35 @@ PeriodRec NodeWithShape(const char* start, const char* end, const PeriodWeekShap
 // layout, or not there to convert. A file that is there but could not be rewritten fails it.
 bool ConversionDone(int result, bool present) { return result == 0 || result == 3 || (result == 1 && !present); }
 
-// The slot-attribute files as the week-shape changes of this run left them, by path: the bytes of
-// each file and of its backup. A change that finds a file and its backup as the change before left
-// them is one more change in a row: it leaves the backup as it is, the file before the row's first
-// change (the Saturday slots that a 5 + 5 week cut, say), where backing up the file the change
-// before wrote would lose it.
-struct LeftByShapeChange {
-    std::string file, backup;
-};
-std::map<fs::path, LeftByShapeChange> g_leftByShapeChanges;
-StateResetter shapeChangesResetter([] { g_leftByShapeChanges.clear(); });
-
-// The bytes of a file; "" when it is not there or cannot be read.
-std::string BytesOrNothing(const fs::path& path) {
-    std::string bytes;
-    if (!FileExists(path) || !ReadWholeFile(path, bytes)) return {};
-    return bytes;
-}
-
-// The slot-attribute files of one change: whether each continues a row, and what the change
-// leaves, noted for the next change once the whole change is done.
-class SlotAttributeRow {
-public:
-    explicit SlotAttributeRow(const fs::path& folder) : folder_(folder) {}
-
-    // True when the file baseName of the folder and its backup are as the change before left them.
-    bool Continues(const std::string& baseName) const {
-        const Paths paths = PathsOf(baseName);
-        const auto left = g_leftByShapeChanges.find(paths.file);
-        return left != g_leftByShapeChanges.end() && FileExists(paths.backup) &&
-               BytesOrNothing(paths.file) == left->second.file && BytesOrNothing(paths.backup) == left->second.backup;
-    }
-    // Notes what this change left of the file, when it wrote it or continued a row: its backup then
-    // holds the file before the row.
-    void Left(const std::string& baseName, bool continued, const std::string& before) {
-        const Paths paths = PathsOf(baseName);
-        const std::string now = BytesOrNothing(paths.file);
-        if (continued || now != before || !FileExists(paths.file)) left_[paths.file] = {now, BytesOrNothing(paths.backup)};
-        else left_.erase(paths.file);
-        forgotten_.push_back(paths.file);
-    }
-    std::string Before(const std::string& baseName) const { return BytesOrNothing(PathsOf(baseName).file); }
-    // The change is done: what it left is what the next change compares with.
-    void Keep() const {
-        for (const fs::path& file : forgotten_) g_leftByShapeChanges.erase(file);
-        for (const auto& [file, left] : left_) g_leftByShapeChanges[file] = left;
-    }
-
-private:
-    struct Paths {
-        fs::path file, backup;
-    };
-    Paths PathsOf(const std::string& baseName) const {
-        const FileBufferState kept = g_fileBuffers;
-        BuildDataFilePaths(folder_, baseName);
-        Paths paths{g_fileBuffers.g_dataFilePath.lexically_normal(), g_fileBuffers.g_backupFilePath};
-        g_fileBuffers = kept;
-        return paths;
-    }
-    fs::path folder_;
-    std::map<fs::path, LeftByShapeChange> left_;
-    std::vector<fs::path> forgotten_;
-};
-
 // The slot-attribute files cut or filled to the shape's days; week 2 taken out of use in the weekly
-// mode, kept as its backup. A file that continues a row of changes keeps its backup.
-bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node, SlotAttributeRow& row) {
+// mode, kept as its backup. The Saturday slots a 5 + 5 week cut stay in KLMATRB0.BAK through every
+// change and save after it, and come back with the 6 + 5 week (ReshapeSlotAttributeFile).
+bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node) {
     const std::string week1 = SlotAttributePartName(kSlotAttributeBaseName, 0);
     const std::string week2 = SlotAttributePartName(kSlotAttributeBaseName, 1);
     const fs::path week1Path = ResolveExistingPath(folder, week1 + ".DAT");
     const fs::path week2Path = ResolveExistingPath(folder, week2 + ".DAT");
     const bool weekly = node.timetableMode == TT_MODE_WEEKLY;
-    bool present = FileExists(week1Path);
-    bool continued = row.Continues(week1);
-    std::string before = row.Before(week1);
-    if (!ConversionDone(ReshapeSlotAttributeFile(folder, week1,
-                                                 weekly ? node.daysPerWeek : DaysPerWeek(node.alternateSaturday), continued),
-                        present))
+    const bool week1Present = FileExists(week1Path);
+    if (!ConversionDone(
+            ReshapeSlotAttributeFile(folder, week1, weekly ? node.daysPerWeek : DaysPerWeek(node.alternateSaturday)),
+            week1Present))
         return false;
-    row.Left(week1, continued, before);
-    present = FileExists(week2Path);
-    continued = row.Continues(week2);
-    before = row.Before(week2);
-    if (weekly ? RetireSlotAttributeFile(folder, week2, continued) != 0
-               : !ConversionDone(ReshapeSlotAttributeFile(folder, week2, 5, continued), present))
-        return false;
-    row.Left(week2, continued, before);
-    return true;
+    const bool week2Present = FileExists(week2Path);
+    return weekly ? RetireSlotAttributeFile(folder, week2) == 0
+                  : ConversionDone(ReshapeSlotAttributeFile(folder, week2, 5), week2Present);
 }
 
 // Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
 // False (with its message) when a step failed.
+// clearedSaturdays counts the lessons whose Saturday preference the week without Saturday cleared.
 bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodWeekShape& shape,
-                        const char* writeFailText) {
+                        const char* writeFailText, int& clearedSaturdays) {
     auto present = [&](const char* name) { return FileExists(ResolveExistingPath(folder, name)); };
     const bool lessons = present("klmlesb0.dat"), specials = present("klmspeb0.dat");
-    SlotAttributeRow row(folder);
-    if (!ReshapeSlotAttributesChecked(folder, node, row) ||
+    if (!ReshapeSlotAttributesChecked(folder, node) ||
         !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node), specials) ||
-        !ConversionDone(ClearPeriodLessonAttributes(folder, node), lessons)) {
+        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &clearedSaturdays), lessons)) {
         Tell(writeFailText, kFileCaption);
         return false;
     }
@@ -252,8 +181,14 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
         Tell(writeFailText, kFileCaption);
         return false;
     }
-    row.Keep();
     return true;
+}
+
+// Says how many lessons lost 土曜に１コマ or 土曜はだめ to a week without Saturday (none: nothing said).
+void TellClearedSaturdayPreferences(int cleared) {
+    if (cleared <= 0) return;
+    Tell("土曜日のない週のため、" + std::to_string(cleared) + "件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。",
+         kFileCaption);
 }
 
 // Position of the node with these dates; 0 (the whole year) when none has them.
@@ -409,6 +344,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
 
     const char* failText = "期間ファイルは作成できませんでした。";
     const bool writes = !WritingSwitchedOff();
+    int clearedSaturdays = 0;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         std::error_code error;
@@ -435,7 +371,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -457,6 +393,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             return PeriodEditResult::kFailed;
         }
     }
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -498,6 +435,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     const char* failText = "期間ファイルは作成できません。";
     const bool writes = !WritingSwitchedOff();
     const bool folderStands = writes && EntryExists(oldFolder);
+    int clearedSaturdays = 0;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         PeriodEditPlan plan;
@@ -510,7 +448,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText)) {
+        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -535,6 +473,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -547,6 +486,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
     if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
+    int clearedSaturdays = 0;
     if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
@@ -558,7 +498,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -570,6 +510,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     }
     list[0] = node;
     if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0);
+    TellClearedSaturdayPreferences(clearedSaturdays);
     return PeriodEditResult::kDone;
 }
 

@@ -21,8 +21,8 @@ namespace fs = std::filesystem;
 // The week shape a period is given: timetable mode 0-3, alternate Saturday 1 (隔週５日制) or 0
 // (完全学校週５日制), days per week of the weekly mode (1-7). A change of the shape keeps what it drops
 // in the backups of the files it adapts: the slot attributes of a second week the weekly mode does
-// not have become KLMATRB2.BAK, and a row of changes (each finding the file as the one before left
-// it) keeps the backup the first of them made, the file before the row.
+// not have become KLMATRB2.BAK, and the Saturday slots a 5 + 5 week cuts stay in KLMATRB0.BAK
+// (through later changes, saves and restarts) until a 6 + 5 week takes them back.
 struct PeriodWeekShape {
     int mode = 0;
     int alternateSaturday = 1;

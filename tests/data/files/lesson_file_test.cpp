@@ -433,7 +433,9 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     PeriodRec period{};
     period.timetableMode = TT_MODE_CYCLE;
     period.alternateSaturday = 0;
-    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period), 0);
+    int cleared = -1;
+    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, &cleared), 0);
+    EXPECT_EQ(cleared, 3) << "the lessons the change says it cleared";
     // Lines that are no lessons are kept as they stand: the rewrite loses nothing.
     EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2), Cont(), Head("L0002", 1), Head("L0003", 1),
                             Head("L0004", 1, 8), Head("L0005", 1, 28), "a line that is no lesson",

@@ -13,6 +13,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "tests/data/files/data_file_lines.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -477,3 +478,79 @@ TEST_F(SlotAttributeFileTest, ValidDayLinesLoadWholeAndAreResavedInTheWritersLay
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), CrLf(written));
 }
 }  // namespace
+
+namespace {
+// The file with the first slot of the first teacher's Monday made letter.
+std::string WithTeacherMonday(std::string file, char letter) {
+    file[file.find(Code('T', 1) + "\r\n ") + 13] = letter;
+    return file;
+}
+}  // namespace
+
+// A 6 + 5 year made 5 + 5 keeps its six days in KLMATRB0.BAK; the slot screen's saves in the 5 + 5
+// week leave that backup as it is (they wrote the five-day file before over it, and the Saturday
+// was gone), and a 6 + 5 week takes the Saturday back from it, with the Monday the save wrote.
+// Once the file has the days again, a save backs it up as any save does; a change that cuts days
+// of the file makes the file before it the backup.
+TEST_F(SlotAttributeFileTest, ACutWeeksBackupOutlivesTheSavesOfTheShorterWeek) {
+    Shape(TT_MODE_CYCLE, 1);
+    const std::string six = Part('G', 0, 6), week2 = Part('G', 1, 5);
+    WriteBytes(dir_ / "KLMATRB0.DAT", six);
+    WriteBytes(dir_ / "KLMATRB0.BAK", Part('G', 1, 6));
+    WriteBytes(dir_ / "KLMATRB2.DAT", week2);
+    ASSERT_EQ(ReshapeSlotAttributeFile(dir_.path(), "KLMATRB0", 5), 0);
+    const std::string five = ReadBytes(dir_ / "KLMATRB0.DAT");
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), six);
+
+    Shape(TT_MODE_CYCLE, 0);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+    const char letter = WithTeacherMonday(six, 'X') == six ? 'A' : 'X';
+    SetFamilySlotState(GRID_TEACHER, 1, 1, 1, SlotAttributeValue(GRID_TEACHER, letter));
+    ASSERT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 0);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), WithTeacherMonday(five, letter));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), six) << "the Saturday";
+    LastCommitTally() = {};
+    ASSERT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 0);
+    EXPECT_EQ(LastCommitTally().written, 0);
+    EXPECT_EQ(LastCommitTally().unchanged, 2);
+
+    Shape(TT_MODE_CYCLE, 1);
+    ASSERT_EQ(ReshapeSlotAttributeFile(dir_.path(), "KLMATRB0", 6), 0);
+    const std::string back = WithTeacherMonday(six, letter);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), back);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), six);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+    SetFamilySlotState(GRID_TEACHER, 1, 1, 1, 0);
+    ASSERT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 0);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), back);
+
+    // Seven days kept, six in the file, cut to five: the six are the backup.
+    Shape(TT_MODE_WEEKLY, 1, 7);
+    WriteBytes(dir_ / "KLMATRB0.BAK", Part('G', 0, 7));
+    const std::string sixNow = ReadBytes(dir_ / "KLMATRB0.DAT");
+    ASSERT_EQ(ReshapeSlotAttributeFile(dir_.path(), "KLMATRB0", 5), 0);
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixNow);
+}
+
+// The save of both weeks in the 5 + 5 year, failing at each of its disk steps: the files are as
+// they were, and the six days stay in KLMATRB0.BAK whether the save went through or not.
+TEST_F(SlotAttributeFileTest, ASaveFailingAtAnyStepKeepsTheCutWeeksBackup) {
+    Shape(TT_MODE_CYCLE, 1);
+    const std::string six = Part('G', 0, 6), five = Part('G', 0, 5);
+    StepFaultCase fault;
+    fault.folder = dir_.path();
+    fault.setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        Shape(TT_MODE_CYCLE, 0);
+        WriteBytes(dir_ / "KLMATRB0.DAT", five);
+        WriteBytes(dir_ / "KLMATRB0.BAK", six);
+        WriteBytes(dir_ / "KLMATRB2.DAT", Part('G', 1, 5));
+        ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+        SetFamilySlotState(GRID_SCHOOL, 1, 3, 2, SlotAttributeValue(GRID_SCHOOL, 'X'));
+        SetFamilySlotState(GRID_CLASS, 1, 8, 2, SlotAttributeValue(GRID_CLASS, 'X'));
+    };
+    fault.operation = [&] { return SaveSlotAttributes(dir_.path(), "KLMATRB0", 0) == 0; };
+    fault.check = [&](int step, bool) { EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), six) << "step " << step; };
+    const StepFaultRun run = FailEachStep(fault);
+    EXPECT_GT(run.failures, 2);
+}

@@ -224,11 +224,10 @@ TEST_F(PeriodEditsTest, AnEditToWhatThePeriodAlreadyIsWritesNothing) {
     EXPECT_EQ(g_periods.g_periodList[std::size_t(position)].alternateSaturday, 0);
 }
 
-// 期間 > 変更 keeps what a week shape drops. A row of changes keeps the first change's backup of
-// KLMATRB0.DAT: a 6 + 5 year made 5 + 5 and back keeps the Saturday × slots in KLMATRB0.BAK, and a
-// two-week year made weekly keeps its second week's slot attributes as KLMATRB2.BAK. A change after
-// the file was saved otherwise starts a row of its own. The second change wrote the 5 + 5 file over
-// the only copy of the Saturday, and the weekly year removed KLMATRB2.DAT keeping nothing.
+// 期間 > 変更 keeps what a week shape drops. A 6 + 5 year made 5 + 5 keeps the Saturday × slots in
+// KLMATRB0.BAK, and made 6 + 5 again takes them back from it (they came back blank); a two-week
+// year made weekly keeps its second week's slot attributes as KLMATRB2.BAK. A file of six days
+// saved by the slot screen is backed up as any file is.
 TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInTheirBackups) {
     const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G";
     const std::string sixDays = CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......", " XXXXXX"});
@@ -245,9 +244,8 @@ TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInThe
     EXPECT_EQ(fiveDays, CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......"}));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays);
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 1));
-    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"),
-              CrLf({header, "B0000     ", " ......", " ......", " ......", " ......", " ......", " ......"}));
-    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays) << "the Saturday × slots";
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), sixDays) << "the Saturday × slots back";
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), sixDays);
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_WEEKLY, 1));
     EXPECT_FALSE(fs::exists(dir_ / "KLMATRB2.DAT"));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB2.BAK"), secondWeek);
@@ -260,6 +258,91 @@ TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInThe
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), edited);
     // The second week's file comes back from its backup with the two weeks.
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB2.DAT"), secondWeek);
+}
+
+namespace {
+// KLMATRB0.DAT of a 6 + 5 year whose Saturday the school forbids, and of the same year made 5 + 5.
+std::string SixDaySlots() {
+    return CrLf({"* KELMOR/2-DATA-FILE-TYPE=G", "B0000     ", " ......", " ......", " ......", " ......", " ......",
+                 " XXXXXX", "T000000001", " ......", " ......", " ......", " ......", " ......", " ..AA.."});
+}
+std::string FiveDaySlots() {
+    return CrLf({"* KELMOR/2-DATA-FILE-TYPE=G", "B0000     ", " ......", " ......", " ......", " ......", " ......",
+                 "T000000001", " ......", " ......", " ......", " ......", " ......"});
+}
+}  // namespace
+
+// 6 + 5 → 5 + 5 → 6 + 5, the program started again, → 5 + 5: the Saturday slots are still on disk
+// (KLMATRB0.BAK), and the next 6 + 5 takes them back. The rule that kept the first change's backup
+// lived in the run: after the restart the 5 + 5 change wrote the blank-Saturday file over the only
+// copy of the school's Saturday. A change after the restart that cuts the days again finds the
+// same; the backup also outlives a change that gives no day back (weekly with five days). The
+// 土曜はだめ of a lesson that the 5 + 5 week clears is said, not cleared silently.
+TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBack) {
+    // The program started on the folder with the whole year in the week shape given.
+    const auto start = [&](int mode, int alternateSaturday) {
+        ResetAllState();
+        SetUp();
+        g_periods.g_periodList[0] = MakePeriodNode(0, "0401", "0331", mode, alternateSaturday, 5);
+    };
+    const auto change = [](int mode, int alternateSaturday, int days = 5) {
+        ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{mode, alternateSaturday, days}), PeriodEditResult::kDone);
+    };
+    start(TT_MODE_CYCLE, 1);
+    WriteBytes(dir_ / "KLMATRB0.DAT", SixDaySlots());
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 1));
+    start(TT_MODE_CYCLE, 1);
+    WriteBytes(dir_ / "KLMLESB0.DAT",
+               CrLf({"* KELMOR/2-DATA-FILE-TYPE=G",
+                     "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,  1,  0"}));
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。"));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), FiveDaySlots());
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "the school's Saturday";
+    start(TT_MODE_CYCLE, 0);
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_WEEKLY, 1, 5));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots());
+    start(TT_MODE_WEEKLY, 1);
+    ASSERT_NO_FATAL_FAILURE(change(TT_MODE_FIXED, 1));
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), SixDaySlots()) << "the Saturday × slots back";
+    EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots());
+}
+
+// The change back to six days after a restart, failing at each of its disk steps: every file of
+// the folder is as it was, the Saturday still in KLMATRB0.BAK.
+TEST_F(PeriodEditsTest, TheChangeThatGivesTheSaturdayBackFailingAtAnyStepLeavesTheFolderAsItWas) {
+    StepFaultCase fault;
+    fault.folder = dir_.path();
+    fault.setUp = [&] {
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        ResetAllState();
+        SetUp();
+        g_periods.g_periodList[0] = MakePeriodNode(0, "0401", "0331", TT_MODE_CYCLE, 0, 5);
+        WriteBytes(dir_ / "KLMATRB0.DAT", FiveDaySlots());
+        WriteBytes(dir_ / "KLMATRB0.BAK", SixDaySlots());
+        WriteBytes(dir_ / "KLMATRB2.DAT", CrLf({"* KELMOR/2-DATA-FILE-TYPE=G", "B0000     ", " A.....", " ......",
+                                                " ......", " ......", " ......"}));
+    };
+    std::size_t boxes = 0;
+    fault.operation = [&] {
+        boxes = messages_.boxes().size();
+        return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 1, 5}) == PeriodEditResult::kDone;
+    };
+    // The tables of the current period saved again after the change, a failure there told.
+    fault.toldOfLaterWrite = [&] {
+        for (std::size_t b = boxes; b < messages_.boxes().size(); ++b)
+            if (messages_.boxes()[b].text.rfind("次のデータファイルに書き込めませんでした。", 0) == 0) return true;
+        return false;
+    };
+    // The work folder of an edit whose clean-up failed: the next edit or start removes it.
+    fault.leftover = [](const std::string& name) { return name.rfind("period_edit.", 0) == 0; };
+    fault.check = [&](int step, bool succeeded) {
+        EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "step " << step;
+        EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), succeeded ? SixDaySlots() : FiveDaySlots()) << "step " << step;
+    };
+    const StepFaultRun run = FailEachStep(fault);
+    EXPECT_GT(run.failures, 2);
 }
 
 TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
