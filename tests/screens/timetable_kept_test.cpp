@@ -1257,7 +1257,8 @@ TEST(ModeChanged, TheOpenOfAPairWhoseLinesCannotTellItsFirstWeekSaysItReadItInTh
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text,
               "時間割ファイル「TEMP9999」は、いまの週の形で読みました。\n２週目の行からは、保存したときの１週目の日数がわかりません。\n"
-              "２週目は、いまの１週目（5日）に続く日として読みました。");
+              "２週目は、いまの１週目（5日）に続く日として読みました。\n"
+              "そう読んで置けなかったコマ 6 は外れています。");
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
 }
 
