@@ -48,6 +48,8 @@ void KeepLineStyles(const ManualSheetCommandTarget& target) {
 
 CManualCanvas::CManualCanvas(QWidget* parent) : DrawnView(parent) { setMouseTracking(true); }
 
+CManualCanvas::~CManualCanvas() = default;
+
 void CManualCanvas::OnDraw(IDrawContext& dc) {
     if (onDraw) onDraw(dc);
 }
@@ -78,24 +80,48 @@ void CManualCanvas::paintEvent(QPaintEvent* event) {
 }
 
 void CManualCanvas::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) secondPress_.reset();
     if (onPress) onPress(event);
 }
 
 void CManualCanvas::mouseMoveEvent(QMouseEvent* event) {
+    if (secondPress_ && (event->buttons() & secondPress_->button()) &&
+        (event->position() - secondPress_->position()).manhattanLength() >= QApplication::startDragDistance()) {
+        // The hand moved with the button down: the second press begins a drag where it went down,
+        // as a press after a pause does.
+        const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
+        QMouseEvent press(QEvent::MouseButtonPress, second->position(), second->scenePosition(),
+                          second->globalPosition(), second->button(), second->buttons(), second->modifiers(),
+                          second->pointingDevice());
+        press.setTimestamp(second->timestamp());
+        if (onPress) onPress(&press);
+    }
     if (onMove) onMove(event);
 }
 
 void CManualCanvas::mouseReleaseEvent(QMouseEvent* event) {
+    if (secondPress_ && event->button() == secondPress_->button()) {
+        // Up where it went down: the double click, at the place of its second press.
+        const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
+        if (onDoubleClick) onDoubleClick(second.get());
+    }
     if (onRelease) onRelease(event);
 }
 
 void CManualCanvas::mouseDoubleClickEvent(QMouseEvent* event) {
-    // A double-click is its own gesture where the screen has one: it is not also a second press.
-    // Elsewhere the second press is a press like any other (a drag begun at once after a click).
-    if (onDoubleClick)
+    // Without a double-click action the second press is a press like any other (a drag begun at
+    // once after a click).
+    if (!onDoubleClick) {
+        if (onPress) onPress(event);
+        return;
+    }
+    if (event->button() != Qt::LeftButton) {
         onDoubleClick(event);
-    else if (onPress)
-        onPress(event);
+        return;
+    }
+    // A double click, or a drag begun soon after a click: the hand tells which before the button
+    // comes up.
+    secondPress_.reset(event->clone());
 }
 
 void RefreshManualScreens() {

@@ -5,6 +5,7 @@
 // drag); the zoomable display font they draw with; the refresh of every open hand-editing screen
 // after a change of the store; and the work of their close.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <QFont>
@@ -25,13 +26,16 @@ class CManualCanvas : public DrawnView {
     Q_OBJECT
 public:
     explicit CManualCanvas(QWidget* parent);
+    ~CManualCanvas() override;
 
     std::function<void(IDrawContext& dc)> onDraw;
     std::function<void(QMouseEvent* event)> onPress;
     std::function<void(QMouseEvent* event)> onMove;
     std::function<void(QMouseEvent* event)> onRelease;
-    // A double click of a screen that has a double-click action; without one, the second press of
-    // a double click goes to onPress as any press does.
+    // A double click of a screen that has a double-click action, told when its button comes up
+    // with the hand still where it went down; a second press that moves past the drag distance
+    // before it comes up is a drag, pressed (onPress) where it went down. Without a double-click
+    // action the second press of a double click goes to onPress as any press does.
     std::function<void(QMouseEvent* event)> onDoubleClick;
 
     // The dragged piece's image at its place and the marker of the cell under it, painted over the
@@ -53,6 +57,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The second press of a double click, kept until the hand tells a double click from a drag.
+    std::unique_ptr<QMouseEvent> secondPress_;
     QImage dragImage_;
     QRect dragRect_;
     QRect marker_;

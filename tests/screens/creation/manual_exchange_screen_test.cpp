@@ -26,6 +26,7 @@
 #include "engine/store_verifier.h"
 #include "models/creation/exchange_advice.h"
 #include "models/creation/piece_facts.h"
+#include "models/files/timetable_files.h"
 #include "models/display/display_env.h"
 #include "models/print/layout_file.h"
 #include "platform/dialog_items.h"
@@ -40,6 +41,7 @@
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/qt/timed_mouse.h"
 #include "ui/frame_fonts.h"
 
 namespace {
@@ -64,6 +66,49 @@ std::string Problems() {
 struct Cell {
     int row = 0, day = 0, period = 0;
 };
+
+// Cells of the class in the visible table (the first week's days; a weekly school's week, whatever
+// its alternate-Saturday flag).
+std::vector<Cell> Cells(int classRow) {
+    std::vector<Cell> cells;
+    for (int day = 1; day <= DaysShown(0); ++day)
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) cells.push_back({classRow, day, period});
+    return cells;
+}
+bool SinglePiece(const Cell& c) {
+    const int piece = GetClassCellPiece(c.row, c.day, c.period);
+    return piece > 0 && PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1 &&
+           GetClassCellState(c.row, c.day, c.period) >= 0;
+}
+// Whether the piece of a cell could stand at another empty cell of its class (judged with the
+// piece taken out; the store is put back as it was).
+bool Fits(const Cell& from, const Cell& to) {
+    const GridState grids = g_grid;
+    const CreationCounters counters = g_pieceState.g_creationCounters;
+    const int modified = g_placement.g_timetableModified;
+    const int piece = GetClassCellPiece(from.row, from.day, from.period);
+    RemovePiece(nullptr, piece, from.day, from.period, 0);
+    const bool fits = EvaluatePlacement(piece, to.day, to.period) >= 0;
+    g_grid = grids;
+    g_pieceState.g_creationCounters = counters;
+    g_placement.g_timetableModified = modified;
+    return fits;
+}
+// A single-period piece and an empty, usable cell of its class where it can go.
+bool FindMove(Cell& from, Cell& to) {
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (const Cell& a : Cells(c)) {
+            if (!SinglePiece(a)) continue;
+            for (const Cell& b : Cells(c))
+                if (GetClassCellPiece(b.row, b.day, b.period) == 0 && GetClassCellState(b.row, b.day, b.period) >= 0 &&
+                    Fits(a, b)) {
+                    from = a;
+                    to = b;
+                    return true;
+                }
+        }
+    return false;
+}
 
 class ManualExchangeScreenTest : public ::testing::Test {
 protected:
@@ -103,53 +148,15 @@ protected:
         const QPoint b = view_->CellPoint(to.row, to.day, to.period);
         Drag(a, b);
     }
+    // Two clicks as the window system gives them, the second within the double-click time.
     void DoubleClick(QPoint at) {
-        QTest::mouseDClick(canvas(), Qt::LeftButton, {}, at);
+        const int time = timed_mouse::TimeAfterAll();
+        timed_mouse::Click(*canvas(), at, time);
+        timed_mouse::Click(*canvas(), at, time + 120);
+        timed_mouse::LetQTestFollow(time + 120);
         Pump();
     }
 
-    // Cells of the class in the visible table (the first week's days; a weekly school's week, whatever
-    // its alternate-Saturday flag).
-    std::vector<Cell> Cells(int classRow) const {
-        std::vector<Cell> cells;
-        for (int day = 1; day <= DaysShown(0); ++day)
-            for (int period = 1; period <= g_settings.g_periodsPerDay; ++period) cells.push_back({classRow, day, period});
-        return cells;
-    }
-    static bool SinglePiece(const Cell& c) {
-        const int piece = GetClassCellPiece(c.row, c.day, c.period);
-        return piece > 0 && PieceBlockLength(piece) == 1 && PieceClasses(piece).size() == 1 &&
-               GetClassCellState(c.row, c.day, c.period) >= 0;
-    }
-    // Whether the piece of a cell could stand at another empty cell of its class (judged with the
-    // piece taken out; the store is put back as it was).
-    static bool Fits(const Cell& from, const Cell& to) {
-        const GridState grids = g_grid;
-        const CreationCounters counters = g_pieceState.g_creationCounters;
-        const int modified = g_placement.g_timetableModified;
-        const int piece = GetClassCellPiece(from.row, from.day, from.period);
-        RemovePiece(nullptr, piece, from.day, from.period, 0);
-        const bool fits = EvaluatePlacement(piece, to.day, to.period) >= 0;
-        g_grid = grids;
-        g_pieceState.g_creationCounters = counters;
-        g_placement.g_timetableModified = modified;
-        return fits;
-    }
-    // A single-period piece and an empty, usable cell of its class where it can go.
-    bool FindMove(Cell& from, Cell& to) const {
-        for (int c = 1; c <= g_store.g_classCount; ++c)
-            for (const Cell& a : Cells(c)) {
-                if (!SinglePiece(a)) continue;
-                for (const Cell& b : Cells(c))
-                    if (GetClassCellPiece(b.row, b.day, b.period) == 0 && GetClassCellState(b.row, b.day, b.period) >= 0 &&
-                        Fits(a, b)) {
-                        from = a;
-                        to = b;
-                        return true;
-                    }
-            }
-        return false;
-    }
     // Two single-period pieces of one class, the first able to stand in the second's cell.
     bool FindExchange(Cell& from, Cell& to) const {
         for (int c = 1; c <= g_store.g_classCount; ++c)
@@ -534,6 +541,94 @@ TEST_F(ManualExchangeScreenTest, LineStylesAreKeptInTheScreensLayoutFileAndZoomS
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->Layout().kei1, after);
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-editing moves of a user on 手差替, opened on 本番 of the demo (made by kelmor-cli), as the
+// window system gives them: a piece clicked and then dragged into the parking area, another clicked
+// and dragged to an empty cell, then a double click that lifts the parked piece and one that parks it
+// in the next slot. Fast, each drag is pressed within the double-click time of the click on its cell;
+// slow, long after it. The timetable saved after them (the bytes of 手差替.KLM).
+void SaveAfterTheMoves(bool fast, std::string& saved) {
+    ScriptedMessages messages;
+    StartedApp started(SaveHonban, DemoFolder(), "本番.KLM");
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.DispatchCommand(CMD_CREATE);
+    frame.DispatchCommand(CMD_CREATE_SWAP);
+    Pump();
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    frame.ActiveChild()->showMaximized();
+    Pump();
+    auto* view = dynamic_cast<CScr370v*>(frame.ActiveChild()->View());
+    ASSERT_NE(view, nullptr);
+    QWidget& canvas = *view->Canvas();
+    const int interval = QApplication::doubleClickInterval();
+    int time = timed_mouse::TimeAfterAll();
+    // A click on a place, then a press there dragged to another (its moves and release 10 ms apart).
+    auto clickThenDrag = [&](QPoint from, QPoint to) {
+        timed_mouse::Send(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, time);
+        timed_mouse::Send(canvas, QEvent::MouseButtonRelease, from, Qt::NoButton, Qt::LeftButton, time + 20);
+        const int pressed = time + (fast ? 150 : 10 * interval);
+        timed_mouse::Send(canvas, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton, pressed);
+        timed_mouse::Send(canvas, QEvent::MouseMove, (from + to) / 2, Qt::LeftButton, Qt::NoButton, pressed + 10);
+        timed_mouse::Send(canvas, QEvent::MouseMove, to, Qt::LeftButton, Qt::NoButton, pressed + 20);
+        timed_mouse::Send(canvas, QEvent::MouseButtonRelease, to, Qt::NoButton, Qt::LeftButton, pressed + 30);
+        Pump();
+        time = pressed + 10 * interval;
+    };
+    // Two clicks 120 ms apart, the hand moving 2 px with the button down in each.
+    auto doubleClick = [&](QPoint at) {
+        timed_mouse::Click(canvas, at, time, QPoint(2, 0));
+        timed_mouse::Click(canvas, at, time + 120, QPoint(2, 0));
+        Pump();
+        time += 10 * interval;
+    };
+
+    Cell parked;
+    for (const Cell& c : Cells(1))
+        if (parked.row == 0 && SinglePiece(c)) parked = c;
+    ASSERT_GT(parked.row, 0);
+    const int parkedPiece = GetClassCellPiece(parked.row, parked.day, parked.period);
+    clickThenDrag(view->CellPoint(parked.row, parked.day, parked.period), view->SlotPoint(0));
+    EXPECT_EQ(view->Exchange().ParkedPiece(0), parkedPiece) << "the piece is dragged into the parking area";
+    EXPECT_EQ(view->Exchange().HeldPiece(), 0);
+
+    Cell from, to;
+    ASSERT_TRUE(FindMove(from, to));
+    const int moved = GetClassCellPiece(from.row, from.day, from.period);
+    clickThenDrag(view->CellPoint(from.row, from.day, from.period), view->CellPoint(to.row, to.day, to.period));
+    EXPECT_EQ(GetClassCellPiece(to.row, to.day, to.period), moved) << "the piece is dragged to the empty cell";
+    EXPECT_EQ(GetClassCellPiece(from.row, from.day, from.period), 0);
+
+    // A double click stays a double click where the hand does not move past the drag distance.
+    doubleClick(view->SlotPoint(0));
+    EXPECT_EQ(view->Exchange().HeldPiece(), parkedPiece);
+    EXPECT_EQ(view->Exchange().ParkedPiece(0), 0);
+    doubleClick(view->SlotPoint(1));
+    EXPECT_EQ(view->Exchange().ParkedPiece(1), parkedPiece);
+    timed_mouse::LetQTestFollow(time);
+    EXPECT_TRUE(messages.boxes().empty()) << "a move was refused";
+    EXPECT_EQ(Problems(), "");
+
+    ASSERT_EQ(SaveTimetableFile(Sjis("手差替")), TimetableFileResult::kDone);
+    ASSERT_TRUE(fs::exists(started.folder() / "手差替.KLM"));
+    saved = ReadBytes(started.folder() / "手差替.KLM");
+    EXPECT_NE(saved, ReadBytes(started.folder() / "本番.KLM"));
+}
+
+TEST(ManualExchangeDrag, APressDraggedWithinTheDoubleClickTimeOfAClickIsADragNotADoubleClick) {
+    std::string fast, slow;
+    ASSERT_NO_FATAL_FAILURE(SaveAfterTheMoves(false, slow));
+    ASSERT_NO_FATAL_FAILURE(SaveAfterTheMoves(true, fast));
+    ASSERT_FALSE(slow.empty());
+    EXPECT_TRUE(fast == slow) << "the timetable saved after the fast moves differs from the one after the slow";
 }
 
 }  // namespace
