@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "data/files/condition_file.h"
 #include "data/state.h"
@@ -22,6 +24,10 @@ constexpr int kRefusedMarker = -2;
 // The days whose cells are placed from: the whole cycle, or in the fixed two-week mode the first
 // week (Monday to Saturday), whose placements write the second week through the links.
 constexpr int kFixedModeFirstWeekDays = 6;
+
+// The lessons the last rebuild did not put back.
+std::vector<LessonLeftOut> g_lessonsLeftOut;
+StateResetter lessonsLeftOutResetter([] { g_lessonsLeftOut.clear(); });
 
 // The element of a class cell in the class grids, or 0 for a cell outside them: nothing is read
 // or written past a row.
@@ -136,7 +142,27 @@ bool IsLinkedToRescoredSaturday(int classRow, int day, int period) {
     return false;
 }
 
+// The lessons of the class cells, in class, day and period order.
+std::vector<LessonLeftOut> LessonsStanding() {
+    std::vector<LessonLeftOut> lessons;
+    ForEachClassCell(g_settings.g_cycleDays, [&lessons](int c, int day, int p, const CellRef& cell) {
+        if (ValidPiece(cell.Piece())) lessons.push_back({c, day, p, cell.Piece()});
+    });
+    return lessons;
+}
+
+// Keeps, of the lessons that stood before the rebuild, those whose cell no longer holds their piece.
+void NoteLessonsLeftOut(std::vector<LessonLeftOut> stood) {
+    std::erase_if(stood, [](const LessonLeftOut& l) {
+        const std::size_t i = ClassCell(l.classRow, l.day, l.period);
+        return i && CellRef{i}.Piece() == l.piece;
+    });
+    g_lessonsLeftOut = std::move(stood);
+}
+
 }  // namespace
+
+const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild() { return g_lessonsLeftOut; }
 
 void RecountCreationCounters() {
     auto& counters = g_pieceState.g_creationCounters;
@@ -222,6 +248,7 @@ int RebuildTimetable(IDrawContext* dc) {
     const auto& s = g_settings;
     const int modified = g_placement.g_timetableModified;
     const bool twoWeeks = s.g_timetableMode == TT_MODE_VARIABLE;
+    std::vector<LessonLeftOut> stood = LessonsStanding();
 
     ForEachClassCell(s.g_cycleDays, [](int, int, int, const CellRef& cell) {
         cell.Scratch() = cell.Piece();
@@ -260,6 +287,10 @@ int RebuildTimetable(IDrawContext* dc) {
         const int score = ScoreWithPartner(piece, day, p);
         if (score >= 0) PlacePiece(dc, piece, day, p, score, 0);
     });
+
+    // What a cell held and does not hold again did not come back: counted, so that a load or a change
+    // of the week shape can say it.
+    NoteLessonsLeftOut(std::move(stood));
 
     // Cells left empty lose the scratch, and a fixed mark whose piece did not come back.
     ForEachClassCell(s.g_cycleDays, [](int, int, int, const CellRef& cell) {

@@ -6,6 +6,8 @@
 // the piece of each cell while they work, place without repainting (callers redraw afterwards),
 // leave entry 0 of g_timetableModified as they found it, and end with RecountCreationCounters.
 
+#include <vector>
+
 class IDrawContext;
 
 // Scores every placed piece again at its cells. A piece that can no longer be scored where it
@@ -19,6 +21,16 @@ int ReevaluateTimetable(IDrawContext* dc);
 // has. A piece that no longer fits there drops out and is counted as unplaced. The result of the
 // last ComputePieceWeeklyCounts.
 int RebuildTimetable(IDrawContext* dc);
+
+// A lesson that the last RebuildTimetable did not put back: its class cell (class row, day of the
+// cycle, period) and the piece the cell held.
+struct LessonLeftOut {
+    int classRow = 0, day = 0, period = 0, piece = 0;
+};
+// The lessons the last RebuildTimetable did not put back, in class, day and period order: each class
+// cell that held a piece before it and holds none, or another piece, after it (one cell a lesson of
+// a block; in the fixed mode, the second week's repeat of a first-week lesson left out too).
+const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild();
 
 // Columns 1 to 4 (○, △, ×, 確定) of both groups and both weeks of g_creationCounters from the class
 // cells: each class cell that holds a piece counts once, by its piece's group, its week and its

@@ -19,6 +19,7 @@
 #include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "engine/lessons_left_out.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 
@@ -257,6 +258,20 @@ bool RestoreWorkTimetable(IDrawContext* dc) {
     f.g_linkState = 2;
     f.g_dataChangeLevel = 0;
     f.g_workTimetableValid = 1;
+    return true;
+}
+
+bool RestoreWorkTimetableInNewShape(IDrawContext* dc) {
+    const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
+    if (!RestoreWorkTimetable(dc)) return false;
+    if (LessonsLeftOutByLastRebuild().empty()) return true;
+    // The store shows the work without them: written as the period's TEMP9999, it is what every reader
+    // of the working timetable counts. The file it was loaded from keeps them (TEMP9999 in its backup).
+    // The write does not rebuild: the lessons left out are still those of the load.
+    g_placement.g_timetableModified = 1;
+    const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+    ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(),
+                       written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
     return true;
 }
 

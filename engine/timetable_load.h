@@ -72,6 +72,13 @@ void LoadWorkTimetable(IDrawContext* dc);
 // When the current period has a working timetable: empties the store, loads it again and rebuilds
 // the grids (true). Otherwise nothing happens (false).
 bool RestoreWorkTimetable(IDrawContext* dc);
+// RestoreWorkTimetable after the current period's week shape changed (期間 > 変更). The lessons that
+// the rebuild in the new shape does not put back where they stood (their hours used up, their cell
+// blocked) are said with their number and the first of them (ShowLessonsLeftOut); the store, which
+// shows the work without them, is then written as the period's TEMP9999 (SaveWorkTimetable: the
+// file before kept as its backup, a failure said), so that 時数計算 and kelmor-cli count what the
+// screens show. With nothing left out, nothing is written.
+bool RestoreWorkTimetableInNewShape(IDrawContext* dc);
 // Before the user deletes the timetable name of folder: when it is the file the working timetable
 // is loaded again from, the store is written as TEMP9999 first and takes its place. False when
 // that failed (said); the file is then to be kept.

@@ -400,10 +400,11 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
 namespace {
 // The current period takes new dates or a new week shape: its working timetable comes back into the
 // store emptied for them, read in the new week (the cells of days and periods it no longer has passed
-// over), so that the screens show the work and no later save writes an emptied timetable over it.
+// over, the lessons the new week no longer takes where they stood said and left out of its TEMP9999),
+// so that the screens show the work and no later save writes an emptied timetable over it.
 void ApplyCurrentPeriodChange(int n) {
     ApplyPeriodChange(n);
-    static_cast<void>(RestoreWorkTimetable(nullptr));
+    static_cast<void>(RestoreWorkTimetableInNewShape(nullptr));
 }
 }  // namespace
 

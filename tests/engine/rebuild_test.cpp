@@ -11,6 +11,7 @@
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "engine/conditions.h"
+#include "engine/lessons_left_out.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "tests/engine/engine_fixture.h"
@@ -91,6 +92,14 @@ protected:
                               counted[std::size_t(group)][std::size_t(column)][std::size_t(week)])
                         << "group " << group << " column " << column << " week " << week;
     }
+    // The lessons the last rebuild left out, each as class/day/period/piece.
+    static std::vector<std::string> LeftOut() {
+        std::vector<std::string> cells;
+        for (const LessonLeftOut& l : LessonsLeftOutByLastRebuild())
+            cells.push_back(std::to_string(l.classRow) + "/" + std::to_string(l.day) + "/" + std::to_string(l.period) + "/" +
+                            std::to_string(l.piece));
+        return cells;
+    }
     static ZeroedVector<int> ClassGrid() { return g_grid.g_classGrid; }
     static ZeroedVector<int> ClassStates() { return g_grid.g_classCellState; }
 
@@ -116,6 +125,7 @@ TEST_F(RebuildTest, BothOperationsKeepATimetableThatStillFitsAndRecountIt) {
         SCOPED_TRACE(round);
         g_placement.g_timetableModified = round;
         EXPECT_EQ(RebuildTimetable(nullptr), 0);
+        EXPECT_EQ(LeftOut(), std::vector<std::string>{});
         EXPECT_EQ(ClassGrid(), grid);
         EXPECT_EQ(ClassStates(), states);
         EXPECT_EQ(g_grid.g_teacherGrid, teachers);
@@ -186,6 +196,8 @@ TEST_F(RebuildTest, AFixedBlockWhoseCellIsNowForbiddenDropsOutAndTheSlotCodeStay
     EXPECT_EQ(GetTeacherCellPiece(2, 2, 1), 0);
     EXPECT_EQ(Remaining(p2), 1);
     ExpectConsistent();
+    const std::string piece = std::to_string(p2);
+    EXPECT_EQ(LeftOut(), (std::vector<std::string>{"1/2/1/" + piece, "1/2/2/" + piece})) << "both cells of the block";
 }
 
 TEST_F(RebuildTest, ABlockThatCannotStartWhereItStoodDropsOutInsteadOfSlidingOntoTheNextPiece) {
@@ -216,6 +228,7 @@ TEST_F(RebuildTest, APieceOnANewlyForbiddenSlotDropsOutAndIsUnplacedAgain) {
     EXPECT_EQ(Remaining(p1), 3);
     EXPECT_EQ(g_pieceState.g_creationCounters[COUNTER_GROUP_NORMAL][COUNTER_UNPLACED][0], unplaced + 1);
     ExpectConsistent();
+    EXPECT_EQ(LeftOut(), std::vector<std::string>{"1/1/4/" + std::to_string(p1)});
 }
 
 TEST_F(RebuildTest, OfTwoPiecesThatNowConflictTheOneMetFirstKeepsItsScore) {
@@ -252,6 +265,31 @@ TEST_F(RebuildTest, AReevaluatedPieceThatIsRefusedWhereItStandsStaysAsAnAbsolute
     EXPECT_EQ(At(1, 3, 5).piece, 0);
     EXPECT_EQ(Remaining(shared), 2);
     ExpectConsistent();
+    const std::string piece = std::to_string(shared);
+    EXPECT_EQ(LeftOut(), (std::vector<std::string>{"1/3/5/" + piece, "2/3/5/" + piece})) << "each class's cell";
+}
+
+// What a rebuild left out, said: the number, the first lessons by class, day (the second week's with
+// its week), period and subject, then how many more. The lessons are those that fell out of a fixed
+// 6 + 5 cycle whose days were all forbidden to class 1.
+TEST_F(RebuildTest, TheLessonsLeftOutAreCountedAndTheFirstNamedByClassDayPeriodAndSubject) {
+    Build({{1, 1, 9}, {2, 1, 2}}, {{1}, {2}}, TT_MODE_FIXED);
+    const int p1 = P(1), p2 = P(2);
+    for (int period : {1, 2, 3}) Place(p1, 1, period);
+    for (int period : {1, 2, 3}) Place(p1, 5, period);
+    Place(p2, 2, 4);
+    ASSERT_EQ(GetClassCellPiece(1, 11, 3), p1) << "the second week repeats the first";
+    for (int day = 1; day <= 6; ++day)
+        for (int period = 1; period <= g_settings.g_periodsPerDay; ++period)
+            SetOwnSlotAttribute(GRID_CLASS, 1, day, period, CELL_FORBIDDEN);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    ASSERT_EQ(LessonsLeftOutByLastRebuild().size(), 12u) << "six lessons of each week";
+    EXPECT_EQ(GetClassCellPiece(2, 2, 4), p2);
+    EXPECT_EQ(LessonLeftOutText(LessonsLeftOutByLastRebuild()[6]), "1-1 ２週目 月1 S101");
+    EXPECT_EQ(LessonsLeftOutText(Sjis("本番"), LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved),
+              "時間割ファイル「本番」の 12コマは、いまの週の形では元の場所に置けないため置かれていません。\n"
+              "1-1 月1 S101\n1-1 月2 S101\n1-1 月3 S101\n1-1 金1 S101\n1-1 金2 S101\nほか 7コマ\n"
+              "時間割を保存すると、これらのコマは書き込まれません。");
 }
 
 TEST_F(RebuildTest, TheFixedTwoWeekModeWritesTheSecondWeekThroughTheLinks) {

@@ -16,8 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -33,6 +35,8 @@
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
 #include "data/periods/periods.h"
+#include "data/periods/school_calendar.h"
+#include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -1305,6 +1309,181 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }
 }
+
+// The lessons of the store, each as its week (1 or 2), then as WeekCells gives it.
+std::multiset<std::string> LessonsOfBothWeeks() {
+    std::multiset<std::string> lessons;
+    for (int week : {0, 1})
+        for (const std::string& cell : WeekCells(week)) lessons.insert(std::to_string(week + 1) + ":" + cell);
+    return lessons;
+}
+
+// The lessons of from that to does not hold.
+std::multiset<std::string> LessonsMissing(const std::multiset<std::string>& from, const std::multiset<std::string>& to) {
+    std::multiset<std::string> missing;
+    std::set_difference(from.begin(), from.end(), to.begin(), to.end(), std::inserter(missing, missing.end()));
+    return missing;
+}
+
+// What kelmor-cli gives for the folder: the second week of 全クラス exported in CSV, and the teachers
+// free in the period of the date.
+std::string CommandLineExport(const fs::path& folder, const fs::path& csv) {
+    const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" export \"" + folder.string() +
+                                      "\" --screen 501 --week 2 --format csv --out \"" + csv.string() + "\" 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    const std::string text = fs::exists(csv) ? ReadBytes(csv) : std::string();
+    fs::remove(csv);
+    return text;
+}
+std::string CommandLineFreeTeachers(const fs::path& folder, const std::string& date, int period) {
+    const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" free-teachers \"" + folder.string() +
+                                      "\" --date " + date + " --period " + std::to_string(period) + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return run.output;
+}
+
+// The first date of the school year (MMDD) that the timetable's day falls on.
+std::string DateOfTimetableDay(int day) {
+    const auto& s = g_settings;
+    for (int number = 1; number <= 366; ++number) {
+        int month = 0, dayOfMonth = 0;
+        if (!SchoolYearDateOfDay(number, &month, &dayOfMonth)) break;
+        if (SchoolYearCalendar().TimetableDay(number, s.g_timetableMode, s.g_alternateSaturday, s.g_cycleDays) != day)
+            continue;
+        char date[8];
+        std::snprintf(date, sizeof date, "%02d%02d", month, dayOfMonth);
+        return date;
+    }
+    return {};
+}
+
+// A round trip of the week shape: the choice of 時間割作成モード the school goes through, and whether
+// the program is started again before the change back.
+struct ShapeRoundTrip {
+    const char* name;
+    int via;
+    bool restartBeforeTheChangeBack;
+};
+
+class ModeRoundTripAfterAHand : public ::testing::TestWithParam<ShapeRoundTrip> {};
+
+// 期間 > 通年 > 変更 with the week shape of the choice.
+void ChangeTheWholeYearTo(CMainFrame& frame, ScriptedDialogs& dialogs, int choice) {
+    ChangeTheWholeYearsWeekShape(frame, dialogs, [choice](CPeriodModeDlg& d) {
+        CheckDlgButton(&d, CWeekShapeBox::kRadioIds[choice], true);
+    });
+}
+
+// The names of the entries that differ between two FolderEntries of one folder.
+std::set<std::string> ChangedEntries(const std::map<std::string, std::string>& before,
+                                     const std::map<std::string, std::string>& after) {
+    std::set<std::string> changed;
+    for (const auto& [name, bytes] : before)
+        if (!after.count(name) || after.at(name) != bytes) changed.insert(name);
+    for (const auto& [name, bytes] : after)
+        if (!before.count(name)) changed.insert(name);
+    return changed;
+}
+
+// A 6 + 5 cycle (11サイクル) school made 5 + 5 変動 or 固定 with 期間 > 通年 > 変更, changed by hand in 手動
+// (TEMP9999 written in that shape), started again or not, and made 11サイクル again: every lesson the
+// screens showed before the last change comes back, or the change says how many did not; the working
+// timetable then holds what the screens show (and nothing else is written but the week shape), so that 時数計算, kelmor-cli hours, export and free-teachers give what
+// the same timetable written from the screens gives, and the next start shows it again without a
+// word. The rebuild of the change left out lessons whose hours the new shape had used up without a
+// word, and TEMP9999 kept them for every reader.
+TEST_P(ModeRoundTripAfterAHand, SaysTheLessonsLeftOutAndTheWorkingTimetableHoldsWhatTheScreensShow) {
+    TempDir kept;
+    std::multiset<std::string> shown;
+    {
+        ScriptedMessages messages;
+        messages.AllowUnexpected();
+        ScriptedDialogs dialogs;
+        auto started = std::make_unique<StartedApp>(
+            [](const fs::path& folder) {
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+                CreateWorkTimetable(folder);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started->started(), 1);
+        ChangeTheWholeYearTo(started->frame(), dialogs, GetParam().via);
+        ASSERT_NE(g_settings.g_timetableMode, TT_MODE_CYCLE);
+        ChangeOnePieceByHand(started->frame());
+        if (GetParam().restartBeforeTheChangeBack) {
+            KeepForTheNextStart(started->folder(), kept.path() / "edited");
+            started.reset();
+            started = std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, kept.path() / "edited", kWorkKlm);
+            ASSERT_EQ(started->started(), 1);
+        }
+        CMainFrame& frame = started->frame();
+        const fs::path folder = started->folder();
+
+        const auto before = LessonsOfBothWeeks();
+        const auto entriesBefore = FolderEntries(folder);
+        const std::size_t boxesBefore = messages.boxes().size();
+        ChangeTheWholeYearTo(frame, dialogs, kChoiceCycle11);
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+        ASSERT_EQ(g_settings.g_cycleDays, 11);
+        shown = LessonsOfBothWeeks();
+        EXPECT_EQ(LessonsMissing(shown, before).size(), 0u) << "no lesson comes from nowhere";
+        const auto missing = LessonsMissing(before, shown);
+        std::string said;
+        for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said += messages.boxes()[b].text + "\n";
+        if (!missing.empty()) {
+            EXPECT_NE(said.find("の " + std::to_string(missing.size()) + "コマは、いまの週の形では元の場所に置けないため置かれていません。"),
+                      std::string::npos)
+                << missing.size() << " lessons left out, said:\n" << said;
+        }
+
+        // The working timetable holds what the screens show, one line a lesson; the change writes it
+        // only when lessons were left out.
+        const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+        EXPECT_EQ(int(CellLines(klm).size() + CellLines(kl2).size()), PlacedClassCells());
+        const auto entriesAfter = FolderEntries(folder);
+        for (const std::string& name : ChangedEntries(entriesBefore, entriesAfter)) {
+            const bool shape = name.rfind("KLMBAS00.", 0) == 0 || name.rfind("KLMATRB", 0) == 0;
+            const bool work = name.rfind("TEMP9999.", 0) == 0;
+            EXPECT_TRUE(shape || (work && !missing.empty())) << name;
+        }
+
+        // Every reader gives what the timetable of the screens, written into a copy, gives.
+        const fs::path reference = kept.path() / "reference";
+        fs::copy(folder, reference, fs::copy_options::recursive);
+        ASSERT_EQ(SaveTimetableFiles(reference, kWorkTimetableName), TIMETABLE_SAVED);
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours window = WindowHours(frame, grade);
+            EXPECT_TRUE(window == CommandLineHours(reference, grade)) << "時数計算";
+            EXPECT_TRUE(CommandLineHours(folder, grade) == CommandLineHours(reference, grade)) << "kelmor-cli hours";
+        }
+        EXPECT_EQ(CommandLineExport(folder, kept.path() / "out.csv"), CommandLineExport(reference, kept.path() / "out.csv"));
+        // The teachers free in the period of the first lesson left out (week:class/day/period/piece).
+        const std::string lesson = missing.empty() ? *shown.begin() : *missing.begin();
+        std::istringstream fields(lesson.substr(2));
+        std::string classCode, dayText, periodText;
+        std::getline(fields, classCode, '/');
+        std::getline(fields, dayText, '/');
+        std::getline(fields, periodText, '/');
+        const std::string date = DateOfTimetableDay(std::stoi(dayText) + (lesson[0] == '2' ? g_settings.g_week1Days : 0));
+        ASSERT_FALSE(date.empty());
+        EXPECT_EQ(CommandLineFreeTeachers(folder, date, std::stoi(periodText)),
+                  CommandLineFreeTeachers(reference, date, std::stoi(periodText)));
+        fs::remove_all(reference);
+        KeepForTheNextStart(folder, kept.path() / "again");
+    }
+    ScriptedMessages messages;
+    StartedApp again(std::function<void(const fs::path&)>{}, kept.path() / "again", kWorkKlm);
+    ASSERT_EQ(again.started(), 1);
+    EXPECT_EQ(LessonsOfBothWeeks(), shown);
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(ModeChanged, ModeRoundTripAfterAHand,
+                         ::testing::Values(ShapeRoundTrip{"ThroughVariableFiveAndFive", kChoiceVariable55, false},
+                                           ShapeRoundTrip{"ThroughFixed", kChoiceFixed, false},
+                                           ShapeRoundTrip{"ThroughVariableFiveAndFiveAndARestart", kChoiceVariable55, true},
+                                           ShapeRoundTrip{"ThroughFixedAndARestart", kChoiceFixed, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
 // timetable moves with it and is in hand again, and the folder holds it byte for byte.

@@ -1,0 +1,73 @@
+#include "engine/lessons_left_out.h"
+
+#include <array>
+
+#include "data/files/file_names.h"
+#include "data/host/display_layout.h"
+#include "data/host/message_service.h"
+#include "data/host/message_text.h"
+#include "data/master/code_dict.h"
+#include "data/state.h"
+#include "data/tables.h"
+#include "engine/cell_contents.h"
+#include "engine/rebuild.h"
+
+namespace {
+
+// The bytes without the blanks and zero bytes that pad a field.
+std::string Trimmed(std::string text) {
+    const std::size_t end = text.find_last_not_of(std::string(" \0", 2));
+    text.erase(end == std::string::npos ? 0 : end + 1);
+    return text;
+}
+
+std::string ClassName(int classRow) {
+    if (classRow < 1 || classRow > g_store.g_classCount) return {};
+    const char* code = g_store.g_classes[std::size_t(classRow - 1)].code;
+    std::array<char, kCodeNameBytes + 1> name{};
+    if (LookupCodeName(code, name) < 0) return MessageText(Trimmed(std::string(code, CODE_LEN)));
+    return MessageText(Trimmed(std::string(name.data(), CODE_LEN)));
+}
+
+// The day's name, a day of the second week of a two-week cycle with its week.
+std::string DayName(int day) {
+    const auto& s = g_settings;
+    std::string week;
+    int weekday = day;
+    if (s.g_timetableMode != TT_MODE_WEEKLY && day > s.g_week1Days) {
+        week = "２週目 ";
+        weekday = day - s.g_week1Days;
+    }
+    const auto& names = g_texts.g_weekdayNames;
+    std::string name = weekday >= 1 && weekday < int(names.size()) ? Trimmed(names[std::size_t(weekday)]) : std::string();
+    return week + (name.empty() ? std::to_string(day) + "日目" : MessageText(name));
+}
+
+std::string SubjectName(int piece) {
+    char subject[CELL_TEXT_BYTES], teacher[CELL_TEXT_BYTES], classText[CELL_TEXT_BYTES], room[CELL_TEXT_BYTES];
+    CellTooltipParts names;
+    FormatPieceCellTexts(piece, DisplayLayoutRec{}, subject, teacher, classText, room, -1, &names);
+    return MessageText(names.subject.empty() ? Trimmed(std::string(subject, CELL_TEXT_BYTES)) : names.subject);
+}
+
+}  // namespace
+
+std::string LessonLeftOutText(const LessonLeftOut& lesson) {
+    return ClassName(lesson.classRow) + " " + DayName(lesson.day) + std::to_string(lesson.period) + " " +
+           SubjectName(lesson.piece);
+}
+
+std::string LessonsLeftOutText(const std::string& name, const std::vector<LessonLeftOut>& lessons,
+                               const std::string& closing) {
+    const int count = int(lessons.size());
+    std::string text = "時間割ファイル「" + DiskFileName(name) + "」の " + std::to_string(count) +
+                       "コマは、いまの週の形では元の場所に置けないため置かれていません。\n";
+    for (int i = 0; i < count && i < kLessonsLeftOutNamed; ++i) text += LessonLeftOutText(lessons[std::size_t(i)]) + "\n";
+    if (count > kLessonsLeftOutNamed) text += "ほか " + std::to_string(count - kLessonsLeftOutNamed) + "コマ\n";
+    return text + closing;
+}
+
+void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut>& lessons, const std::string& closing) {
+    if (lessons.empty()) return;
+    ShowMessage(LessonsLeftOutText(name, lessons, closing), "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}

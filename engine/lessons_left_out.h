@@ -1,0 +1,25 @@
+#pragma once
+// The lessons a rebuild did not put back where they stood (LessonsLeftOutByLastRebuild of
+// engine/rebuild.h: the new week shape has their hours used up, or their cell blocked), in words for
+// the user: how many, and the first of them by class, day, period and subject.
+#include <string>
+#include <vector>
+
+struct LessonLeftOut;
+
+// The lessons named one by one in the box; the others are counted.
+inline constexpr int kLessonsLeftOutNamed = 5;
+
+// "1-1 金1 数学": the class's name, the day (in a two-week cycle, a day of the second week with its
+// week: "1-1 ２週目 月3 英語"), the period and the piece's subject.
+std::string LessonLeftOutText(const LessonLeftOut& lesson);
+// The box's text for the timetable name: the number left out, the first kLessonsLeftOutNamed of
+// them, how many more, and closing, what becomes of them.
+std::string LessonsLeftOutText(const std::string& name, const std::vector<LessonLeftOut>& lessons,
+                               const std::string& closing);
+// Tells the user (LessonsLeftOutText) when lessons is not empty.
+void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut>& lessons, const std::string& closing);
+// The closings: a save of the timetable leaves them out, or the working timetable was written
+// without them.
+inline constexpr char kLeftOutUntilSaved[] = "時間割を保存すると、これらのコマは書き込まれません。";
+inline constexpr char kLeftOutWrittenAsWork[] = "作業中の時間割「TEMP9999」には、置かれたコマだけを書き込みました。";
