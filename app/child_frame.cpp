@@ -21,6 +21,7 @@
 #include "shell/app_state.h"
 #include "shell/screen_table.h"
 #include "models/exam/exam_table.h"
+#include "platform/double_click.h"
 #include "platform/drawn_view.h"
 #include "ui/frame_fonts.h"
 
@@ -254,7 +255,13 @@ void CChildFrame::RedrawView() {
 }
 
 void CChildFrame::CloseLater() {
-    QTimer::singleShot(0, this, [this] { close(); });
+    // The screen is going: a press that reaches it before its close (the second click of a double
+    // click whose first asked for the close) would act on a screen about to close.
+    DropPressesWhileClosing(*this);
+    QTimer::singleShot(0, this, [this] {
+        close();
+        if (!destroyed_) TakePressesAgain(*this);
+    });
 }
 
 void CloseScreenFrame(QWidget* view, int /*screen*/) {

@@ -10,6 +10,11 @@
 // it is the second click of that double click, wherever in it it lands, and is taken away whole
 // (the press, the moves with its button held and the release) before any widget sees it. A drawn
 // view tells the end of a double click begun on another widget as well (DrawnView).
+//
+// A double click that closes a screen closes only it: its second press, when the screen its first
+// press went to has gone (closed by that press), is taken away wherever it lands, as is every press
+// on a screen whose close is on its way. The buttons of a maximised screen in the menu bar (its
+// close box among them) are that screen's.
 #include <vector>
 
 #include <QObject>
@@ -38,6 +43,11 @@ public:
     // went to another widget, or to one that has gone since.
     bool EndsDoubleClickBegunElsewhere(const QMouseEvent& press) const;
 
+    // A screen (an MDI sub-window) whose close has been posted: presses on it are taken away
+    // until it has gone, or until TakePressesAgain (its close refused).
+    void DropPressesWhileClosing(QWidget& screen);
+    void TakePressesAgain(QWidget& screen);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -51,8 +61,12 @@ private:
         QPointer<QObject> receiver;
         bool given = false;
         bool known = false;
-        // Taken away as the second click of the double click that opened the window it landed on.
+        // Taken away (the second click of the double click that opened the window it landed on, or
+        // of one that closed a screen; a press on a closing screen).
         bool dropped = false;
+        // The screen the window gave it to, when it went to one (null once that screen has gone).
+        QPointer<QWidget> screen;
+        bool onScreen = false;
     };
     // A screen or dialog shown, with the last press before it was shown: the press that opened it.
     struct Opened {
@@ -61,16 +75,24 @@ private:
     };
     bool IsLast(const QMouseEvent& press) const;
     void NoteShown(QWidget& widget);
-    // The widget under a new press given to a window, when that press ends the double click whose
-    // first press opened a screen or dialog there; null otherwise.
-    QWidget* OpenedByTheFirstClick(QWindow& window, const QMouseEvent& press);
+    // Whether a new press on `under` ends the double click whose first press opened a screen or
+    // dialog there.
+    bool OpenedByTheFirstClick(QWidget& under, const QMouseEvent& press);
+    // Whether a new press ends a double click whose first press (`first`) went to a screen that
+    // has gone or is closing since.
+    bool EndsDoubleClickOnAClosedScreen(const Press& first, const QMouseEvent& press) const;
+    bool Closing(const QWidget* screen) const;
 
     Press last_;
     Press before_;
     std::vector<Opened> opened_;
+    std::vector<QPointer<QWidget>> closing_;
     // The button of the press taken away, until its release.
     Qt::MouseButton dropping_ = Qt::NoButton;
 };
 
 // The answer of the tracker installed last; false when none is installed.
 bool EndsDoubleClickBegunElsewhere(const QMouseEvent& press);
+// Told to the tracker installed last (nothing when none is installed).
+void DropPressesWhileClosing(QWidget& screen);
+void TakePressesAgain(QWidget& screen);

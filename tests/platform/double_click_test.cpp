@@ -228,4 +228,23 @@ TEST_F(WindowOpenedByAClick, AClickOutsideTheOpenedWindowIsTakenWithinTheDoubleC
     EXPECT_EQ(screen_.presses + screen_.doubleClicks, 0);
 }
 
+// A press on a screen whose close is posted is taken away whole, until the close is refused.
+TEST_F(WindowOpenedByAClick, TakesAwayPressesOnAClosingScreenUntilItsCloseIsRefused) {
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval();
+    const QPoint at = ListPoint();
+    sub_->show();
+    DropPressesWhileClosing(*sub_);
+    const int presses = screen_.presses, releases = screen_.releases, dragMoves = screen_.dragMoves;
+    const int listPresses = list_.presses;
+    timed_mouse::Click(main_, at, time_);
+    EXPECT_EQ(screen_.presses + screen_.doubleClicks, presses) << "a press on a closing screen";
+    EXPECT_EQ(screen_.dragMoves, dragMoves);
+    EXPECT_EQ(screen_.releases, releases);
+    EXPECT_EQ(list_.presses, listPresses);
+    TakePressesAgain(*sub_);
+    timed_mouse::Click(main_, at, time_ + 100 * interval);
+    EXPECT_EQ(screen_.presses, presses + 1) << "the close was refused: the screen's presses are its own again";
+    time_ += 200 * interval;
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QStyleHints>
 #include <QToolBar>
@@ -366,6 +367,146 @@ TEST_F(SeniorHighScreens, DoubleClickThatOpensACourseOrAStudentChangesNothingThe
         if (!c.taken) {
             EXPECT_TRUE(ReadFolderState(started_.folder()) == before) << "a file was written";
         }
+    }
+}
+
+// A double click on the close box of a course's members (806) or a student's choices (807) shown
+// maximized, whose box sits at the right of the main window's menu bar: the first click closes the
+// screen and brings its list back, maximized, with its own box at the same place. The second click
+// was the closed screen's: the list stays, whether it came back before the second press or after.
+TEST_F(SeniorHighScreens, DoubleClickOnTheCloseBoxOfAMaximizedDetailClosesOnlyTheDetail) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    struct Case {
+        const char* what;
+        int listCommand;
+        int openColumn;  // the column whose click opens the detail screen
+        bool listBackBeforeTheSecondPress;
+        int behind;  // the command of a screen open behind (0 none)
+    };
+    const Case cases[] = {
+        {"a course's members, the list back between the clicks", CMD_COURSES, 1, true, 0},
+        {"a student's choices, the list back between the clicks", CMD_STUDENTS, 5, true, 0},
+        {"a course's members, the list back after the double click", CMD_COURSES, 1, false, 0},
+        // The screen behind comes to the front with its close box where the detail's was, until
+        // the list comes back.
+        {"a course's members, the student list behind", CMD_COURSES, 1, false, CMD_STUDENTS},
+    };
+    auto open = [this](int screen) {
+        int count = 0;
+        for (IScreenFrame* f : frame().ScreenFrames())
+            if (!f->Destroyed() && f->Screen() == screen) ++count;
+        return count;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const int listScreen = c.listCommand == CMD_COURSES ? SCREEN_COURSES : SCREEN_STUDENTS;
+        if (c.behind) {
+            ASSERT_NE(Open<CMasterListView>(c.behind), nullptr);
+        }
+        auto* list = Open<CMasterListView>(c.listCommand);
+        ASSERT_NE(list, nullptr);
+        list->OnCellClick(0, c.openColumn);
+        Pump();
+        CChildFrame* detail = frame().ActiveChild();
+        ASSERT_NE(detail, nullptr);
+        ASSERT_NE(detail->Screen(), listScreen);
+        detail->showMaximized();
+        Pump();
+        QWidget* controls = frame().menuBar()->cornerWidget(Qt::TopRightCorner);
+        ASSERT_NE(controls, nullptr);
+        ASSERT_TRUE(controls->isVisible()) << "the maximized screen's buttons are in the menu bar";
+        // The close box: the last of the buttons.
+        const QPoint box = controls->mapTo(&frame(), QPoint(controls->width() - 6, controls->height() / 2));
+        const FolderState before = ReadFolderState(started_.folder());
+
+        const int time = timed_mouse::TimeAfterAll();
+        timed_mouse::Click(frame(), box, time, QPoint(0, 0));
+        if (c.listBackBeforeTheSecondPress) {
+            Pump();
+            ASSERT_NE(frame().ActiveChild(), nullptr);
+            ASSERT_EQ(frame().ActiveChild()->Screen(), listScreen) << "the first click closes the detail";
+            ASSERT_TRUE(frame().ActiveChild()->isMaximized());
+            QWidget* listControls = frame().menuBar()->cornerWidget(Qt::TopRightCorner);
+            ASSERT_NE(listControls, nullptr);
+            ASSERT_TRUE(listControls->isVisible());
+            ASSERT_EQ(listControls->mapTo(&frame(), QPoint(listControls->width() - 6, listControls->height() / 2)), box)
+                << "the list's close box is at the same place";
+        }
+        timed_mouse::Click(frame(), box, time + 150, QPoint(0, 0));
+        Pump();
+        timed_mouse::LetQTestFollow(time + 150);
+        EXPECT_EQ(open(listScreen), 1) << "the list closed";
+        if (c.behind) {
+            EXPECT_EQ(open(SCREEN_STUDENTS), 1) << "the screen behind closed";
+        }
+        EXPECT_TRUE(ReadFolderState(started_.folder()) == before) << "a file was written";
+        EXPECT_TRUE(messages_.boxes().empty());
+        // A click on its close box after the double-click time closes the list.
+        if (open(listScreen) == 1) {
+            EXPECT_EQ(frame().ActiveChild()->Screen(), listScreen);
+            timed_mouse::Click(frame(), box, time + 20 * QApplication::doubleClickInterval(), QPoint(0, 0));
+            Pump();
+            EXPECT_EQ(open(listScreen), 0);
+        }
+        timed_mouse::LetQTestFollow(time + 20 * QApplication::doubleClickInterval());
+        while (frame().ActiveChild()) CloseActive();
+    }
+}
+
+// A click on the cell of a course or a student that opens its detail screen, and a second press on
+// the list before the list has gone (its close comes from the event loop, after the press already
+// waiting): below the rows, where a press begins a new row, or on another row. The list is going: the
+// press does nothing there, no row is begun or committed, no message shows and no file is written.
+TEST_F(SeniorHighScreens, APressOnAListThatHasPostedItsCloseDoesNothing) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    struct Case {
+        const char* what;
+        int listCommand;
+        int openColumn;  // the column whose click opens the detail screen
+        bool belowTheRows;  // else on the second row's name
+    };
+    const Case cases[] = {
+        {"a course, then below the rows", CMD_COURSES, 1, true},
+        {"a course, then the second row", CMD_COURSES, 1, false},
+        {"a student, then below the rows", CMD_STUDENTS, 5, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool course = c.listCommand == CMD_COURSES;
+        auto* list = Open<CMasterListView>(c.listCommand);
+        ASSERT_NE(list, nullptr);
+        frame().ActiveChild()->showMaximized();
+        Pump();
+        CEditableListCtrl& table = list->List();
+        ASSERT_GE(table.rowCount(), 2);
+        auto cellPoint = [&](int row, int column) {
+            return table.viewport()->mapTo(&frame(), table.visualRect(table.model()->index(row, column)).center());
+        };
+        const QPoint open = cellPoint(0, c.openColumn);
+        const QPoint last = cellPoint(table.rowCount() - 1, 0);
+        const QPoint second = c.belowTheRows ? last + QPoint(0, 3 * table.rowHeight(0)) : cellPoint(1, 0);
+        ASSERT_LT(table.viewport()->mapFrom(&frame(), second).y(), table.viewport()->height());
+        const int records = course ? g_store.g_courseCount : g_store.g_studentCount;
+        const std::size_t boxes = messages_.boxes().size();
+        const FolderState before = ReadFolderState(started_.folder());
+
+        const int time = timed_mouse::TimeAfterAll();
+        timed_mouse::Click(frame(), open, time, QPoint(0, 0));
+        timed_mouse::Click(frame(), second, time + 150, QPoint(0, 0));
+        Pump();
+        timed_mouse::LetQTestFollow(time + 150);
+        EXPECT_EQ(messages_.boxes().size(), boxes) << messages_.boxes().back().text;
+        EXPECT_EQ(course ? g_store.g_courseCount : g_store.g_studentCount, records);
+        EXPECT_TRUE(ReadFolderState(started_.folder()) == before) << "a file was written";
+        EXPECT_EQ(course ? g_seniorHigh.g_selCourse : g_seniorHigh.g_selStudent, 1);
+        ASSERT_NE(frame().ActiveChild(), nullptr);
+        EXPECT_EQ(course ? Active<CScrCourse>() != nullptr : Active<CScrStudent>() != nullptr, true)
+            << "the detail screen opens";
+        while (frame().ActiveChild()) CloseActive();
     }
 }
 
