@@ -8,6 +8,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QToolBar>
@@ -17,6 +18,7 @@
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
 #include "data/host/message_service.h"
+#include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -68,6 +70,17 @@ private:
     std::error_code error_;
     fs::path kept_;
 };
+
+// The timetable that the period list of folder names for the whole year, without its extension:
+// the one the school has in hand, which the next start and kelmor-cli take. "" when the folder has
+// no list, the list cannot be read or it names none. Only reads.
+std::string TimetableTheListNames(const fs::path& folder) {
+    if (folder.empty()) return {};
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(PeriodListFileToRead(folder), list, problems) != 0 || list.empty()) return {};
+    return PeriodTimetableFileName(list.front());
+}
 
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
@@ -211,6 +224,7 @@ CDataSettingDlg::CDataSettingDlg(QWidget* parent) : QDialog(parent) {
     connect(newButton, &QPushButton::clicked, this, [this] { OnNew(); });
     connect(exitButton, &QPushButton::clicked, this, [this] { OnExit(); });
     connect(list_, &QTableWidget::itemSelectionChanged, this, [this] { OnRowSelected(); });
+    list_->viewport()->installEventFilter(this);
 
     // A first start without a data folder shows the program's own folder.
     auto& s = g_settings;
@@ -236,6 +250,14 @@ void CDataSettingDlg::FillTimetableList() {
     list_->clearContents();
     const std::vector<SavedFileEntry> files = ListSavedTimetables(g_settings.g_dataFolder);
     list_->setRowCount(int(files.size()));
+    // Until the user picks a row, the timetable the folder's period list names is the one picked,
+    // so that 実行 opens what the school has in hand.
+    if (!userPicked_) {
+        selectedRow_ = -1;
+        const std::string named = TimetableTheListNames(g_settings.g_dataFolder);
+        for (int row = 0; !named.empty() && selectedRow_ < 0 && row < int(files.size()); ++row)
+            if (SameNameIgnoringCase(NameWithoutExtension(files[std::size_t(row)].name), named)) selectedRow_ = row;
+    }
     for (int row = 0; row < int(files.size()); ++row) {
         const SavedFileEntry& file = files[std::size_t(row)];
         char size[24];
@@ -262,13 +284,25 @@ void CDataSettingDlg::FillTimetableList() {
 
 void CDataSettingDlg::OnRowSelected() {
     if (filling_) return;
+    userPicked_ = true;
     const QList<QTableWidgetItem*> selected = list_->selectedItems();
-    if (selected.isEmpty()) return;
-    const int row = selected.first()->row();
+    // No row selected (a click beside the rows) is a choice too: 実行 then opens no timetable.
+    const int row = selected.isEmpty() ? -1 : selected.first()->row();
     if (selectedRow_ >= 0 && selectedRow_ < list_->rowCount() && list_->item(selectedRow_, kMarkColumn))
         list_->item(selectedRow_, kMarkColumn)->setText(Q(kNoMark));
     selectedRow_ = row;
-    list_->item(row, kMarkColumn)->setText(Q(kMark));
+    if (row >= 0) list_->item(row, kMarkColumn)->setText(Q(kMark));
+}
+
+bool CDataSettingDlg::eventFilter(QObject* watched, QEvent* event) {
+    // A press beside the rows picks no row: the selection goes, and with it the timetable that
+    // 実行 would open (the list alone would keep its selection).
+    if (watched == list_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && !list_->indexAt(press->position().toPoint()).isValid())
+            list_->clearSelection();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CDataSettingDlg::SetFolderLabel(const fs::path& folder) {

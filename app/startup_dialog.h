@@ -83,7 +83,8 @@ public:
 
     // Fills the timetable list with the timetables of g_dataFolder as every reader finds them
     // (ListSavedTimetables: a .KLM missing beside its backup included); the remembered row keeps
-    // its mark and is selected.
+    // its mark and is selected. Until the user picks a row (or none), the row remembered is the
+    // timetable the folder's period list names (none when the list names none the folder holds).
     void FillTimetableList();
     // Shows a folder in the folder label: a trailing separator is dropped unless the folder is a
     // root.
@@ -104,6 +105,7 @@ protected:
     // The folder browser ("データがあるフォルダを選択してください"): true with the chosen folder.
     virtual bool BrowseForDataFolder(QWidget* owner, const fs::path& start, fs::path& chosen);
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnRowSelected();
@@ -118,6 +120,7 @@ private:
     int choice_ = 6;
     int autoPieces_ = 0;
     int selectedRow_ = -1;
+    bool userPicked_ = false;
     std::string selectedTimetable_;
     bool filling_ = false;
 };

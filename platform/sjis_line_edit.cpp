@@ -26,7 +26,7 @@ int SjisBytesBefore(const QString& text, int n) {
 class SjisLineEdit::ByteValidator : public QValidator {
 public:
     explicit ByteValidator(SjisLineEdit* edit) : QValidator(edit), edit_(edit) {}
-    State validate(QString& input, int&) const override {
+    State validate(QString& input, int& pos) const override {
         edit_->unholdable_.clear();
         if (edit_->inputKind_ == EditInputKind::Number && !IsNumberEntry(input)) return Invalid;
         bool ok = true;
@@ -36,11 +36,30 @@ public:
             edit_->unholdable_ = FirstCharacterWithoutSjis(utf8);
             return Invalid;
         }
-        if (edit_->byteLimit_ > 0 && int(sjis.size()) > edit_->byteLimit_) return Invalid;
+        if (edit_->byteLimit_ > 0 && int(sjis.size()) > edit_->byteLimit_) return CutToFit(input, pos, int(sjis.size()));
         return Acceptable;
     }
 
 private:
+    // An input longer than the field (a paste, a drop, a conversion) is cut to what fits, as typing
+    // stops at the limit: the characters just before the cursor, the end of what came in, go one
+    // by one until the text fits, so that no double-byte character is split. Nothing that came in
+    // fitting, the input is refused and the field keeps its text (and its undo) as it was.
+    State CutToFit(QString& input, int& pos, int bytes) const {
+        QString cut = input;
+        int at = std::clamp(pos, 0, int(cut.size()));
+        while (bytes > edit_->byteLimit_ && at > 0) {
+            const int length = at >= 2 && cut.at(at - 1).isLowSurrogate() && cut.at(at - 2).isHighSurrogate() ? 2 : 1;
+            bytes -= SjisBytesBefore(cut.mid(at - length, length), length);
+            cut.remove(at - length, length);
+            at -= length;
+        }
+        if (bytes > edit_->byteLimit_ || cut == edit_->textBefore_) return Invalid;
+        input = cut;
+        pos = at;
+        return Acceptable;
+    }
+
     // Digits, after a minus sign where the range allows one, no more of them than the range has;
     // the blanks that right-align a number in its field are no part of it.
     bool IsNumberEntry(const QString& input) const {
@@ -72,6 +91,7 @@ SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(validator_);
     SetInputKind(EditInputKind::Text);
     connect(this, &QLineEdit::inputRejected, this, [this] { NoteRejectedInput(); });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { textBefore_ = text; });
 }
 
 void SjisLineEdit::NoteRejectedInput() {

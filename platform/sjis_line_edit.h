@@ -4,6 +4,9 @@
 // cannot hold, and it says when it loses the focus so that its owner can take the text. Text cells
 // switch the input method on for Japanese input; number cells switch it off.
 //
+// An input longer than the room left (pasted, dropped or converted) is cut to what fits at the last
+// whole character, as typing stops at the limit.
+//
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
 // a character, and the field says which character cannot be used. The refusal changes nothing but
@@ -71,6 +74,8 @@ private:
     Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
     // The character that the validator found Shift-JIS cannot hold in the input it last judged.
     std::string unholdable_;
+    // The text the field holds while the validator judges a change of it.
+    QString textBefore_;
     // The refused character, not yet said.
     std::string refused_;
     bool refusalUnsaid_ = false;

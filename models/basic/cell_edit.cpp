@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "data/files/course_file.h"
 #include "data/files/subject_name_file.h"
@@ -52,6 +53,9 @@ StoreState& Store() { return g_store; }
 
 void Stop(const char* text, const char* caption) { ShowMessage(text, caption, kStop); }
 void Info(const char* text, const char* caption) { ShowMessage(text, caption, kInfo); }
+
+// The refusal of a name left empty (or blanks only), saying what is missing.
+void StopEmptyName(const char* failText, const char* caption) { ShowMessage(EmptyNameText(failText), caption, kStop); }
 
 void RaiseLevel(int level) { g_flags.g_dataChangeLevel = std::max(g_flags.g_dataChangeLevel, level); }
 
@@ -138,7 +142,7 @@ int EditDictionaryName(const char* code, const std::string& text, const char* fa
                        bool keepTail) {
     char field[10];
     if (!MakeShortName(text, field)) {
-        Stop(failText, caption);
+        StopEmptyName(failText, caption);
         return 0;
     }
     const int entry = DictEntry(code);
@@ -218,7 +222,7 @@ int EditSubjectName(const CellCommit& c) {
     switch (c.column) {
     case 0: {
         if (!MakeLongName(TrimBlanks(c.text), r.name)) {
-            Stop("科目名の作成に失敗しました。", kSubjectNamesCaption);
+            StopEmptyName("科目名の作成に失敗しました。", kSubjectNamesCaption);
             return 0;
         }
         break;
@@ -359,7 +363,7 @@ int EditSpecialSubject(const CellCommit& c) {
     case 0: {
         char field[10];
         if (!MakeShortName(c.text, field)) {
-            Stop("特別科目名の作成に失敗しました。", kSpecialSubjectsCaption);
+            StopEmptyName("特別科目名の作成に失敗しました。", kSpecialSubjectsCaption);
             return 0;
         }
         std::memcpy(r.name, field, sizeof r.name);
@@ -397,7 +401,7 @@ int EditCourse(const CellCommit& c) {
     CourseRec r{};
     if (GetCourse(c.record + 1, r) != 0) return 0;
     if (!MakeLongName(TrimBlanks(c.text), r.name)) {
-        Stop("コース名の作成に失敗しました。", MasterListTitle(SCREEN_COURSES));
+        StopEmptyName("コース名の作成に失敗しました。", MasterListTitle(SCREEN_COURSES));
         return 0;
     }
     SetCourse(c.record + 1, r);
@@ -429,7 +433,7 @@ int EditElectiveGroup(const CellCommit& c) {
     ElectiveGroupRec g{};
     if (GetElectiveGroupRow(c.record, g) != 0) return 0;
     if (!MakeLongName(c.text, g.name)) {
-        Stop("選択群名の作成に失敗しました。", kElectiveGroupsCaption);
+        StopEmptyName("選択群名の作成に失敗しました。", kElectiveGroupsCaption);
         return 0;
     }
     SetElectiveGroupRow(c.record + 1, g);
@@ -497,7 +501,7 @@ int NewDictionaryRecord(const CellCommit& c) {
     }
     char name[10];
     if (!MakeShortName(c.text, name)) {
-        Stop(NameFailText(screen), caption);
+        StopEmptyName(NameFailText(screen), caption);
         return 0;
     }
     char abbreviation[5];
@@ -516,7 +520,7 @@ int NewSubjectNameRecord(const CellCommit& c) {
     }
     char name[20];
     if (!MakeLongName(TrimBlanks(c.text), name)) {
-        Stop("科目名の作成に失敗しました。", kSubjectNamesCaption);
+        StopEmptyName("科目名の作成に失敗しました。", kSubjectNamesCaption);
         return 0;
     }
     if (AddNamedSubject(name) != 0) {
@@ -574,7 +578,7 @@ int NewSpecialSubjectRecord(const CellCommit& c) {
     auto& d = Store();
     char name[10];
     if (!MakeShortName(c.text, name)) {
-        Stop("特別科目名の作成に失敗しました。", kSpecialSubjectsCaption);
+        StopEmptyName("特別科目名の作成に失敗しました。", kSpecialSubjectsCaption);
         return 0;
     }
     const int capacity = g_settings.g_specialSubjectCapacity;
@@ -603,7 +607,7 @@ int NewCourseRecord(const CellCommit& c) {
     }
     CourseRec r{};
     if (!MakeLongName(TrimBlanks(c.text), r.name)) {
-        Stop("コース名の作成に失敗しました。", caption);
+        StopEmptyName("コース名の作成に失敗しました。", caption);
         return 0;
     }
     if (d.g_courseCount == 0 && EnsureNoneCourse() != 0) return 0;
@@ -623,7 +627,7 @@ int NewElectiveGroupRecord(const CellCommit& c) {
     auto& d = Store();
     ElectiveGroupRec g{};
     if (!MakeLongName(c.text, g.name)) {
-        Stop("選択群名の作成に失敗しました。", kElectiveGroupsCaption);
+        StopEmptyName("選択群名の作成に失敗しました。", kElectiveGroupsCaption);
         return 0;
     }
     if (NewElectiveGroupCode(g.code) != 0) return 0;

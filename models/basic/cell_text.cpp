@@ -40,6 +40,12 @@ bool MakeShortName(std::string_view sjis, char (&field)[10]) {
     return true;
 }
 
+std::string EmptyNameText(const std::string& failText) {
+    const std::size_t kind = failText.find("の作成に失敗しました。");
+    if (kind == std::string::npos) return failText;
+    return failText + "\n" + failText.substr(0, kind) + "が入力されていません。";
+}
+
 bool MakeLongName(std::string_view sjis, char (&field)[20]) {
     if (IsBlankOnlyText(sjis)) return false;
     std::memcpy(field, FitField(sjis, 20, 20).data(), 20);

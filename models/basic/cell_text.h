@@ -29,6 +29,9 @@ std::string FitField(std::string_view sjis, int maxBytes, int fieldBytes);
 bool MakeShortName(std::string_view sjis, char (&field)[10]);
 // A long name: 20 bytes in a field of 20. False for a blank-only text.
 bool MakeLongName(std::string_view sjis, char (&field)[20]);
+// The refusal of a name left empty (or blanks only): the list's message ("先生名の作成に失敗しました。")
+// and, on a second line, what is missing ("先生名が入力されていません。").
+std::string EmptyNameText(const std::string& failText);
 // An abbreviation: maxBytes (3 or 5) in a field of 5.
 void MakeAbbreviation(std::string_view sjis, int maxBytes, char (&field)[5]);
 

@@ -106,7 +106,7 @@ bool RenameCourse(int head, const std::string& text) {
     if (!ValidHead(head, record)) return false;
     const CourseRec held = record;
     if (!MakeLongName(TrimBlanks(text), record.name)) {
-        ShowMessage("コース名の作成に失敗しました。", kCourseNameCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+        ShowMessage(EmptyNameText("コース名の作成に失敗しました。"), kCourseNameCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return false;
     }
     // The name the course has already changes nothing.

@@ -74,6 +74,18 @@ void StartedApp::Start(const std::function<void(QDialog&)>& answer, const std::f
     folder_ = dir_ / "demo";
     fs::copy(demo, folder_, fs::copy_options::recursive);
     if (prepare) prepare(folder_);
+    Launch(answer);
+}
+
+void StartedApp::Restart(const std::function<void(QDialog&)>& answer) {
+    app_.reset();
+    started_ = 0;
+    std::error_code ec;
+    fs::current_path(kept_, ec);
+    Launch(answer);
+}
+
+void StartedApp::Launch(const std::function<void(QDialog&)>& answer) {
     StartupOptions options = Options();
     if (!answer) {
         app_ = std::make_unique<CTimetableApp>(options);

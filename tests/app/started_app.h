@@ -59,6 +59,9 @@ public:
     CTimetableApp& app() { return *app_; }
     CMainFrame& frame() { return *app_->MainFrame(); }
     int started() const { return started_; }
+    // Ends the program and starts it again on the same folder, as the user does the next day: the
+    // data-setting dialog answered by answer, or 実行 pressed on the dialog as it opens when none.
+    void Restart(const std::function<void(QDialog&)>& answer = {});
     // The options of a second program on the same folder and lock.
     StartupOptions Options() const;
     // Opens a screen through its command, as the user does; the view of its frame (nullptr when
@@ -70,6 +73,7 @@ public:
 private:
     void Start(const std::function<void(QDialog&)>& answer, const std::function<void(const fs::path&)>& prepare,
                const fs::path& demo);
+    void Launch(const std::function<void(QDialog&)>& answer);
 
     TempDir dir_;
     fs::path folder_;

@@ -44,6 +44,58 @@ TEST(SjisLineEdit, TypedCharactersCountTheirShiftJisBytes) {
     EXPECT_EQ(edit.SjisText(), "ab" + Sjis("日") + "c\xB1");
 }
 
+// A paste or a drop longer than the room left is cut at the last whole character that fits, as
+// typing stops at the limit; the text after the cursor stays, the cursor ends after what was taken,
+// and a full field takes nothing and says nothing. Before, such an input was dropped whole.
+TEST(SjisLineEdit, AnInputLongerThanTheFieldIsCutToWhatFitsNotDropped) {
+    const struct {
+        const char* name;
+        int limit;
+        const char* before;
+        int selectFrom, selectTo;  // characters; equal: the cursor there
+        const char* input;
+        const char* after;
+        int cursor;
+    } cases[] = {
+        {"full-width name", 8, "", 0, 0, "田中　一郎", "田中　一", 4},
+        {"half-width then double-byte", 8, "", 0, 0, "abc田中de", "abc田中d", 6},
+        {"no half of a kanji", 8, "abc", 3, 3, "田中一", "abc田中", 5},
+        {"into the middle", 8, "本番", 1, 1, "ｱｲｳｴｵ", "本ｱｲｳｴ番", 5},
+        {"over a selection", 10, "期末テスト", 2, 5, "中間考査です", "期末中間考", 5},
+        {"full", 8, "田中　一", 4, 4, "x", "田中　一", 4},
+    };
+    const struct {
+        const char* name;
+        std::function<void(SjisLineEdit&, const QString&)> input;
+    } ways[] = {
+        {"paste", [](SjisLineEdit& edit, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+             QApplication::sendEvent(&edit, &paste);
+         }},
+        {"input method", [](SjisLineEdit& edit, const QString& text) {
+             QInputMethodEvent commit;
+             commit.setCommitString(text);
+             QApplication::sendEvent(&edit, &commit);
+         }},
+    };
+    for (const auto& way : ways)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.name);
+            ScriptedMessages boxes;
+            SjisLineEdit edit;
+            edit.SetByteLimit(c.limit);
+            edit.SetSjisText(Sjis(c.before));
+            edit.setSelection(c.selectFrom, c.selectTo - c.selectFrom);
+            if (c.selectFrom == c.selectTo) edit.setCursorPosition(c.selectFrom);
+            way.input(edit, QString::fromUtf8(c.input));
+            QApplication::processEvents();
+            EXPECT_EQ(edit.SjisText(), Sjis(c.after));
+            EXPECT_EQ(edit.cursorPosition(), c.cursor);
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+}
+
 TEST(SjisLineEdit, WithoutALimitTakesAnyShiftJisText) {
     SjisLineEdit edit;
     edit.SetSjisText(Sjis("時間割作成システム"));

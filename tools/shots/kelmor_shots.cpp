@@ -1716,21 +1716,44 @@ QImage TimetableSaveBoxShot(const QString& text, bool over) {
     return box.Image();
 }
 
-// Selects 本番.KLM in the timetable list of the data-setting dialog.
-void PickHonban(QDialog& dialog) {
-        auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
-        for (int row = 0; list && row < list->rowCount(); ++row)
-            if (list->item(row, 0) && list->item(row, 0)->text() == QStringLiteral("本番.KLM")) list->selectRow(row);
+// The data-setting dialog as it opens on the demo with 本番 saved, the whole year's timetable, beside
+// a draft: the row the period list names is picked, so that 実行 opens 本番.
+QImage StartupDialogHonbanShot() {
+    ShotFolder scratch("demo-jhs");
+    HonbanSaved(scratch.Folder());
+    WriteCopyFile(scratch.Folder() / "案.KLM", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+    std::error_code ec;
+    fs::last_write_time(scratch.Folder() / "案.KLM", ShotFileTime(), ec);
+    g_settings.g_dataFolder = scratch.Folder();
+    CDataSettingDlg dialog;
+    return Grab(dialog);
 }
 
-// The box of a two-week timetable opened at the start (picked in the data-setting dialog, then
-// 実行) whose second week's file is missing: the first week is read and the box names the file.
+// 先生情報設定 with a new teacher's name being edited: 田中　一郎 pasted, cut to the 8 bytes the name
+// takes (田中　一).
+QImage TeacherNamePastedShot() {
+    QImage image;
+    ScreenShot(CMD_TEACHERS, {}, [&image](CMainFrame& frame) {
+        CChildFrame* child = frame.ActiveChild();
+        auto* list = child && child->View() ? child->View()->findChild<CEditableListCtrl*>() : nullptr;
+        if (!list) return;
+        child->showMaximized();
+        QApplication::processEvents();
+        frame.DispatchCommand(CMD_NEW_RECORD);
+        if (!list->IsEditing()) return;
+        PasteInto(*list->Editor(), QStringLiteral("田中　一郎"), true);
+        QApplication::processEvents();
+        if (list->IsEditing()) image = frame.grab().toImage();
+    })();
+    return image;
+}
+
+// The box of a two-week timetable opened at the start (picked in the data-setting dialog as the
+// period list names it, then 実行) whose second week's file is missing: the first week is read and the box names the file.
 QImage SecondWeekMissingShot() {
     ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        PickHonban(dialog);
-        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
-    });
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
     FirstBox box;
     StartedProgram program("demo-jhs", [](const fs::path& folder) {
         VariableTwoWeekMode(folder);
@@ -1739,14 +1762,12 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
-// The box of the start that opens 本番 (picked in the data-setting dialog), saved in a 6 + 5 cycle,
+// The box of the start that opens 本番 (the period list names it; 実行), saved in a 6 + 5 cycle,
 // in the school's 5 + 5 cycle now: its first week's Saturday lines have no cell and are not placed.
 QImage LinesNotPlacedShot() {
     ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        PickHonban(dialog);
-        ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
-    });
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
     FirstBox box;
     StartedProgram program("demo-jhs", [](const fs::path& folder) {
         SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
@@ -1766,12 +1787,12 @@ QImage LinesNotPlacedShot() {
     return box.Image();
 }
 
-// The box of a timetable picked in the data-setting dialog (本番, then 実行) that another program
-// took away before the start opens it: the start says so and opens nothing in its place.
+// The box of a timetable picked in the data-setting dialog (本番, as the period list names it, then
+// 実行) that another program took away before the start opens it: the start says so and opens
+// nothing in its place.
 QImage PickedTimetableMissingShot() {
     ShotDialogs dialogs;
     dialogs.Act(CDataSettingDlg::kDialogId, [](QDialog& dialog) {
-        PickHonban(dialog);
         std::error_code ec;
         fs::remove(g_settings.g_dataFolder / "本番.KLM", ec);
         ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
@@ -2333,6 +2354,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
         {"startup-dialog", StartupDialogShot},
+        {"startup-dialog-honban", StartupDialogHonbanShot},
         {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
         {"splash", SplashShot},
@@ -2385,6 +2407,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-207-rooms", ScreenShot(32776)},
         {"screen-208-teachers", ScreenShot(32777)},
         {"screen-208-teachers-name-after-refusal", TeacherNameAfterRefusalShot},
+        {"screen-208-teachers-name-pasted", TeacherNamePastedShot},
         {"screen-701-supervisor-search", ScreenShot(32805)},
         {"screen-702-exam-timetable", ScreenShot(32807, {}, FillExamDemo)},
         {"exam-slot-name-dialog", ExamSlotNameShot},

@@ -42,7 +42,7 @@ std::vector<EditCase> Cases() {
     return {
         // 101 subject names
         {"SubjectNameTrimmed", 101, 2, 0, "  音楽Ⅰ  ", 1, "", [=] { return Text(subject(2).name, 20); }, "音楽Ⅰ", {3}},
-        {"SubjectNameBlankRefused", 101, 2, 0, "　　", 0, "科目名の作成に失敗しました。",
+        {"SubjectNameBlankRefused", 101, 2, 0, "　　", 0, "科目名の作成に失敗しました。\n科目名が入力されていません。",
          [=] { return Text(subject(2).name, 20); }, "音楽", {}},
         {"SubjectAbbreviationCutTo5", 101, 2, 1, "ONGAKU", 1, "", [=] { return Text(subject(2).abbreviation, 5); },
          "ONGAK", {3}},
@@ -53,13 +53,13 @@ std::vector<EditCase> Cases() {
          [=] { return Num(subject(0).teacherCount); }, "1", {}},
         // 202 to 207: names and abbreviations in the dictionary
         {"SubjectAreaNameCut", 202, 0, 0, "国語総合表現", 1, "", [] { return DictName("S000000001"); }, "国語総合", {2}},
-        {"SubjectAreaBlankRefused", 202, 0, 0, "   ", 0, "教科名の作成に失敗しました。",
+        {"SubjectAreaBlankRefused", 202, 0, 0, "   ", 0, "教科名の作成に失敗しました。\n教科名が入力されていません。",
          [] { return DictName("S000000001"); }, "国語", {}},
         {"SubjectAreaAbbreviationCutTo3", 202, 0, 1, "国語", 1, "", [] { return DictAbbrev("S000000001"); }, "国", {2}},
-        {"MeetingBlankRefused", 204, 0, 0, "", 0, "会議名の作成に失敗しました。", [] { return DictName("M000000001"); },
+        {"MeetingBlankRefused", 204, 0, 0, "", 0, "会議名の作成に失敗しました。\n会議名が入力されていません。", [] { return DictName("M000000001"); },
          "職員会議", {}},
         {"GradeName", 205, 0, 0, "第1学年", 1, "", [] { return DictName("G000000001"); }, "第1学年", {2}},
-        {"ClassFullWidthBlanksRefused", 206, 0, 0, "　　　", 0, "クラス名の作成に失敗しました。",
+        {"ClassFullWidthBlanksRefused", 206, 0, 0, "　　　", 0, "クラス名の作成に失敗しました。\nクラス名が入力されていません。",
          [] { return DictName("C000000001"); }, "1年1組", {}},
         {"RoomName", 207, 0, 0, "第二理科室", 1, "", [] { return DictName("R000000001"); }, "第二理科", {2}},
         {"RoomSimultaneous", 207, 0, 2, " 1 2", 1, "", [] { return Num(D().g_rooms[0].simultaneousLessons); }, "12", {6}},
@@ -71,7 +71,7 @@ std::vector<EditCase> Cases() {
         {"TeacherNameTenBytesCutToEight", 208, 0, 1, "あいうえお", 1, "", Teacher1Name, "あいうえ", {2}},
         {"TeacherNameNinthByteStartsCharacter", 208, 0, 1, "abcdefghあい", 1, "", Teacher1Name, "abcdefgh", {2}},
         {"TeacherNameCutBeforeSplitCharacter", 208, 0, 1, "abcdefgあ", 1, "", Teacher1Name, "abcdefg", {2}},
-        {"TeacherNameBlankRefused", 208, 0, 1, " ", 0, "先生名の作成に失敗しました。", Teacher1Name, "山田太郎", {}},
+        {"TeacherNameBlankRefused", 208, 0, 1, " ", 0, "先生名の作成に失敗しました。\n先生名が入力されていません。", Teacher1Name, "山田太郎", {}},
         {"TeacherAbbreviation", 208, 0, 2, "ＹＡＭ", 1, "", [] { return DictAbbrev("T000000001"); }, "Ｙ", {2}},
         {"DisplayOrder", 208, 0, 0, "65535", 1, "", [=] { return Num(teacher(0).displayOrder); }, "65535", {4}},
         {"DisplayOrderZeroRefused", 208, 0, 0, "0", 0, "ユーザ設定表示順の入力が不正です。",
@@ -114,7 +114,7 @@ std::vector<EditCase> Cases() {
         {"UnitsOutOfRange", 209, 1, 7, "100", 0, "単位数の入力が不正です。", [=] { return Num(lesson(1).hours); }, "2", {}},
         // 301 special subjects
         {"SpecialSubjectName", 301, 0, 0, "合同体育祭準備", 1, "", [=] { return Text(special().name, 8); }, "合同体育", {8}},
-        {"SpecialSubjectNameRefused", 301, 0, 0, "　", 0, "特別科目名の作成に失敗しました。",
+        {"SpecialSubjectNameRefused", 301, 0, 0, "　", 0, "特別科目名の作成に失敗しました。\n特別科目名が入力されていません。",
          [=] { return Text(special().name, 8); }, "合同体育", {}},
         {"SpecialSubjectAbbreviation", 301, 0, 1, "GOUTAI", 1, "", [=] { return Text(special().abbreviation, 5); },
          "GOUTA", {8}},
@@ -126,14 +126,14 @@ std::vector<EditCase> Cases() {
         // 604, 605, 606
         {"CourseRenamed", 604, 0, 0, " 理数コース ", 1, "", [] { return Text(D().g_courses[0].name, 20); }, "理数コース",
          {16}},
-        {"CourseBlankRefused", 604, 0, 0, "", 0, "コース名の作成に失敗しました。",
+        {"CourseBlankRefused", 604, 0, 0, "", 0, "コース名の作成に失敗しました。\nコース名が入力されていません。",
          [] { return Text(D().g_courses[0].name, 20); }, "普通コース", {}},
         {"StudentName", 605, 0, 0, "青木一郎太", 1, "", [] { return DictName("E000000001"); }, "青木一郎", {2}},
-        {"StudentNameRefused", 605, 0, 0, "　", 0, "生徒名の作成に失敗しました。", [] { return DictName("E000000001"); },
+        {"StudentNameRefused", 605, 0, 0, "　", 0, "生徒名の作成に失敗しました。\n生徒名が入力されていません。", [] { return DictName("E000000001"); },
          "青木一郎", {}},
         {"ElectiveGroupName", 606, 0, 0, "選択Ｂ", 1, "", [] { return Text(D().g_electiveGroups[0].name, 20); }, "選択Ｂ",
          {18, 19}},
-        {"ElectiveGroupNameRefused", 606, 0, 0, "  ", 0, "選択群名の作成に失敗しました。",
+        {"ElectiveGroupNameRefused", 606, 0, 0, "  ", 0, "選択群名の作成に失敗しました。\n選択群名が入力されていません。",
          [] { return Text(D().g_electiveGroups[0].name, 20); }, "選択A", {}},
     };
 }

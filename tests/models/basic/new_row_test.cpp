@@ -78,14 +78,14 @@ TEST_F(BasicSchool, NewRowRefusedWhenTheTableOrTheDictionaryIsFull) {
     }
 }
 
-TEST_F(BasicSchool, NewRowWithABlankNameIsRefused) {
+TEST_F(BasicSchool, NewRowWithABlankNameIsRefusedSayingTheNameIsMissing) {
     messages_.AllowUnexpected();
     const int entries = g_store.g_codeDictCount;
     EXPECT_EQ(NewRow(206, "　 "), 0);
-    EXPECT_EQ(messages_.boxes().back().text, "クラス名の作成に失敗しました。");
+    EXPECT_EQ(messages_.boxes().back().text, "クラス名の作成に失敗しました。\nクラス名が入力されていません。");
     EXPECT_EQ(g_store.g_codeDictCount, entries);
     EXPECT_EQ(NewRow(101, ""), 0);
-    EXPECT_EQ(messages_.boxes().back().text, "科目名の作成に失敗しました。");
+    EXPECT_EQ(messages_.boxes().back().text, "科目名の作成に失敗しました。\n科目名が入力されていません。");
     EXPECT_TRUE(EditedTables().empty());
 }
 

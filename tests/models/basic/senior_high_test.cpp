@@ -82,7 +82,7 @@ TEST_F(SeniorHigh, CourseMembersByClick) {
 TEST_F(SeniorHigh, CourseRenameRefusesBlanks) {
     messages_.Answer(IDOK);
     EXPECT_FALSE(RenameCourse(1, "    "));
-    EXPECT_TRUE(messages_.Saw("コース名の作成に失敗しました。"));
+    EXPECT_TRUE(messages_.Saw("コース名の作成に失敗しました。\nコース名が入力されていません。"));
     EXPECT_EQ(Utf8(FieldText(g_store.g_courses[0].name)), "普通コース");
     ASSERT_TRUE(RenameCourse(1, S("理系コースと文系コースの合同")));  // 28 bytes: cut at 20
     EXPECT_EQ(Utf8(FieldText(g_store.g_courses[0].name)), "理系コースと文系コー");

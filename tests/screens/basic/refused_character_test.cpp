@@ -5,6 +5,7 @@
 // the master lists (one editor for every list) and in the drawn forms' fields alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -184,6 +185,44 @@ TEST_F(RefusedCharacter, AfterARefusedCharacterTheKeysGoOnIntoTheListsEditorAndE
     EXPECT_EQ(Utf8(FieldText(name.data(), 10)), "佐々木");
     EXPECT_EQ(g_store.g_codeDictDirty, 1);
     EXPECT_TRUE(messages_.boxes().empty());
+}
+
+// A paste longer than the field is cut to what fits, as typing stops at the limit: 田中　一郎 (10
+// bytes) pasted into a new teacher's name (8 bytes) leaves 田中　一, and Enter makes that teacher.
+// A name left empty is refused with the list's message and what is missing. The paste was dropped
+// whole without a word, and Enter then said only that the name could not be made.
+TEST_F(RefusedCharacter, APasteLongerThanANewTeachersNameIsCutToWhatFitsAndAnEmptyNameIsSaid) {
+    CEditableListCtrl* list = OpenList(CMD_TEACHERS);
+    ASSERT_NE(list, nullptr);
+    const int teachers = g_store.g_teacherCount;
+    frame().DispatchCommand(CMD_NEW_RECORD);
+    ASSERT_TRUE(list->IsEditing());
+    CInPlaceEdit& editor = *list->Editor();
+    ASSERT_EQ(editor.ByteLimit(), 8);
+    QGuiApplication::clipboard()->setText(QStringLiteral("田中　一郎"));
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.text(), QStringLiteral("田中　一"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    EXPECT_FALSE(list->IsEditing());
+    ASSERT_EQ(g_store.g_teacherCount, teachers + 1);
+    std::vector<std::string> names;
+    for (int t = 0; t < g_store.g_teacherCount; ++t) {
+        std::array<char, 20> name;
+        LookupCodeName(g_store.g_teachers[std::size_t(t)].code, name);
+        names.push_back(Utf8(FieldText(name.data(), 10)));
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "田中　一"), names.end());
+    EXPECT_TRUE(messages_.boxes().empty());
+
+    frame().DispatchCommand(CMD_NEW_RECORD);
+    ASSERT_TRUE(list->IsEditing());
+    messages_.Answer(IDOK);
+    QTest::keyClick(list->Editor(), Qt::Key_Return);
+    Pump();
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].text, "先生名の作成に失敗しました。\n先生名が入力されていません。");
+    EXPECT_EQ(messages_.boxes()[0].caption, "先生情報設定");
+    EXPECT_EQ(g_store.g_teacherCount, teachers + 1) << "no teacher made of an empty name";
 }
 
 // The drawn forms share one edit field: in 行事情報設定 the name of a new event (新規), and in
