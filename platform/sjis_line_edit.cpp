@@ -44,8 +44,10 @@ private:
     // An input longer than the field (a paste, a drop, a conversion) is cut to what fits, as typing
     // stops at the limit: the characters just before the cursor, the end of what came in, go one
     // by one until the text fits, so that no double-byte character is split. Nothing that came in
-    // fitting, the input is refused and the field keeps its text (and its undo) as it was.
+    // fitting, the input is refused and the field keeps its text (and its undo) as it was. A number
+    // is never cut: its first digits are another number (1200 is not 120), so it is refused whole.
     State CutToFit(QString& input, int& pos, int bytes) const {
+        if (edit_->inputKind_ == EditInputKind::Number) return Invalid;
         QString cut = input;
         int at = std::clamp(pos, 0, int(cut.size()));
         while (bytes > edit_->byteLimit_ && at > 0) {

@@ -4,8 +4,8 @@
 // cannot hold, and it says when it loses the focus so that its owner can take the text. Text cells
 // switch the input method on for Japanese input; number cells switch it off.
 //
-// An input longer than the room left (pasted, dropped or converted) is cut to what fits at the last
-// whole character, as typing stops at the limit.
+// A text longer than the room left (pasted, dropped or converted) is cut to what fits at the last
+// whole character, as typing stops at the limit; a number that long is refused whole.
 //
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolBar>
 
 #include "app/startup_dialog.h"
@@ -52,6 +53,15 @@ void PickTimetableAtStart(QDialog& dialog, const std::string& timetable) {
         if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == timetable) row = r;
     ASSERT_GE(row, 0) << timetable << " is not in the list of the data-setting dialog";
     list->selectRow(row);
+    ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+}
+
+void PickNoTimetableAtStart(QDialog& dialog) {
+    auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+    ASSERT_NE(list, nullptr);
+    const QPoint beside(8, list->viewport()->height() - 4);
+    ASSERT_FALSE(list->indexAt(beside).isValid()) << "the list's rows fill its view";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beside);
     ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
 }
 

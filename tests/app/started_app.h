@@ -37,13 +37,16 @@ void SaveHonban(const fs::path& folder);
 // In the data-setting dialog of the start: picks the row of the timetable file named (e.g.
 // "YEAR.KLM") and presses 実行, as the user does.
 void PickTimetableAtStart(QDialog& dialog, const std::string& timetable);
+// The same with a click beside the rows, so that no row is picked and 実行 opens no timetable.
+void PickNoTimetableAtStart(QDialog& dialog);
 
 class StartedApp {
 public:
     // Copies the demo, lets prepare change the copy, then starts the program on it. With a timetable
     // file named (e.g. "YEAR.KLM"), the data-setting dialog is answered as the user answers it: that
-    // row of its list picked, then 実行. The shipped templates are looked for in shippedFolder (the
-    // test program's folder when empty).
+    // row of its list picked, then 実行; with none, 実行 is pressed on the dialog as it opens (the row of
+    // the timetable the period list names picked). The shipped templates are looked for in
+    // shippedFolder (the test program's folder when empty).
     explicit StartedApp(const std::function<void(const fs::path&)>& prepare = {}, const fs::path& demo = DemoFolder(),
                         const std::string& pickedTimetable = {}, const fs::path& shippedFolder = {});
     // The same, the data-setting dialog answered by answer (PickTimetableAtStart, for instance), which

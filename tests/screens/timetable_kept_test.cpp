@@ -543,7 +543,12 @@ class EarlierRunsWork : public ::testing::TestWithParam<EarlierRun> {};
 TEST_P(EarlierRunsWork, StaysWholeOnDiskThroughEveryCloseOfTheRun) {
     ScriptedMessages messages;
     std::map<std::string, std::string> start;
+    const std::string picked = GetParam().picked;
     StartedApp started(
+        [&](QDialog& dialog) {
+            if (picked.empty()) PickNoTimetableAtStart(dialog);
+            else PickTimetableAtStart(dialog, picked);
+        },
         [&](const fs::path& folder) {
             CreateWorkTimetable(folder);
             const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + folder.string() +
@@ -551,12 +556,12 @@ TEST_P(EarlierRunsWork, StaysWholeOnDiskThroughEveryCloseOfTheRun) {
             ASSERT_EQ(run.status, 0) << run.output;
             start = FolderEntries(folder);
         },
-        DemoFolder(), GetParam().picked);
+        DemoFolder());
     ASSERT_EQ(started.started(), 1);
     const fs::path folder = started.folder();
     const std::string yearWork = start.at(kWorkKlm);
     ASSERT_NE(yearWork, start.at("DEMO1.KLM"));
-    const bool nothingPicked = std::string(GetParam().picked).empty();
+    const bool nothingPicked = picked.empty();
     EXPECT_EQ(PlacedClassCells() == 0, nothingPicked);
 
     for (int close = 1; close <= 3; ++close) {

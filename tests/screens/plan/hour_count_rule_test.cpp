@@ -126,7 +126,13 @@ TEST(HourCountRuleOnAShorterDay, EveryReaderPassesOverTheBlockTheDayHasCut) {
         SCOPED_TRACE(picked);
         ScriptedMessages messages;
         if (*picked) messages.Answer(IDOK);
-        StartedApp started(TimetableOfALongerDay, DemoFolder(), picked);
+        const std::string pick = picked;
+        StartedApp started(
+            [&](QDialog& dialog) {
+                if (pick.empty()) PickNoTimetableAtStart(dialog);
+                else PickTimetableAtStart(dialog, pick);
+            },
+            TimetableOfALongerDay, DemoFolder());
         ASSERT_EQ(started.started(), 1);
         const std::string folder = "\"" + started.folder().string() + "\"";
         const int outside = LinesOutsideTheWeek(cli + "hours " + folder + " --grade 1");
