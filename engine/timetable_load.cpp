@@ -58,26 +58,12 @@ void TellPartlyRead(const fs::path& folder, const std::string& name, bool always
 std::set<std::string> g_toldNotPlaced;
 StateResetter notPlacedResetter([] { g_toldNotPlaced.clear(); });
 
-// The lessons the class cells hold: each block once, in its piece's own class.
-int PlacedLessons() {
-    const int pieces = g_store.g_pieceCount;
-    int lessons = 0;
-    for (int c = 1; c <= g_store.g_classCount; ++c)
-        for (int day = 1; day <= CurrentTimetableWeekShape().cycleDays; ++day)
-            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-                const int piece = GetClassCellPiece(c, day, p);
-                if (piece < 1 || piece > pieces || g_store.g_pieces[std::size_t(piece - 1)].classIndex != c) continue;
-                if (p == 1 || GetClassCellPiece(c, day, p - 1) != piece) ++lessons;
-            }
-    return lessons;
-}
-
-// Places the timetable just read again (RebuildTimetable); the lessons of the read that did not
-// come back, which a second week read after a guessed first week drops, by number.
+// Places the timetable just read again (RebuildTimetable); the cells of the read that did not come
+// back, which a second week read after a guessed first week drops, by number (a block's cells each,
+// as every count of コマ the program says).
 int RebuildCountingDrops(IDrawContext* dc) {
-    const int read = PlacedLessons();
     RebuildTimetable(dc);
-    return std::max(0, read - PlacedLessons());
+    return int(LessonsLeftOutByLastRebuild().size());
 }
 
 // Tells the user what the load of the pair name of folder did not place, when it left anything out

@@ -1267,7 +1267,22 @@ TEST(ModeChanged, TheOpenOfAPairWhoseLinesCannotTellItsFirstWeekSaysItReadItInTh
     EXPECT_EQ(messages.boxes()[0].text,
               "時間割ファイル「TEMP9999」は、いまの週の形で読みました。\n２週目の行からは、保存したときの１週目の日数がわかりません。\n"
               "２週目は、いまの１週目（5日）に続く日として読みました。\n"
-              "そう読んで置けなかったコマ 6 は外れています。");
+              "そう読んで置けなかったコマ 7 は外れています。");
+    // kelmor-cli says the guess and the same seven cells left out (a block of two among them), whether
+    // it counts hours or prints.
+    const std::string cli = "\"" + std::string(KELMOR_CLI_PATH) + "\" ";
+    const std::string folder = "\"" + started.folder().string() + "\"";
+    const std::string pdf = "\"" + (started.folder().parent_path() / "week.pdf").string() + "\"";
+    for (const std::string& command : {cli + "hours " + folder + " --grade 1",
+                                       cli + "print " + folder + " --screen 501 --pdf " + pdf}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = RunProgram(command + " 2>&1 >/dev/null");
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("do not tell the first week its second week was saved"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("7 lessons of the timetable TEMP9999 so read could not be placed; left out: 1年"),
+                  std::string::npos)
+            << run.output;
+    }
     EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
 }
 

@@ -16,6 +16,8 @@
 #include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/state.h"
+#include "engine/lessons_left_out.h"
+#include "engine/rebuild.h"
 #include "platform/sjis_codec.h"
 
 namespace cli {
@@ -103,6 +105,21 @@ inline std::string UnreadTimetableText() {
     return text;
 }
 
+// The lessons of the timetable name (Shift-JIS) that the last placing of it left out, after its
+// second week was read in the first week now (its lines not telling the one it was saved after): how
+// many, and the first of them, on standard error. Nothing when the shape was told or nothing was left out.
+inline void NoteLessonsLeftOutOfAGuessedShape(const std::string& name, const std::string& prefix = {}) {
+    const std::vector<LessonLeftOut>& lessons = LessonsLeftOutByLastRebuild();
+    if (!g_timetableFiles.g_secondWeekShapeUntold || lessons.empty()) return;
+    std::string named;
+    for (std::size_t i = 0; i < lessons.size() && i < std::size_t(kLessonsLeftOutNamed); ++i)
+        named += (i == 0 ? "" : ", ") + LessonLeftOutText(lessons[i]);
+    if (lessons.size() > std::size_t(kLessonsLeftOutNamed))
+        named += " and " + std::to_string(lessons.size() - std::size_t(kLessonsLeftOutNamed)) + " more";
+    std::fprintf(stderr, "kelmor-cli: %s%zu lessons of the timetable %s so read could not be placed; left out: %s\n",
+                 prefix.c_str(), lessons.size(), ToTerminal(name).c_str(), named.c_str());
+}
+
 // What the last load of the timetable name (Shift-JIS) left out besides the lines of days and periods
 // the week no longer has, each on standard error: a fixed mode's second-week lines that are not the
 // first week's lessons, a second-week file the weekly mode does not read, a second week whose lines
@@ -122,6 +139,7 @@ inline void NoteTimetableLinesNotPlaced(const std::string& name) {
                      "kelmor-cli: the lines of the timetable %s do not tell the first week its second week was saved "
                      "after; read after the first week of %d days now\n",
                      ToTerminal(name).c_str(), g_settings.g_week1Days);
+    NoteLessonsLeftOutOfAGuessedShape(name);
 }
 
 // The reading of a command's arguments shared by create and hours: an argument not starting with

@@ -18,6 +18,7 @@
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "engine/creation_run.h"
 #include "models/plan/hour_count_table.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
@@ -291,6 +292,16 @@ int RunHoursCommand(int argc, char** argv) {
                          "kelmor-cli: period %d (%s): the lines of its timetable do not tell the first week its second "
                          "week was saved after; counted after the first week of %d days now\n",
                          period.position + 1, PeriodFolderText(period.position).c_str(), period.week1Days);
+    // The period whose tables are in hand is placed as the window places it, so that the lessons its
+    // guessed second week could not give a cell are said as the window says them.
+    for (const PeriodTimetable& period : year.periods)
+        if (period.secondWeekShapeUntold && period.position == g_periods.g_curPeriod) {
+            const std::string name = PeriodTimetableFileName(g_periods.g_periodList[std::size_t(period.position)]);
+            PrepareCreationStore();
+            if (OpenStartTimetable(CurrentPeriodFolder(), name) == CREATION_RUN_DONE)
+                cli::NoteLessonsLeftOutOfAGuessedShape(
+                    name, "period " + std::to_string(period.position + 1) + " (" + PeriodFolderText(period.position) + "): ");
+        }
     const bool nothingRead = NoTimetableRead(year);
     if (NoTimetableSet(year))
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");
