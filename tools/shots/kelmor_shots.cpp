@@ -69,6 +69,8 @@
 #include "models/creation/partial_fix.h"
 #include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
+#include "engine/lessons_left_out.h"
+#include "engine/rebuild.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
 #include "models/pieces/add_lesson.h"
@@ -1787,6 +1789,21 @@ QImage LinesNotPlacedShot() {
     return box.Image();
 }
 
+// The box that 期間 > 変更 shows when the new week shape has no room for lessons of the working
+// timetable where they stood: seven lessons of the demo's first pieces, on days of the second week.
+QImage LessonsLeftOutShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    std::vector<LessonLeftOut> lessons;
+    for (int piece = 1; piece <= g_store.g_pieceCount && lessons.size() < 7; ++piece) {
+        const PieceRec& rec = g_store.g_pieces[std::size_t(piece - 1)];
+        if (rec.classIndex < 1) continue;
+        lessons.push_back({rec.classIndex, g_settings.g_week1Days + 1 + int(lessons.size()) % 5, 5, piece});
+    }
+    ShowLessonsLeftOut("TEMP9999", lessons, kLeftOutWrittenAsWork);
+    return box.Image();
+}
+
 // The box of a timetable picked in the data-setting dialog (本番, as the period list names it, then
 // 実行) that another program took away before the start opens it: the start says so and opens
 // nothing in its place.
@@ -2350,6 +2367,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"second-week-file-missing", SecondWeekMissingShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
+        {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
