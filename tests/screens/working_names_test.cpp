@@ -72,6 +72,8 @@ TEST(WorkingNames, EverySaveRefusesTheWorkingNameAndTheProgramsOwnNamesWritingNo
         {CMD_SCREEN_TIMETABLE_SAVE, "試験時間割ファイル保存", {"TEMP9999", "temp9999.skn", "ST_TEMP", "KLMCODB0.skn"}},
     };
     ScriptedMessages boxes;
+    // A question is answered Yes, as a user going on would answer it.
+    boxes.AllowUnexpected(IDYES);
     StartedApp started(LayoutSets);
     ASSERT_EQ(started.started(), 1);
     for (const auto& c : cases) {
@@ -84,10 +86,10 @@ TEST(WorkingNames, EverySaveRefusesTheWorkingNameAndTheProgramsOwnNamesWritingNo
             SCOPED_TRACE(name);
             const FolderState before = ReadFolderState(started.folder());
             const std::size_t first = boxes.boxes().size();
-            boxes.Answer(IDOK);
             TypeNameAndOk(started, c.command, Sjis(name));
-            ASSERT_EQ(boxes.boxes().size(), first + 1) << "one box, no question";
-            EXPECT_EQ(boxes.boxes()[first].text, kProgramFile);
+            std::vector<std::string> shown;
+            for (std::size_t i = first; i < boxes.boxes().size(); ++i) shown.push_back(boxes.boxes()[i].text);
+            EXPECT_EQ(shown, std::vector<std::string>{kProgramFile}) << "one box, no question";
             EXPECT_TRUE(ReadFolderState(started.folder()) == before) << "the folder as it was";
         }
     }
