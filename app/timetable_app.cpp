@@ -34,6 +34,7 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "engine/overview_map.h"
+#include "models/display/comparison.h"
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "platform/modal_dialog.h"
@@ -200,6 +201,8 @@ int CTimetableApp::InitInstance() {
         ShowMessage("既に起動されています。", kSystemCaption, MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // What a killed comparison of an earlier run kept aside goes.
+    static_cast<void>(RemoveComparisonFoldersOfEndedRuns());
     // The start lists each folder once, however many names it looks for there (a dialog or a box
     // that waits for the user lists it again after); the window's commands list it as they run.
     const FolderListingScope listing;

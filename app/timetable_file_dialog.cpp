@@ -52,12 +52,13 @@ QString FromSjis(const std::string& sjis) { return QString::fromStdString(SjisTo
 
 // The name checks of a mode, a refusal said with its message.
 bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
-    const TimetableNameCheck check = CheckTimetableFileName(mode, name, base);
+    TimetableNameFault fault = TimetableNameFault::kNone;
+    const TimetableNameCheck check = CheckTimetableFileName(mode, name, base, fault);
     if (check == TimetableNameCheck::kAccepted) return true;
     if (check == TimetableNameCheck::kBadFileName)
         static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
     else if (check == TimetableNameCheck::kBlankInName || check == TimetableNameCheck::kReservedName)
-        static_cast<void>(AcceptNamedTimetable(base));  // says why
+        ShowTimetableNameFault(fault, base);  // says why
     else
         ShowAppMessage(TimetableNameMessage(check, mode));
     return false;
@@ -161,10 +162,7 @@ void CTimetableFileDlg::FillList() {
     filling_ = true;
     list_->clearContents();
     const fs::path folder = TimetableFileModeFolder(mode);
-    // The timetables as every reader finds them, a .KLM missing beside its backup included.
-    const std::vector<SavedFileEntry> files = IsLayoutFileMode(mode) || IsExamFileMode(mode)
-                                                  ? ListSavedFiles(folder, TimetableFileModeExtension(mode))
-                                                  : ListSavedTimetables(folder);
+    const std::vector<SavedFileEntry> files = ListTimetableModeFiles(mode);
     const std::string current = PeriodTimetableName(g_periods.g_curPeriod);
     list_->setRowCount(int(files.size()));
     markedRow_ = -1;

@@ -559,6 +559,10 @@ std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
 
 FileFaults& TestFileFaults() { return g_faults; }
 
+void BeforeFileRead(const fs::path& path) {
+    if (g_faults.beforeRead) g_faults.beforeRead(path);
+}
+
 bool TakeFault(int& counter) {
     if (counter < 0) return false;
     if (counter == 0) {

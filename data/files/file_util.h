@@ -118,6 +118,9 @@ struct FileFaults {
     // Called with the number of the step about to be taken (0 the first), before it is taken: a
     // test that ends the process there sees what a crash before that step leaves on disk.
     void (*beforeStep)(long step) = nullptr;
+    // Called with a file about to be read by a reader that tells it (BeforeFileRead): a test holds
+    // the program there, as a slow share does, while another program acts.
+    void (*beforeRead)(const fs::path& path) = nullptr;
     // The file system as a test makes it. folderChangeTimeIsWriteTime: a folder's change time reads
     // as its write time, as on FAT (a USB stick), which keeps only the one, so that another program
     // that sets a folder's times back leaves them as they were when the folder was listed.
@@ -128,6 +131,9 @@ struct FileFaults {
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();
+// A file is about to be read that was written a moment before (the timetable kept aside while
+// another is compared): the test's FileFaults::beforeRead is called.
+void BeforeFileRead(const fs::path& path);
 // True when the fault counter says that this step fails now.
 bool TakeFault(int& counter);
 

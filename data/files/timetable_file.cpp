@@ -264,6 +264,7 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
 // ends them as the end of the file would); false when it cannot be opened.
 bool ReadFileThrough(const fs::path& path, std::string& bytes) {
     bytes.clear();
+    BeforeFileRead(path);
     FileHandle in(std::fopen(path.c_str(), "rb"));
     if (!in) return false;
     char block[16 * 1024];

@@ -1,8 +1,10 @@
 #include "data/files/timetable_name.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "data/files/file_names.h"
+#include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
@@ -49,7 +51,8 @@ TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::pat
     if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
     if (!NameFitsFolder(name, folder) || !TimetablePairNameFitsFileSystem(base)) return TimetableNameFault::kTooLong;
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
-    return CheckNamedTimetable(base);
+    if (const TimetableNameFault named = CheckNamedTimetable(base); named != TimetableNameFault::kNone) return named;
+    return CheckSavedFileName(base);
 }
 
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base) {
@@ -78,6 +81,7 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
     case TimetableNameFault::kProgramFileName:
+    case TimetableNameFault::kWorkingFileName:
         return "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
     case TimetableNameFault::kExtensionInName: return "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。";
     }
@@ -93,7 +97,25 @@ TimetableNameFault CheckNamedTimetable(const std::string& base) {
 
 bool AcceptNamedTimetable(const std::string& base) {
     const TimetableNameFault fault = CheckNamedTimetable(base);
-    if (fault == TimetableNameFault::kNone) return true;
+    ShowTimetableNameFault(fault, base);
+    return fault == TimetableNameFault::kNone;
+}
+
+void ShowTimetableNameFault(TimetableNameFault fault, const std::string& base) {
+    if (fault == TimetableNameFault::kNone) return;
     ShowMessage(TimetableNameFaultText(fault, base).c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-    return false;
+}
+
+bool IsWorkingFileName(const std::string& name) {
+    constexpr std::string_view kWorking = kWorkTimetableName;
+    if (name.size() < kWorking.size()) return false;
+    for (std::size_t i = 0; i < kWorking.size(); ++i)
+        if (std::toupper(static_cast<unsigned char>(name[i])) != kWorking[i]) return false;
+    return true;
+}
+
+TimetableNameFault CheckSavedFileName(const std::string& base) {
+    if (IsProgramFileBaseName(base)) return TimetableNameFault::kProgramFileName;
+    if (IsWorkingFileName(base)) return TimetableNameFault::kWorkingFileName;
+    return TimetableNameFault::kNone;
 }

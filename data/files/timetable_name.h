@@ -30,6 +30,9 @@ enum class TimetableNameFault : int {
     // A name that ends in ".klm" once the pair's extension is taken off (x.klm.klm): every reader
     // takes that ".klm" off too and looks for another pair.
     kExtensionInName,
+    // The name of the working files (IsWorkingFileName), which the program writes over as it works:
+    // a file saved under it would be the working timetable or the print tool's working set.
+    kWorkingFileName,
 };
 
 // The longest name a file dialog's name field takes (bytes).
@@ -72,3 +75,14 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
 TimetableNameFault CheckNamedTimetable(const std::string& base);
 // CheckNamedTimetable, a refusal said in a message box: true when the timetable may be named.
 bool AcceptNamedTimetable(const std::string& base);
+// Says the fault of a name (TimetableNameFaultText) in a message box; nothing for kNone.
+void ShowTimetableNameFault(TimetableNameFault fault, const std::string& base);
+
+// True when name starts with the working files' name TEMP9999 in any case (the working timetable
+// and the print tool's working layout set): neither deleted nor saved over by the user.
+bool IsWorkingFileName(const std::string& name);
+// The name base of a file the user saves (a timetable, an exam timetable, a layout set), beyond
+// the checks of its kind: kProgramFileName for the name of files of the program's own, whose
+// backups and temporary files (NAME.BAK, NAME.$$$) the save would take; kWorkingFileName for the
+// working files' name; kNone otherwise.
+TimetableNameFault CheckSavedFileName(const std::string& base);

@@ -1,9 +1,11 @@
 #include "models/display/comparison.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/run_folder.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
@@ -76,10 +78,12 @@ std::string ComparedTimetableName() {
 }
 
 int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc) {
-    return LoadComparisonTimetable(folder, name, dc, g_settings.g_dataFolder / kPeriodTimetableFileName);
+    return LoadComparisonTimetable(folder, name, dc, fs::path());
 }
 
-int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc, const fs::path& kept) {
+int RemoveComparisonFoldersOfEndedRuns() { return RemoveFoldersOfEndedRuns(kComparisonFolderPrefix); }
+
+int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDrawContext* dc, const fs::path& keptFile) {
     if (BlankPrefix(name)) return COMPARE_NOT_CHOSEN;
     const std::string base = BaseName(name);
     if (!IsValidTimetableName(base)) {
@@ -93,9 +97,16 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         ShowUnreadableTimetable(base);
         return COMPARE_OPEN_FAILED;
     }
-    // Nothing is removed while writing is switched off: the write below is refused then.
-    if (!WritingSwitchedOff()) RemoveFile(kept);
-    if (WriteTimetableFile(kept, 0) != 0) {
+    // The current timetable is kept aside where no other run writes: a folder of this run, made
+    // only when it can be written (nothing is made or removed while writing is switched off).
+    std::optional<RunFolder> own;
+    fs::path kept = keptFile;
+    if (kept.empty() && !WritingSwitchedOff()) {
+        own.emplace(kComparisonFolderPrefix);
+        if (!own->path().empty()) kept = own->path() / kPeriodTimetableFileName;
+    }
+    if (!keptFile.empty() && !WritingSwitchedOff()) RemoveFile(kept);
+    if (kept.empty() || WriteTimetableFile(kept, 0) != 0) {
         ShowMessage(kCompareSaveFailedText, kCompareCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return COMPARE_SAVE_FAILED;
     }

@@ -31,11 +31,8 @@ bool FirstExtension(const std::string& name, std::string& base) {
 
 bool FitsFolder(const std::string& name) { return NameFitsFolder(name, g_settings.g_timetableFolder); }
 
-bool IsWorkName(const std::string& name) {
-    return name.size() >= 8 && SameNameIgnoringCase(std::string_view(name).substr(0, 8), kWorkTimetableName);
-}
-
 bool IsDeleteMode(int mode) { return mode == TFM_DELETE || mode == TFM_PLD_DELETE; }
+bool IsSaveMode(int mode) { return mode == TFM_SAVE || mode == TFM_PLD_SAVE || mode == TFM_EXAM_SAVE; }
 }  // namespace
 
 bool IsLayoutFileMode(int mode) { return mode >= TFM_PLD_DELETE && mode <= TFM_PLD_OPEN; }
@@ -114,14 +111,20 @@ TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name) {
     case TimetableNameFault::kTooLong: return TimetableNameCheck::kTooLong;
     default: return TimetableNameCheck::kNotAName;
     }
-    if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
+    if (IsDeleteMode(mode) && IsWorkingFileName(name)) return TimetableNameCheck::kWorkingFile;
     return TimetableNameCheck::kAccepted;
 }
 
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base) {
+    TimetableNameFault fault = TimetableNameFault::kNone;
+    return CheckTimetableFileName(mode, name, base, fault);
+}
+
+TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base, TimetableNameFault& fault) {
+    fault = TimetableNameFault::kNone;
     // A timetable is saved under the name that kelmor-cli create --save takes too.
     if (mode == TFM_SAVE) {
-        switch (const TimetableNameFault fault = CheckTimetableSaveName(name, g_settings.g_timetableFolder, base)) {
+        switch (fault = CheckTimetableSaveName(name, g_settings.g_timetableFolder, base)) {
         case TimetableNameFault::kWrongExtension: return TimetableNameCheck::kWrongExtension;
         case TimetableNameFault::kBadFileName: return TimetableNameCheck::kBadFileName;
         case TimetableNameFault::kTooLong: return TimetableNameCheck::kTooLong;
@@ -136,14 +139,30 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
     // A timetable to delete only has to fit the edit.
     if (mode == TFM_DELETE ? name.size() > kTypedNameMaxBytes : !FitsFolder(mode == TFM_OPEN ? base : name))
         return TimetableNameCheck::kTooLong;
-    if (IsDeleteMode(mode) && IsWorkName(name)) return TimetableNameCheck::kWorkingFile;
+    if (IsDeleteMode(mode) && IsWorkingFileName(name)) return TimetableNameCheck::kWorkingFile;
     // A timetable's delete takes its backups too: under a name of the program's own files, theirs.
     if (mode == TFM_DELETE && IsProgramFileBaseName(base)) return TimetableNameCheck::kWorkingFile;
     // A name that could leave its folder (a separator, a drive, "..") is no name at all.
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
     // The timetable opened is the one the period list names from then on.
-    if (mode == TFM_OPEN) return NamedTimetableCheck(CheckNamedTimetable(base));
-    return TimetableNameCheck::kAccepted;
+    if (mode == TFM_OPEN) fault = CheckNamedTimetable(base);
+    // An exam timetable or a layout set is saved through NAME.$$$ and keeps backups of its name, as
+    // a timetable does: not under a name of the program's own files nor over the working set.
+    if (IsSaveMode(mode)) fault = CheckSavedFileName(base);
+    return NamedTimetableCheck(fault);
+}
+
+std::vector<SavedFileEntry> ListTimetableModeFiles(int mode) {
+    const fs::path folder = TimetableFileModeFolder(mode);
+    // The timetables as every reader finds them, a .KLM missing beside its backup included.
+    if (!IsLayoutFileMode(mode) && !IsExamFileMode(mode)) return ListSavedTimetables(folder);
+    std::vector<SavedFileEntry> files = ListSavedFiles(folder, TimetableFileModeExtension(mode));
+    // The print tool's working set is written over by the next work on a kind: no set of the user's.
+    if (IsLayoutFileMode(mode))
+        std::erase_if(files, [](const SavedFileEntry& file) {
+            return SameNameIgnoringCase(NameWithoutExtension(file.name), kWorkTimetableName);
+        });
+    return files;
 }
 
 const char* TimetableFileQuestion(int mode) {
@@ -182,11 +201,7 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
-    // Saved as the working timetable's name, it keeps the earlier work that the working timetable's
-    // writes keep.
-    const fs::path folder = TimetableFileModeFolder(TFM_SAVE);
-    const int saved = SameNameIgnoringCase(base, kWorkTimetableName) ? SaveWorkTimetableFiles(folder) : SaveTimetableFiles(folder, base);
-    if (saved != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
+    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

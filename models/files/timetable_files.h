@@ -8,7 +8,9 @@
 // edit or from a file must be a plain file name, so that no operation reaches outside its folder.
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +60,9 @@ enum class TimetableNameCheck : int {
     // (TimetableNameFaultText says so).
     kBlankInName,
     // A timetable's name that the program's own files take, or that ends in .klm once the pair's
-    // .klm is taken off (CheckNamedTimetable; TimetableNameFaultText says which).
+    // .klm is taken off (CheckNamedTimetable); in the save modes also the working files' name
+    // TEMP9999, and an exam timetable's or a layout set's name that the program's own files take
+    // (CheckSavedFileName). TimetableNameFaultText says which.
     kReservedName,
     // The working timetable TEMP9999 (or the working layout set), which is never deleted, nor a
     // timetable named as files of the program's own, whose backups would go with it.
@@ -81,7 +85,16 @@ TimetableNameCheck CheckTypedTimetableName(int mode, std::string& name);
 // CheckTimetableSaveName) or to open one also has no blank inside, for the period list names it
 // then. base is the name without its extension. The dialog runs them before it asks, and every
 // operation again.
+// A name to save an exam timetable or a layout set under passes the same checks of the program's
+// own names and of the working files' name as a timetable's (CheckSavedFileName).
 TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base);
+// The same, with the fault behind kBlankInName and kReservedName (what to say; kNone otherwise).
+TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std::string& base, TimetableNameFault& fault);
+
+// The saved files the dialog lists in a mode (0 to 8), in the mode's folder: the timetables as
+// every reader finds them (ListSavedTimetables), the exam timetables, the layout sets but the print
+// tool's working set TEMP9999.
+std::vector<SavedFileEntry> ListTimetableModeFiles(int mode);
 
 // The question asked before a file mode (0 to 8) runs on a name, and the caption it is asked under.
 const char* TimetableFileQuestion(int mode);

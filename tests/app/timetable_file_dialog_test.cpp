@@ -319,7 +319,7 @@ TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
     CTimetableFileDlg list;
     list.mode = TFM_PLD_OPEN;
     list.InitDialog();
-    ASSERT_EQ(list.List()->rowCount(), 2);
+    ASSERT_EQ(list.List()->rowCount(), 1) << "the working set is no set of the user's";
     EXPECT_EQ(list.RowName(0), "set1");
     EXPECT_EQ(list.List()->horizontalHeaderItem(4)->text(), QStringLiteral("基準時間割"));
     EXPECT_EQ(list.List()->item(0, 4)->text(), QStringLiteral("week x.KLM"));

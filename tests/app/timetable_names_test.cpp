@@ -295,6 +295,9 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {"KLMCODB0", "", kProgramFile},
         {"klmkik00", "", kProgramFile},
         {"Kelmor.klm", "", kProgramFile},
+        // The working timetable's name: the program writes over it as it works.
+        {"TEMP9999", "", kProgramFile},
+        {"temp9999.klm", "", kProgramFile},
         // Saved as x.klm.KLM, it would be named x.klm, which every reader takes for x.
         {"x.klm.klm", "", "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。"},
     };

@@ -166,6 +166,21 @@ StepCrashRun CrashEachStep(const StepCrashCase& c) {
     return run;
 }
 
+int RunAsAnotherProgram(const std::function<bool()>& operation) {
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child < 0) return -1;
+    if (child == 0) {
+        TestFileFaults().Reset();
+        const bool succeeded = operation();
+        std::fflush(nullptr);
+        std::_Exit(succeeded ? 0 : 1);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
 bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due) {
     g_crashWhen = std::move(due);
     const int status = RunInChild(operation, -1);

@@ -82,3 +82,9 @@ StepCrashRun CrashEachStep(const StepCrashCase& c);
 // with no clean-up and no destructor run, as kill -9 ends the program there: what it leaves on disk
 // is what a kill at that point leaves. True when the child ended there.
 bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due);
+
+// Runs the operation as another program working on the same folders: in a child process with no
+// fault and no hook of this one's, while this one waits, held where it called this (a hook of
+// FileFaults). 0 when the operation reported success, 1 when it reported failure, -1 when no child
+// could be run or it did not end by itself.
+int RunAsAnotherProgram(const std::function<bool()>& operation);

@@ -22,6 +22,7 @@
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
 #include "engine/piece_counts.h"
+#include "models/display/comparison.h"
 #include "platform/program_start.h"
 #include "platform/sjis_codec.h"
 #include "tools/cli/cli_common.h"
@@ -373,6 +374,8 @@ int main(int argc, char** argv) {
     // A command lists each folder it looks in once, however many names it looks for there; what
     // it writes itself is seen at once, and the next command lists the folder again.
     const FolderListingScope listing;
+    // What a killed comparison of an earlier run kept aside goes.
+    static_cast<void>(RemoveComparisonFoldersOfEndedRuns());
     if (argc < 2) return Usage(stderr, kExitUsage);
     Arguments args;
     args.command = argv[1];

@@ -12,6 +12,7 @@
 #include "tools/cli/school_folder.h"
 #include "data/files/file_util.h"
 #include "data/files/installation_files.h"
+#include "data/files/run_folder.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/tables.h"
@@ -197,14 +198,15 @@ bool LoadView(const ViewArguments& args) {
             std::fprintf(stderr, "kelmor-cli: screen %d needs --compare NAME\n", args.screen);
             return false;
         }
-        // The current timetable is kept aside outside the data folder, into which nothing is written.
-        const fs::path scratch = MakeTemporaryFolder("kelmor-compare");
-        if (scratch.empty()) {
+        // The current timetable is kept aside in a folder of this run outside the data folder, into
+        // which nothing is written; the folder goes once the comparison is read.
+        const RunFolder scratch(kComparisonFolderPrefix);
+        if (scratch.path().empty()) {
             std::fprintf(stderr, "kelmor-cli: no temporary folder to keep the timetable aside while comparing\n");
             return false;
         }
-        const int compared = LoadComparisonTimetable(args.folder, args.compare, nullptr, scratch / kPeriodTimetableFileName);
-        static_cast<void>(RemoveFolderTree(scratch));
+        const int compared =
+            LoadComparisonTimetable(args.folder, args.compare, nullptr, scratch.path() / kPeriodTimetableFileName);
         NoteTimetableBackupsRead(TimetableFilesReadFromBackup(args.folder, TimetablePairName(args.compare)));
         if (compared != COMPARE_LOADED) {
             std::fprintf(stderr, "kelmor-cli: the timetable %s to compare with could not be read\n",

@@ -1695,10 +1695,10 @@ QImage TeacherNameAfterRefusalShot() {
     return image;
 }
 
-// 時間割保存 on the demo with 本番 marked: text pasted into the name (over it, or after 本番) and, when
-// the edit took it, OK pressed. The main window with the dialog and the first box over it, as the
-// user sees them.
-QImage TimetableSaveBoxShot(const QString& text, bool over) {
+// 時間割保存 (or another command of the timetable file dialog) on the demo with 本番 marked: text
+// pasted into the name (over it, or after 本番) and, when the edit took it, OK pressed. The main
+// window with the dialog and the first box over it, as the user sees them.
+QImage TimetableSaveBoxShot(const QString& text, bool over, int command = CMD_TIMETABLE_SAVE) {
     StartedProgram program("demo-jhs", HonbanSaved);
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
@@ -1714,7 +1714,7 @@ QImage TimetableSaveBoxShot(const QString& text, bool over) {
         PasteInto(*edit, text, over);
         if (box.Image().isNull()) ClickDlgButton(&dialog, IDOK);
     });
-    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    frame->DispatchCommand(command);
     return box.Image();
 }
 
@@ -2365,6 +2365,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
+        {"layout-set-save-working-name-refusal",
+         [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-lessons-left-out", LessonsLeftOutShot},

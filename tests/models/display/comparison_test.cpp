@@ -103,7 +103,7 @@ TEST_F(ComparisonTest, TheComparedTimetableDiffersInExactlyItsTwoCellsAndTheCurr
 
 TEST_F(ComparisonTest, AFailedWriteOfTheCurrentTimetableOpensNothing) {
     g_grid.g_classGridCompare.assign(g_grid.g_classGridCompare.size(), 0);
-    g_settings.g_dataFolder = dir_.path() / "missing";
+    TestFileFaults().failCreate = 0;
     const Store before = Current();
     messages_.Answer(IDOK);
     EXPECT_EQ(LoadComparisonTimetable(dir_.path(), "OTHER", nullptr), COMPARE_SAVE_FAILED);

@@ -12,6 +12,7 @@
 #include "data/files/timetable_file.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -84,7 +85,10 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_SAVE, "KLMPRN3-012", TimetableNameCheck::kReservedName, 0},
         {TFM_SAVE, "Gakibo", TimetableNameCheck::kReservedName, 0},
         {TFM_SAVE, "KLMCODB1", TimetableNameCheck::kAccepted, 0},
-        {TFM_SAVE, "TEMP9999", TimetableNameCheck::kAccepted, 0},
+        // The working files' name: the program writes over it as it works.
+        {TFM_SAVE, "TEMP9999", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "temp9999x.klm", TimetableNameCheck::kReservedName, 0},
+        {TFM_SAVE, "TEMP999", TimetableNameCheck::kAccepted, 0},
         // Every reader takes a .klm off the name: x.klm.klm would be saved as a pair no one reads.
         {TFM_SAVE, "x.klm.klm", TimetableNameCheck::kReservedName, 0},
         {TFM_OPEN, "x.KLM.klm", TimetableNameCheck::kReservedName, 0},
@@ -99,6 +103,16 @@ TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
         {TFM_DELETE, kTooLongForTheFolder, TimetableNameCheck::kAccepted, 0},
         {TFM_DELETE, kLong, TimetableNameCheck::kTooLong, 70},
         {TFM_PLD_SAVE, "set.txt", TimetableNameCheck::kWrongExtension, 116},
+        // A layout set and an exam timetable are saved through NAME.$$$ and keep backups of the name,
+        // as a timetable is: the same names of the program's own and the working name are refused.
+        {TFM_PLD_SAVE, "TEMP9999", TimetableNameCheck::kReservedName, 0},
+        {TFM_PLD_SAVE, "Temp9999.pld", TimetableNameCheck::kReservedName, 0},
+        {TFM_PLD_SAVE, "ST_TEMP", TimetableNameCheck::kReservedName, 0},
+        {TFM_PLD_SAVE, "set 1", TimetableNameCheck::kAccepted, 0},
+        {TFM_PLD_OPEN, "ST_TEMP", TimetableNameCheck::kAccepted, 0},
+        {TFM_EXAM_SAVE, "KLMCODB0.skn", TimetableNameCheck::kReservedName, 0},
+        {TFM_EXAM_SAVE, "temp9999", TimetableNameCheck::kReservedName, 0},
+        {TFM_EXAM_SAVE, "exam", TimetableNameCheck::kAccepted, 0},
         {TFM_PLD_DELETE, "temp9999.pld", TimetableNameCheck::kWorkingFile, 7},
         {TFM_EXAM_SAVE, "exam.sk", TimetableNameCheck::kWrongExtension, 117},
     };
@@ -161,7 +175,7 @@ TEST_F(TimetableFilesTest, ASaveThatWritesNothingLeavesThePeriodWithItsTimetable
 }
 
 TEST_F(TimetableFilesTest, DeleteRefusesTheWorkingTimetableAndHandsThePeriodOn) {
-    ASSERT_EQ(SaveTimetableFile(kWorkTimetableName), TimetableFileResult::kDone);
+    ASSERT_EQ(SaveWorkTimetableFiles(CurrentPeriodFolder()), TIMETABLE_SAVED);
     EXPECT_EQ(DeleteTimetableFile("temp9999.klm"), TimetableFileResult::kRefused);
     EXPECT_FALSE(Bytes("TEMP9999.KLM").empty()) << "the working timetable stays";
 
