@@ -223,7 +223,9 @@ int RunHoursCommand(int argc, char** argv) {
     if (cli::AsksForHelp(argc, argv)) return Usage(stdout, kExitOk);
     HoursArguments args;
     if (!ParseHoursArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
+    const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
+    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (!LoadHoursFolder(args)) {
         std::fprintf(stderr, "kelmor-cli: the data folder did not load\n");
         return kExitFailed;
