@@ -324,6 +324,7 @@ int RunCreateCommand(int argc, char** argv) {
     if (!ParseCreateArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
+    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (args.saveGiven && !TakeSaveName(args.saveName, args.folder, args.name)) return kExitUsage;
     if (args.timetableGiven && !TakeTimetableName(args.timetable, args.folder)) return kExitUsage;
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;

@@ -134,12 +134,14 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         std::fputs(kFreeTeachersUsage, stderr);
         return kExitUsage;
     }
+    const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     // A folder that an import cut short left is no school yet: that comes before its period list.
     if (ImportCutShort(args.folder)) {
         cli::ReportImportCutShort(args.folder.string());
         return kExitFailed;
     }
+    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     cli::NotePeriodListBackup(args.folder);

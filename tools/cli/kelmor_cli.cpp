@@ -89,7 +89,11 @@ const char kUsage[] =
     "lost with it: the code dictionary the teachers, classes, rooms, grades, duties, meetings and\n"
     "subject areas; the pieces the lessons and the special subjects. A folder holding an import\n"
     "cut short (import_backup.new) is not read: the program's next start finishes or undoes the\n"
-    "import. The commands write nothing into DIR but what resave and create write: a file missing\n"
+    "import. A period edit (期間's 新規, 変更 or 削除) cut short (period_edit.tmp or period_edit.new\n"
+    "in DIR) is finished or undone before any command reads DIR, as the program's start does (a line\n"
+    "on standard error says which); when writing is switched off ([UPDATE]=-99), or a step of it\n"
+    "fails, the command reads nothing and its exit status is 1.\n"
+    "The commands write nothing else into DIR but what resave and create write: a file missing\n"
     "beside its .BAK is reported, not brought back (the program's start-up does that), and an\n"
     "output file of print or export is refused inside the data folder, on a settings file of an\n"
     "installation (klmdefs8.env, Kelmor.ini, their .BAK and .$$$, in any case of the name) and on\n"
@@ -398,6 +402,7 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
+    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (args.command == "pieces") return Pieces(args);
     return args.command == "check" ? Check(args) : Resave(args, given);
 }

@@ -1,6 +1,7 @@
 #include "tools/cli/school_folder.h"
 
 #include <cstdio>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "data/files/settings_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/import_backup.h"
+#include "models/periods/period_edit_journal.h"
 
 namespace fs = std::filesystem;
 
@@ -35,16 +38,68 @@ fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
     return iniFolder;
 }
 
-bool WritingAllowed(const fs::path& given, const fs::path& dataFolder) {
+namespace {
+
+// The settings (klmdefs8.env) of the installation that reads the data folder, when they switch
+// writing off; empty otherwise.
+fs::path SettingsSwitchingWritingOff(const fs::path& given, const fs::path& dataFolder) {
     const fs::path named = InstallationDataFolder(given);
     const fs::path installation =
         !named.empty() && SameFolder(named, dataFolder) ? given : InstallationOfDataFolder(dataFolder);
-    if (installation.empty()) return true;
+    if (installation.empty()) return {};
     const fs::path settings = FindInstallationFiles(installation).settings;
     int update = kUpdateOnClose;
-    if (!ReadSettingsWritingSwitch(settings, update) || update != kUpdateOff) return true;
+    if (!ReadSettingsWritingSwitch(settings, update) || update != kUpdateOff) return {};
+    return settings;
+}
+
+}  // namespace
+
+bool WritingAllowed(const fs::path& given, const fs::path& dataFolder) {
+    const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
+    if (settings.empty()) return true;
     std::fprintf(stderr, "kelmor-cli: writing is switched off ([UPDATE] of %s): nothing written\n",
                  settings.string().c_str());
+    return false;
+}
+
+bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder) {
+    // The program's start puts an import cut short back first, and reads nothing when it cannot.
+    if (ImportCutShort(dataFolder)) return true;
+    const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
+    PeriodEditRecovery recovered;
+    {
+        // The switch of the installation that reads the folder, for this step alone.
+        const int kept = g_settings.g_updateSetting;
+        g_settings.g_updateSetting = settings.empty() ? kUpdateOnClose : kUpdateOff;
+        recovered = RecoverCutShortPeriodEdit(dataFolder);
+        g_settings.g_updateSetting = kept;
+    }
+    const std::string folder = dataFolder.string();
+    const std::string work = kPeriodEditWorkFolderName;
+    switch (recovered) {
+    case PeriodEditRecovery::kNothing:
+        return true;
+    case PeriodEditRecovery::kUndone:
+        std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short before it was whole: undone, as the "
+                             "program's start undoes it, before the folder was read\n", folder.c_str());
+        return true;
+    case PeriodEditRecovery::kFinished:
+        std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short once whole: finished, as the "
+                             "program's start finishes it, before the folder was read\n", folder.c_str());
+        return true;
+    case PeriodEditRecovery::kWritingOff:
+        std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short (%s.tmp or %s.new is there) and "
+                             "writing is switched off ([UPDATE] of %s): it can be neither finished nor undone, and "
+                             "its folders may be neither the old nor the new. Nothing was read.\n",
+                     folder.c_str(), work.c_str(), work.c_str(), settings.string().c_str());
+        return false;
+    case PeriodEditRecovery::kFailed:
+        break;
+    }
+    std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short and could not be finished or undone "
+                         "(its work lies in %s.new or %s.tmp): its folders may be neither the old nor the new. Nothing "
+                         "was read.\n", folder.c_str(), work.c_str(), work.c_str());
     return false;
 }
 

@@ -30,6 +30,15 @@ std::string PeriodListTimetable(const std::filesystem::path& folder);
 // after a line on standard error that names the settings and says that nothing is written.
 bool WritingAllowed(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
 
+// Before a command reads the data folder: a period edit (期間's 新規, 変更 or 削除) that a crash or a
+// kill cut short is finished or undone, as the program's start does (RecoverCutShortPeriodEdit), so
+// that the folder is read as before the edit or as the whole edit left it, with a line on standard
+// error. given is the folder of the command line (WritingAllowed). False after a line on standard
+// error when such an edit waits and cannot be made whole: a step failed, or writing is switched
+// off; the folder is then not to be read. A folder holding an import cut short is left to the
+// readers, which refuse it.
+bool SettleCutShortPeriodEdit(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
+
 // The folder of the running program's file, where the style sheets of an XML export are shipped.
 std::filesystem::path ProgramFolder();
 

@@ -118,6 +118,7 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
                         ViewArguments& args) {
     if (!ReadViewArguments(argc, argv, command, outputOption, withFormat, args)) return false;
     // The folder as the program reads it, once the arguments are read.
+    args.given = args.folder;
     args.iniFolder = TakeSchoolFolder(args.folder, args.edition);
     // The timetables named, each checked and tidied as the window takes a name.
     for (auto [option, name] : {std::pair{"--timetable", &args.timetable}, std::pair{"--compare", &args.compare}}) {
@@ -145,6 +146,7 @@ bool OutputOutsideDataFolder(const ViewArguments& args) {
 }
 
 bool LoadEventsScreen(const ViewArguments& args) {
+    if (!SettleCutShortPeriodEdit(args.given, args.folder)) return false;
     const int loaded = LoadCreationFolder(args.folder, args.edition, [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
     });

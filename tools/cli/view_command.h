@@ -10,6 +10,7 @@ namespace cli {
 
 struct ViewArguments {
     fs::path folder;           // the data folder (the program's folder given is followed to it)
+    fs::path given;            // the folder of the command line
     fs::path iniFolder;        // where the Kelmor.ini read for the data folder lies (empty: found then)
     int edition = 0;           // 0: from that Kelmor.ini
     int screen = 0;

@@ -1,0 +1,205 @@
+// kelmor-cli on what a period edit (期間's 変更) leaves. Killed on its way: the command finishes or
+// undoes the edit before it reads the folder, as the program's start does, so that what it reads is
+// the school before the edit or after it, never a third state; with writing switched off it reads
+// nothing and says why. Whole: a whole year made a two-week cycle has no second-week file yet, and
+// the hour counts take its first week as the window opens it.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/files/file_util.h"
+#include "data/files/plan_base_files.h"
+#include "data/periods/period_switch.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "data/store/startup_load.h"
+#include "models/periods/period_edits.h"
+#include "tests/cli/cli_run.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The junior-high demo with the timetable YEAR made by kelmor-cli, and a period from April to July
+// beside the whole year, its folder holding a copy of the data files and of the timetable; both
+// count YEAR.
+void MakeSchoolOfTwoPeriodsForEdits(const fs::path& folder) {
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save YEAR").status, 0);
+    fs::create_directory(folder / "04010731");
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".DAT" || entry.path().filename() == "YEAR.KLM")
+            fs::copy_file(entry.path(), folder / "04010731" / entry.path().filename());
+    WriteBytes(folder / kPeriodListFileName, "01,0401,0331,YEAR\r\n02,0401,0731,YEAR\r\n");
+}
+
+// Loads the folder into this process as the program's start does, for an edit to run on it.
+void LoadSchoolForAnEdit(const fs::path& folder) {
+    ResetAllState();
+    ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);
+    ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    g_periods.g_curPeriod = 0;
+}
+
+
+ProgramRun HoursOfGradeOne(const fs::path& folder) { return RunCli("hours " + Quoted(folder) + " --grade 1"); }
+
+struct PeriodEditToKill {
+    const char* name;
+    std::function<bool()> edit;
+};
+
+const std::vector<PeriodEditToKill>& PeriodEditsToKill() {
+    static const std::vector<PeriodEditToKill> edits{
+        {"変更 of a period's dates and week",
+         [] {
+             int position = 0;
+             return ChangePeriod(1, "0401", "0630", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
+                    PeriodEditResult::kDone;
+         }},
+        {"変更 of the current period's dates and week",
+         [] {
+             int position = 0;
+             return SwitchPeriod(1) == 1 &&
+                    ChangePeriod(1, "0401", "0630", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
+                        PeriodEditResult::kDone;
+         }},
+        {"変更 of the whole year's week, the current period's",
+         [] { return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}) == PeriodEditResult::kDone; }},
+    };
+    return edits;
+}
+
+}  // namespace
+
+// Killed before each of its disk steps, the edit leaves a folder that kelmor-cli hours reads as the
+// school before the edit or as the whole edit left it: its counts are the one or the other, and it
+// succeeds. Before the command settled the edit, a kill after the period's KLMBAS00.DAT was rewritten
+// gave counts of neither.
+TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewNeverAThird) {
+    TempDir dir;
+    const fs::path made = dir / "made", folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(made);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    for (const PeriodEditToKill& edit : PeriodEditsToKill()) {
+        SCOPED_TRACE(edit.name);
+        const auto fresh = [&] {
+            fs::remove_all(folder);
+            fs::copy(made, folder, fs::copy_options::recursive);
+        };
+        fresh();
+        const ProgramRun before = HoursOfGradeOne(folder);
+        ASSERT_EQ(before.status, 0) << before.output;
+        LoadSchoolForAnEdit(folder);
+        ASSERT_FALSE(KillWhen(edit.edit, [] { return false; })) << "the edit gets through unkilled";
+        const ProgramRun after = HoursOfGradeOne(folder);
+        ASSERT_EQ(after.status, 0) << after.output;
+        ASSERT_NE(before.output, after.output) << "the edit changes no count";
+
+        int killed = 0, asBefore = 0, asAfter = 0;
+        for (long step = 0;; ++step) {
+            fresh();
+            LoadSchoolForAnEdit(folder);
+            long taken = 0;
+            if (!KillWhen(edit.edit, [&] { return taken++ == step; })) break;
+            ++killed;
+            const ProgramRun run = HoursOfGradeOne(folder);
+            EXPECT_EQ(run.status, 0) << "killed before step " << step << ": " << run.output;
+            if (run.output == before.output) ++asBefore;
+            else if (run.output == after.output) ++asAfter;
+            else ADD_FAILURE() << "killed before step " << step << ": counts of neither the old nor the new state";
+            for (const char* work : {"period_edit.tmp", "period_edit.new", "period_edit.del"})
+                EXPECT_FALSE(fs::exists(folder / work)) << "killed before step " << step << ": " << work;
+        }
+        std::printf("%s killed at %d steps: %d read as before, %d as after\n", edit.name, killed, asBefore, asAfter);
+        EXPECT_GT(asBefore, 0);
+        EXPECT_GT(asAfter, 0);
+    }
+    ResetAllState();
+}
+
+// With writing switched off in the settings that read the folder ([UPDATE]=-99), a period edit cut
+// short can be neither finished nor undone: every command that reads the folder refuses it with a
+// word and the exit status 1, and writes nothing.
+TEST(PeriodEditReads, WithWritingOffEveryReaderRefusesAFolderAPeriodEditWasKilledIn) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(folder);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    LoadSchoolForAnEdit(folder);
+    // Killed once the period's files were being rewritten (its work folder there, not yet whole).
+    ASSERT_TRUE(KillWhen(PeriodEditsToKill()[0].edit, [&] { return fs::exists(folder / "04010731" / "KLMBAS00.BAK"); }));
+    ResetAllState();
+    ASSERT_TRUE(fs::exists(folder / "period_edit.tmp"));
+    const std::string settings = ReadBytes(folder / "klmdefs8.env");
+    WriteBytes(folder / "klmdefs8.env",
+               settings.substr(0, settings.find("[UPDATE]=")) + "[UPDATE]=-99" +
+                   settings.substr(settings.find("\r\n", settings.find("[UPDATE]="))));
+    const FolderState kept = ReadFolderState(folder);
+    const fs::path out = dir / "out.csv";
+    for (const std::string& command :
+         {"check " + Quoted(folder), "pieces " + Quoted(folder) + " --teacher T000000001", "resave " + Quoted(folder),
+          "hours " + Quoted(folder) + " --grade 1", "free-teachers " + Quoted(folder) + " --date 0410 --period 1",
+          "export " + Quoted(folder) + " --screen 501 --format csv --out " + Quoted(out),
+          "create " + Quoted(folder) + " --seed 1 --optimise none"}) {
+        SCOPED_TRACE(command);
+        const ProgramRun run = RunCliWithErrors(command);
+        EXPECT_EQ(run.status, 1) << run.output;
+        EXPECT_NE(run.output.find("was cut short"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("writing is switched off"), std::string::npos) << run.output;
+        EXPECT_TRUE(ReadFolderState(folder) == kept) << "the folder changed";
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+// A whole year made a two-week cycle keeps its weekly timetable YEAR.KLM and has no YEAR.KL2 until
+// the timetable is saved again: the window opens the first week and says the .KL2 is missing, and
+// kelmor-cli hours counts that week alike, says so on standard error and succeeds. Its counts are
+// those of the pair with an empty second week. Before, it counted nothing and failed (cannot read
+// YEAR.KL2).
+TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeekAndSaysTheKl2IsMissing) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save YEAR").status, 0);
+    WriteBytes(folder / kPeriodListFileName, "01,0401,0331,YEAR\r\n");
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    LoadSchoolForAnEdit(folder);
+    ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}), PeriodEditResult::kDone);
+    ResetAllState();
+    ASSERT_FALSE(fs::exists(folder / "YEAR.KL2"));
+    const FolderState kept = ReadFolderState(folder);
+
+    const ProgramRun run = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("period 1 (04010331): ２週目のファイル「YEAR.KL2」がありません"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadFolderState(folder) == kept) << "counting writes nothing";
+
+    // The same pair with a second week of no lesson.
+    const fs::path expected = dir / "expected";
+    fs::copy(folder, expected, fs::copy_options::recursive);
+    const std::string year = ReadBytes(folder / "YEAR.KLM");
+    WriteBytes(expected / "YEAR.KL2", year.substr(0, year.find('\n') + 1));
+    const ProgramRun want = RunCli("hours " + Quoted(expected) + " --grade 1");
+    ASSERT_EQ(want.status, 0) << want.output;
+    const ProgramRun counted = RunCli("hours " + Quoted(folder) + " --grade 1");
+    EXPECT_EQ(counted.output, want.output);
+    // Lessons of the first week count: some row has hours.
+    int counting = 0;
+    std::istringstream rows(counted.output);
+    for (std::string line; std::getline(rows, line);) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (fields.size() == 6 && fields[0] != "grade" && fields[2] != "0") ++counting;
+    }
+    EXPECT_GT(counting, 0) << counted.output;
+}
