@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -236,6 +237,11 @@ void CDataSettingDlg::FillTimetableList() {
     list_->clearContents();
     const std::vector<SavedFileEntry> files = ListSavedTimetables(g_settings.g_dataFolder);
     list_->setRowCount(int(files.size()));
+    // The cells are set without a signal each (a folder of thousands of timetables has tens of
+    // thousands of cells, each of which the view would measure and mark for painting): the view
+    // is told once, of them all, when the table is full.
+    QAbstractItemModel* model = list_->model();
+    QSignalBlocker quiet(model);
     for (int row = 0; row < int(files.size()); ++row) {
         const SavedFileEntry& file = files[std::size_t(row)];
         char size[24];
@@ -253,6 +259,9 @@ void CDataSettingDlg::FillTimetableList() {
         mark->setTextAlignment(Qt::AlignCenter);
         list_->setItem(row, kMarkColumn, mark);
     }
+    quiet.unblock();
+    if (model->rowCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     if (selectedRow_ >= 0 && selectedRow_ < list_->rowCount()) {
         list_->selectRow(selectedRow_);
         list_->scrollToItem(list_->item(selectedRow_, 0));
