@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -258,6 +259,11 @@ void CDataSettingDlg::FillTimetableList() {
         for (int row = 0; !named.empty() && selectedRow_ < 0 && row < int(files.size()); ++row)
             if (SameNameIgnoringCase(NameWithoutExtension(files[std::size_t(row)].name), named)) selectedRow_ = row;
     }
+    // The cells are set without a signal each (a folder of thousands of timetables has tens of
+    // thousands of cells, each of which the view would measure and mark for painting): the view
+    // is told once, of them all, when the table is full.
+    QAbstractItemModel* model = list_->model();
+    QSignalBlocker quiet(model);
     for (int row = 0; row < int(files.size()); ++row) {
         const SavedFileEntry& file = files[std::size_t(row)];
         char size[24];
@@ -275,6 +281,9 @@ void CDataSettingDlg::FillTimetableList() {
         mark->setTextAlignment(Qt::AlignCenter);
         list_->setItem(row, kMarkColumn, mark);
     }
+    quiet.unblock();
+    if (model->rowCount() > 0)
+        emit model->dataChanged(model->index(0, 0), model->index(model->rowCount() - 1, model->columnCount() - 1));
     if (selectedRow_ >= 0 && selectedRow_ < list_->rowCount()) {
         list_->selectRow(selectedRow_);
         list_->scrollToItem(list_->item(selectedRow_, 0));

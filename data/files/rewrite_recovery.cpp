@@ -61,10 +61,11 @@ bool SameFileBytes(const fs::path& a, const fs::path& b) {
 
 // True when a regular file of folder other than except is named stem followed by an extension of
 // a rewritten file or of a backup (any case).
-bool HasSiblingOfStem(const std::vector<fs::path>& files, const std::string& stem, const std::string& except) {
-    for (const fs::path& file : files) {
-        const std::string name = file.filename().string();
-        if (name == except || name.size() <= stem.size() || !StartsWithIgnoringCase(name, stem)) continue;
+bool HasSiblingOfStem(const std::vector<ListedEntry>& files, const std::string& stem, const std::string& except) {
+    for (const ListedEntry& file : files) {
+        const std::string& name = file.name;
+        if (!file.regularFile || name == except || name.size() <= stem.size() || !StartsWithIgnoringCase(name, stem))
+            continue;
         const std::string rest = name.substr(stem.size());
         if (rest.find('.', 1) == std::string::npos && (IsRewrittenExtension(rest) || IsBackupExtension(rest)))
             return true;
@@ -91,15 +92,15 @@ bool SettleParkedBackup(const fs::path& folder, const fs::path& parked, const st
 // A NAME.BAK~ of an older version: the backup again where the backup is missing, dropped where the
 // file beside it stands (its rewrite was done, or never began); where the file is missing as well,
 // the read of the file brings both back (RestoreMissingFromBackup).
-bool SettleOlderParkedBackup(const fs::path& folder, const std::vector<fs::path>& files, const fs::path& parked,
+bool SettleOlderParkedBackup(const fs::path& folder, const std::vector<ListedEntry>& files, const fs::path& parked,
                              const std::string& name) {
     const std::string bakName = name.substr(0, name.size() - 1);
     const fs::path bak = ResolveExistingPath(folder, bakName);
     if (!FileExists(bak)) return RenameFile(parked, bak);
     const std::string stem = bakName.substr(0, bakName.size() - 4);
-    for (const fs::path& file : files) {
-        const std::string other = file.filename().string();
-        if (other.size() == stem.size() + 4 && StartsWithIgnoringCase(other, stem) &&
+    for (const ListedEntry& file : files) {
+        const std::string& other = file.name;
+        if (file.regularFile && other.size() == stem.size() + 4 && StartsWithIgnoringCase(other, stem) &&
             IsRewrittenExtension(ExtensionOf(other)))
             return RemoveFile(parked);
     }
@@ -109,7 +110,7 @@ bool SettleOlderParkedBackup(const fs::path& folder, const std::vector<fs::path>
 // A temporary file that a rewrite of a file of the system cut short left: KLM....$$$, or NAME.$$$
 // (NAME.DAT.$$$) beside a file or backup of NAME. The files of a timetable's save (NAME.KLM.$$$,
 // NAME.KLM.new.$$$ ...) and the comparison timetable are no such file.
-bool IsLeftRewriteTemp(const std::vector<fs::path>& files, const std::string& name) {
+bool IsLeftRewriteTemp(const std::vector<ListedEntry>& files, const std::string& name) {
     constexpr std::string_view kTemp = ".$$$";
     if (!EndsWithIgnoringCase(name, kTemp) || name == kPeriodTimetableFileName) return false;
     std::string stem = name.substr(0, name.size() - kTemp.size());
@@ -126,19 +127,28 @@ bool IsLeftRewriteTemp(const std::vector<fs::path>& files, const std::string& na
 int RecoverCutShortRewrites(const fs::path& folder) {
     if (WritingSwitchedOff()) return 0;
     int failed = 0;
-    std::vector<fs::path> files = RegularFilesIn(folder);
-    for (const fs::path& path : files) {
-        const std::string name = path.filename().string();
-        if (name.empty() || name.back() != '~') continue;
+    // The names of the folder's one listing (kept for the start): a path is made only for a file
+    // that is settled or removed, not for each of the thousands of timetables beside them.
+    std::vector<ListedEntry> files = ListedEntriesOf(folder);
+    bool settledAny = false;
+    for (const ListedEntry& file : files) {
+        const std::string& name = file.name;
+        if (!file.regularFile || name.empty() || name.back() != '~') continue;
         bool settled = true;
-        if (IsParkedBackupName(name)) settled = SettleParkedBackup(folder, path, name);
-        else if (IsBackupExtension(ExtensionOf(name.substr(0, name.size() - 1))))
-            settled = SettleOlderParkedBackup(folder, files, path, name);
+        if (IsParkedBackupName(name)) {
+            settled = SettleParkedBackup(folder, folder / name, name);
+            settledAny = true;
+        } else if (IsBackupExtension(ExtensionOf(name.substr(0, name.size() - 1)))) {
+            settled = SettleOlderParkedBackup(folder, files, folder / name, name);
+            settledAny = true;
+        }
         if (!settled) ++failed;
     }
-    files = RegularFilesIn(folder);
-    for (const fs::path& path : files)
-        if (IsLeftRewriteTemp(files, path.filename().string()) && !RemoveFile(path)) ++failed;
+    // A backup settled stands under its own name now, beside which a temporary file is one of a
+    // rewrite's.
+    if (settledAny) files = ListedEntriesOf(folder);
+    for (const ListedEntry& file : files)
+        if (file.regularFile && IsLeftRewriteTemp(files, file.name) && !RemoveFile(folder / file.name)) ++failed;
     SyncFolder(folder);
     return failed;
 }

@@ -43,10 +43,17 @@ std::tm LocalTimeOf(fs::file_time_type time) {
     return local;
 }
 
+// The last two digits of value, a single digit after fill ('0' or a blank); put together digit by
+// digit: the list of a folder of thousands of timetables shows six on each row.
 std::string TwoColumns(int value, char fill) {
-    char text[8];
-    std::snprintf(text, sizeof text, fill == '0' ? "%02d" : "%2d", value % 100);
-    return text;
+    value %= 100;
+    if (value < 0) {
+        // No time of a file's: printed as printf prints it.
+        char text[8];
+        std::snprintf(text, sizeof text, fill == '0' ? "%02d" : "%2d", value);
+        return text;
+    }
+    return {value < 10 ? fill : char('0' + value / 10), char('0' + value % 10)};
 }
 
 // Removes every file of the group; true when none is left.

@@ -3,6 +3,8 @@
 // the current directory kept across the folder browser.
 #include "app/startup_dialog.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include <QPushButton>
@@ -85,6 +87,27 @@ TEST(DataSettingDialog, ChoosesTheDemoFolderAndReturnsOk) {
     EXPECT_EQ(g_settings.g_fileFolder, demo);
     EXPECT_EQ(g_settings.g_timetableFolder, demo);
     EXPECT_EQ(g_settings.g_dataTitle, title.substr(0, 40));
+}
+
+// A folder of many timetables: the shown list is filled without a signal for each of its cells
+// (the view measured each cell and marked it for painting, most of what a list of 2,000 rows
+// cost), and the view is told once of them all.
+TEST(DataSettingDialog, AListOfManyTimetablesIsFilledWithoutASignalPerCell) {
+    TempDir dir;
+    const fs::path demo = CopyDemo(dir, "demo-jhs");
+    for (int i = 0; i < 300; ++i) WriteBytes(demo / ("T" + std::to_string(1000 + i) + ".KLM"), "x");
+    g_settings.g_dataFolder = dir.path();
+    ScriptedDataSettingDlg dialog;
+    dialog.show();
+    int changes = 0;
+    QObject::connect(dialog.List()->model(), &QAbstractItemModel::dataChanged, [&] { ++changes; });
+    dialog.answer = demo;
+    dialog.OnFolder();
+    ASSERT_EQ(dialog.List()->rowCount(), 300);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(dialog.List()->item(0, 0)->text(), QStringLiteral("T1000.KLM"));
+    EXPECT_EQ(dialog.List()->item(299, 0)->text(), QStringLiteral("T1299.KLM"));
+    EXPECT_EQ(dialog.List()->item(299, 1)->text(), QStringLiteral("     1"));
 }
 
 TEST(DataSettingDialog, RefusesAFolderWithoutTheDataOfTheSystem) {

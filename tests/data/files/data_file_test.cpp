@@ -248,6 +248,13 @@ TEST(ReplaceDataFileTest, TheNextStartSettlesWhatAKilledRewriteLeft) {
     EXPECT_EQ(RecoverCutShortRewrites(cut.path()), 0);
     EXPECT_TRUE(RestoreMissingFromBackup(cut / "KLMLESB0.DAT", cut / "KLMLESB0.BAK"));
     EXPECT_EQ(ReadFolderState(cut.path()), (FolderState{{"KLMLESB0.BAK", "lessons before"}, {"KLMLESB0.DAT", "lessons"}}));
+
+    // A temporary file whose only sibling is the backup just put back under its name is a
+    // rewrite's, and goes.
+    TempDir alone;
+    PutFolderState(alone.path(), {{"予備.BKN~", "exam before"}, {"予備.$$$", "cut short"}});
+    EXPECT_EQ(RecoverCutShortRewrites(alone.path()), 0);
+    EXPECT_EQ(ReadFolderState(alone.path()), (FolderState{{"予備.BKN", "exam before"}}));
 }
 
 TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {
