@@ -261,7 +261,7 @@ TEST(TimetableKeptAcrossPeriods, APeriodsWorkWithoutItsSecondWeekFileIsToldTheFi
         AddDemoPeriod(folder);
         const fs::path period = folder / kDemoPeriodFolder;
         const ProgramRun run = RunProgram(std::string(KELMOR_CLI_PATH) + " create '" + period.string() +
-                                          "' --seed 1 --optimise none --save TEMP9999 2>&1");
+                                          "' --seed 1 --optimise none 2>&1");
         ASSERT_EQ(run.status, 0) << run.output;
         ASSERT_TRUE(fs::remove(period / "TEMP9999.KL2"));
     });
