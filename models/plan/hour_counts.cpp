@@ -343,14 +343,27 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     const int files = period.mode == TT_MODE_WEEKLY ? 1 : 2;
     std::array<fs::path, 2> paths;
     std::array<std::string, 2> texts;
+    // The file of a two-week pair that gives nothing (missing or empty) while the other is read: its
+    // week is empty, as the loaders open the pair (the other week is the user's work); -1 none.
+    int emptyWeek = -1;
     for (int file = 0; file < files; ++file) {
-        paths[std::size_t(file)] = TimetablePairFileToRead(folder, name, file);
-        if (!ReadWholeFile(paths[std::size_t(file)], texts[std::size_t(file)])) {
-            period.problem = "cannot read " + PathText(paths[std::size_t(file)]);
+        const std::size_t f = std::size_t(file);
+        paths[f] = TimetablePairFileToRead(folder, name, file);
+        if (!ReadWholeFile(paths[f], texts[f]) || texts[f].empty()) {
+            if (files > 1 && emptyWeek < 0) {
+                emptyWeek = file;
+                // As the loaders name it: "２週目のファイル「本番.KL2」がありません".
+                period.unreadFileText = std::string(file == 0 ? "１週目" : "２週目") + "のファイル「" +
+                                        paths[f].filename().string() +
+                                        (FileExists(paths[f]) ? "」は空です" : "」がありません");
+                continue;
+            }
+            period.problem = "cannot read " + PathText(paths[emptyWeek >= 0 ? std::size_t(emptyWeek) : f]);
+            period.unreadFileText.clear();
             period.cells.clear();
             return;
         }
-        if (std::string stoodIn = TimetableFileReadFromBackup(paths[std::size_t(file)], file); !stoodIn.empty())
+        if (std::string stoodIn = TimetableFileReadFromBackup(paths[f], file); !stoodIn.empty())
             period.filesReadFromBackup.push_back(std::move(stoodIn));
     }
     // Both files say what they can of the first week the pair was saved with before its second
@@ -358,16 +371,24 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     const TimetableWeekShape shape = WeekShapeOf(period);
     WrittenFirstWeek written;
     if (files > 1)
-        for (int file = 0; file < files; ++file) NoteWrittenDays(texts[std::size_t(file)], file, written);
+        for (int file = 0; file < files; ++file)
+            if (file != emptyWeek) NoteWrittenDays(texts[std::size_t(file)], file, written);
     // As the loaders read it: in the first week this run wrote or read the pair with, when it did,
     // whatever its lines seem to say; else as its lines tell, or after the first week now.
     const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
     const int week1Days = known > 0 ? known : written.Days(shape.week1Days);
-    period.secondWeekShapeUntold = files > 1 && known == 0 && written.Untold();
+    period.secondWeekShapeUntold = files > 1 && emptyWeek != 1 && known == 0 && written.Untold();
     CutBlockLines blocks;
     FirstWeekLessons firstWeek;
     for (int file = 0; file < files; ++file) {
-        const TimetableFileDays days = TimetableFileDaysOf(file, shape, week1Days);
+        if (file == emptyWeek) continue;
+        TimetableFileDays days = TimetableFileDaysOf(file, shape, week1Days);
+        // The fixed mode's second week without the first week's file stands in for it: the same
+        // weekdays, repeated.
+        if (days.repeatsFirstWeek && emptyWeek == 0) {
+            days.weekStart = 0;
+            days.repeatsFirstWeek = false;
+        }
         if (!ReadCellLines(texts[std::size_t(file)], paths[std::size_t(file)], days, period.mode == TT_MODE_FIXED,
                            tables.readCell, byPieceCode, blocks, firstWeek, period, unread)) {
             period.problem = "cannot read " + PathText(paths[std::size_t(file)]);

@@ -129,6 +129,9 @@ struct PeriodTimetable {
     // Files of it read from their backups, missing beside them: their names on disk ("本番.KLM").
     std::vector<std::string> filesReadFromBackup;
     std::string problem;                 // why it was not read (UTF-8); empty when read or not named
+    // The file of its two-week pair that gave nothing (missing or empty) while the other was read,
+    // which counts alone, in words as the loaders say it; empty when none.
+    std::string unreadFileText;
     std::vector<PieceTeaching> teachings;
     std::vector<TimetableCell> cells;
 };

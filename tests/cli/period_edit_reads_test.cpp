@@ -1,10 +1,12 @@
 // kelmor-cli on what a period edit (期間's 変更) leaves. Killed on its way: the command finishes or
 // undoes the edit before it reads the folder, as the program's start does, so that what it reads is
 // the school before the edit or after it, never a third state; with writing switched off it reads
-// nothing and says why.
+// nothing and says why. Whole: a whole year made a two-week cycle has no second-week file yet, and
+// the hour counts take its first week as the window opens it.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,4 +156,50 @@ TEST(PeriodEditReads, WithWritingOffEveryReaderRefusesAFolderAPeriodEditWasKille
         EXPECT_TRUE(ReadFolderState(folder) == kept) << "the folder changed";
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// A whole year made a two-week cycle keeps its weekly timetable YEAR.KLM and has no YEAR.KL2 until
+// the timetable is saved again: the window opens the first week and says the .KL2 is missing, and
+// kelmor-cli hours counts that week alike, says so on standard error and succeeds. Its counts are
+// those of the pair with an empty second week. Before, it counted nothing and failed (cannot read
+// YEAR.KL2).
+TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeekAndSaysTheKl2IsMissing) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save YEAR").status, 0);
+    WriteBytes(folder / kPeriodListFileName, "01,0401,0331,YEAR\r\n");
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    LoadSchoolForAnEdit(folder);
+    ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}), PeriodEditResult::kDone);
+    ResetAllState();
+    ASSERT_FALSE(fs::exists(folder / "YEAR.KL2"));
+    const FolderState kept = ReadFolderState(folder);
+
+    const ProgramRun run = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("period 1 (04010331): ２週目のファイル「YEAR.KL2」がありません"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(ReadFolderState(folder) == kept) << "counting writes nothing";
+
+    // The same pair with a second week of no lesson.
+    const fs::path expected = dir / "expected";
+    fs::copy(folder, expected, fs::copy_options::recursive);
+    const std::string year = ReadBytes(folder / "YEAR.KLM");
+    WriteBytes(expected / "YEAR.KL2", year.substr(0, year.find('\n') + 1));
+    const ProgramRun want = RunCli("hours " + Quoted(expected) + " --grade 1");
+    ASSERT_EQ(want.status, 0) << want.output;
+    const ProgramRun counted = RunCli("hours " + Quoted(folder) + " --grade 1");
+    EXPECT_EQ(counted.output, want.output);
+    // Lessons of the first week count: some row has hours.
+    int counting = 0;
+    std::istringstream rows(counted.output);
+    for (std::string line; std::getline(rows, line);) {
+        std::vector<std::string> fields;
+        std::istringstream in(line);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (fields.size() == 6 && fields[0] != "grade" && fields[2] != "0") ++counting;
+    }
+    EXPECT_GT(counting, 0) << counted.output;
 }

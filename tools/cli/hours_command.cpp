@@ -63,12 +63,17 @@ const char kUsage[] =
     "  --days          the counts per day\n"
     "  --edition 2|3   school level (default: the Kelmor.ini the program reads for DIR, else 2)\n"
     "\n"
-    "A period whose timetable is not read whole (a file missing, .KL2 included, or a line that names\n"
-    "no cell of the period's timetable), or another period whose lesson, special-subject or piece\n"
-    "file is not read whole, counts 0 on its days; it is named on standard error with its first\n"
-    "unreadable line and the exit status is 1. Lines that name pieces or classes deleted since the\n"
-    "timetable was saved are passed over (their number is noted on standard error) and the rest\n"
-    "counts. A period list or term dates that were not read as they stand count nothing.\n"
+    "A two-week timetable one of whose files (NAME.KLM, NAME.KL2) is missing or empty while the other\n"
+    "is read counts the week read, as the program opens it, that file named on standard error (as\n"
+    "when a whole year made a two-week cycle has no NAME.KL2 yet): the week of that file counts\n"
+    "nothing.\n"
+    "A period whose timetable is not read whole (its file missing, both files of a two-week pair,\n"
+    "or a line that names no cell of the period's timetable), or another period whose lesson,\n"
+    "special-subject or piece file is not read whole, counts 0 on its days; it is named on standard\n"
+    "error with its first unreadable line and the exit status is 1. Lines that name pieces or\n"
+    "classes deleted since the timetable was saved are passed over (their number is noted on\n"
+    "standard error) and the rest counts. A period list or term dates that were not read as they\n"
+    "stand count nothing.\n"
     "Exit status: 0 success; 1 the folder, its period list or its term dates did not load, no such\n"
     "grade, teacher or subject, or a period unread or none read; 2 usage.\n";
 
@@ -269,6 +274,10 @@ int RunHoursCommand(int argc, char** argv) {
     for (const auto& [position, why] : year.unread)
         std::fprintf(stderr, "kelmor-cli: period %d (%s): %s; its days count 0\n", position + 1,
                      PeriodFolderText(position).c_str(), why.c_str());
+    for (const PeriodTimetable& period : year.periods)
+        if (!period.unreadFileText.empty())
+            std::fprintf(stderr, "kelmor-cli: period %d (%s): %s; the week of that file counts nothing\n",
+                         period.position + 1, PeriodFolderText(period.position).c_str(), period.unreadFileText.c_str());
     for (const PeriodTimetable& period : year.periods)
         cli::NoteTimetableBackupsRead(period.filesReadFromBackup, "period " + std::to_string(period.position + 1) + " (" +
                                                                       PeriodFolderText(period.position) + "): ");

@@ -149,7 +149,10 @@ TEST_F(HourCounts_, WeeklyYearWithATwoWeekPeriodAndAPeriodWithoutTimetable) {
     EXPECT_EQ(counts.days[0][std::size_t(Day("0915"))], 0);
 }
 
-TEST_F(HourCounts_, MissingSecondWeekFileGivesZeroForThatPeriod) {
+// A two-week pair without its .KL2 (a whole year or a period made a cycle since its timetable was
+// saved) counts its first week, as the window opens it, the missing file named; a pair of which
+// neither file is there counts nothing, its period unread.
+TEST_F(HourCounts_, MissingSecondWeekFileCountsTheFirstWeekAsAnEmptySecondWeekDoes) {
     AddPeriod("0401", "0331", TT_MODE_WEEKLY, 0, "YEAR");
     WriteSaved(dir_ / "YEAR.KLM", {{1, 1, 1, 1}, {1, 3, 2, 1}});
     AddPeriod("0901", "1231", TT_MODE_CYCLE, 0, "TERM2");
@@ -157,12 +160,28 @@ TEST_F(HourCounts_, MissingSecondWeekFileGivesZeroForThatPeriod) {
     SaveTables(folder);
     WriteSaved(folder / "TERM2.KLM", {{1, 1, 1, 1}});
     const YearTimetables year = Read();
-    ASSERT_EQ(year.unread.size(), 1u);
-    EXPECT_EQ(year.unread[0].first, 1);
-    EXPECT_NE(year.unread[0].second.find("TERM2.KL2"), std::string::npos);
+    EXPECT_TRUE(year.unread.empty());
+    ASSERT_EQ(year.periods.size(), 2u);
+    EXPECT_TRUE(year.periods[1].read);
+    EXPECT_EQ(year.periods[1].unreadFileText, "２週目のファイル「TERM2.KL2」がありません");
     const HourCounts counts = BySubject(year, Code('L', 1));
-    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), 0);
-    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), 70);
+    EXPECT_GT(Sum(counts, 0, "0901", "1231"), 0);
+
+    WriteSaved(folder / "TERM2.KL2", {});
+    const YearTimetables empty = Read();
+    EXPECT_TRUE(empty.periods[1].unreadFileText.empty());
+    const HourCounts emptyCounts = BySubject(empty, Code('L', 1));
+    EXPECT_EQ(Sum(counts, 0, "0901", "1231"), Sum(emptyCounts, 0, "0901", "1231"));
+    EXPECT_EQ(Sum(counts, 0, "0401", "0331"), Sum(emptyCounts, 0, "0401", "0331"));
+
+    fs::remove(folder / "TERM2.KL2");
+    fs::remove(folder / "TERM2.KLM");
+    const YearTimetables none = Read();
+    ASSERT_EQ(none.unread.size(), 1u);
+    EXPECT_EQ(none.unread[0].first, 1);
+    EXPECT_NE(none.unread[0].second.find("TERM2.KLM"), std::string::npos);
+    EXPECT_EQ(Sum(BySubject(none, Code('L', 1)), 0, "0901", "1231"), 0);
+    EXPECT_EQ(Sum(BySubject(none, Code('L', 1)), 0, "0401", "0331"), 70);
 }
 
 // School year 2023: February 2024 has 29 days, and March 1, 2024 is a Friday.
