@@ -5,7 +5,9 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/installation_files.h"
 #include "data/files/rewrite_recovery.h"
+#include "data/files/settings_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/master/classes.h"
@@ -85,6 +87,19 @@ int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder
     }
     ReplaceDataFile(target, backup, temp);
     return 1;
+}
+
+void RecoverInstallationRewrites(const fs::path& programFolder) {
+    const InstallationFiles installation = FindInstallationFiles(programFolder);
+    int update = kUpdateOnClose;
+    if (ReadSettingsWritingSwitch(installation.settings, update) && update == kUpdateOff) return;
+    const fs::path dataFolder = InstallationDataFolder(programFolder);
+    if (!dataFolder.empty() && SameFolder(dataFolder, programFolder)) return;
+    // The settings are not read yet: their switch, read above, is the one that holds.
+    const int kept = g_settings.g_updateSetting;
+    g_settings.g_updateSetting = update;
+    static_cast<void>(RecoverCutShortRewrites(programFolder));
+    g_settings.g_updateSetting = kept;
 }
 
 bool RecoverImportAtStart(const fs::path& dataFolder) {

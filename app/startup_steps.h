@@ -34,6 +34,12 @@ inline constexpr char kSystemCaption[] = "時間割作成システム";
 int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder, const std::string& templateBase,
                       const std::string& targetBase);
 
+// Before the installation's files are read: what a rewrite of them (klmdefs8.env, Kelmor.ini) cut
+// short in an earlier run left in the program's folder is made whole (RecoverCutShortRewrites),
+// without a word: each file the old one or the new one with its backup, no second name (NAME.bak~)
+// left. Nothing is done while its settings switch writing off, nor where the folder is its own data
+// folder, whose start settles it with the data files (RecoverSplitAndSavesAtStart).
+void RecoverInstallationRewrites(const fs::path& programFolder);
 // Before the data folder is read: an import (読込) cut short in an earlier run is finished or undone
 // (RecoverCutShortImport), and the user is told which. False, after a message, when the folder could
 // not be made whole (a step failed, or writing is off): the start-up then ends without reading it,

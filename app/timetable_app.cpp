@@ -211,6 +211,7 @@ int CTimetableApp::InitInstance() {
     // Kelmor.ini names the school level: a file that is there but cannot be read stops the start
     // rather than guess the level.
     g_settings.g_installFolder = here;
+    RecoverInstallationRewrites(here);
     const InstallationFiles installation = FindInstallationFiles(here);
     const fs::path& iniFile = installation.ini;
     static_cast<void>(RestoreMissingFromBackup(iniFile, installation.iniBackup));
