@@ -175,35 +175,43 @@ TEST(Startup, InstallationFilesSavedWithAByteOrderMarkAreReadAsWithout) {
 }
 
 // A rewrite of the installation's settings killed between its renames leaves the old file under its
-// second name (klmdefs8.env.bak~) in the program's folder, beside a data folder of its own: the next
-// start settles it as it settles the data folder's, the old file dropped where the new one had not
-// yet taken its place, else made the settings' backup. Nothing is left with a '~'.
+// second name (klmdefs8.env.bak~) in the program's folder, beside a data folder of its own or in the
+// data folder itself: the next start settles it as it settles the data folder's, the old file
+// dropped where the new one had not yet taken its place, else made the settings' backup. Nothing is
+// left with a '~'.
 TEST(Startup, ASettingsRewriteKilledOnItsWayLeavesNoParkedFileInTheProgramsFolder) {
     const struct {
         const char* name;
-        bool replaced;  // the new file had taken the settings' name
+        bool replaced;       // the new file had taken the settings' name
+        bool ownDataFolder;  // the program's folder holds a data folder of its own, else it is one
     } cases[] = {
-        {"killed before the new file took its place", false},
-        {"killed once the new file had taken its place", true},
+        {"killed before the new file took its place", false, true},
+        {"killed once the new file had taken its place", true, true},
+        {"killed before the new file took its place, in a data folder", false, false},
+        {"killed once the new file had taken its place, in a data folder", true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ScriptedMessages messages;
         std::string settings, older;
         StartedApp started([&](const fs::path& install) {
-            fs::create_directory(install / "data1");
-            for (const auto& entry : fs::directory_iterator(install))
-                if (entry.path().extension() == ".DAT")
-                    fs::rename(entry.path(), install / "data1" / entry.path().filename());
             settings = ReadBytes(install / "klmdefs8.env");
-            settings.replace(0, settings.find("\r\n"), "[PATH]=./data1");
-            WriteBytes(install / "klmdefs8.env", settings);
+            if (c.ownDataFolder) {
+                fs::create_directory(install / "data1");
+                for (const auto& entry : fs::directory_iterator(install))
+                    if (entry.path().extension() == ".DAT")
+                        fs::rename(entry.path(), install / "data1" / entry.path().filename());
+                settings.replace(0, settings.find("\r\n"), "[PATH]=./data1");
+                WriteBytes(install / "klmdefs8.env", settings);
+            }
             older = settings;
             older.replace(older.find("[FONTSIZE]=12"), 13, "[FONTSIZE]=10");
             WriteBytes(install / "klmdefs8.env.bak~", c.replaced ? older : settings);
         });
         ASSERT_EQ(started.started(), 1);
-        EXPECT_EQ(g_settings.g_dataFolder.filename(), "data1");
+        if (c.ownDataFolder) {
+            EXPECT_EQ(g_settings.g_dataFolder.filename(), "data1");
+        }
         const fs::path install = started.folder();
         EXPECT_FALSE(fs::exists(install / "klmdefs8.env.bak~"));
         EXPECT_EQ(ReadBytes(install / "klmdefs8.env"), settings);
