@@ -89,49 +89,71 @@ void PutFolderState(const fs::path& folder, const FolderState& state) {
         else WriteBytes(folder / name, bytes);
 }
 
-StepFaultRun FailEachStep(const StepFaultCase& c) {
-    StepFaultRun run;
+namespace {
+
+// One sweep of FailEachStep on a file system with hard links or without, added to run. The folder a
+// run without a fault leaves.
+FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRun& run) {
+    const char* const fileSystem = withoutHardLinks ? " (without hard links)" : "";
+    // Reset clears the file system's flags too: each reset of the sweep puts this one back.
+    const auto reset = [&] {
+        TestFileFaults().Reset();
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+    };
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
     c.setUp();
-    TestFileFaults().Reset();
+    reset();
     const bool cleanRun = c.operation();
-    run.steps = int(TestFileFaults().steps);
-    TestFileFaults().Reset();
-    EXPECT_TRUE(cleanRun) << "the operation fails without a fault";
+    const int steps = int(TestFileFaults().steps);
+    run.steps += steps;
+    reset();
+    EXPECT_TRUE(cleanRun) << "the operation fails without a fault" << fileSystem;
     const FolderState done = Without(ReadFolderState(c.folder), ignored);
-    EXPECT_GT(run.steps, 0) << "the operation takes no disk step";
+    EXPECT_GT(steps, 0) << "the operation takes no disk step" << fileSystem;
 
-    for (int step = 0; step < run.steps; ++step) {
+    for (int step = 0; step < steps; ++step) {
         c.setUp();
         const FolderState before = Without(ReadFolderState(c.folder), ignored);
-        TestFileFaults().Reset();
+        reset();
         TestFileFaults().failStep = step;
         const bool succeeded = c.operation();
         const bool reached = TestFileFaults().failStep == -1;
-        TestFileFaults().Reset();
-        EXPECT_TRUE(reached) << "step " << step << " was not taken";
+        reset();
+        EXPECT_TRUE(reached) << "step " << step << fileSystem << " was not taken";
         const FolderState after = Without(ReadFolderState(c.folder), ignored);
         if (succeeded && c.toldOfLaterWrite && c.toldOfLaterWrite()) {
             // What the message names was not written; the rest is checked by the case.
         } else if (succeeded) {
             const auto isLeftover = [&](const std::string& name) { return c.leftover && c.leftover(name); };
             const FolderState want = Without(done, isLeftover), have = Without(after, isLeftover);
-            EXPECT_TRUE(want == have) << "step " << step << " failed, the operation reported success, and the "
+            EXPECT_TRUE(want == have) << "step " << step << fileSystem << " failed, the operation reported success, and the "
                                       << "folder is not as a run without a fault leaves it:" << Differences(want, have);
         } else {
             ++run.failures;
-            EXPECT_TRUE(before == after) << "step " << step << " failed and the folder is not as it was:"
+            EXPECT_TRUE(before == after) << "step " << step << fileSystem << " failed and the folder is not as it was:"
                                          << Differences(before, after);
         }
         if (c.check) c.check(step, succeeded);
     }
     // With the fault beyond its last step the operation gets through and never meets it.
     c.setUp();
+    reset();
+    TestFileFaults().failStep = steps;
+    EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps" << fileSystem;
+    EXPECT_EQ(TestFileFaults().failStep, 0) << "the operation takes another number of steps on a second run" << fileSystem;
     TestFileFaults().Reset();
-    TestFileFaults().failStep = run.steps;
-    EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps";
-    EXPECT_EQ(TestFileFaults().failStep, 0) << "the operation takes another number of steps on a second run";
-    TestFileFaults().Reset();
+    return done;
+}
+
+}  // namespace
+
+StepFaultRun FailEachStep(const StepFaultCase& c) {
+    StepFaultRun run;
+    const FolderState done = FailSweep(c, false, run);
+    // Once more where files are set aside by copies.
+    const FolderState doneByCopies = FailSweep(c, true, run);
+    EXPECT_TRUE(doneByCopies == done) << "a run without hard links leaves another folder:"
+                                      << Differences(done, doneByCopies);
     return run;
 }
 

@@ -42,14 +42,16 @@ struct StepFaultCase {
 };
 
 struct StepFaultRun {
-    int steps = 0;     // the disk steps of a run without a fault
+    int steps = 0;     // the disk steps of the runs without a fault (with hard links and without)
     int failures = 0;  // runs in which the operation reported the fault
 };
 
 // A run without a fault first (it must succeed), then one run per step with that step failing. A
 // run that reports failure must leave the folder as it was before it; one that reports success
 // (only a clean-up step failed) must leave it as the run without a fault did. Every failure is
-// reported through the test's expectations, naming the step.
+// reported through the test's expectations, naming the step. All of it twice: on a file system
+// with hard links, and on one without, where every file set aside is a copy; a run without a fault
+// leaves the same folder on both.
 StepFaultRun FailEachStep(const StepFaultCase& c);
 
 struct StepCrashCase {
