@@ -688,11 +688,9 @@ bool CopyFileAside(const fs::path& from, const fs::path& to) {
     std::error_code ec;
     fs::remove(to, ec);
     ec.clear();
-    if (!g_faults.withoutHardLinks) {
-        fs::create_hard_link(from, to, ec);
-        Relook({to});
-        if (!ec) return true;
-    }
+    if (!g_faults.withoutHardLinks) fs::create_hard_link(from, to, ec);
+    Relook({to});
+    if (!g_faults.withoutHardLinks && !ec) return true;
     // A FAT or exFAT stick, a share without unix extensions: no second name, a copy.
     return CopyWhole(from, to);
 }
