@@ -659,19 +659,50 @@ bool MakeFolder(const fs::path& folder) {
     return made;
 }
 
+namespace {
+// A copy of from made whole before it takes the name to: written under CopyAsideTempOf(to), synced,
+// then renamed. A kill while it is written leaves only the temporary name.
+bool CopyWhole(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    const fs::perms perms = fs::status(from, ec).permissions();
+    std::string bytes;
+    if (ec || !ReadWholeFile(from, bytes)) return false;
+    const fs::path temp = CopyAsideTempOf(to);
+    TextFileWriter out;
+    if (!out.Open(temp)) return false;
+    // The bytes going in are a step of their own: a kill before it leaves the copy empty, as a
+    // kill cuts a copy short.
+    const bool written = !StepFails() && out.WriteRaw(bytes);
+    fs::permissions(temp, perms, ec);
+    if (!written || !out.Close()) {
+        out.Discard();
+        return false;
+    }
+    if (!RenameFile(temp, to)) {
+        RemoveFile(temp);
+        return false;
+    }
+    return true;
+}
+}  // namespace
+
 bool CopyFileAside(const fs::path& from, const fs::path& to) {
     if (StepFails()) return false;
     BeforeChange(to);
     std::error_code ec;
     fs::remove(to, ec);
     ec.clear();
-    fs::create_hard_link(from, to, ec);
-    if (ec) {
-        ec.clear();
-        fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
-    }
+    if (!g_faults.withoutHardLinks) fs::create_hard_link(from, to, ec);
     Relook({to});
-    return !ec;
+    if (!g_faults.withoutHardLinks && !ec) return true;
+    // A FAT or exFAT stick, a share without unix extensions: no second name, a copy.
+    return CopyWhole(from, to);
+}
+
+fs::path CopyAsideTempOf(const fs::path& to) {
+    fs::path temp = to;
+    temp += kCopyAsideTail;
+    return temp;
 }
 
 bool RemoveFolderTree(const fs::path& folder) {

@@ -86,9 +86,15 @@ bool RemoveFile(const fs::path& path);
 // now or there before; false on failure (or an injected fault).
 [[nodiscard]] bool MakeFolder(const fs::path& folder);
 // A second name for a file's bytes (a hard link, or a copy where links are not possible), replacing
-// whatever stood at to; one step below. Not the way to write a file of the data: a copy kept aside
-// while an edit or a save runs, to put back when it fails.
+// whatever stood at to; one step below, and a copy's writing and rename more. A copy is written
+// under CopyAsideTempOf(to) and synced before it takes the name to: whatever stands at to is whole.
+// Not the way to write a file of the data: a copy kept aside while an edit or a save runs, to put
+// back when it fails.
 [[nodiscard]] bool CopyFileAside(const fs::path& from, const fs::path& to);
+// The name a copy made by CopyFileAside holds while it is written: to followed by kCopyAsideTail.
+// A file of that name is a copy cut short, never a whole one.
+inline constexpr char kCopyAsideTail[] = ".cp~";
+fs::path CopyAsideTempOf(const fs::path& to);
 // Removes a folder with the files in it (a link is removed, never followed). True when nothing of
 // it is left; a missing folder is true. Each file and the folder itself is one step below.
 [[nodiscard]] bool RemoveFolderTree(const fs::path& folder);
@@ -126,8 +132,11 @@ struct FileFaults {
     // that sets a folder's times back leaves them as they were when the folder was listed.
     // withoutFolderNotices: the system tells nothing of a folder's changes, as of a folder that
     // other computers share.
+    // withoutHardLinks: a second name for a file cannot be made, as on a FAT or exFAT stick or a share
+    // without unix extensions, so that every file set aside is a copy.
     bool folderChangeTimeIsWriteTime = false;
     bool withoutFolderNotices = false;
+    bool withoutHardLinks = false;
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();

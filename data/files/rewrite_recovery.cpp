@@ -81,8 +81,16 @@ bool IsParkedBackupName(const std::string& name) {
            IsRewrittenExtension(ExtensionOf(name.substr(0, name.size() - kTail)));
 }
 
-// A NAME.DAT.bak~ of ReplaceDataFile: removed while it is the file itself (the new file had not yet
-// taken its place), else made the file's backup.
+// A copy of a file on its way to being its second name (NAME.DAT.bak~.cp~, CopyAsideTempOf), where
+// the folder has no hard links: cut short, it is no whole file, and the file and its backup stand.
+bool IsParkedBackupCopyName(const std::string& name) {
+    constexpr std::size_t kTail = sizeof kCopyAsideTail - 1;
+    return name.size() > kTail && name.compare(name.size() - kTail, kTail, kCopyAsideTail) == 0 &&
+           IsParkedBackupName(name.substr(0, name.size() - kTail));
+}
+
+// A NAME.DAT.bak~ of ReplaceDataFile (whole: a copy takes the name only once it is): removed while
+// it is the file itself (the new file had not yet taken its place), else made the file's backup.
 bool SettleParkedBackup(const fs::path& folder, const fs::path& parked, const std::string& name) {
     const fs::path file = ResolveExistingPath(folder, name.substr(0, name.size() - (sizeof kParkedBackupTail - 1)));
     if (FileExists(file) && SameFileBytes(file, parked)) return RemoveFile(parked);
@@ -138,14 +146,17 @@ int RecoverCutShortRewrites(const fs::path& folder) {
         if (IsParkedBackupName(name)) {
             settled = SettleParkedBackup(folder, folder / name, name);
             settledAny = true;
+        } else if (IsParkedBackupCopyName(name)) {
+            settled = RemoveFile(folder / name);
+            settledAny = true;
         } else if (IsBackupExtension(ExtensionOf(name.substr(0, name.size() - 1)))) {
             settled = SettleOlderParkedBackup(folder, files, folder / name, name);
             settledAny = true;
         }
         if (!settled) ++failed;
     }
-    // A backup settled stands under its own name now, beside which a temporary file is one of a
-    // rewrite's.
+    // A backup settled stands under its own name now (and a copy cut short is gone), beside which a
+    // temporary file is one of a rewrite's.
     if (settledAny) files = ListedEntriesOf(folder);
     for (const ListedEntry& file : files)
         if (file.regularFile && IsLeftRewriteTemp(files, file.name) && !RemoveFile(folder / file.name)) ++failed;

@@ -83,8 +83,11 @@ bool RemoveTemps(const std::array<PairFile, kTimetablePairFiles>& pair) {
     for (const PairFile& f : pair)
         if (!RemoveStanding({&f.fresh})) removed = false;
     if (!removed) return false;
-    for (const PairFile& f : pair)
-        if (!RemoveStanding({&f.temp, &f.kept, &f.pinned})) removed = false;
+    for (const PairFile& f : pair) {
+        // Copies set aside cut short (where the folder has no hard links) with them.
+        const fs::path keptCopy = CopyAsideTempOf(f.kept), pinnedCopy = CopyAsideTempOf(f.pinned);
+        if (!RemoveStanding({&f.temp, &f.kept, &f.pinned, &keptCopy, &pinnedCopy})) removed = false;
+    }
     return removed;
 }
 
@@ -322,7 +325,8 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     const fs::path retirement = RetirementMarkOf(folder, name);
     bool standing = EntryExists(retirement);
     for (const PairFile& f : pair)
-        standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned);
+        standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned) ||
+                   EntryExists(CopyAsideTempOf(f.kept)) || EntryExists(CopyAsideTempOf(f.pinned));
     if (!standing) return true;
     if (WritingSwitchedOff()) return false;
     if (EntryExists(retirement)) {
@@ -461,6 +465,8 @@ int RecoverTimetableSaves(const fs::path& folder) {
     std::vector<std::string> endings;
     for (const char* ext : kExtensions)
         for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail, kDeletedTail}) endings.push_back(std::string(ext) + tail);
+    for (const char* ext : kExtensions)
+        for (const char* tail : {kKeptTail, kPinnedTail}) endings.push_back(std::string(ext) + tail + kCopyAsideTail);
     std::set<std::string> names;
     for (const ListedEntry& entry : ListedEntriesOf(folder)) {
         if (!entry.regularFile) continue;

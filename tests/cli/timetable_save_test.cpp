@@ -64,9 +64,9 @@ TEST(TimetableSave, ATwoWeekSaveKilledAtAnyStepIsExportedAsTheOldOrTheNewPair) {
         EXPECT_EQ(RecoverTimetableSaves(folder), 0);
     };
     const StepCrashRun run = CrashEachStep(crash);
-    // The first next start follows the save that got through.
+    // A next start follows each save that got through.
     std::printf("two-week save of JIKAN killed at %d steps: exported %d old, %d new; %d left as before, %d as done\n",
-                run.steps, exportedOld, exportedNew - 1, run.asBefore, run.asDone);
+                run.steps, exportedOld, exportedNew - run.wholeRuns, run.asBefore, run.asDone);
     EXPECT_GT(run.asBefore, 0);
     EXPECT_GT(run.asDone, 0);
 }

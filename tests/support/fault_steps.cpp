@@ -44,15 +44,16 @@ void CrashBeforeStep(long step) {
     if (step == g_crashStep || (g_crashWhen && g_crashWhen())) std::_Exit(kCrashed);
 }
 
-// Runs the operation in a child process that ends before disk step crashStep (-1: never). The
-// child's exit status: kCrashed, 0 when the operation reported success, 1 when it reported failure;
-// -1 when no child could be run.
-int RunInChild(const std::function<bool()>& operation, long crashStep) {
+// Runs the operation in a child process that ends before disk step crashStep (-1: never), on a
+// file system with hard links or without. The child's exit status: kCrashed, 0 when the operation
+// reported success, 1 when it reported failure; -1 when no child could be run.
+int RunInChild(const std::function<bool()>& operation, long crashStep, bool withoutHardLinks = false) {
     std::fflush(nullptr);
     const pid_t child = fork();
     if (child < 0) return -1;
     if (child == 0) {
         TestFileFaults().Reset();
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
         g_crashStep = crashStep;
         TestFileFaults().beforeStep = CrashBeforeStep;
         const bool succeeded = operation();
@@ -88,69 +89,100 @@ void PutFolderState(const fs::path& folder, const FolderState& state) {
         else WriteBytes(folder / name, bytes);
 }
 
-StepFaultRun FailEachStep(const StepFaultCase& c) {
-    StepFaultRun run;
+namespace {
+
+// One sweep of FailEachStep on a file system with hard links or without, added to run. The folder a
+// run without a fault leaves.
+FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRun& run) {
+    const char* const fileSystem = withoutHardLinks ? " (without hard links)" : "";
+    // Reset clears the file system's flags too: each reset of the sweep puts this one back.
+    const auto reset = [&] {
+        TestFileFaults().Reset();
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+    };
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
     c.setUp();
-    TestFileFaults().Reset();
+    reset();
     const bool cleanRun = c.operation();
-    run.steps = int(TestFileFaults().steps);
-    TestFileFaults().Reset();
-    EXPECT_TRUE(cleanRun) << "the operation fails without a fault";
+    const int steps = int(TestFileFaults().steps);
+    run.steps += steps;
+    reset();
+    EXPECT_TRUE(cleanRun) << "the operation fails without a fault" << fileSystem;
     const FolderState done = Without(ReadFolderState(c.folder), ignored);
-    EXPECT_GT(run.steps, 0) << "the operation takes no disk step";
+    EXPECT_GT(steps, 0) << "the operation takes no disk step" << fileSystem;
 
-    for (int step = 0; step < run.steps; ++step) {
+    for (int step = 0; step < steps; ++step) {
         c.setUp();
         const FolderState before = Without(ReadFolderState(c.folder), ignored);
-        TestFileFaults().Reset();
+        reset();
         TestFileFaults().failStep = step;
         const bool succeeded = c.operation();
         const bool reached = TestFileFaults().failStep == -1;
-        TestFileFaults().Reset();
-        EXPECT_TRUE(reached) << "step " << step << " was not taken";
+        reset();
+        EXPECT_TRUE(reached) << "step " << step << fileSystem << " was not taken";
         const FolderState after = Without(ReadFolderState(c.folder), ignored);
         if (succeeded && c.toldOfLaterWrite && c.toldOfLaterWrite()) {
             // What the message names was not written; the rest is checked by the case.
         } else if (succeeded) {
             const auto isLeftover = [&](const std::string& name) { return c.leftover && c.leftover(name); };
             const FolderState want = Without(done, isLeftover), have = Without(after, isLeftover);
-            EXPECT_TRUE(want == have) << "step " << step << " failed, the operation reported success, and the "
+            EXPECT_TRUE(want == have) << "step " << step << fileSystem << " failed, the operation reported success, and the "
                                       << "folder is not as a run without a fault leaves it:" << Differences(want, have);
         } else {
             ++run.failures;
-            EXPECT_TRUE(before == after) << "step " << step << " failed and the folder is not as it was:"
+            EXPECT_TRUE(before == after) << "step " << step << fileSystem << " failed and the folder is not as it was:"
                                          << Differences(before, after);
         }
         if (c.check) c.check(step, succeeded);
     }
     // With the fault beyond its last step the operation gets through and never meets it.
     c.setUp();
+    reset();
+    TestFileFaults().failStep = steps;
+    EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps" << fileSystem;
+    EXPECT_EQ(TestFileFaults().failStep, 0) << "the operation takes another number of steps on a second run" << fileSystem;
     TestFileFaults().Reset();
-    TestFileFaults().failStep = run.steps;
-    EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps";
-    EXPECT_EQ(TestFileFaults().failStep, 0) << "the operation takes another number of steps on a second run";
-    TestFileFaults().Reset();
+    return done;
+}
+
+}  // namespace
+
+StepFaultRun FailEachStep(const StepFaultCase& c) {
+    StepFaultRun run;
+    const FolderState done = FailSweep(c, false, run);
+    // Once more where files are set aside by copies.
+    const FolderState doneByCopies = FailSweep(c, true, run);
+    EXPECT_TRUE(doneByCopies == done) << "a run without hard links leaves another folder:"
+                                      << Differences(done, doneByCopies);
     return run;
 }
 
-StepCrashRun CrashEachStep(const StepCrashCase& c) {
-    StepCrashRun run;
+namespace {
+
+// One sweep of CrashEachStep on a file system with hard links or without (the next start too),
+// added to run. The folder a whole run leaves, which the sweep without hard links must leave too.
+FolderState CrashSweep(const StepCrashCase& c, bool withoutHardLinks, StepCrashRun& run) {
+    const char* const fileSystem = withoutHardLinks ? " (without hard links)" : "";
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
+    const bool withoutHardLinksBefore = TestFileFaults().withoutHardLinks;
+    TestFileFaults().withoutHardLinks = withoutHardLinks;
     c.setUp();
     const FolderState before = Without(ReadFolderState(c.folder), ignored);
-    EXPECT_EQ(RunInChild(c.operation, -1), 0) << "the operation fails without a crash";
+    EXPECT_EQ(RunInChild(c.operation, -1, withoutHardLinks), 0) << "the operation fails without a crash" << fileSystem;
     const FolderState done = Without(ReadFolderState(c.folder), ignored);
     c.nextStart();
-    EXPECT_TRUE(Without(ReadFolderState(c.folder), ignored) == done) << "the next start changes a whole run's folder";
-    EXPECT_TRUE(before != done) << "the operation changes nothing";
+    ++run.wholeRuns;
+    EXPECT_TRUE(Without(ReadFolderState(c.folder), ignored) == done)
+        << "the next start changes a whole run's folder" << fileSystem;
+    EXPECT_TRUE(before != done) << "the operation changes nothing" << fileSystem;
 
     for (long step = 0;; ++step) {
         c.setUp();
-        const int status = RunInChild(c.operation, step);
+        const int status = RunInChild(c.operation, step, withoutHardLinks);
         if (status == 0) break;
         if (status != kCrashed) {
-            ADD_FAILURE() << "step " << step << ": the run ended with status " << status << " before its crash";
+            ADD_FAILURE() << "step " << step << fileSystem << ": the run ended with status " << status
+                          << " before its crash";
             break;
         }
         ++run.steps;
@@ -159,10 +191,23 @@ StepCrashRun CrashEachStep(const StepCrashCase& c) {
         if (after == before) ++run.asBefore;
         else if (after == done) ++run.asDone;
         else
-            ADD_FAILURE() << "crash before step " << step << ": after the next start the folder is neither as it "
-                          << "was:" << Differences(before, after) << "\nnor as a whole run left it:"
+            ADD_FAILURE() << "crash before step " << step << fileSystem << ": after the next start the folder is "
+                          << "neither as it was:" << Differences(before, after) << "\nnor as a whole run left it:"
                           << Differences(done, after);
     }
+    TestFileFaults().withoutHardLinks = withoutHardLinksBefore;
+    return done;
+}
+
+}  // namespace
+
+StepCrashRun CrashEachStep(const StepCrashCase& c) {
+    StepCrashRun run;
+    const FolderState done = CrashSweep(c, false, run);
+    // Once more where files are set aside by copies, which a kill can cut short.
+    const FolderState doneByCopies = CrashSweep(c, true, run);
+    EXPECT_TRUE(doneByCopies == done) << "a whole run without hard links leaves another folder:"
+                                      << Differences(done, doneByCopies);
     return run;
 }
 

@@ -42,14 +42,16 @@ struct StepFaultCase {
 };
 
 struct StepFaultRun {
-    int steps = 0;     // the disk steps of a run without a fault
+    int steps = 0;     // the disk steps of the runs without a fault (with hard links and without)
     int failures = 0;  // runs in which the operation reported the fault
 };
 
 // A run without a fault first (it must succeed), then one run per step with that step failing. A
 // run that reports failure must leave the folder as it was before it; one that reports success
 // (only a clean-up step failed) must leave it as the run without a fault did. Every failure is
-// reported through the test's expectations, naming the step.
+// reported through the test's expectations, naming the step. All of it twice: on a file system
+// with hard links, and on one without, where every file set aside is a copy; a run without a fault
+// leaves the same folder on both.
 StepFaultRun FailEachStep(const StepFaultCase& c);
 
 struct StepCrashCase {
@@ -67,15 +69,18 @@ struct StepCrashCase {
 };
 
 struct StepCrashRun {
-    int steps = 0;      // the disk steps of a run without a crash
+    int steps = 0;      // the crashes (the disk steps of the runs without a crash)
     int asBefore = 0;   // crashes after which the next start left the folder as it was
     int asDone = 0;     // crashes after which it left the folder as a whole run did
+    int wholeRuns = 0;  // the runs without a crash, each followed by a next start
 };
 
 // A run without a crash first (it must succeed), then, for N = 0, 1, 2, ..., a run that ends before
 // its Nth disk step followed by the next start: the folder must then be byte for byte as before the
 // operation or as the run without a crash left it. Each failure is reported through the test's
-// expectations, naming the step.
+// expectations, naming the step. All of it twice: on a file system with hard links, and on one
+// without (a FAT or exFAT stick, a share), where every file set aside is a copy that a kill can cut
+// short; a whole run leaves the same folder on both.
 StepCrashRun CrashEachStep(const StepCrashCase& c);
 
 // Runs the operation in a child process that ends before the first disk step at which due() holds,

@@ -183,7 +183,8 @@ TEST(ReplaceDataFileTest, TheBytesTheFileHoldsAlreadyAreNotWrittenAndTheBackupSt
 // A rewrite that keeps a backup, killed before each of its disk steps (a child process ends there,
 // as kill -9 ends the program), then the next start: the folder holds the old file with its old
 // backup or the new file with the old one as its backup, and nothing else. A data file, a file of
-// a name the user gave, and a file without a backup yet.
+// a name the user gave, the period list with its backup and without one yet. On a file system
+// without hard links too, where the old file is set aside by a copy that the kill can cut short.
 TEST(ReplaceDataFileTest, ARewriteKilledAtAnyStepLeavesTheOldFileOrTheNewWithItsBackup) {
     const struct {
         const char* dat;
@@ -193,6 +194,7 @@ TEST(ReplaceDataFileTest, ARewriteKilledAtAnyStepLeavesTheOldFileOrTheNewWithIts
     } cases[] = {
         {"KLMTEAB0.DAT", "KLMTEAB0.BAK", "KLMTEAB0.$$$", true},
         {"本番.SKN", "本番.BKN", "本番.$$$", true},
+        {"klmkik00.dat", "klmkik00.BAK", "klmkik00.$$$", true},
         {"klmkik00.dat", "klmkik00.BAK", "klmkik00.$$$", false},
     };
     for (const auto& c : cases) {
@@ -227,6 +229,9 @@ TEST(ReplaceDataFileTest, TheNextStartSettlesWhatAKilledRewriteLeft) {
         // An older version's kept backup beside a file that stands, and beside a missing backup.
         {"KLMROMB0.DAT", "rooms"}, {"KLMROMB0.BAK", "rooms before"}, {"KLMROMB0.BAK~", "rooms before that"},
         {"本番.SKN", "exam"}, {"本番.BKN~", "exam before"},
+        // Cut while the file was copied aside (no hard links): the copy is no backup.
+        {"KLMCLAB0.DAT", "classes"}, {"KLMCLAB0.BAK", "classes before"}, {"KLMCLAB0.DAT.bak~.cp~", ""},
+        {"本番.SKD", "exam 2"}, {"本番.SKD.bak~.cp~", "exam"},
         // Temporary files of the system's rewrites.
         {"klmkik00.$$$", "a list cut short"}, {"KLMBAS00.DAT.$$$", "a copy cut short"}, {"本番.$$$", "cut short"},
         // No rewrite's.
@@ -235,6 +240,8 @@ TEST(ReplaceDataFileTest, TheNextStartSettlesWhatAKilledRewriteLeft) {
     PutFolderState(dir.path(), left);
     EXPECT_EQ(RecoverCutShortRewrites(dir.path()), 0);
     const FolderState want{{"KLMTEAB0.DAT", "new teachers"}, {"KLMTEAB0.BAK", "teachers"},
+                           {"KLMCLAB0.DAT", "classes"},      {"KLMCLAB0.BAK", "classes before"},
+                           {"本番.SKD", "exam 2"},
                            {"KLMROMB0.DAT", "rooms"},        {"KLMROMB0.BAK", "rooms before"},
                            {"本番.SKN", "exam"},             {"本番.BKN", "exam before"},
                            {"ST_TEMP.$$$", "the comparison's timetable"},

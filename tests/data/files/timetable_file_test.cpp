@@ -438,9 +438,9 @@ TEST_P(PairSaveModeTest, ASaveKilledAtAnyStepIsReadAsTheOldOrTheNewPairAndMadeWh
             for (const std::string& backup : Backups()) EXPECT_EQ(ReadBytes(dir / backup), fixture_.at(backup)) << backup;
         };
         const StepCrashRun run = CrashEachStep(crash);
-        // The first next start follows the save that got through.
+        // A next start follows each save that got through.
         std::printf("%s timetable save killed at %d steps: read %d old, %d new; %d left as before, %d as done\n",
-                    GetParam().name, run.steps, readOld, readNew - 1, run.asBefore, run.asDone);
+                    GetParam().name, run.steps, readOld, readNew - run.wholeRuns, run.asBefore, run.asDone);
         EXPECT_GT(run.asBefore, 0);
         EXPECT_GT(run.asDone, 0);
     }

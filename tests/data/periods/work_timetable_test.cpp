@@ -143,7 +143,7 @@ TEST_F(PruneWorkTimetableTest, APruneKilledAtAnyStepIsReadAsTheOldOrTheNewPairAn
     };
     const StepCrashRun run = CrashEachStep(crash);
     std::printf("prune of the working pair killed at %d steps: read %d before, %d after; %d left as before, %d as done\n",
-                run.steps, readBefore, readAfter - 1, run.asBefore, run.asDone);
+                run.steps, readBefore, readAfter - run.wholeRuns, run.asBefore, run.asDone);
     EXPECT_GT(run.asBefore, 0);
     EXPECT_GT(run.asDone, 0);
 }
