@@ -7,6 +7,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
 
@@ -125,6 +126,9 @@ bool IsLeftRewriteTemp(const std::vector<fs::path>& files, const std::string& na
 
 int RecoverCutShortRewrites(const fs::path& folder) {
     if (WritingSwitchedOff()) return 0;
+    // Another program's rewrites in hand are no leftovers: they are left alone.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 0;
     int failed = 0;
     std::vector<fs::path> files = RegularFilesIn(folder);
     for (const fs::path& path : files) {

@@ -358,6 +358,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         plan.names = WithSaveCompanions(PeriodCopiedFileNames());
         plan.made = created;
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
@@ -445,6 +446,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             if (moves) plan.movedTo = newFolder.filename().string();
         }
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
@@ -495,6 +497,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         plan.folder = folder;
         plan.names = WithSaveCompanions(ShapeFileNames());
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
@@ -546,6 +549,7 @@ PeriodEditResult DeletePeriod(int position) {
             plan.removed = true;
         }
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell("期間のフォルダーを削除できませんでした。");
             return PeriodEditResult::kFailed;
         }

@@ -55,6 +55,7 @@
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -1739,6 +1740,16 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The box of the start on a data folder that a program of another computer holds (its lock file
+// naming that computer and its process): the start goes on without settling what was cut short.
+QImage FolderHeldByAnotherProgramShot() {
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(FolderLockHolder{"SHOKUIN-PC2", 4242, 81934}));
+    });
+    return box.Image();
+}
+
 // The box of the start that opens 本番 (picked in the data-setting dialog), saved in a 6 + 5 cycle,
 // in the school's 5 + 5 cycle now: its first week's Saturday lines have no cell and are not placed.
 QImage LinesNotPlacedShot() {
@@ -2328,6 +2339,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"second-week-file-missing", SecondWeekMissingShot},
+        {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},

@@ -11,7 +11,9 @@
 #include <unistd.h>
 
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "tests/support/fault_steps.h"
@@ -140,3 +142,24 @@ TEST_F(FolderLockTest, TheLockFilesNameIsRefusedAsATimetableName) {
     }
 }
 
+// Where another program holds the lock, the settling of the start and of kelmor-cli leaves every
+// file of its operations in hand as it is: a rewrite's temporary file and parked backup, a save's
+// temporary files.
+TEST_F(FolderLockTest, SettlingLeavesAnotherProgramsFilesInHandAlone) {
+    WriteBytes(dir_ / kPeriodListFileName, "01,0401,0331,\r\n");
+    WriteBytes(dir_ / "KLMTEAB0.DAT", "teachers before");
+    WriteBytes(dir_ / "KLMTEAB0.DAT.bak~", "teachers before");
+    WriteBytes(dir_ / "KLMCLAB0.$$$", "classes being written");
+    WriteBytes(dir_ / "本番.KLM.$$$", "a timetable being saved");
+    WriteBytes(LockFile(), TestLockText("schoolpc-2", 4242, 99));
+    const FolderState before = ReadFolderState(dir_.path());
+    EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
+    EXPECT_EQ(RecoverTimetableSaves(dir_.path()), 0);
+    EXPECT_TRUE(ReadFolderState(dir_.path()) == before);
+    // Gone, the holder's leftovers are settled.
+    fs::remove(LockFile());
+    EXPECT_EQ(RecoverTimetableSaves(dir_.path()), 0);
+    EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
+    for (const char* gone : {"KLMTEAB0.DAT.bak~", "KLMCLAB0.$$$", "本番.KLM.$$$", kFolderLockFileName})
+        EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+}
