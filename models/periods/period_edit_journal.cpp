@@ -147,6 +147,11 @@ bool UndoInPlace(const fs::path& work, const Plan& plan) {
 // edit cut short anywhere in them. moved and removed, when given, say what was done.
 PeriodEditFailure PutInPlace(const fs::path& dataFolder, const Plan& plan, bool* moved, bool* removed) {
     const WorkFolders f(dataFolder);
+    // A folder moves or goes with the list that names it: a folder still to move or go while the
+    // list is no longer in the work folder (it takes its place only after the folder) is a damaged
+    // work folder, and nothing of it is done.
+    if ((plan.removed || !plan.movedTo.empty()) && EntryExists(plan.folder) && !FileExists(f.whole / kPeriodListFileName))
+        return PeriodEditFailure::kWork;
     if (!plan.movedTo.empty()) {
         const fs::path to = dataFolder / plan.movedTo;
         if (EntryExists(plan.folder)) {
@@ -212,7 +217,7 @@ void PeriodEdit::Release() { lock_.reset(); }
 
 bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     const WorkFolders f(dataFolder_);
-    busy_ = false;
+    busy_ = finishedEarlier_ = false;
     // The work folder is this edit's from its making to its removal: no other program's settling
     // takes it for what a crash left.
     lock_ = std::make_unique<FolderLock>(dataFolder_);
@@ -227,6 +232,7 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
         Release();
         return false;
     }
+    finishedEarlier_ = recovered == PeriodEditRecovery::kFinished;
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
         static_cast<void>(RemoveFolderTree(f.work));
         Release();

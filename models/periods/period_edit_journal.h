@@ -67,6 +67,9 @@ public:
     [[nodiscard]] bool Begin(const PeriodEditPlan& plan);
     // After a Begin that failed: true when another program held the data folder.
     bool Busy() const { return busy_; }
+    // After Begin: true when it finished an edit cut short before, whose period list is now on
+    // disk: the list in memory is read again before this edit changes it.
+    bool FinishedEarlierEdit() const { return finishedEarlier_; }
     // After step 2: removes the files of names that were not there before the edit (the backups
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
@@ -90,6 +93,7 @@ private:
     fs::path dataFolder_;
     std::unique_ptr<FolderLock> lock_;
     bool busy_ = false;
+    bool finishedEarlier_ = false;
     bool begun_ = false;
     std::string left_;
     fs::path leftFolder_;
@@ -105,5 +109,7 @@ enum class PeriodEditRecovery {
 // Finishes or undoes a period edit of dataFolder that was cut short; removes the folders that an
 // older version's edits left beside the period folders (NAME.$0 to NAME.$99). Every step can be
 // cut short again: the next call takes it up. Done only under the data folder's lock: where
-// another program holds it, its edit is in hand and nothing is done (kFailed).
+// another program holds it, its edit is in hand and nothing is done (kFailed). A whole edit whose
+// folder is still to move or go while its period list is missing from the work folder is damaged:
+// nothing of it is done (kFailed), so that no folder is moved under a list that does not name it.
 [[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);
