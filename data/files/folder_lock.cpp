@@ -237,8 +237,8 @@ FolderLock::~FolderLock() {
 
 std::string FolderBusyText(const FolderLockHolder& holder) {
     if (holder.host.empty()) return "別のプログラムがデータフォルダーで作業中です。";
-    return "別のプログラム（コンピューター " + holder.host + " のプロセス " + std::to_string(holder.pid) +
-           "）がデータフォルダーで作業中です。";
+    return "別のプログラムがデータフォルダーで作業中です。\n（コンピューター " + holder.host + "、プロセス " +
+           std::to_string(holder.pid) + "）";
 }
 
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption) {

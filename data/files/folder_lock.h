@@ -56,7 +56,8 @@ private:
 };
 
 // The message that another program works on the data folder, naming its host and process (UTF-8):
-// "別のプログラム（コンピューター HOST のプロセス PID）がデータフォルダーで作業中です。"
+// "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
+// "（コンピューター HOST、プロセス PID）".
 std::string FolderBusyText(const FolderLockHolder& holder);
 // FolderBusyText with what follows for an operation that is refused, in a box with caption.
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
