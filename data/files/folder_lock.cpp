@@ -17,12 +17,13 @@
 
 #include "data/files/file_util.h"
 #include "data/host/message_service.h"
-#include "data/periods/periods.h"
 #include "data/state.h"
 
 namespace {
 
 constexpr char kLockMark[] = "KELMOR FOLDER LOCK";
+// The period list, which a data folder holds beside its periods' folders.
+constexpr char kDataFolderPeriodList[] = "klmkik00.dat";
 // A lock file left empty or cut (a crash between its creation and its write) counts as gone once
 // it is this old: its writer would have filled it within a moment.
 constexpr auto kUnfinishedLockAge = std::chrono::seconds(30);
@@ -118,13 +119,17 @@ bool IsOldUnfinishedLock(const fs::path& path) {
 // Makes the lock file naming this process, exclusively. 0 made; EEXIST when a lock file stands;
 // another errno when none can be made there.
 int MakeLockFile(const fs::path& path) {
+    BeforeOwnChange(path);
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) return errno;
+    const int error = errno;
+    AfterOwnChange(path);
+    if (fd < 0) return error;
     const std::string text = FolderLockText(ThisProcessAsHolder());
     const bool written = ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (!written) {
         ::unlink(path.c_str());
+        AfterOwnChange(path);
         return EIO;
     }
     if (const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
@@ -140,12 +145,17 @@ int MakeLockFile(const fs::path& path) {
 void TakeAwayGoneLock(const fs::path& path, const std::string& goneText) {
     fs::path aside = path;
     aside += ".gone." + std::to_string(::getpid());
-    if (::rename(path.c_str(), aside.c_str()) != 0) return;
-    std::string text;
-    if (ReadLockFile(aside, text) && text != goneText) {
-        if (::link(aside.c_str(), path.c_str()) != 0) static_cast<void>(::rename(aside.c_str(), path.c_str()));
+    BeforeOwnChange(path);
+    BeforeOwnChange(aside);
+    if (::rename(path.c_str(), aside.c_str()) == 0) {
+        std::string text;
+        if (ReadLockFile(aside, text) && text != goneText) {
+            if (::link(aside.c_str(), path.c_str()) != 0) static_cast<void>(::rename(aside.c_str(), path.c_str()));
+        }
+        ::unlink(aside.c_str());
     }
-    ::unlink(aside.c_str());
+    AfterOwnChange(path);
+    AfterOwnChange(aside);
 }
 
 }  // namespace
@@ -166,7 +176,7 @@ FolderLockHolder ThisProcessAsHolder() {
 fs::path FolderLockFolderOf(const fs::path& folder) {
     const std::string name = folder.filename().string();
     const bool dated = name.size() == 8 && name.find_first_not_of("0123456789") == std::string::npos;
-    if (dated && FileExists(ResolveExistingPath(folder.parent_path(), kPeriodListFileName))) return folder.parent_path();
+    if (dated && FileExists(ResolveExistingPath(folder.parent_path(), kDataFolderPeriodList))) return folder.parent_path();
     return folder;
 }
 
@@ -227,7 +237,9 @@ FolderLock::~FolderLock() {
     std::string text;
     const fs::path path = key_;
     if (ReadLockFile(path, text) && text == FolderLockText(ThisProcessAsHolder())) {
+        BeforeOwnChange(path);
         ::unlink(path.c_str());
+        AfterOwnChange(path);
         if (const int folder = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); folder >= 0) {
             ::fsync(folder);
             ::close(folder);
