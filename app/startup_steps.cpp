@@ -5,6 +5,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/installation_files.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/settings_file.h"
@@ -150,6 +151,14 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
                     "期間分割のデータはフォルダ period_split.new にあります。",
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
+    }
+    // What follows is settled only under the data folder's lock: where another program holds it, the
+    // files of its edit, save or rewrite are in its hands, and the start goes on without settling.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) {
+        ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return true;
     }
     // A period's edit cut short is finished or undone without a word, as a save is: the periods are
     // those before it or those after it.

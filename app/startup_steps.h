@@ -54,7 +54,9 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // the old one or the new one with its backup. False,
 // after a message, when the split or the edit could not be made whole (the start then ends, the
 // data folder and the work folder kept as they are); with writing off the user is told that the
-// split or the edit waits and the start goes on with the data set as it stands.
+// split or the edit waits and the start goes on with the data set as it stands. The edit, the saves
+// and the rewrites are settled only under the data folder's lock (data/files/folder_lock.h): where
+// another program holds it, the user is told which, and the start goes on without settling them.
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder);
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "data/files/file_names.h"
+#include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -238,6 +239,10 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
 }
 
 int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std::string_view bytes) {
+    // The temporary file and the parked backup are this rewrite's until it ends: no other program
+    // settles them meanwhile.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 2;
     const FileBufferState kept = g_fileBuffers;
     BuildDataFilePaths(folder, baseName);
     const FileBufferState paths = std::exchange(g_fileBuffers, kept);
@@ -333,6 +338,8 @@ void CFileLineReader::Free() {
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines) {
     if (WritingSwitchedOff()) return 1;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 2;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
     RemoveFile(tmp);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/sjis_text.h"
@@ -150,7 +151,7 @@ bool IsProgramFileBaseName(const std::string& baseName) {
         "KLMGRAB0", "KLMAFFB0", "KLMMEEB0", "KLMATRB0", "KLMATRB2", "KLMRULB0", "KLMEVTB0", "KLMSBJB0",
         "KLMCRSB0", "KLMSTDB0", "KLMSLCB0", "KLMSLLB0", "KLMBAS00", "klmkik00", "klmylnb0", "gakibo",
         "tangen",   "jiseki",   "print0",   "print1",   "prinr0",   "prinr1",   "klmdefs8", "Kelmor",
-        "Rarirido", "ST_TEMP",  "temp_hgh"};
+        "Rarirido", "ST_TEMP",  "temp_hgh", kFolderLockBaseName};
     // Templates and display settings are numbered and named by kind: the whole family is the program's.
     constexpr std::string_view kPrintLayoutFamily = "KLMPRN";
     const std::string_view name(baseName);

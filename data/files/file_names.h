@@ -70,7 +70,7 @@ bool AcceptUserFileName(const std::string& baseName);
 // NAME.$$$: the data files (KLMCODB0 to KLMBAS00, KLMATRB2), the period list klmkik00, the annual
 // units klmylnb0, the plan-and-actual files (gakibo, tangen, jiseki, print0, print1, prinr0,
 // prinr1), the print templates and display settings (KLMPRN...), the settings klmdefs8 and the
-// profile Kelmor, the new data set's texts Rarirido, and the period timetable file ST_TEMP and the
-// basic settings' patch temp_hgh. A file the user names is never named so: its backup or its
-// temporary file would be one of theirs.
+// profile Kelmor, the new data set's texts Rarirido, the period timetable file ST_TEMP, the
+// basic settings' patch temp_hgh and the data folder's lock KLMLOCK0 (data/files/folder_lock.h).
+// A file the user names is never named so: its backup or its temporary file would be one of theirs.
 bool IsProgramFileBaseName(const std::string& baseName);

@@ -542,6 +542,10 @@ FolderListingPause::~FolderListingPause() {
 
 void ForgetFolderListings() { DropListings(); }
 
+void BeforeOwnChange(const fs::path& path) { BeforeChange(path); }
+
+void AfterOwnChange(const fs::path& path) { Relook({path}); }
+
 std::vector<std::string> FolderEntryNames(const fs::path& folder) {
     std::vector<std::string> names;
     VisitEntries(folder, [&](std::string_view name, EntryKind) { names.emplace_back(name); });

@@ -53,6 +53,11 @@ private:
 // Drops what the scopes kept, after a change to the disk made without the functions below (putting
 // files back by plain renames when an operation is undone).
 void ForgetFolderListings();
+// Before and after a change of what stands at path that the program makes by its own system calls
+// (the data folder's lock file, data/files/folder_lock.h): what the scopes keep of its folder
+// follows the change, as after the functions below, and is not listed again for it.
+void BeforeOwnChange(const fs::path& path);
+void AfterOwnChange(const fs::path& path);
 // The names of a folder's entries (files, folders, links) in the order in which it lists them; none
 // when the folder cannot be listed.
 std::vector<std::string> FolderEntryNames(const fs::path& folder);

@@ -7,6 +7,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
 
@@ -134,6 +135,9 @@ bool IsLeftRewriteTemp(const std::vector<ListedEntry>& files, const std::string&
 
 int RecoverCutShortRewrites(const fs::path& folder) {
     if (WritingSwitchedOff()) return 0;
+    // Another program's rewrites in hand are no leftovers: they are left alone.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 0;
     int failed = 0;
     // The names of the folder's one listing (kept for the start): a path is made only for a file
     // that is settled or removed, not for each of the thousands of timetables beside them.

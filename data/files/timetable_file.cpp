@@ -10,6 +10,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
@@ -489,6 +490,12 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
 int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
+    // The save's temporary files are its own until its commit: no other program settles them.
+    const FolderLock lock(folder);
+    if (!lock.Held()) {
+        TellFolderBusy(lock.Holder(), "時間割作成システム");
+        return TIMETABLE_WRITE_ERROR;
+    }
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
                           ProgressSteps());
     // A save of this pair cut short before is finished or undone first, so that the backups this

@@ -13,6 +13,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/state.h"
 
 namespace {
@@ -294,6 +295,12 @@ bool RemoveUserFiles(const fs::path& folder, const std::string& baseName, const 
 }
 
 bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
+    // Another program's settling would take the mark for one of a deletion cut short.
+    const FolderLock lock(folder);
+    if (!lock.Held()) {
+        TellFolderBusy(lock.Holder(), "時間割作成システム");
+        return false;
+    }
     const fs::path mark = DeletionMarkOf(folder, name);
     TextFileWriter out;
     if (!out.Open(mark) || !out.Close()) {
@@ -309,6 +316,9 @@ bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
 }
 
 bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
+    // What another program's save or deletion has in hand is no leftover.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return false;
     const fs::path mark = DeletionMarkOf(folder, name);
     if (FileExists(mark)) {
         if (WritingSwitchedOff()) return false;
@@ -462,6 +472,9 @@ private:
 }  // namespace
 
 int RecoverTimetableSaves(const fs::path& folder) {
+    // Settled only under the folder's lock: the files of another program's save are in its hands.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 0;
     std::vector<std::string> endings;
     for (const char* ext : kExtensions)
         for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail, kDeletedTail}) endings.push_back(std::string(ext) + tail);

@@ -11,6 +11,7 @@
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
@@ -162,6 +163,8 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
 
 int PruneWorkTimetable(const fs::path& folder) {
     if (folder.empty() || WritingSwitchedOff()) return 0;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return -1;
     // A save of the pair cut short before is finished or undone first: the lines read below are
     // those of the pair as the user last had it.
     if (!RecoverTimetablePair(folder, kWorkTimetableName)) return -1;

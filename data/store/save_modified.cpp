@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "data/files/folder_lock.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -98,6 +99,14 @@ int SaveAllModifiedData() {
     int result = 0;
     if (g_settings.g_updateSetting == kUpdateOnClose) {
         const fs::path folder = CurrentPeriodFolder();
+        // One hold for every file of the save; where another program works on the folder, nothing
+        // is written and the tables stay modified.
+        const FolderLock lock(folder);
+        if (!lock.Held()) {
+            TellFolderBusy(lock.Holder(), "時間割作成システム");
+            g_flags.g_curScreen = -1;
+            return 1;
+        }
         ScopedPeriodFolders redirect(folder, true);
         const std::string caption = folder.string();
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;

@@ -6,6 +6,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -146,6 +147,11 @@ bool UndoInPlace(const fs::path& work, const Plan& plan) {
 // edit cut short anywhere in them. moved and removed, when given, say what was done.
 PeriodEditFailure PutInPlace(const fs::path& dataFolder, const Plan& plan, bool* moved, bool* removed) {
     const WorkFolders f(dataFolder);
+    // A folder moves or goes with the list that names it: a folder still to move or go while the
+    // list is no longer in the work folder (it takes its place only after the folder) is a damaged
+    // work folder, and nothing of it is done.
+    if ((plan.removed || !plan.movedTo.empty()) && EntryExists(plan.folder) && !FileExists(f.whole / kPeriodListFileName))
+        return PeriodEditFailure::kWork;
     if (!plan.movedTo.empty()) {
         const fs::path to = dataFolder / plan.movedTo;
         if (EntryExists(plan.folder)) {
@@ -204,14 +210,32 @@ PeriodEdit::PeriodEdit(const fs::path& dataFolder) : dataFolder_(dataFolder) {}
 
 PeriodEdit::~PeriodEdit() {
     if (begun_) Undo();
+    Release();
 }
+
+void PeriodEdit::Release() { lock_.reset(); }
 
 bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     const WorkFolders f(dataFolder_);
+    busy_ = finishedEarlier_ = false;
+    // The work folder is this edit's from its making to its removal: no other program's settling
+    // takes it for what a crash left.
+    lock_ = std::make_unique<FolderLock>(dataFolder_);
+    if (!lock_->Held()) {
+        busy_ = true;
+        TellFolderBusy(lock_->Holder(), "期間");
+        Release();
+        return false;
+    }
     const PeriodEditRecovery recovered = RecoverCutShortPeriodEdit(dataFolder_);
-    if (recovered == PeriodEditRecovery::kFailed || recovered == PeriodEditRecovery::kWritingOff) return false;
+    if (recovered == PeriodEditRecovery::kFailed || recovered == PeriodEditRecovery::kWritingOff) {
+        Release();
+        return false;
+    }
+    finishedEarlier_ = recovered == PeriodEditRecovery::kFinished;
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
         static_cast<void>(RemoveFolderTree(f.work));
+        Release();
         return false;
     }
     Plan plan;
@@ -232,6 +256,7 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
         if (entry.kept) {
             if (!CopyFileAside(existing, f.work / kKeptFolderName / std::to_string(number))) {
                 static_cast<void>(RemoveFolderTree(f.work));
+                Release();
                 return false;
             }
             ++number;
@@ -241,6 +266,7 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     // The plan is the last file of the step: without it, nothing was changed yet.
     if (!WriteWholeFile(f.work / kPlanName, f.work / (std::string(kPlanName) + ".$$$"), PlanText(dataFolder_, plan))) {
         static_cast<void>(RemoveFolderTree(f.work));
+        Release();
         return false;
     }
     SyncFolder(dataFolder_);
@@ -264,12 +290,22 @@ void PeriodEdit::Undo() {
     const WorkFolders f(dataFolder_);
     Plan plan;
     // A step that fails leaves the work folder for the next start, which undoes the edit again.
-    if (ReadPlan(dataFolder_, f.work, plan) && !UndoInPlace(f.work, plan)) return;
+    if (ReadPlan(dataFolder_, f.work, plan) && !UndoInPlace(f.work, plan)) {
+        Release();
+        return;
+    }
     ForgetFolderListings();
     static_cast<void>(RemoveFolderTree(f.work));
+    Release();
 }
 
 PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
+    const PeriodEditFailure failure = CommitHeld(list);
+    Release();
+    return failure;
+}
+
+PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
     if (!begun_) return PeriodEditFailure::kWork;
     const WorkFolders f(dataFolder_);
     Plan plan;
@@ -311,13 +347,27 @@ PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
     return PeriodEditFailure::kNone;
 }
 
+namespace {
+// True when dataFolder holds a work folder of an edit, or a folder an older version's edit left.
+bool HasPeriodEditLeft(const fs::path& dataFolder) {
+    const WorkFolders f(dataFolder);
+    if (IsFolderAt(f.whole) || EntryExists(f.work) || EntryExists(f.spent)) return true;
+    for (const std::string& name : FolderEntryNames(dataFolder))
+        if (IsOlderAsideFolder(dataFolder, name)) return true;
+    return false;
+}
+}  // namespace
+
 PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder) {
     const WorkFolders f(dataFolder);
+    if (WritingSwitchedOff())
+        return IsFolderAt(f.whole) || EntryExists(f.work) ? PeriodEditRecovery::kWritingOff : PeriodEditRecovery::kNothing;
+    // The work folder of an edit another program has in hand is no leftover: looked at only under
+    // the lock.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) return HasPeriodEditLeft(dataFolder) ? PeriodEditRecovery::kFailed : PeriodEditRecovery::kNothing;
+    if (!HasPeriodEditLeft(dataFolder)) return PeriodEditRecovery::kNothing;
     const bool whole = IsFolderAt(f.whole), begun = EntryExists(f.work);
-    bool older = false;
-    for (const std::string& name : FolderEntryNames(dataFolder)) older = older || IsOlderAsideFolder(dataFolder, name);
-    if (!whole && !begun && !EntryExists(f.spent) && !older) return PeriodEditRecovery::kNothing;
-    if (WritingSwitchedOff()) return whole || begun ? PeriodEditRecovery::kWritingOff : PeriodEditRecovery::kNothing;
     if (!RemoveFolderTree(f.spent) || !RemoveOlderAsideFolders(dataFolder)) return PeriodEditRecovery::kFailed;
     PeriodEditRecovery result = PeriodEditRecovery::kNothing;
     if (begun) {

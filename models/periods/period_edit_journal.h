@@ -19,10 +19,13 @@
 // Cut short before step 4, the edit is undone from its plan: each kept file put back, each file
 // that was not there removed, a folder the edit made removed; the work folder then goes.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "data/records.h"
+
+class FolderLock;
 
 namespace fs = std::filesystem;
 
@@ -57,9 +60,16 @@ public:
     PeriodEdit(const PeriodEdit&) = delete;
     PeriodEdit& operator=(const PeriodEdit&) = delete;
 
-    // Step 1 (an edit cut short before is finished or undone first). False when a step failed:
-    // nothing is changed then.
+    // Step 1 (an edit cut short before is finished or undone first). From here until the commit or
+    // the undoing ends, the data folder's lock is held (data/files/folder_lock.h). False when a
+    // step failed: nothing is changed then; or when another program holds the lock (Busy): that is
+    // said in a box, and nothing is touched.
     [[nodiscard]] bool Begin(const PeriodEditPlan& plan);
+    // After a Begin that failed: true when another program held the data folder.
+    bool Busy() const { return busy_; }
+    // After Begin: true when it finished an edit cut short before, whose period list is now on
+    // disk: the list in memory is read again before this edit changes it.
+    bool FinishedEarlierEdit() const { return finishedEarlier_; }
     // After step 2: removes the files of names that were not there before the edit (the backups
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
@@ -77,7 +87,13 @@ public:
     const fs::path& LeftFolder() const { return leftFolder_; }
 
 private:
+    PeriodEditFailure CommitHeld(std::vector<PeriodRec>* list);
+    void Release();
+
     fs::path dataFolder_;
+    std::unique_ptr<FolderLock> lock_;
+    bool busy_ = false;
+    bool finishedEarlier_ = false;
     bool begun_ = false;
     std::string left_;
     fs::path leftFolder_;
@@ -92,5 +108,8 @@ enum class PeriodEditRecovery {
 };
 // Finishes or undoes a period edit of dataFolder that was cut short; removes the folders that an
 // older version's edits left beside the period folders (NAME.$0 to NAME.$99). Every step can be
-// cut short again: the next call takes it up.
+// cut short again: the next call takes it up. Done only under the data folder's lock: where
+// another program holds it, its edit is in hand and nothing is done (kFailed). A whole edit whose
+// folder is still to move or go while its period list is missing from the work folder is damaged:
+// nothing of it is done (kFailed), so that no folder is moved under a list that does not name it.
 [[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);

@@ -226,6 +226,47 @@ private:
     bool wholeYear_ = true;
 };
 
+// The period list as the disk holds it, after an edit's start finished an earlier edit cut short
+// (its list written, the list in memory older): the week shape of each node read from its folder
+// (kept from memory where the folder has none); the current period is found again by its dates.
+// False when the list cannot be read.
+bool ReadPeriodListAgain() {
+    std::vector<PeriodRec> read;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(PeriodListFileToRead(g_settings.g_dataFolder), read, problems) != 0 || read.empty())
+        return false;
+    const auto& list = g_periods.g_periodList;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        PeriodRec& node = read[i];
+        const fs::path folder = i == 0 ? g_settings.g_dataFolder : PeriodFolderForDates(node.start, node.end);
+        if (ReadPeriodWeekShape(folder, node) == 0) continue;
+        const auto same = std::find_if(list.begin(), list.end(), [&](const PeriodRec& known) {
+            return std::memcmp(known.start, node.start, 4) == 0 && std::memcmp(known.end, node.end, 4) == 0;
+        });
+        if (same != list.end()) {
+            node.timetableMode = same->timetableMode;
+            node.alternateSaturday = same->alternateSaturday;
+            node.daysPerWeek = same->daysPerWeek;
+        }
+    }
+    const CurrentPeriodKeeper current;
+    g_periods.g_periodList = std::move(read);
+    RenumberPeriods();
+    current.FindAgain();
+    return true;
+}
+
+// After Begin: where it finished an earlier edit cut short, the list is read again and the node of
+// the dates found again in it (position, 0 for the whole year); false, after the edit is undone
+// and the user told, when the node is no longer there.
+bool FindAgainAfterEarlierEdit(PeriodEdit& edit, const char* start, const char* end, int& position) {
+    if (!edit.FinishedEarlierEdit()) return true;
+    if (ReadPeriodListAgain() && (start == nullptr || (position = FindPeriod(start, end)) > 0)) return true;
+    edit.Undo();
+    Tell("中断されていた「期間」の編集を完了しました。\n期間を選び直してください。");
+    return false;
+}
+
 bool DatesAreSound(const char* start, const char* end) {
     int month = 0, day = 0;
     if (!ParseMmdd(start, month, day) || !ParseMmdd(end, month, day) ||
@@ -358,8 +399,15 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         plan.names = WithSaveCompanions(PeriodCopiedFileNames());
         plan.made = created;
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
+        }
+        int wholeYear = 0;
+        if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
+        if (edit.FinishedEarlierEdit() && RefuseOverlap(start, end, -1)) {
+            edit.Undo();
+            return PeriodEditResult::kRefused;
         }
         if (created && !MakeFolder(folder)) {
             edit.Undo();
@@ -446,8 +494,14 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             if (moves) plan.movedTo = newFolder.filename().string();
         }
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
+        }
+        if (!FindAgainAfterEarlierEdit(edit, old.start, old.end, position)) return PeriodEditResult::kRefused;
+        if (edit.FinishedEarlierEdit() && RefuseOverlap(start, end, position)) {
+            edit.Undo();
+            return PeriodEditResult::kRefused;
         }
         if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
@@ -496,8 +550,17 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         plan.folder = folder;
         plan.names = WithSaveCompanions(ShapeFileNames());
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
+        }
+        int wholeYear = 0;
+        if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
+        if (edit.FinishedEarlierEdit()) {
+            node = list[0];
+            node.timetableMode = std::int8_t(shape.mode);
+            node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
+            node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
         }
         if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
@@ -531,7 +594,7 @@ PeriodEditResult DeletePeriod(int position) {
     }
     if (ShowMessage("この期間を削除してよろしいですか。", kListCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
         return PeriodEditResult::kRefused;
-    const PeriodRec& node = list[std::size_t(position)];
+    const PeriodRec node = list[std::size_t(position)];
     const fs::path folder = PeriodFolderForDates(node.start, node.end);
     const bool writes = !WritingSwitchedOff();
     PeriodEdit edit(g_settings.g_dataFolder);
@@ -547,8 +610,15 @@ PeriodEditResult DeletePeriod(int position) {
             plan.removed = true;
         }
         if (!edit.Begin(plan)) {
+            if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell("期間のフォルダーを削除できませんでした。");
             return PeriodEditResult::kFailed;
+        }
+        if (!FindAgainAfterEarlierEdit(edit, node.start, node.end, position)) return PeriodEditResult::kRefused;
+        if (position == g_periods.g_curPeriod) {
+            edit.Undo();
+            Tell("この期間は現在対象となっているために\n削除することはできません。");
+            return PeriodEditResult::kRefused;
         }
     }
     const ListBeforeEdit before;

@@ -209,7 +209,9 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
             });
             theirs = ReadBytes(folder / "jikan.KLM");
         };
-        TestFileFaults().beforeStep = OtherProgramActs;
+        // The other program saves once the dialog has listed the folder, before this save holds the
+        // data folder's lock (a save of another program while it holds it is refused).
+        OtherProgramActs(0);
         dialog.OnOK();
     });
     started.frame().DispatchCommand(CMD_TIMETABLE_SAVE);

@@ -226,6 +226,67 @@ int RunAsAnotherProgram(const std::function<bool()>& operation) {
     return WEXITSTATUS(status);
 }
 
+namespace {
+long g_holdStep = -1;
+int g_heldWrite = -1, g_goRead = -1;
+
+void HoldBeforeStep(long step) {
+    if (step != g_holdStep) return;
+    char mark = 'H';
+    if (::write(g_heldWrite, &mark, 1) != 1) std::_Exit(2);
+    if (::read(g_goRead, &mark, 1) != 1) std::_Exit(2);
+}
+}  // namespace
+
+HeldChild::HeldChild(const std::function<bool()>& operation, long step) {
+    int held[2], go[2];
+    if (::pipe(held) != 0) return;
+    if (::pipe(go) != 0) {
+        ::close(held[0]);
+        ::close(held[1]);
+        return;
+    }
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+        ::close(held[0]);
+        ::close(go[1]);
+        TestFileFaults().Reset();
+        g_holdStep = step;
+        g_heldWrite = held[1];
+        g_goRead = go[0];
+        TestFileFaults().beforeStep = HoldBeforeStep;
+        const bool succeeded = operation();
+        TestFileFaults().beforeStep = nullptr;
+        std::fflush(nullptr);
+        std::_Exit(succeeded ? 0 : 1);
+    }
+    ::close(held[1]);
+    ::close(go[0]);
+    heldPipe_ = held[0];
+    goPipe_ = go[1];
+    if (pid_ < 0) return;
+    char mark = 0;
+    held_ = ::read(heldPipe_, &mark, 1) == 1 && mark == 'H';
+}
+
+int HeldChild::Release() {
+    if (pid_ <= 0) return status_;
+    if (held_) {
+        const char mark = 'G';
+        static_cast<void>(::write(goPipe_, &mark, 1));
+    }
+    ::close(goPipe_);
+    ::close(heldPipe_);
+    goPipe_ = heldPipe_ = -1;
+    int status = 0;
+    if (waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status)) status_ = WEXITSTATUS(status);
+    pid_ = -1;
+    return status_;
+}
+
+HeldChild::~HeldChild() { static_cast<void>(Release()); }
+
 bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due) {
     g_crashWhen = std::move(due);
     const int status = RunInChild(operation, -1);

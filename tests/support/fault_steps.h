@@ -83,6 +83,33 @@ struct StepCrashRun {
 // short; a whole run leaves the same folder on both.
 StepCrashRun CrashEachStep(const StepCrashCase& c);
 
+// A second program on the same folder: the operation runs in a child process that is held before
+// its disk step step (as a slow share or a stopped program holds it there) until Release, while this
+// process works on the folder as another program would.
+class HeldChild {
+public:
+    HeldChild(const std::function<bool()>& operation, long step);
+    // Releases a child still held and waits for it.
+    ~HeldChild();
+    HeldChild(const HeldChild&) = delete;
+    HeldChild& operator=(const HeldChild&) = delete;
+
+    // True when the child reached the step and waits there; false when it ended before (the
+    // operation takes fewer steps), or could not be run.
+    bool held() const { return held_; }
+    // The child's process number.
+    long pid() const { return long(pid_); }
+    // Lets the child go on and waits for its end: 0 when the operation reported success, 1 when it
+    // reported failure, -1 when the child did not end normally.
+    int Release();
+
+private:
+    int pid_ = -1;
+    int heldPipe_ = -1, goPipe_ = -1;
+    bool held_ = false;
+    int status_ = -1;
+};
+
 // Runs the operation in a child process that ends before the first disk step at which due() holds,
 // with no clean-up and no destructor run, as kill -9 ends the program there: what it leaves on disk
 // is what a kill at that point leaves. True when the child ended there.

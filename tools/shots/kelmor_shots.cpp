@@ -55,6 +55,7 @@
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
@@ -1764,6 +1765,16 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The box of the start on a data folder that a program of another computer holds (its lock file
+// naming that computer and its process): the start goes on without settling what was cut short.
+QImage FolderHeldByAnotherProgramShot() {
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(FolderLockHolder{"SHOKUIN-PC2", 4242, 81934}));
+    });
+    return box.Image();
+}
+
 // The box of the start that opens 本番 (the period list names it; 実行), saved in a 6 + 5 cycle,
 // in the school's 5 + 5 cycle now: its first week's Saturday lines have no cell and are not placed.
 QImage LinesNotPlacedShot() {
@@ -2368,6 +2379,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},
+        {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},

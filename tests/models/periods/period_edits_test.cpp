@@ -568,3 +568,48 @@ TEST_F(PeriodEditsTest, TheNextStartRemovesTheFoldersAnOlderVersionsEditsLeft) {
             want.emplace(name, bytes);
     EXPECT_EQ(ReadFolderState(dir_.path()), want);
 }
+
+// An edit whose start finishes an earlier edit cut short (a change killed once the folder had its
+// new name, the list in memory still the one before it) commits the list as the disk then holds
+// it with its own change: the earlier edit's period keeps its new dates, and its folder is named.
+TEST_F(PeriodEditsTest, AnEditThatFinishesAnEarlierOneCommitsTheListReadAgainNotTheStaleOne) {
+    Add("0401", "0731");
+    const std::vector<PeriodRec> before = g_periods.g_periodList;
+    ASSERT_TRUE(KillWhen(
+        [] {
+            int position = 0;
+            return ChangePeriod(1, "0402", "0731", PeriodWeekShape{}, position) == PeriodEditResult::kDone;
+        },
+        [&] { return !fs::exists(dir_ / "04010731"); }));
+    ASSERT_TRUE(fs::exists(dir_ / "period_edit.new"));
+    g_periods.g_periodList = before;
+    int position = 0;
+    ASSERT_EQ(AddPeriod("0901", "1231", PeriodWeekShape{}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(ListDates(), (std::vector<std::string>{"04010331", "04020731", "09011231"}));
+    std::vector<std::string> listed = ListedPeriodFolders(dir_.path());
+    EXPECT_EQ(listed, (std::vector<std::string>{"04020731", "09011231"}));
+    EXPECT_EQ(StandingPeriodFolders(dir_.path()), listed);
+    // A change of the period the earlier edit moved is refused: its row is to be picked again.
+    ASSERT_TRUE(KillWhen(
+        [] {
+            int position = 0;
+            return ChangePeriod(1, "0403", "0731", PeriodWeekShape{}, position) == PeriodEditResult::kDone;
+        },
+        [&] { return !fs::exists(dir_ / "04020731"); }));
+    const std::size_t boxes = messages_.boxes().size();
+    EXPECT_EQ(ChangePeriod(1, "0402", "0831", PeriodWeekShape{}, position), PeriodEditResult::kRefused);
+    EXPECT_GT(messages_.boxes().size(), boxes);
+    EXPECT_EQ(ListDates(), (std::vector<std::string>{"04010331", "04030731", "09011231"}));
+    EXPECT_EQ(ListedPeriodFolders(dir_.path()), StandingPeriodFolders(dir_.path()));
+    EXPECT_FALSE(fs::exists(dir_ / "period_edit.tmp"));
+}
+
+// A whole edit's work folder whose plan moves a folder but whose period list is missing is damaged:
+// the next start does nothing of it (the folder keeps its name) and says it could not finish it.
+TEST_F(PeriodEditsTest, ADamagedJournalWithAMoveButNoListIsNotHalfApplied) {
+    Add("0401", "0731");
+    WriteBytes(dir_ / "period_edit.new" / "plan", "folder,04010731\r\nmove,04020731\r\n");
+    const FolderState before = ReadFolderState(dir_.path());
+    EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kFailed);
+    EXPECT_TRUE(ReadFolderState(dir_.path()) == before);
+}

@@ -1,0 +1,166 @@
+// Two programs on one data folder: a second start while the first is held at any disk step of a
+// 期間 変更 or of a timetable's save leaves the first's files alone (the first's edit or save ends as
+// it would alone) and says that another program works on the folder; an edit of the second is
+// refused with the same words. And the window's start goes on after its box.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "app/startup_steps.h"
+#include "data/files/folder_lock.h"
+#include "data/files/timetable_file.h"
+#include "data/periods/periods.h"
+#include "data/state.h"
+#include "engine/creation_run.h"
+#include "models/periods/period_edits.h"
+#include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
+#include "tests/support/layout_school.h"
+#include "tests/support/test_support.h"
+
+namespace {
+
+// The words of the box that names the first program (its host and process).
+std::string BusyWords(long pid) {
+    FolderLockHolder first = ThisProcessAsHolder();
+    first.pid = pid;
+    return FolderBusyText(first);
+}
+
+bool SawBoxStartingWith(const ScriptedMessages& messages, const std::string& words) {
+    for (const auto& box : messages.boxes())
+        if (box.text.rfind(words, 0) == 0) return true;
+    return false;
+}
+
+// Runs the case's operation alone in a child process, then, for each of its disk steps, held
+// there in a child while this process starts as a second program on the folder (second, given
+// the first's process number): the first must then end as it did alone, every file as the run
+// alone left it.
+void HoldEachStepWhileASecondProgramStarts(const fs::path& folder, const std::function<void()>& setUp,
+                                           const std::function<bool()>& operation,
+                                           const std::function<void(long firstPid)>& second) {
+    setUp();
+    const FolderState before = ReadFolderState(folder);
+    {
+        HeldChild alone(operation, -1);
+        ASSERT_EQ(alone.Release(), 0) << "the operation fails alone";
+    }
+    const FolderState done = ReadFolderState(folder);
+    ASSERT_TRUE(done != before) << "the operation changes nothing";
+    int held = 0;
+    for (long step = 0;; ++step) {
+        setUp();
+        HeldChild first(operation, step);
+        if (!first.held()) {
+            EXPECT_EQ(first.Release(), 0);
+            break;
+        }
+        ++held;
+        SCOPED_TRACE("first program held before step " + std::to_string(step));
+        const FolderState whileHeld = ReadFolderState(folder);
+        second(first.pid());
+        EXPECT_TRUE(ReadFolderState(folder) == whileHeld) << "the second program changed the first's files";
+        EXPECT_EQ(first.Release(), 0) << "the first program's operation failed";
+        EXPECT_TRUE(ReadFolderState(folder) == done) << "the first program's operation did not end as alone";
+    }
+    std::printf("held at %d steps\n", held);
+    EXPECT_GT(held, 5);
+}
+
+}  // namespace
+
+TEST(FolderLockStart, ASecondStartDuringAPeriodChangeHeldAtAnyStepLeavesItAloneAndSaysAnotherProgramWorks) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
+    ResetAllState();
+    AddDemoPeriod(folder);
+    const FolderState fixture = ReadFolderState(folder);
+    const auto setUp = [&] {
+        PutFolderState(folder, fixture);
+        g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+        g_settings.g_updateSetting = 0;
+        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", TT_MODE_WEEKLY, 0, 5),
+                                  MakePeriodNode(1, "0401", "0930", TT_MODE_WEEKLY, 0, 5)};
+        g_periods.g_curPeriod = 0;
+    };
+    // Dates and week shape both change: the folder's files rewritten, then the folder renamed and
+    // the list written.
+    const auto change = [] {
+        int position = 0;
+        return ChangePeriod(1, "0402", "0930", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position) ==
+               PeriodEditResult::kDone;
+    };
+    HoldEachStepWhileASecondProgramStarts(folder, setUp, change, [&](long firstPid) {
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        EXPECT_TRUE(RecoverSplitAndSavesAtStart(folder));
+        EXPECT_TRUE(SawBoxStartingWith(messages, BusyWords(firstPid))) << "the start does not say who works";
+        // An edit of the second program is refused with the same words.
+        const std::size_t boxes = messages.boxes().size();
+        int position = 0;
+        EXPECT_EQ(ChangePeriod(1, "0401", "0831", PeriodWeekShape{}, position), PeriodEditResult::kRefused);
+        ASSERT_EQ(messages.boxes().size(), boxes + 1);
+        EXPECT_EQ(messages.boxes().back().text.rfind(BusyWords(firstPid), 0), 0u) << messages.boxes().back().text;
+    });
+}
+
+TEST(FolderLockStart, ASecondStartDuringATimetableSaveHeldAtAnyStepLeavesItAloneAndSaysAnotherProgramWorks) {
+    TempDir dir;
+    const fs::path folder = dir / "school", other = dir / "other";
+    WriteLayoutSchool(folder, {'G', 1, 3, false});
+    fs::copy(folder, other, fs::copy_options::recursive);
+    const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' create '";
+    // The old pair saved twice, so that its backups stand; the new pair made in a copy.
+    ASSERT_EQ(RunProgram(cli + folder.string() + "' --seed 1 --save JIKAN 2>/dev/null").status, 0);
+    ASSERT_EQ(RunProgram(cli + folder.string() + "' --seed 3 --save JIKAN 2>/dev/null").status, 0);
+    ASSERT_EQ(RunProgram(cli + other.string() + "' --seed 2 --save JIKAN 2>/dev/null").status, 0);
+    const FolderState fixture = ReadFolderState(folder);
+    ResetAllState();
+    ASSERT_EQ(LoadCreationFolder(folder, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    PrepareCreationStore();
+    ASSERT_EQ(OpenStartTimetable(other, "JIKAN"), CREATION_RUN_DONE);
+    g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+    const auto setUp = [&] { PutFolderState(folder, fixture); };
+    const auto save = [&] { return SaveTimetableFiles(folder, "JIKAN") == TIMETABLE_SAVED; };
+    HoldEachStepWhileASecondProgramStarts(folder, setUp, save, [&](long firstPid) {
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        EXPECT_TRUE(RecoverSplitAndSavesAtStart(folder));
+        EXPECT_TRUE(SawBoxStartingWith(messages, BusyWords(firstPid))) << "the start does not say who works";
+    });
+}
+
+// The window's start while another program holds the folder: the box names it, and the start goes
+// on to the main window without settling.
+TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    std::unique_ptr<HeldChild> first;
+    StartedApp started([&](const fs::path& folder) {
+        AddDemoPeriod(folder);
+        g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+        g_periods.g_curPeriod = 0;
+        // Held once its first file of the period was rewritten (the .BAK kept beside it).
+        first = std::make_unique<HeldChild>(
+            [] {
+                int position = 0;
+                return ChangePeriod(1, "0402", "0930", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position) ==
+                       PeriodEditResult::kDone;
+            },
+            8);
+        ASSERT_TRUE(first->held());
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(SawBoxStartingWith(messages, BusyWords(first->pid())));
+    EXPECT_TRUE(fs::exists(started.folder() / "period_edit.tmp")) << "the start took the first's edit";
+    EXPECT_EQ(first->Release(), 0);
+    EXPECT_TRUE(fs::exists(started.folder() / "04020930"));
+    EXPECT_FALSE(fs::exists(started.folder() / "period_edit.tmp"));
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+}
