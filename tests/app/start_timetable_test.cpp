@@ -12,6 +12,7 @@
 #include "data/files/timetable_file.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
+#include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "platform/dialog_items.h"
