@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
 #include "data/files/file_names.h"
+#include "data/files/timetable_pair.h"
 #include "data/files/line_fields.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -35,9 +37,17 @@ void FillPaths(const fs::path& folder, const std::string& baseName, const std::s
 // Shift-JIS name found too.
 void FillUserPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
     auto& f = g_fileBuffers;
-    f.g_dataFilePath = FindUserFile(folder, baseName + mainExt);
-    f.g_backupFilePath = FindUserFile(folder, baseName + BackupExtensionOf(mainExt));
-    f.g_tempFilePath = FindUserFile(folder, baseName + ".$$$");
+    const UserFileGroup group(folder, baseName, UserFileEndingsOf(mainExt));
+    f.g_dataFilePath = group.File(mainExt);
+    f.g_backupFilePath = group.File(BackupExtensionOf(mainExt));
+    f.g_tempFilePath = group.File(".$$$");
+}
+
+// The endings of a group's files and their backups.
+std::vector<std::string> EndingsWithBackups(std::initializer_list<std::string> extensions) {
+    std::vector<std::string> endings(extensions);
+    for (const std::string& ext : extensions) endings.push_back(BackupExtensionOf(ext));
+    return endings;
 }
 
 }  // namespace
@@ -136,6 +146,19 @@ std::string BackupExtensionOf(std::string_view extension) {
 
 fs::path BackupPathOf(const fs::path& file) {
     return file.parent_path() / (file.stem().string() + BackupExtensionOf(file.extension().string()));
+}
+
+const std::vector<std::string>& UserFileEndingsOf(std::string_view extension) {
+    static const std::vector<std::string> none;
+    static const std::vector<std::string> exam = EndingsWithBackups({".SKN", ".SKD"});
+    static const std::vector<std::string> layout = EndingsWithBackups(
+        {".PLD", ".PL1", ".PL2", ".PL3", ".PL4", ".PL5", ".PL6", ".PL7", ".PL8", ".PL9", ".PLC"});
+    std::string ext(extension);
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".KLM" || ext == ".KL2") return TimetablePairEndings();
+    if (ext == ".SKN" || ext == ".SKD") return exam;
+    if (ext.size() == 4 && ext.compare(0, 3, ".PL") == 0) return layout;
+    return none;
 }
 
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {
