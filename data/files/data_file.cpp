@@ -8,7 +8,6 @@
 #include <utility>
 
 #include "data/files/file_names.h"
-#include "data/files/timetable_pair.h"
 #include "data/files/line_fields.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -150,12 +149,21 @@ fs::path BackupPathOf(const fs::path& file) {
 
 const std::vector<std::string>& UserFileEndingsOf(std::string_view extension) {
     static const std::vector<std::string> none;
+    // A timetable pair's files and backups, and the mark of its deletion (data/files/timetable_pair.h),
+    // which takes the spelling of the files it removes. Not the temporary files of a save nor the
+    // mark of a weekly save, which a save of a file copied in by hand makes under the program's own
+    // spelling before it writes over that file.
+    static const std::vector<std::string> timetable = [] {
+        std::vector<std::string> endings = EndingsWithBackups({".KLM", ".KL2"});
+        endings.emplace_back(".KLM.del.$$$");
+        return endings;
+    }();
     static const std::vector<std::string> exam = EndingsWithBackups({".SKN", ".SKD"});
     static const std::vector<std::string> layout = EndingsWithBackups(
         {".PLD", ".PL1", ".PL2", ".PL3", ".PL4", ".PL5", ".PL6", ".PL7", ".PL8", ".PL9", ".PLC"});
     std::string ext(extension);
     for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
-    if (ext == ".KLM" || ext == ".KL2") return TimetablePairEndings();
+    if (ext == ".KLM" || ext == ".KL2") return timetable;
     if (ext == ".SKN" || ext == ".SKD") return exam;
     if (ext.size() == 4 && ext.compare(0, 3, ".PL") == 0) return layout;
     return none;

@@ -40,20 +40,6 @@ struct PairFile {
     fs::path pinned;  // NAME.KLM.pin.$$$: the old file, set aside by a save that leaves the backups alone
 };
 
-// The files that make a spelling of a pair's name the name's own: its files, their backups, and
-// the mark of its deletion (which takes their spelling). Not the temporary files of a save nor
-// the mark of a weekly save, which a save of a file copied in by hand makes under the program's
-// own spelling before it writes over that file.
-std::vector<std::string> PairEndings() {
-    std::vector<std::string> endings;
-    for (const char* ext : kExtensions) {
-        endings.push_back(ext);
-        endings.push_back(BackupExtensionOf(ext));
-    }
-    endings.push_back(std::string(kExtensions[0]) + kDeletedTail);
-    return endings;
-}
-
 UserFileGroup GroupOf(const fs::path& folder, const std::string& name) {
     return UserFileGroup(folder, name, TimetablePairEndings());
 }
@@ -187,10 +173,7 @@ void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, c
 
 }  // namespace
 
-const std::vector<std::string>& TimetablePairEndings() {
-    static const std::vector<std::string> endings = PairEndings();
-    return endings;
-}
+const std::vector<std::string>& TimetablePairEndings() { return UserFileEndingsOf(kExtensions[0]); }
 
 std::string TimetablePairName(std::string name) {
     if (name.size() > 4 && name[name.size() - 4] == '.') {
