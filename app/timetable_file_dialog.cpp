@@ -86,7 +86,8 @@ CTimetableFileDlg::CTimetableFileDlg(QWidget* parent) : QDialog(parent) {
     setFixedSize(width, height);
     list_ = new QTableWidget(this);
     SetDlgCtrlID(list_, kList);
-    list_->setGeometry(c, l, width - 2 * c, height - 5 * l - 40);
+    listHeight_ = height - 5 * l - 40;
+    list_->setGeometry(c, l, width - 2 * c, listHeight_);
     list_->verticalHeader()->hide();
     list_->setShowGrid(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -100,6 +101,15 @@ CTimetableFileDlg::CTimetableFileDlg(QWidget* parent) : QDialog(parent) {
     palette.setColor(QPalette::Base, QColor(255, 255, 224));
     palette.setColor(QPalette::Text, QColor(0, 0, 255));
     list_->setPalette(palette);
+
+    note_ = new QLabel(this);
+    SetDlgCtrlID(note_, kTwinNote);
+    note_->setWordWrap(true);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    QPalette notePalette = note_->palette();
+    notePalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
+    note_->setPalette(notePalette);
+    note_->hide();
 
     auto* label = new QLabel(Q("ファイル名"), this);
     label->setGeometry(c, height - 4 * l - 32, 10 * c, l + 8);
@@ -188,6 +198,7 @@ void CTimetableFileDlg::FillList() {
         if (!IsLayoutFileMode(mode)) mark->setTextAlignment(Qt::AlignCenter);
         list_->setItem(row, kMarkColumn, mark);
     }
+    ShowTwins(files);
     if (markedRow_ >= 0) {
         list_->selectRow(markedRow_);
         list_->scrollToItem(list_->item(markedRow_, 0));
@@ -195,6 +206,26 @@ void CTimetableFileDlg::FillList() {
     filling_ = false;
     // Selecting the marked row is a change of the selected row like any other.
     if (markedRow_ >= 0) SelectRow(markedRow_);
+}
+
+void CTimetableFileDlg::ShowTwins(const std::vector<SavedFileEntry>& files) {
+    QStringList lines;
+    for (const SavedFileEntry& file : files)
+        for (const std::string& twin : file.twins)
+            lines << QString::fromStdString(TwinFileText(twin, NameWithoutExtension(file.name)));
+    const QRect area = list_->geometry();
+    if (lines.isEmpty()) {
+        note_->clear();
+        note_->hide();
+        list_->setGeometry(area.x(), area.y(), area.width(), listHeight_);
+        return;
+    }
+    // The list gives up the room the words take, up to half of its own.
+    note_->setText(lines.join(QLatin1Char('\n')));
+    const int noteHeight = std::min(note_->heightForWidth(area.width()), listHeight_ / 2);
+    list_->setGeometry(area.x(), area.y(), area.width(), listHeight_ - noteHeight - 4);
+    note_->setGeometry(area.x(), area.y() + listHeight_ - noteHeight, area.width(), noteHeight);
+    note_->show();
 }
 
 bool CTimetableFileDlg::RowMarked(int row) const {

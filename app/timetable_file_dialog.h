@@ -8,11 +8,14 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include <QDialog>
 
+#include "data/files/timetable_folder.h"
 #include "models/files/timetable_files.h"
 
+class QLabel;
 class QTableWidget;
 class SjisLineEdit;
 
@@ -25,6 +28,9 @@ public:
     static constexpr int kList = 115;
     static constexpr int kNameEdit = 1022;
     static constexpr int kMarkColumn = 4;
+    // The words under the list that name the files of the folder read as a listed name in another
+    // spelling, which the dialog's operations leave as they stand; hidden when there are none.
+    static constexpr int kTwinNote = 1023;
 
     // What the dialog needs of parts that live elsewhere: clearing the print-layout edits of a
     // screen (before a timetable is opened, after a layout set is saved), and the exam
@@ -70,17 +76,22 @@ public:
 
     QTableWidget* List() const { return list_; }
     SjisLineEdit* NameEdit() const { return edit_; }
+    QLabel* TwinNote() const { return note_; }
     int MarkedRow() const { return markedRow_; }
     // The name of a row as found (Shift-JIS, without extension).
     std::string RowName(int row) const;
 
 private:
     void FillList();
+    // Names under the list each file read as a listed name in another spelling.
+    void ShowTwins(const std::vector<SavedFileEntry>& files);
     bool RowMarked(int row) const;
     void SetMark(int row, bool on);
 
     QTableWidget* list_ = nullptr;
     SjisLineEdit* edit_ = nullptr;
+    QLabel* note_ = nullptr;
+    int listHeight_ = 0;
     int markedRow_ = -1;
     // The period's timetable name as it was when the dialog opened (modes 9 and 10).
     std::string rememberedName_;

@@ -191,6 +191,8 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     }
     MarkStoreAsLoaded();
     f.g_workTimetableValid = 1;
+    // A file that reads as the name in another spelling stands beside it, and stays as it is.
+    ShowTimetableTwins(CurrentPeriodFolder(), base);
     return 1;
 }
 

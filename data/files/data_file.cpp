@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 #include <new>
 #include <utility>
 
@@ -36,9 +37,17 @@ void FillPaths(const fs::path& folder, const std::string& baseName, const std::s
 // Shift-JIS name found too.
 void FillUserPaths(const fs::path& folder, const std::string& baseName, const std::string& mainExt) {
     auto& f = g_fileBuffers;
-    f.g_dataFilePath = FindUserFile(folder, baseName + mainExt);
-    f.g_backupFilePath = FindUserFile(folder, baseName + BackupExtensionOf(mainExt));
-    f.g_tempFilePath = FindUserFile(folder, baseName + ".$$$");
+    const UserFileGroup group(folder, baseName, UserFileEndingsOf(mainExt));
+    f.g_dataFilePath = group.File(mainExt);
+    f.g_backupFilePath = group.File(BackupExtensionOf(mainExt));
+    f.g_tempFilePath = group.File(".$$$");
+}
+
+// The endings of a group's files and their backups.
+std::vector<std::string> EndingsWithBackups(std::initializer_list<std::string> extensions) {
+    std::vector<std::string> endings(extensions);
+    for (const std::string& ext : extensions) endings.push_back(BackupExtensionOf(ext));
+    return endings;
 }
 
 }  // namespace
@@ -137,6 +146,28 @@ std::string BackupExtensionOf(std::string_view extension) {
 
 fs::path BackupPathOf(const fs::path& file) {
     return file.parent_path() / (file.stem().string() + BackupExtensionOf(file.extension().string()));
+}
+
+const std::vector<std::string>& UserFileEndingsOf(std::string_view extension) {
+    static const std::vector<std::string> none;
+    // A timetable pair's files and backups, and the mark of its deletion (data/files/timetable_pair.h),
+    // which takes the spelling of the files it removes. Not the temporary files of a save nor the
+    // mark of a weekly save, which a save of a file copied in by hand makes under the program's own
+    // spelling before it writes over that file.
+    static const std::vector<std::string> timetable = [] {
+        std::vector<std::string> endings = EndingsWithBackups({".KLM", ".KL2"});
+        endings.emplace_back(".KLM.del.$$$");
+        return endings;
+    }();
+    static const std::vector<std::string> exam = EndingsWithBackups({".SKN", ".SKD"});
+    static const std::vector<std::string> layout = EndingsWithBackups(
+        {".PLD", ".PL1", ".PL2", ".PL3", ".PL4", ".PL5", ".PL6", ".PL7", ".PL8", ".PL9", ".PLC"});
+    std::string ext(extension);
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    if (ext == ".KLM" || ext == ".KL2") return timetable;
+    if (ext == ".SKN" || ext == ".SKD") return exam;
+    if (ext.size() == 4 && ext.compare(0, 3, ".PL") == 0) return layout;
+    return none;
 }
 
 void BuildDataFilePaths(const fs::path& folder, const std::string& baseName) {

@@ -110,6 +110,90 @@ fs::path FindUserFile(const fs::path& folder, const std::string& name) {
     return current;
 }
 
+namespace {
+bool EndsIgnoringCase(std::string_view name, std::string_view ending) {
+    return name.size() >= ending.size() && SameIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
+}
+
+// The entry of folder named spelling followed by ending (the ending in any case, the spelling as it
+// is); an empty path when none stands.
+fs::path SpelledFile(const fs::path& folder, const std::string& spelling, std::string_view ending) {
+    const std::string wanted = spelling + std::string(ending);
+    const fs::path found = ResolveExistingPath(folder, wanted);
+    if (!Exists(found)) return {};
+    if (found.filename().string().compare(0, spelling.size(), spelling) == 0) return found;
+    // The look-up met the file of another spelling first: the folder is asked for this one's.
+    for (const std::string& entry : FolderEntryNames(folder))
+        if (entry.size() == wanted.size() && entry.compare(0, spelling.size(), spelling) == 0 &&
+            EndsIgnoringCase(entry, ending) && Exists(folder / entry))
+            return folder / entry;
+    return {};
+}
+}  // namespace
+
+UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings)
+    : folder_(folder), name_(baseName), disk_(DiskFileName(baseName)) {
+    // The names looked for below, most of them missing, are found in one listing of the folder.
+    const FolderListingScope listing;
+    const auto stands = [&](const std::string& spelling) {
+        return std::any_of(endings.begin(), endings.end(),
+                           [&](const std::string& ending) { return !SpelledFile(folder, spelling, ending).empty(); });
+    };
+    own_ = stands(disk_) || (name_ != disk_ && stands(name_));
+    spelling_ = disk_;
+    if (own_) return;
+    // A new file of the group takes the spelling of the files found, so that the name stays theirs.
+    for (const std::string& ending : endings)
+        if (const fs::path found = FindUserFile(folder, name_ + ending); Exists(found)) {
+            const std::string entry = found.filename().string();
+            spelling_ = entry.substr(0, entry.size() - ending.size());
+            return;
+        }
+}
+
+fs::path UserFileGroup::File(std::string_view ending) const {
+    if (!own_) {
+        if (fs::path found = FindUserFile(folder_, name_ + std::string(ending)); Exists(found)) return found;
+    } else {
+        if (fs::path found = SpelledFile(folder_, disk_, ending); !found.empty()) return found;
+        if (fs::path older = OlderFile(ending); !older.empty()) return older;
+    }
+    return folder_.empty() ? fs::path(spelling_ + std::string(ending)) : folder_ / (spelling_ + std::string(ending));
+}
+
+fs::path UserFileGroup::OlderFile(std::string_view ending) const {
+    if (!own_ || name_ == disk_) return {};
+    return SpelledFile(folder_, name_, ending);
+}
+
+std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string& baseName,
+                                       const std::vector<std::string>& endings, const std::vector<std::string>& named) {
+    const FolderListingScope listing;
+    const UserFileGroup group(folder, baseName, endings);
+    const std::string disk = DiskFileName(baseName);
+    std::vector<std::string> twins;
+    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+        if (!entry.regularFile) continue;
+        for (const std::string& ending : named) {
+            if (!EndsIgnoringCase(entry.name, ending)) continue;
+            const std::string base = entry.name.substr(0, entry.name.size() - ending.size());
+            const bool reads = SameIgnoringAsciiCase(ProgramsUnicodeForms(base), disk) ||
+                               (baseName != disk && SameIgnoringAsciiCase(base, baseName));
+            const bool groups = group.File(ending).filename() == entry.name || group.OlderFile(ending).filename() == entry.name;
+            if (reads && !groups) twins.push_back(entry.name);
+            break;
+        }
+    }
+    std::sort(twins.begin(), twins.end());
+    return twins;
+}
+
+std::string ShownDiskFileName(const std::string& diskName) {
+    // A name that is no UTF-8 is taken as it is from the disk: its Shift-JIS bytes.
+    if (NameOfDiskFile(diskName) == diskName && DiskFileName(diskName) != diskName) return DiskFileName(diskName);
+    return diskName;
+}
+
 void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
                            std::initializer_list<const char*> extensions) {
     for (const char* ext : extensions) {

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,48 @@ std::string ProgramsUnicodeForms(std::string_view diskName);
 // Unicode forms of the same Shift-JIS characters, as a Linux input method types them); when none
 // exists, the path of the UTF-8 name.
 fs::path FindUserFile(const fs::path& folder, const std::string& name);
+// The files of one name the user gave, of one kind (a timetable pair, a layout set, an exam pair):
+// each file is the name followed by one of the kind's endings (its extensions, their backups, the
+// temporary files and marks of its saves and deletions). A folder may hold files that read as the
+// same name under several spellings: the program's own (the UTF-8 name, with the older file of the
+// exact Shift-JIS name), and spellings that differ from it only in the case of their letters or in
+// the Unicode forms 〜 − ‖ ¬ (a file copied in by hand). Where a file of the group stands under the
+// program's own spelling (endings lists those that make it the name's: its files, their backups,
+// the mark of a deletion; not the temporary files of a save), the group is of that spelling alone,
+// and a file of any other spelling is no file of it: no operation on the group reads, writes or
+// removes it (UserFileTwins names it). Else each file is found as FindUserFile finds it, so that a
+// file copied in by hand, or named in another case, is the name's own.
+class UserFileGroup {
+public:
+    UserFileGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings);
+    // The file of the group with the ending (in any case): of the program's own spelling, the file
+    // of the UTF-8 name, else the older file of the exact Shift-JIS name; else the file FindUserFile
+    // finds. When none stands, the path a new file takes: the program's own spelling, or for a group
+    // of another spelling, that of its first file found (in the order of endings).
+    fs::path File(std::string_view ending) const;
+    // The older file of the exact Shift-JIS name with the ending (a copy left under the old name)
+    // of a group of the program's own spelling; empty when none stands, or for another group.
+    fs::path OlderFile(std::string_view ending) const;
+    // True when the group is of the program's own spelling.
+    bool Own() const { return own_; }
+
+private:
+    fs::path folder_;
+    std::string name_;
+    std::string disk_;
+    std::string spelling_;
+    bool own_ = false;
+};
+
+// The files of folder that read as baseName followed by one of named (each ending in any case,
+// the name in any case of its letters and in either Unicode form of 〜 − ‖ ¬) but that the group
+// UserFileGroup makes of baseName with endings does not take: another spelling's, left as they stand.
+// Their names on disk, ordered by their bytes.
+std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string& baseName,
+                                       const std::vector<std::string>& endings, const std::vector<std::string>& named);
+// A name on disk as the user reads it: an older Shift-JIS name in UTF-8.
+std::string ShownDiskFileName(const std::string& diskName);
+
 // Before the files of a name are written: each file of baseName with one of the extensions that
 // exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
 // keeps it as its kind's backup) and no second copy lingers under the old name.

@@ -11,6 +11,7 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 
 LayoutSetState g_layoutSets;
@@ -59,7 +60,7 @@ std::string TwoColumns(int value, char fill) {
 // Removes every file of the group; true when none is left.
 bool DeleteGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
     if (folder.empty() || !IsValidTimetableName(baseName)) return false;
-    return RemoveUserFiles(folder, baseName, extensions);
+    return RemoveUserFiles(UserFileGroup(folder, baseName, UserFileEndingsOf(extensions.front())), extensions);
 }
 
 // Lines of a text file without their line ends (CR LF or LF).
@@ -120,16 +121,27 @@ SavedFileEntry EntryOf(const fs::path& path, std::string name) {
 }
 
 // Ordered by name without case; of names equal without case the first is kept, the UTF-8 name
-// before the old Shift-JIS one, so that a copy left under the old name is listed once.
+// before the old Shift-JIS one, so that a copy left under the old name is listed once; then the
+// name spelled as the program spells it, then by the bytes on disk. A file of another spelling of
+// the name kept is its twin.
 void SortSavedFiles(std::vector<SavedFileEntry>& files) {
     std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
         if (const int order = CompareIgnoringCase(a.name, b.name)) return order < 0;
-        return DiskFileName(a.name) == a.diskName && DiskFileName(b.name) != b.diskName;
+        const bool ownA = DiskFileName(a.name) == a.diskName, ownB = DiskFileName(b.name) == b.diskName;
+        if (ownA != ownB) return ownA;
+        return a.diskName < b.diskName;
     });
-    const auto sameName = [](const SavedFileEntry& a, const SavedFileEntry& b) {
-        return SameNameIgnoringCase(a.name, b.name);
-    };
-    files.erase(std::unique(files.begin(), files.end(), sameName), files.end());
+    std::vector<SavedFileEntry> kept;
+    for (SavedFileEntry& file : files) {
+        if (kept.empty() || !SameNameIgnoringCase(kept.back().name, file.name)) {
+            kept.push_back(std::move(file));
+            continue;
+        }
+        SavedFileEntry& listed = kept.back();
+        const bool olderCopy = file.diskName == file.name && file.name == listed.name;
+        if (!olderCopy) listed.twins.push_back(file.diskName);
+    }
+    files = std::move(kept);
 }
 }  // namespace
 
@@ -156,9 +168,28 @@ std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder) {
         const std::string disk = pair.firstFile.filename().string();
         const bool klm = SameNameIgnoringCase(pair.firstFile.extension().string(), ".KLM");
         files.push_back(EntryOf(pair.firstFile, klm ? NameOfDiskFile(disk) : pair.name + ".KLM"));
+        files.back().twins = pair.twins;
     }
     SortSavedFiles(files);
     return files;
+}
+
+std::string TwinFileText(const std::string& twinDiskName, const std::string& name) {
+    return "「" + ShownDiskFileName(twinDiskName) + "」は " + DiskFileName(name) +
+           " と同じ名前に読めるため、使わずにそのまま残しています。";
+}
+
+std::vector<std::string> TimetableTwins(const fs::path& folder, const std::string& name) {
+    return UserFileTwins(folder, name, TimetablePairEndings(), {".KLM", ".BAK"});
+}
+
+void ShowTimetableTwins(const fs::path& folder, const std::string& name) {
+    std::string text;
+    for (const std::string& twin : TimetableTwins(folder, name)) {
+        if (!text.empty()) text += '\n';
+        text += TwinFileText(twin, name);
+    }
+    if (!text.empty()) ShowMessage(text, "時間割", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 std::string SavedFileDateText(const std::tm& time) {

@@ -27,11 +27,16 @@ struct SavedFileEntry {
     std::string diskName;    // the name as found on disk (UTF-8, or the Shift-JIS of an older file)
     std::uintmax_t size = 0;
     std::tm modified{};      // local time of the last change
+    // The files of the folder that read as the same name in another spelling (its letters in another
+    // case, 〜 − ‖ ¬ for ～ － ∥ ￢): no operation on the name reads, writes or removes them (UserFileGroup).
+    // Their names on disk.
+    std::vector<std::string> twins;
 };
 
 // The files of folder whose extension is ext (without the dot, compared without case), ordered by
 // name without case; a name found under its UTF-8 and its old Shift-JIS form is listed once (the
-// UTF-8 file). Sub-folders and other entries are left out; a missing folder lists nothing.
+// UTF-8 file); of names equal without case, or in the Unicode forms of 〜 − ‖ ¬, the program's own
+// spelling, else the first by its bytes, is listed, with the others as its twins. Sub-folders and other entries are left out; a missing folder lists nothing.
 std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_view ext);
 // The timetables of folder, one entry for each pair a reader reads (TimetablePairsIn): name is the
 // name of its .KLM as the system holds it (NAME.KLM when only its backup, or the new file of a save
@@ -46,6 +51,18 @@ std::string SavedFileTimeText(const std::tm& time);
 std::string NameWithoutExtension(const std::string& name);
 // True when a and b are equal when ASCII letters are compared without case.
 bool SameNameIgnoringCase(std::string_view a, std::string_view b);
+
+// The words that say a twin of a listed name stands (UTF-8): twinDiskName the twin's file as on
+// disk, name the name listed (Shift-JIS, without extension).
+std::string TwinFileText(const std::string& twinDiskName, const std::string& name);
+
+// The .KLM and .BAK files of folder that read as the timetable name (Shift-JIS, without extension) in
+// another spelling, which no operation on the name reads, writes or removes (UserFileTwins); their
+// names on disk.
+std::vector<std::string> TimetableTwins(const fs::path& folder, const std::string& name);
+// Tells the user, after the timetable name was opened, of each of its TimetableTwins (nothing
+// when there are none).
+void ShowTimetableTwins(const fs::path& folder, const std::string& name);
 
 // Deletes the files of the name in folder (found whatever their case): the timetable pair .KLM and
 // .KL2 with their backups .BAK and .BK2 (so that no reader finds the timetable in a backup; not a

@@ -41,15 +41,22 @@ struct PairFile {
     fs::path pinned;  // NAME.KLM.pin.$$$: the old file, set aside by a save that leaves the backups alone
 };
 
-PairFile FilesOf(const fs::path& folder, const std::string& name, int file) {
+UserFileGroup GroupOf(const fs::path& folder, const std::string& name) {
+    return UserFileGroup(folder, name, TimetablePairEndings());
+}
+
+PairFile FilesOf(const UserFileGroup& group, int file) {
     const std::string ext = kExtensions[file];
-    return {FindUserFile(folder, name + ext), FindUserFile(folder, name + BackupExtensionOf(ext)),
-            FindUserFile(folder, name + ext + kTempTail), FindUserFile(folder, name + ext + kNewTail),
-            FindUserFile(folder, name + ext + kKeptTail), FindUserFile(folder, name + ext + kPinnedTail)};
+    return {group.File(ext),           group.File(BackupExtensionOf(ext)), group.File(ext + kTempTail),
+            group.File(ext + kNewTail), group.File(ext + kKeptTail),         group.File(ext + kPinnedTail)};
+}
+
+std::array<PairFile, kTimetablePairFiles> PairOf(const UserFileGroup& group) {
+    return {FilesOf(group, 0), FilesOf(group, 1)};
 }
 
 std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
-    return {FilesOf(folder, name, 0), FilesOf(folder, name, 1)};
+    return PairOf(GroupOf(folder, name));
 }
 
 // The file whose save got past its commit: the last file it changes; -1 when no save did.
@@ -117,9 +124,7 @@ bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int 
 
 // The mark of a save of the .KLM alone (the weekly mode's) that retires the pair's .KL2: made
 // before the save's commit, removed once the .KL2 is gone.
-fs::path RetirementMarkOf(const fs::path& folder, const std::string& name) {
-    return FindUserFile(folder, name + kExtensions[1] + kDeletedTail);
-}
+fs::path RetirementMarkOf(const UserFileGroup& group) { return group.File(std::string(kExtensions[1]) + kDeletedTail); }
 
 // The .KL2 of a save of the .KLM alone retired: it becomes the pair's backup .BK2, or, for a save
 // that keeps the backups, goes. Only that file: a .KL2 already gone leaves nothing to do.
@@ -172,6 +177,8 @@ void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, c
 
 }  // namespace
 
+const std::vector<std::string>& TimetablePairEndings() { return UserFileEndingsOf(kExtensions[0]); }
+
 std::string TimetablePairName(std::string name) {
     if (name.size() > 4 && name[name.size() - 4] == '.') {
         std::string extension = name.substr(name.size() - 3);
@@ -186,7 +193,7 @@ bool TimetablePairNameFitsFileSystem(const std::string& name) {
 }
 
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
-    return FilesOf(folder, name, file).temp;
+    return FilesOf(GroupOf(folder, name), file).temp;
 }
 
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) {
@@ -194,8 +201,9 @@ void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) 
 }
 
 int CommitTimetablePair(const fs::path& folder, const std::string& name, int files, bool keepBackups) {
-    const auto pair = PairOf(folder, name);
-    const fs::path mark = RetirementMarkOf(folder, name);
+    const UserFileGroup group = GroupOf(folder, name);
+    const auto pair = PairOf(group);
+    const fs::path mark = RetirementMarkOf(group);
     const auto fail = [&] {
         static_cast<void>(UndoRetiringSave(pair, mark));
         return 2;
@@ -262,34 +270,26 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
 
 namespace {
 
-// The mark of a deletion of the pair name.
-fs::path DeletionMarkOf(const fs::path& folder, const std::string& name) {
-    return FindUserFile(folder, name + kExtensions[0] + kDeletedTail);
-}
+// The mark of a deletion of the pair.
+fs::path DeletionMarkOf(const UserFileGroup& group) { return group.File(std::string(kExtensions[0]) + kDeletedTail); }
 
 // The files of the pair and its backups, removed in the deletion's order.
-bool RemovePairFiles(const fs::path& folder, const std::string& name) {
+bool RemovePairFiles(const fs::path& folder, const std::string& name, const UserFileGroup& group) {
     std::vector<std::string> extensions{BackupExtensionOf(kExtensions[1]), kExtensions[0], kExtensions[1]};
     // A NAME.BAK that a data or settings file keeps stays.
     if (FileKeepingTimetableBackup(folder, name).empty()) extensions.insert(extensions.begin(), BackupExtensionOf(kExtensions[0]));
-    return RemoveUserFiles(folder, name, extensions);
+    return RemoveUserFiles(group, extensions);
 }
 
 }  // namespace
 
-bool RemoveUserFiles(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
+bool RemoveUserFiles(const UserFileGroup& group, const std::vector<std::string>& extensions) {
     bool clean = true;
     for (const std::string& ext : extensions) {
-        // The file of the UTF-8 name, then one left under the old Shift-JIS name.
-        for (int pass = 0; pass < 2; ++pass) {
-            const fs::path path = FindUserFile(folder, baseName + ext);
-            if (!FileExists(path)) break;
-            RemoveFile(path);
-            if (FileExists(path)) {
-                clean = false;
-                break;
-            }
-        }
+        // The file the name resolves to, then a copy left under the old Shift-JIS name, that very
+        // name: never a file of another spelling that reads as the name.
+        for (const fs::path& path : {group.File(ext), group.OlderFile(ext)})
+            if (!path.empty() && FileExists(path) && !RemoveFile(path)) clean = false;
     }
     return clean;
 }
@@ -301,14 +301,16 @@ bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
         TellFolderBusy(lock.Holder(), "時間割作成システム");
         return false;
     }
-    const fs::path mark = DeletionMarkOf(folder, name);
+    // The files of the name as they stand now: the mark is made under their spelling.
+    const UserFileGroup group = GroupOf(folder, name);
+    const fs::path mark = DeletionMarkOf(group);
     TextFileWriter out;
     if (!out.Open(mark) || !out.Close()) {
         out.Discard();
         return false;
     }
     SyncFolder(folder);
-    const bool clean = RemovePairFiles(folder, name);
+    const bool clean = RemovePairFiles(folder, name, group);
     // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
     static_cast<void>(RemoveFile(mark));
     SyncFolder(folder);
@@ -319,20 +321,22 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     // What another program's save or deletion has in hand is no leftover.
     const FolderLock lock(folder);
     if (!lock.Held()) return false;
-    const fs::path mark = DeletionMarkOf(folder, name);
+    // The files of the spelling the marks and temporary files stand under, and no other.
+    const UserFileGroup group = GroupOf(folder, name);
+    const fs::path mark = DeletionMarkOf(group);
     if (FileExists(mark)) {
         if (WritingSwitchedOff()) return false;
         // The deletion was asked for: it is finished, whatever a save cut short before it left.
-        const fs::path retirement = RetirementMarkOf(folder, name);
-        if (!RemoveStanding({&retirement}) || !RemoveTemps(PairOf(folder, name)) || !RemovePairFiles(folder, name) ||
+        const fs::path retirement = RetirementMarkOf(group);
+        if (!RemoveStanding({&retirement}) || !RemoveTemps(PairOf(group)) || !RemovePairFiles(folder, name, group) ||
             !RemoveFile(mark))
             return false;
         SyncFolder(folder);
         return true;
     }
-    const auto pair = PairOf(folder, name);
+    const auto pair = PairOf(group);
     const int last = CommittedFile(pair);
-    const fs::path retirement = RetirementMarkOf(folder, name);
+    const fs::path retirement = RetirementMarkOf(group);
     bool standing = EntryExists(retirement);
     for (const PairFile& f : pair)
         standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned) ||
@@ -496,8 +500,9 @@ int RecoverTimetableSaves(const fs::path& folder) {
 fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name, int file) {
     // The names looked for below, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
-    const auto standing = [&](const std::string& ending) { return FileExists(FindUserFile(folder, name + ending)); };
-    return FindUserFile(folder, name + EndingToRead(name, file, standing));
+    const UserFileGroup group = GroupOf(folder, name);
+    const auto standing = [&](const std::string& ending) { return FileExists(group.File(ending)); };
+    return group.File(EndingToRead(name, file, standing));
 }
 
 std::string TimetableFileReadFromBackup(const fs::path& path, int file) {
@@ -522,28 +527,63 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
     // that hold its new bytes (the temporary file, when the .KL2 was the save's last file).
     const std::string klm = kExtensions[0];
     const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail};
-    std::vector<std::string> candidates;
+    struct Candidate {
+        std::string name;  // Shift-JIS
+        std::string base;  // on disk, before its ending
+        std::string disk;  // the file's name on disk
+        bool read;         // a .KLM or its backup, not a save's file
+        bool own;          // spelled as the program spells the name
+    };
+    std::vector<Candidate> candidates;
     listed.VisitRegularFiles([&](const std::string& disk) {
         for (const std::string& ending : endings)
             if (const std::size_t n = EndingLength(disk, ending)) {
+                std::string base = disk.substr(0, disk.size() - n);
                 // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
-                if (std::string name = NameOfDiskFile(disk.substr(0, disk.size() - n)); TimetablePairName(name) == name)
-                    candidates.push_back(std::move(name));
+                if (std::string name = NameOfDiskFile(base); TimetablePairName(name) == name) {
+                    const bool own = base == DiskFileName(name);
+                    candidates.push_back(
+                        {std::move(name), std::move(base), disk, ending == klm || ending == endings[1], own});
+                }
                 break;
             }
     });
+    // Of the spellings of one name, the program's own first, then by their bytes.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.own != b.own) return a.own;
+        return a.base < b.base;
+    });
     // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
     // letters only as letters): the first form met stands for the pair.
-    std::unordered_set<std::string> met;
-    std::vector<FoundTimetablePair> pairs;
-    for (const std::string& name : candidates) {
-        const std::string disk = DiskFileName(name);
-        std::string key = disk;
+    const auto keyOf = [](const std::string& name) {
+        std::string key = DiskFileName(name);
         for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        if (!met.insert(std::move(key)).second) continue;
+        return key;
+    };
+    std::unordered_map<std::string, std::size_t> met;
+    std::vector<FoundTimetablePair> pairs;
+    std::vector<std::string> spellings;
+    for (const Candidate& candidate : candidates) {
+        const std::string& name = candidate.name;
+        if (met.count(keyOf(name))) continue;
+        const std::string disk = DiskFileName(name);
         const auto standing = [&](const std::string& ending) { return listed.FileOf(name, disk, ending) != nullptr; };
-        if (const std::string* first = listed.FileOf(name, disk, EndingToRead(name, 0, standing)))
-            pairs.push_back({name, listed.PathOf(*first)});
+        const std::string ending = EndingToRead(name, 0, standing);
+        if (const std::string* first = listed.FileOf(name, disk, ending)) {
+            met.emplace(keyOf(name), pairs.size());
+            pairs.push_back({name, listed.PathOf(*first), {}});
+            spellings.push_back(first->substr(0, first->size() - ending.size()));
+        }
     }
+    // The files of another spelling of a name listed: left as they stand, and said.
+    for (const Candidate& candidate : candidates) {
+        const auto found = met.find(keyOf(candidate.name));
+        if (!candidate.read || found == met.end()) continue;
+        FoundTimetablePair& pair = pairs[found->second];
+        const std::string& spelling = spellings[found->second];
+        const bool olderCopy = candidate.base == pair.name && spelling == DiskFileName(pair.name);
+        if (candidate.base != spelling && !olderCopy) pair.twins.push_back(candidate.disk);
+    }
+    for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());
     return pairs;
 }

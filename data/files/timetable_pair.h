@@ -31,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "data/files/file_names.h"
+
 namespace fs = std::filesystem;
 
 // The pair a timetable name names: the name without a ".klm" (in any case) that ends it, so that
@@ -58,10 +60,14 @@ fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, 
                                       bool keepBackups = false);
 // Removes the temporary files of a save given up before its commit.
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name);
-// Removes each file of folder named baseName followed by one of extensions, in their order, under
-// its UTF-8 name and under an older Shift-JIS one (FindUserFile). True when none of them is left.
-[[nodiscard]] bool RemoveUserFiles(const fs::path& folder, const std::string& baseName,
-                                   const std::vector<std::string>& extensions);
+// Removes the file of each of extensions, in their order, that the group resolves the extension to
+// (UserFileGroup::File), with a copy left under the old Shift-JIS name, that very name
+// (UserFileGroup::OlderFile): no file of another spelling that reads as the name. True when none
+// of them is left.
+[[nodiscard]] bool RemoveUserFiles(const UserFileGroup& group, const std::vector<std::string>& extensions);
+// The endings of the files that make a spelling of a pair's name the name's own (UserFileGroup):
+// NAME.KLM, NAME.KL2, their backups and the mark of a deletion.
+const std::vector<std::string>& TimetablePairEndings();
 // A timetable's deletion (時間割削除) whole at every step: the mark NAME.KLM.del.$$$ is made first;
 // then go the backups (NAME.BAK, unless another file of the name keeps it as its own,
 // FileKeepingTimetableBackup; NAME.BK2), so that no reader finds the timetable in a backup, then
@@ -99,9 +105,15 @@ fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& n
 struct FoundTimetablePair {
     std::string name;
     fs::path firstFile;
+    // The .KLM and .BAK files of the folder that read as the same name in another spelling (its
+    // letters in another case, 〜 − ‖ ¬ for ～ － ∥ ￢), which the pair leaves as they stand
+    // (UserFileGroup); their names on disk, ordered by their bytes.
+    std::vector<std::string> twins;
 };
 // The timetables of folder as the readers find them: each name whose .KLM TimetablePairFileToRead
 // finds, be it the .KLM itself, its backup beside which it is missing, or the new file of a save
 // cut short. A name found under its UTF-8 and its old Shift-JIS form is one name; names that differ
-// only in the case of their letters are one pair. Nothing is written.
+// only in the case of their letters, or in the Unicode forms of 〜 − ‖ ¬, are one pair: the
+// program's own spelling, else the first by its bytes, stands for it, the others its twins.
+// Nothing is written.
 std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder);

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
@@ -73,7 +75,15 @@ inline bool GivenTimetableName(const std::string& option, const std::string& giv
     std::error_code error;
     const std::filesystem::path whole = std::filesystem::absolute(folder, error);
     const TimetableNameFault fault = CheckGivenTimetableName(typed, error ? folder : whole, base);
-    if (fault == TimetableNameFault::kNone) return true;
+    if (fault == TimetableNameFault::kNone) {
+        // A file that reads as the name in another spelling is not the timetable named, and says so.
+        for (const std::string& twin : TimetableTwins(folder, base))
+            std::fprintf(stderr,
+                         "kelmor-cli: %s %s: %s reads as the same name in another spelling; it is neither read nor "
+                         "written\n",
+                         option.c_str(), SjisToUtf8(base).c_str(), ShownDiskFileName(twin).c_str());
+        return true;
+    }
     return RefuseValue(option, given, TimetableNameFaultText(fault, base));
 }
 

@@ -721,6 +721,27 @@ QImage TimetableFileDialogShot() {
     return image;
 }
 
+// 時間割削除 on a folder where 期末〜案.KLM (copied in by hand) stands beside the program's 期末～案.KLM
+// and trial.KLM beside TRIAL.KLM: the words under the list name the files left as they stand.
+QImage TimetableFileTwinsShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    g_settings.g_updateSetting = kUpdateOff;
+    std::error_code ec;
+    for (const char* twin : {"期末～案.KLM", "期末〜案.KLM", "trial.KLM"}) {
+        fs::copy_file(scratch.Folder() / "TRIAL.KLM", scratch.Folder() / twin, ec);
+        fs::last_write_time(scratch.Folder() / twin, ShotFileTime(), ec);
+    }
+    CTimetableFileDlg dialog;
+    dialog.mode = TFM_DELETE;
+    dialog.InitDialog();
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
 // バージョン情報 of the senior-high level.
 QImage AboutShot() {
     CAboutDlg about;
@@ -2389,6 +2410,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"startup-dialog-honban", StartupDialogHonbanShot},
         {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
+        {"timetable-file-dialog-twins", TimetableFileTwinsShot},
         {"splash", SplashShot},
         {"about-dialog", AboutShot},
         {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <functional>
 #include <map>
 
 #include "data/files/file_util.h"
@@ -135,6 +136,88 @@ TEST(SavedFiles, ADeletionKilledAtAnyStepLeavesThePairWholeOrGone) {
     PutFolderState(dir.path(), {{"本番.KL2", "week 2"}, {"本番.KLM.del.$$$", ""}});
     EXPECT_TRUE(RecoverTimetablePair(dir.path(), "本番"));
     EXPECT_EQ(ReadFolderState(dir.path()), FolderState{});
+}
+
+// Two files of a folder that read as one name: the program's own 期末～案 beside 期末〜案 (U+301C,
+// copied in by hand), jikan beside JIKAN, and R6～1 beside R6〜1 and a copy of R6～1 under its old
+// Shift-JIS name. Each deletion of a timetable, a layout set and an exam timetable removes the
+// files of the name picked (its old Shift-JIS copy of that very name too), never those of the other
+// spelling: their bytes stay, their backups with them.
+struct Twins {
+    std::string picked;  // UTF-8, the name deleted
+    std::string other;   // UTF-8 on disk, its files to stay
+    bool olderCopy;      // the picked name also stands under its Shift-JIS bytes
+};
+const Twins kTwins[] = {{"期末～案", "期末〜案", false}, {"jikan", "JIKAN", false}, {"JIKAN", "jikan", false},
+                        {"R6～1", "R6〜1", true}};
+
+void ExpectOnlyThePickedGroupRemoved(const std::function<bool(const fs::path&, const std::string&)>& remove,
+                                     const std::vector<std::string>& pickedExts, const std::vector<std::string>& otherExts) {
+    for (const Twins& t : kTwins) {
+        SCOPED_TRACE(t.picked + " beside " + t.other);
+        TempDir dir;
+        FolderState other;
+        for (const std::string& ext : pickedExts) WriteBytes(dir / (t.picked + ext), "picked " + ext);
+        if (t.olderCopy) WriteBytes(dir / (Sjis(t.picked) + pickedExts.front()), "older copy");
+        for (const std::string& ext : otherExts) other[t.other + ext] = "other " + ext;
+        for (const auto& [name, bytes] : other) WriteBytes(dir / name, bytes);
+        EXPECT_TRUE(remove(dir.path(), Sjis(t.picked)));
+        EXPECT_EQ(ReadFolderState(dir.path()), other) << "the other's files, and they alone, stand as they were";
+    }
+}
+
+TEST(SavedFiles, ADeletionRemovesThePickedNamesFilesAndNotThoseOfATwinSpelling) {
+    // The other's backups stand where the picked name has none: no look-up takes them for its own.
+    ExpectOnlyThePickedGroupRemoved([](const fs::path& f, const std::string& n) { return DeleteTimetablePair(f, n); },
+                                    {".KLM", ".KL2"}, {".KLM", ".KL2", ".BAK", ".BK2"});
+    ExpectOnlyThePickedGroupRemoved([](const fs::path& f, const std::string& n) { return DeleteExamPair(f, n); },
+                                    {".SKN", ".SKD"}, {".SKN", ".SKD"});
+    ExpectOnlyThePickedGroupRemoved([](const fs::path& f, const std::string& n) { return DeleteLayoutSet(f, n); },
+                                    {".PLD", ".PL1", ".PL9"}, {".PLD", ".PL1", ".PL2", ".PL9"});
+}
+
+// A lone file of another spelling is the name's own, as before: the deletion of 期末～案 removes
+// 期末〜案.KLM when no file of the program's own spelling stands, and jikan takes JIKAN.KLM.
+TEST(SavedFiles, ALoneFileOfAnotherSpellingIsStillTheNamesOwn) {
+    for (const auto& [picked, lone] : {std::pair{"期末～案", "期末〜案"}, std::pair{"jikan", "JIKAN"}}) {
+        SCOPED_TRACE(lone);
+        TempDir dir;
+        WriteBytes(dir / (std::string(lone) + ".KLM"), "week 1");
+        WriteBytes(dir / (std::string(lone) + ".BAK"), "week 1 before");
+        EXPECT_EQ(TimetablePairFileToRead(dir.path(), Sjis(picked), 0), dir / (std::string(lone) + ".KLM"));
+        EXPECT_TRUE(DeleteTimetablePair(dir.path(), Sjis(picked)));
+        EXPECT_EQ(ReadFolderState(dir.path()), FolderState{});
+    }
+}
+
+// The deletion of 期末～案 and of jikan killed before each of their disk steps, then the next start:
+// the picked pair whole or gone, the twin 期末〜案 (JIKAN) with its backup as it was at every step.
+TEST(SavedFiles, ADeletionKilledAndFinishedAtTheNextStartLeavesTheTwinSpelling) {
+    for (const auto& [picked, other] : {std::pair{"期末～案", "期末〜案"}, std::pair{"jikan", "JIKAN"}}) {
+        SCOPED_TRACE(other);
+        TempDir dir;
+        const FolderState twin{{std::string(other) + ".KLM", "other week 1"},
+                               {std::string(other) + ".KL2", "other week 2"},
+                               {std::string(other) + ".BAK", "other before"}};
+        FolderState fixture = twin;
+        fixture[std::string(picked) + ".KLM"] = "week 1";
+        fixture[std::string(picked) + ".KL2"] = "week 2";
+        StepCrashCase crash;
+        crash.folder = dir.path();
+        crash.setUp = [&] { PutFolderState(dir.path(), fixture); };
+        crash.operation = [&] { return DeleteTimetablePair(dir.path(), Sjis(picked)); };
+        crash.nextStart = [&] {
+            EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+            FolderState now = ReadFolderState(dir.path());
+            for (const auto& [name, bytes] : twin) EXPECT_EQ(now[name], bytes) << name;
+        };
+        const StepCrashRun run = CrashEachStep(crash);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+        PutFolderState(dir.path(), fixture);
+        ASSERT_TRUE(DeleteTimetablePair(dir.path(), Sjis(picked)));
+        EXPECT_EQ(ReadFolderState(dir.path()), twin);
+    }
 }
 
 TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineWithBlanksInsideTheName) {

@@ -1,0 +1,162 @@
+// Files of one folder that read as one name: the program's own 期末～案 beside 期末〜案 (U+301C,
+// copied in by hand), JIKAN beside jikan. The started program opens, lists and deletes the name's
+// own files through its commands (時間割削除, the exam screen's 時間割削除, PLDﾌｧｲﾙ削除), says
+// each time that the other stands, naming its file, and never touches the other's bytes; kelmor-cli
+// --timetable says the same.
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/timetable_file_dialog.h"
+#include "data/files/timetable_folder.h"
+#include "data/host/message_service.h"
+#include "data/state.h"
+#include "platform/dialog_items.h"
+#include "shell/command_ids.h"
+#include "tests/app/started_app.h"
+#include "tests/support/qt/scripted_dialogs.h"
+
+namespace {
+
+std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+
+// The size and a hash of the bytes of each named file of folder.
+std::map<std::string, std::string> BytesOf(const fs::path& folder, const std::vector<std::string>& names) {
+    std::map<std::string, std::string> bytes;
+    for (const std::string& name : names) {
+        if (!fs::exists(folder / name)) {
+            bytes[name] = "(gone)";
+            continue;
+        }
+        const std::string held = ReadBytes(folder / name);
+        bytes[name] = std::to_string(held.size()) + " bytes, hash " + std::to_string(std::hash<std::string>{}(held));
+    }
+    return bytes;
+}
+
+// What a file dialog showed: its rows' names (UTF-8) and the words under its list.
+struct Shown {
+    std::vector<std::string> rows;
+    std::string note;
+};
+
+// Runs the file dialog that command opens, with the row of picked chosen and OK pressed (削除して
+// もよろしいですか answered はい), and gives what it showed before.
+Shown DeleteThroughDialog(CMainFrame& frame, int command, const std::string& picked) {
+    Shown shown;
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        int row = -1;
+        for (int r = 0; r < dialog.List()->rowCount(); ++r) {
+            shown.rows.push_back(dialog.List()->item(r, 0)->text().toStdString());
+            if (dialog.RowName(r) == Sjis(picked)) row = r;
+        }
+        if (dialog.TwinNote()->isVisibleTo(&dialog)) shown.note = dialog.TwinNote()->text().toStdString();
+        ASSERT_GE(row, 0) << picked << " is not listed";
+        // The row clicked, as the user picks it (a layout set's name comes to the edit by the click).
+        dialog.List()->selectRow(row);
+        dialog.ClickRow(row);
+        ClickDlgButton(&dialog, IDOK);
+        if (dialog.isVisible()) ClickDlgButton(&dialog, IDCANCEL);
+    });
+    frame.DispatchCommand(command);
+    Pump();
+    return shown;
+}
+
+bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The timetable 期末～案 saved by the program and named by the period list; beside it 期末〜案.KLM
+// copied in by hand, and JIKAN.KLM beside jikan.KLM with jikan's backup.
+void SaveTwins(const fs::path& folder) {
+    SaveTimetableNamedByTheList(folder, "期末～案");
+    const std::string klm = ReadBytes(folder / "期末～案.KLM");
+    WriteBytes(folder / "期末〜案.KLM", klm + "\r\n");
+    WriteBytes(folder / "JIKAN.KLM", klm);
+    WriteBytes(folder / "jikan.KLM", klm + "\r\n\r\n");
+    WriteBytes(folder / "jikan.BAK", klm);
+}
+
+}  // namespace
+
+TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNamesTheOther) {
+    ScriptedMessages boxes;
+    boxes.AllowUnexpected(IDYES);
+    StartedApp started(SaveTwins, DemoFolder(), "期末～案.KLM");
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    CMainFrame& frame = started.frame();
+    const std::string kimatsuTwin = TwinFileText("期末〜案.KLM", Sjis("期末～案"));
+    EXPECT_TRUE(boxes.Saw(kimatsuTwin)) << "the start's open of 期末～案, picked in the data-setting dialog, names the other";
+
+    // kelmor-cli --timetable reads the name's own file and names the other.
+    TempDir out;
+    const auto folderBefore = FolderEntries(folder);
+    const ProgramRun run =
+        RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(folder) + " --screen 501 --format csv --timetable 期末～案 --out " +
+                   Quoted(out / "x.csv") + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(Holds(run.output, "--timetable 期末～案: 期末〜案.KLM reads as the same name in another spelling"))
+        << run.output;
+    EXPECT_EQ(EntryDifferences(folderBefore, FolderEntries(folder)), "");
+
+    // 時間割削除: one row for each name, the other files named under the list; JIKAN deleted, jikan
+    // and its backup as they were.
+    const std::vector<std::string> others{"期末〜案.KLM", "jikan.KLM", "jikan.BAK"};
+    const auto before = BytesOf(folder, others);
+    Shown shown = DeleteThroughDialog(frame, CMD_TIMETABLE_DELETE, "JIKAN");
+    EXPECT_EQ(std::count(shown.rows.begin(), shown.rows.end(), "JIKAN") +
+                  std::count(shown.rows.begin(), shown.rows.end(), "jikan"),
+              1);
+    EXPECT_TRUE(Holds(shown.note, kimatsuTwin)) << shown.note;
+    EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.KLM", "JIKAN"))) << shown.note;
+    EXPECT_TRUE(boxes.Saw("削除してもよろしいですか。"));
+    EXPECT_FALSE(fs::exists(folder / "JIKAN.KLM"));
+    EXPECT_EQ(BytesOf(folder, others), before);
+    // Then the period's own 期末～案: 期末〜案.KLM stays, and is now the name's only file.
+    shown = DeleteThroughDialog(frame, CMD_TIMETABLE_DELETE, "期末～案");
+    EXPECT_FALSE(fs::exists(folder / "期末～案.KLM"));
+    EXPECT_EQ(BytesOf(folder, others), before);
+
+    // The exam screen's 時間割削除 and PLDﾌｧｲﾙ削除 alike.
+    const fs::path exams = g_settings.g_timetableFolder;
+    const std::vector<std::string> examOthers{"期末〜案.SKN", "期末〜案.SKD", "jikan.SKN", "jikan.SKD"};
+    for (const char* name : {"期末～案", "期末〜案", "JIKAN", "jikan"})
+        for (const char* ext : {".SKN", ".SKD"}) WriteBytes(exams / (std::string(name) + ext), std::string(name) + ext);
+    const std::vector<std::string> layoutOthers{"期末〜案.PLD", "期末〜案.PL1", "jikan.PLD", "jikan.PL1"};
+    for (const char* name : {"期末～案", "期末〜案", "JIKAN", "jikan"})
+        for (const char* ext : {".PLD", ".PL1"})
+            WriteBytes(folder / (std::string(name) + ext), std::string("head\r\n") + name + ext + "\r\n");
+    const auto examBefore = BytesOf(exams, examOthers);
+    const auto layoutBefore = BytesOf(folder, layoutOthers);
+
+    frame.DispatchCommand(CMD_EXAM_TIMETABLE);
+    Pump();
+    for (const char* picked : {"期末～案", "JIKAN"}) {
+        SCOPED_TRACE(picked);
+        shown = DeleteThroughDialog(frame, CMD_SCREEN_TIMETABLE_DELETE, picked);
+        if (std::string(picked) == "期末～案") {
+            EXPECT_TRUE(Holds(shown.note, TwinFileText("期末〜案.SKN", Sjis("期末～案")))) << shown.note;
+            EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.SKN", "JIKAN"))) << shown.note;
+        }
+        EXPECT_FALSE(fs::exists(exams / (std::string(picked) + ".SKN")));
+        EXPECT_FALSE(fs::exists(exams / (std::string(picked) + ".SKD")));
+        EXPECT_EQ(BytesOf(exams, examOthers), examBefore);
+    }
+    shown = DeleteThroughDialog(frame, CMD_PLD_DELETE, "JIKAN");
+    EXPECT_TRUE(Holds(shown.note, TwinFileText("期末〜案.PLD", Sjis("期末～案")))) << shown.note;
+    EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.PLD", "JIKAN"))) << shown.note;
+    shown = DeleteThroughDialog(frame, CMD_PLD_DELETE, "期末～案");
+    for (const char* picked : {"期末～案", "JIKAN"}) {
+        EXPECT_FALSE(fs::exists(folder / (std::string(picked) + ".PLD"))) << picked;
+        EXPECT_FALSE(fs::exists(folder / (std::string(picked) + ".PL1"))) << picked;
+    }
+    EXPECT_EQ(BytesOf(folder, layoutOthers), layoutBefore);
+}
