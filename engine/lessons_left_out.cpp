@@ -61,7 +61,7 @@ std::string LessonsLeftOutText(const std::string& name, const std::vector<Lesson
                                const std::string& closing) {
     const int count = int(lessons.size());
     std::string text = "時間割ファイル「" + DiskFileName(name) + "」の " + std::to_string(count) +
-                       "コマは、いまの週の形では元の場所に置けないため置かれていません。\n";
+                       "コマは、いまの週の形では\n元の場所に置けないため置かれていません。\n";
     for (int i = 0; i < count && i < kLessonsLeftOutNamed; ++i) text += LessonLeftOutText(lessons[std::size_t(i)]) + "\n";
     if (count > kLessonsLeftOutNamed) text += "ほか " + std::to_string(count - kLessonsLeftOutNamed) + "コマ\n";
     return text + closing;

@@ -22,4 +22,4 @@ void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut
 // The closings: a save of the timetable leaves them out, or the working timetable was written
 // without them.
 inline constexpr char kLeftOutUntilSaved[] = "時間割を保存すると、これらのコマは書き込まれません。";
-inline constexpr char kLeftOutWrittenAsWork[] = "作業中の時間割「TEMP9999」には、置かれたコマだけを書き込みました。";
+inline constexpr char kLeftOutWrittenAsWork[] = "作業中の時間割「TEMP9999」には、\n置かれたコマだけを書き込みました。";

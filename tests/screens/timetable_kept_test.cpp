@@ -1450,7 +1450,7 @@ TEST_P(ModeRoundTripAfterAHand, SaysTheLessonsLeftOutAndTheWorkingTimetableHolds
         std::string said;
         for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said += messages.boxes()[b].text + "\n";
         if (!missing.empty()) {
-            EXPECT_NE(said.find("の " + std::to_string(missing.size()) + "コマは、いまの週の形では元の場所に置けないため置かれていません。"),
+            EXPECT_NE(said.find("の " + std::to_string(missing.size()) + "コマは、いまの週の形では\n元の場所に置けないため置かれていません。"),
                       std::string::npos)
                 << missing.size() << " lessons left out, said:\n" << said;
         }
