@@ -287,7 +287,8 @@ TEST_F(RebuildTest, TheLessonsLeftOutAreCountedAndTheFirstNamedByClassDayPeriodA
     EXPECT_EQ(GetClassCellPiece(2, 2, 4), p2);
     EXPECT_EQ(LessonLeftOutText(LessonsLeftOutByLastRebuild()[6]), "1-1 ２週目 月1 S101");
     EXPECT_EQ(LessonsLeftOutText(Sjis("本番"), LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved),
-              "時間割ファイル「本番」の 12コマは、いまの週の形では元の場所に置けないため置かれていません。\n"
+              "時間割ファイル「本番」の 12コマは、いまの週の形では\n"
+              "元の場所に置けないため置かれていません。\n"
               "1-1 月1 S101\n1-1 月2 S101\n1-1 月3 S101\n1-1 金1 S101\n1-1 金2 S101\nほか 7コマ\n"
               "時間割を保存すると、これらのコマは書き込まれません。");
 }

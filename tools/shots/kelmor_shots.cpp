@@ -1822,7 +1822,7 @@ QImage LinesNotPlacedShot() {
 }
 
 // The box that 期間 > 変更 shows when the new week shape has no room for lessons of the working
-// timetable where they stood: seven lessons of the demo's first pieces, on days of the second week.
+// timetable where they stood: seven lessons of the demo's first pieces, in the fifth period of the weekdays.
 QImage LessonsLeftOutShot() {
     StartedProgram program("demo-jhs");
     FirstBox box;
@@ -1830,7 +1830,7 @@ QImage LessonsLeftOutShot() {
     for (int piece = 1; piece <= g_store.g_pieceCount && lessons.size() < 7; ++piece) {
         const PieceRec& rec = g_store.g_pieces[std::size_t(piece - 1)];
         if (rec.classIndex < 1) continue;
-        lessons.push_back({rec.classIndex, g_settings.g_week1Days + 1 + int(lessons.size()) % 5, 5, piece});
+        lessons.push_back({rec.classIndex, 1 + int(lessons.size()) % 5, 5, piece});
     }
     ShowLessonsLeftOut("TEMP9999", lessons, kLeftOutWrittenAsWork);
     return box.Image();
