@@ -179,8 +179,10 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
             const std::string base = entry.name.substr(0, entry.name.size() - ending.size());
             const bool reads = SameIgnoringAsciiCase(ProgramsUnicodeForms(base), disk) ||
                                (baseName != disk && SameIgnoringAsciiCase(base, baseName));
-            const bool groups = group.File(ending).filename() == entry.name || group.OlderFile(ending).filename() == entry.name;
-            if (reads && !groups) twins.push_back(entry.name);
+            // The group's own files are looked up only for a name that reads as the one asked for,
+            // not for each of the thousands of other timetables beside it.
+            if (reads && group.File(ending).filename() != entry.name && group.OlderFile(ending).filename() != entry.name)
+                twins.push_back(entry.name);
             break;
         }
     }

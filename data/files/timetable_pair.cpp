@@ -533,6 +533,14 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
         std::string disk;  // the file's name on disk
         bool read;         // a .KLM or its backup, not a save's file
         bool own;          // spelled as the program spells the name
+        std::string spelled;  // the name as the program spells it on disk
+        std::string key;      // that spelling without the case of its ASCII letters
+    };
+    // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
+    // letters only as letters): the first form met stands for the pair.
+    const auto keyOf = [](std::string key) {
+        for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+        return key;
     };
     std::vector<Candidate> candidates;
     listed.VisitRegularFiles([&](const std::string& disk) {
@@ -541,9 +549,11 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
                 std::string base = disk.substr(0, disk.size() - n);
                 // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
                 if (std::string name = NameOfDiskFile(base); TimetablePairName(name) == name) {
-                    const bool own = base == DiskFileName(name);
-                    candidates.push_back(
-                        {std::move(name), std::move(base), disk, ending == klm || ending == endings[1], own});
+                    std::string spelled = DiskFileName(name);
+                    const bool own = base == spelled;
+                    std::string key = keyOf(spelled);
+                    candidates.push_back({std::move(name), std::move(base), disk, ending == klm || ending == endings[1], own,
+                                          std::move(spelled), std::move(key)});
                 }
                 break;
             }
@@ -553,35 +563,28 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
         if (a.own != b.own) return a.own;
         return a.base < b.base;
     });
-    // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
-    // letters only as letters): the first form met stands for the pair.
-    const auto keyOf = [](const std::string& name) {
-        std::string key = DiskFileName(name);
-        for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-        return key;
-    };
     std::unordered_map<std::string, std::size_t> met;
     std::vector<FoundTimetablePair> pairs;
     std::vector<std::string> spellings;
     for (const Candidate& candidate : candidates) {
         const std::string& name = candidate.name;
-        if (met.count(keyOf(name))) continue;
-        const std::string disk = DiskFileName(name);
+        if (met.count(candidate.key)) continue;
+        const std::string& disk = candidate.spelled;
         const auto standing = [&](const std::string& ending) { return listed.FileOf(name, disk, ending) != nullptr; };
         const std::string ending = EndingToRead(name, 0, standing);
         if (const std::string* first = listed.FileOf(name, disk, ending)) {
-            met.emplace(keyOf(name), pairs.size());
+            met.emplace(candidate.key, pairs.size());
             pairs.push_back({name, listed.PathOf(*first), {}});
             spellings.push_back(first->substr(0, first->size() - ending.size()));
         }
     }
     // The files of another spelling of a name listed: left as they stand, and said.
     for (const Candidate& candidate : candidates) {
-        const auto found = met.find(keyOf(candidate.name));
+        const auto found = met.find(candidate.key);
         if (!candidate.read || found == met.end()) continue;
         FoundTimetablePair& pair = pairs[found->second];
         const std::string& spelling = spellings[found->second];
-        const bool olderCopy = candidate.base == pair.name && spelling == DiskFileName(pair.name);
+        const bool olderCopy = candidate.base == pair.name && spelling == candidate.spelled;
         if (candidate.base != spelling && !olderCopy) pair.twins.push_back(candidate.disk);
     }
     for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());

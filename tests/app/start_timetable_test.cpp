@@ -57,18 +57,6 @@ void ClickRow(QDialog& dialog, const std::string& name) {
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
 }
 
-// One lesson taken out of the timetable in hand.
-void TakeOneLessonOut() {
-    for (int c = 1; c <= g_store.g_classCount; ++c)
-        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
-            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
-                if (const int piece = GetClassCellPiece(c, d, p); piece > 0) {
-                    ASSERT_EQ(RemovePiece(nullptr, piece, d, p, 0), 0);
-                    return;
-                }
-    FAIL() << "no lesson placed";
-}
-
 // 時間割保存 under the name given, Yes to the question before the write.
 void SaveAs(StartedApp& started, ScriptedMessages& messages, const std::string& name) {
     ScriptedDialogs dialogs;

@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "engine/placement.h"
 #include "platform/dialog_items.h"
 #include "shell/screen_table.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -54,6 +55,17 @@ void PickTimetableAtStart(QDialog& dialog, const std::string& timetable) {
     ASSERT_GE(row, 0) << timetable << " is not in the list of the data-setting dialog";
     list->selectRow(row);
     ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+}
+
+void TakeOneLessonOut() {
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
+                if (const int piece = GetClassCellPiece(c, d, p); piece > 0) {
+                    ASSERT_EQ(RemovePiece(nullptr, piece, d, p, 0), 0);
+                    return;
+                }
+    FAIL() << "no lesson placed";
 }
 
 void PickNoTimetableAtStart(QDialog& dialog) {

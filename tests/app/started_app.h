@@ -39,6 +39,9 @@ void SaveHonban(const fs::path& folder);
 void PickTimetableAtStart(QDialog& dialog, const std::string& timetable);
 // The same with a click beside the rows, so that no row is picked and 実行 opens no timetable.
 void PickNoTimetableAtStart(QDialog& dialog);
+// Takes the first lesson of the sheets out of the timetable in hand, so that it differs from its
+// file on disk (a save of it then changes the file's bytes).
+void TakeOneLessonOut();
 
 class StartedApp {
 public:

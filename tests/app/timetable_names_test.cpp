@@ -90,18 +90,6 @@ void SaveAs(StartedApp& started, const std::function<void(SjisLineEdit&)>& input
     Pump();
 }
 
-// The timetable in memory made to differ from 本番 on disk: a save over 本番 would change its bytes.
-void TakeOneLessonOutOfTheSheets() {
-    for (int c = 1; c <= g_store.g_classCount; ++c)
-        for (int d = 1; d <= g_settings.g_cycleDays; ++d)
-            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p)
-                if (const int piece = GetClassCellPiece(c, d, p); piece > 0) {
-                    ASSERT_EQ(RemovePiece(nullptr, piece, d, p, 0), 0);
-                    return;
-                }
-    FAIL() << "no lesson placed";
-}
-
 }  // namespace
 
 // The period's timetable 本番 is marked in the list and its name stands in the edit. A name with a
@@ -119,7 +107,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
         StartedApp started(SaveHonban, senior ? SeniorDemoFolder() : DemoFolder(), "本番.KLM");
         ASSERT_EQ(started.started(), 1);
         ASSERT_GT(PlacedClassCells(), 0) << "本番 is the timetable in hand";
-        TakeOneLessonOutOfTheSheets();
+        TakeOneLessonOut();
         const auto before = FolderEntries(started.folder());
 
         std::string edited;
@@ -159,7 +147,7 @@ TEST(TimetableNames, SaveAfterARefusedPasteSavesTheNameTheEditHolds) {
     ScriptedMessages scripted;
     StartedApp started(SaveHonban, DemoFolder(), "本番.KLM");
     ASSERT_EQ(started.started(), 1);
-    TakeOneLessonOutOfTheSheets();
+    TakeOneLessonOut();
     const std::string honban = ReadBytes(started.folder() / "本番.KLM");
     started.frame().show();
     started.frame().activateWindow();
