@@ -1,14 +1,8 @@
 # Run as cmake -DSOURCE_DIR=... -DOUT_DIR=... -P check_standard_data_script.cmake: runs
 # scripts/make_standard_data.py into OUT_DIR and fails, naming each file, where what it wrote is not
 # the shipped standard_data/ byte for byte (a file missing on either side, or other bytes).
-find_program(PYTHON3 python3)
-if(NOT PYTHON3)
-  if("$ENV{KELMOR_REQUIRE_TEST_TOOLS}" STREQUAL "1")
-    message(FATAL_ERROR "python3 is not installed: install the Debian package python3 (scripts/setup does)")
-  endif()
-  message("SKIPPED: python3 is not installed (Debian package python3)")
-  return()
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/test_tool.cmake)
+find_test_tool(PYTHON3 python3 python3)
 file(REMOVE_RECURSE ${OUT_DIR})
 file(MAKE_DIRECTORY ${OUT_DIR})
 execute_process(COMMAND ${PYTHON3} ${SOURCE_DIR}/scripts/make_standard_data.py ${OUT_DIR}
