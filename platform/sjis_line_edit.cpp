@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QPointer>
 #include <QSignalBlocker>
 #include <QValidator>
 
+#include "data/entered_text.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/sjis_fit.h"
@@ -27,13 +31,19 @@ class SjisLineEdit::ByteValidator : public QValidator {
 public:
     explicit ByteValidator(SjisLineEdit* edit) : QValidator(edit), edit_(edit) {}
     State validate(QString& input, int& pos) const override {
-        edit_->unholdable_.clear();
-        if (edit_->inputKind_ == EditInputKind::Number && !IsNumberEntry(input)) return Invalid;
+        edit_->refusal_.clear();
+        if (!TidyWhatCameIn(input, pos)) return Invalid;
+        if (edit_->inputKind_ == EditInputKind::Number) {
+            if (const int digits = NumberFault(input); digits >= 0) {
+                if (!edit_->typing_) edit_->refusal_ = RefusedNumberText(WhatCameIn(input).toStdString(), digits);
+                return Invalid;
+            }
+        }
         bool ok = true;
         const std::string utf8 = input.toStdString();
         const std::string sjis = Utf8ToSjis(utf8, &ok);
         if (!ok) {
-            edit_->unholdable_ = FirstCharacterWithoutSjis(utf8);
+            edit_->refusal_ = UnusableCharacterText(FirstCharacterWithoutSjis(utf8));
             return Invalid;
         }
         if (edit_->byteLimit_ > 0 && int(sjis.size()) > edit_->byteLimit_) return CutToFit(input, pos, int(sjis.size()));
@@ -47,7 +57,10 @@ private:
     // fitting, the input is refused and the field keeps its text (and its undo) as it was. A number
     // is never cut: its first digits are another number (1200 is not 120), so it is refused whole.
     State CutToFit(QString& input, int& pos, int bytes) const {
-        if (edit_->inputKind_ == EditInputKind::Number) return Invalid;
+        if (edit_->inputKind_ == EditInputKind::Number) {
+            if (!edit_->typing_) edit_->refusal_ = RefusedNumberText(WhatCameIn(input).toStdString(), edit_->byteLimit_);
+            return Invalid;
+        }
         QString cut = input;
         int at = std::clamp(pos, 0, int(cut.size()));
         while (bytes > edit_->byteLimit_ && at > 0) {
@@ -62,9 +75,45 @@ private:
         return Acceptable;
     }
 
+    // What came into the text (a typed character, a paste, a drop): the part of input that differs
+    // from the text before, as [start, end).
+    std::pair<int, int> ChangedPart(const QString& input) const {
+        const QString& before = edit_->textBefore_;
+        const int common = int(std::min(before.size(), input.size()));
+        int start = 0;
+        while (start < common && before.at(start) == input.at(start)) ++start;
+        int tail = 0;
+        while (tail < common - start && before.at(before.size() - 1 - tail) == input.at(input.size() - 1 - tail)) ++tail;
+        return {start, int(input.size()) - tail};
+    }
+    QString WhatCameIn(const QString& input) const {
+        const auto [start, end] = ChangedPart(input);
+        return input.mid(start, end - start);
+    }
+
+    // The line breaks and tabs of what came in tidied as every text a hand gives is tidied (at its
+    // ends dropped, a run inside one blank), the cursor after what is kept; false, with the
+    // refusal noted, when it holds another control character.
+    bool TidyWhatCameIn(QString& input, int& pos) const {
+        const auto [start, end] = ChangedPart(input);
+        const QString came = input.mid(start, end - start);
+        if (std::none_of(came.begin(), came.end(), [](QChar c) { return c.unicode() < 0x80 && IsControlByte(static_cast<unsigned char>(c.unicode())); }))
+            return true;
+        const EnteredText tidy = TidyEnteredText(came.toStdString());
+        if (tidy.refused >= 0) {
+            edit_->refusal_ = ControlCharacterText(tidy.refused);
+            return false;
+        }
+        const QString kept = QString::fromStdString(tidy.text);
+        input = input.left(start) + kept + input.mid(end);
+        pos = start + int(kept.size());
+        return true;
+    }
+
     // Digits, after a minus sign where the range allows one, no more of them than the range has;
-    // the blanks that right-align a number in its field are no part of it.
-    bool IsNumberEntry(const QString& input) const {
+    // the blanks that right-align a number in its field are no part of it. -1 for a number the
+    // field takes; 0 for something that is no number; else the most digits the field holds.
+    int NumberFault(const QString& input) const {
         const bool ranged = edit_->numberLow_ <= edit_->numberHigh_;
         const bool signAllowed = ranged && edit_->numberLow_ < 0;
         int digits = 0;
@@ -76,12 +125,13 @@ private:
                 hasSign = true;
                 continue;
             }
-            if (c < u'0' || c > u'9') return false;
+            if (c < u'0' || c > u'9') return 0;
             ++digits;
         }
-        if (!ranged) return true;
+        if (!ranged) return -1;
         const auto width = [](int v) { return int(std::to_string(v < 0 ? -static_cast<long long>(v) : v).size()); };
-        return digits <= std::max(width(edit_->numberLow_), width(edit_->numberHigh_));
+        const int most = std::max(width(edit_->numberLow_), width(edit_->numberHigh_));
+        return digits <= most ? -1 : most;
     }
 
     SjisLineEdit* edit_;
@@ -97,8 +147,8 @@ SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent) {
 }
 
 void SjisLineEdit::NoteRejectedInput() {
-    if (unholdable_.empty()) return;
-    refused_ = unholdable_;
+    if (refusal_.empty()) return;
+    refused_ = refusal_;
     refusalUnsaid_ = true;
     // An input that came in no event of the field (a paste called from elsewhere) is told once the
     // event at hand is done.
@@ -111,7 +161,7 @@ void SjisLineEdit::SayRefusedCharacter() {
     const bool hadFocus = hasFocus();
     const QPointer<SjisLineEdit> alive(this);
     sayingRefusal_ = true;
-    ShowMessage(UnusableCharacterText(refused_).c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessage(refused_.c_str(), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     if (!alive) return;
     sayingRefusal_ = false;
     // The edit goes on where it was: the keys typed next come to the field again, in the window
@@ -125,9 +175,15 @@ void SjisLineEdit::SayRefusedCharacter() {
 bool SjisLineEdit::event(QEvent* event) {
     // The refusal is told once the field has put its text back, not from inside its own handling
     // of the key, the input method's text or the drop.
+    // A key typed is refused as the field's limits stop typing, without a word; a paste by the
+    // keys (Ctrl+V) is an input as a paste from the menu is.
+    const bool typing = event->type() == QEvent::KeyPress && !static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste);
     const QPointer<SjisLineEdit> alive(this);
+    typing_ = typing;
     const bool handled = QLineEdit::event(event);
-    if (alive) SayRefusedCharacter();
+    if (!alive) return handled;
+    typing_ = false;
+    SayRefusedCharacter();
     return handled;
 }
 

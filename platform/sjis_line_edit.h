@@ -7,9 +7,16 @@
 // A text longer than the room left (pasted, dropped or converted) is cut to what fits at the last
 // whole character, as typing stops at the limit; a number that long is refused whole.
 //
+// What a paste brings is tidied as every text a hand gives a record or a file name is
+// (TidyEnteredText): its line breaks and tabs at either end are dropped (the one that ends a
+// spreadsheet cell), a run of them inside becomes one blank, and an input that holds another
+// control character (a bell) is refused. The field shows what it holds, which is what is stored.
+//
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
-// a character, and the field says which character cannot be used. The refusal changes nothing but
+// a character, and the field says which character cannot be used. A number field says why it
+// refuses a paste or a drop (not a number, more digits than it holds); a key typed past its digits
+// is stopped without a word, as typing past a text's limit is. The refusal changes nothing but
 // that input: the box that says it takes the focus while it waits, but the field is not left by
 // it (its owner is told nothing, an edit in progress goes on) and has the focus back once the box
 // is answered, with the text, cursor and selection it had.
@@ -72,11 +79,14 @@ private:
     int numberLow_ = 0;
     int numberHigh_ = -1;
     Qt::FocusReason lastFocusOutReason_ = Qt::OtherFocusReason;
-    // The character that the validator found Shift-JIS cannot hold in the input it last judged.
-    std::string unholdable_;
+    // Why the validator refused the input it last judged (the text of the box); empty when it
+    // refuses without a word (a key typed past a number field's digits).
+    std::string refusal_;
+    // A key is being typed (not a paste by the keys).
+    bool typing_ = false;
     // The text the field holds while the validator judges a change of it.
     QString textBefore_;
-    // The refused character, not yet said.
+    // The refusal not yet said.
     std::string refused_;
     bool refusalUnsaid_ = false;
     bool sayingRefusal_ = false;

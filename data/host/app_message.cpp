@@ -94,6 +94,17 @@ std::string UnusableCharacterText(const std::string& character) {
     return text;
 }
 
+std::string ControlCharacterText(int code) {
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", unsigned(code));
+    return std::string("制御文字はこのシステムでは使えない文字です。\n（文字コード ") + text + "）";
+}
+
+std::string RefusedNumberText(const std::string& input, int digits) {
+    if (digits <= 0) return "「" + input + "」は数字ではありません。\n数字を入力してください。";
+    return "「" + input + "」は入力できません。\nこの欄の数字は" + std::to_string(digits) + "桁までです。";
+}
+
 const char* LevelTitle() { return JuniorHigh() ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1"; }
 
 const char* LevelCaption() { return JuniorHigh() ? "翠環中学校" : "翠環高等学校"; }

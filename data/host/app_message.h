@@ -51,6 +51,12 @@ int ShowAppMessage(int number);
 // The text that says a character (UTF-8) has no place in the school's files, whose text is
 // Shift-JIS, and names its code: "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"
 std::string UnusableCharacterText(const std::string& character);
+// The text that refuses a control character (a bell pasted, code 0x07), which has no place in a
+// name: "制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）"
+std::string ControlCharacterText(int code);
+// The text that says why a number field did not take what came in (UTF-8): more digits than the
+// field's `digits`, or (digits 0) something that is not a number.
+std::string RefusedNumberText(const std::string& input, int digits);
 
 // "翠環高等学校 Ver.1" at the senior-high level, "翠環中学校 Ver.1" at the junior-high level: the
 // window text of the main frame and of every screen before its caption is set.

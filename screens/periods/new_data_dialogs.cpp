@@ -25,6 +25,7 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "platform/sjis_line_edit.h"
 #include "shell/screen_views.h"
 #include "shell/standard_data.h"
 #include "ui/layout.h"
@@ -99,7 +100,7 @@ CNewDataDlg::CNewDataDlg(QWidget* parent, const std::filesystem::path& target) :
     auto* fields = new QGridLayout;
     left->addLayout(fields);
     fields->addWidget(new QLabel(QStringLiteral("タイトル"), this), 0, 0);
-    title_ = new QLineEdit(this);
+    title_ = new SjisLineEdit(this);
     title_->setMaxLength(kTitleMaxBytes);
     SetDlgCtrlID(title_, kTitleEdit);
     fields->addWidget(title_, 0, 1);
@@ -111,7 +112,7 @@ CNewDataDlg::CNewDataDlg(QWidget* parent, const std::filesystem::path& target) :
     SetDlgCtrlID(targetLabel, kTargetLabel);
     fields->addWidget(targetLabel, 1, 1);
     fields->addWidget(new QLabel(QStringLiteral("フォルダ名"), this), 2, 0);
-    folder_ = new QLineEdit(this);
+    folder_ = new SjisLineEdit(this);
     SetDlgCtrlID(folder_, kFolderEdit);
     fields->addWidget(folder_, 2, 1);
     // The folder that 実行 will write follows the name as it is typed.

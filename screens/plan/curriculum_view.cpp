@@ -30,6 +30,7 @@
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
 #include "platform/sjis_codec.h"
+#include "platform/sjis_line_edit.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/list_surface.h"
 #include "screens/common/screen_printing.h"
@@ -308,7 +309,7 @@ CCurriculumFormatSheet::CCurriculumFormatSheet(CurriculumFormat& format, int mod
     }
     titleLayout->addWidget(titleBox);
     titleLayout->addWidget(new QLabel(QStringLiteral("タイトル名"), titlePage));
-    title_ = new QLineEdit(titlePage);
+    title_ = new SjisLineEdit(titlePage);
     SetDlgCtrlID(title_, kTitleTextId);
     titleLayout->addWidget(title_);
     pages_->addTab(titlePage, QStringLiteral("タイトル設定"));

@@ -61,6 +61,9 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
         {"export " + d + " --screen 501 --timetable ' 期末' --format csv --out " + out, "ファイル名を入れて下さい。"},
         {"create " + d + " --timetable '期末 案'", "--timetable does not take 期末 案: " + std::string(kBlankInside)},
         {"create " + d + " --timetable kelmor.KLM", kProgramFile},
+        // A control character other than a line break or a tab, as the window's fields refuse it.
+        {"create " + d + " --timetable \"$(printf '期末\\a')\"",
+         "制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）"},
         {"print " + d + compare + "'期末 案' --pdf " + pdf, "--compare does not take 期末 案: " + std::string(kBlankInside)},
     };
     const auto before = FolderEntries(folder_);
@@ -76,7 +79,8 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
     }
 }
 
-// Blanks after a name are cut, as the window cuts them before it reads: `期末  ` is 期末.
+// Blanks after a name are cut, as the window cuts them before it reads: `期末  ` is 期末; a line
+// break or a tab at the end (a name pasted from a spreadsheet cell) is dropped as the window drops it.
 TEST_F(CliGivenNames, BlanksAfterANameAreCutAsTheWindowCutsThem) {
     const std::string d = Quoted(folder_);
     const fs::path tidied = dir_ / "tidied.csv", named = dir_ / "named.csv";
@@ -86,6 +90,8 @@ TEST_F(CliGivenNames, BlanksAfterANameAreCutAsTheWindowCutsThem) {
                      Quoted(named)).status, 0);
     EXPECT_EQ(ReadBytes(tidied), ReadBytes(named));
     EXPECT_EQ(RunCli("create " + d + " --optimise none --timetable '期末 ' --save 三学期").status, 0);
+    EXPECT_EQ(RunCli("create " + d + " --optimise none --timetable \"$(printf '期末\\t')\" --save \"$(printf '四学期\\r')\"").status, 0);
+    EXPECT_TRUE(fs::exists(folder_ / "四学期.KLM"));
 }
 
 // A comparison exported or printed reads both timetables and writes nothing into the data folder:

@@ -1,6 +1,7 @@
 // The Shift-JIS edit field: typed characters counted in Shift-JIS bytes against the limit, the
-// selection in bytes, the input method per kind, the signal on focus loss, and an input holding a
-// character Shift-JIS cannot hold refused with the character named.
+// selection in bytes, the input method per kind, the signal on focus loss, a paste's line breaks
+// and tabs tidied and its other control characters refused, and an input holding a character
+// Shift-JIS cannot hold refused with the character named.
 #include "platform/sjis_line_edit.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,10 @@ TEST(SjisLineEdit, AnInputLongerThanTheFieldIsCutToWhatFitsNotDropped) {
         {"into the middle", 8, "本番", 1, 1, "ｱｲｳｴｵ", "本ｱｲｳｴ番", 5},
         {"over a selection", 10, "期末テスト", 2, 5, "中間考査です", "期末中間考", 5},
         {"full", 8, "田中　一", 4, 4, "x", "田中　一", 4},
+        // Half-width characters are one byte each: twelve of them keep ten in ten bytes.
+        {"half-width letters", 10, "", 0, 0, "ABCDEFGHIJKL", "ABCDEFGHIJ", 10},
+        {"half-width katakana", 10, "", 0, 0, "ｱｲｳｴｵｶｷｸｹｺｻｼ", "ｱｲｳｴｵｶｷｸｹｺ", 10},
+        {"half-width after a kanji", 10, "本", 1, 1, "ｱｲｳｴｵｶｷｸｹｺ", "本ｱｲｳｴｵｶｷｸ", 9},
     };
     const struct {
         const char* name;
@@ -94,6 +99,69 @@ TEST(SjisLineEdit, AnInputLongerThanTheFieldIsCutToWhatFitsNotDropped) {
             EXPECT_EQ(edit.cursorPosition(), c.cursor);
             EXPECT_TRUE(boxes.boxes().empty());
         }
+}
+
+// What a paste brings from a spreadsheet or a document: the line breaks and tabs at the ends of what
+// came in are dropped (one cell copied ends in CR LF), a run of them inside becomes one blank, and
+// the field shows what it holds; another control character (a bell) refuses the paste with a word.
+// In a number field the trailing line break of a cell is no reason to refuse the number, while a
+// number that is too long, or no number, is refused with the reason; a key typed past the digits is
+// stopped without one.
+TEST(SjisLineEdit, APastesLineBreaksAndTabsAreTidiedAndOtherControlCharactersRefused) {
+    const std::string bell = "制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）";
+    const struct {
+        const char* name;
+        EditInputKind kind;
+        int limit;
+        const char* before;  // all selected, so that the paste replaces it
+        const char* pasted;
+        const char* after;
+        std::string box;  // "" for none
+    } cases[] = {
+        {"LF inside", EditInputKind::Text, 10, "", "田中\n一郎", "田中 一郎", ""},
+        {"a spreadsheet cell", EditInputKind::Text, 10, "", "ﾀﾅｶ\r\n", "ﾀﾅｶ", ""},
+        {"a row of cells", EditInputKind::Text, 10, "", "田\t中\r\n", "田 中", ""},
+        {"a run of breaks", EditInputKind::Text, 10, "", "\r\n1年\r\n\r\n\t2組\n", "1年 2組", ""},
+        {"cut after tidying", EditInputKind::Text, 8, "", "田中\r\n一郎", "田中 一", ""},
+        {"a bell", EditInputKind::Text, 10, "本番", "田中\a", "本番", bell},
+        {"a bell after a line break", EditInputKind::Text, 10, "本番", "田中\r\n\a", "本番", bell},
+        {"an escape", EditInputKind::Text, 10, "本番", "\x1b[0m", "本番",
+         "制御文字はこのシステムでは使えない文字です。\n（文字コード U+001B）"},
+        {"a number's cell", EditInputKind::Number, 1, "4", "5\n", "5", ""},
+        {"a number too long", EditInputKind::Number, 1, "4", "123", "4", "「123」は入力できません。\nこの欄の数字は1桁までです。"},
+        {"no number", EditInputKind::Number, 1, "4", "五", "4", "「五」は数字ではありません。\n数字を入力してください。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages boxes;
+        SjisLineEdit edit;
+        edit.SetInputKind(c.kind);
+        if (c.kind == EditInputKind::Number) edit.SetNumberRange(0, 9);
+        edit.SetByteLimit(c.limit);
+        edit.SetSjisText(Sjis(c.before));
+        edit.selectAll();
+        if (!c.box.empty()) boxes.Answer(IDOK);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QKeyEvent paste(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+        QApplication::sendEvent(&edit, &paste);
+        QApplication::processEvents();
+        EXPECT_EQ(edit.SjisText(), Sjis(c.after));
+        for (const char byte : edit.text().toStdString()) EXPECT_GE(static_cast<unsigned char>(byte), 0x20);
+        if (c.box.empty()) {
+            EXPECT_TRUE(boxes.boxes().empty());
+        } else {
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        }
+    }
+    // Typed past the digits: stopped, as typing past a text's limit is.
+    ScriptedMessages boxes;
+    SjisLineEdit edit;
+    edit.SetInputKind(EditInputKind::Number);
+    edit.SetNumberRange(0, 9);
+    Type(edit, QStringLiteral("12x"));
+    EXPECT_EQ(edit.SjisText(), "1");
+    EXPECT_TRUE(boxes.boxes().empty());
 }
 
 TEST(SjisLineEdit, WithoutALimitTakesAnyShiftJisText) {

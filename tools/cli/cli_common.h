@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "data/entered_text.h"
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
@@ -57,11 +58,15 @@ inline bool RefuseValue(const std::string& option, const std::string& value, con
     return false;
 }
 
-// FromTerminal for a name given to option: when it holds a character that Shift-JIS cannot hold,
-// says which (RefuseValue) and gives false.
+// FromTerminal for a name given to option, tidied as the window tidies a typed or pasted name
+// (TidyEnteredText: a line break or a tab at either end dropped, a run of them inside one blank):
+// when it holds another control character, or a character that Shift-JIS cannot hold, says which
+// (RefuseValue) and gives false.
 inline bool NameFromTerminal(const std::string& option, const std::string& utf8, std::string& sjis) {
-    if (FromTerminal(utf8, sjis)) return true;
-    return RefuseValue(option, utf8, UnusableCharacterText(FirstCharacterWithoutSjis(utf8)));
+    const EnteredText tidy = TidyEnteredText(utf8);
+    if (tidy.refused >= 0) return RefuseValue(option, utf8, ControlCharacterText(tidy.refused));
+    if (FromTerminal(tidy.text, sjis)) return true;
+    return RefuseValue(option, utf8, UnusableCharacterText(FirstCharacterWithoutSjis(tidy.text)));
 }
 
 // The name of a saved timetable of folder given to option (--timetable, --compare; UTF-8) as the

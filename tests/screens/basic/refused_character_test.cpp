@@ -18,12 +18,14 @@
 
 #include "app/child_frame.h"
 #include "data/master/code_dict.h"
+#include "data/sjis_fit.h"
 #include "data/sjis_text.h"
 #include "models/basic/events.h"
 #include "screens/basic/cell_form.h"
 #include "screens/basic/events_view.h"
 #include "screens/basic/name_dialogs.h"
 #include "screens/basic/other_names_view.h"
+#include "platform/sjis_codec.h"
 #include "screens/common/editable_list.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
 #include "tests/support/qt/window_message_boxes.h"
@@ -223,6 +225,141 @@ TEST_F(RefusedCharacter, APasteLongerThanANewTeachersNameIsCutToWhatFitsAndAnEmp
     EXPECT_EQ(messages_.boxes()[0].text, "先生名の作成に失敗しました。\n先生名が入力されていません。");
     EXPECT_EQ(messages_.boxes()[0].caption, "先生情報設定");
     EXPECT_EQ(g_store.g_teacherCount, teachers + 1) << "no teacher made of an empty name";
+}
+
+// Every master list with a name cell, the name of its first row edited: a paste that holds a bell
+// is refused with the word and the editor keeps its text; a paste of spreadsheet cells and lines
+// (CR LF, LF, a tab) shows its parts parted by blanks, and Enter stores what the editor showed. A
+// new teacher (新規) takes a spreadsheet cell (its CR LF) as the office did. 基礎データ保存
+// writes no control character but the line ends, and the next start shows every row as it was.
+TEST_F(RefusedCharacter, APastesLineBreaksAndTabsNeverReachARecordAndTheNextStartReadsEveryRecord) {
+    const struct {
+        const char* screen;
+        int command;
+        int nameColumn;
+        bool doubleClick;
+    } lists[] = {
+        {"科目名", CMD_SUBJECT_NAMES, 0, false}, {"教科", CMD_SUBJECT_AREAS, 0, false},
+        {"会議", CMD_MEETINGS, 0, false},        {"学年", CMD_GRADES, 0, false},
+        {"クラス", CMD_CLASSES, 0, false},       {"教室", CMD_ROOMS, 0, false},
+        {"先生", CMD_TEACHERS, 1, false},        {"コース", CMD_COURSES, 0, false},
+        {"生徒", CMD_STUDENTS, 0, false},        {"選択群", CMD_ELECTIVE_GROUPS, 0, true},
+    };
+    const std::string bell = "制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）";
+    const auto paste = [](QWidget& field, const char* utf8) {
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(utf8));
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+    };
+    std::vector<std::vector<std::string>> shown;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        CEditableListCtrl* list = OpenList(l.command);
+        ASSERT_NE(list, nullptr);
+        if (list->GetItemCount() == 0) {
+            shown.push_back({});
+            CloseActive();
+            continue;
+        }
+        const QRect cell = list->visualRect(list->model()->index(0, l.nameColumn));
+        if (l.doubleClick) QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        else QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        ASSERT_TRUE(list->IsEditing());
+        CInPlaceEdit& editor = *list->Editor();
+        editor.selectAll();
+        TypeKeys(editor, QStringLiteral("ｶ"));
+        {
+            WindowMessageBoxes boxes(&frame());
+            boxes.Answer(IDOK);
+            editor.selectAll();
+            paste(editor, "ﾍﾞﾙ\a");
+            Pump();
+            EXPECT_EQ(boxes.texts(), std::vector<std::string>{bell});
+        }
+        ASSERT_TRUE(list->IsEditing());
+        EXPECT_EQ(editor.text(), QStringLiteral("ｶ"));
+        editor.selectAll();
+        paste(editor, "ｱ\r\nｲ\nｳ\tｴ\r\n");
+        const std::string whole = "ｱ ｲ ｳ ｴ";
+        const std::string expected(SjisToUtf8(std::string(SjisFit(Utf8ToSjis(whole), std::size_t(editor.ByteLimit())))));
+        EXPECT_EQ(editor.text().toStdString(), expected);
+        const std::string showing = editor.text().toStdString();
+        QTest::keyClick(&editor, Qt::Key_Return);
+        Pump();
+        if (list->IsEditing()) QTest::keyClick(list->Editor(), Qt::Key_Escape);
+        bool stored = false;
+        for (int r = 0; r < list->GetItemCount(); ++r)
+            stored = stored || QString::fromStdString(CellText(*list, r, l.nameColumn)).trimmed().toStdString() == showing;
+        EXPECT_TRUE(stored) << "the row shows what the editor showed: " << showing;
+        if (l.command == CMD_TEACHERS) {
+            frame().DispatchCommand(CMD_NEW_RECORD);
+            ASSERT_TRUE(list->IsEditing());
+            paste(*list->Editor(), "ﾀﾅｶ\r\n");
+            EXPECT_EQ(list->Editor()->text(), QStringLiteral("ﾀﾅｶ"));
+            QTest::keyClick(list->Editor(), Qt::Key_Return);
+            Pump();
+            if (list->IsEditing()) QTest::keyClick(list->Editor(), Qt::Key_Escape);
+            bool made = false;
+            for (int r = 0; r < list->GetItemCount(); ++r) made = made || CellText(*list, r, 1) == "ﾀﾅｶ";
+            EXPECT_TRUE(made) << "a new teacher ﾀﾅｶ";
+        }
+        shown.push_back(Rows(*list));
+        CloseActive();
+    }
+    messages_.Answer(IDYES);  // データを保存してもよろしいですか。
+    frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    Pump();
+    for (const auto& entry : fs::directory_iterator(started_.folder())) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".DAT") continue;
+        const std::string bytes = ReadBytes(entry.path());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            const bool lineEnd = (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                                 (byte == '\n' && i > 0 && bytes[i - 1] == '\r');
+            ASSERT_TRUE(byte >= 0x20 || lineEnd) << entry.path().filename() << " holds byte " << int(byte) << " at " << i;
+        }
+    }
+    while (frame().ActiveChild()) CloseActive();
+    started_.Restart();
+    ASSERT_EQ(started_.started(), 1);
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE(lists[i].screen);
+        CEditableListCtrl* list = OpenList(lists[i].command);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(Rows(*list), shown[i]) << "the next start reads every record as it was shown";
+        CloseActive();
+    }
+}
+
+// 先生情報設定's 連続 (two digits) in the first teacher's row: 123 pasted is refused with the reason
+// and the cell keeps its number; one spreadsheet cell's 5<LF> is the number 5, which Enter stores.
+TEST_F(RefusedCharacter, APasteRefusedInANumberCellSaysWhyAndACellsLineBreakIsNoReason) {
+    constexpr int kBlockColumn = 10;
+    CEditableListCtrl* list = OpenList(CMD_TEACHERS);
+    ASSERT_NE(list, nullptr);
+    const QRect cell = list->visualRect(list->model()->index(0, kBlockColumn));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    ASSERT_TRUE(list->IsEditing());
+    CInPlaceEdit& editor = *list->Editor();
+    const QString before = editor.text();
+    {
+        WindowMessageBoxes boxes(&frame());
+        boxes.Answer(IDOK);
+        editor.selectAll();
+        QGuiApplication::clipboard()->setText(QStringLiteral("123"));
+        QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+        Pump();
+        EXPECT_EQ(boxes.texts(), std::vector<std::string>{"「123」は入力できません。\nこの欄の数字は2桁までです。"});
+    }
+    ASSERT_TRUE(list->IsEditing());
+    EXPECT_EQ(editor.text(), before);
+    editor.selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\n"));
+    QTest::keyClick(&editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor.text().trimmed(), QStringLiteral("5"));
+    QTest::keyClick(&editor, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(QString::fromStdString(CellText(*list, 0, kBlockColumn)).trimmed(), QStringLiteral("5"));
+    EXPECT_TRUE(messages_.boxes().empty());
 }
 
 // The drawn forms share one edit field: in 行事情報設定 the name of a new event (新規), and in
