@@ -54,6 +54,11 @@ CScr370v::CScr370v(IScreenFrame& frame) : CScreenView(frame), exchange_(*this), 
     canvas_->onMove = [this](QMouseEvent* e) { OnMove(e); };
     canvas_->onRelease = [this](QMouseEvent* e) { OnRelease(e); };
     canvas_->onDoubleClick = [this](QMouseEvent* e) { OnDoubleClick(e); };
+    canvas_->samePlace = [this](QPoint a, QPoint b) {
+        const Hit first = HitAt(a), second = HitAt(b);
+        return first.kind == second.kind && first.row == second.row && first.day == second.day &&
+               first.period == second.period && first.slot == second.slot;
+    };
     entities_ = new QComboBox(this);
     pieces_ = new QComboBox(this);
     adviceBox_ = new QPlainTextEdit(this);

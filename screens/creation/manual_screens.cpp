@@ -84,26 +84,42 @@ void CManualCanvas::mousePressEvent(QMouseEvent* event) {
     if (onPress) onPress(event);
 }
 
+void CManualCanvas::PressAsDrag() {
+    // The second press begins a drag where it went down, as a press after a pause does.
+    const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
+    QMouseEvent press(QEvent::MouseButtonPress, second->position(), second->scenePosition(), second->globalPosition(),
+                      second->button(), second->buttons(), second->modifiers(), second->pointingDevice());
+    press.setTimestamp(second->timestamp());
+    if (onPress) onPress(&press);
+}
+
 void CManualCanvas::mouseMoveEvent(QMouseEvent* event) {
+    // The hand moved with the button down: a drag.
     if (secondPress_ && (event->buttons() & secondPress_->button()) &&
-        (event->position() - secondPress_->position()).manhattanLength() >= QApplication::startDragDistance()) {
-        // The hand moved with the button down: the second press begins a drag where it went down,
-        // as a press after a pause does.
-        const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
-        QMouseEvent press(QEvent::MouseButtonPress, second->position(), second->scenePosition(),
-                          second->globalPosition(), second->button(), second->buttons(), second->modifiers(),
-                          second->pointingDevice());
-        press.setTimestamp(second->timestamp());
-        if (onPress) onPress(&press);
-    }
+        (event->position() - secondPress_->position()).manhattanLength() >= QApplication::startDragDistance())
+        PressAsDrag();
     if (onMove) onMove(event);
 }
 
 void CManualCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (secondPress_ && event->button() == secondPress_->button()) {
-        // Up where it went down: the double click, at the place of its second press.
-        const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
-        if (onDoubleClick) onDoubleClick(second.get());
+        const QPoint down = secondPress_->position().toPoint(), up = event->position().toPoint();
+        const bool samePlaceUp = samePlace ? samePlace(down, up)
+                                           : (up - down).manhattanLength() < QApplication::startDragDistance();
+        if (samePlaceUp) {
+            // Up where it went down: the double click, at the place of its second press.
+            const std::unique_ptr<QMouseEvent> second = std::move(secondPress_);
+            if (onDoubleClick) onDoubleClick(second.get());
+        } else {
+            // Up in another place with no move told between (a busy machine bunches them): the
+            // drag the hand made, from the press to the release, as a slow hand's.
+            PressAsDrag();
+            QMouseEvent moved(QEvent::MouseMove, event->position(), event->scenePosition(), event->globalPosition(),
+                              Qt::NoButton, event->buttons() | event->button(), event->modifiers(),
+                              event->pointingDevice());
+            moved.setTimestamp(event->timestamp());
+            if (onMove) onMove(&moved);
+        }
     }
     if (onRelease) onRelease(event);
 }

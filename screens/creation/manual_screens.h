@@ -33,10 +33,15 @@ public:
     std::function<void(QMouseEvent* event)> onMove;
     std::function<void(QMouseEvent* event)> onRelease;
     // A double click of a screen that has a double-click action, told when its button comes up
-    // with the hand still where it went down; a second press that moves past the drag distance
-    // before it comes up is a drag, pressed (onPress) where it went down. Without a double-click
-    // action the second press of a double click goes to onPress as any press does.
+    // in the place (the cell, the slot) of its press; a second press that moves past the drag
+    // distance before it comes up, or whose button comes up in another place (the moves bunched
+    // into the release on a busy machine), is a drag, pressed (onPress) where it went down and
+    // released where it came up. Without a double-click action the second press of a double click
+    // goes to onPress as any press does.
     std::function<void(QMouseEvent* event)> onDoubleClick;
+    // Whether two points of the canvas lie in one place that a double click acts on; without it,
+    // points within the drag distance do.
+    std::function<bool(QPoint a, QPoint b)> samePlace;
 
     // The dragged piece's image at its place and the marker of the cell under it, painted over the
     // picture; an empty image paints nothing.
@@ -57,6 +62,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // The kept second press given to onPress: the drag it begins.
+    void PressAsDrag();
     // The second press of a double click, kept until the hand tells a double click from a drag.
     std::unique_ptr<QMouseEvent> secondPress_;
     QImage dragImage_;

@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QStyleHints>
 #include <QToolBar>
 
@@ -451,6 +453,87 @@ TEST_F(SeniorHighScreens, DoubleClickOnTheCloseBoxOfAMaximizedDetailClosesOnlyTh
             EXPECT_EQ(open(listScreen), 0);
         }
         timed_mouse::LetQTestFollow(time + 20 * QApplication::doubleClickInterval());
+        while (frame().ActiveChild()) CloseActive();
+    }
+}
+
+// A double click on the close box of a screen in front of another that was open already (the list
+// of students behind the list of courses): the first click closes the front screen and the one behind
+// comes up, its own close box at the same place (both maximized), or a cell of its list under the
+// pointer (both shown normal, the front screen's close box over the first student's name). The
+// second click was the closed screen's: the screen behind stays open and no edit begins in it,
+// whether the second press comes once the front screen has gone or (maximized) before.
+TEST_F(SeniorHighScreens, TheSecondClickOfADoubleClickThatClosedAScreenActsOnNothingBehindIt) {
+    frame().resize(1280, 800);
+    frame().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame()));
+    const struct {
+        const char* what;
+        bool maximized;
+        bool goneBeforeTheSecondPress;
+    } cases[] = {
+        {"maximized, gone before the second press", true, true},
+        {"maximized, going", true, false},
+        {"normal, gone before the second press", false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* behind = Open<CMasterListView>(CMD_STUDENTS);
+        ASSERT_NE(behind, nullptr);
+        CChildFrame* behindFrame = frame().ActiveChild();
+        auto* front = Open<CMasterListView>(CMD_COURSES);
+        ASSERT_NE(front, nullptr);
+        CChildFrame* frontFrame = frame().ActiveChild();
+        QPoint box;
+        CEditableListCtrl* list = &behind->List();
+        if (c.maximized) {
+            frontFrame->showMaximized();
+            Pump();
+            QWidget* controls = frame().menuBar()->cornerWidget(Qt::TopRightCorner);
+            ASSERT_NE(controls, nullptr);
+            box = controls->mapTo(&frame(), QPoint(controls->width() - 6, controls->height() / 2));
+        } else {
+            behindFrame->showNormal();
+            behindFrame->setGeometry(0, 0, 1100, 600);
+            frontFrame->showNormal();
+            Pump();
+            // The front screen's close box, put over the name of the first student behind.
+            QStyleOptionTitleBar bar;
+            bar.initFrom(frontFrame);
+            bar.subControls = QStyle::SC_All;
+            bar.titleBarFlags = frontFrame->windowFlags();
+            bar.titleBarState = frontFrame->windowState();
+            bar.rect = QRect(0, 0, 600, frontFrame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, frontFrame));
+            const QRect close =
+                frontFrame->style()->subControlRect(QStyle::CC_TitleBar, &bar, QStyle::SC_TitleBarCloseButton, frontFrame);
+            ASSERT_FALSE(close.isEmpty());
+            const QRect name = list->visualRect(list->model()->index(0, 0));
+            const QPoint target = list->viewport()->mapTo(behindFrame->parentWidget(), name.center());
+            frontFrame->setGeometry(QRect(target - close.center(), QSize(600, 400)));
+            Pump();
+            box = frontFrame->mapTo(&frame(), close.center());
+        }
+        const std::vector<std::string> rows = [&] {
+            std::vector<std::string> all;
+            for (int r = 0; r < list->GetItemCount(); ++r) all.push_back(CellText(*list, r, 0));
+            return all;
+        }();
+
+        const int time = timed_mouse::TimeAfterAll();
+        timed_mouse::Click(frame(), box, time, QPoint(0, 0));
+        if (c.goneBeforeTheSecondPress) {
+            Pump();
+            ASSERT_EQ(frame().ActiveChild(), behindFrame) << "the first click closes the front screen";
+        }
+        timed_mouse::Click(frame(), box, time + 150, QPoint(0, 0));
+        Pump();
+        timed_mouse::LetQTestFollow(time + 150);
+        ASSERT_EQ(frame().ActiveChild(), behindFrame) << "the screen behind closed";
+        EXPECT_FALSE(list->IsEditing()) << "an edit began in the screen behind";
+        std::vector<std::string> after;
+        for (int r = 0; r < list->GetItemCount(); ++r) after.push_back(CellText(*list, r, 0));
+        EXPECT_EQ(after, rows);
+        EXPECT_TRUE(messages_.boxes().empty());
         while (frame().ActiveChild()) CloseActive();
     }
 }

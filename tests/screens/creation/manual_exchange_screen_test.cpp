@@ -35,6 +35,7 @@
 #include "screens/creation/cell_attribute_popup.h"
 #include "screens/creation/creation_dialogs.h"
 #include "screens/creation/creation_view.h"
+#include "screens/creation/manual_creation_view.h"
 #include "screens/creation/manual_exchange_view.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
@@ -621,6 +622,99 @@ void SaveAfterTheMoves(bool fast, std::string& saved) {
     ASSERT_TRUE(fs::exists(started.folder() / "手差替.KLM"));
     saved = ReadBytes(started.folder() / "手差替.KLM");
     EXPECT_NE(saved, ReadBytes(started.folder() / "本番.KLM"));
+}
+
+// What a hand leaves on 手差替 or 手動 (class 1 chosen), opened on 本番 of the demo: a click near
+// the border of a cell of class 1 holding a piece of one period, then a second press 2 px away
+// whose button comes up 7 px on, across the border in the next period's cell (less than the drag
+// distance), every question answered No. Fast, the second press comes 100 ms after the click, its
+// moves bunched into the release or one small move told before it; slow, long after the click.
+// The questions asked, the grids and the piece in 手差替's hand.
+struct HandOutcome {
+    std::vector<std::string> questions;
+    std::size_t grids = 0;
+    int held = 0;
+};
+void ClickThenPressReleasedInTheNextCell(int command, bool fast, bool moveTold, HandOutcome& outcome) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDNO);
+    StartedApp started(SaveHonban, DemoFolder(), "本番.KLM");
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    frame.resize(1280, 800);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    frame.DispatchCommand(CMD_CREATE);
+    frame.DispatchCommand(command);
+    Pump();
+    ASSERT_NE(frame.ActiveChild(), nullptr);
+    frame.ActiveChild()->showMaximized();
+    Pump();
+    auto* swap = dynamic_cast<CScr370v*>(frame.ActiveChild()->View());
+    auto* manual = dynamic_cast<CScr350v*>(frame.ActiveChild()->View());
+    ASSERT_TRUE(swap || manual);
+    if (manual) manual->ChooseEntity(1);
+    Pump();
+    const auto cellPoint = [&](const Cell& c) {
+        return swap ? swap->CellPoint(c.row, c.day, c.period) : manual->CellPoint(c.row, c.day, c.period);
+    };
+    QWidget& canvas = swap ? *swap->Canvas() : static_cast<QWidget&>(*manual->Canvas());
+    // A piece of one period whose next period holds another piece: a move there asks first.
+    Cell from, to;
+    for (const Cell& c : Cells(1)) {
+        const Cell next{c.row, c.day, c.period + 1};
+        if (from.row == 0 && c.period < g_settings.g_periodsPerDay && SinglePiece(c) && SinglePiece(next) &&
+            GetClassCellPiece(next.row, next.day, next.period) != GetClassCellPiece(c.row, c.day, c.period)) {
+            from = c;
+            to = next;
+        }
+    }
+    ASSERT_GT(from.row, 0);
+    // Near the border of the two cells: the clicks a few pixels inside the first, the release a few
+    // inside the next, the hand moving less than the drag distance in all.
+    const QPoint a = cellPoint(from), b = cellPoint(to), border = (a + b) / 2;
+    const QPoint step((b.x() > a.x()) - (b.x() < a.x()), (b.y() > a.y()) - (b.y() < a.y()));
+    ASSERT_LT(7 * step.manhattanLength(), QApplication::startDragDistance());
+    const int time = timed_mouse::TimeAfterAll();
+    timed_mouse::Click(canvas, border - 5 * step, time, QPoint());
+    Pump();
+    const int pressed = time + (fast ? 100 : 10 * QApplication::doubleClickInterval());
+    timed_mouse::Send(canvas, QEvent::MouseButtonPress, border - 3 * step, Qt::LeftButton, Qt::LeftButton, pressed);
+    if (moveTold) timed_mouse::Send(canvas, QEvent::MouseMove, border - step, Qt::LeftButton, Qt::NoButton, pressed + 10);
+    timed_mouse::Send(canvas, QEvent::MouseButtonRelease, border + 4 * step, Qt::NoButton, Qt::LeftButton, pressed + 30);
+    Pump();
+    timed_mouse::LetQTestFollow(pressed + 30);
+    for (const auto& box : messages.boxes()) outcome.questions.push_back(box.text);
+    outcome.grids = GridHash();
+    outcome.held = swap ? swap->Exchange().HeldPiece() : 0;
+    EXPECT_EQ(Problems(), "");
+}
+
+// A double click acts only when its second button comes up in the cell of its presses: one that
+// comes up in the next cell, however fast, ends as the drag the hand made, asking what the same
+// move asks when slow (in 手差替 the piece was lifted into the hand without a word).
+TEST(ManualHandDoubleClick, ASecondPressReleasedInAnotherCellIsTheDragASlowHandMakes) {
+    const struct {
+        const char* what;
+        int command;
+        bool moveTold;
+    } cases[] = {
+        {"手差替, moves bunched", CMD_CREATE_SWAP, false},
+        {"手差替, a small move told", CMD_CREATE_SWAP, true},
+        {"手動, moves bunched", CMD_CREATE_MANUAL, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HandOutcome fast, slow;
+        ASSERT_NO_FATAL_FAILURE(ClickThenPressReleasedInTheNextCell(c.command, false, c.moveTold, slow));
+        ASSERT_NO_FATAL_FAILURE(ClickThenPressReleasedInTheNextCell(c.command, true, c.moveTold, fast));
+        EXPECT_EQ(fast.questions, slow.questions);
+        EXPECT_EQ(fast.grids, slow.grids) << "the grids differ from the slow move's";
+        EXPECT_EQ(fast.held, slow.held) << "a piece went into the hand";
+        if (c.command == CMD_CREATE_SWAP) {
+            EXPECT_FALSE(slow.questions.empty()) << "the move over another piece asks first";
+        }
+    }
 }
 
 TEST(ManualExchangeDrag, APressDraggedWithinTheDoubleClickTimeOfAClickIsADragNotADoubleClick) {
