@@ -93,6 +93,8 @@ CTimetableFileDlg::CTimetableFileDlg(QWidget* parent) : QDialog(parent) {
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab leaves the list for the name and the buttons; the arrows choose a row.
+    list_->setTabKeyNavigation(false);
     list_->setWordWrap(false);
     list_->setTextElideMode(Qt::ElideNone);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -283,8 +285,8 @@ void CTimetableFileDlg::OnOK() {
         // A name that cannot be taken is refused before the user is asked to go on with it.
         std::string base;
         if (!CheckedBaseName(mode, name, base)) return;
-        if (ShowMessage(TimetableFileQuestion(mode), TimetableFileQuestionCaption(mode),
-                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        if (ShowMessage(Question(base), TimetableFileQuestionCaption(mode), MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
+            IDYES)
             return;
     }
     // The step and the dialog's close find the many names they look for (most of them missing) in
@@ -306,6 +308,16 @@ void CTimetableFileDlg::OnOK() {
     if (done != 1) return;
     if (!IsAssignFileMode(mode)) chosenName = name;
     accept();
+}
+
+std::string CTimetableFileDlg::Question(const std::string& base) const {
+    const std::string question = TimetableFileQuestion(mode);
+    if (mode != TFM_SAVE && mode != TFM_PLD_SAVE && mode != TFM_EXAM_SAVE) return question;
+    // A save over a file the folder holds (one of the rows) says which file it writes over.
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (SameNameIgnoringCase(RowName(row), base))
+            return "「" + SjisToUtf8(RowName(row)) + "」はすでに存在します。上書きします。\n" + question;
+    return question;
 }
 
 int CTimetableFileDlg::DeleteTimetable(std::string name) {

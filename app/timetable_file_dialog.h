@@ -80,6 +80,9 @@ public:
     int MarkedRow() const { return markedRow_; }
     // The name of a row as found (Shift-JIS, without extension).
     std::string RowName(int row) const;
+    // The question asked before the mode's work on the name (base, Shift-JIS); a save over a listed
+    // file names it.
+    std::string Question(const std::string& base) const;
 
 private:
     void FillList();

@@ -1,10 +1,14 @@
 #include "platform/modal_dialog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLayout>
+#include <QPushButton>
 #include <QSize>
+#include <QToolButton>
 
 #include "data/files/file_util.h"
 #include "platform/app_cursor.h"
@@ -42,9 +46,45 @@ void KeepCaptionWhole(QDialog& dialog) {
     if (now.width() < needs) dialog.resize(needs, now.height());
 }
 
+namespace {
+// Enter on a focused button presses that button, as Space does, in every dialog: a dialog passes
+// Enter on to its default button (実行, OK) when the button with the focus does not take it (a
+// tool button such as 新規, a push button made without the default role), which ran the dialog's
+// own work under a user who had tabbed to another button.
+class EnterPressesFocusedButton : public QObject {
+public:
+    explicit EnterPressesFocusedButton(QDialog& dialog) : QObject(&dialog), dialog_(dialog) {
+        setObjectName(QStringLiteral("EnterPressesFocusedButton"));
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &dialog_ || event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        if (key.key() != Qt::Key_Return && key.key() != Qt::Key_Enter) return false;
+        if (key.modifiers() & ~Qt::KeypadModifier) return false;
+        auto* button = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+        const bool pressable = qobject_cast<QPushButton*>(button) || qobject_cast<QToolButton*>(button);
+        if (!pressable || !button->isEnabled() || !button->isVisible() || button->window() != &dialog_) return false;
+        button->click();
+        return true;
+    }
+
+private:
+    QDialog& dialog_;
+};
+}  // namespace
+
+void PressFocusedButtonOnEnter(QDialog& dialog) {
+    if (!dialog.findChild<QObject*>(QStringLiteral("EnterPressesFocusedButton"), Qt::FindDirectChildrenOnly))
+        new EnterPressesFocusedButton(dialog);
+}
+
 int RunModalDialog(QDialog& dialog) {
     // The user may change the folders while the dialog waits (a timetable copied in by hand).
     const FolderListingPause waiting;
+    PressFocusedButtonOnEnter(dialog);
     AppSetDialogCursor(dialog);
     KeepCaptionWhole(dialog);
     IDialogResponder* responder = g_dialogResponder;

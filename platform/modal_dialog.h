@@ -33,6 +33,10 @@ IDialogResponder* DialogResponder();
 // QDialog::Rejected, or the dialog's own IDOK and IDCANCEL).
 int RunModalDialog(QDialog& dialog);
 
+// Enter on a push button or a tool button that has the focus presses that button, not the
+// dialog's default one. RunModalDialog does it for every dialog.
+void PressFocusedButtonOnEnter(QDialog& dialog);
+
 // The width a window needs to show its caption whole in the title bar, beside the window's icon
 // and its buttons.
 int CaptionWidth(const QString& caption);

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <cstring>
@@ -151,6 +154,63 @@ TEST_F(TimetableFileDialogTest, SavesListsOpensAndDeletesAPair) {
     EXPECT_NE(RunOk(TFM_DELETE, "TEMP9999", {IDOK}), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("このファイルはシステムで使用するため削除できません。"));
     EXPECT_TRUE(FileExists(ResolveExistingPath(folder, "TEMP9999.KLM")));
+}
+
+// 時間割保存 driven by the keyboard alone on the shown dialog: Tab leaves the list for the name (not
+// the next cell of the list), Shift+Tab goes back, a name typed reaches the field, and Enter on OK
+// (reached by Tab) saves under it after the question. A name the folder already holds is asked
+// about by that name; Enter on ｷｬﾝｾﾙ closes the dialog without a word or a write.
+TEST_F(TimetableFileDialogTest, TheKeyboardAloneSavesUnderATypedNameAndAsksByNameBeforeWritingOverOne) {
+    ASSERT_EQ(RunOk(TFM_SAVE, Sjis("本番")), QDialog::Accepted);
+    ASSERT_EQ(RunOk(TFM_SAVE, Sjis("一学期")), QDialog::Accepted);
+    const struct {
+        const char* typed;
+        int tabsFromTheName;  // 1: OK, 2: ｷｬﾝｾﾙ
+        const char* asked;    // "" for no question
+        bool saved;
+    } cases[] = {
+        {"期末", 1, "データの書込をしてもよろしいですか。", true},
+        {"本番", 1, "「本番」はすでに存在します。上書きします。\nデータの書込をしてもよろしいですか。", true},
+        {"二学期", 2, "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_SAVE;
+        dialog.InitDialog();
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTableWidget& list = *dialog.List();
+        ASSERT_GE(list.rowCount(), 2);
+        list.setFocus();
+        list.setCurrentCell(0, 0);
+        const auto key = [](int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(k), modifiers);
+        };
+        key(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), dialog.NameEdit()) << "Tab leaves the list for the name";
+        key(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), &list) << "Shift+Tab goes back to the list";
+        EXPECT_EQ(list.currentRow(), 0) << "the row stays as it was";
+        key(Qt::Key_Tab);
+        key(Qt::Key_A, Qt::ControlModifier);
+        for (const QChar ch : QString::fromUtf8(c.typed))
+            QTest::sendKeyEvent(QTest::Click, QApplication::focusWidget(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        EXPECT_EQ(dialog.NameEdit()->SjisText(), Sjis(c.typed));
+        for (int t = 0; t < c.tabsFromTheName; ++t) key(Qt::Key_Tab);
+        ASSERT_TRUE(qobject_cast<QPushButton*>(QApplication::focusWidget()));
+        const std::size_t boxesBefore = boxes.boxes().size();
+        if (*c.asked) boxes.Answer(IDYES);
+        key(Qt::Key_Return);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), c.saved ? QDialog::Accepted : QDialog::Rejected);
+        ASSERT_EQ(boxes.boxes().size(), boxesBefore + (*c.asked ? 1 : 0));
+        if (*c.asked) {
+            EXPECT_EQ(boxes.boxes().back().text, c.asked);
+        }
+        EXPECT_EQ(fs::exists(folder / (std::string(c.typed) + ".KLM")), c.saved);
+    }
 }
 
 TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFileIsListedAndOpened) {

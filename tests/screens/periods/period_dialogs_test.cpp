@@ -3,7 +3,9 @@
 // list file is written as the dialog closes.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QTest>
+#include <QTreeWidget>
 
 #include "data/files/file_util.h"
 #include "data/periods/periods.h"
@@ -67,6 +69,40 @@ TEST_F(PeriodDialogs, AddingNestedAndOverlappingPeriodsAndTheListFileOnCancel) {
     for (const char* name : {"04010731", "05010531"})
         EXPECT_TRUE(FileExists(ResolveExistingPath(started_.folder() / name, "klmbas00.dat"))) << name;
     EXPECT_EQ(g_periods.g_curPeriod, 0);
+}
+
+// 期間 driven by the keyboard: Tab from the list reaches 新規 and Enter presses 新規 (its dates
+// dialog opens; the new period is listed and the list stays open), not 実行; Enter on ｷｬﾝｾﾙ closes
+// the list without switching the period. Enter ran 実行 from whatever button had the focus.
+TEST_F(PeriodDialogs, EnterOnAFocusedButtonPressesThatButtonNotExecute) {
+    frame().show();
+    bool listed = false;
+    dialogs_.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&](CPeriodListDlg& list) {
+        QApplication::processEvents();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&list));
+        auto* tree = list.findChild<QTreeWidget*>();
+        ASSERT_NE(tree, nullptr);
+        tree->setFocus();
+        QWidget* add = GetDlgItem(&list, CPeriodListDlg::kAddId);
+        for (int tab = 0; tab < 10 && QApplication::focusWidget() != add; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), add) << "Tab reaches 新規";
+        Dates(4, 1, 7, 31);
+        QTest::keyClick(add, Qt::Key_Return);
+        ASSERT_TRUE(list.isVisible()) << "Enter on 新規 ran 実行";
+        EXPECT_EQ(list.RowCount(), 2);
+        listed = list.RowCount() == 2;
+        QWidget* cancel = GetDlgItem(&list, CPeriodListDlg::kCancelId);
+        for (int tab = 0; tab < 10 && QApplication::focusWidget() != cancel; ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), cancel);
+        QTest::keyClick(cancel, Qt::Key_Return);
+        EXPECT_FALSE(list.isVisible()) << "Enter on ｷｬﾝｾﾙ closes the list";
+    });
+    frame().DispatchCommand(CMD_PERIODS);
+    EXPECT_TRUE(listed);
+    EXPECT_EQ(g_periods.g_curPeriod, 0) << "the period was not switched";
+    EXPECT_EQ(ListFile(), "01,0401,0331,\r\n02,0401,0731,\r\n");
 }
 
 // The calendar of 新規's dates dialog, opened by its button and closed by Escape after a day was
