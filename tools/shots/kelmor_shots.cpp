@@ -1717,6 +1717,27 @@ QImage TeacherNameAfterRefusalShot() {
     return image;
 }
 
+// 先生情報設定 with a cell of the first teacher being edited (the name, column 1; 連続, column 10)
+// and text pasted over it: the main window with the box the paste brings up, or, when none comes,
+// the window with the editor as the paste left it.
+QImage TeacherCellPasteShot(int column, const QString& text) {
+    QImage image;
+    ScreenShot(CMD_TEACHERS, {}, [&](CMainFrame& frame) {
+        CChildFrame* child = frame.ActiveChild();
+        auto* list = child && child->View() ? child->View()->findChild<CEditableListCtrl*>() : nullptr;
+        if (!list) return;
+        child->showMaximized();
+        QApplication::processEvents();
+        if (list->OpenCell(0, column) || !list->IsEditing()) return;
+        FirstBox box(&frame);
+        PasteInto(*list->Editor(), text, true);
+        QApplication::processEvents();
+        image = box.Image();
+        if (image.isNull() && list->IsEditing()) image = frame.grab().toImage();
+    })();
+    return image;
+}
+
 // 時間割保存 (or another command of the timetable file dialog) on the demo with 本番 marked: text
 // pasted into the name (over it, or after 本番) and, when the edit took it, OK pressed. The main
 // window with the dialog and the first box over it, as the user sees them.
@@ -2397,6 +2418,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
+        {"timetable-save-overwrite-question", [] { return TimetableSaveBoxShot(QStringLiteral("本番"), true); }},
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},
@@ -2462,6 +2484,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"screen-208-teachers", ScreenShot(32777)},
         {"screen-208-teachers-name-after-refusal", TeacherNameAfterRefusalShot},
         {"screen-208-teachers-name-pasted", TeacherNamePastedShot},
+        {"screen-208-teachers-name-pasted-cell", [] { return TeacherCellPasteShot(1, QStringLiteral("田中\n一\r\n")); }},
+        {"screen-208-teachers-name-bell-refusal", [] { return TeacherCellPasteShot(1, QStringLiteral("田中\a")); }},
+        {"screen-208-teachers-block-paste-refusal", [] { return TeacherCellPasteShot(10, QStringLiteral("123")); }},
         {"screen-701-supervisor-search", ScreenShot(32805)},
         {"screen-702-exam-timetable", ScreenShot(32807, {}, FillExamDemo)},
         {"exam-slot-name-dialog", ExamSlotNameShot},
