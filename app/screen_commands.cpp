@@ -228,6 +228,11 @@ void CTimetableApp::AddCommands() {
             ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
             return;
         }
+        // No name is asked for when there is nothing to save.
+        if (!HasLayoutWorkSet(WorkLayoutSetFolder())) {
+            ShowMessage(kNoLayoutToSaveText, "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
+            return;
+        }
         ShowTimetableFileDialog(TFM_PLD_SAVE);
     });
     c.Add(CMD_PLD_DELETE, [this] { ShowTimetableFileDialog(TFM_PLD_DELETE); });

@@ -18,6 +18,7 @@
 #include "data/files/file_util.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -249,16 +250,18 @@ QString CDataSettingDlg::TitleShown() const { return title_->text(); }
 void CDataSettingDlg::FillTimetableList() {
     filling_ = true;
     list_->clearContents();
-    const std::vector<SavedFileEntry> files = ListSavedTimetables(g_settings.g_dataFolder);
+    // The timetable the folder's period list names is listed in the list's spelling, which every
+    // reader reads, kelmor-cli too.
+    const std::string named = TimetableTheListNames(g_settings.g_dataFolder);
+    const std::vector<SavedFileEntry> files = ListSavedTimetables(g_settings.g_dataFolder, named);
     list_->setRowCount(int(files.size()));
     // Until the user picks a row, the timetable the folder's period list names is the one picked,
-    // so that 実行 opens what the school has in hand.
-    if (!userPicked_) {
-        selectedRow_ = -1;
-        const std::string named = TimetableTheListNames(g_settings.g_dataFolder);
-        for (int row = 0; !named.empty() && selectedRow_ < 0 && row < int(files.size()); ++row)
-            if (SameNameIgnoringCase(NameWithoutExtension(files[std::size_t(row)].name), named)) selectedRow_ = row;
-    }
+    // so that 実行 opens what the school has in hand: that very spelling, not a twin of it.
+    namedRow_ = -1;
+    for (int row = 0; !named.empty() && namedRow_ < 0 && row < int(files.size()); ++row)
+        if (SameTimetablePair(g_settings.g_dataFolder, NameWithoutExtension(files[std::size_t(row)].name), named))
+            namedRow_ = row;
+    if (!userPicked_) selectedRow_ = namedRow_;
     // The cells are set without a signal each (a folder of thousands of timetables has tens of
     // thousands of cells, each of which the view would measure and mark for painting): the view
     // is told once, of them all, when the table is full.
@@ -270,7 +273,8 @@ void CDataSettingDlg::FillTimetableList() {
         std::snprintf(size, sizeof size, "%6ju", file.size);
         // Names are kept as their bytes on disk (Shift-JIS), shown converted.
         QTableWidgetItem* name = Cell(FromSjis(file.name));
-        name->setData(Qt::UserRole, QByteArray::fromStdString(file.name));
+        // The row of the files the list's name takes opens that name, in the list's spelling.
+        name->setData(Qt::UserRole, QByteArray::fromStdString(row == namedRow_ ? named + ".KLM" : file.name));
         list_->setItem(row, 0, name);
         QTableWidgetItem* sizeCell = Cell(QString::fromLatin1(size));
         sizeCell->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);

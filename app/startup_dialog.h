@@ -120,6 +120,8 @@ private:
     int choice_ = 6;
     int autoPieces_ = 0;
     int selectedRow_ = -1;
+    // The row of the timetable the folder's period list names (-1 none).
+    int namedRow_ = -1;
     bool userPicked_ = false;
     std::string selectedTimetable_;
     bool filling_ = false;

@@ -9,6 +9,7 @@
 #include "data/files/installation_files.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/settings_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/master/classes.h"
@@ -181,12 +182,14 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     // The timetables and the data files lie in the data folder and in the period folders (named by
     // their dates).
     static_cast<void>(RecoverTimetableSaves(dataFolder));
+    static_cast<void>(RecoverSavedFileDeletions(dataFolder));
     static_cast<void>(RecoverCutShortRewrites(dataFolder));
     for (const std::string& name : FolderEntryNames(dataFolder)) {
         std::error_code e;
         if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
             fs::is_directory(fs::symlink_status(dataFolder / name, e))) {
             static_cast<void>(RecoverTimetableSaves(dataFolder / name));
+            static_cast<void>(RecoverSavedFileDeletions(dataFolder / name));
             static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
         }
     }

@@ -49,7 +49,8 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then a
 // period's edit (期間's 新規, 変更, 削除) cut short is finished or undone (RecoverCutShortPeriodEdit),
 // without a word; then every timetable save cut short in the data folder and its period folders is finished or undone
-// (RecoverTimetableSaves), and so is every rewrite of a file kept with its backup
+// (RecoverTimetableSaves), every deletion of a layout set or an exam timetable cut short is finished
+// (RecoverSavedFileDeletions), and so is every rewrite of a file kept with its backup
 // (RecoverCutShortRewrites), without a word: the timetable is the old one or the new one, each file
 // the old one or the new one with its backup. False,
 // after a message, when the split or the edit could not be made whole (the start then ends, the

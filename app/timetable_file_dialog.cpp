@@ -181,8 +181,12 @@ void CTimetableFileDlg::FillList() {
     for (int row = 0; row < int(files.size()); ++row) {
         const SavedFileEntry& file = files[std::size_t(row)];
         const std::string base = NameWithoutExtension(file.name);
+        // The period's timetable is marked on the row of the files its name takes, not on a twin's
+        // (the same name in another spelling); the row then stands for the period list's spelling.
+        const bool periods = !IsLayoutFileMode(mode) && !current.empty() && markedRow_ < 0 &&
+                             (IsExamFileMode(mode) ? current == base : SameTimetablePair(folder, current, base));
         QTableWidgetItem* name = Cell(FromSjis(base));
-        name->setData(Qt::UserRole, QByteArray::fromStdString(base));
+        name->setData(Qt::UserRole, QByteArray::fromStdString(periods && !IsExamFileMode(mode) ? current : base));
         list_->setItem(row, 0, name);
         QTableWidgetItem* size = Cell(QString::number(qulonglong(file.size)));
         size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -192,7 +196,7 @@ void CTimetableFileDlg::FillList() {
         QString fifth = Q(kNoMark);
         if (IsLayoutFileMode(mode)) {
             fifth = FromSjis(LayoutSetTimetableText(folder / file.diskName));
-        } else if (!current.empty() && SameNameIgnoringCase(current, base) && markedRow_ < 0) {
+        } else if (periods) {
             fifth = Q(kMark);
             markedRow_ = row;
         }
@@ -355,7 +359,12 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_SAVE, name, base)) return 0;
     // The working set is kept in the timetable folder, where the print-layout tool writes it.
-    if (CopyLayoutSet(WorkLayoutSetFolder(), TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved) != 0) {
+    const int copied = CopyLayoutSet(WorkLayoutSetFolder(), TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved);
+    if (copied == 3) {
+        ShowMessage(kNoLayoutToSaveText, "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
+        return 0;
+    }
+    if (copied != 0) {
         ShowMessage("ＰＬＤファイルが保存できませんでした。", "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
         return 0;
     }

@@ -21,6 +21,9 @@ class SjisLineEdit;
 
 namespace fs = std::filesystem;
 
+// Said when a layout set is to be saved and no print-layout sheet has left a working set.
+inline constexpr char kNoLayoutToSaveText[] = "ＰＬＤファイルに保存するレイアウトがありません。";
+
 class CTimetableFileDlg : public QDialog {
     Q_OBJECT
 public:

@@ -9,6 +9,7 @@
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/periods/period_switch.h"
@@ -265,7 +266,8 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc) {
 
 bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name) {
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
-    if (work.Empty() || work.folder != folder || !SameNameIgnoringCase(work.name, name)) return true;
+    // Not when the file deleted is a twin of the one opened (the same name in another spelling).
+    if (work.Empty() || work.folder != folder || !SameTimetablePair(folder, work.name, name)) return true;
     // The store holds what the file holds (or the user's changes to it): written as TEMP9999, it
     // takes the file's place as the working timetable.
     g_placement.g_timetableModified = 1;

@@ -159,9 +159,19 @@ const std::vector<std::string>& UserFileEndingsOf(std::string_view extension) {
         endings.emplace_back(".KLM.del.$$$");
         return endings;
     }();
-    static const std::vector<std::string> exam = EndingsWithBackups({".SKN", ".SKD"});
-    static const std::vector<std::string> layout = EndingsWithBackups(
-        {".PLD", ".PL1", ".PL2", ".PL3", ".PL4", ".PL5", ".PL6", ".PL7", ".PL8", ".PL9", ".PLC"});
+    // An exam timetable's and a layout set's the same way, with the mark of their deletion
+    // (DeleteExamPair, DeleteLayoutSet of data/files/timetable_folder.h).
+    static const std::vector<std::string> exam = [] {
+        std::vector<std::string> endings = EndingsWithBackups({".SKN", ".SKD"});
+        endings.emplace_back(".SKN.del.$$$");
+        return endings;
+    }();
+    static const std::vector<std::string> layout = [] {
+        std::vector<std::string> endings = EndingsWithBackups(
+            {".PLD", ".PL1", ".PL2", ".PL3", ".PL4", ".PL5", ".PL6", ".PL7", ".PL8", ".PL9", ".PLC"});
+        endings.emplace_back(".PLD.del.$$$");
+        return endings;
+    }();
     std::string ext(extension);
     for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
     if (ext == ".KLM" || ext == ".KL2") return timetable;

@@ -68,8 +68,8 @@ void BuildExamFilePaths(const fs::path& folder, const std::string& baseName, int
 // The endings of the files that make a spelling of a user-named group's name the name's own
 // (UserFileGroup), for the group whose file has the extension: a timetable pair's (.KLM, .KL2, their
 // backups and the mark of a deletion NAME.KLM.del.$$$) for .KLM or .KL2, an exam timetable's (.SKN,
-// .SKD and their backups) for .SKN or .SKD, a layout set's (.PLD, .PL1-.PL9, .PLC and their
-// backups) for those; none for another extension.
+// .SKD, their backups and NAME.SKN.del.$$$) for .SKN or .SKD, a layout set's (.PLD, .PL1-.PL9,
+// .PLC, their backups and NAME.PLD.del.$$$) for those; none for another extension.
 const std::vector<std::string>& UserFileEndingsOf(std::string_view extension);
 // The extension of a print-tool set's file kind (".PLD", ".PL1"-".PL9", ".PLC"); "" for another kind.
 std::string PldFileExtension(int kind);

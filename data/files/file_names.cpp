@@ -115,24 +115,56 @@ bool EndsIgnoringCase(std::string_view name, std::string_view ending) {
     return name.size() >= ending.size() && SameIgnoringAsciiCase(name.substr(name.size() - ending.size()), ending);
 }
 
-// The entry of folder named spelling followed by ending (the ending in any case, the spelling as it
-// is); an empty path when none stands.
+// The entry of folder named spelling followed by ending, the spelling as it is and the ending in any
+// case: the ending as given (the program writes it so), else the first by its bytes of those that
+// stand, whatever the order in which the folder lists them; an empty path when none stands. The
+// others are twins of the group's file (UserFileTwins).
 fs::path SpelledFile(const fs::path& folder, const std::string& spelling, std::string_view ending) {
     const std::string wanted = spelling + std::string(ending);
     const fs::path found = ResolveExistingPath(folder, wanted);
     if (!Exists(found)) return {};
-    if (found.filename().string().compare(0, spelling.size(), spelling) == 0) return found;
-    // The look-up met the file of another spelling first: the folder is asked for this one's.
+    if (found.filename().string() == wanted) return found;
+    // The look-up met a file of another spelling, or of the ending in another case: the folder is
+    // asked for this spelling's.
+    std::string first;
     for (const std::string& entry : FolderEntryNames(folder))
         if (entry.size() == wanted.size() && entry.compare(0, spelling.size(), spelling) == 0 &&
-            EndsIgnoringCase(entry, ending) && Exists(folder / entry))
-            return folder / entry;
-    return {};
+            EndsIgnoringCase(entry, ending) && (first.empty() || entry < first) && Exists(folder / entry))
+            first = entry;
+    return first.empty() ? fs::path() : folder / first;
 }
+
+// True when base, a name on disk, is spelled as the program spells the name it reads as: a UTF-8
+// name in the program's Unicode forms (not an older Shift-JIS name, nor 〜 − ‖ ¬).
+bool ProgramsSpelling(const std::string& base) { return DiskFileName(NameOfDiskFile(base)) == base; }
+
+// The spellings chosen by the operations running (UserFileSpellingScope), the latest last.
+struct ChosenSpelling {
+    fs::path folder;
+    std::string name;
+    const std::vector<std::string>* endings;
+    bool own;
+    std::string spelling;
+};
+std::vector<ChosenSpelling> g_chosenSpellings;
 }  // namespace
+
+UserFileSpellingScope::UserFileSpellingScope(const fs::path& folder, const std::string& baseName,
+                                             const std::vector<std::string>& endings) {
+    const UserFileGroup group(folder, baseName, endings);
+    g_chosenSpellings.push_back({folder, baseName, &endings, group.Own(), group.Spelling()});
+}
+
+UserFileSpellingScope::~UserFileSpellingScope() { g_chosenSpellings.pop_back(); }
 
 UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings)
     : folder_(folder), name_(baseName), disk_(DiskFileName(baseName)) {
+    for (auto chosen = g_chosenSpellings.rbegin(); chosen != g_chosenSpellings.rend(); ++chosen)
+        if (chosen->endings == &endings && chosen->name == baseName && chosen->folder == folder) {
+            own_ = chosen->own;
+            spelling_ = chosen->spelling;
+            return;
+        }
     // The names looked for below, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
     const auto stands = [&](const std::string& spelling) {
@@ -142,22 +174,42 @@ UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName
     own_ = stands(disk_) || (name_ != disk_ && stands(name_));
     spelling_ = disk_;
     if (own_) return;
-    // A new file of the group takes the spelling of the files found, so that the name stays theirs.
-    for (const std::string& ending : endings)
-        if (const fs::path found = FindUserFile(folder, name_ + ending); Exists(found)) {
-            const std::string entry = found.filename().string();
-            spelling_ = entry.substr(0, entry.size() - ending.size());
-            return;
+    // A name whose files stand under no spelling of it keeps the program's (a new name).
+    const bool some = std::any_of(endings.begin(), endings.end(), [&](const std::string& ending) {
+        return Exists(FindUserFile(folder, name_ + ending));
+    });
+    if (!some) return;
+    // Of the other spellings that stand, one is the group's for every ending, chosen as the lists
+    // choose the file they show: one that holds the kind's main file (the first ending) first,
+    // then the program's way of spelling a name (a copy's other case before its 〜 − ‖ ¬), then
+    // the first by its bytes. Not the first the folder lists: the order of a listing is the file
+    // system's.
+    struct Rank {
+        bool main = false, programs = false;
+        std::string base;
+        bool operator<(const Rank& other) const {
+            if (main != other.main) return main;
+            if (programs != other.programs) return programs;
+            return base < other.base;
         }
+    };
+    std::vector<Rank> found;
+    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+        for (std::size_t e = 0; e < endings.size(); ++e) {
+            const std::string& ending = endings[e];
+            if (!EndsIgnoringCase(entry.name, ending)) continue;
+            const std::string base = entry.name.substr(0, entry.name.size() - ending.size());
+            const bool reads = SameIgnoringAsciiCase(ProgramsUnicodeForms(base), disk_) ||
+                               (name_ != disk_ && SameIgnoringAsciiCase(base, name_));
+            if (reads && Exists(folder / entry.name)) found.push_back({e == 0, ProgramsSpelling(base), base});
+        }
+    }
+    if (!found.empty()) spelling_ = std::min_element(found.begin(), found.end())->base;
 }
 
 fs::path UserFileGroup::File(std::string_view ending) const {
-    if (!own_) {
-        if (fs::path found = FindUserFile(folder_, name_ + std::string(ending)); Exists(found)) return found;
-    } else {
-        if (fs::path found = SpelledFile(folder_, disk_, ending); !found.empty()) return found;
-        if (fs::path older = OlderFile(ending); !older.empty()) return older;
-    }
+    if (fs::path found = SpelledFile(folder_, spelling_, ending); !found.empty()) return found;
+    if (fs::path older = OlderFile(ending); !older.empty()) return older;
     return folder_.empty() ? fs::path(spelling_ + std::string(ending)) : folder_ / (spelling_ + std::string(ending));
 }
 
@@ -188,6 +240,10 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
     }
     std::sort(twins.begin(), twins.end());
     return twins;
+}
+
+bool ReadAsOneName(const std::string& a, const std::string& b) {
+    return SameIgnoringAsciiCase(ProgramsUnicodeForms(DiskFileName(a)), ProgramsUnicodeForms(DiskFileName(b)));
 }
 
 std::string ShownDiskFileName(const std::string& diskName) {

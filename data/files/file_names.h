@@ -48,25 +48,31 @@ fs::path FindUserFile(const fs::path& folder, const std::string& name);
 // temporary files and marks of its saves and deletions). A folder may hold files that read as the
 // same name under several spellings: the program's own (the UTF-8 name, with the older file of the
 // exact Shift-JIS name), and spellings that differ from it only in the case of their letters or in
-// the Unicode forms 〜 − ‖ ¬ (a file copied in by hand). Where a file of the group stands under the
-// program's own spelling (endings lists those that make it the name's: its files, their backups,
-// the mark of a deletion; not the temporary files of a save), the group is of that spelling alone,
-// and a file of any other spelling is no file of it: no operation on the group reads, writes or
-// removes it (UserFileTwins names it). Else each file is found as FindUserFile finds it, so that a
-// file copied in by hand, or named in another case, is the name's own.
+// the Unicode forms 〜 − ‖ ¬ (a file copied in by hand). The group is of one spelling, chosen once
+// when it is made, for all of its endings: the program's own where a file of the group stands under
+// it (endings lists those that make it the name's: its files, their backups, the mark of a
+// deletion; not the temporary files of a save); else, of the spellings under which such a file
+// stands, the one the lists show (one that holds the kind's main file, the first ending; then the
+// program's way of spelling a name; then the first by its bytes), whatever the order in which the
+// folder lists them; else the program's own (a new name).
+// Under that spelling each ending takes the file of that very ending, else the first by its bytes
+// of those that differ from it only in case. A file of any other spelling, or of the ending in
+// another case beside the group's, is no file of it: no operation on the group reads, writes or
+// removes it (UserFileTwins names it).
 class UserFileGroup {
 public:
     UserFileGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings);
-    // The file of the group with the ending (in any case): of the program's own spelling, the file
-    // of the UTF-8 name, else the older file of the exact Shift-JIS name; else the file FindUserFile
-    // finds. When none stands, the path a new file takes: the program's own spelling, or for a group
-    // of another spelling, that of its first file found (in the order of endings).
+    // The file of the group with the ending (in any case) under the group's spelling; of the
+    // program's own spelling, the older file of the exact Shift-JIS name when no file of the UTF-8
+    // name stands. When none stands, the path a new file takes under the group's spelling.
     fs::path File(std::string_view ending) const;
     // The older file of the exact Shift-JIS name with the ending (a copy left under the old name)
     // of a group of the program's own spelling; empty when none stands, or for another group.
     fs::path OlderFile(std::string_view ending) const;
     // True when the group is of the program's own spelling.
     bool Own() const { return own_; }
+    // The spelling on disk its files are taken under (a new file's too).
+    const std::string& Spelling() const { return spelling_; }
 
 private:
     fs::path folder_;
@@ -76,12 +82,28 @@ private:
     bool own_ = false;
 };
 
+// While one lives, every UserFileGroup of baseName in folder with the same endings (the same list,
+// as UserFileEndingsOf gives it) takes the spelling this one's group chose when it was made: an
+// operation of several steps (a save, the copy of a layout set, the read of an exam timetable)
+// chooses once, so that a file of another spelling that another program copies in meanwhile, and
+// that would come first, is never taken for the name's halfway through. They nest.
+class UserFileSpellingScope {
+public:
+    UserFileSpellingScope(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings);
+    ~UserFileSpellingScope();
+    UserFileSpellingScope(const UserFileSpellingScope&) = delete;
+    UserFileSpellingScope& operator=(const UserFileSpellingScope&) = delete;
+};
+
 // The files of folder that read as baseName followed by one of named (each ending in any case,
 // the name in any case of its letters and in either Unicode form of 〜 − ‖ ¬) but that the group
 // UserFileGroup makes of baseName with endings does not take: another spelling's, left as they stand.
 // Their names on disk, ordered by their bytes.
 std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string& baseName,
                                        const std::vector<std::string>& endings, const std::vector<std::string>& named);
+// True when two names (Shift-JIS, or names on disk) read as one: equal on disk but for the case of
+// their ASCII letters and the Unicode forms of 〜 − ‖ ¬ (each the other's twin, or the same name).
+bool ReadAsOneName(const std::string& a, const std::string& b);
 // A name on disk as the user reads it: an older Shift-JIS name in UTF-8.
 std::string ShownDiskFileName(const std::string& diskName);
 

@@ -126,6 +126,12 @@ FolderEntries ListFolder(const fs::path& where) {
         ::closedir(dir);
     }
 #endif
+    if (g_faults.listedBackwards) {
+        FolderEntries backwards;
+        for (auto entry = entries.Entries().rbegin(); entry != entries.Entries().rend(); ++entry)
+            backwards.Add(entries.NameOf(*entry), entry->kind);
+        return backwards;
+    }
     return entries;
 }
 

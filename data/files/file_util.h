@@ -142,6 +142,9 @@ struct FileFaults {
     bool folderChangeTimeIsWriteTime = false;
     bool withoutFolderNotices = false;
     bool withoutHardLinks = false;
+    // Every folder is listed in the reverse of the order the file system gives: what a program
+    // finds must not hang on the order of a listing, which differs from one file system to another.
+    bool listedBackwards = false;
     void Reset() { *this = FileFaults{}; }
 };
 FileFaults& TestFileFaults();

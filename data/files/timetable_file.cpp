@@ -501,6 +501,8 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
     // A save of this pair cut short before is finished or undone first, so that the backups this
     // save keeps are those of the pair as the user last had it.
     if (!RecoverTimetablePair(folder, name)) return TIMETABLE_WRITE_ERROR;
+    // Every step takes the files of the one spelling of the name chosen now.
+    const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
     int cells = 0;
     // Both files are written whole before either replaces its old file (timetable_pair.h).
     for (int file = 0; file < FilesOfMode(); ++file) {

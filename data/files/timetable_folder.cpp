@@ -8,6 +8,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
@@ -57,10 +58,79 @@ std::string TwoColumns(int value, char fill) {
     return {value < 10 ? fill : char('0' + value / 10), char('0' + value % 10)};
 }
 
-// Removes every file of the group; true when none is left.
-bool DeleteGroup(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& extensions) {
+// The kinds of files whose deletion is one operation beside a timetable's: each by its main file's
+// extension, the files a deletion removes in their order (its backups, its parts, the main file
+// last) and the tail of the mark it makes first.
+struct DeletedKind {
+    const char* main;
+    std::vector<std::string> removed;
+};
+constexpr char kDeletionMarkTail[] = ".del.$$$";
+
+const DeletedKind& ExamKind() {
+    static const DeletedKind kind{".SKN", {".BKN", ".BKD", ".SKD", ".SKN"}};
+    return kind;
+}
+
+const DeletedKind& LayoutKind() {
+    static const DeletedKind kind = [] {
+        DeletedKind layout{".PLD", {BackupExtensionOf(".PLD")}};
+        for (int k = 1; k <= kLayoutKinds; ++k) layout.removed.push_back(BackupExtensionOf(PldFileExtension(k)));
+        for (int k = 1; k <= kLayoutKinds; ++k) layout.removed.push_back(PldFileExtension(k));
+        layout.removed.push_back(".PLD");
+        return layout;
+    }();
+    return kind;
+}
+
+// The files of the name's group (UserFileGroup: one spelling) removed under the mark of the
+// deletion, which goes last: a deletion cut short (a crash, a kill) with its mark standing is
+// finished by the next start (RecoverSavedFileDeletions), so that no part of the set is left to
+// join a later save of the name. True when none of them is left.
+bool RemoveMarkedGroup(const fs::path& folder, const UserFileGroup& group, const DeletedKind& kind, const fs::path& mark) {
+    const bool clean = RemoveUserFiles(group, kind.removed);
+    // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
+    static_cast<void>(RemoveFile(mark));
+    SyncFolder(folder);
+    return clean;
+}
+
+// Removes every file of the group and its backups, whole at every step; true when none is left.
+bool DeleteGroup(const fs::path& folder, const std::string& baseName, const DeletedKind& kind) {
     if (folder.empty() || !IsValidTimetableName(baseName)) return false;
-    return RemoveUserFiles(UserFileGroup(folder, baseName, UserFileEndingsOf(extensions.front())), extensions);
+    // Another program's settling would take the mark for one of a deletion cut short.
+    const FolderLock lock(folder);
+    if (!lock.Held()) {
+        TellFolderBusy(lock.Holder(), "時間割作成システム");
+        return false;
+    }
+    const UserFileGroup group(folder, baseName, UserFileEndingsOf(kind.main));
+    const fs::path mark = group.File(std::string(kind.main) + kDeletionMarkTail);
+    TextFileWriter out;
+    if (!out.Open(mark) || !out.Close()) {
+        out.Discard();
+        return false;
+    }
+    SyncFolder(folder);
+    return RemoveMarkedGroup(folder, group, kind, mark);
+}
+
+// A deletion of name cut short (its mark standing) finished; true when none is left to finish.
+bool FinishGroupDeletion(const fs::path& folder, const std::string& name, const DeletedKind& kind) {
+    const UserFileGroup group(folder, name, UserFileEndingsOf(kind.main));
+    const fs::path mark = group.File(std::string(kind.main) + kDeletionMarkTail);
+    if (!FileExists(mark)) return true;
+    if (WritingSwitchedOff()) return false;
+    return RemoveMarkedGroup(folder, group, kind, mark) && !FileExists(mark);
+}
+
+// The same under the folder's lock, taken only where a mark stands.
+bool FinishGroupDeletionLocked(const fs::path& folder, const std::string& name, const DeletedKind& kind) {
+    if (folder.empty() || !IsValidTimetableName(name)) return true;
+    const UserFileGroup group(folder, name, UserFileEndingsOf(kind.main));
+    if (!FileExists(group.File(std::string(kind.main) + kDeletionMarkTail))) return true;
+    const FolderLock lock(folder);
+    return lock.Held() && FinishGroupDeletion(folder, name, kind);
 }
 
 // Lines of a text file without their line ends (CR LF or LF).
@@ -159,11 +229,11 @@ std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_v
     return files;
 }
 
-std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder) {
+std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder, const std::string& named) {
     // One listing of the folder serves every name looked for.
     const FolderListingScope listing;
     std::vector<SavedFileEntry> files;
-    for (const FoundTimetablePair& pair : TimetablePairsIn(folder)) {
+    for (const FoundTimetablePair& pair : TimetablePairsIn(folder, named)) {
         // The .KLM's own name while it stands, with the case of its letters.
         const std::string disk = pair.firstFile.filename().string();
         const bool klm = SameNameIgnoringCase(pair.firstFile.extension().string(), ".KLM");
@@ -216,13 +286,43 @@ bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName) {
 }
 
 bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName) {
-    std::vector<std::string> extensions{".PLD"};
-    for (int kind = 1; kind <= kLayoutKinds; ++kind) extensions.push_back(".PL" + std::to_string(kind));
-    return DeleteGroup(folder, baseName, extensions);
+    return DeleteGroup(folder, baseName, LayoutKind());
 }
 
 bool DeleteExamPair(const fs::path& folder, const std::string& baseName) {
-    return DeleteGroup(folder, baseName, {".SKN", ".SKD"});
+    return DeleteGroup(folder, baseName, ExamKind());
+}
+
+bool FinishLayoutSetDeletion(const fs::path& folder, const std::string& baseName) {
+    return FinishGroupDeletionLocked(folder, baseName, LayoutKind());
+}
+
+bool FinishExamPairDeletion(const fs::path& folder, const std::string& baseName) {
+    return FinishGroupDeletionLocked(folder, baseName, ExamKind());
+}
+
+int RecoverSavedFileDeletions(const fs::path& folder) {
+    // Settled only under the folder's lock: a deletion another program has in hand is no leftover.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 0;
+    struct Found {
+        std::string name;
+        const DeletedKind* kind;
+    };
+    std::vector<Found> found;
+    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+        if (!entry.regularFile) continue;
+        for (const DeletedKind* kind : {&ExamKind(), &LayoutKind()}) {
+            const std::string tail = std::string(kind->main) + kDeletionMarkTail;
+            if (entry.name.size() > tail.size() &&
+                SameNameIgnoringCase(std::string_view(entry.name).substr(entry.name.size() - tail.size()), tail))
+                found.push_back({NameOfDiskFile(entry.name.substr(0, entry.name.size() - tail.size())), kind});
+        }
+    }
+    int failed = 0;
+    for (const Found& deletion : found)
+        if (!FinishGroupDeletion(folder, deletion.name, *deletion.kind)) ++failed;
+    return failed;
 }
 
 std::string LayoutSetTimetableText(const fs::path& mainFile) {
@@ -235,10 +335,21 @@ std::string LayoutSetTimetableText(const fs::path& mainFile) {
     return name.empty() ? "--------" : name + ".KLM";
 }
 
+bool HasLayoutWorkSet(const fs::path& workFolder) {
+    BuildPldFilePaths(workFolder, kWorkTimetableName, 0);
+    return FileExists(g_fileBuffers.g_dataFilePath);
+}
+
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved) {
     if (WritingSwitchedOff()) return 1;
     if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
+    // Without a working set (no print-layout sheet has left one) there is nothing to save.
+    if (!HasLayoutWorkSet(workFolder)) return 3;
+    // A deletion of the name cut short is finished first: no part of the set deleted joins this one.
+    if (!FinishLayoutSetDeletion(targetFolder, newName)) return 2;
+    // Every file of the set is written under the one spelling of the name chosen now.
+    const UserFileSpellingScope spelling(targetFolder, newName, UserFileEndingsOf(".PLD"));
     auto& sets = g_layoutSets;
     // The whole set or nothing: a failure puts back every file of the set (and its .BAK) as it was.
     WrittenFiles written;
@@ -250,6 +361,8 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         written.Before(g_fileBuffers.g_dataFilePath);
         const CopyResult result = fromWork ? CopyLayoutFile(workFolder, kWorkTimetableName, targetFolder, newName, kind)
                                            : CopyLayoutFile(targetFolder, sets.g_pldSetName, targetFolder, newName, kind);
+        // A main file that cannot be read is no set to save: nothing has been written yet.
+        if (kind == 0 && result == CopyResult::kSkipped) return 3;
         if (result == CopyResult::kFailed) {
             written.Undo();
             unsaved = unsavedBefore;

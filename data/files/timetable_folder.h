@@ -41,8 +41,10 @@ std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_v
 // The timetables of folder, one entry for each pair a reader reads (TimetablePairsIn): name is the
 // name of its .KLM as the system holds it (NAME.KLM when only its backup, or the new file of a save
 // cut short, is there), diskName, size and time those of the file a reader reads; ordered as
-// ListSavedFiles orders. Nothing is written.
-std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder);
+// ListSavedFiles orders. Of the spellings of one name, that of named (the timetable the period list
+// names, Shift-JIS without extension) is listed where its files stand, as every reader reads the
+// name the list names. Nothing is written.
+std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder, const std::string& named = {});
 // "YY/MM/DD" with the month and the day right-aligned in two characters ("24/ 4/ 1").
 std::string SavedFileDateText(const std::tm& time);
 // "HH:MM:SS".
@@ -64,21 +66,39 @@ std::vector<std::string> TimetableTwins(const fs::path& folder, const std::strin
 // when there are none).
 void ShowTimetableTwins(const fs::path& folder, const std::string& name);
 
-// Deletes the files of the name in folder (found whatever their case): the timetable pair .KLM and
-// .KL2 with their backups .BAK and .BK2 (so that no reader finds the timetable in a backup; not a
-// NAME.BAK that a data or settings file keeps, FileKeepingTimetableBackup), the layout set .PLD and
-// .PL1 to .PL9, or the exam pair .SKN and .SKD. The name must be a plain file name
-// (IsValidTimetableName); nothing is deleted otherwise. True when no file of the group is left.
-// The timetable pair's deletion is whole at every step (DeleteTimetablePairFiles).
+// Deletes the files of the name in folder (found whatever their case, of one spelling of the name,
+// UserFileGroup): the timetable pair .KLM and .KL2 with their backups .BAK and .BK2 (so that no
+// reader finds the timetable in a backup; not a NAME.BAK that a data or settings file keeps,
+// FileKeepingTimetableBackup), the layout set .PLD and .PL1 to .PL9 with their backups .BPD and
+// .BP1 to .BP9, or the exam pair .SKN and .SKD with their backups .BKN and .BKD. The name must be a
+// plain file name (IsValidTimetableName); nothing is deleted otherwise. True when no file of the
+// group is left. Each deletion is whole at every step: the timetable pair's as
+// DeleteTimetablePairFiles says; the layout set's and the exam pair's under the mark
+// NAME.PLD.del.$$$ (NAME.SKN.del.$$$), made first and removed last (the main file .PLD, .SKN goes
+// just before it), which the next start finds to finish a deletion cut short
+// (RecoverSavedFileDeletions). Each holds the folder's lock (a program that holds it is named, and
+// nothing is deleted).
 [[nodiscard]] bool DeleteTimetablePair(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteLayoutSet(const fs::path& folder, const std::string& baseName);
 [[nodiscard]] bool DeleteExamPair(const fs::path& folder, const std::string& baseName);
+// A deletion of the layout set (the exam pair) of the name cut short, its mark standing, finished;
+// true when nothing of one is left (false while another program holds the folder's lock, or
+// writing is switched off). A save of the name does it first, so that nothing of the set deleted
+// joins the one saved.
+[[nodiscard]] bool FinishLayoutSetDeletion(const fs::path& folder, const std::string& baseName);
+[[nodiscard]] bool FinishExamPairDeletion(const fs::path& folder, const std::string& baseName);
+// Finishes every deletion of a layout set or an exam pair of folder cut short (its mark standing),
+// under the folder's lock; the number of deletions that could not be finished.
+int RecoverSavedFileDeletions(const fs::path& folder);
 
 // The timetable a layout set is based on, for the list of sets: the second line of its main file
 // without its trailing blanks (and a ".KLM" it ends in) followed by ".KLM"; "--------" when that
 // line is blank or missing.
 std::string LayoutSetTimetableText(const fs::path& mainFile);
 
+// True when workFolder holds the print-layout tool's working set (its main file TEMP9999.PLD): a
+// print-layout sheet has left its work there, which a layout set's save copies.
+bool HasLayoutWorkSet(const fs::path& workFolder);
 // Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)
 // whose unsaved[k] is 1 from the working set TEMP9999 in workFolder, the other kinds from the set
 // g_pldSetName in targetFolder. A kind without a source file (or without a set name) is skipped.
@@ -86,6 +106,8 @@ std::string LayoutSetTimetableText(const fs::path& mainFile);
 // (.BPD, .BP1-.BP9).
 // 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
-// 2 a write error: every file of the new set and its backup as they were, unsaved as it was.
+// 2 a write error: every file of the new set and its backup as they were, unsaved as it was;
+// 3 nothing to save: workFolder holds no working set (HasLayoutWorkSet), or its main file cannot
+// be read; nothing is written and nothing changes.
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved);

@@ -420,13 +420,13 @@ public:
         for (const Entry& entry : entries_)
             if (entry.regular) visit(entry.name);
     }
-    // The name on disk of the file FindUserFile finds for name + ending (diskName: DiskFileName of
-    // name), when a file stands there; nullptr otherwise.
-    const std::string* FileOf(const std::string& name, const std::string& diskName, std::string_view ending) const {
-        const Entry* current = Find(diskName, ending);
-        const Entry* found = current;
-        if ((!current || !current->exists) && diskName != name)
-            if (const Entry* legacy = Find(name, ending); legacy && legacy->exists) found = legacy;
+    // The name on disk of the file the group of spelling takes for ending (UserFileGroup::File):
+    // spelling + ending, else the first by its bytes of the files of that spelling whose ending
+    // differs only in case; else, of older (the older Shift-JIS name of the program's own spelling,
+    // or empty), the same. nullptr when no file stands there.
+    const std::string* FileOf(const std::string& spelling, const std::string& older, std::string_view ending) const {
+        const Entry* found = Spelled(spelling, ending);
+        if (!found && !older.empty()) found = Spelled(older, ending);
         return found && found->file ? &found->name : nullptr;
     }
     fs::path PathOf(const std::string& diskName) const { return folder_ / diskName; }
@@ -454,16 +454,18 @@ private:
         return std::equal(base.begin(), base.end(), name.begin(), same) &&
                std::equal(ending.begin(), ending.end(), name.begin() + std::ptrdiff_t(base.size()), same);
     }
-    // The entry named base + ending, else the first listed whose name differs from it only in case
-    // or in the Unicode forms of its characters.
-    const Entry* Find(std::string_view base, std::string_view ending) const {
-        const auto same = byName_.find(FoldedHash(base, ending));
+    // The entry that stands named base + ending, else, of those whose name is base followed by the
+    // ending in another case, the first by its bytes (not by the order of the listing).
+    const Entry* Spelled(const std::string& base, std::string_view ending) const {
+        const auto same = byName_.find(FoldedHash(ProgramsUnicodeForms(base), ending));
         if (same == byName_.end()) return nullptr;
         const Entry* first = nullptr;
         for (std::size_t at : same->second) {
             const Entry& entry = entries_[at];
+            if (!entry.exists || entry.name.compare(0, base.size(), base) != 0 || !Names(entry.name, base, ending, false))
+                continue;
             if (Names(entry.name, base, ending, true)) return &entry;
-            if (!first && Names(entry.key, base, ending, false)) first = &entry;
+            if (!first || entry.name < first->name) first = &entry;
         }
         return first;
     }
@@ -511,6 +513,13 @@ std::string TimetableFileReadFromBackup(const fs::path& path, int file) {
     return n == 0 ? std::string() : disk.substr(0, disk.size() - n) + kExtensions[file];
 }
 
+bool SameTimetablePair(const fs::path& folder, const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    if (!ReadAsOneName(a, b)) return false;
+    const FolderListingScope listing;
+    return GroupOf(folder, a).Spelling() == GroupOf(folder, b).Spelling();
+}
+
 fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& name) {
     // The files whose backup is NAME.BAK (BackupExtensionOf) that the system keeps in its folders.
     for (const char* ext : {".DAT", ".ENV", ".INI"})
@@ -518,7 +527,7 @@ fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& n
     return {};
 }
 
-std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
+std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const std::string& named) {
     // One listing of the folder serves every name looked for below, each found in it as
     // TimetablePairFileToRead finds it.
     const FolderListingScope listing;
@@ -531,8 +540,9 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
         std::string name;  // Shift-JIS
         std::string base;  // on disk, before its ending
         std::string disk;  // the file's name on disk
-        bool read;         // a .KLM or its backup, not a save's file
-        bool own;          // spelled as the program spells the name
+        std::size_t ending;   // its ending in endings
+        bool named;           // the very spelling of the name named (its UTF-8 or its Shift-JIS form)
+        bool own;             // spelled as the program spells the name
         std::string spelled;  // the name as the program spells it on disk
         std::string key;      // that spelling without the case of its ASCII letters
     };
@@ -542,50 +552,64 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder) {
         for (char& c : key) c = c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
         return key;
     };
+    const std::string namedDisk = named.empty() ? std::string() : DiskFileName(named);
     std::vector<Candidate> candidates;
     listed.VisitRegularFiles([&](const std::string& disk) {
-        for (const std::string& ending : endings)
-            if (const std::size_t n = EndingLength(disk, ending)) {
+        for (std::size_t e = 0; e < std::size(endings); ++e)
+            if (const std::size_t n = EndingLength(disk, endings[e])) {
                 std::string base = disk.substr(0, disk.size() - n);
                 // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
                 if (std::string name = NameOfDiskFile(base); TimetablePairName(name) == name) {
                     std::string spelled = DiskFileName(name);
                     const bool own = base == spelled;
+                    const bool isNamed = !named.empty() && (base == namedDisk || base == named);
                     std::string key = keyOf(spelled);
-                    candidates.push_back({std::move(name), std::move(base), disk, ending == klm || ending == endings[1], own,
-                                          std::move(spelled), std::move(key)});
+                    candidates.push_back({std::move(name), std::move(base), disk, e, isNamed, own, std::move(spelled),
+                                          std::move(key)});
                 }
                 break;
             }
     });
-    // Of the spellings of one name, the program's own first, then by their bytes.
+    // Of the spellings of one name, the one named first, then one of a .KLM, then the program's
+    // own, then by their bytes (the pair's group, UserFileGroup, chooses so).
     std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        if (a.named != b.named) return a.named;
+        if ((a.ending == 0) != (b.ending == 0)) return a.ending == 0;
         if (a.own != b.own) return a.own;
         return a.base < b.base;
     });
+    // For each pair, the spelling its files are taken under, and the older Shift-JIS name of the
+    // program's own spelling.
+    struct Spelling {
+        std::string base, older;
+    };
     std::unordered_map<std::string, std::size_t> met;
     std::vector<FoundTimetablePair> pairs;
-    std::vector<std::string> spellings;
+    std::vector<Spelling> spellings;
     for (const Candidate& candidate : candidates) {
         const std::string& name = candidate.name;
         if (met.count(candidate.key)) continue;
-        const std::string& disk = candidate.spelled;
-        const auto standing = [&](const std::string& ending) { return listed.FileOf(name, disk, ending) != nullptr; };
+        const Spelling spelling{candidate.base, candidate.own && name != candidate.spelled ? name : std::string()};
+        const auto standing = [&](const std::string& ending) {
+            return listed.FileOf(spelling.base, spelling.older, ending) != nullptr;
+        };
         const std::string ending = EndingToRead(name, 0, standing);
-        if (const std::string* first = listed.FileOf(name, disk, ending)) {
+        if (const std::string* first = listed.FileOf(spelling.base, spelling.older, ending)) {
             met.emplace(candidate.key, pairs.size());
             pairs.push_back({name, listed.PathOf(*first), {}});
-            spellings.push_back(first->substr(0, first->size() - ending.size()));
+            spellings.push_back(spelling);
         }
     }
-    // The files of another spelling of a name listed: left as they stand, and said.
+    // The files of another spelling of a name listed, or of its ending in another case: left as they
+    // stand, and said.
     for (const Candidate& candidate : candidates) {
         const auto found = met.find(candidate.key);
-        if (!candidate.read || found == met.end()) continue;
+        if (candidate.ending > 1 || found == met.end()) continue;
         FoundTimetablePair& pair = pairs[found->second];
-        const std::string& spelling = spellings[found->second];
-        const bool olderCopy = candidate.base == pair.name && spelling == candidate.spelled;
-        if (candidate.base != spelling && !olderCopy) pair.twins.push_back(candidate.disk);
+        const Spelling& spelling = spellings[found->second];
+        const std::string* taken = listed.FileOf(spelling.base, spelling.older, endings[candidate.ending]);
+        const bool olderCopy = !spelling.older.empty() && candidate.base == spelling.older;
+        if ((!taken || *taken != candidate.disk) && !olderCopy) pair.twins.push_back(candidate.disk);
     }
     for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());
     return pairs;

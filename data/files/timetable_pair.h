@@ -96,6 +96,10 @@ fs::path TimetablePairFileToRead(const fs::path& folder, const std::string& name
 // is that file's backup read because the file is missing: NAME.KLM for NAME.BAK, NAME.KL2 for
 // NAME.BK2, as on disk; "" when path is the file itself or the new file of a save.
 std::string TimetableFileReadFromBackup(const fs::path& path, int file);
+// True when the timetable names a and b (Shift-JIS, without extension) take the same files of
+// folder: the same name, or names that read as one (ReadAsOneName) whose groups (UserFileGroup)
+// take one spelling. A name and the name of its twin do not.
+bool SameTimetablePair(const fs::path& folder, const std::string& a, const std::string& b);
 // The data or settings file of folder that keeps its backup under the name the .KLM of the pair
 // name keeps its own, NAME.BAK: NAME.DAT, NAME.ENV or NAME.INI (found whatever its case); empty when
 // none stands. That NAME.BAK is then the other file's backup, not the timetable's.
@@ -113,7 +117,9 @@ struct FoundTimetablePair {
 // The timetables of folder as the readers find them: each name whose .KLM TimetablePairFileToRead
 // finds, be it the .KLM itself, its backup beside which it is missing, or the new file of a save
 // cut short. A name found under its UTF-8 and its old Shift-JIS form is one name; names that differ
-// only in the case of their letters, or in the Unicode forms of 〜 − ‖ ¬, are one pair: the
-// program's own spelling, else the first by its bytes, stands for it, the others its twins.
-// Nothing is written.
-std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder);
+// only in the case of their letters, or in the Unicode forms of 〜 − ‖ ¬, are one pair: the spelling
+// of named (a name the period list names) where its files stand, else one that holds a .KLM, then
+// the program's own spelling, then the first by its bytes (as UserFileGroup chooses), stands for
+// it, the others its twins, with a file of its spelling whose extension differs in case from the
+// file read. Nothing is written.
+std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const std::string& named = {});

@@ -7,8 +7,10 @@
 
 #include "data/files/code_dict_file.h"
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/written_files.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
@@ -135,6 +137,10 @@ std::vector<std::string>& FileSlotCodes() {
 int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     if (WritingSwitchedOff()) return 1;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    // A deletion of the name cut short is finished first: neither file of the pair deleted stays.
+    if (!FinishExamPairDeletion(folder, name)) return 2;
+    // Both files are written under the one spelling of the name chosen now.
+    const UserFileSpellingScope spelling(folder, name, UserFileEndingsOf(".SKN"));
     FileProgress progress(FILE_PROGRESS_TIMETABLE_WRITE, g_exam.g_examSlotCount * ClassCount() + 1);
     const ExamPaths names = SlotNamePaths(folder, name), cells = CellPaths(folder, name);
     RemoveFile(names.tmp);
@@ -218,6 +224,8 @@ int LoadExamTimetable(const fs::path& folder, const std::string& name) {
     EmptyExamTimetable();
     g_exam.g_examDirty = keptDirty;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
+    // Both files are read under the one spelling of the name chosen now.
+    const UserFileSpellingScope spelling(folder, name, UserFileEndingsOf(".SKN"));
     const int names = LoadExamSlotNames(folder, name);
     const int classes = ClassCount();
     const int steps = g_exam.g_examSlotCount * classes + 1;

@@ -154,8 +154,10 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
 
 std::vector<SavedFileEntry> ListTimetableModeFiles(int mode) {
     const fs::path folder = TimetableFileModeFolder(mode);
-    // The timetables as every reader finds them, a .KLM missing beside its backup included.
-    if (!IsLayoutFileMode(mode) && !IsExamFileMode(mode)) return ListSavedTimetables(folder);
+    // The timetables as every reader finds them, a .KLM missing beside its backup included; of the
+    // spellings of the name the period list names, that one.
+    if (!IsLayoutFileMode(mode) && !IsExamFileMode(mode))
+        return ListSavedTimetables(folder, PeriodTimetableName(g_periods.g_curPeriod));
     std::vector<SavedFileEntry> files = ListSavedFiles(folder, TimetableFileModeExtension(mode));
     // The print tool's working set is written over by the next work on a kind: no set of the user's.
     if (IsLayoutFileMode(mode))
@@ -181,15 +183,20 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     if (CheckTimetableFileName(TFM_DELETE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
     const fs::path folder = TimetableFileModeFolder(TFM_DELETE);
+    const int n = g_periods.g_curPeriod;
+    // The period's timetable goes when its own files do, not when a twin's (the same name in
+    // another spelling) do: asked before they go.
+    const std::string period = PeriodTimetableName(n);
+    const bool periodsOwn = !period.empty() && SameTimetablePair(folder, period, base);
     // A file that could not be deleted stays in the folder's list, where the user sees it again.
     (void)DeleteTimetablePair(folder, base);
-    const int n = g_periods.g_curPeriod;
-    if (SameNameIgnoringCase(PeriodTimetableName(n), base)) {
-        // The period keeps a timetable when one is left in its folder that the period list can name.
+    if (periodsOwn) {
+        // The period keeps a timetable when one is left in its folder that the period list can name;
+        // never a twin of the one deleted, left as it stood.
         std::string kept;
         for (const SavedFileEntry& file : ListSavedTimetables(folder)) {
             kept = NameWithoutExtension(file.name);
-            if (CheckNamedTimetable(kept) == TimetableNameFault::kNone) break;
+            if (!ReadAsOneName(kept, base) && CheckNamedTimetable(kept) == TimetableNameFault::kNone) break;
             kept.clear();
         }
         SetPeriodTimetableName(n, kept);

@@ -30,6 +30,7 @@
 #include "models/print/print_tool.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/app_state.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -367,6 +368,11 @@ TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPuts
 }
 
 TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
+    // Without a working set there is nothing to save: said, nothing written, the dialog left open.
+    const FolderState empty = ReadFolderState(folder);
+    EXPECT_EQ(RunOk(TFM_PLD_SAVE, "set1", {IDYES, IDOK}), QDialog::Rejected);
+    EXPECT_TRUE(boxes.Saw(kNoLayoutToSaveText));
+    EXPECT_EQ(ReadFolderState(folder), empty);
     WriteBytes(folder / "TEMP9999.PLD", "main\r\nweek x\r\n");
     WriteBytes(folder / "TEMP9999.PL2", "work2\r\n");
     g_printTool.g_printToolUnsaved[2] = 1;

@@ -160,3 +160,78 @@ TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNam
     }
     EXPECT_EQ(BytesOf(folder, layoutOthers), layoutBefore);
 }
+
+namespace {
+
+// The store written as a timetable of its own, outside the data folder: the bytes of the .KLM that
+// holds what the store holds.
+std::string StoreKlm() {
+    TempDir out;
+    EXPECT_EQ(SaveTimetableFiles(out.path(), "STORE"), TIMETABLE_SAVED);
+    return ReadBytes(out / "STORE.KLM");
+}
+
+// kelmor-cli export of the class timetables (the period list's timetable, or the one named).
+std::string ExportedByCli(const fs::path& folder, const std::string& timetable) {
+    TempDir out;
+    const ProgramRun run = RunProgram(Quoted(KELMOR_CLI_PATH) + " export " + Quoted(folder) + " --screen 501 --format csv" +
+                                      (timetable.empty() ? "" : " --timetable " + timetable) + " --out " +
+                                      Quoted(out / "x.csv") + " 2>&1");
+    EXPECT_EQ(run.status, 0) << run.output;
+    return ReadBytes(out / "x.csv");
+}
+
+// The period list names zikan; ZIKAN.KLM, another timetable, stands beside zikan.KLM. The
+// data-setting dialog's 実行 opens zikan.KLM, as kelmor-cli reads it, and the list keeps naming
+// zikan: after the start, after the deletion of ZIKAN and after the next start. The start opened
+// ZIKAN.KLM and rewrote the list to name it, while kelmor-cli read zikan.KLM.
+TEST(TimetableTwins, ThePeriodListsSpellingIsTheOneTheWindowAndKelmorCliRead) {
+    const std::string listed = "01,0401,0331,zikan\r\n";
+    StartedApp started([](const fs::path& folder) {
+        // Another timetable first, made by kelmor-cli under a name of its own, then copied in as ZIKAN.
+        ASSERT_EQ(RunProgram(Quoted(KELMOR_CLI_PATH) + " create " + Quoted(folder) +
+                             " --seed 4 --optimise none --save other4 2>/dev/null")
+                      .status,
+                  0);
+        SaveTimetableNamedByTheList(folder, "zikan");
+        fs::rename(folder / "other4.KLM", folder / "ZIKAN.KLM");
+    });
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    const std::string zikan = ReadBytes(folder / "zikan.KLM"), upper = ReadBytes(folder / "ZIKAN.KLM");
+    ASSERT_NE(zikan, upper);
+    EXPECT_EQ(ReadBytes(folder / "klmkik00.dat"), listed);
+    EXPECT_EQ(StoreKlm(), zikan) << "実行 opened the list's spelling";
+    const std::string exported = ExportedByCli(folder, "");
+    EXPECT_EQ(exported, ExportedByCli(folder, "zikan"));
+    EXPECT_NE(exported, ExportedByCli(folder, "ZIKAN")) << "kelmor-cli reads zikan.KLM too";
+
+    // 時間割削除 of ZIKAN (its name typed into the dialog's edit, as no row shows it): the period's
+    // zikan stays named, its file as it was.
+    ScriptedMessages boxes;
+    boxes.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    std::vector<std::string> rows;
+    int marked = -1;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
+        for (int r = 0; r < dialog.List()->rowCount(); ++r) rows.push_back(dialog.RowName(r));
+        marked = dialog.MarkedRow();
+        EXPECT_EQ(dialog.DeleteTimetable("ZIKAN.KLM"), 1);
+        ClickDlgButton(&dialog, IDCANCEL);
+    });
+    started.frame().DispatchCommand(CMD_TIMETABLE_DELETE);
+    Pump();
+    ASSERT_GE(marked, 0);
+    EXPECT_EQ(rows[std::size_t(marked)], "zikan") << "the ● on the list's spelling";
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), "ZIKAN"), 0);
+    EXPECT_FALSE(fs::exists(folder / "ZIKAN.KLM"));
+    EXPECT_EQ(ReadBytes(folder / "zikan.KLM"), zikan);
+    EXPECT_EQ(ReadBytes(folder / "klmkik00.dat"), listed);
+
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    EXPECT_EQ(ReadBytes(folder / "klmkik00.dat"), listed);
+    EXPECT_EQ(StoreKlm(), zikan);
+}
+
+}  // namespace

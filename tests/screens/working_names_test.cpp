@@ -111,3 +111,24 @@ TEST(WorkingNames, TheLayoutSetListsLeaveOutTheWorkingSet) {
     EXPECT_EQ(ListedNames(started, CMD_TIMETABLE_LOAD), (std::vector<std::string>{"TEMP9999", Sjis("本番")}));
     EXPECT_TRUE(boxes.boxes().empty());
 }
+
+// In a new window, before any print-layout sheet has left a working set, PLDﾌｧｲﾙ保存 says that there
+// is nothing to save, asks for no name and writes nothing, on both demo schools. It said
+// 「ＰＬＤファイルに保存されました。」 with nothing written.
+TEST(WorkingNames, ALayoutSetSaveWithoutAWorkingSetSaysSoAndWritesNothing) {
+    for (const fs::path& demo : {DemoFolder(), SeniorDemoFolder()}) {
+        SCOPED_TRACE(demo.filename().string());
+        ScriptedMessages boxes;
+        boxes.Answer(IDOK);
+        StartedApp started({}, demo);
+        ASSERT_EQ(started.started(), 1);
+        const FolderState before = ReadFolderState(started.folder());
+        ScriptedDialogs dialogs;
+        started.frame().DispatchCommand(CMD_PLD_SAVE);
+        Pump();
+        EXPECT_TRUE(dialogs.shown().empty()) << "no name is asked for";
+        ASSERT_EQ(boxes.boxes().size(), 1u);
+        EXPECT_EQ(boxes.boxes()[0].text, kNoLayoutToSaveText);
+        EXPECT_EQ(ReadFolderState(started.folder()), before);
+    }
+}

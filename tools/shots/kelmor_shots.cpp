@@ -742,6 +742,26 @@ QImage TimetableFileTwinsShot() {
     return image;
 }
 
+// 時間割読込 where the period list names trial and TRIAL.KLM stands beside trial.KLM: the row of the
+// period's own spelling, marked, and the other named under the list.
+QImage TimetableFilePeriodSpellingShot() {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "trial", 5);
+    g_settings.g_updateSetting = kUpdateOff;
+    std::error_code ec;
+    fs::copy_file(scratch.Folder() / "TRIAL.KLM", scratch.Folder() / "trial.KLM", ec);
+    fs::last_write_time(scratch.Folder() / "trial.KLM", ShotFileTime(), ec);
+    CTimetableFileDlg dialog;
+    dialog.mode = TFM_OPEN;
+    dialog.InitDialog();
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
 // バージョン情報 of the senior-high level.
 QImage AboutShot() {
     CAboutDlg about;
@@ -2433,6 +2453,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
         {"timetable-file-dialog-twins", TimetableFileTwinsShot},
+        {"timetable-file-dialog-period-spelling", TimetableFilePeriodSpellingShot},
         {"splash", SplashShot},
         {"about-dialog", AboutShot},
         {"file-progress", FileProgressShot}, {"progress", ProgressShot},   {"input-cells", InputCellsShot},

@@ -1196,7 +1196,7 @@ TEST_F(TimetableLoadTest, NamesOutsideTheFolderAreNeverRead) {
 TEST_F(TimetableLoadTest, ReadsAPairWhateverTheCaseOfItsNameAndLineEnds) {
     SetShape(TT_MODE_CYCLE, 0);
     WriteBytes(dir / "jikan.klm", kHeader + "\n" + Line("P000000001", 2, 3, 0, ClassCode(1)) + "\n");
-    WriteBytes(dir / "Jikan.Kl2", kHeader + "\n" + Line("P000000001", 2, 3, 0, ClassCode(1)));
+    WriteBytes(dir / "jikan.Kl2", kHeader + "\n" + Line("P000000001", 2, 3, 0, ClassCode(1)));
     EXPECT_EQ(LoadTimetableFiles(dir.path(), "JIKAN", 0), 0);
     EXPECT_EQ(GetClassCellPiece(1, 2, 3), 1);
     EXPECT_EQ(GetClassCellPiece(1, 7, 3), 1);

@@ -220,6 +220,80 @@ TEST(SavedFiles, ADeletionKilledAndFinishedAtTheNextStartLeavesTheTwinSpelling) 
     }
 }
 
+// A file of the name's own spelling whose extension differs only in case (JIKAN.klm beside
+// JIKAN.KLM) is a twin like any other, whichever order the folder is listed in: named beside the
+// list's row, never read as the name's, left by its deletion, which removes the name's files alone.
+TEST(SavedFiles, AFileWhoseExtensionDiffersInCaseIsATwinTheDeletionLeaves) {
+    struct Case {
+        std::vector<std::string> own, twins;
+        std::function<bool(const fs::path&, const std::string&)> remove;
+    };
+    const Case cases[] = {
+        {{"JIKAN.KLM", "JIKAN.KL2", "JIKAN.BAK"}, {"JIKAN.klm", "JIKAN.kL2"}, DeleteTimetablePair},
+        {{"JIKAN.SKN", "JIKAN.SKD"}, {"JIKAN.skn", "JIKAN.sKD"}, DeleteExamPair},
+        {{"JIKAN.PLD", "JIKAN.PL1"}, {"JIKAN.pld", "JIKAN.pL1"}, DeleteLayoutSet},
+    };
+    for (const Case& c : cases)
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(c.own.front() + (backwards ? ", listed backwards" : ""));
+            TestFileFaults().listedBackwards = backwards;
+            TempDir dir;
+            FolderState twins;
+            for (const std::string& name : c.own) WriteBytes(dir / name, "own " + name);
+            for (const std::string& name : c.twins) twins[name] = "twin " + name;
+            for (const auto& [name, bytes] : twins) WriteBytes(dir / name, bytes);
+            const std::string ext = c.own.front().substr(c.own.front().size() - 3);
+            const std::vector<SavedFileEntry> listed =
+                ext == "KLM" ? ListSavedTimetables(dir.path()) : ListSavedFiles(dir.path(), ext);
+            ASSERT_EQ(listed.size(), 1u);
+            EXPECT_EQ(listed[0].diskName, c.own.front());
+            EXPECT_EQ(listed[0].twins, std::vector<std::string>{c.twins.front()});
+            if (ext == "KLM") {
+                EXPECT_EQ(TimetablePairFileToRead(dir.path(), "JIKAN", 1), dir / "JIKAN.KL2");
+                EXPECT_EQ(TimetableTwins(dir.path(), "JIKAN"), std::vector<std::string>{"JIKAN.klm"});
+            }
+            EXPECT_TRUE(c.remove(dir.path(), "JIKAN"));
+            EXPECT_EQ(ReadFolderState(dir.path()), twins);
+            TestFileFaults().Reset();
+        }
+}
+
+// An exam timetable's and a layout set's deletion killed before each of its disk steps, then the
+// next start: the name's files, their backups with them, all there or all gone, its twin's as they
+// were. Whole, the deletion leaves the twin alone.
+TEST(SavedFiles, AnExamOrLayoutSetDeletionKilledAtEachStepIsWholeAfterTheNextStart) {
+    struct Case {
+        FolderState picked, twin;
+        std::function<bool(const fs::path&, const std::string&)> remove;
+    };
+    const Case cases[] = {
+        {{{"EXAMA.SKN", "cells"}, {"EXAMA.SKD", "slots"}, {"EXAMA.BKN", "cells before"}, {"EXAMA.BKD", "slots before"}},
+         {{"exama.SKN", "twin cells"}, {"exama.SKD", "twin slots"}, {"exama.BKD", "twin slots before"}},
+         DeleteExamPair},
+        {{{"LAYA.PLD", "main"}, {"LAYA.PL1", "kind 1"}, {"LAYA.PL2", "kind 2"}, {"LAYA.BPD", "main before"}, {"LAYA.BP1", "1 before"}},
+         {{"laya.PLD", "twin main"}, {"laya.PL1", "twin kind 1"}},
+         DeleteLayoutSet},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picked.begin()->first);
+        TempDir dir;
+        FolderState fixture = c.twin;
+        fixture.insert(c.picked.begin(), c.picked.end());
+        const std::string name = NameWithoutExtension(c.picked.begin()->first);
+        StepCrashCase crash;
+        crash.folder = dir.path();
+        crash.setUp = [&] { PutFolderState(dir.path(), fixture); };
+        crash.operation = [&] { return c.remove(dir.path(), name); };
+        crash.nextStart = [&] { EXPECT_EQ(RecoverSavedFileDeletions(dir.path()), 0); };
+        const StepCrashRun run = CrashEachStep(crash);
+        EXPECT_GT(run.asBefore, 0);
+        EXPECT_GT(run.asDone, 0);
+        PutFolderState(dir.path(), fixture);
+        ASSERT_TRUE(c.remove(dir.path(), name));
+        EXPECT_EQ(ReadFolderState(dir.path()), c.twin);
+    }
+}
+
 TEST(SavedFiles, LayoutSetTimetableIsTheSecondLineWithBlanksInsideTheName) {
     TempDir dir;
     WriteBytes(dir / "a.PLD", "head\r\n2 gakki  \r\n");
@@ -271,6 +345,19 @@ TEST_F(CopyLayoutSetTest, AMissingSourceSkipsItsKind) {
     ASSERT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 0);
     EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.PL3")));
     EXPECT_TRUE(FileExists(ResolveExistingPath(target, "NEW.PL4")));
+}
+
+// Before any print-layout sheet has left a working set there is nothing to save: nothing is
+// written, and the set's name and the unsaved kinds stay as they were.
+TEST_F(CopyLayoutSetTest, WithoutAWorkingSetNothingIsSaved) {
+    fs::remove(work / "TEMP9999.PLD");
+    unsaved[3] = 1;
+    const FolderState before = ReadFolderState(dir.path());
+    EXPECT_EQ(CopyLayoutSet(work, target, "LAYA", unsaved), 3);
+    EXPECT_FALSE(HasLayoutWorkSet(work));
+    EXPECT_EQ(ReadFolderState(dir.path()), before);
+    EXPECT_EQ(g_layoutSets.g_pldSetName, "OLD");
+    EXPECT_EQ(unsaved[3], 1);
 }
 
 TEST_F(CopyLayoutSetTest, RefusalsAndWriteErrorsKeepTheSetName) {

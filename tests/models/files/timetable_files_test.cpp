@@ -10,6 +10,7 @@
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/periods/work_timetable.h"
@@ -190,6 +191,41 @@ TEST_F(TimetableFilesTest, DeleteRefusesTheWorkingTimetableAndHandsThePeriodOn) 
     EXPECT_EQ(AssignPeriodTimetable(0, "sub/x.klm"), TimetableNameCheck::kBadFileName);
     EXPECT_EQ(PeriodTimetableName(0), handed);
     EXPECT_EQ(AssignPeriodTimetable(0, "other.klm"), TimetableNameCheck::kAccepted);
+    EXPECT_EQ(PeriodTimetableName(0), "other");
+}
+
+// The period names zikan, and ZIKAN.KLM, copied in by hand, stands beside zikan.KLM: the list of
+// 時間割読込 shows the period's own spelling with the other named as its twin, whichever order the
+// folder is listed in, and the deletion of ZIKAN leaves the period with zikan (it was handed on,
+// the names being equal without case). The deletion of the period's JIKAN beside JIKAN.klm hands
+// the period on to another timetable, never to the twin left.
+TEST_F(TimetableFilesTest, ThePeriodKeepsItsSpellingAndIsNeverHandedATwin) {
+    const fs::path period = CurrentPeriodFolder();
+    ASSERT_EQ(SaveTimetableFile("zikan"), TimetableFileResult::kDone);
+    WriteBytes(period / "ZIKAN.KLM", Bytes("zikan.KLM") + "\r\n");
+    for (const bool backwards : {false, true}) {
+        TestFileFaults().listedBackwards = backwards;
+        int rows = 0;
+        for (const SavedFileEntry& file : ListTimetableModeFiles(TFM_OPEN)) {
+            if (!SameNameIgnoringCase(file.name, "zikan.KLM")) continue;
+            ++rows;
+            EXPECT_EQ(file.name, "zikan.KLM") << (backwards ? "listed backwards" : "");
+            EXPECT_EQ(file.twins, std::vector<std::string>{"ZIKAN.KLM"});
+        }
+        EXPECT_EQ(rows, 1);
+    }
+    TestFileFaults().Reset();
+    const std::string zikan = Bytes("zikan.KLM");
+    EXPECT_EQ(DeleteTimetableFile("ZIKAN.KLM"), TimetableFileResult::kDone);
+    EXPECT_FALSE(fs::exists(period / "ZIKAN.KLM"));
+    EXPECT_EQ(Bytes("zikan.KLM"), zikan);
+    EXPECT_EQ(PeriodTimetableName(0), "zikan");
+
+    ASSERT_EQ(SaveTimetableFile("other"), TimetableFileResult::kDone);
+    ASSERT_EQ(SaveTimetableFile("JIKAN"), TimetableFileResult::kDone);
+    WriteBytes(period / "JIKAN.klm", Bytes("JIKAN.KLM"));
+    EXPECT_EQ(DeleteTimetableFile("JIKAN.KLM"), TimetableFileResult::kDone);
+    EXPECT_TRUE(fs::exists(period / "JIKAN.klm")) << "the twin stays";
     EXPECT_EQ(PeriodTimetableName(0), "other");
 }
 
