@@ -10,6 +10,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -22,6 +23,7 @@
 #include "data/timetable/grids.h"
 #include "engine/placement.h"
 #include "platform/dialog_items.h"
+#include "platform/sjis_codec.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/command_ids.h"
 #include "tests/app/started_app.h"
@@ -31,6 +33,10 @@
 namespace {
 
 constexpr char kQuestion[] = "データの書込をしてもよろしいですか。";
+// The question of a save over a timetable the folder holds (UTF-8 name), which names it.
+std::string OverwriteQuestion(const std::string& name) {
+    return "「" + name + "」はすでに存在します。上書きします。\n" + kQuestion;
+}
 constexpr char kBlankInside[] = "時間割のファイル名に半角の空白は使えません。";
 constexpr char kProgramFile[] = "この名前はシステムのファイルが使用しているため、\n時間割のファイル名には使えません。";
 
@@ -124,7 +130,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         }, &edited);
         EXPECT_EQ(edited, Sjis("本番"));
-        EXPECT_EQ(BoxesSince(boxes, 1), (std::vector<std::string>{gaiji, kQuestion}));
+        EXPECT_EQ(BoxesSince(boxes, 1), (std::vector<std::string>{gaiji, OverwriteQuestion("本番")}));
 
         boxes.Answer(IDOK);
         boxes.Answer(IDNO);
@@ -135,7 +141,7 @@ TEST(TimetableNames, SaveRefusesABlankInsideAndACharacterTheFilesCannotHoldWriti
             QApplication::sendEvent(&edit, &commit);
         });
         const std::string hangul = "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）";
-        EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, kQuestion}));
+        EXPECT_EQ(BoxesSince(boxes, 3), (std::vector<std::string>{hangul, OverwriteQuestion("本番")}));
 
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }
@@ -164,7 +170,8 @@ TEST(TimetableNames, SaveAfterARefusedPasteSavesTheNameTheEditHolds) {
     }, &edited);
     EXPECT_EQ(edited, Sjis("本番"));
     EXPECT_EQ(boxes.texts(),
-              (std::vector<std::string>{"「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）", kQuestion}));
+              (std::vector<std::string>{"「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）",
+                                        OverwriteQuestion("本番")}));
     EXPECT_NE(ReadBytes(started.folder() / "本番.KLM"), honban) << "本番 saved with the timetable in memory";
     EXPECT_EQ(g_timetableFiles.g_openedTimetableName, Sjis("本番"));
     EXPECT_TRUE(scripted.boxes().empty());
@@ -308,7 +315,8 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
             boxes.Answer(IDOK);
             boxes.Answer(IDNO);
         }
-        SaveAs(started, [&](SjisLineEdit& edit) { PasteOver(edit, QString::fromStdString(c.name)); });
+        std::string held;
+        SaveAs(started, [&](SjisLineEdit& edit) { PasteOver(edit, QString::fromStdString(c.name)); }, &held);
         const std::vector<std::string> shown = BoxesSince(boxes, first);
 
         const auto before = FolderEntries(cli);
@@ -322,10 +330,12 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         } else {
             ASSERT_FALSE(shown.empty());
             if (refusedAsPasted) {
-                EXPECT_EQ(shown, (std::vector<std::string>{c.refusal, kQuestion}));
+                // The name the edit kept is a timetable of the folder: the question names it.
+                EXPECT_EQ(shown, (std::vector<std::string>{c.refusal, OverwriteQuestion(SjisToUtf8(held))}));
             } else {
                 EXPECT_EQ(shown.back(), c.refusal);
-                EXPECT_EQ(std::count(shown.begin(), shown.end(), kQuestion), 0);
+                EXPECT_TRUE(std::none_of(shown.begin(), shown.end(),
+                                         [](const std::string& box) { return box.ends_with(kQuestion); }));
             }
             EXPECT_EQ(EntryDifferences(window, FolderEntries(started.folder())), "");
             EXPECT_EQ(run.status, 2);
