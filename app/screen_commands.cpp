@@ -221,15 +221,7 @@ void CTimetableApp::AddCommands() {
     c.Add(CMD_PLD_LOAD, [this] {
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);
     });
-    c.Add(CMD_PLD_SAVE, [this] {
-        // The edits of the open print-layout screen go into the work set that the save copies.
-        if (g_flags.g_curScreen != -1 &&
-            SavePrintToolWorkBeforeSetSave(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
-            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
-            return;
-        }
-        ShowTimetableFileDialog(TFM_PLD_SAVE);
-    });
+    c.Add(CMD_PLD_SAVE, [this] { ShowTimetableFileDialog(TFM_PLD_SAVE); });
     c.Add(CMD_PLD_DELETE, [this] { ShowTimetableFileDialog(TFM_PLD_DELETE); });
     c.Add(CMD_FILE_GROUP_MODE, [this] { ToggleFileGroupMode(); },
           [] { return CommandUiState{true, g_settings.g_fileGroupMode != 0}; });
