@@ -222,14 +222,9 @@ void CTimetableApp::AddCommands() {
         if (PrintToolCheck()) ShowTimetableFileDialog(TFM_PLD_OPEN);
     });
     c.Add(CMD_PLD_SAVE, [this] {
-        // The edits of the open print-layout screen go into the work set that the save copies.
-        if (g_flags.g_curScreen != -1 &&
-            SavePrintToolWorkBeforeSetSave(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
-            ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
-            return;
-        }
-        // No name is asked for when there is nothing to save.
-        if (!HasLayoutWorkSet(WorkLayoutSetFolder())) {
+        // No name is asked for when there is nothing to save: no working set, and no open screen
+        // whose edits the confirmed save would write into one.
+        if (g_flags.g_curScreen == -1 && !HasLayoutWorkSet(WorkLayoutSetFolder())) {
             ShowMessage(kNoLayoutToSaveText, "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
             return;
         }

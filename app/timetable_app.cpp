@@ -35,6 +35,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/overview_map.h"
 #include "models/display/comparison.h"
+#include "models/periods/new_data_set.h"
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
 #include "platform/modal_dialog.h"
@@ -298,13 +299,28 @@ int CTimetableApp::RunStartupSequence() {
         delete mainFrame_.data();
         return 0;
     }
-    if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
-        ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
+    const auto writeSettings = [] {
+        if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
+            ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
+    };
     const bool newDataSet = dataSetChoice == 4 || dataSetChoice == 5;
+    // A new data set is named in the settings only once it is whole, its school information
+    // written: one closed on the way leaves the settings naming the folder they named, and what it
+    // wrote goes with the program's end.
+    const auto abandonNewDataSet = [this] {
+        if (!UndoNewDataSet(g_settings.g_dataFolder))
+            ShowMessage("作成を取り消したデータを削除できませんでした。\n" + g_settings.g_dataFolder.string(), kSystemCaption,
+                        MB_OK | MB_ICONWARNING);
+        exitStatus_ = kStartEnded;
+        delete mainFrame_.data();
+        return 0;
+    };
+    if (!newDataSet) writeSettings();
     if (newDataSet) {
         // The standard data: the standard classes first (kind 5), then the events of the template.
         if (dataSetChoice == 5)
-            if (const auto& classes = RegisteredStandardClassDialog()) classes(mainFrame_);
+            if (const auto& classes = RegisteredStandardClassDialog(); classes && !classes(mainFrame_))
+                return abandonNewDataSet();
         CopyEventTemplate(StandardDataFolder(), g_settings.g_dataFolder, "KLMEVTS0", "KLMEVTB0");
     }
     SetPrintLogFont(mainFrame_->logicalDpiY());
@@ -315,11 +331,11 @@ int CTimetableApp::RunStartupSequence() {
         // A new data set goes on with its school information; without it the program ends.
         const auto& schoolInfo = RegisteredNewSchoolInfoDialog();
         if (!schoolInfo) ShowMessage(kFunctionNotAvailableText, "学校情報設定", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-        if (!schoolInfo || !schoolInfo(mainFrame_)) {
-            exitStatus_ = kStartEnded;
-            delete mainFrame_.data();
-            return 0;
-        }
+        if (!schoolInfo || !schoolInfo(mainFrame_)) return abandonNewDataSet();
+        // Whole now: the mark goes first, so that the folder is never named while it holds it (a
+        // mark left beside the basic settings no longer makes the folder an unfinished one).
+        static_cast<void>(FinishNewDataSet(g_settings.g_dataFolder));
+        writeSettings();
         if (dataSetChoice == 5) {
             static_cast<void>(AskPeriodSplit());
             if (autoPieceOption == 1) BuildStandardPieces();

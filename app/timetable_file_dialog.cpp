@@ -358,6 +358,13 @@ int CTimetableFileDlg::DeleteLayoutSetFile(std::string name) {
 int CTimetableFileDlg::SaveLayoutSet(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_PLD_SAVE, name, base)) return 0;
+    // The edits of the open print-layout screen go into the work set that the save copies: only
+    // now that the save is confirmed, so that a dialog cancelled writes nothing.
+    if (g_flags.g_curScreen != -1 &&
+        SavePrintToolWorkBeforeSetSave(PrintToolKindOfScreenCode(g_flags.g_curScreen)) == kPldWriteFailed) {
+        ShowMessage("ファイルが書き込めません。", "刷匠", MB_OK | MB_ICONWARNING);
+        return 0;
+    }
     // The working set is kept in the timetable folder, where the print-layout tool writes it.
     const int copied = CopyLayoutSet(WorkLayoutSetFolder(), TimetableFileModeFolder(mode), base, g_printTool.g_printToolUnsaved);
     if (copied == 3) {

@@ -63,8 +63,8 @@ std::function<bool(QWidget* owner, int& kind, int& autoPieces)>& RegisteredNewDa
     return dialog;
 }
 
-std::function<void(QWidget* owner)>& RegisteredStandardClassDialog() {
-    static std::function<void(QWidget*)> dialog;
+std::function<bool(QWidget* owner)>& RegisteredStandardClassDialog() {
+    static std::function<bool(QWidget*)> dialog;
     return dialog;
 }
 

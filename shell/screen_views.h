@@ -75,8 +75,9 @@ std::function<bool(QWidget* owner, int index)>& RegisteredPeriodEditor();
 // set, 5 one from the junior-high standard data) and the automatic-piece option (1 on).
 std::function<bool(QWidget* owner, int& kind, int& autoPieces)>& RegisteredNewDataDialog();
 // The start-up of a new data set: the standard classes of kind 5 (中学校ｸﾗｽ情報), then the school
-// information dialog in new-data mode (true when it was accepted), then the period split question.
-std::function<void(QWidget* owner)>& RegisteredStandardClassDialog();
+// information dialog in new-data mode (each true when it was accepted, false when it was closed
+// without), then the period split question.
+std::function<bool(QWidget* owner)>& RegisteredStandardClassDialog();
 std::function<bool(QWidget* owner)>& RegisteredNewSchoolInfoDialog();
 std::function<void(QWidget* owner)>& RegisteredPeriodSplitDialog();
 // The shared-entry dialog (読込/書込) of the navigation panel.

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <set>
 #include <system_error>
 
 #include "data/files/class_room_file.h"
@@ -33,6 +34,9 @@ constexpr TemplateCopy kTemplateCopies[] = {
     {"Klmylns0", "klmylnb0", "年間単位数情報ファイルが作成できませんでした。"},
 };
 constexpr char kClassFailure[] = "クラス情報ファイルが作成できませんでした。";
+// The first line of the mark of an unfinished new data set: whether it made its folder.
+constexpr char kMadeLine[] = "made";
+constexpr char kKeptLine[] = "kept";
 
 std::string Upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -162,11 +166,66 @@ std::string NewDataFolderRefusal(const fs::path& target, const std::string& fold
     std::error_code error;
     const fs::file_status status = fs::symlink_status(folder, error);
     if (fs::exists(status) && !fs::is_directory(status)) return "ﾃﾞｨﾚｸﾄﾘの作成はできません。";
-    if (fs::is_directory(status) && HoldsDataFiles(folder)) return "翠環のデータが存在します。";
+    if (fs::is_directory(status) && HoldsDataFiles(folder) && !IsUnfinishedDataSet(folder))
+        return "翠環のデータが存在します。";
     return {};
 }
 
-bool CreateNewDataFolder(const fs::path& folder) { return MakeFolder(folder); }
+bool BeginNewDataSet(const fs::path& folder) {
+    std::error_code error;
+    if (IsUnfinishedDataSet(folder) && !UndoNewDataSet(folder)) return false;
+    const bool made = !fs::exists(fs::symlink_status(folder, error));
+    if (!MakeFolder(folder)) return false;
+    if (WritingSwitchedOff()) return true;
+    std::string mark = made ? kMadeLine : kKeptLine;
+    mark += "\r\n";
+    for (const std::string& name : FolderEntryNames(folder))
+        if (name != kUnfinishedDataSetMark) mark += name + "\r\n";
+    const fs::path markFile = folder / kUnfinishedDataSetMark;
+    if (WriteWholeFile(markFile, folder / (std::string(kUnfinishedDataSetMark) + ".$$$"), mark)) return true;
+    if (made && fs::is_empty(folder, error)) static_cast<void>(RemoveFolderTree(folder));
+    return false;
+}
+
+bool IsUnfinishedDataSet(const fs::path& folder) {
+    return FileExists(folder / kUnfinishedDataSetMark) && !FileExists(ResolveExistingPath(folder, "KLMBAS00.DAT"));
+}
+
+bool UndoNewDataSet(const fs::path& folder) {
+    const fs::path markFile = folder / kUnfinishedDataSetMark;
+    if (!FileExists(markFile)) return true;
+    std::string mark;
+    if (!ReadWholeFile(markFile, mark)) return false;
+    std::set<std::string> kept;
+    bool made = false;
+    std::size_t at = 0;
+    for (int line = 0; at < mark.size(); ++line) {
+        std::size_t end = mark.find('\n', at);
+        if (end == std::string::npos) end = mark.size();
+        std::string name = mark.substr(at, end - at);
+        if (!name.empty() && name.back() == '\r') name.pop_back();
+        if (line == 0) made = name == kMadeLine;
+        else if (!name.empty()) kept.insert(name);
+        at = end + 1;
+    }
+    bool whole = true;
+    std::error_code error;
+    for (const std::string& name : FolderEntryNames(folder)) {
+        if (name == kUnfinishedDataSetMark || kept.contains(name)) continue;
+        const fs::path entry = folder / name;
+        const bool removed = fs::is_directory(fs::symlink_status(entry, error)) ? RemoveFolderTree(entry) : RemoveFile(entry);
+        whole = whole && removed;
+    }
+    // The mark stays while anything of the data set does, so that a later 新規 finishes the undo.
+    if (!whole || !RemoveFile(markFile)) return false;
+    if (made && fs::is_empty(folder, error)) return RemoveFolderTree(folder);
+    return true;
+}
+
+bool FinishNewDataSet(const fs::path& folder) {
+    const fs::path markFile = folder / kUnfinishedDataSetMark;
+    return !FileExists(markFile) || RemoveFile(markFile);
+}
 
 std::string StandardClassRefusal(const ClassCounts& counts, int naming) {
     const int perGrade = naming == kNamingLetters ? 26 : 99;

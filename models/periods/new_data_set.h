@@ -38,10 +38,29 @@ std::string DialogTextSection(const fs::path& folder, const std::string& startMa
 // The folder a new data set is made in: target/folderName, or target itself when folderName is
 // empty. Why it is refused (UTF-8), empty when it may be used: a folder name that is not one plain
 // name, a path that is there but no folder, a folder that already holds data files of a data set
-// ("翠環のデータが存在します。").
+// ("翠環のデータが存在します。"). A folder that holds an unfinished new data set is taken again.
 std::string NewDataFolderRefusal(const fs::path& target, const std::string& folderName, fs::path& folder);
-// Creates the folder when it is missing; false when it cannot be made.
-bool CreateNewDataFolder(const fs::path& folder);
+
+// A new data set is whole once its basic settings (KLMBAS00.DAT) are written; only then do the
+// installation's settings name its folder. Until then the folder holds this mark, which says
+// whether the new data set made the folder and which entries were there before it began, so that
+// a new data set cancelled (or cut short by a crash) is undone, and the next 新規 into the folder
+// takes it again, as it was before.
+inline constexpr char kUnfinishedDataSetMark[] = "KLMNEW00.TMP";
+// Makes the folder when it is missing and marks it as an unfinished new data set; an unfinished
+// one found there is undone first. False when the folder cannot be made, the earlier one cannot be
+// undone or the mark cannot be written (nothing of it is then left). With writing switched off
+// ([UPDATE]=-99) the folder is only made.
+[[nodiscard]] bool BeginNewDataSet(const fs::path& folder);
+// Whether the folder holds a new data set that was begun and never made whole: the mark, and no
+// basic settings.
+bool IsUnfinishedDataSet(const fs::path& folder);
+// Removes what an unfinished new data set wrote into its folder: every entry the mark does not
+// name, then the mark, then the folder itself when the data set made it and nothing else is left.
+// True when nothing of it is left (a folder without the mark included).
+[[nodiscard]] bool UndoNewDataSet(const fs::path& folder);
+// The new data set is whole: the mark goes. True when it is gone.
+[[nodiscard]] bool FinishNewDataSet(const fs::path& folder);
 
 // Why the class counts are refused (UTF-8), empty when they are accepted: a negative count, a grade
 // above its limit (99 with digits, 26 with letters), more than 100 in all.

@@ -83,7 +83,7 @@ const bool kInstalled = [] {
     };
     RegisteredStandardClassDialog() = [](QWidget* owner) {
         CStandardClassDlg dialog(owner);
-        static_cast<void>(dialog.DoModal());
+        return dialog.DoModal() == IDOK;
     };
     return true;
 }();
@@ -193,7 +193,9 @@ void CNewDataDlg::OnExecute() {
         ShowMessage(refusal, "新規", MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!CreateNewDataFolder(folder)) {
+    // The folder is marked as a new data set in the making until its school information is
+    // written: a cancel or a crash before then leaves nothing that the next start takes for data.
+    if (!BeginNewDataSet(folder)) {
         ShowMessage("ﾃﾞｨﾚｸﾄﾘの作成はできません。", "新規", MB_OK | MB_ICONINFORMATION);
         return;
     }

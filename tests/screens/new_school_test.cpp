@@ -5,10 +5,13 @@
 // kelmor-cli then checks, creates and prints on the same school.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <optional>
 
 #include <QLabel>
 #include <QMdiArea>
+#include <QTest>
 
 #include "app/child_frame.h"
 #include "app/main_frame.h"
@@ -19,7 +22,9 @@
 #include "data/files/settings_file.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "data/files/basic_settings.h"
 #include "models/creation/creation_commands.h"
+#include "models/periods/new_data_set.h"
 #include "models/wizard/wizard_steps.h"
 #include "platform/dialog_items.h"
 #include "platform/qt_printer.h"
@@ -31,6 +36,7 @@
 #include "screens/wizard/wizard_dialog.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
+#include "shell/standard_data.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/link_labels.h"
@@ -175,6 +181,107 @@ TEST_F(NewSchool, FromAnEmptyFolderToAPrintedTimetable) {
         EXPECT_TRUE(icon != MB_ICONERROR && icon != MB_ICONWARNING) << box.text;
     }
     app.reset();
+}
+
+// Where a new school is closed on its way: the dialog, and how the user closes it.
+enum class ClosedAt { kNewData, kStandardClasses, kSchoolInfoQuit, kSchoolInfoEscape };
+
+// A new school (新規, folder 2027 below the data folder shown) closed on its way as asked, or made
+// whole when closedAt is empty; checks that the data-setting dialog showed the folder shown and
+// title. The result of the start.
+int StartNewSchoolClosedAt(const fs::path& install, const fs::path& lockFile, std::optional<ClosedAt> closedAt,
+                           const fs::path& shown, const QString& title) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CDataSettingDlg>(CDataSettingDlg::kDialogId, [&](CDataSettingDlg& d) {
+        EXPECT_EQ(qobject_cast<CPathLabel*>(GetDlgItem(&d, CDataSettingDlg::kFolderLabel))->LabelText(), Sjis(shown.string()));
+        EXPECT_EQ(d.TitleShown(), title);
+        ClickDlgButton(&d, CDataSettingDlg::kNewButton);
+        if (closedAt == ClosedAt::kNewData) ClickDlgButton(&d, CDataSettingDlg::kExitButton);
+    });
+    dialogs.Answer(CNewDataDlg::kDialogId, [&](QDialog& d) {
+        SetDlgItemText(&d, CNewDataDlg::kTitleEdit, QStringLiteral("令和9年度"));
+        SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QStringLiteral("2027"));
+        ClickDlgButton(&d, closedAt == ClosedAt::kNewData ? CNewDataDlg::kCancelId : CNewDataDlg::kExecuteId);
+    });
+    if (closedAt == ClosedAt::kNewData) messages.Answer(IDYES);  // 終了してよろしいですか。
+    if (closedAt != ClosedAt::kNewData)
+        dialogs.Answer(CStandardClassDlg::kDialogId, [&](QDialog& d) {
+            if (closedAt == ClosedAt::kStandardClasses) QTest::keyClick(&d, Qt::Key_Escape);
+            else ClickDlgButton(&d, CStandardClassDlg::kExecuteId);
+        });
+    if (!closedAt || closedAt == ClosedAt::kSchoolInfoQuit || closedAt == ClosedAt::kSchoolInfoEscape)
+        dialogs.Answer(CSchoolInfoDlg::kDialogId, [&](QDialog& d) {
+            if (closedAt == ClosedAt::kSchoolInfoEscape) QTest::keyClick(&d, Qt::Key_Escape);
+            else ClickDlgButton(&d, closedAt ? CSchoolInfoDlg::kQuitId : CSchoolInfoDlg::kExecuteId);
+        });
+    if (closedAt == ClosedAt::kSchoolInfoQuit) messages.Answer(IDYES);  // 終了してよろしいですか。
+    if (!closedAt) {
+        messages.Answer(IDNO);  // 期間分割を行いますか？
+        messages.AllowUnexpected(IDYES);
+    }
+    StartupOptions options;
+    options.folder = install;
+    options.splash = false;
+    options.acceptStartupDialog = false;
+    options.lockFile = lockFile;
+    CTimetableApp app(options);
+    const int started = app.InitInstance();
+    Pump();
+    return started;
+}
+
+// A new school closed at each of its dialogs, on an installation whose settings name last year's
+// school (前年度): the program ends, and every file of the installation is as it was (the settings
+// name 前年度, nothing of 2027 left); the next start shows 前年度 with its title. One left
+// unfinished by a crash is taken again by the next 新規 into it: one folder, whole, and named.
+TEST_F(NewSchool, ClosedAtEachDialogLeavesTheInstallationAsItWas) {
+    const fs::path lock = dir / "instance.lock", lastYear = install / "前年度";
+    // The installation's files, written by a first start that ends at once.
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        dialogs.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kExitButton);
+        messages.Answer(IDYES);
+        StartupOptions options;
+        options.folder = install;
+        options.splash = false;
+        options.acceptStartupDialog = false;
+        options.lockFile = lock;
+        CTimetableApp app(options);
+        EXPECT_EQ(app.InitInstance(), 0);
+    }
+    fs::current_path(kept);
+    fs::copy(DemoFolder(), lastYear, fs::copy_options::recursive);
+    std::string settings = ReadBytes(install / kSettingsFileName);
+    settings.replace(0, settings.find("\r\n"), "[PATH]=./前年度");
+    WriteBytes(install / kSettingsFileName, settings);
+    std::string title;
+    ASSERT_EQ(ReadPeriodTitle(lastYear, "KLMBAS00", title), 0);
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    const QString lastYearTitle = QString::fromStdString(Utf8(title));
+    const std::map<std::string, std::string> before = FolderEntries(install);
+
+    for (const ClosedAt closedAt :
+         {ClosedAt::kNewData, ClosedAt::kStandardClasses, ClosedAt::kSchoolInfoQuit, ClosedAt::kSchoolInfoEscape}) {
+        SCOPED_TRACE(int(closedAt));
+        EXPECT_EQ(StartNewSchoolClosedAt(install, lock, closedAt, lastYear, lastYearTitle), 0);
+        fs::current_path(kept);
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(install)), "");
+    }
+
+    // A new school cut short by a crash: its folder marked and half written, the settings as they were.
+    ASSERT_TRUE(BeginNewDataSet(lastYear / "2027"));
+    std::string failure;
+    ASSERT_TRUE(WriteStandardData(StandardDataFolder(), lastYear / "2027", {1, 1, 1}, kNamingDigits, failure)) << failure;
+    EXPECT_EQ(StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle), 1);
+    fs::current_path(kept);
+    const fs::path school = lastYear / "2027";
+    EXPECT_TRUE(fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT")));
+    EXPECT_FALSE(fs::exists(school / "2027"));
+    EXPECT_FALSE(fs::exists(school / kUnfinishedDataSetMark));
+    ASSERT_NE(ReadSettingsFile(install / kSettingsFileName), 0);
+    EXPECT_TRUE(fs::equivalent(install / g_settings.g_dataFolder, school)) << g_settings.g_dataFolder;
 }
 
 // The school the program made works with kelmor-cli too: the files a new data set never writes

@@ -981,6 +981,7 @@ std::string PreviewedSheetText(StartedApp& started, ScriptedDialogs& dialogs, in
 // timetable saved without its Saturday counts) show it so, and none of them writes a file. The first
 // week's Saturday was read as the second week's Monday, whose own lessons then fell out as clashes.
 TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAndPassesOverTheSaturday) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
     FixedClock clock(LocalDateTime{2026, 9, 1, 9, 0, 0});
@@ -1119,6 +1120,7 @@ std::string ExportedSheetText(StartedApp& started, ScriptedDialogs& dialogs, Scr
 // nothing writes a file. Every second-week lesson of a cell free in the first week was put into the
 // first week, while 時数計算 counted the cycle's second week.
 TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesOver) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
     FixedClock clock(LocalDateTime{2026, 9, 1, 9, 0, 0});

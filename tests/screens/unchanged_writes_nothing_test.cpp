@@ -539,6 +539,38 @@ TEST_P(UnchangedSequence, TeacherListLookedAtWithoutDisplayOrders) {
     LookAt(SCREEN_TEACHERS);
 }
 
+// Each dialog that saves or puts out a file, opened and ended every way that cancels it (Esc, the
+// window's close, its cancelling buttons): every file of the data folder, the working timetable's
+// (TEMP9999.*) with the rest, keeps its bytes and is not written again.
+TEST_P(UnchangedSequence, EveryOutputAndSaveDialogCancelledWritesNothing) {
+    struct Row {
+        int screen;  // 0: none open
+        int command;
+        const char* name;
+    };
+    const Row kRows[] = {
+        {0, CMD_TIMETABLE_SAVE, "時間割保存"},
+        {0, CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存"},
+        {0, CMD_SAVE_BASIC_DATA, "基礎データ保存"},
+        {0, CMD_PRINT_SETUP, "プリンタの設定"},
+        {SCREEN_ALL_CLASSES, CMD_PLD_SAVE, "全クラス時間割: PLDﾌｧｲﾙ保存"},
+        {SCREEN_ALL_CLASSES, CMD_EXPORT, "全クラス時間割: 書き出し"},
+        {SCREEN_ALL_CLASSES, CMD_PRINT, "全クラス時間割: 印刷"},
+        {SCREEN_ALL_CLASSES, CMD_PRINT_PREVIEW, "全クラス時間割: 印刷ﾌﾟﾚﾋﾞｭｰ"},
+        {SCREEN_ALL_CLASSES, CMD_FORMAT, "全クラス時間割: 書式設定 (ファイリング)"},
+        {SCREEN_TOOL_ALL_CLASSES_H, CMD_PLD_SAVE, "刷匠 全クラス: PLDﾌｧｲﾙ保存"},
+        {SCREEN_TOOL_ALL_CLASSES_H, CMD_PRINT, "刷匠 全クラス: 印刷"},
+        {SCREEN_TEACHERS, CMD_WRITE_NAMES, "先生情報設定: 名称書出"},
+        {SCREEN_EXAM_TIMETABLE, CMD_SCREEN_TIMETABLE_SAVE, "試験時間割: 時間割保存"},
+    };
+    Start(WithYearTimetable, kYearTimetable);
+    for (const Row& row : kRows) {
+        const int before = ended_;
+        EndEveryWay(row.screen, [this, command = row.command] { frame().DispatchCommand(command); }, row.name);
+        EXPECT_GT(ended_, before) << row.name << ": no dialog nor question was shown";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDemoSchools, UnchangedSequence, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "SeniorHigh" : "JuniorHigh"; });
 

@@ -6,6 +6,8 @@
 
 #include <unistd.h>
 
+#include <map>
+
 #include "data/files/file_util.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -92,8 +94,71 @@ TEST(NewDataSet, FolderRefusals) {
     fs::path folder;
     EXPECT_EQ(NewDataFolderRefusal(dir / "used", "", folder), "翠環のデータが存在します。");
     ASSERT_EQ(NewDataFolderRefusal(dir.path(), "new", folder), "");
-    EXPECT_TRUE(CreateNewDataFolder(folder));
+    EXPECT_TRUE(BeginNewDataSet(folder));
     EXPECT_TRUE(fs::is_directory(folder));
+}
+
+// A new data set begun and never made whole (its standard data written, no basic settings): the
+// next 新規 into its folder takes the folder again, as it was before the first began, and an undo
+// leaves it as it was (gone where the data set made it), whichever of its steps failed first; a
+// data set made whole is refused as any other.
+TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
+    for (const bool existed : {false, true}) {
+        SCOPED_TRACE(existed ? "a folder of the user's" : "a folder it made");
+        ResetAllState();
+        TempDir dir;
+        const fs::path folder = dir / "本番";
+        if (existed) {
+            fs::create_directories(folder / "古い");
+            WriteBytes(folder / "メモ.txt", "notes");
+        }
+        const std::map<std::string, std::string> before = existed ? FolderEntries(folder) : std::map<std::string, std::string>{};
+        const auto begin = [&] {
+            fs::path taken;
+            ASSERT_EQ(NewDataFolderRefusal(dir.path(), "本番", taken), "");
+            ASSERT_TRUE(BeginNewDataSet(taken));
+            std::string failure;
+            ASSERT_TRUE(WriteStandardData(ShippedStandardData(), taken, {1, 1, 1}, kNamingDigits, failure)) << failure;
+            fs::create_directories(taken / "sub");
+            WriteBytes(taken / "sub" / "KLMEVTB0.DAT", "x");
+            EXPECT_TRUE(IsUnfinishedDataSet(taken));
+        };
+        begin();
+        // 新規 again into the folder it left: taken, not refused as a data set's.
+        begin();
+
+        for (int step = 0;; ++step) {
+            SCOPED_TRACE(step);
+            TestFileFaults().failStep = step;
+            const bool undone = UndoNewDataSet(folder);
+            TestFileFaults().Reset();
+            if (!undone) {
+                bool dataLeft = false;
+                for (const auto& entry : fs::recursive_directory_iterator(folder))
+                    dataLeft = dataLeft || entry.path().extension() == ".DAT";
+                EXPECT_TRUE(!dataLeft || IsUnfinishedDataSet(folder)) << "the mark stays while data files of it do";
+                ASSERT_TRUE(UndoNewDataSet(folder));
+            }
+            if (existed) EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+            // Only the removal of the emptied folder itself may have failed.
+            else if (undone) EXPECT_FALSE(fs::exists(folder));
+            else EXPECT_TRUE(!fs::exists(folder) || fs::is_empty(folder));
+            if (undone) break;
+            std::error_code error;
+            fs::remove(folder, error);
+            begin();
+        }
+    }
+    // Whole once its basic settings are written: refused, never undone, its mark gone at the finish.
+    TempDir dir;
+    const fs::path folder = dir / "2027";
+    ASSERT_TRUE(BeginNewDataSet(folder));
+    WriteBytes(folder / "KLMBAS00.DAT", "x");
+    EXPECT_FALSE(IsUnfinishedDataSet(folder));
+    fs::path taken;
+    EXPECT_EQ(NewDataFolderRefusal(dir.path(), "2027", taken), "翠環のデータが存在します。");
+    EXPECT_TRUE(FinishNewDataSet(folder));
+    EXPECT_FALSE(fs::exists(folder / kUnfinishedDataSetMark));
 }
 
 TEST(NewDataSet, StandardDataLoadAsADataSetWithTheClasses) {

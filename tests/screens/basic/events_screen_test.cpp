@@ -201,6 +201,7 @@ TEST_F(EventsScreen, TargetClassesFromTheDialogClearTheLongTermFlag) {
 }
 
 TEST_F(EventsScreen, TheYearlyCalendarPrintsItsPagesAfterTheQuestion) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo", "pdftotext");
     EXPECT_EQ(YearlyCalendarPages(EventCalendarFormatOf(view_->Formats().yearly)), 4);
     const fs::path pdf = out_ / "yearly.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
@@ -277,6 +278,7 @@ TEST_F(EventsScreen, TheYearlyFormatFromItsDialogIsWrittenWhenTheScreenCloses) {
 // The end month and the title output of 年間印刷書式設定 were once forgotten when the screen closed:
 // the yearly calendar printed after the screen is opened again is the one printed before.
 TEST_F(EventsScreen, TheYearlyCalendarPrintsTheSameAfterTheScreenIsOpenedAgain) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo", "pdftotext");
     auto printYearly = [this](const std::string& name) {
         const fs::path pdf = out_ / name;
         QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));

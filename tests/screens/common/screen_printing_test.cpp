@@ -149,6 +149,7 @@ TEST_F(ScreenPrintingTest, TheFirstStartMakesEveryDefaultTemplateButKeepsTheUser
 }
 
 TEST_F(ScreenPrintingTest, AViewPrintsItsPagesOrSaysThereIsNoPrinter) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     Open(SCREEN_ALL_CLASSES);
     {
         NoPrinterProvider none;
@@ -174,6 +175,7 @@ TEST_F(ScreenPrintingTest, AViewPrintsItsPagesOrSaysThereIsNoPrinter) {
 }
 
 TEST_F(ScreenPrintingTest, ThePreviewShowsEveryPageAndPrintsThem) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     Open(SCREEN_ALL_CLASSES);
     const fs::path pdf = out_ / "preview.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));
@@ -198,6 +200,7 @@ TEST_F(ScreenPrintingTest, ThePreviewShowsEveryPageAndPrintsThem) {
 }
 
 TEST_F(ScreenPrintingTest, AMasterListPrintsAndPreviewsItsPages) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     const int screen = 206;  // クラス情報一覧
     Open(screen);
     int pages = 0;
@@ -255,6 +258,7 @@ TEST_F(ScreenPrintingTest, ExportWritesTheViewAsXmlOrCsvAndTheOneClassViewItsCla
 }
 
 TEST_F(ScreenPrintingTest, AnXmlExportOfAJapaneseOrBlankNameIsShownThroughTheStyleSheetItNames) {
+    KELMOR_NEED_TEST_TOOLS("xsltproc");
     Open(SCREEN_ALL_CLASSES);
     for (const std::string name : {"書出", "xml out"}) {
         SCOPED_TRACE(name);
@@ -450,6 +454,7 @@ TEST_F(ScreenPrintingTest, ThePreviewOpensOverTheWorkAreaWithItsPageFittedAndKee
 }
 
 TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndThePreviewStaysOpenUntilAPrintHappened) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     if (QtSystemPrinterProvider::SystemHasPrinter()) GTEST_SKIP() << "this machine has a printer";
     ScopedPrinterProvider use(SystemPrinters());
     Open(SCREEN_ALL_CLASSES);
@@ -487,6 +492,7 @@ TEST_F(ScreenPrintingTest, WithoutASystemPrinterThePdfFilePrinterStandsInAndTheP
 // 書式テンプレート管理's 印刷 asks first: No chooses no PDF file and prints nothing; Yes then asks
 // for the file and prints to it.
 TEST_F(ScreenPrintingTest, TheTemplatePrintAsksBeforeItChoosesThePdfFile) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     if (QtSystemPrinterProvider::SystemHasPrinter()) GTEST_SKIP() << "this machine has a printer";
     ScopedPrinterProvider use(SystemPrinters());
     Open(SCREEN_ALL_CLASSES);
@@ -516,6 +522,7 @@ TEST_F(ScreenPrintingTest, TheTemplatePrintAsksBeforeItChoosesThePdfFile) {
 // several selected and another one on the screen, the preview's pages are the pages that 印刷
 // prints, in the same order (the preview showed the entity on the screen alone).
 TEST_F(ScreenPrintingTest, TheOneEntityPreviewShowsThePagesThatPrintPrints) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo", "pdftotext");
     const struct {
         int screen;
         int kind;

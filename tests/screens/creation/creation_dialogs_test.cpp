@@ -132,6 +132,7 @@ TEST_F(CreationDialogsTest, TheOptimisationDialogsCloseBoxStopsTheLoopWhichEndsB
 }
 
 TEST_F(CreationDialogsTest, TheViolationListShowsTheRowsOfTheChosenKind) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext");
     {
         ScriptedDialogs dialogs;
         // Placement only: conditions are left broken.

@@ -96,6 +96,7 @@ protected:
 };
 
 TEST_F(ExamScreenTest, PrintsColumnPagesTimesRowPages) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     EXPECT_EQ(g_exam.g_examSlotCount, 0);
     for (int i = 0; i < 30; ++i) ASSERT_EQ(AppendExamSlot("slot" + std::to_string(i)), 0);
     ASSERT_EQ(SetExamCell(EXAM_CLASS_ROWS, EXAM_SET_SUPERVISOR, 0, 0, 0), -1);
@@ -372,6 +373,7 @@ TEST_F(ExamScreenTest, SupervisorSearchDoubleClickOpensTheKeypadOnceNotTwice) {
 
 // Saving, loading, printing and the conditions, each sent as its toolbar button sends it.
 TEST_F(ExamScreenTest, SavesLoadsPrintsAndSetsConditionsFromItsToolbar) {
+    KELMOR_NEED_TEST_TOOLS("pdfinfo");
     CMainFrame& frame = started_.frame();
     messages_.AllowUnexpected(IDYES);
     ScriptedDialogs dialogs;
