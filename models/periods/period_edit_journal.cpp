@@ -217,7 +217,7 @@ void PeriodEdit::Release() { lock_.reset(); }
 
 bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     const WorkFolders f(dataFolder_);
-    busy_ = finishedEarlier_ = false;
+    busy_ = finishedEarlier_ = changedElsewhere_ = false;
     // The work folder is this edit's from its making to its removal: no other program's settling
     // takes it for what a crash left.
     lock_ = std::make_unique<FolderLock>(dataFolder_);
@@ -233,6 +233,7 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
         return false;
     }
     finishedEarlier_ = recovered == PeriodEditRecovery::kFinished;
+    changedElsewhere_ = !finishedEarlier_ && PeriodListChangedElsewhere(dataFolder_);
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
         static_cast<void>(RemoveFolderTree(f.work));
         Release();
