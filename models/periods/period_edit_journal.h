@@ -116,4 +116,6 @@ enum class PeriodEditRecovery {
 // another program holds it, its edit is in hand and nothing is done (kFailed). A whole edit whose
 // folder is still to move or go while its period list is missing from the work folder is damaged:
 // nothing of it is done (kFailed), so that no folder is moved under a list that does not name it.
+// So is a work folder of either kind whose plan stands but cannot be read (a line of no plan, a name
+// that is no plain file name): it is kept as it is, its kept files with it.
 [[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);
