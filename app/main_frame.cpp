@@ -27,14 +27,18 @@
 #include "app/splash.h"
 #include "app/startup_steps.h"
 #include "app/timetable_file_dialog.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/propagation.h"
 #include "data/periods/periods.h"
+#include "data/store/data_store.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "engine/placement.h"
 #include "engine/timetable_load.h"
 #include "platform/help_window.h"
 #include "platform/message_pump.h"
@@ -833,12 +837,49 @@ bool CMainFrame::OnClose() {
         if (!frame->ConfirmClose(printAsked)) return false;
     if (ShowMessage("終了してよろしいですか。", kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
         return false;
+    // The user's work is written before anything closes, the data folder held through every write of
+    // the close; work that cannot be written keeps the program open.
+    std::unique_ptr<FolderLock> lock;
+    if (!WriteWorkBeforeClose(lock)) return false;
     g_app.g_wizardOpen = 0;
     g_app.g_mainFrameClosing = 1;
     for (CChildFrame* frame : ChildFrames()) frame->DestroyFrame();
     g_app.g_mainFrameClosing = 0;
     closed_ = true;
     SaveOnDestroy();
+    return true;
+}
+
+namespace {
+// True when the close has the user's work to write: the working timetable or a table changed.
+bool CloseHasWorkToWrite() {
+    if (g_app.g_dataLoaded != 1 || WritingSwitchedOff()) return false;
+    if (g_placement.g_timetableModified == 1) return true;
+    for (int number = 2; number <= 20; ++number)
+        if (const int* flag = SavedTableFlag(number); flag && *flag) return true;
+    return false;
+}
+
+// Asks whether to try the close's writes again; No cancels the close and the work goes on.
+bool AskToWriteAgain(const std::string& why) {
+    return ShowMessage(why + "\n変更したデータを書き込めないため、終了できません。\nもう一度書き込みますか。\n"
+                             "「いいえ」を選ぶと終了を取り消します（作業を続け、保存し直すことができます）。",
+                       kSystemCaption, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
+}
+}  // namespace
+
+bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
+    if (!CloseHasWorkToWrite()) return true;
+    for (;;) {
+        lock = std::make_unique<FolderLock>(g_settings.g_dataFolder);
+            if (lock->Held()) break;
+        const FolderLockHolder holder = lock->Holder();
+        lock.reset();
+        if (!AskToWriteAgain(FolderBusyText(holder))) return false;
+    }
+    // The working timetable first: the screens' own writes at their close then find it written.
+    while (g_placement.g_timetableModified == 1 && SaveWorkTimetable() != TIMETABLE_SAVED)
+        if (!AskToWriteAgain("TEMP9999が書き込めませんでした。")) return false;
     return true;
 }
 

@@ -7,6 +7,7 @@
 // application object.
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "shell/shell.h"
 
 class CChildFrame;
+class FolderLock;
 class QAction;
 class QLabel;
 class QMdiArea;
@@ -208,6 +210,11 @@ private:
     void AddCommands();
     void ToggleNavigationBar();
     void SaveOnDestroy();
+    // Before the close: takes the data folder's lock into lock for the close's writes and writes the
+    // working timetable, when the user has work to write. Where another program holds the folder or
+    // the working timetable cannot be written, the user is asked to try again; false when the close
+    // is cancelled (nothing closes then).
+    bool WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock);
     void OnBarVisibility(int message, int visible, QWidget* bar);
 
     IFrameApp& app_;

@@ -105,6 +105,16 @@ void RecoverInstallationRewrites(const fs::path& programFolder) {
 }
 
 bool RecoverImportAtStart(const fs::path& dataFolder) {
+    // An import's folders are another program's while it holds the lock: its import may be running.
+    // The data files are then read only when no import has begun to change them.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) {
+        if (!ImportCutShort(dataFolder)) return true;
+        ShowMessage(FolderBusyText(lock.Holder()) +
+                        "\n「読込」の途中のデータのため、読み込めません。\nその作業が終わってから、もう一度起動してください。",
+                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        return false;
+    }
     switch (RecoverCutShortImport(dataFolder)) {
     case ImportRecovery::kNothing:
         return true;
@@ -121,6 +131,7 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     case ImportRecovery::kFailed:
+    case ImportRecovery::kBusy:
         break;
     }
     ShowMessage("前回の「読込」が完了していないデータですが、読込前のデータに戻せませんでした。\n"
@@ -130,6 +141,15 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
 }
 
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
+    // What follows is settled only under the data folder's lock: where another program holds it, the
+    // files of its split, edit, save or rewrite are in its hands, and the start goes on without
+    // settling.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) {
+        ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return true;
+    }
     switch (RecoverCutShortSplit(dataFolder)) {
     case SplitRecovery::kNothing:
         break;
@@ -148,18 +168,11 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
                     kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
         break;
     case SplitRecovery::kFailed:
+    case SplitRecovery::kBusy:
         ShowMessage("前回の「期間分割」が完了していないデータですが、\nその処理を完了できませんでした。\n"
                     "期間分割のデータはフォルダ period_split.new にあります。",
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
-    }
-    // What follows is settled only under the data folder's lock: where another program holds it, the
-    // files of its edit, save or rewrite are in its hands, and the start goes on without settling.
-    const FolderLock lock(dataFolder);
-    if (!lock.Held()) {
-        ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-        return true;
     }
     // A period's edit cut short is finished or undone without a word, as a save is: the periods are
     // those before it or those after it.

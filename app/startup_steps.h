@@ -43,7 +43,9 @@ void RecoverInstallationRewrites(const fs::path& programFolder);
 // Before the data folder is read: an import (読込) cut short in an earlier run is finished or undone
 // (RecoverCutShortImport), and the user is told which. False, after a message, when the folder could
 // not be made whole (a step failed, or writing is off): the start-up then ends without reading it,
-// the data folder and import_backup.new kept as they are.
+// the data folder and import_backup.new kept as they are. Where another program holds the data
+// folder's lock, an import's folders are left alone: the start goes on when no import has begun to
+// change the data files, and otherwise ends after a message that names the program.
 bool RecoverImportAtStart(const fs::path& dataFolder);
 // Before the data folder is read, after RecoverImportAtStart: a period split (期間分割) cut short in
 // an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then a
@@ -56,8 +58,9 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // after a message, when the split or the edit could not be made whole (the start then ends, the
 // data folder and the work folder kept as they are); with writing off the user is told that the
 // split or the edit waits and the start goes on with the data set as it stands. The edit, the saves
-// and the rewrites are settled only under the data folder's lock (data/files/folder_lock.h): where
-// another program holds it, the user is told which, and the start goes on without settling them.
+// and the rewrites are settled only under the data folder's lock (data/files/folder_lock.h), and
+// so is the split: where another program holds it, the user is told which, and the start goes on
+// without settling them.
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder);
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).

@@ -9,6 +9,7 @@
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/periods/school_year.h"
@@ -380,6 +381,118 @@ void NotePeriodListWritten(const fs::path& path, const std::vector<PeriodRec>& l
     }
 }
 
+namespace {
+// The dates of a line of the list ("SSSS,EEEE") and its timetable name.
+std::string LineDates(const std::string& line) { return line.substr(3, 9); }
+std::string LineName(const std::string& line) { return line.size() > 13 ? line.substr(13) : std::string(); }
+std::string LineDatesText(const std::string& line) {
+    return line.substr(3, 2) + "/" + line.substr(5, 2) + "-" + line.substr(8, 2) + "/" + line.substr(10, 2);
+}
+
+// The nodes of the period list on disk with the week shapes this program knows for their dates
+// (read from its folder for a node it does not know); current, the position of the current period
+// among them. False when the current period is no longer there.
+bool ShapeListOnDisk(std::vector<PeriodRec>& disk, int& current) {
+    const auto& p = g_periods;
+    auto same = [](const PeriodRec& a, const PeriodRec& b) {
+        return std::memcmp(a.start, b.start, 4) == 0 && std::memcmp(a.end, b.end, 4) == 0;
+    };
+    for (std::size_t i = 0; i < disk.size(); ++i) {
+        PeriodRec& node = disk[i];
+        const auto known =
+            std::find_if(p.g_periodList.begin(), p.g_periodList.end(), [&](const PeriodRec& k) { return same(k, node); });
+        if (known == p.g_periodList.end()) {
+            static_cast<void>(ReadPeriodWeekShape(i == 0 ? g_settings.g_dataFolder : PeriodFolderForDates(node.start, node.end), node));
+            continue;
+        }
+        node.timetableMode = known->timetableMode;
+        node.alternateSaturday = known->alternateSaturday;
+        node.daysPerWeek = known->daysPerWeek;
+    }
+    current = 0;
+    if (p.g_curPeriod <= 0 || p.g_curPeriod >= int(p.g_periodList.size())) return true;
+    for (std::size_t i = 1; i < disk.size(); ++i)
+        if (same(disk[i], p.g_periodList[std::size_t(p.g_curPeriod)])) {
+            current = int(i);
+            return true;
+        }
+    return false;
+}
+
+// This program's changes of timetable names since it read the list, made over merged (the list on
+// disk): empty when each stands; else what changed elsewhere that one of them meets, in words
+// (UTF-8): the period it names is gone, or the other program gave it another name, or the list of
+// periods itself was changed here.
+std::string MergeNamesOverListOnDisk(std::vector<PeriodRec>& merged) {
+    const auto& p = g_periods;
+    const std::vector<std::string>& base = p.g_periodListLines;
+    const std::vector<std::string> mine = PeriodListLines(p.g_periodList), theirs = PeriodListLines(merged);
+    auto dates = [](const std::vector<std::string>& lines) {
+        std::vector<std::string> all;
+        for (const std::string& line : lines) all.push_back(LineDates(line));
+        return all;
+    };
+    if (dates(base) != dates(mine)) return "期間の一覧";
+    const std::vector<std::string> theirDates = dates(theirs);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i] == base[i]) continue;
+        const std::size_t at = std::size_t(std::find(theirDates.begin(), theirDates.end(), LineDates(mine[i])) - theirDates.begin());
+        const std::string period = i == 0 ? std::string("通年") : "期間 " + LineDatesText(mine[i]);
+        if (at >= theirs.size()) return period;
+        const std::string theirName = LineName(theirs[at]);
+        if (theirName == LineName(mine[i])) continue;
+        if (theirName != LineName(base[i])) return period + " の時間割";
+        std::memcpy(merged[at].timetableFile, p.g_periodList[i].timetableFile, sizeof merged[at].timetableFile);
+    }
+    return {};
+}
+
+void TellListChangedElsewhere(const std::string& what) {
+    ShowMessage("実施期間情報は別のプログラムで変更されました（" + what + "）。\nこの変更は書き込めませんでした。", kPeriodCaption,
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+// Before this program writes its list over the file: where another program changed the list since
+// this one read it or wrote it, the list on disk with this program's changes made over it is taken
+// into g_periodList and shown. False, after a message that names what changed, when a change of
+// this program meets the other's: the window then shows the list as it stands on disk, unless that
+// has lost the current period (the list in memory stays then).
+bool TakeInListOnDisk(const fs::path& target) {
+    auto& p = g_periods;
+    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return true;
+    std::vector<PeriodRec> disk;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(PeriodListFileToRead(target.parent_path()), disk, problems) != 0 || disk.empty()) return true;
+    std::vector<std::string> diskLines = PeriodListLines(disk);
+    if (diskLines == p.g_periodListLines) return true;
+    int current = 0;
+    if (!ShapeListOnDisk(disk, current)) {
+        TellListChangedElsewhere("現在の期間 " + PeriodDatesText(p.g_periodList[std::size_t(p.g_curPeriod)]));
+        return false;
+    }
+    std::vector<PeriodRec> merged = disk;
+    const std::string what = MergeNamesOverListOnDisk(merged);
+    p.g_periodList = what.empty() ? std::move(merged) : std::move(disk);
+    p.g_curPeriod = current;
+    RenumberPeriods();
+    NotePeriodListFile(target, std::move(diskLines));
+    RedrawPeriodBar();
+    if (what.empty()) return true;
+    TellListChangedElsewhere(what);
+    return false;
+}
+}  // namespace
+
+bool PeriodListChangedElsewhere(const fs::path& dataFolder) {
+    const auto& p = g_periods;
+    const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
+    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return false;
+    std::vector<PeriodRec> disk;
+    std::vector<PeriodListProblem> problems;
+    if (ReadPeriodListFile(PeriodListFileToRead(dataFolder), disk, problems) != 0 || disk.empty()) return false;
+    return PeriodListLines(disk) != p.g_periodListLines;
+}
+
 bool WritePeriodListFile(const fs::path& path) {
     auto& list = g_periods.g_periodList;
     CutTimetableNamesAtBlank(list);
@@ -392,6 +505,19 @@ bool WritePeriodListFile(const fs::path& path) {
             return true;
     } catch (const std::bad_alloc&) {
         // Written as if it had changed.
+    }
+    // The list is the data folder's: written under its lock, over the list as the disk holds it.
+    const FolderLock lock(target.parent_path());
+    if (!lock.Held()) {
+        TellFolderBusy(lock.Holder(), kPeriodCaption);
+        return false;
+    }
+    try {
+        if (!TakeInListOnDisk(target)) return false;
+        std::error_code error;
+        if (PeriodListLines(list) == g_periods.g_periodListLines && fs::is_regular_file(target, error)) return true;
+    } catch (const std::bad_alloc&) {
+        // Written as this program has it.
     }
     if (WritePeriodLines(path, list)) return true;
     ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,

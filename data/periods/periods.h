@@ -133,7 +133,17 @@ fs::path PeriodListFileToRead(const fs::path& folder);
 // dialog closed without a change leaves the file as it is. True when written or left as it is,
 // when the list is empty, or when writing is switched off ([UPDATE]=-99); false with the message
 // "実施期間情報ファイルは 作成できませんでした。" when the file could not be written (the old file stays).
+// Written under the data folder's lock, from the list on disk: where another program changed the
+// file since this one read it or wrote it, its lines are kept, this program's changes of timetable
+// names made over them, and the list in memory becomes the result (the period bar redrawn). A
+// change that meets the other's (its period gone or named otherwise there, the current period
+// gone) is refused with a message that names what changed: false, nothing written, the list in
+// memory the disk's where it still holds the current period. False after a message naming the
+// other program when it holds the lock.
 [[nodiscard]] bool WritePeriodListFile(const fs::path& path);
+// True when the period list file of dataFolder no longer holds the lines this program last read
+// from it or wrote to it: another program changed it since. Writes nothing.
+bool PeriodListChangedElsewhere(const fs::path& dataFolder);
 // The bytes WritePeriodListFile writes for list (its timetable names cut at their first blank, as
 // that write cuts them).
 std::string PeriodListFileBytes(std::vector<PeriodRec>& list);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
 
@@ -33,19 +34,29 @@ ImportBackupFolders::ImportBackupFolders(const fs::path& dataFolder)
 
 bool ImportCutShort(const fs::path& dataFolder) { return IsFolderAt(ImportBackupFolders(dataFolder).fresh); }
 
+namespace {
+// The data folder's lock is the program's that holds it, no file of the school: never copied into
+// a backup, nor put back or removed from one.
+bool IsFolderLockFile(const fs::path& file) { return file.filename() == kFolderLockFileName; }
+}  // namespace
+
 std::vector<fs::path> FilesInCopyOrder(const fs::path& folder) {
     std::vector<fs::path> files = RegularFilesIn(folder);
+    files.erase(std::remove_if(files.begin(), files.end(), IsFolderLockFile), files.end());
     // A name sorts before every longer name that begins with it.
     std::sort(files.begin(), files.end());
     return files;
 }
 
 bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
+    // Without the backup there is nothing to put back, and no file may go for want of its copy.
+    if (!IsFolderAt(backup)) return false;
     bool restored = true;
     std::vector<std::string> kept;
     for (const fs::path& file : FilesInCopyOrder(backup)) kept.push_back(file.filename().string());
     for (const fs::path& file : RegularFilesIn(dataFolder))
-        if (std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() && !RemoveFile(file))
+        if (!IsFolderLockFile(file) && std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() &&
+            !RemoveFile(file))
             restored = false;
     for (const std::string& name : kept) {
         std::string want, have;
@@ -69,6 +80,9 @@ ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {
     const bool cutShort = IsFolderAt(f.fresh);
     // Putting the folder back is a write.
     if (WritingSwitchedOff()) return cutShort ? ImportRecovery::kWritingOff : ImportRecovery::kNothing;
+    // The folders of an import another program has in hand are no leftovers.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) return ImportRecovery::kBusy;
     // A folder on its way out and a copy that never became a backup: the data folder never depended
     // on them.
     const bool leftoversGone = RemoveFolderTree(f.spent) && RemoveFolderTree(f.copying);

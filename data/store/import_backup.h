@@ -43,19 +43,23 @@ enum class ImportRecovery {
     kFinished,  // the import had got through its check: its end was done
     kFailed,    // a step failed: the data folder and import_backup.new are kept for the next try
     kWritingOff,  // an import was cut short, but writing is off ([UPDATE] -99): nothing was done
+    kBusy,      // another program holds the data folder's lock: its import may be running, and
+                // nothing was done
 };
 // Finishes or undoes an import into dataFolder that was cut short, and removes the folders of
 // earlier imports that only a clean-up left behind. Every step can be cut short again: the next
-// call takes it up.
+// call takes it up. Done only under the data folder's lock (data/files/folder_lock.h).
 [[nodiscard]] ImportRecovery RecoverCutShortImport(const fs::path& dataFolder);
 
-// The regular files of folder in the order a copy of them takes: each file before the one named as
+// The regular files of folder in the order a copy of them takes (the data folder's lock file
+// KLMLOCK0.LCK left out, which is no file of the school): each file before the one named as
 // its temporary file (NAME.$$$ beside NAME, a save's leftover), which the copy of NAME writes
 // through and would otherwise replace.
 std::vector<fs::path> FilesInCopyOrder(const fs::path& folder);
-// Puts the regular files of dataFolder back as backup holds them: a file the backup does not hold
-// is removed (a file the import made, a temporary file), a file that differs is written again. Every
-// file is tried even after one failed. True when the folder is as the backup.
+// Puts the regular files of dataFolder back as backup holds them (the lock file left as it is): a
+// file the backup does not hold is removed (a file the import made, a temporary file), a file that differs is written again. Every
+// file is tried even after one failed. True when the folder is as the backup. A backup that is not
+// there (no folder under its name) puts nothing back and removes nothing: false.
 [[nodiscard]] bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup);
 // Removes a backup folder whose work is over: first renamed to import_backup.del (one step, so that
 // no half-removed folder is ever taken for a backup), then removed. False when it is still there

@@ -120,6 +120,14 @@ bool ReadPlan(const fs::path& dataFolder, const fs::path& work, Plan& plan) {
     return true;
 }
 
+// True when the work folder holds a plan that ReadPlan does not take: a plan written by no edit of
+// this program, or one damaged since. A missing plan is no such plan: the edit stopped before it was
+// written, having changed nothing.
+bool PlanUnreadable(const fs::path& dataFolder, const fs::path& work) {
+    Plan plan;
+    return EntryExists(work / kPlanName) && !ReadPlan(dataFolder, work, plan);
+}
+
 // Takes back step 2 from the plan: each kept file back under its name, each file that was not
 // there removed, a folder the edit made removed. A file already put back is passed over, so that
 // running it again takes back an undoing cut short.
@@ -217,7 +225,7 @@ void PeriodEdit::Release() { lock_.reset(); }
 
 bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     const WorkFolders f(dataFolder_);
-    busy_ = finishedEarlier_ = false;
+    busy_ = finishedEarlier_ = changedElsewhere_ = false;
     // The work folder is this edit's from its making to its removal: no other program's settling
     // takes it for what a crash left.
     lock_ = std::make_unique<FolderLock>(dataFolder_);
@@ -233,6 +241,7 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
         return false;
     }
     finishedEarlier_ = recovered == PeriodEditRecovery::kFinished;
+    changedElsewhere_ = !finishedEarlier_ && PeriodListChangedElsewhere(dataFolder_);
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
         static_cast<void>(RemoveFolderTree(f.work));
         Release();
@@ -289,8 +298,9 @@ void PeriodEdit::Undo() {
     begun_ = false;
     const WorkFolders f(dataFolder_);
     Plan plan;
-    // A step that fails leaves the work folder for the next start, which undoes the edit again.
-    if (ReadPlan(dataFolder_, f.work, plan) && !UndoInPlace(f.work, plan)) {
+    // A step that fails leaves the work folder for the next start, which undoes the edit again; so
+    // does a plan that cannot be read, whose kept files are the only copy of the originals.
+    if (PlanUnreadable(dataFolder_, f.work) || (ReadPlan(dataFolder_, f.work, plan) && !UndoInPlace(f.work, plan))) {
         Release();
         return;
     }
@@ -371,6 +381,9 @@ PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder) {
     if (!RemoveFolderTree(f.spent) || !RemoveOlderAsideFolders(dataFolder)) return PeriodEditRecovery::kFailed;
     PeriodEditRecovery result = PeriodEditRecovery::kNothing;
     if (begun) {
+        // A plan that cannot be read leaves the work folder as it stands: its kept files may be the
+        // only copy of the originals the edit changed.
+        if (PlanUnreadable(dataFolder, f.work)) return PeriodEditRecovery::kFailed;
         Plan plan;
         if (ReadPlan(dataFolder, f.work, plan) && !UndoInPlace(f.work, plan)) return PeriodEditRecovery::kFailed;
         if (!RemoveFolderTree(f.work)) return PeriodEditRecovery::kFailed;

@@ -70,6 +70,9 @@ public:
     // After Begin: true when it finished an edit cut short before, whose period list is now on
     // disk: the list in memory is read again before this edit changes it.
     bool FinishedEarlierEdit() const { return finishedEarlier_; }
+    // After Begin: true when another program changed the period list since this one read it
+    // (PeriodListChangedElsewhere): the list in memory is read again before this edit changes it.
+    bool ListChangedElsewhere() const { return changedElsewhere_; }
     // After step 2: removes the files of names that were not there before the edit (the backups
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
@@ -94,6 +97,7 @@ private:
     std::unique_ptr<FolderLock> lock_;
     bool busy_ = false;
     bool finishedEarlier_ = false;
+    bool changedElsewhere_ = false;
     bool begun_ = false;
     std::string left_;
     fs::path leftFolder_;
@@ -112,4 +116,6 @@ enum class PeriodEditRecovery {
 // another program holds it, its edit is in hand and nothing is done (kFailed). A whole edit whose
 // folder is still to move or go while its period list is missing from the work folder is damaged:
 // nothing of it is done (kFailed), so that no folder is moved under a list that does not name it.
+// So is a work folder of either kind whose plan stands but cannot be read (a line of no plan, a name
+// that is no plain file name): it is kept as it is, its kept files with it.
 [[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);

@@ -227,7 +227,8 @@ private:
 };
 
 // The period list as the disk holds it, after an edit's start finished an earlier edit cut short
-// (its list written, the list in memory older): the week shape of each node read from its folder
+// (its list written, the list in memory older) or found the list changed by another program: the
+// week shape of each node read from its folder
 // (kept from memory where the folder has none); the current period is found again by its dates.
 // False when the list cannot be read.
 bool ReadPeriodListAgain() {
@@ -253,17 +254,31 @@ bool ReadPeriodListAgain() {
     g_periods.g_periodList = std::move(read);
     RenumberPeriods();
     current.FindAgain();
+    // The list in memory is the disk's now, and the window shows it.
+    NotePeriodListWritten(ResolveExistingPath(g_settings.g_dataFolder, kPeriodListFileName), g_periods.g_periodList);
+    RedrawPeriodBar();
     return true;
 }
+
+// After Begin: true when the list on disk is newer than the one in memory (an earlier edit finished,
+// or another program's change), and is read again.
+bool ListOnDiskIsNewer(const PeriodEdit& edit) { return edit.FinishedEarlierEdit() || edit.ListChangedElsewhere(); }
 
 // After Begin: where it finished an earlier edit cut short, the list is read again and the node of
 // the dates found again in it (position, 0 for the whole year); false, after the edit is undone
 // and the user told, when the node is no longer there.
 bool FindAgainAfterEarlierEdit(PeriodEdit& edit, const char* start, const char* end, int& position) {
-    if (!edit.FinishedEarlierEdit()) return true;
+    if (!ListOnDiskIsNewer(edit)) return true;
     if (ReadPeriodListAgain() && (start == nullptr || (position = FindPeriod(start, end)) > 0)) return true;
     edit.Undo();
-    Tell("中断されていた「期間」の編集を完了しました。\n期間を選び直してください。");
+    if (edit.FinishedEarlierEdit() || start == nullptr) {
+        Tell("中断されていた「期間」の編集を完了しました。\n期間を選び直してください。");
+    } else {
+        PeriodRec gone{};
+        std::memcpy(gone.start, start, 4);
+        std::memcpy(gone.end, end, 4);
+        Tell("期間 " + PeriodDatesText(gone) + " は、別のプログラムで変更または削除されました。\n期間を選び直してください。");
+    }
     return false;
 }
 
@@ -405,7 +420,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         }
         int wholeYear = 0;
         if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
-        if (edit.FinishedEarlierEdit() && RefuseOverlap(start, end, -1)) {
+        if (ListOnDiskIsNewer(edit) && RefuseOverlap(start, end, -1)) {
             edit.Undo();
             return PeriodEditResult::kRefused;
         }
@@ -499,10 +514,12 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
             return PeriodEditResult::kFailed;
         }
         if (!FindAgainAfterEarlierEdit(edit, old.start, old.end, position)) return PeriodEditResult::kRefused;
-        if (edit.FinishedEarlierEdit() && RefuseOverlap(start, end, position)) {
+        if (ListOnDiskIsNewer(edit) && RefuseOverlap(start, end, position)) {
             edit.Undo();
             return PeriodEditResult::kRefused;
         }
+        // The timetable the period names on disk goes with it.
+        std::memcpy(node.timetableFile, list[std::size_t(position)].timetableFile, sizeof node.timetableFile);
         if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText, clearedSaturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
@@ -556,7 +573,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         }
         int wholeYear = 0;
         if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
-        if (edit.FinishedEarlierEdit()) {
+        if (ListOnDiskIsNewer(edit)) {
             node = list[0];
             node.timetableMode = std::int8_t(shape.mode);
             node.alternateSaturday = std::uint8_t(shape.alternateSaturday);

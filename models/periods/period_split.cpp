@@ -380,9 +380,20 @@ SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder)
     SplitWriteResult result;
     if (WritingSwitchedOff() || model.rows.size() < 2) return result;
     const SplitFolders f(dataFolder);
+    // The work folders are this split's from the first to the last step: no other program's start
+    // takes them for what a crash left.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) {
+        SplitWriteResult busy = NothingWritten(model);
+        busy.busy = true;
+        busy.holder = lock.Holder();
+        return busy;
+    }
     // A split cut short before is finished or undone first: its work folders are this one's.
     const SplitRecovery recovered = RecoverCutShortSplit(dataFolder);
-    if (recovered == SplitRecovery::kFailed || recovered == SplitRecovery::kWritingOff) return NothingWritten(model);
+    if (recovered == SplitRecovery::kFailed || recovered == SplitRecovery::kWritingOff ||
+        recovered == SplitRecovery::kBusy)
+        return NothingWritten(model);
     // Everything is written into a work folder first; the data folder is not touched until the
     // whole split is there.
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work)) {
@@ -434,6 +445,9 @@ SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder) {
     if (!whole && !begun && !EntryExists(f.spent)) return SplitRecovery::kNothing;
     // Only a split that got through its writing changes what the program reads.
     if (WritingSwitchedOff()) return whole ? SplitRecovery::kWritingOff : SplitRecovery::kNothing;
+    // The work folders of a split another program has in hand are no leftovers.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) return SplitRecovery::kBusy;
     // A folder on its way out, and a split's work that never became whole: the data folder never
     // depended on them.
     if (!RemoveFolderTree(f.spent) || !RemoveFolderTree(f.work)) return SplitRecovery::kFailed;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/folder_lock.h"
 #include "data/records.h"
 #include "models/periods/annual_units.h"
 
@@ -86,6 +87,9 @@ std::string SplitPeriodFolderName(const SplitPeriodRow& row);
 struct SplitWriteResult {
     std::vector<int> written, failed;
     bool listWritten = true;
+    // Another program held the data folder's lock: nothing was written (every period failed).
+    bool busy = false;
+    FolderLockHolder holder;  // busy: the program that holds the lock
 };
 // The split, whole or not at all at every step: the periods (WriteSplitPeriods) and the list of those
 // written (WriteSplitPeriodList) into the work folder period_split.tmp of dataFolder, which becomes
@@ -94,7 +98,8 @@ struct SplitWriteResult {
 // list that stood there kept as its backup, klmkik00.BAK), and
 // period_split.new goes. When the list cannot be written, or a folder cannot take its place, nothing
 // is written (every period counted as failed, the data folder as it was). A split cut short before
-// is finished or undone first (RecoverCutShortSplit).
+// is finished or undone first (RecoverCutShortSplit). The data folder's lock is held for the whole
+// split: where another program holds it, nothing is written (busy).
 [[nodiscard]] SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder);
 // "M/D-M/D" of a period row, for messages.
 std::string SplitPeriodText(const SplitPeriodRow& row);
@@ -108,8 +113,11 @@ enum class SplitRecovery {
     kFinished,    // a split cut short once whole: every period and the list were put in place
     kFailed,      // a step failed: what is left is kept for the next try
     kWritingOff,  // a whole split waits, but writing is off ([UPDATE] -99): nothing was done
+    kBusy,        // another program holds the data folder's lock: its split may be running, and
+                  // nothing was done
 };
 // Finishes or undoes a split into dataFolder that was cut short (a crash, a kill): the data folder
 // is then as before the split or as the whole split leaves it, with no folder the period list does
-// not name. Every step can be cut short again: the next call takes it up.
+// not name. Every step can be cut short again: the next call takes it up. Done only under the data
+// folder's lock.
 [[nodiscard]] SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder);

@@ -435,6 +435,12 @@ private:
 
 bool IsWeekly(const SharedShape& shape) { return shape.mode == TT_MODE_WEEKLY; }
 
+ImportOutcome Outcome(ImportResult result) {
+    ImportOutcome outcome;
+    outcome.result = result;
+    return outcome;
+}
+
 }  // namespace
 
 SharedShape CurrentSharedShape() {
@@ -597,31 +603,47 @@ std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& direc
 ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                               const SharedShape& shape) {
     const ImportBackupFolders folders(dataFolder);
+    // The backup folders are this import's from the first to the last step: no other program's
+    // start or import takes them for what a crash left.
+    const FolderLock lock(dataFolder);
+    if (!lock.Held()) {
+        ImportOutcome busy;
+        busy.result = ImportResult::kBusy;
+        busy.holder = lock.Holder();
+        return busy;
+    }
     // An import cut short before is finished or undone first: its backup is never taken for a copy
     // of the data folder, nor removed while the folder may need it.
     const ImportRecovery recovered = RecoverCutShortImport(dataFolder);
-    if (recovered == ImportRecovery::kFailed || recovered == ImportRecovery::kWritingOff)
-        return {ImportResult::kBackupFailed, {}};
+    if (recovered == ImportRecovery::kFailed || recovered == ImportRecovery::kWritingOff ||
+        recovered == ImportRecovery::kBusy)
+        return Outcome(ImportResult::kBackupFailed);
     // The new backup: every file of the data folder, copied into a folder of its own that becomes
     // import_backup.new in one rename when it is whole. Until then the data folder is not touched.
     if (!RemoveFolderTree(folders.copying) || !MakeFolder(folders.copying)) {
         static_cast<void>(RemoveFolderTree(folders.copying));
-        return {ImportResult::kBackupFailed, {}};
+        return Outcome(ImportResult::kBackupFailed);
     }
     for (const fs::path& file : FilesInCopyOrder(dataFolder))
         if (!CopyWhole(file, folders.copying / file.filename())) {
             static_cast<void>(RemoveFolderTree(folders.copying));
-            return {ImportResult::kBackupFailed, {}};
+            return Outcome(ImportResult::kBackupFailed);
         }
     if (!RenameFile(folders.copying, folders.fresh)) {
         static_cast<void>(RemoveFolderTree(folders.copying));
-        return {ImportResult::kBackupFailed, {}};
+        return Outcome(ImportResult::kBackupFailed);
     }
     SyncFolder(dataFolder);
     // A failure puts the data folder back from the new backup, which goes only once that is done.
+    // A folder that cannot be put back stays as it stands, with the backup when there is one, for
+    // the next start.
     auto fail = [&](ImportResult result, std::string problems) -> ImportOutcome {
-        if (RestoreFolderFiles(dataFolder, folders.fresh)) static_cast<void>(DiscardImportFolder(folders, folders.fresh));
-        return {result, std::move(problems)};
+        ImportOutcome failed;
+        failed.result = result;
+        failed.problems = std::move(problems);
+        failed.restored = RestoreFolderFiles(dataFolder, folders.fresh);
+        if (failed.restored) static_cast<void>(DiscardImportFolder(folders, folders.fresh));
+        return failed;
     };
     const ImportResult applied = ApplyImport(dataFolder, directory, selection, shape);
     if (applied != ImportResult::kDone) return fail(applied, {});
@@ -639,7 +661,7 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
         if (hadBackup && !RenameFile(folders.old, folders.backup)) {
             tables.Keep();
             FinishReload(dataFolder);
-            return {ImportResult::kDone, {}};
+            return Outcome(ImportResult::kDone);
         }
         return fail(ImportResult::kBackupFailed, {});
     }
@@ -648,5 +670,5 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
     FinishReload(dataFolder);
     // A last backup left here by a failed removal goes at the next start or import.
     static_cast<void>(DiscardImportFolder(folders, folders.old));
-    return {ImportResult::kDone, {}};
+    return Outcome(ImportResult::kDone);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/folder_lock.h"
 #include "data/store/import_backup.h"
 
 namespace fs = std::filesystem;
@@ -84,10 +85,16 @@ enum class ImportResult {
     kUpdateFailed,   // "既存情報の削除・更新に失敗しました。"
     kExtractFailed,  // "読込ファイルの抽出に失敗しました。"
     kReloadFailed,   // a data file was not read whole after the merge
+    kBusy,           // another program holds the data folder's lock: nothing was done
 };
 struct ImportOutcome {
     ImportResult result = ImportResult::kDone;
     std::string problems;  // kReloadFailed: the file that was not read whole (UTF-8)
+    // After a failure: false when the data folder could not be put back from the new backup (a
+    // file of it could not be written, or the backup is no longer there); the folder then stays as
+    // it stands, and so does the backup when there is one.
+    bool restored = true;
+    FolderLockHolder holder;  // kBusy: the program that holds the lock
 };
 // The import, after its confirmations: an import cut short before finished or undone first
 // (RecoverCutShortImport, data/store/import_backup.h), a new backup of every file of the data
@@ -97,6 +104,7 @@ struct ImportOutcome {
 // when the import has completed does the new backup replace import_backup, which until then holds
 // the data folder as it was before the last completed import. Cut short at any step, the import is
 // finished or undone at the next start. The folder import holds the parts of the last run,
-// completed or not.
+// completed or not. The data folder's lock is held for the whole run: where another program holds
+// it, nothing is done (kBusy).
 [[nodiscard]] ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& directory,
                                             const SharedSelection& selection, const SharedShape& shape);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "data/files/folder_lock.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
@@ -175,14 +176,21 @@ void CImportExportDlg::OnImport() {
                     kCaption, MB_YESNO | MB_ICONWARNING) != IDYES)
         return;
     const ImportOutcome outcome = RunSharedImport(data, folder_, selection, shape);
+    std::string text;
     switch (outcome.result) {
-    case ImportResult::kBackupFailed: Stop("既存のデータのバックアップに失敗しました。"); return;
-    case ImportResult::kUpdateFailed: Stop("既存情報の削除・更新に失敗しました。"); return;
-    case ImportResult::kExtractFailed: Stop("読込ファイルの抽出に失敗しました。"); return;
+    case ImportResult::kBusy: TellFolderBusy(outcome.holder, kCaption); return;
+    case ImportResult::kBackupFailed: text = "既存のデータのバックアップに失敗しました。"; break;
+    case ImportResult::kUpdateFailed: text = "既存情報の削除・更新に失敗しました。"; break;
+    case ImportResult::kExtractFailed: text = "読込ファイルの抽出に失敗しました。"; break;
     case ImportResult::kReloadFailed:
-        Stop("読込後のデータが読み込めないため、読込前のデータに戻しました。\r\n\r\n" + outcome.problems);
-        return;
-    case ImportResult::kDone: break;
+        text = outcome.restored ? "読込後のデータが読み込めないため、読込前のデータに戻しました。\r\n\r\n" + outcome.problems
+                                : "読込後のデータが読み込めませんでした。\r\n\r\n" + outcome.problems;
+        break;
+    case ImportResult::kDone: ShowMessage("読込が正常に完了しました。", kCaption, MB_OK | MB_ICONINFORMATION); return;
     }
-    ShowMessage("読込が正常に完了しました。", kCaption, MB_OK | MB_ICONINFORMATION);
+    // A folder that could not be put back is left as it stands: the user is told where its data is.
+    if (!outcome.restored)
+        text += ImportCutShort(data) ? "\r\n\r\n読込前のデータに戻せませんでした。\r\n読込前のデータはフォルダ import_backup.new にあります。"
+                                     : "\r\n\r\n読込前のデータのバックアップがないため、データフォルダーは今の状態のままです。";
+    Stop(text);
 }

@@ -431,6 +431,11 @@ void CPeriodSplitDlg::OnExecute() {
     CPeriodSplitConfirmDlg confirm(this, periods);
     if (confirm.DoModal() != IDOK) return;
     const SplitWriteResult result = WriteSplit(model_, folder_);
+    if (result.busy) {
+        // Nothing was written: the user may try again once the other program is done, or skip.
+        TellFolderBusy(result.holder, kSplitCaption);
+        return;
+    }
     if (!result.failed.empty()) {
         std::string text = "次の期間のフォルダーを作成できませんでした。";
         for (int r : result.failed) text += std::string("\n").append(SplitPeriodText(model_.rows[std::size_t(r)]));

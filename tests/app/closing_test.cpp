@@ -9,14 +9,17 @@
 
 #include "app/navigation_panel.h"
 #include "app/startup_steps.h"
+#include "data/files/folder_lock.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
+#include "engine/placement.h"
 #include "models/exam/exam_table.h"
 #include "models/print/print_tool.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
 
 namespace {
 
@@ -179,6 +182,46 @@ TEST(Closing, UnsetSaturdayCounterpartKeepsTheProgramOpen) {
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, "１週目 火曜日 ３時間\nに何かを設定してください。");
     EXPECT_EQ(messages.boxes()[0].flags & 0xF, unsigned(MB_OK));
+}
+
+// The close of a program whose work (a timetable changed since it was opened) cannot be written,
+// another computer holding the data folder: one box says so and asks whether to try again; No keeps
+// the program open with the work in hand, Yes tries again. Once the folder is free, the close writes
+// the work into TEMP9999 and ends.
+TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) { SaveTimetableNamedByTheList(folder, "案"); }, DemoFolder(),
+                       "案.KLM");
+    ASSERT_EQ(started.started(), 1);
+    TakeOneLessonOut();
+    ASSERT_EQ(g_placement.g_timetableModified, 1);
+    const int placed = PlacedClassCells();
+    FolderLockHolder other;
+    other.host = "schoolpc-2";
+    other.pid = 4242;
+    other.started = 1;
+    const fs::path lock = started.folder() / kFolderLockFileName;
+    WriteBytes(lock, FolderLockText(other));
+    const FolderState held = ReadFolderState(started.folder());
+    const std::string refusal = FolderBusyText(other) + "\n変更したデータを書き込めないため、終了できません。";
+    for (const std::vector<int>& answers : {std::vector<int>{IDYES, IDNO}, std::vector<int>{IDYES, IDYES, IDNO}}) {
+        const std::size_t boxes = messages.boxes().size();
+        for (int answer : answers) messages.Answer(answer);
+        EXPECT_FALSE(started.frame().close());
+        ASSERT_EQ(messages.boxes().size(), boxes + answers.size()) << "one box for each try";
+        EXPECT_EQ(messages.boxes()[boxes].text, kQuit);
+        for (std::size_t b = boxes + 1; b < messages.boxes().size(); ++b)
+            EXPECT_EQ(messages.boxes()[b].text.rfind(refusal, 0), 0u) << messages.boxes()[b].text;
+        EXPECT_TRUE(started.frame().isVisible());
+        EXPECT_EQ(PlacedClassCells(), placed) << "the work in hand is kept";
+        EXPECT_TRUE(ReadFolderState(started.folder()) == held) << "a refused close wrote into the folder";
+    }
+    fs::remove(lock);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(started.frame().close());
+    ASSERT_TRUE(fs::exists(started.folder() / "TEMP9999.KLM")) << "the work was not written";
+    EXPECT_NE(ReadBytes(started.folder() / "TEMP9999.KLM"), ReadBytes(started.folder() / "案.KLM"));
+    EXPECT_FALSE(fs::exists(lock));
 }
 
 }  // namespace

@@ -1,20 +1,29 @@
 // Two programs on one data folder: a second start while the first is held at any disk step of a
-// 期間 変更 or of a timetable's save leaves the first's files alone (the first's edit or save ends as
-// it would alone) and says that another program works on the folder; an edit of the second is
-// refused with the same words. And the window's start goes on after its box.
+// 期間 変更, of a timetable's save or of an import (読込) leaves the first's files alone (the first's
+// operation ends as it would alone) and says that another program works on the folder; an edit of
+// the second is refused with the same words, and kelmor-cli reads nothing half imported. And the
+// window's start goes on after its box.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
 
+#include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/startup_steps.h"
 #include "data/files/folder_lock.h"
+#include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/store/import_backup.h"
+#include "data/store/startup_load.h"
 #include "engine/creation_run.h"
 #include "models/periods/period_edits.h"
+#include "models/periods/shared_entry.h"
 #include "tests/app/started_app.h"
 #include "tests/support/fault_steps.h"
 #include "tests/support/layout_school.h"
@@ -68,6 +77,23 @@ void HoldEachStepWhileASecondProgramStarts(const fs::path& folder, const std::fu
     }
     std::printf("held at %d steps\n", held);
     EXPECT_GT(held, 5);
+}
+
+// The host name of a second computer on the folder.
+constexpr char kOtherComputer[] = "schoolpc-2";
+
+// Makes this process a program of another computer: its host name kOtherComputer, in a name space of
+// its own. False where the system does not let it (the process then keeps this host's name).
+bool BecomeAnotherComputer() {
+    return ::unshare(CLONE_NEWUTS) == 0 && ::sethostname(kOtherComputer, sizeof kOtherComputer - 1) == 0;
+}
+
+// True when a child process can take another host name here.
+bool AnotherComputerCanBeMade() {
+    const pid_t child = fork();
+    if (child == 0) _exit(BecomeAnotherComputer() ? 0 : 1);
+    int status = -1;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace
@@ -163,4 +189,69 @@ TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
     EXPECT_FALSE(fs::exists(started.folder() / "period_edit.tmp"));
     messages.Answer(IDYES);  // 終了してよろしいですか。
     EXPECT_TRUE(started.frame().close());
+}
+
+// An import (読込) into the data folder, run by another computer and held before each of its disk
+// steps while this computer starts the window on the folder and runs kelmor-cli check there: the
+// import ends as it would alone, and nothing of the folder is lost. Once the import has begun to
+// change the data files, the start ends after a box that names the other computer, and kelmor-cli
+// says that another program is importing, never that a start would settle it; before, both read
+// the folder as it is.
+TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnotherComputer) {
+    TempDir dir;
+    const fs::path folder = dir / "school", parts = dir / "parts", theirs = dir / "theirs";
+    fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
+    fs::copy(DemoFolder(), theirs, fs::copy_options::recursive);
+    // The rooms another teacher exported from a copy of the school.
+    SharedSelection rooms{};
+    rooms[kSharedRooms] = true;
+    const int edition = ReadIniEdition(EDITION_JUNIOR_HIGH, folder);
+    ResetAllState();
+    ASSERT_EQ(LoadDataFolder(theirs, edition, {}), 0);
+    fs::create_directory(parts);
+    ASSERT_TRUE(ExportSharedData(theirs, parts, rooms, CurrentSharedShape()));
+    const FolderState fixture = ReadFolderState(folder);
+    const bool otherHost = AnotherComputerCanBeMade();
+    if (!otherHost) std::printf("no host name of its own for a child here: the importer keeps this one\n");
+    const auto setUp = [&] {
+        PutFolderState(folder, fixture);
+        ResetAllState();
+        ASSERT_EQ(LoadDataFolder(folder, edition, {}), 0);
+    };
+    const auto import = [&] {
+        BecomeAnotherComputer();
+        return RunSharedImport(folder, parts, rooms, CurrentSharedShape()).result == ImportResult::kDone;
+    };
+    int refused = 0, read = 0;
+    const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' check '" + folder.string() + "' 2>&1";
+    HoldEachStepWhileASecondProgramStarts(folder, setUp, import, [&](long firstPid) {
+        const FolderLock look(folder);
+        ASSERT_FALSE(look.Held()) << "the import does not hold the folder";
+        EXPECT_EQ(look.Holder().pid, firstPid);
+        if (otherHost) {
+            EXPECT_EQ(look.Holder().host, kOtherComputer);
+        }
+        const std::string busy = FolderBusyText(look.Holder());
+        const bool begun = ImportCutShort(folder);
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        // The window's start: the import's folders and the data files left alone.
+        const bool started = RecoverImportAtStart(folder) && RecoverSplitAndSavesAtStart(folder);
+        EXPECT_EQ(started, !begun);
+        EXPECT_TRUE(SawBoxStartingWith(messages, busy)) << "the start does not say who works";
+        const ProgramRun checked = RunProgram(cli);
+        EXPECT_EQ(checked.output.find("next start"), std::string::npos) << checked.output;
+        if (begun) {
+            ++refused;
+            EXPECT_NE(checked.status, 0);
+            EXPECT_NE(checked.output.find("another program (computer " + look.Holder().host), std::string::npos)
+                << checked.output;
+        } else {
+            ++read;
+            EXPECT_EQ(checked.status, 0) << checked.output;
+        }
+    });
+    std::printf("the second start and kelmor-cli refused at %d steps, read the folder at %d\n", refused, read);
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(read, 0);
 }

@@ -13,6 +13,7 @@
 #include "data/entered_text.h"
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -95,8 +96,22 @@ inline bool GivenTimetableName(const std::string& option, const std::string& giv
 // Shift-JIS bytes as the terminal shows them.
 inline std::string ToTerminal(const std::string& sjis) { return SjisToUtf8(sjis); }
 
-// Why a folder holding an import that was cut short is not read (kLoadFolderImportCutShort).
+// Why a folder holding an import that was cut short is not read (kLoadFolderImportCutShort): cut
+// short indeed, or the import of another program that holds the folder's lock and works on it now.
 inline void ReportImportCutShort(const std::string& folder) {
+    const FolderLock lock{std::filesystem::path(folder)};
+    if (!lock.Held()) {
+        const FolderLockHolder& holder = lock.Holder();
+        const std::string who = holder.host.empty() ? std::string()
+                                                    : " (computer " + holder.host + ", process " +
+                                                          std::to_string(holder.pid) + ")";
+        std::fprintf(stderr,
+                     "kelmor-cli: another program%s is importing into %s or working on it (import_backup.new is "
+                     "there): its data files may be in the middle of that import. Nothing was read; try again "
+                     "once it is done.\n",
+                     who.c_str(), folder.c_str());
+        return;
+    }
     std::fprintf(stderr,
                  "kelmor-cli: an import into %s was cut short (import_backup.new is there): its data files may be "
                  "neither the old nor the new; the program's next start puts the folder back. Nothing was read.\n",

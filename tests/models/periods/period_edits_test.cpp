@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
@@ -612,4 +613,79 @@ TEST_F(PeriodEditsTest, ADamagedJournalWithAMoveButNoListIsNotHalfApplied) {
     const FolderState before = ReadFolderState(dir_.path());
     EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kFailed);
     EXPECT_TRUE(ReadFolderState(dir_.path()) == before);
+}
+
+namespace {
+// A change of the first period's week shape killed once its folder's settings were rewritten in
+// place (the work folder period_edit.tmp holding their originals), or, whole, once the work folder
+// became period_edit.new.
+void KillAChangeOfShape(const fs::path& dataFolder, bool whole) {
+    const fs::path settings = dataFolder / "04010731" / "klmbas00.dat";
+    const std::string before = ReadBytes(settings);
+    ASSERT_TRUE(KillWhen(
+        [] {
+            int position = 0;
+            return ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position) ==
+                   PeriodEditResult::kDone;
+        },
+        [&] {
+            if (whole) return fs::exists(dataFolder / "period_edit.new");
+            return fs::exists(dataFolder / "period_edit.tmp" / "plan") && ReadBytes(settings) != before;
+        }));
+    // The killed program's lock, which the next start takes over, is no part of the edit.
+    fs::remove(dataFolder / kFolderLockFileName);
+}
+}  // namespace
+
+// A plan that cannot be read, in a work folder of either kind, is kept with the originals it kept:
+// the settling does nothing and says it could not finish the edit. The edit's work is neither
+// removed nor taken for an edit that changed nothing.
+TEST_F(PeriodEditsTest, AWorkFolderWhosePlanCannotBeReadIsKeptWithItsOriginals) {
+    const struct {
+        const char* name;
+        bool whole;
+        std::function<std::string(const std::string&)> damage;
+    } cases[] = {
+        {"a line of no plan", false, [](const std::string& plan) { return plan + "rename,04020731\r\n"; }},
+        {"a kept file's name that leaves the folder", false,
+         [](const std::string& plan) {
+             const std::size_t at = plan.find("klmbas00.dat");
+             return at == std::string::npos ? plan : plan.substr(0, at) + "../klmbas00.dat" + plan.substr(at + 12);
+         }},
+        {"a line of no plan, the edit whole", true, [](const std::string& plan) { return plan + "unknown\r\n"; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+        g_periods = PeriodState{};
+        SetUp();
+        Add("0401", "0731");
+        KillAChangeOfShape(dir_.path(), c.whole);
+        const fs::path plan = dir_ / (c.whole ? "period_edit.new" : "period_edit.tmp") / "plan";
+        const std::string damaged = c.damage(ReadBytes(plan));
+        ASSERT_NE(damaged, ReadBytes(plan));
+        WriteBytes(plan, damaged);
+        const FolderState before = ReadFolderState(dir_.path());
+        EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kFailed);
+        EXPECT_EQ(EntryDifferences(before, ReadFolderState(dir_.path())), "") << "the work folder or the period's files changed";
+    }
+}
+
+// The work folder of another program's edit is in its hands: while another computer's lock stands,
+// the settling leaves the folder as it is; once the lock is gone, it undoes the edit.
+TEST_F(PeriodEditsTest, AnEditCutShortIsSettledOnlyUnderTheFoldersLock) {
+    Add("0401", "0731");
+    const FolderState unedited = ReadFolderState(dir_.path());
+    KillAChangeOfShape(dir_.path(), false);
+    FolderLockHolder other;
+    other.host = "schoolpc-2";
+    other.pid = 4242;
+    other.started = 1;
+    WriteBytes(dir_ / kFolderLockFileName, FolderLockText(other));
+    const FolderState held = ReadFolderState(dir_.path());
+    EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kFailed);
+    EXPECT_TRUE(ReadFolderState(dir_.path()) == held) << "another program's edit was settled";
+    fs::remove(dir_ / kFolderLockFileName);
+    EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kUndone);
+    EXPECT_EQ(EntryDifferences(unedited, ReadFolderState(dir_.path())), "");
 }

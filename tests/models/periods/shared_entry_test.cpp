@@ -260,6 +260,47 @@ TEST_F(SharedEntry, AMergedFileNotReadWholeAfterTheImportPutsTheFolderBack) {
     EXPECT_FALSE(fs::exists(c / "import_backup.new"));
 }
 
+namespace {
+// The backup of a running import, taken away by another program at the first step that finds it.
+fs::path g_backupTakenAway;
+void TakeTheBackupAway(long) {
+    if (!g_backupTakenAway.empty() && fs::exists(g_backupTakenAway)) {
+        fs::remove_all(g_backupTakenAway);
+        g_backupTakenAway.clear();
+    }
+}
+}  // namespace
+
+// An import whose backup another program took away while it ran, and whose merged file is then not
+// read whole: its roll-back has nothing to put back from, and removes nothing. Every data file still
+// stands, and the outcome says the folder was not put back.
+TEST_F(SharedEntry, ARollBackWithoutItsBackupRemovesNoFile) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    // The data files a whole import of the parts leaves.
+    const fs::path a = dir_ / "a";
+    LoadSchool(a);
+    ASSERT_EQ(RunSharedImport(a, dir_ / "out_b", Only(kSharedRooms), kShape).result, ImportResult::kDone);
+    std::vector<std::string> kept;
+    for (const auto& [name, bytes] : Files(a))
+        if (name.size() > 4 && name.substr(name.size() - 4) == ".DAT") kept.push_back(name);
+    ASSERT_GT(kept.size(), 5u);
+
+    WriteBytes(dir_ / "out_b" / "KLMROMB0.DAT", ReadBytes(dir_ / "out_b" / "KLMROMB0.DAT").substr(0, 100));
+    const fs::path c = dir_ / "c";
+    LoadSchool(c);
+    g_backupTakenAway = c / "import_backup.new";
+    TestFileFaults().beforeStep = TakeTheBackupAway;
+    const ImportOutcome outcome = RunSharedImport(c, dir_ / "out_b", Only(kSharedRooms), kShape);
+    TestFileFaults().beforeStep = nullptr;
+    ASSERT_TRUE(g_backupTakenAway.empty()) << "the backup was never there";
+    EXPECT_EQ(outcome.result, ImportResult::kReloadFailed);
+    EXPECT_FALSE(outcome.restored);
+    std::string lost;
+    for (const std::string& name : kept)
+        if (!fs::exists(c / name)) lost += " " + name;
+    EXPECT_EQ(lost, "");
+}
+
 // The fixtures of the import's step tests, each a case of its own.
 struct ImportStepCase {
     const char* name;
