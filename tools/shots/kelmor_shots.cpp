@@ -141,6 +141,7 @@
 #include "screens/periods/period_split_dialog.h"
 #include "screens/wizard/wizard_dialog.h"
 #include "models/periods/new_data_set.h"
+#include "models/periods/period_edits.h"
 #include "shell/standard_data.h"
 #include "models/plan/teaching_units.h"
 #include "models/pieces/add_lesson.h"
@@ -1786,6 +1787,28 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The demo made 11サイクル with three lessons given 土曜はだめ or 土曜に１コマ; saturday false changes it
+// to 10サイクル, true (KLMLESB0.BAK holding what an earlier change cleared, the week 10サイクル) back to
+// 11サイクル. The box that 期間 > 変更 shows of the lessons' Saturday preferences.
+QImage SaturdayPreferencesShot(bool saturday) {
+    StartedProgram program("demo-jhs", [saturday](const fs::path& folder) {
+        SetBasicSettingsLines(folder, {{20, "   1"}, {27, saturday ? "   0" : "   1"}});
+        std::string lessons;
+        if (!ReadWholeFile(folder / "KLMLESB0.DAT", lessons)) return;
+        std::string withSaturdays = lessons;
+        for (const char* code : {"L0001", "L0002", "L0003"}) {
+            const std::size_t at = withSaturdays.find(std::string("\n") + code);
+            if (at != std::string::npos) withSaturdays.replace(at + 1 + 71, 3, code[4] == '2' ? "  9" : " 10");
+        }
+        WriteCopyFile(folder / "KLMLESB0.DAT", saturday ? lessons : withSaturdays);
+        if (saturday) WriteCopyFile(folder / "KLMLESB0.BAK", withSaturdays);
+    });
+    if (!program.Frame()) return {};
+    FirstBox box;
+    static_cast<void>(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, saturday ? 1 : 0, 5}));
+    return box.Image();
+}
+
 // The box of the start on a data folder that a program of another computer holds (its lock file
 // naming that computer and its process): the start goes on without settling what was cut short.
 QImage FolderHeldByAnotherProgramShot() {
@@ -2402,6 +2425,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"second-week-file-missing", SecondWeekMissingShot},
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
+        {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
+        {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true); }},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
