@@ -190,11 +190,11 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
 void TellClearedSaturdayPreferences(const SaturdayPreferenceChange& saturdays) {
     if (saturdays.cleared > 0)
         Tell("土曜日のない週のため、" + std::to_string(saturdays.cleared) +
-                 "件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
+                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
              kFileCaption);
     if (saturdays.restored > 0)
         Tell("週の形が変わったため、" + std::to_string(saturdays.restored) +
-                 "件の授業の「土曜に１コマ」「土曜はだめ」を元に戻しました。",
+                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。",
              kFileCaption);
 }
 

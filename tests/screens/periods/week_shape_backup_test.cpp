@@ -166,7 +166,7 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         messages.Answer(IDOK);
         ChangeWholeYear(app, dialogs, kChoiceCycle10);
         ASSERT_EQ(g_settings.g_week1Days, 5);
-        EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+        EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
                                  "土曜日のある週にすると元に戻ります。"));
         EXPECT_NE(LessonPreferences(), preferences);
         // The user's save of the lessons in the ten-day week.
@@ -183,7 +183,7 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         messages.Answer(IDOK);
         ChangeWholeYear(again, dialogs, kChoiceCycle11);
         ASSERT_EQ(g_settings.g_week1Days, 6);
-        EXPECT_TRUE(messages.Saw("週の形が変わったため、3件の授業の「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+        EXPECT_TRUE(messages.Saw("週の形が変わったため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
         EXPECT_EQ(ReadBytes(again.folder() / "KLMLESB0.DAT"), original);
         EXPECT_EQ(LessonPreferences(), preferences);
         folder = CloseAndKeep(again, messages, kept.path() / "eleven");
