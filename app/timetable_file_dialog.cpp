@@ -283,8 +283,9 @@ void CTimetableFileDlg::OnOK() {
         // A name that cannot be taken is refused before the user is asked to go on with it.
         std::string base;
         if (!CheckedBaseName(mode, name, base)) return;
-        if (ShowMessage(TimetableFileQuestion(mode), TimetableFileQuestionCaption(mode),
-                        MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
+        const std::string question = mode == TFM_SAVE ? TimetableSaveQuestion(TimetableFileModeFolder(mode), base)
+                                                      : std::string(TimetableFileQuestion(mode));
+        if (ShowMessage(question, TimetableFileQuestionCaption(mode), MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES)
             return;
     }
     // The step and the dialog's close find the many names they look for (most of them missing) in

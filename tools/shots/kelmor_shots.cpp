@@ -1787,6 +1787,50 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The same box when a weekly save of 本番 set its second week aside as 本番.BK2 (本番.KLM saved since
+// and no 本番.KL2): it says where that second week is.
+QImage SecondWeekSetAsideShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        VariableTwoWeekMode(folder);
+        HonbanSaved(folder);
+        WriteCopyFile(folder / "本番.BK2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+        std::error_code ec;
+        fs::last_write_time(folder / "本番.BK2", ShotFileTime(), ec);
+    }, false);
+    return box.Image();
+}
+
+// 時間割保存 of 本番 in the demo's weekly week, where 本番 was saved in a two-week mode (本番.KL2
+// beside it): the question says the second week goes to 本番.BK2.
+QImage WeeklySaveOverATwoWeekNameShot() {
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        HonbanSaved(folder);
+        WriteCopyFile(folder / "本番.KL2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+        std::error_code ec;
+        fs::last_write_time(folder / "本番.KL2", ShotFileTime(), ec);
+    });
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    QApplication::processEvents();
+    FirstBox box(frame);
+    ShotDialogs dialogs;
+    dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
+        box.DrawOver(*frame, dialog);
+        SjisLineEdit* edit = static_cast<CTimetableFileDlg&>(dialog).NameEdit();
+        edit->setFocus();
+        PasteInto(*edit, QStringLiteral("本番"), true);
+        if (box.Image().isNull()) ClickDlgButton(&dialog, IDOK);
+    });
+    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    return box.Image();
+}
+
 // The demo made 11サイクル with three lessons given 土曜はだめ or 土曜に１コマ; saturday false changes it
 // to 10サイクル, true (KLMLESB0.BAK holding what an earlier change cleared, the week 10サイクル) back to
 // 11サイクル. The box that 期間 > 変更 shows of the lessons' Saturday preferences.
@@ -1840,6 +1884,32 @@ QImage LinesNotPlacedShot() {
         WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
         WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
         for (const char* name : {"本番.KLM", "本番.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+    }, false);
+    return box.Image();
+}
+
+// The box of the start that reads the working timetable TEMP9999 (the period list names it), saved
+// in a 6 + 5 cycle, in the school's 5 + 5 cycle now: its Saturday lines are named, and the box says
+// that TEMP9999's next write leaves them out for its backup, kept until the user saves.
+QImage WorkLinesNotPlacedShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
+        std::error_code ec;
+        fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
+        const auto line = [](int piece, int day, int period) {
+            char text[48];
+            std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
+            return std::string(text);
+        };
+        const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+        WriteCopyFile(folder / "TEMP9999.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
+        WriteCopyFile(folder / "TEMP9999.KL2", header + line(1, 1, 2) + line(2, 3, 1));
+        for (const char* name : {"TEMP9999.KLM", "TEMP9999.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+        WriteCopyFile(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
     }, false);
     return box.Image();
 }
@@ -2425,6 +2495,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"second-week-file-missing", SecondWeekMissingShot},
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
+        {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
+        {"second-week-set-aside", SecondWeekSetAsideShot},
+        {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
         {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
         {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true); }},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
