@@ -315,7 +315,9 @@ void CTimetableFileDlg::OnOK() {
 }
 
 std::string CTimetableFileDlg::Question(const std::string& base) const {
-    const std::string question = TimetableFileQuestion(mode);
+    // A weekly save over a two-week name also says where its second week goes.
+    const std::string question = mode == TFM_SAVE ? TimetableSaveQuestion(TimetableFileModeFolder(mode), base)
+                                                  : std::string(TimetableFileQuestion(mode));
     if (mode != TFM_SAVE && mode != TFM_PLD_SAVE && mode != TFM_EXAM_SAVE) return question;
     // A save over a file the folder holds (one of the rows) says which file it writes over.
     for (int row = 0; row < list_->rowCount(); ++row)

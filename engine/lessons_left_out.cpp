@@ -3,6 +3,7 @@
 #include <array>
 
 #include "data/files/file_names.h"
+#include "data/files/timetable_file.h"
 #include "data/host/display_layout.h"
 #include "data/host/message_service.h"
 #include "data/host/message_text.h"
@@ -29,18 +30,18 @@ std::string ClassName(int classRow) {
     return MessageText(Trimmed(std::string(name.data(), CODE_LEN)));
 }
 
+// The name of a day of a week, a day of the second week (week 1) with its week.
+std::string WeekdayName(int week, int weekday, int dayOfCycle) {
+    const auto& names = g_texts.g_weekdayNames;
+    std::string name = weekday >= 1 && weekday < int(names.size()) ? Trimmed(names[std::size_t(weekday)]) : std::string();
+    return (week > 0 ? "２週目 " : "") + (name.empty() ? std::to_string(dayOfCycle) + "日目" : MessageText(name));
+}
+
 // The day's name, a day of the second week of a two-week cycle with its week.
 std::string DayName(int day) {
     const auto& s = g_settings;
-    std::string week;
-    int weekday = day;
-    if (s.g_timetableMode != TT_MODE_WEEKLY && day > s.g_week1Days) {
-        week = "２週目 ";
-        weekday = day - s.g_week1Days;
-    }
-    const auto& names = g_texts.g_weekdayNames;
-    std::string name = weekday >= 1 && weekday < int(names.size()) ? Trimmed(names[std::size_t(weekday)]) : std::string();
-    return week + (name.empty() ? std::to_string(day) + "日目" : MessageText(name));
+    if (s.g_timetableMode != TT_MODE_WEEKLY && day > s.g_week1Days) return WeekdayName(1, day - s.g_week1Days, day);
+    return WeekdayName(0, day, day);
 }
 
 std::string SubjectName(int piece) {
@@ -55,6 +56,11 @@ std::string SubjectName(int piece) {
 std::string LessonLeftOutText(const LessonLeftOut& lesson) {
     return ClassName(lesson.classRow) + " " + DayName(lesson.day) + std::to_string(lesson.period) + " " +
            SubjectName(lesson.piece);
+}
+
+std::string OutsideWeekLineText(const OutsideWeekLine& line) {
+    return ClassName(line.classRow) + " " + WeekdayName(line.week, line.weekday, line.weekday) +
+           std::to_string(line.period) + " " + SubjectName(line.piece);
 }
 
 std::string LessonsLeftOutText(const std::string& name, const std::vector<LessonLeftOut>& lessons,

@@ -6,6 +6,7 @@
 #include <vector>
 
 struct LessonLeftOut;
+struct OutsideWeekLine;
 
 // The lessons named one by one in the box; the others are counted.
 inline constexpr int kLessonsLeftOutNamed = 5;
@@ -13,6 +14,10 @@ inline constexpr int kLessonsLeftOutNamed = 5;
 // "1-1 金1 数学": the class's name, the day (in a two-week cycle, a day of the second week with its
 // week: "1-1 ２週目 月3 英語"), the period and the piece's subject.
 std::string LessonLeftOutText(const LessonLeftOut& lesson);
+// A line a load passed over because its cell lies outside the week (OutsideWeekLine of
+// data/files/timetable_file.h), as the lessons left out are named: the day of its own week, a day of
+// the second week with its week ("1-1 土1 国語", "1-1 ２週目 月7 英語").
+std::string OutsideWeekLineText(const OutsideWeekLine& line);
 // The box's text for the timetable name: the number left out, the first kLessonsLeftOutNamed of
 // them, how many more, and closing, what becomes of them.
 std::string LessonsLeftOutText(const std::string& name, const std::vector<LessonLeftOut>& lessons,

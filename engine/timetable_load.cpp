@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
@@ -67,6 +68,18 @@ int RebuildCountingDrops(IDrawContext* dc) {
     return int(LessonsLeftOutByLastRebuild().size());
 }
 
+// Lines of the last load passed over because the week has no cell for them.
+int LinesOutsideTheWeek() {
+    const auto& t = g_timetableFiles;
+    return t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
+}
+
+// After a load of folder's pair name: the lines of TEMP9999 that the week has no cell for stay in its
+// backup until the user saves.
+void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
+    if (SameNameIgnoringCase(name, kWorkTimetableName) && LinesOutsideTheWeek() > 0) NoteWorkTimetableLeftOut(folder);
+}
+
 // Tells the user what the load of the pair name of folder did not place, when it left anything out
 // (always, or once a run for each week shape); dropped, the lessons its placing dropped, is said
 // with a second week read after a guessed first week.
@@ -76,8 +89,10 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
     const std::string key = (folder / DiskFileName(name)).lexically_normal().string() + "\n" +
                             std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
                             std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
-    if (g_toldNotPlaced.insert(key).second || always)
-        ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0);
+    if (!g_toldNotPlaced.insert(key).second && !always) return;
+    std::vector<std::string> outsideNamed;
+    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
+    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed);
 }
 }  // namespace
 
@@ -178,6 +193,7 @@ int OpenTimetable(const std::string& name, IDrawContext* dc) {
     // a timetable opened and saved unchanged is the same file. What a save would leave out is said
     // before the user can change anything.
     const int dropped = RebuildCountingDrops(dc);
+    NoteWorkLeftOut(CurrentPeriodFolder(), base);
     if (read != 2) TellNotPlaced(CurrentPeriodFolder(), base, true, dropped);
     auto& f = g_flags;
     f.g_linkState = 2;
@@ -231,6 +247,7 @@ void LoadWorkTimetable(IDrawContext* dc) {
         if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
         const int dropped = RebuildCountingDrops(dc);
+        NoteWorkLeftOut(work.folder, work.name);
         if (read != 2) TellNotPlaced(work.folder, work.name, false, dropped);
     } else {
         RebuildTimetable(dc);

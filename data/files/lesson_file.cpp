@@ -228,6 +228,41 @@ bool WriteLessonLine(TextFileWriter& out, const LessonRec& record) {
 }
 }  // namespace
 
+namespace {
+bool IsSaturdayPreference(int preference) {
+    const int basic = preference >= SLOT_PREF_ABSOLUTE ? preference - SLOT_PREF_ABSOLUTE : preference;
+    return basic == SLOT_PREF_ONE_ON_SATURDAY || basic == SLOT_PREF_NO_SATURDAY;
+}
+
+std::string SaturdayPreferenceKey(const LessonRec& record) {
+    return std::string(record.code, CODE_LEN) + std::string(record.subjectCode, CODE_LEN);
+}
+
+// The Saturday preferences of the lesson heads of a file; none when it is missing or no lesson file.
+SaturdayPreferences SaturdayPreferencesOfFile(const fs::path& path) {
+    SaturdayPreferences found;
+    CFileLineReader reader;
+    std::string line;
+    if (!FileExists(path) || reader.Load(path) != 0 || !reader.ReadLine(line)) return found;
+    char window[kDataLineWidth];
+    ToWindow(line, window);
+    const int formatType = ReadDataFileHeader(window);
+    if (!ReadLayout(formatType)) return found;
+    while (reader.ReadLine(line)) {
+        if (!IsLessonHeadLine(line, formatType)) continue;
+        ToWindow(line, window);
+        LessonRec record;
+        ParseHead(record, window, formatType, false);
+        if (IsSaturdayPreference(record.preference)) found.emplace(SaturdayPreferenceKey(record), record.preference);
+    }
+    return found;
+}
+}  // namespace
+
+bool WeekHasSaturday(int timetableMode, int alternateSaturday) {
+    return timetableMode == TT_MODE_WEEKLY || alternateSaturday != 0;
+}
+
 int ParseLessonLine(LessonRec& record, const char* line, int formatType) {
     ParseHead(record, line, formatType, true);
     return formatType == 1 ? 1 : 0;
@@ -299,6 +334,17 @@ int ReadLessonRows(const fs::path& folder, const std::string& baseName, std::vec
 int SaveLessons(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     const int count = std::min(s.g_lessonCount, int(s.g_lessons.size()));
+    // The Saturday preferences that a week without Saturday cleared wait in the backup for Saturday.
+    bool keepBackup = false;
+    if (!WeekHasSaturday(g_settings.g_timetableMode, g_settings.g_alternateSaturday)) {
+        const bool ownSaturdays = std::any_of(s.g_lessons.begin(), s.g_lessons.begin() + count, [](const LessonRec& r) {
+            return r.code[0] == CODE_KIND_SUBJECT && IsSaturdayPreference(r.preference);
+        });
+        if (!ownSaturdays) {
+            BuildDataFilePaths(folder, baseName);
+            keepBackup = !SaturdayPreferencesOfFile(g_fileBuffers.g_backupFilePath).empty();
+        }
+    }
     return SaveDataFileWith(folder, baseName, s.g_lessonsDirty, [&](TextFileWriter& out) {
         for (int i = 0; i < count; ++i) {
             const LessonRec& record = s.g_lessons[std::size_t(i)];
@@ -306,7 +352,7 @@ int SaveLessons(const fs::path& folder, const std::string& baseName) {
             if (!WriteLessonLine(out, record)) return false;
         }
         return true;
-    });
+    }, keepBackup);
 }
 
 int IsLessonHeadLine(std::string_view line, int formatType) {
@@ -318,7 +364,7 @@ int IsLessonHeadLine(std::string_view line, int formatType) {
 }
 
 int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType,
-                             int* cleared) {
+                             int* cleared, const SaturdayPreferences* restore, int* restored) {
     const LessonLayout* layout = ReadLayout(formatType);
     if (!layout) return 0;
     // Rows are copied as they stand only when the file already has the layout being written.
@@ -345,6 +391,12 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
             if (basic > preferenceLimit) {
                 record.preference = SLOT_PREF_NONE;
                 if (cleared && (basic == SLOT_PREF_ONE_ON_SATURDAY || basic == SLOT_PREF_NO_SATURDAY)) ++*cleared;
+            } else if (restore && record.preference == SLOT_PREF_NONE) {
+                const auto kept = restore->find(SaturdayPreferenceKey(record));
+                if (kept != restore->end()) {
+                    record.preference = kept->second;
+                    if (restored) ++*restored;
+                }
             }
         } else {
             // A line that is not a lesson's is kept as it stands: the rewrite loses nothing.
@@ -357,13 +409,13 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
 }
 
 int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                            int alternateSaturday, int* cleared) {
+                            int alternateSaturday, bool hadSaturday, SaturdayPreferenceChange* change) {
     // Without any Saturday the Saturday preferences (9, 10) cannot be met.
-    const int limit = (timetableMode != TT_MODE_WEEKLY && alternateSaturday == 0) ? SLOT_PREF_NOT_AFTER_LUNCH
-                                                                                   : SLOT_PREF_NO_SATURDAY;
+    const bool saturday = WeekHasSaturday(timetableMode, alternateSaturday);
+    const int limit = saturday ? SLOT_PREF_NO_SATURDAY : SLOT_PREF_NOT_AFTER_LUNCH;
     BuildDataFilePaths(folder, baseName);
-    const fs::path dat = g_fileBuffers.g_dataFilePath;
-    if (!RestoreMissingFromBackup(dat, g_fileBuffers.g_backupFilePath)) return 1;
+    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath;
+    if (!RestoreMissingFromBackup(dat, bak)) return 1;
     CFileLineReader reader;
     const int loaded = reader.Load(dat);
     if (loaded == 1) return 1;
@@ -376,15 +428,26 @@ int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName,
     // lose its lines, so it is left alone.
     const int formatType = ReadDataFileHeader(window);
     if (!ReadLayout(formatType)) return 3;
-    int unusedFlag = 0, clearedNow = 0;
-    const int result = SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
-        return CopyLessonLinesWithLimit(reader, out, limit, formatType, &clearedNow) == 0;
-    });
-    if (result == 0 && cleared) *cleared = clearedNow;
+    // Since the week lost its Saturday, the backup holds the Saturday preferences it cleared: they
+    // come back with Saturday, and stay there while the week is still without one and the file has
+    // none of its own to clear (which its backup then takes, as every rewrite's).
+    const SaturdayPreferences kept = hadSaturday ? SaturdayPreferences{} : SaturdayPreferencesOfFile(bak);
+    const bool keepBackup = !saturday && !kept.empty() && SaturdayPreferencesOfFile(dat).empty();
+    int unusedFlag = 0, clearedNow = 0, restoredNow = 0;
+    const int result = SaveDataFileWith(
+        folder, baseName, unusedFlag,
+        [&](TextFileWriter& out) {
+            return CopyLessonLinesWithLimit(reader, out, limit, formatType, &clearedNow, saturday ? &kept : nullptr,
+                                            &restoredNow) == 0;
+        },
+        keepBackup);
+    if (result == 0 && change) *change = {clearedNow, restoredNow};
     return result;
 }
 
-int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, int* cleared) {
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, const PeriodRec* before,
+                                SaturdayPreferenceChange* change) {
+    const bool hadSaturday = !before || WeekHasSaturday(before->timetableMode, before->alternateSaturday);
     return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday,
-                                   cleared);
+                                   hadSaturday, change);
 }

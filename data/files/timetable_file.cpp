@@ -7,11 +7,13 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
@@ -223,7 +225,10 @@ int ReadCellLineOf(const char* line, const TimetableFileDays& days, int periodsP
     // The week had more days or periods when the file was written: the cell is gone with them, and
     // never taken for a day of the other week.
     const int day = days.DayInWeek(shownDay);
-    if (day < 1 || day > days.weekDays || period > periodsPerDay) return TIMETABLE_LINE_OUTSIDE;
+    if (day < 1 || day > days.weekDays || period > periodsPerDay) {
+        cell = {piece, day, period, 0};
+        return TIMETABLE_LINE_OUTSIDE;
+    }
     cell = {piece, days.weekStart + day, period, FieldToInt(line + kStateColumn, 3)};
     return TIMETABLE_LINE_CELL;
 }
@@ -236,16 +241,34 @@ bool BlockRunsPastTheDay(int piece, int period) {
     return block > 1 && period + block - 1 > g_settings.g_periodsPerDay;
 }
 
+// The class a cell line of the piece shows: the row of the piece's class it names, the piece's own
+// class when it names none.
+int ShownClassRow(const char* line, int piece) {
+    const auto& d = g_store;
+    const int width = CellLineLength() - kClassColumn;
+    for (int row = piece - 1; row < d.g_pieceCount && row < int(d.g_pieces.size()); ++row) {
+        const PieceRec& rec = d.g_pieces[std::size_t(row)];
+        if (row > piece - 1 && !IsPieceContRow(rec)) break;
+        if (ShowsClass(line + kClassColumn, width, rec.classIndex)) return rec.classIndex;
+    }
+    return d.g_pieces[std::size_t(piece - 1)].classIndex;
+}
+
 // Places the piece of a cell line of a file of the mapping days. 0 placed; 1 passed over (its piece
 // or class deleted since); 2 passed over (its cell, or the rest of its block, lies outside the week
-// the school has now); -1 a line that cannot name a cell of the grid, skipped so that a damaged file
-// never writes outside it.
-int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCellWriter write) {
+// the school has now: outside, when given, then says which); -1 a line that cannot name a cell of
+// the grid, skipped so that a damaged file never writes outside it.
+int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCellWriter write,
+                  OutsideWeekLine* outside = nullptr) {
+    const auto passOver = [&](int piece, int weekday, int period) {
+        if (outside) *outside = {piece, ShownClassRow(line, piece), days.weekStart > 0 ? 1 : 0, weekday, period};
+        return 2;
+    };
     TimetableCellLine cell;
     if (const int read = ReadTimetableCellLine(line, days, g_settings.g_periodsPerDay, cell);
         read != TIMETABLE_LINE_CELL) {
         if (read == TIMETABLE_LINE_GONE) return 1;
-        return read == TIMETABLE_LINE_OUTSIDE ? 2 : -1;
+        return read == TIMETABLE_LINE_OUTSIDE ? passOver(cell.piece, cell.day, cell.period) : -1;
     }
     const int piece = cell.piece, period = cell.period, day = cell.day;
     const int headClass = g_store.g_pieces[std::size_t(piece - 1)].classIndex;
@@ -255,7 +278,7 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
     if (days.repeatsFirstWeek) return GetClassCellPiece(headClass, day - days.weekStart, period) == piece ? 0 : 3;
     // The later periods of a block find the piece already in place.
     if (GetClassCellPiece(headClass, day, period) == piece) return 0;
-    if (BlockRunsPastTheDay(piece, period)) return 2;
+    if (BlockRunsPastTheDay(piece, period)) return passOver(piece, day - days.weekStart, period);
     if (write(piece, day, period, cell.state) < 0) return -1;
     g_flags.g_dataChangeLevel = 1;
     return 0;
@@ -316,6 +339,33 @@ bool EndsInACutLine(std::string_view bytes, std::size_t here) {
     return length > 0 && length < cellLine && size - length >= here;
 }
 
+// The file of a pair that gave nothing, in words; the backup that holds its week before said after
+// it, on a line of its own in a box.
+std::string GaveNothingText(int file, const std::string& fileName, bool empty, const std::string& backupName,
+                            bool box) {
+    std::string text = std::string(file == 0 ? "１週目" : "２週目") + "のファイル「" + fileName +
+                       (empty ? "」は空です" : "」がありません");
+    if (!backupName.empty())
+        text += box ? "。\n前の２週目は「" + backupName + "」にあります" : "（前の２週目は「" + backupName + "」にあります）";
+    return text;
+}
+
+// The name on disk of the pair's NAME.BK2 when it stands beside a missing NAME.KL2; "" otherwise.
+std::string SecondWeekSetAside(const fs::path& folder, const std::string& name, int file, const fs::path& path) {
+    if (file != 1 || FileExists(path)) return {};
+    const FileBufferState kept = g_fileBuffers;
+    BuildTimetableFilePaths(folder, name, 1);
+    const fs::path backup = std::exchange(g_fileBuffers, kept).g_backupFilePath;
+    return FileExists(backup) ? backup.filename().string() : std::string();
+}
+
+// Counts a line passed over because its cell lies outside the week, keeping the first few to name.
+void NoteOutsideWeekLine(const OutsideWeekLine& line) {
+    auto& t = g_timetableFiles;
+    if (t.g_outsideWeekTimetableLines++ < kOutsideWeekLinesKept) t.g_outsideWeekLines.push_back(line);
+    if (line.week > 0) ++t.g_outsideSecondWeekLines;
+}
+
 void NoteSkippedLine(int lineNumber, const std::string& fileName) {
     auto& t = g_timetableFiles;
     if (t.g_skippedTimetableLines++ == 0) {
@@ -345,9 +395,10 @@ void PlaceFileLines(std::string_view bytes, BufferLines& lines, const TimetableF
     int lineNumber = firstLine;
     while (lines.Next(line, kDataLineWidth)) {
         const bool cut = endsCut && lines.Ended();
-        const int placed = cut ? -1 : PlaceCellLine(line, days, write);
+        OutsideWeekLine outside;
+        const int placed = cut ? -1 : PlaceCellLine(line, days, write, &outside);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
-        else if (placed == 2) ++g_timetableFiles.g_outsideWeekTimetableLines;
+        else if (placed == 2) NoteOutsideWeekLine(outside);
         else if (placed == 3) ++g_timetableFiles.g_unrepeatedSecondWeekLines;
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
@@ -362,12 +413,15 @@ void ResetSkippedLines() {
     g_timetableFiles.g_firstSkippedTimetableFile.clear();
     g_timetableFiles.g_passedOverTimetableLines = 0;
     g_timetableFiles.g_outsideWeekTimetableLines = 0;
+    g_timetableFiles.g_outsideWeekLines.clear();
+    g_timetableFiles.g_outsideSecondWeekLines = 0;
     g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
     g_timetableFiles.g_unreadSecondWeekLines = 0;
     g_timetableFiles.g_unreadSecondWeekFileName.clear();
     g_timetableFiles.g_secondWeekShapeUntold = false;
     g_timetableFiles.g_unreadTimetableFile = -1;
     g_timetableFiles.g_unreadTimetableFileName.clear();
+    g_timetableFiles.g_unreadTimetableFileBackup.clear();
     g_timetableFiles.g_unreadTimetableFileEmpty = false;
 }
 
@@ -640,7 +694,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     if (progress == 1) window.emplace(FILE_PROGRESS_TIMETABLE_READ, ProgressSteps() * files / 10);
     auto& t = g_timetableFiles;
     int linesRead = 0, unread = -1;
-    std::string unreadName;
+    std::string unreadName, unreadBackup;
     bool unreadEmpty = false;
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
     // A pair this run wrote or read is read in the first week it had then, whatever the week now.
@@ -662,6 +716,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
             unread = file;
             unreadName = path.filename().string();
             unreadEmpty = FileExists(path);
+            unreadBackup = SecondWeekSetAside(folder, name, file, path);
             continue;
         }
         // Both files say what they can of the first week saved before the second week's lines are placed.
@@ -683,6 +738,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     t.g_unreadTimetableFile = unread;
     t.g_unreadTimetableFileName = unreadName;
     t.g_unreadTimetableFileEmpty = unreadEmpty;
+    t.g_unreadTimetableFileBackup = unreadBackup;
     if (unread >= 0) return 1;
     return t.g_skippedTimetableLines > 0 ? kTimetableReadPartly : 0;
 }
@@ -713,8 +769,13 @@ void ShowUnreadableTimetable(const std::string& name) {
 std::string UnreadTimetableFileText() {
     const auto& t = g_timetableFiles;
     if (t.g_unreadTimetableFile < 0) return {};
-    return std::string(t.g_unreadTimetableFile == 0 ? "１週目" : "２週目") + "のファイル「" + t.g_unreadTimetableFileName +
-           (t.g_unreadTimetableFileEmpty ? "」は空です" : "」がありません");
+    return GaveNothingText(t.g_unreadTimetableFile, t.g_unreadTimetableFileName, t.g_unreadTimetableFileEmpty,
+                           t.g_unreadTimetableFileBackup, true);
+}
+
+std::string PairFileGaveNothingText(const fs::path& folder, const std::string& name, int file, const fs::path& path) {
+    return GaveNothingText(file, path.filename().string(), FileExists(path),
+                           SecondWeekSetAside(folder, name, file, path), false);
 }
 
 void ShowPartlyReadTimetable(const std::string& name) {
@@ -735,21 +796,43 @@ bool TimetableLinesNotPlaced() {
            t.g_secondWeekShapeUntold;
 }
 
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons) {
+namespace {
+// What becomes of the lines a load of the working copy TEMP9999 did not place: its next write leaves
+// them out, its backups keep them (the first week's in TEMP9999.BAK, the second week's in
+// TEMP9999.BK2) until the user saves.
+std::string WorkCopyLeavesOutText() {
+    const auto& t = g_timetableFiles;
+    const int secondWeek = t.g_outsideSecondWeekLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
+    const int firstWeek = t.g_outsideWeekTimetableLines - t.g_outsideSecondWeekLines;
+    const std::string work = DiskFileName(kWorkTimetableName);
+    std::string backups;
+    if (firstWeek > 0) backups = "「" + work + ".BAK」";
+    if (secondWeek > 0) backups += (backups.empty() ? "「" : "と\n「") + work + ".BK2」";
+    return "これらの行は、作業中の時間割「" + work + "」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
+           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+}
+}  // namespace
+
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
+                                 const std::vector<std::string>& outsideNamed) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
     std::string text;
     if (lines > 0) {
-        text = file + "の " + std::to_string(lines) + "行のコマは置かれていません。\n";
-        if (t.g_outsideWeekTimetableLines > 0)
+        text = file + "の\n" + std::to_string(lines) + "行のコマは置かれていません。\n";
+        if (t.g_outsideWeekTimetableLines > 0) {
             text += "いまの週にない日・時限の行 " + std::to_string(t.g_outsideWeekTimetableLines) + "\n";
+            for (const std::string& named : outsideNamed) text += "　" + named + "\n";
+            if (const int more = t.g_outsideWeekTimetableLines - int(outsideNamed.size()); !outsideNamed.empty() && more > 0)
+                text += "　ほか " + std::to_string(more) + "行\n";
+        }
         if (t.g_unrepeatedSecondWeekLines > 0)
             text += "１週目をくり返す固定の２週目で、１週目と違う行 " + std::to_string(t.g_unrepeatedSecondWeekLines) + "\n";
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";
-        text += "時間割を保存すると、これらの行は書き込まれません。";
+        text += SameNameIgnoringCase(name, kWorkTimetableName) ? WorkCopyLeavesOutText() : "時間割を保存すると、これらの行は書き込まれません。";
     }
     if (t.g_secondWeekShapeUntold) {
         text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";

@@ -42,6 +42,15 @@ inline constexpr int kTimetableLineBufferSize = 82;
 // The longest timetable name on disk: with its extension it must still be a file name of the system.
 inline constexpr int kTimetableNameMaxBytes = kUserFileNameMaxDiskBytes;
 
+// A line of a load passed over because its cell lies outside the week the school has now: its piece,
+// the class it shows (its piece's class when it shows none), its week (0 the first or only week, 1
+// the second) and the day of that week and the period it names.
+struct OutsideWeekLine {
+    int piece = 0, classRow = 0, week = 0, weekday = 0, period = 0;
+};
+// The lines of that kind a load keeps to name them; the others are counted.
+inline constexpr int kOutsideWeekLinesKept = 5;
+
 struct TimetableFileState {
     // The timetable file last opened (the print-layout tool names its layout sets after it).
     std::string g_openedTimetableName;
@@ -59,6 +68,9 @@ struct TimetableFileState {
     // Lines of the last load passed over because their cell lies outside the week the school has
     // now (fewer days or periods than when the file was written); counted apart, read like the rest.
     int g_outsideWeekTimetableLines = 0;
+    // The first kOutsideWeekLinesKept of them, and how many of them all are second-week lines.
+    std::vector<OutsideWeekLine> g_outsideWeekLines;
+    int g_outsideSecondWeekLines = 0;
     // Lines of the last load passed over in the fixed mode: second-week lines that are not the first
     // week's own lesson of their weekday (a pair saved by a mode with a second week of its own). The
     // fixed mode's second week repeats the first, so they have no cell in it; counted apart.
@@ -77,6 +89,9 @@ struct TimetableFileState {
     int g_unreadTimetableFile = -1;
     std::string g_unreadTimetableFileName;
     bool g_unreadTimetableFileEmpty = false;
+    // The name on disk of the pair's NAME.BK2 standing beside a missing .KL2 ("" none): the second
+    // week a save of the weekly mode set aside.
+    std::string g_unreadTimetableFileBackup;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.
@@ -85,7 +100,12 @@ inline constexpr int kTimetableReadPartly = 3;
 std::string SkippedTimetableLinesText();
 // The file of the pair that gave nothing, in words: "２週目のファイル「本番.KL2」がありません" (or
 // "…は空です" for an empty file); "" when none.
+// A .KL2 missing beside the pair's backup NAME.BK2 says on a line of its own where the second week a
+// save of the weekly mode set aside is: "…がありません。\n前の２週目は「本番.BK2」にあります".
 std::string UnreadTimetableFileText();
+// The same on one line for file (0 .KLM, 1 .KL2) of the pair name of folder, read as path:
+// "２週目のファイル「本番.KL2」がありません（前の２週目は「本番.BK2」にあります）".
+std::string PairFileGaveNothingText(const fs::path& folder, const std::string& name, int file, const fs::path& path);
 extern TimetableFileState g_timetableFiles;
 
 // True for a name that can only name a file directly inside its folder: not empty, at most
@@ -165,10 +185,14 @@ void ShowPartlyReadTimetable(const std::string& name);
 // save of the timetable would leave out, or what it read otherwise than it may have been saved.
 bool TimetableLinesNotPlaced();
 // Tells the user what the load of the timetable name did not place: how many lines of each kind
-// ("いまの週にない日・時限の行 14"), that a save leaves them out, and a second week read after the
+// ("いまの週にない日・時限の行 14"), that a save leaves them out (for the working copy TEMP9999: that
+// its next write leaves them out, in the backups that keep them until the user saves,
+// NoteWorkTimetableLeftOut of data/periods/work_timetable.h), and a second week read after the
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0);
+// outsideNamed names the lines outside the week kept (g_outsideWeekLines), one text each ("1-1 土1 国語").
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0,
+                                 const std::vector<std::string>& outsideNamed = {});
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

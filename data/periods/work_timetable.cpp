@@ -26,10 +26,16 @@ std::map<fs::path, WorkTimetableFile> g_workTimetables;
 // earlier work that this run keeps.
 std::set<fs::path> g_workBroughtIn;
 std::set<fs::path> g_earlierWorkKept;
+// The pairs whose load left out what the store does not hold, until their next write; and those
+// whose backups keep it, until the user saves.
+std::set<fs::path> g_leftOutWorkOnDisk;
+std::set<fs::path> g_leftOutWorkKept;
 StateResetter resetter([] {
     g_workTimetables.clear();
     g_workBroughtIn.clear();
     g_earlierWorkKept.clear();
+    g_leftOutWorkOnDisk.clear();
+    g_leftOutWorkKept.clear();
 });
 
 fs::path WorkPairKey(const fs::path& folder) { return (folder / kWorkTimetableName).lexically_normal(); }
@@ -135,6 +141,8 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
     MoveTimetablePairRecords(from, to);
     MoveWorkPairKey(g_workBroughtIn, from, to);
     MoveWorkPairKey(g_earlierWorkKept, from, to);
+    MoveWorkPairKey(g_leftOutWorkOnDisk, from, to);
+    MoveWorkPairKey(g_leftOutWorkKept, from, to);
     const auto found = g_workTimetables.find(from.lexically_normal());
     if (found == g_workTimetables.end()) return;
     WorkTimetableFile work = found->second;
@@ -145,17 +153,34 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
 
 void NoteWorkTimetableRead(const fs::path& folder) { g_workBroughtIn.insert(WorkPairKey(folder)); }
 
-bool KeepsEarlierWork(const fs::path& folder) { return g_earlierWorkKept.count(WorkPairKey(folder)) > 0; }
+void NoteWorkTimetableLeftOut(const fs::path& folder) { g_leftOutWorkOnDisk.insert(WorkPairKey(folder)); }
+
+void ReleaseLeftOutWork(const fs::path& folder) {
+    g_leftOutWorkOnDisk.erase(WorkPairKey(folder));
+    g_leftOutWorkKept.erase(WorkPairKey(folder));
+}
+
+bool KeepsEarlierWork(const fs::path& folder) {
+    const fs::path key = WorkPairKey(folder);
+    return g_earlierWorkKept.count(key) > 0 || g_leftOutWorkKept.count(key) > 0;
+}
 
 int SaveWorkTimetableFiles(const fs::path& folder) {
     const fs::path key = WorkPairKey(folder);
-    const bool keepBackups = KeepsEarlierWork(folder);
+    // What the last load left out is in the pair on disk: this write makes that pair its backup.
+    const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
+    const bool keepBackups = !leftOut && KeepsEarlierWork(folder);
     // Work this run has not brought in: what it holds, to know whether the write replaced it.
     std::optional<PairBytes> earlier;
-    if (!keepBackups && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
+    if (!keepBackups && !leftOut && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
     const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
     if (result != TIMETABLE_SAVED) return result;
     g_workBroughtIn.insert(key);
+    if (leftOut) {
+        g_leftOutWorkOnDisk.erase(key);
+        g_earlierWorkKept.erase(key);
+        g_leftOutWorkKept.insert(key);
+    }
     // Replaced, the earlier work is the pair's backup now: the run's later writes keep it there.
     if (earlier && WorkPairBytes(folder) != earlier) g_earlierWorkKept.insert(key);
     return result;
@@ -200,5 +225,14 @@ int PruneWorkTimetable(const fs::path& folder) {
             return -1;
         }
     }
-    return CommitTimetablePair(folder, kWorkTimetableName, files, KeepsEarlierWork(folder)) == 0 ? dropped : -1;
+    // What a load left out, in the pair on disk, becomes its backup here as at any write.
+    const fs::path key = WorkPairKey(folder);
+    const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
+    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) return -1;
+    if (leftOut) {
+        g_leftOutWorkOnDisk.erase(key);
+        g_earlierWorkKept.erase(key);
+        g_leftOutWorkKept.insert(key);
+    }
+    return dropped;
 }

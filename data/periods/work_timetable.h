@@ -43,10 +43,20 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to);
 
 // The pair TEMP9999 of folder was read whole into the store.
 void NoteWorkTimetableRead(const fs::path& folder);
+// The load of folder's TEMP9999 left out lines its week has no cell for: the store no longer holds
+// all the pair holds. The next write of the pair keeps the
+// pair before it as its backup (TEMP9999.BAK, with TEMP9999.BK2), and the run's later writes leave
+// that backup as it is until the user saves the timetable (ReleaseLeftOutWork). A later load that
+// leaves lines out again has the next write keep the pair of then instead.
+void NoteWorkTimetableLeftOut(const fs::path& folder);
+// The user saved the timetable: the backup of folder's TEMP9999 kept for what a load left out
+// (NoteWorkTimetableLeftOut) is written over again as every backup.
+void ReleaseLeftOutWork(const fs::path& folder);
 // Writes the store as the pair TEMP9999 of folder (SaveTimetableFiles), keeping earlier work as said
 // above. The saver's result.
 [[nodiscard]] int SaveWorkTimetableFiles(const fs::path& folder);
-// True when the backups of folder's TEMP9999 hold work of an earlier run that this run keeps.
+// True when the backups of folder's TEMP9999 hold work of an earlier run that this run keeps, or
+// what a load left out (NoteWorkTimetableLeftOut).
 bool KeepsEarlierWork(const fs::path& folder);
 
 // After a save that changed the pieces of folder's period (the tables in memory are that period's,

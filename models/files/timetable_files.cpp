@@ -4,8 +4,10 @@
 #include <cctype>
 #include <cstring>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -178,6 +180,17 @@ const char* TimetableFileQuestionCaption(int mode) {
     return IsExamFileMode(mode) ? kExamCaptions[mode - TFM_EXAM_DELETE] : TimetableFileModeCaption(mode);
 }
 
+std::string TimetableSaveQuestion(const fs::path& folder, const std::string& base) {
+    const std::string question = TimetableFileQuestion(TFM_SAVE);
+    if (g_settings.g_timetableMode != TT_MODE_WEEKLY) return question;
+    const FileBufferState kept = g_fileBuffers;
+    BuildTimetableFilePaths(folder, base, 1);
+    const FileBufferState second = std::exchange(g_fileBuffers, kept);
+    if (!FileExists(second.g_dataFilePath)) return question;
+    return "週時間割には２週目がないため、\n２週目のファイル「" + second.g_dataFilePath.filename().string() + "」は\n「" +
+           second.g_backupFilePath.filename().string() + "」に移して残します。\n" + question;
+}
+
 TimetableFileResult DeleteTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_DELETE, name, base) != TimetableNameCheck::kAccepted)
@@ -209,6 +222,9 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
     if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
+    // Saved without what a load left out, as its box said: the working copy's backup that kept it
+    // is an ordinary backup again.
+    ReleaseLeftOutWork(WorkTimetableFolder(g_periods.g_curPeriod));
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

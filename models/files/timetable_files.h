@@ -99,6 +99,10 @@ std::vector<SavedFileEntry> ListTimetableModeFiles(int mode);
 // The question asked before a file mode (0 to 8) runs on a name, and the caption it is asked under.
 const char* TimetableFileQuestion(int mode);
 const char* TimetableFileQuestionCaption(int mode);
+// The question asked before the timetable is saved under base in folder (TFM_SAVE): in the weekly
+// mode, where the name has a second-week file NAME.KL2, it first says that the save sets that week
+// aside as the pair's backup NAME.BK2 (the names as on disk).
+std::string TimetableSaveQuestion(const fs::path& folder, const std::string& base);
 
 // What an operation on a timetable file gives.
 enum class TimetableFileResult : int {

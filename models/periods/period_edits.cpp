@@ -159,16 +159,17 @@ bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node)
                   : ConversionDone(ReshapeSlotAttributeFile(folder, week2, 5), week2Present);
 }
 
-// Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
-// False (with its message) when a step failed.
-// clearedSaturdays counts the lessons whose Saturday preference the week without Saturday cleared.
-bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodWeekShape& shape,
-                        const char* writeFailText, int& clearedSaturdays) {
+// Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat; before
+// is the week shape the files had. False (with its message) when a step failed.
+// saturdays counts the lessons whose Saturday preference the week without Saturday cleared, or that
+// took theirs back with Saturday.
+bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodRec& before,
+                        const PeriodWeekShape& shape, const char* writeFailText, SaturdayPreferenceChange& saturdays) {
     auto present = [&](const char* name) { return FileExists(ResolveExistingPath(folder, name)); };
     const bool lessons = present("klmlesb0.dat"), specials = present("klmspeb0.dat");
     if (!ReshapeSlotAttributesChecked(folder, node) ||
         !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node), specials) ||
-        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &clearedSaturdays), lessons)) {
+        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &before, &saturdays), lessons)) {
         Tell(writeFailText, kFileCaption);
         return false;
     }
@@ -184,11 +185,17 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
     return true;
 }
 
-// Says how many lessons lost 土曜に１コマ or 土曜はだめ to a week without Saturday (none: nothing said).
-void TellClearedSaturdayPreferences(int cleared) {
-    if (cleared <= 0) return;
-    Tell("土曜日のない週のため、" + std::to_string(cleared) + "件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。",
-         kFileCaption);
+// Says how many lessons lost 土曜に１コマ or 土曜はだめ to a week without Saturday, or took them back
+// with Saturday (none: nothing said).
+void TellClearedSaturdayPreferences(const SaturdayPreferenceChange& saturdays) {
+    if (saturdays.cleared > 0)
+        Tell("土曜日のない週のため、" + std::to_string(saturdays.cleared) +
+                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
+             kFileCaption);
+    if (saturdays.restored > 0)
+        Tell("週の形が変わったため、" + std::to_string(saturdays.restored) +
+                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。",
+             kFileCaption);
 }
 
 // Position of the node with these dates; 0 (the whole year) when none has them.
@@ -400,7 +407,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
 
     const char* failText = "期間ファイルは作成できませんでした。";
     const bool writes = !WritingSwitchedOff();
-    int clearedSaturdays = 0;
+    SaturdayPreferenceChange saturdays;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         std::error_code error;
@@ -434,7 +441,9 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
+        // The files copied have the current period's week shape.
+        const PeriodRec source = list[std::size_t(std::clamp(g_periods.g_curPeriod, 0, int(list.size()) - 1))];
+        if (!AdaptFolderToShape(folder, node, source, shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -456,7 +465,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             return PeriodEditResult::kFailed;
         }
     }
-    TellClearedSaturdayPreferences(clearedSaturdays);
+    TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -499,7 +508,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     const char* failText = "期間ファイルは作成できません。";
     const bool writes = !WritingSwitchedOff();
     const bool folderStands = writes && EntryExists(oldFolder);
-    int clearedSaturdays = 0;
+    SaturdayPreferenceChange saturdays;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         PeriodEditPlan plan;
@@ -520,7 +529,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         }
         // The timetable the period names on disk goes with it.
         std::memcpy(node.timetableFile, list[std::size_t(position)].timetableFile, sizeof node.timetableFile);
-        if (folderStands && !AdaptFolderToShape(oldFolder, node, shape, failText, clearedSaturdays)) {
+        if (folderStands &&
+            !AdaptFolderToShape(oldFolder, node, list[std::size_t(position)], shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -545,7 +555,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
     if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
-    TellClearedSaturdayPreferences(clearedSaturdays);
+    TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -558,7 +568,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
     if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
-    int clearedSaturdays = 0;
+    SaturdayPreferenceChange saturdays;
     if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
@@ -579,7 +589,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
             node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
         }
-        if (!AdaptFolderToShape(folder, node, shape, failText, clearedSaturdays)) {
+        if (!AdaptFolderToShape(folder, node, list[0], shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -591,7 +601,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     }
     list[0] = node;
     if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0);
-    TellClearedSaturdayPreferences(clearedSaturdays);
+    TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 

@@ -353,9 +353,7 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
             if (files > 1 && emptyWeek < 0) {
                 emptyWeek = file;
                 // As the loaders name it: "２週目のファイル「本番.KL2」がありません".
-                period.unreadFileText = std::string(file == 0 ? "１週目" : "２週目") + "のファイル「" +
-                                        paths[f].filename().string() +
-                                        (FileExists(paths[f]) ? "」は空です" : "」がありません");
+                period.unreadFileText = PairFileGaveNothingText(folder, name, file, paths[f]);
                 continue;
             }
             period.problem = "cannot read " + PathText(paths[emptyWeek >= 0 ? std::size_t(emptyWeek) : f]);

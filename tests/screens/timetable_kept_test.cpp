@@ -43,9 +43,12 @@
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "engine/auto_create.h"
+#include "engine/lessons_left_out.h"
 #include "engine/placement.h"
+#include "engine/rebuild.h"
 #include "models/basic/master_list.h"
 #include "models/creation/piece_facts.h"
+#include "models/files/timetable_files.h"
 #include "models/periods/period_dialog_texts.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
@@ -853,11 +856,54 @@ void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
     Pump();
 }
 
+// What the box of a load of TEMP9999 says becomes of the lines it did not place: the next write of
+// TEMP9999 leaves them out, and its backups keep them.
+std::string WorkLeavesOut(const std::string& backups) {
+    return "これらの行は、作業中の時間割「TEMP9999」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
+           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+}
+
+// The lessons of the first lines of the day in a timetable file, named as the store holds them
+// while the day is there: as the box of the lessons a rebuild left out names them.
+std::vector<std::string> NamedLinesOfDay(const std::string& bytes, int day) {
+    std::vector<std::string> names;
+    std::istringstream in(bytes);
+    std::string line;
+    std::getline(in, line);
+    // In the order of the file, as the load meets them.
+    while (std::getline(in, line)) {
+        if (int(names.size()) == kOutsideWeekLinesKept) break;
+        if (std::atoi(line.substr(16, 3).c_str()) != day) continue;
+        const int period = std::atoi(line.substr(20, 3).c_str());
+        int classRow = 0;
+        for (int c = 1; c <= g_store.g_classCount && classRow == 0; ++c)
+            if (line.compare(30, 10, g_store.g_classes[std::size_t(c - 1)].code, 10) == 0) classRow = c;
+        names.push_back(LessonLeftOutText({classRow, day, period, GetClassCellPiece(classRow, day, period)}));
+    }
+    return names;
+}
+
 // The box that says what the load of TEMP9999 did not place: the lines of the days and periods the
-// week no longer has, lines of them.
-std::string NotPlacedBox(int lines) {
-    return "時間割ファイル「TEMP9999」の " + std::to_string(lines) + "行のコマは置かれていません。\nいまの週にない日・時限の行 " +
-           std::to_string(lines) + "\n時間割を保存すると、これらの行は書き込まれません。";
+// week no longer has, lines of them, the first of them named.
+std::string NotPlacedBox(int lines, const std::vector<std::string>& named) {
+    std::string box = "時間割ファイル「TEMP9999」の\n" + std::to_string(lines) +
+                      "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(lines) + "\n";
+    for (const std::string& name : named) box += "　" + name + "\n";
+    if (lines > int(named.size())) box += "　ほか " + std::to_string(lines - int(named.size())) + "行\n";
+    return box + WorkLeavesOut("「TEMP9999.BAK」");
+}
+
+// The text of a box without the lines that name lessons (those beginning with a wide blank), and
+// how many there were.
+std::string WithoutNamedLines(const std::string& text, int& named) {
+    std::string kept;
+    named = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("　", 0) == 0) ++named;
+        else kept += (kept.empty() ? "" : "\n") + line;
+    }
+    return kept;
 }
 
 // The user gives the whole year (the current period) four days in place of five with 期間 > 通年 >
@@ -869,6 +915,7 @@ std::string NotPlacedBox(int lines) {
 TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStartSayWhatIsNotPlaced) {
     TempDir kept;
     int fifthDay = 0;
+    std::vector<std::string> fifthDayNamed;
     {
         ScriptedMessages messages;
         ScriptedDialogs dialogs;
@@ -880,13 +927,14 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
         const std::string work = before.at(kWorkKlm);
         ASSERT_EQ(PlacedClassCells(), int(CellLines(work).size()));
         fifthDay = int(CellLines(work).size()) - CellLinesUpToDay(work, 4);
-        ASSERT_GT(fifthDay, 0);
+        ASSERT_GT(fifthDay, kOutsideWeekLinesKept);
+        fifthDayNamed = NamedLinesOfDay(work, 5);
 
         messages.Answer(IDOK);
         ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) { d.WeekShape().StepDays(1); });
         ASSERT_EQ(g_settings.g_cycleDays, 4);
         ASSERT_EQ(messages.boxes().size(), 1u);
-        EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay));
+        EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
         EXPECT_EQ(ReadBytes(folder / kWorkKlm), work);
         for (int grade : {1, 2}) EXPECT_EQ(WindowHours(frame, grade), CommandLineHours(folder, grade)) << grade;
@@ -906,7 +954,7 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
     EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(ReadBytes(again.folder() / kWorkKlm), 4));
     EXPECT_GT(PlacedClassCells(), 200);
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay));
+    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
 }
 
 // A cell line without its line end and without the state the placement gave it (a load scores the
@@ -1003,6 +1051,7 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
     ASSERT_GT(SavedCells(klm, 6, 6).size(), 10u) << "lessons on the Saturday";
     ASSERT_GT(SavedCells(kl2, 1, 1).size(), 10u) << "lessons on the second Monday";
+    const std::vector<std::string> saturdayNamed = NamedLinesOfDay(klm, 6);
     const std::string secondWeekPrinted = PreviewedSheetText(started, dialogs, 1, out / "before.pdf");
     ASSERT_FALSE(secondWeekPrinted.empty());
 
@@ -1013,7 +1062,7 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     ASSERT_EQ(g_settings.g_week1Days, 5);
     ASSERT_EQ(g_settings.g_cycleDays, 10);
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size())));
+    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
     EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
     const auto before = FolderEntries(folder);
@@ -1152,9 +1201,9 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     });
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
     ASSERT_EQ(messages.boxes().size(), 2u);
-    EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の " + std::to_string(passedOver) +
+    EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                                            std::to_string(passedOver) + "\n時間割を保存すると、これらの行は書き込まれません。");
+                                            std::to_string(passedOver) + "\n" + WorkLeavesOut("「TEMP9999.BK2」"));
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
     EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
     const auto before = FolderEntries(folder);
@@ -1185,6 +1234,52 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     expectTheFirstWeekRepeated("時数計算");
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
     EXPECT_EQ(messages.boxes().size(), 3u) << messages.boxes().back().text;
+}
+
+// A 6 + 5 cycle made fixed: the second week the fixed mode passes over leaves TEMP9999 at its next
+// write (手動 closed after a change) for TEMP9999.BK2, which the run's later writes (another change of
+// the week, another close of 手動) leave as it is until the user saves the timetable; the first write
+// after the save makes its backup as every write does. The box said a save would leave those lines
+// out, while the close of 手動 took them, and the next write took its backup.
+TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupUntilTheUserSaves) {
+    ScriptedMessages messages;
+    ScriptedDialogs dialogs;
+    StartedApp started(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    CMainFrame& frame = started.frame();
+    const fs::path folder = started.folder();
+    const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    const auto choose = [](int choice) {
+        return [choice](CPeriodModeDlg& d) { CheckDlgButton(&d, CWeekShapeBox::kRadioIds[choice], true); };
+    };
+    // What the changes leave out is said in boxes, which the user closes.
+    messages.AllowUnexpected();
+    ChangeTheWholeYearsWeekShape(frame, dialogs, choose(kChoiceFixed));
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    ASSERT_FALSE(messages.boxes().empty());
+    const std::string box = messages.boxes().back().text;
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), WorkLeavesOut("「TEMP9999.BK2」").size())),
+              WorkLeavesOut("「TEMP9999.BK2」"));
+    ChangeOnePieceByHand(frame);
+    EXPECT_NE(ReadBytes(folder / "TEMP9999.KL2"), kl2);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "the second week passed over, in the backup";
+
+    ChangeTheWholeYearsWeekShape(frame, dialogs, choose(kChoiceCycle11));
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    ChangeOnePieceByHand(frame);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "still in the backup";
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klm) << "the backup is the pair before the first write";
+
+    ASSERT_EQ(SaveTimetableFile(Sjis("本番")), TimetableFileResult::kDone);
+    const std::string saved = ReadBytes(folder / kWorkKlm);
+    ChangeOnePieceByHand(frame);
+    EXPECT_NE(ReadBytes(folder / kWorkKlm), saved);
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), saved) << "after the save, the backup of the write before";
 }
 
 // A variable 5 + 5 school whose second-week Monday is empty, changed by hand in 手動 (TEMP9999 written
@@ -1320,13 +1415,16 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
         const int saturday = int(SavedCells(klm, 6, 6).size()), secondWeek = int(CellLines(kl2).size());
         ASSERT_GT(saturday, 10);
         const int passedOver = saturday + (c.secondWeekRead ? 0 : secondWeek);
-        std::string box = "時間割ファイル「TEMP9999」の " + std::to_string(passedOver) +
+        std::string box = "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                           "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(saturday) + "\n";
         if (!c.secondWeekRead)
             box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
-        box += "時間割を保存すると、これらの行は書き込まれません。";
+        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」");
         ASSERT_EQ(messages.boxes().size(), 1u);
-        EXPECT_EQ(messages.boxes()[0].text, box);
+        // Its Saturday lessons named, the first five of them.
+        int named = 0;
+        EXPECT_EQ(WithoutNamedLines(messages.boxes()[0].text, named), box);
+        EXPECT_EQ(named, kOutsideWeekLinesKept + 1);
         EXPECT_EQ(PlacedClassCells(), int(CellLines(klm).size()) - saturday + (c.secondWeekRead ? secondWeek : 0));
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }

@@ -141,6 +141,7 @@
 #include "screens/periods/period_split_dialog.h"
 #include "screens/wizard/wizard_dialog.h"
 #include "models/periods/new_data_set.h"
+#include "models/periods/period_edits.h"
 #include "shell/standard_data.h"
 #include "models/plan/teaching_units.h"
 #include "models/pieces/add_lesson.h"
@@ -1827,6 +1828,72 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The same box when a weekly save of 本番 set its second week aside as 本番.BK2 (本番.KLM saved since
+// and no 本番.KL2): it says where that second week is.
+QImage SecondWeekSetAsideShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        VariableTwoWeekMode(folder);
+        HonbanSaved(folder);
+        WriteCopyFile(folder / "本番.BK2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+        std::error_code ec;
+        fs::last_write_time(folder / "本番.BK2", ShotFileTime(), ec);
+    }, false);
+    return box.Image();
+}
+
+// 時間割保存 of 本番 in the demo's weekly week, where 本番 was saved in a two-week mode (本番.KL2
+// beside it): the question says the second week goes to 本番.BK2.
+QImage WeeklySaveOverATwoWeekNameShot() {
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        HonbanSaved(folder);
+        WriteCopyFile(folder / "本番.KL2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
+        std::error_code ec;
+        fs::last_write_time(folder / "本番.KL2", ShotFileTime(), ec);
+    });
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    QApplication::processEvents();
+    FirstBox box(frame);
+    ShotDialogs dialogs;
+    dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
+        box.DrawOver(*frame, dialog);
+        SjisLineEdit* edit = static_cast<CTimetableFileDlg&>(dialog).NameEdit();
+        edit->setFocus();
+        PasteInto(*edit, QStringLiteral("本番"), true);
+        if (box.Image().isNull()) ClickDlgButton(&dialog, IDOK);
+    });
+    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    return box.Image();
+}
+
+// The demo made 11サイクル with three lessons given 土曜はだめ or 土曜に１コマ; saturday false changes it
+// to 10サイクル, true (KLMLESB0.BAK holding what an earlier change cleared, the week 10サイクル) back to
+// 11サイクル. The box that 期間 > 変更 shows of the lessons' Saturday preferences.
+QImage SaturdayPreferencesShot(bool saturday) {
+    StartedProgram program("demo-jhs", [saturday](const fs::path& folder) {
+        SetBasicSettingsLines(folder, {{20, "   1"}, {27, saturday ? "   0" : "   1"}});
+        std::string lessons;
+        if (!ReadWholeFile(folder / "KLMLESB0.DAT", lessons)) return;
+        std::string withSaturdays = lessons;
+        for (const char* code : {"L0001", "L0002", "L0003"}) {
+            const std::size_t at = withSaturdays.find(std::string("\n") + code);
+            if (at != std::string::npos) withSaturdays.replace(at + 1 + 71, 3, code[4] == '2' ? "  9" : " 10");
+        }
+        WriteCopyFile(folder / "KLMLESB0.DAT", saturday ? lessons : withSaturdays);
+        if (saturday) WriteCopyFile(folder / "KLMLESB0.BAK", withSaturdays);
+    });
+    if (!program.Frame()) return {};
+    FirstBox box;
+    static_cast<void>(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, saturday ? 1 : 0, 5}));
+    return box.Image();
+}
+
 // The box of the start on a data folder that a program of another computer holds (its lock file
 // naming that computer and its process): the start goes on without settling what was cut short.
 QImage FolderHeldByAnotherProgramShot() {
@@ -1858,6 +1925,32 @@ QImage LinesNotPlacedShot() {
         WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
         WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
         for (const char* name : {"本番.KLM", "本番.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+    }, false);
+    return box.Image();
+}
+
+// The box of the start that reads the working timetable TEMP9999 (the period list names it), saved
+// in a 6 + 5 cycle, in the school's 5 + 5 cycle now: its Saturday lines are named, and the box says
+// that TEMP9999's next write leaves them out for its backup, kept until the user saves.
+QImage WorkLinesNotPlacedShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
+        std::error_code ec;
+        fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
+        const auto line = [](int piece, int day, int period) {
+            char text[48];
+            std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
+            return std::string(text);
+        };
+        const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+        WriteCopyFile(folder / "TEMP9999.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
+        WriteCopyFile(folder / "TEMP9999.KL2", header + line(1, 1, 2) + line(2, 3, 1));
+        for (const char* name : {"TEMP9999.KLM", "TEMP9999.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+        WriteCopyFile(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
     }, false);
     return box.Image();
 }
@@ -2444,6 +2537,11 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"second-week-file-missing", SecondWeekMissingShot},
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
+        {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
+        {"second-week-set-aside", SecondWeekSetAsideShot},
+        {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
+        {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
+        {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true); }},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},

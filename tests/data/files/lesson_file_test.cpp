@@ -433,9 +433,10 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     PeriodRec period{};
     period.timetableMode = TT_MODE_CYCLE;
     period.alternateSaturday = 0;
-    int cleared = -1;
-    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, &cleared), 0);
-    EXPECT_EQ(cleared, 3) << "the lessons the change says it cleared";
+    SaturdayPreferenceChange change{-1, -1};
+    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, nullptr, &change), 0);
+    EXPECT_EQ(change.cleared, 3) << "the lessons the change says it cleared";
+    EXPECT_EQ(change.restored, 0);
     // Lines that are no lessons are kept as they stand: the rewrite loses nothing.
     EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2), Cont(), Head("L0002", 1), Head("L0003", 1),
                             Head("L0004", 1, 8), Head("L0005", 1, 28), "a line that is no lesson",
@@ -449,6 +450,55 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
         ASSERT_EQ(Rewrite(mode, alternate), 0);
         EXPECT_EQ(Read(), kept);
     }
+}
+
+// 11 → 10 → 10 again → 11 days, with saves of the lessons between: the Saturday preferences the week
+// without Saturday cleared wait in KLMLESB0.BAK and come back with Saturday, to the lessons that
+// still have no preference. A backup of a week with Saturday gives nothing back: the user took that
+// preference away.
+TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
+    g_settings.g_fileFormatType = 16;
+    const std::string eleven = CrLf({Header('G'), Head("L0001", 2, 10), Cont(), Head("L0002", 1, 29),
+                                     Head("L0003", 1, 9), Head("L0004", 1, 1)});
+    Write(eleven);
+    const auto rewrite = [&](int alternateSaturday, bool hadSaturday, SaturdayPreferenceChange expected) {
+        SaturdayPreferenceChange change{-1, -1};
+        ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_CYCLE, alternateSaturday, hadSaturday,
+                                          &change),
+                  0);
+        EXPECT_EQ(change.cleared, expected.cleared);
+        EXPECT_EQ(change.restored, expected.restored);
+    };
+    rewrite(0, true, {3, 0});
+    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.BAK"), eleven);
+
+    // Saves of the ten-day week (L0003 given another preference, a lesson added) and another change
+    // without Saturday keep that backup.
+    g_settings.g_timetableMode = TT_MODE_CYCLE;
+    g_settings.g_alternateSaturday = 0;
+    ASSERT_EQ(Load(), 0);
+    g_store.g_lessons[3].preference = SLOT_PREF_MORNING;
+    std::string added = Head("L0005", 1);
+    ParseLessonLine(g_store.g_lessons[std::size_t(g_store.g_lessonCount++)], added.c_str(), 16);
+    ASSERT_EQ(Save(), 0);
+    rewrite(0, false, {0, 0});
+    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.BAK"), eleven);
+
+    rewrite(1, false, {0, 2});
+    EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2, 10), Cont(), Head("L0002", 1, 29), Head("L0003", 1, 1),
+                            Head("L0004", 1, 1), Head("L0005", 1)}));
+
+    // With Saturday the user takes 土曜はだめ away and saves; a later change keeps it away.
+    g_settings.g_alternateSaturday = 1;
+    ASSERT_EQ(Load(), 0);
+    g_store.g_lessons[0].preference = SLOT_PREF_NONE;
+    ASSERT_EQ(Save(), 0);
+    const std::string taken = Read();
+    rewrite(0, true, {1, 0});
+    rewrite(1, false, {0, 1});
+    EXPECT_EQ(Read(), taken);
+    rewrite(1, true, {0, 0});
+    EXPECT_EQ(Read(), taken);
 }
 
 // Rows copied as they stood would keep the old columns under the new header.

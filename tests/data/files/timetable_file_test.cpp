@@ -548,7 +548,7 @@ TEST_P(WeeklySaveOfAPairTest, BackToTheCycleReadsNoOldSecondWeekWhichTheBk2Holds
     SetShape(TT_MODE_CYCLE, 0);
     EXPECT_EQ(LoadTimetableFiles(dir.path(), name_, 0), 1);
     EXPECT_EQ(g_timetableFiles.g_unreadTimetableFile, 1);
-    EXPECT_EQ(UnreadTimetableFileText(), "２週目のファイル「本番.KL2」がありません");
+    EXPECT_EQ(UnreadTimetableFileText(), "２週目のファイル「本番.KL2」がありません。\n前の２週目は「本番.BK2」にあります");
     for (int day = 6; day <= 10; ++day)
         for (int period = 1; period <= 6; ++period) EXPECT_EQ(GetClassCellPiece(1, day, period), 0) << day << "/" << period;
     EXPECT_EQ(GetClassCellPiece(1, 1, 1), 1);

@@ -152,6 +152,21 @@ TEST_F(TimetableFilesTest, TypedNamesLoseTheirTrailingBlanksAndRefuseEmptyOnes) 
     }
 }
 
+// A save of the weekly mode over a name with a second week says first that the save sets that week
+// aside as the pair's backup; a save of a two-week mode, or over a name without a second week, asks
+// only the write question.
+TEST_F(TimetableFilesTest, AWeeklySaveOverATwoWeekNameSaysTheSecondWeekIsSetAside) {
+    const std::string name = Sjis("本番");
+    WriteBytes(folder / "本番.KLM", "");
+    const std::string plain = "データの書込をしてもよろしいですか。";
+    EXPECT_EQ(TimetableSaveQuestion(folder, name), plain) << "no second week";
+    WriteBytes(folder / "本番.KL2", "");
+    EXPECT_EQ(TimetableSaveQuestion(folder, name),
+              "週時間割には２週目がないため、\n２週目のファイル「本番.KL2」は\n「本番.BK2」に移して残します。\n" + plain);
+    g_settings.g_timetableMode = TT_MODE_CYCLE;
+    EXPECT_EQ(TimetableSaveQuestion(folder, name), plain) << "the two-week modes write the second week";
+}
+
 TEST_F(TimetableFilesTest, SaveOverAnExistingNameAsksThenReplacesIt) {
     EXPECT_STREQ(TimetableFileQuestion(TFM_SAVE), "データの書込をしてもよろしいですか。");
     EXPECT_STREQ(TimetableFileQuestionCaption(TFM_SAVE), "時間割保存");

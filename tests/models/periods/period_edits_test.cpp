@@ -298,12 +298,17 @@ TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBac
                CrLf({"* KELMOR/2-DATA-FILE-TYPE=G",
                      "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,  1,  0"}));
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
-    EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の「土曜に１コマ」「土曜はだめ」を解除しました。"));
+    EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+                              "土曜日のある週にすると元に戻ります。"));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), FiveDaySlots());
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "the school's Saturday";
     start(TT_MODE_CYCLE, 0);
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_WEEKLY, 1, 5));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots());
+    // The weekly week takes the lesson's 土曜はだめ back, as it takes every Saturday preference.
+    EXPECT_TRUE(messages_.Saw("週の形が変わったため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+    EXPECT_NE(ReadBytes(dir_ / "KLMLESB0.DAT").find("L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,"),
+              std::string::npos);
     start(TT_MODE_WEEKLY, 1);
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_FIXED, 1));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), SixDaySlots()) << "the Saturday × slots back";

@@ -164,6 +164,10 @@ TEST_F(HourCounts_, MissingSecondWeekFileCountsTheFirstWeekAsAnEmptySecondWeekDo
     ASSERT_EQ(year.periods.size(), 2u);
     EXPECT_TRUE(year.periods[1].read);
     EXPECT_EQ(year.periods[1].unreadFileText, "２週目のファイル「TERM2.KL2」がありません");
+    // A weekly save set the second week aside: the text says where it is.
+    WriteSaved(folder / "TERM2.BK2", {{1, 1, 2, 1}});
+    EXPECT_EQ(Read().periods[1].unreadFileText, "２週目のファイル「TERM2.KL2」がありません（前の２週目は「TERM2.BK2」にあります）");
+    fs::remove(folder / "TERM2.BK2");
     const HourCounts counts = BySubject(year, Code('L', 1));
     EXPECT_GT(Sum(counts, 0, "0901", "1231"), 0);
 

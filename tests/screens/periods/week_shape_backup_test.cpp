@@ -3,14 +3,20 @@
 // started again on the same folder: the Saturday × slots stay on disk and come back with six days.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/files/file_util.h"
 #include "data/files/written_files.h"
 #include "data/periods/periods.h"
+#include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
+#include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "engine/conditions.h"
 #include "models/periods/period_dialog_texts.h"
 #include "platform/dialog_items.h"
 #include "screens/periods/period_dialogs.h"
@@ -103,4 +109,96 @@ TEST(WeekShapeBackup, TheSaturdaySlotsOutliveARestartAndComeBackWithElevenDays) 
     ChangeWholeYear(again, dialogs, kChoiceCycle11);
     EXPECT_EQ(ReadBytes(again.folder() / "KLMATRB0.DAT"), original) << "the Saturday × slots back";
     EXPECT_NE(GetFamilySlotState(GRID_SCHOOL, 1, 6, 1), 0) << "the Saturday × in the grids";
+}
+
+namespace {
+// The junior-high demo made 11サイクル, its Saturday free, two lessons given 土曜はだめ (L0001, and
+// L0003 absolutely) and one 土曜に１コマ (L0002).
+void ElevenDaysWithSaturdayLessons(const fs::path& folder) {
+    MakeElevenDayCycle(folder);
+    std::string week = ReadBytes(folder / "KLMATRB0.DAT");
+    for (std::size_t at = 0; (at = week.find(" XXXXXX\r\n", at)) != std::string::npos;) week.replace(at, 7, " ......");
+    WriteBytes(folder / "KLMATRB0.DAT", week);
+    std::vector<std::string> lines = TextLines(ReadBytes(folder / "KLMLESB0.DAT"));
+    for (auto [code, preference] : {std::pair{"L0001", " 10"}, std::pair{"L0002", "  9"}, std::pair{"L0003", " 30"}})
+        for (std::string& line : lines)
+            if (line.rfind(code, 0) == 0) line.replace(71, 3, preference);
+    WriteBytes(folder / "KLMLESB0.DAT", CrLf(lines));
+}
+
+// The preference of every lesson head in memory, by its code.
+std::vector<std::string> LessonPreferences() {
+    std::vector<std::string> preferences;
+    for (int i = 0; i < g_store.g_lessonCount; ++i) {
+        const LessonRec& lesson = g_store.g_lessons[std::size_t(i)];
+        if (lesson.rowCount > 0) preferences.push_back(FieldText(lesson.code, 10) + " " + std::to_string(lesson.preference));
+    }
+    return preferences;
+}
+
+// Ends the started program as the user does, and keeps a copy of its folder for the next start.
+fs::path CloseAndKeep(StartedApp& app, ScriptedMessages& messages, const fs::path& kept) {
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(app.frame().close());
+    fs::copy(app.folder(), kept, fs::copy_options::recursive);
+    ResetAllState();
+    return kept;
+}
+}  // namespace
+
+// 11サイクル → 10サイクル, a save of the lessons, the program started again, 11サイクル, started again:
+// every lesson's 土曜はだめ and 土曜に１コマ is back, on disk, in memory and in what 自動作成 weighs. The
+// change to ten days used to clear them for good: the old values lived only in KLMLESB0.BAK until the
+// next save of the lessons wrote over it.
+TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRestarts) {
+    TempDir kept;
+    std::string original;
+    std::vector<std::string> preferences;
+    fs::path folder;
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        StartedApp app(ElevenDaysWithSaturdayLessons);
+        ASSERT_EQ(app.started(), 1);
+        original = ReadBytes(app.folder() / "KLMLESB0.DAT");
+        preferences = LessonPreferences();
+        ASSERT_NE(std::count(preferences.begin(), preferences.end(), "L0001 10"), 0);
+        messages.Answer(IDOK);
+        ChangeWholeYear(app, dialogs, kChoiceCycle10);
+        ASSERT_EQ(g_settings.g_week1Days, 5);
+        EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+                                 "土曜日のある週にすると元に戻ります。"));
+        EXPECT_NE(LessonPreferences(), preferences);
+        // The user's save of the lessons in the ten-day week.
+        g_store.g_lessonsDirty = 1;
+        ASSERT_EQ(SaveDataFile(7), 0);
+        folder = CloseAndKeep(app, messages, kept.path() / "ten");
+    }
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        StartedApp again({}, folder);
+        ASSERT_EQ(again.started(), 1);
+        ASSERT_EQ(g_settings.g_week1Days, 5);
+        messages.Answer(IDOK);
+        ChangeWholeYear(again, dialogs, kChoiceCycle11);
+        ASSERT_EQ(g_settings.g_week1Days, 6);
+        EXPECT_TRUE(messages.Saw("週の形が変わったため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+        EXPECT_EQ(ReadBytes(again.folder() / "KLMLESB0.DAT"), original);
+        EXPECT_EQ(LessonPreferences(), preferences);
+        folder = CloseAndKeep(again, messages, kept.path() / "eleven");
+    }
+    ScriptedMessages messages;
+    StartedApp third({}, folder);
+    ASSERT_EQ(third.started(), 1);
+    EXPECT_EQ(LessonPreferences(), preferences);
+    // 土曜はだめ weighs against L0001's piece on Saturday again, and on no other day.
+    int piece = 0;
+    for (int i = 1; i <= g_store.g_pieceCount && piece == 0; ++i)
+        if (FieldText(g_store.g_pieces[std::size_t(i - 1)].lessonCode, 10) == "L0001") piece = i;
+    ASSERT_GT(piece, 0);
+    for (int day : {5, 6}) {
+        ComputeViolations(piece, day, 2, PLACED_MODE_NEW, 0);
+        EXPECT_EQ((g_conditions.g_violationFlags & COND_SUBJECT_ATTRIBUTE) != 0, day == 6) << day;
+    }
 }
