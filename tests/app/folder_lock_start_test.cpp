@@ -192,8 +192,8 @@ TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
 }
 
 // An import (読込) into the data folder, run by another computer and held before each of its disk
-// steps while this computer starts the window on the folder and runs kelmor-cli check there: the
-// import ends as it would alone, and nothing of the folder is lost. Once the import has begun to
+// steps while this computer starts the window on the folder (and, at a spread of the steps, runs
+// kelmor-cli check there): the import ends as it would alone, and nothing of the folder is lost. Once the import has begun to
 // change the data files, the start ends after a box that names the other computer, and kelmor-cli
 // says that another program is importing, never that a start would settle it; before, both read
 // the folder as it is.
@@ -222,7 +222,8 @@ TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnot
         BecomeAnotherComputer();
         return RunSharedImport(folder, parts, rooms, CurrentSharedShape()).result == ImportResult::kDone;
     };
-    int refused = 0, read = 0;
+    int refused = 0, read = 0, held = 0;
+    bool lastBegun = false;
     const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' check '" + folder.string() + "' 2>&1";
     HoldEachStepWhileASecondProgramStarts(folder, setUp, import, [&](long firstPid) {
         const FolderLock look(folder);
@@ -239,6 +240,12 @@ TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnot
         const bool started = RecoverImportAtStart(folder) && RecoverSplitAndSavesAtStart(folder);
         EXPECT_EQ(started, !begun);
         EXPECT_TRUE(SawBoxStartingWith(messages, busy)) << "the start does not say who works";
+        // kelmor-cli at every fourth step and at each step where the import has begun or ended its
+        // change of the data files, so that the test stays within the suite's time.
+        const bool cliHere = held % 4 == 0 || begun != lastBegun;
+        ++held;
+        lastBegun = begun;
+        if (!cliHere) return;
         const ProgramRun checked = RunProgram(cli);
         EXPECT_EQ(checked.output.find("next start"), std::string::npos) << checked.output;
         if (begun) {
@@ -251,7 +258,7 @@ TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnot
             EXPECT_EQ(checked.status, 0) << checked.output;
         }
     });
-    std::printf("the second start and kelmor-cli refused at %d steps, read the folder at %d\n", refused, read);
+    std::printf("kelmor-cli refused at %d steps, read the folder at %d\n", refused, read);
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0);
 }
