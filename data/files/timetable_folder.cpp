@@ -250,7 +250,7 @@ std::string TwinFileText(const std::string& twinDiskName, const std::string& nam
 }
 
 std::vector<std::string> TimetableTwins(const fs::path& folder, const std::string& name) {
-    return UserFileTwins(folder, name, TimetablePairEndings(), {".KLM", ".BAK"});
+    return UserFileTwins(folder, name, TimetablePairEndings(), {".KLM", ".BAK", ".KL2", ".BK2"});
 }
 
 void ShowTimetableTwins(const fs::path& folder, const std::string& name) {

@@ -58,7 +58,7 @@ bool SameNameIgnoringCase(std::string_view a, std::string_view b);
 // disk, name the name listed (Shift-JIS, without extension).
 std::string TwinFileText(const std::string& twinDiskName, const std::string& name);
 
-// The .KLM and .BAK files of folder that read as the timetable name (Shift-JIS, without extension) in
+// The .KLM, .BAK, .KL2 and .BK2 files of folder that read as the timetable name (Shift-JIS, without extension) in
 // another spelling, which no operation on the name reads, writes or removes (UserFileTwins); their
 // names on disk.
 std::vector<std::string> TimetableTwins(const fs::path& folder, const std::string& name);

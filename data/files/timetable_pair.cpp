@@ -533,9 +533,10 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     const FolderListingScope listing;
     const ListedFolder listed(folder);
     // The files a reader may read as a .KLM: the file, its backup, and the files of a save cut short
-    // that hold its new bytes (the temporary file, when the .KL2 was the save's last file).
-    const std::string klm = kExtensions[0];
-    const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail};
+    // that hold its new bytes (the temporary file, when the .KL2 was the save's last file); then the
+    // second week and its backup, of which another spelling's file is named as a twin.
+    const std::string klm = kExtensions[0], kl2 = kExtensions[1];
+    const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail, kl2, BackupExtensionOf(kl2)};
     struct Candidate {
         std::string name;  // Shift-JIS
         std::string base;  // on disk, before its ending
@@ -604,7 +605,7 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     // stand, and said.
     for (const Candidate& candidate : candidates) {
         const auto found = met.find(candidate.key);
-        if (candidate.ending > 1 || found == met.end()) continue;
+        if (candidate.ending == 2 || candidate.ending == 3 || found == met.end()) continue;
         FoundTimetablePair& pair = pairs[found->second];
         const Spelling& spelling = spellings[found->second];
         const std::string* taken = listed.FileOf(spelling.base, spelling.older, endings[candidate.ending]);

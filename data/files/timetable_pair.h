@@ -109,9 +109,10 @@ fs::path FileKeepingTimetableBackup(const fs::path& folder, const std::string& n
 struct FoundTimetablePair {
     std::string name;
     fs::path firstFile;
-    // The .KLM and .BAK files of the folder that read as the same name in another spelling (its
-    // letters in another case, 〜 − ‖ ¬ for ～ － ∥ ￢), which the pair leaves as they stand
-    // (UserFileGroup); their names on disk, ordered by their bytes.
+    // The .KLM, .BAK, .KL2 and .BK2 files of the folder that read as the same name in another
+    // spelling (its letters in another case, 〜 − ‖ ¬ for ～ － ∥ ￢, or only its extension in
+    // another case), which the pair leaves as they stand (UserFileGroup); their names on disk,
+    // ordered by their bytes.
     std::vector<std::string> twins;
 };
 // The timetables of folder as the readers find them: each name whose .KLM TimetablePairFileToRead

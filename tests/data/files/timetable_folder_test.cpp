@@ -247,10 +247,13 @@ TEST(SavedFiles, AFileWhoseExtensionDiffersInCaseIsATwinTheDeletionLeaves) {
                 ext == "KLM" ? ListSavedTimetables(dir.path()) : ListSavedFiles(dir.path(), ext);
             ASSERT_EQ(listed.size(), 1u);
             EXPECT_EQ(listed[0].diskName, c.own.front());
-            EXPECT_EQ(listed[0].twins, std::vector<std::string>{c.twins.front()});
+            // A timetable's note names its second week's twin too.
+            const std::vector<std::string> named =
+                ext == "KLM" ? std::vector<std::string>{"JIKAN.kL2", "JIKAN.klm"} : std::vector<std::string>{c.twins.front()};
+            EXPECT_EQ(listed[0].twins, named);
             if (ext == "KLM") {
                 EXPECT_EQ(TimetablePairFileToRead(dir.path(), "JIKAN", 1), dir / "JIKAN.KL2");
-                EXPECT_EQ(TimetableTwins(dir.path(), "JIKAN"), std::vector<std::string>{"JIKAN.klm"});
+                EXPECT_EQ(TimetableTwins(dir.path(), "JIKAN"), named);
             }
             EXPECT_TRUE(c.remove(dir.path(), "JIKAN"));
             EXPECT_EQ(ReadFolderState(dir.path()), twins);
@@ -286,6 +289,8 @@ TEST(SavedFiles, AnExamOrLayoutSetDeletionKilledAtEachStepIsWholeAfterTheNextSta
         crash.operation = [&] { return c.remove(dir.path(), name); };
         crash.nextStart = [&] { EXPECT_EQ(RecoverSavedFileDeletions(dir.path()), 0); };
         const StepCrashRun run = CrashEachStep(crash);
+        std::printf("deletion of %s killed at %d steps: %d left as before, %d as done\n", name.c_str(), run.steps,
+                    run.asBefore, run.asDone);
         EXPECT_GT(run.asBefore, 0);
         EXPECT_GT(run.asDone, 0);
         PutFolderState(dir.path(), fixture);

@@ -114,8 +114,9 @@ TEST_F(NameSpellings, ASaveAndADeletionTakeTheFilesOfOneSpellingForEveryEnding) 
                 ASSERT_EQ(listed.size(), 1u);
                 EXPECT_EQ(listed[0].diskName, s.taken + std::string(kind.listed));
                 std::vector<std::string> twins{s.other + std::string(kind.listed)};
-                // A timetable's backup is read where its .KLM is missing: another spelling's is named too.
-                if (kind.files.front() == ".KLM") twins.insert(twins.begin(), std::string(s.other) + ".BAK");
+                // Every file of a timetable pair of another spelling is named, its backups too.
+                if (kind.files.front() == ".KLM")
+                    for (const char* ext : {".BAK", ".BK2", ".KL2"}) twins.insert(twins.end() - 1, std::string(s.other) + ext);
                 EXPECT_EQ(listed[0].twins, twins);
 
                 ASSERT_TRUE(kind.save(folder, Sjis(s.typed)));
