@@ -18,7 +18,10 @@
 // A context on the view's image that shows its work when it goes.
 class DrawnView::ViewContext : public QtDrawContext {
 public:
-    explicit ViewContext(DrawnView* view) : QtDrawContext(&view->image_), view_(view) { ++view->openContexts_; }
+    explicit ViewContext(DrawnView* view) : QtDrawContext(&view->image_), view_(view) {
+        ++view->openContexts_;
+        KeepFontsIn(view->fontKeep_.get());
+    }
     ~ViewContext() override {
         Painter().end();
         if (view_) view_->EndDraw();
@@ -33,7 +36,13 @@ DrawnView::DrawnView(QWidget* parent) : QWidget(parent) {
     ResizeImage();
 }
 
+DrawnView::~DrawnView() = default;
+
 std::unique_ptr<IDrawContext> DrawnView::BeginDraw() { return std::make_unique<ViewContext>(this); }
+
+void DrawnView::KeepRealizedFonts() {
+    if (!fontKeep_) fontKeep_ = std::make_unique<RealizedFontKeep>();
+}
 
 void DrawnView::Redraw() {
     // A second painter on the image would draw nothing: the picture is drawn again once the

@@ -15,10 +15,13 @@
 
 #include "data/host/draw_context.h"
 
+struct RealizedFontKeep;
+
 class DrawnView : public QWidget {
     Q_OBJECT
 public:
     explicit DrawnView(QWidget* parent = nullptr);
+    ~DrawnView() override;
 
     // A drawing context on the backing image. What is drawn shows on the screen once the context
     // is gone; a resize meanwhile waits for it. One context at a time.
@@ -29,6 +32,9 @@ public:
     void SetBackground(COLORREF color) { background_ = color; }
     COLORREF Background() const { return background_; }
     const QImage& BackingImage() const { return image_; }
+    // The contexts begun from now on realise a font once for the view's life and take it from
+    // one another (RealizedFontKeep): for a view drawn again and again in one font.
+    void KeepRealizedFonts();
 
 protected:
     // Draws the whole picture. The view calls it after its image was made or resized; the default
@@ -47,6 +53,7 @@ private:
     void ResizeImage();
 
     QImage image_;
+    std::unique_ptr<RealizedFontKeep> fontKeep_;
     COLORREF background_ = RGB(255, 255, 255);
     int openContexts_ = 0;
     bool resizePending_ = false;

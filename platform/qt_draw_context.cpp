@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include <QColor>
@@ -95,6 +96,20 @@ void QtDrawContext::DeviceFill(const DrawRect& r, COLORREF color) {
 }
 
 DeviceFontMetrics QtDrawContext::DeviceRealizeFont(const LOGFONTA& font, int deviceHeight) {
+    QPaintDevice* device = painter_->device();
+    if (keep_ && keep_->held && keep_->deviceHeight == deviceHeight && keep_->logPixelsX == device->logicalDpiX() &&
+        keep_->logPixelsY == device->logicalDpiY() && std::memcmp(&keep_->font, &font, sizeof font) == 0) {
+        font_ = keep_->qfont;
+        metrics_ = keep_->metrics;
+        advances_.clear();
+        return keep_->realized;
+    }
+    DeviceFontMetrics out = RealizeFontNow(font, deviceHeight);
+    if (keep_) *keep_ = {true, font, deviceHeight, device->logicalDpiX(), device->logicalDpiY(), font_, metrics_, out};
+    return out;
+}
+
+DeviceFontMetrics QtDrawContext::RealizeFontNow(const LOGFONTA& font, int deviceHeight) {
     QFont f(FamilyFor(font));
     f.setKerning(false);
     f.setHintingPreference(QFont::PreferFullHinting);

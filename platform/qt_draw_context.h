@@ -17,6 +17,21 @@
 class QPaintDevice;
 class QPainter;
 
+// A font realised by one context, for the next contexts on the same surface: a context given a
+// keep takes the font it holds when the logical font, the size on the device and the device's
+// resolution are the same, without asking the font system again (a new context realises its font
+// afresh, which asks the system's font configuration once more), and leaves the font it realised
+// there.
+struct RealizedFontKeep {
+    bool held = false;
+    LOGFONTA font{};
+    int deviceHeight = 0;
+    int logPixelsX = 0, logPixelsY = 0;
+    QFont qfont;
+    std::optional<QFontMetricsF> metrics;
+    DeviceFontMetrics realized;
+};
+
 class QtDrawContext : public GdiDrawContext {
 public:
     // Draws on a device with a painter of its own, begun here and ended with the context.
@@ -29,6 +44,8 @@ public:
 
     // The painter, for what the drawing context has no call for (a printer's next page).
     QPainter& Painter() { return *painter_; }
+    // Takes its fonts from keep and leaves them there (nullptr: none); keep outlives the context.
+    void KeepFontsIn(RealizedFontKeep* keep) { keep_ = keep; }
     // The Qt font that the selected logical font is drawn with.
     QFont RealizedQFont();
     // Resolution and size of a device; on a printer the printable area and the sheet around it.
@@ -47,10 +64,12 @@ private:
         double natural = 0;
     };
     const Advance& AdvanceOf(unsigned code);
+    DeviceFontMetrics RealizeFontNow(const LOGFONTA& font, int deviceHeight);
 
     std::unique_ptr<QPainter> ownPainter_;
     QPainter* painter_ = nullptr;
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     std::unordered_map<unsigned, Advance> advances_;
+    RealizedFontKeep* keep_ = nullptr;
 };

@@ -84,6 +84,8 @@ CFileProgressDlg::CFileProgressDlg(QWidget* parent) : QDialog(parent) {
     setModal(false);
     AppSetCursor(*this);
     canvas_ = new Canvas(this);
+    // Each step draws in a context of its own, all in the display font: realised once.
+    canvas_->KeepRealizedFonts();
     static109_ = new QLabel(QString::fromUtf8(FileProgressModeText(0)), canvas_);
     SetDlgCtrlID(static109_, kFileStaticId);
 }

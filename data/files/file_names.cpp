@@ -81,6 +81,36 @@ bool Exists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(path, ec);
 }
+
+// A regular file (not a link to one) stands at the path.
+bool IsRegularFileAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_regular_file(fs::symlink_status(path, ec));
+}
+
+// True when a name on disk reads as own (UTF-8 in the program's forms) whatever the case of its
+// ASCII letters: ProgramsUnicodeForms(name) equal to own ignoring that case, compared as it is
+// walked, without a converted copy, so that most names part at their first bytes.
+bool ReadsAsIgnoringAsciiCase(std::string_view name, std::string_view own) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+    std::size_t at = 0, o = 0;
+    while (at < name.size()) {
+        bool other = false;
+        // The other forms begin with a byte past ASCII.
+        for (std::size_t form = 0; form < std::size(kOtherForms) && !other && (name[at] & 0x80) != 0; ++form)
+            if (name.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
+                if (own.substr(o, kOwnForms[form].size()) != kOwnForms[form]) return false;
+                at += kOtherForms[form].size();
+                o += kOwnForms[form].size();
+                other = true;
+            }
+        if (other) continue;
+        if (o >= own.size() || lower(name[at]) != lower(own[o])) return false;
+        ++at;
+        ++o;
+    }
+    return o == own.size();
+}
 }  // namespace
 
 void SetFileNameCodec(const FileNameCodec& codec) {
@@ -224,20 +254,23 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
     const UserFileGroup group(folder, baseName, endings);
     const std::string disk = DiskFileName(baseName);
     std::vector<std::string> twins;
-    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
-        if (!entry.regularFile) continue;
+    // The names of the listing the command keeps, each looked at where it stands: only a name that
+    // reads as the one asked for is taken further (it costs a compare of its first bytes, mostly).
+    static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) {
         for (const std::string& ending : named) {
-            if (!EndsIgnoringCase(entry.name, ending)) continue;
-            const std::string base = entry.name.substr(0, entry.name.size() - ending.size());
-            const bool reads = SameIgnoringAsciiCase(ProgramsUnicodeForms(base), disk) ||
+            if (!EndsIgnoringCase(name, ending)) continue;
+            const std::string_view base = name.substr(0, name.size() - ending.size());
+            const bool reads = ReadsAsIgnoringAsciiCase(base, disk) ||
                                (baseName != disk && SameIgnoringAsciiCase(base, baseName));
             // The group's own files are looked up only for a name that reads as the one asked for,
             // not for each of the thousands of other timetables beside it.
-            if (reads && group.File(ending).filename() != entry.name && group.OlderFile(ending).filename() != entry.name)
-                twins.push_back(entry.name);
+            if (reads && group.File(ending).filename() != name && group.OlderFile(ending).filename() != name &&
+                IsRegularFileAt(folder / name))
+                twins.emplace_back(name);
             break;
         }
-    }
+        return false;
+    }));
     std::sort(twins.begin(), twins.end());
     return twins;
 }

@@ -41,21 +41,33 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 // have the same hash.
 std::uint64_t FoldedHash(std::string_view name) {
     constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHigh = 0x8080808080808080ull;
-    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ name.size();
-    for (std::size_t at = 0; at < name.size(); at += 8) {
-        std::uint64_t word = 0;
-        if (name.size() - at >= 8) std::memcpy(&word, name.data() + at, 8);
-        else
-            for (std::size_t i = at; i < name.size(); ++i)
-                word = word << 8 | static_cast<unsigned char>(name[i]);
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
         // Each byte of 'A' to 'Z' (none whose high bit is set) takes the bit of its small letter.
         const std::uint64_t low = word & ~kHigh;
         const std::uint64_t fromA = low + kOnes * (0x80 - 'A'), pastZ = low + kOnes * (0x80 - 'Z' - 1);
         word |= (fromA & ~pastZ & ~word & kHigh) >> 2;
         hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 29;
+        return hash ^ (hash >> 29);
+    };
+    const std::size_t size = name.size();
+    const char* bytes = name.data();
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ size, word = 0;
+    if (size >= 8) {
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, bytes + at, 8);
+            hash = mix(hash, word);
+        }
+        // The last eight bytes, again in part when the size is no multiple of eight.
+        std::memcpy(&word, bytes + size - 8, 8);
+    } else if (size >= 4) {
+        std::uint32_t first = 0, last = 0;
+        std::memcpy(&first, bytes, 4);
+        std::memcpy(&last, bytes + size - 4, 4);
+        word = std::uint64_t(first) << 32 | last;
+    } else {
+        for (std::size_t i = 0; i < size; ++i) word = word << 8 | static_cast<unsigned char>(bytes[i]);
     }
-    return hash;
+    return mix(hash, word);
 }
 
 // What stands under a name of a folder, as far as a listing tells it.
@@ -110,21 +122,36 @@ FolderEntries ListFolder(const fs::path& where) {
 #else
     // The entries' names as the system gives them, without a path made for each: a folder of
     // thousands of timetables is read in a fraction of what directory_iterator takes.
-    if (DIR* dir = ::opendir(where.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const char* name = entry->d_name;
-            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
-            EntryKind kind = EntryKind::Other;
-            switch (entry->d_type) {
-            case DT_REG: kind = EntryKind::File; break;
-            case DT_DIR: kind = EntryKind::Folder; break;
-            case DT_UNKNOWN: kind = EntryKind::Unknown; break;
-            default: break;
-            }
-            entries.Add(name, kind);
+    const auto add = [&](const char* name, unsigned char type) {
+        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) return;
+        EntryKind kind = EntryKind::Other;
+        switch (type) {
+        case DT_REG: kind = EntryKind::File; break;
+        case DT_DIR: kind = EntryKind::Folder; break;
+        case DT_UNKNOWN: kind = EntryKind::Unknown; break;
+        default: break;
         }
+        entries.Add(name, kind);
+    };
+#if defined(__linux__)
+    // Many entries for each call of the system, taken from its buffer where they stand.
+    const int dir = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        alignas(dirent64) char buffer[32 * 1024];
+        for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+                at += entry->d_reclen;
+                add(entry->d_name, entry->d_type);
+            }
+        ::close(dir);
+    }
+#else
+    if (DIR* dir = ::opendir(where.c_str())) {
+        while (const dirent* entry = ::readdir(dir)) add(entry->d_name, entry->d_type);
         ::closedir(dir);
     }
+#endif
 #endif
     if (g_faults.listedBackwards) {
         FolderEntries backwards;
@@ -558,6 +585,18 @@ std::vector<std::string> FolderEntryNames(const fs::path& folder) {
     return names;
 }
 
+bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string_view name)>& visit) {
+    if (const KeptFolder* kept = KeptListingOf(folder)) {
+        for (const FolderEntries::Entry& entry : kept->Listing().Entries())
+            if (entry.kind != EntryKind::Missing && visit(kept->NameOf(entry))) return true;
+        return false;
+    }
+    const FolderEntries listed = ListFolder(folder);
+    for (const FolderEntries::Entry& entry : listed.Entries())
+        if (visit(listed.NameOf(entry))) return true;
+    return false;
+}
+
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
     std::vector<ListedEntry> entries;
     VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
@@ -744,9 +783,9 @@ bool DiscardFolder(const fs::path& folder, const fs::path& spent) {
     return true;
 }
 
-fs::path MakeTemporaryFolder(const std::string& prefix) {
+fs::path MakeTemporaryFolder(const std::string& prefix, const fs::path& under) {
     std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
+    const fs::path base = under.empty() ? fs::temp_directory_path(ec) : under;
     if (ec) return {};
 #if defined(_WIN32)
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();

@@ -4,6 +4,7 @@
 // step fail.
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,6 +62,10 @@ void AfterOwnChange(const fs::path& path);
 // The names of a folder's entries (files, folders, links) in the order in which it lists them; none
 // when the folder cannot be listed.
 std::vector<std::string> FolderEntryNames(const fs::path& folder);
+// Calls visit with the name of each entry of a folder, in the order FolderEntryNames gives them,
+// until visit answers true; true when it did. The names are those of the listing a scope keeps (or
+// of one read now), not copied: a folder of thousands of names costs a call for each.
+bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string_view name)>& visit);
 // An entry of a folder: its name, and whether it is a regular file (not a link to one).
 struct ListedEntry {
     std::string name;
@@ -109,10 +114,10 @@ fs::path CopyAsideTempOf(const fs::path& to);
 // leaves under spent goes with the next clean-up. False when the folder still stands under its name.
 [[nodiscard]] bool DiscardFolder(const fs::path& folder, const fs::path& spent);
 
-// A new empty folder under the system's temporary folder, its name beginning with prefix; empty
-// when none could be made. Nothing of the data folder is in it: checks that must change no file of
-// the data folder work there.
-fs::path MakeTemporaryFolder(const std::string& prefix);
+// A new empty folder under the system's temporary folder (or in the folder under, when one is
+// given), its name beginning with prefix; empty when none could be made. Nothing of the data
+// folder is in it: checks that must change no file of the data folder work there.
+fs::path MakeTemporaryFolder(const std::string& prefix, const fs::path& under = {});
 
 // Steps of a save that a test can make fail. Counters count down; the step fails when its counter
 // reaches zero. -1 never fails. In the program every counter stays -1: a step costs one compare.

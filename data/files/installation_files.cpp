@@ -39,7 +39,8 @@ InstallationFiles FindInstallationFiles(const fs::path& folder) {
 
 fs::path InstallationDataFolder(const fs::path& installFolder) {
     fs::path named;
-    if (!ReadSettingsDataFolder(FindInstallationFiles(installFolder).settings, named)) return {};
+    // The settings alone, as FindInstallationFiles finds them.
+    if (!ReadSettingsDataFolder(ResolveExistingPath(installFolder, kSettingsFileName), named)) return {};
     // The program started in the installation folder takes a relative folder from there.
     return named.is_absolute() ? named : (installFolder / named).lexically_normal();
 }
@@ -53,7 +54,7 @@ fs::path InstallationOfDataFolder(const fs::path& dataFolder) {
 
 fs::path IniFolderOfDataFolder(const fs::path& dataFolder) {
     const fs::path installation = InstallationOfDataFolder(dataFolder);
-    if (!installation.empty() && FileExists(FindInstallationFiles(installation).ini)) return installation;
+    if (!installation.empty() && FileExists(ResolveExistingPath(installation, kIniFileName))) return installation;
     return dataFolder;
 }
 

@@ -66,7 +66,35 @@ bool OwnFolder(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::geteuid();
 #endif
 }
+
+// True when the folder of the runs stands as this user's alone (made now when make says so and it
+// does not stand): a folder another user made or may write in, or a link, is not taken.
+bool OwnRunFoldersHome(const fs::path& home, bool make) {
+#if defined(_WIN32)
+    std::error_code ec;
+    if (make) fs::create_directory(home, ec);
+    return fs::is_directory(fs::symlink_status(home, ec));
+#else
+    struct stat status {};
+    if (::lstat(home.c_str(), &status) != 0) {
+        if (!make || errno != ENOENT || (::mkdir(home.c_str(), 0700) != 0 && errno != EEXIST)) return false;
+        if (::lstat(home.c_str(), &status) != 0) return false;
+    }
+    return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+#endif
+}
 }  // namespace
+
+fs::path RunFoldersHome() {
+    std::error_code ec;
+    const fs::path base = fs::temp_directory_path(ec);
+    if (ec) return {};
+#if defined(_WIN32)
+    return base / "kelmor-runs";
+#else
+    return base / ("kelmor-runs-" + std::to_string(::geteuid()));
+#endif
+}
 
 std::string RunFolderStem(const std::string& prefix, long pid) {
     return prefix + "-" + HostPart() + "-" + std::to_string(pid);
@@ -74,17 +102,20 @@ std::string RunFolderStem(const std::string& prefix, long pid) {
 
 fs::path MakeRunFolder(const std::string& prefix) {
     static_cast<void>(RemoveFoldersOfEndedRuns(prefix));
-    return MakeTemporaryFolder(RunFolderStem(prefix, ThisProcess()));
+    const fs::path home = RunFoldersHome();
+    if (home.empty() || !OwnRunFoldersHome(home, true)) return {};
+    return MakeTemporaryFolder(RunFolderStem(prefix, ThisProcess()), home);
 }
 
 int RemoveFoldersOfEndedRuns(const std::string& prefix) {
-    std::error_code ec;
-    const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return 0;
+    // Where no run made a folder yet, there is nothing to look at.
+    const fs::path home = RunFoldersHome();
+    if (home.empty() || !OwnRunFoldersHome(home, false)) return 0;
     // PREFIX-HOST- of this computer, the process's number after it.
     const std::string stem = prefix + "-" + HostPart() + "-";
     std::vector<fs::path> ended;
-    for (fs::directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code ec;
+    for (fs::directory_iterator it(home, ec), end; !ec && it != end; it.increment(ec)) {
         const long pid = ProcessOfFolder(it->path().filename().string(), stem);
         if (pid > 0 && !ProcessRuns(pid) && OwnFolder(it->path())) ended.push_back(it->path());
     }

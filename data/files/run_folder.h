@@ -1,15 +1,20 @@
 #pragma once
 // Folders of one run of a program under the system's temporary folder, for what a run keeps aside
 // for a moment (the current timetable while another is compared): no other run, of this computer
-// or of another sharing the data folder, writes there. Each is named by a prefix, the computer and
-// the run's process (PREFIX-HOST-PID-XXXXXX), made afresh for each use and removed after it; what a
-// killed run left is removed by the next run that starts or makes a folder of the prefix, while a
-// run still going keeps its own.
+// or of another sharing the data folder, writes there. They stand in a folder of the program's own
+// runs (RunFoldersHome), so that looking for what ended runs left meets only them, however many
+// entries the temporary folder holds. Each is named by a prefix, the computer and the run's process
+// (PREFIX-HOST-PID-XXXXXX), made afresh for each use and removed after it; what a killed run left is
+// removed by the next run that starts or makes a folder of the prefix, while a run still going
+// keeps its own.
 #include <filesystem>
 #include <string>
 
 namespace fs = std::filesystem;
 
+// The folder of the program's runs under the system's temporary folder (kelmor-runs-UID: one for
+// each user, made for that user alone); empty when there is no temporary folder.
+fs::path RunFoldersHome();
 // A new empty folder of this run (the folders of the prefix that ended runs left removed first);
 // empty when none could be made.
 fs::path MakeRunFolder(const std::string& prefix);

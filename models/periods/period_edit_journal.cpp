@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
 
 #include "data/files/data_file.h"
@@ -195,13 +196,20 @@ std::string NamesUnder(const fs::path& folder) {
 
 // The folders an older version's edits left beside the period folders: a period's name (or the
 // data folder's own) followed by ".$" and a number.
-bool IsOlderAsideFolder(const fs::path& dataFolder, const std::string& name) {
+bool IsOlderAsideFolder(const fs::path& dataFolder, std::string_view name) {
     const std::size_t mark = name.rfind(".$");
     if (mark == std::string::npos || mark + 2 == name.size() || name.size() - mark > 4) return false;
     if (!std::all_of(name.begin() + std::ptrdiff_t(mark) + 2, name.end(), [](char c) { return c >= '0' && c <= '9'; }))
         return false;
-    const std::string owner = name.substr(0, mark);
+    const std::string owner(name.substr(0, mark));
     return owner == dataFolder.filename().string() || IsPeriodFolderName(owner);
+}
+
+// False for most names of a folder (its files, with their extensions), which have no '$' before a
+// last digit; true for every name IsOlderAsideFolder may take.
+inline bool MayBeOlderAsideFolder(std::string_view name) {
+    const std::size_t n = name.size();
+    return n >= 3 && name[n - 1] >= '0' && name[n - 1] <= '9' && (name[n - 2] == '$' || (n >= 4 && name[n - 3] == '$'));
 }
 
 bool RemoveOlderAsideFolders(const fs::path& dataFolder) {
@@ -362,9 +370,10 @@ namespace {
 bool HasPeriodEditLeft(const fs::path& dataFolder) {
     const WorkFolders f(dataFolder);
     if (IsFolderAt(f.whole) || EntryExists(f.work) || EntryExists(f.spent)) return true;
-    for (const std::string& name : FolderEntryNames(dataFolder))
-        if (IsOlderAsideFolder(dataFolder, name)) return true;
-    return false;
+    // The names of the listing the command keeps, looked at where they stand.
+    return AnyFolderEntry(dataFolder, [&](std::string_view name) {
+        return MayBeOlderAsideFolder(name) && IsOlderAsideFolder(dataFolder, name);
+    });
 }
 }  // namespace
 

@@ -4,18 +4,25 @@
 // writes itself is seen there without listing it again.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
+#include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/run_folder.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "engine/creation_run.h"
+#include "models/display/comparison.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/folder_listings.h"
 #include "tests/support/test_support.h"
@@ -44,6 +51,55 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
         EXPECT_EQ(watch.Listings(), 1);
     }
     EXPECT_TRUE(fs::exists(folder / "本番.BAK")) << "create wrote the pair again";
+}
+
+// A command never lists the system's temporary folder, however many entries it holds: what ended
+// runs left is looked for only in the folder of the program's runs there, where an ended run's
+// folder goes and a running one's stays, and the temporary folder's other entries stay as they are.
+TEST(CommandFolderListingTest, ACommandLooksOnlyInTheFolderOfTheProgramsRunsUnderTheTemporaryFolder) {
+    TempDir dir, temporary;
+    const fs::path folder = dir / "demo-jhs";
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --optimise none --save 本番").status, 0);
+    // The commands' temporary folder (TMPDIR) is one of the test's own, put back after.
+    struct TemporaryFolderSet {
+        explicit TemporaryFolderSet(const fs::path& folder) : had(std::getenv("TMPDIR") != nullptr) {
+            if (had) kept = std::getenv("TMPDIR");
+            setenv("TMPDIR", folder.c_str(), 1);
+        }
+        ~TemporaryFolderSet() {
+            if (had) setenv("TMPDIR", kept.c_str(), 1);
+            else unsetenv("TMPDIR");
+        }
+        bool had;
+        std::string kept;
+    } set(temporary.path());
+    for (int i = 0; i < 300; ++i) WriteBytes(temporary / ("other" + std::to_string(i)), "");
+    // A process that has ended, and this one, which runs.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    const fs::path ended = RunFoldersHome() / (RunFolderStem(kComparisonFolderPrefix, child) + "-abcdef");
+    const fs::path running = RunFoldersHome() / (RunFolderStem(kComparisonFolderPrefix, getpid()) + "-ghijkl");
+    const fs::path outside = temporary / (RunFolderStem(kComparisonFolderPrefix, child) + "-mnopqr");
+    for (const fs::path& made : {ended, running, outside}) fs::create_directories(made);
+    ASSERT_EQ(RunFoldersHome().parent_path(), temporary.path());
+
+    const std::string out = Quoted(dir / "書出.csv");
+    for (const std::string& command : {std::string("check @"), "export @ --screen 551 --compare 本番 --format csv --out " + out}) {
+        const std::string arguments = command.substr(0, command.find('@')) + Quoted(folder) +
+                                      command.substr(command.find('@') + 1);
+        SCOPED_TRACE(arguments);
+        FolderListingWatch watch(temporary.path());
+        EXPECT_EQ(RunCli(arguments).status, 0);
+        EXPECT_EQ(watch.Listings(), 0);
+    }
+    EXPECT_FALSE(fs::exists(ended));
+    EXPECT_TRUE(fs::exists(running));
+    EXPECT_TRUE(fs::exists(outside)) << "the temporary folder's own entries are no run's";
+    EXPECT_EQ(std::distance(fs::directory_iterator(RunFoldersHome()), fs::directory_iterator()), 1)
+        << "the comparison's folder went after use";
 }
 
 // A command (here in this process, with the scope kelmor-cli opens) lists the demo's folder as its

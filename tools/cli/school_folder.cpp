@@ -18,11 +18,32 @@ namespace fs = std::filesystem;
 
 namespace cli {
 
+namespace {
+// The folder a command was given, the data folder TakeSchoolFolder took from it and the
+// installation that reads that data folder: the installation's settings are looked for and read
+// once for the command, not again by each step that asks whether writing is switched off.
+struct TakenSchool {
+    fs::path given, dataFolder, installation;
+    bool taken = false;
+};
+TakenSchool g_taken;
+
+// The installation folder that reads dataFolder for a command given the folder given: given itself
+// when its settings name dataFolder, else InstallationOfDataFolder; empty when none does.
+fs::path InstallationReading(const fs::path& given, const fs::path& dataFolder) {
+    if (g_taken.taken && g_taken.given == given && g_taken.dataFolder == dataFolder) return g_taken.installation;
+    const fs::path named = InstallationDataFolder(given);
+    return !named.empty() && SameFolder(named, dataFolder) ? given : InstallationOfDataFolder(dataFolder);
+}
+}  // namespace
+
 fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
+    const fs::path given = folder;
     fs::path iniFolder;
     const fs::path named = InstallationDataFolder(folder);
     std::error_code ec;
-    if (!named.empty() && !SameFolder(named, folder)) {
+    const bool namesItself = !named.empty() && SameFolder(named, folder);
+    if (!named.empty() && !namesItself) {
         if (fs::is_directory(named, ec)) {
             std::fprintf(stderr, "kelmor-cli: %s is the program's folder: its %s names the data folder %s\n",
                          folder.string().c_str(), kSettingsFileName, named.string().c_str());
@@ -33,7 +54,11 @@ fs::path TakeSchoolFolder(fs::path& folder, int& edition) {
                          kSettingsFileName, folder.string().c_str(), named.string().c_str(), folder.string().c_str());
         }
     }
-    if (iniFolder.empty()) iniFolder = IniFolderOfDataFolder(folder);
+    // The installation that reads the data folder, as WritingAllowed asks for it.
+    const fs::path installation = !iniFolder.empty() || namesItself ? given : InstallationOfDataFolder(folder);
+    g_taken = {given, folder, installation, true};
+    if (iniFolder.empty())
+        iniFolder = !installation.empty() && FileExists(ResolveExistingPath(installation, kIniFileName)) ? installation : folder;
     if (edition == 0) edition = ReadIniEdition(EDITION_SENIOR_HIGH, iniFolder);
     return iniFolder;
 }
@@ -43,11 +68,9 @@ namespace {
 // The settings (klmdefs8.env) of the installation that reads the data folder, when they switch
 // writing off; empty otherwise.
 fs::path SettingsSwitchingWritingOff(const fs::path& given, const fs::path& dataFolder) {
-    const fs::path named = InstallationDataFolder(given);
-    const fs::path installation =
-        !named.empty() && SameFolder(named, dataFolder) ? given : InstallationOfDataFolder(dataFolder);
+    const fs::path installation = InstallationReading(given, dataFolder);
     if (installation.empty()) return {};
-    const fs::path settings = FindInstallationFiles(installation).settings;
+    const fs::path settings = ResolveExistingPath(installation, kSettingsFileName);
     int update = kUpdateOnClose;
     if (!ReadSettingsWritingSwitch(settings, update) || update != kUpdateOff) return {};
     return settings;

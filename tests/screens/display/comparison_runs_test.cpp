@@ -48,10 +48,11 @@ public:
         else setenv("TMPDIR", before_.c_str(), 1);
     }
     const fs::path& path() const { return dir_.path(); }
-    // The comparison folders in it.
+    // The comparison folders in the folder of the program's runs there.
     std::vector<std::string> ComparisonFolders() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir_.path()))
+        std::error_code none;
+        for (const auto& entry : fs::directory_iterator(RunFoldersHome(), none))
             if (entry.path().filename().string().rfind(kComparisonFolderPrefix, 0) == 0)
                 names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
@@ -139,7 +140,8 @@ TEST(ComparisonRuns, TwoProgramsComparingOnOneFolderAtOnceEachKeepTheirOwnTimeta
     EXPECT_TRUE(g_grid.g_classGrid == mine) << "the first program's own timetable, not the second's";
     EXPECT_TRUE(g_grid.g_classGridCompare == g_draftTimetable);
     EXPECT_TRUE(view->Frame().Window().windowTitle().endsWith(QStringLiteral("：DRAFT")));
-    EXPECT_EQ(g_keptAsideRead.parent_path().parent_path(), temporary.path()) << g_keptAsideRead;
+    EXPECT_EQ(g_keptAsideRead.parent_path().parent_path(), RunFoldersHome()) << g_keptAsideRead;
+    EXPECT_EQ(RunFoldersHome().parent_path(), temporary.path());
     EXPECT_EQ(g_keptAsideRead.parent_path().filename().string().rfind(RunFolderStem(kComparisonFolderPrefix, getpid()), 0), 0u)
         << g_keptAsideRead;
     EXPECT_FALSE(fs::exists(g_comparedFolder / kPeriodTimetableFileName));
@@ -152,8 +154,8 @@ TEST(ComparisonRuns, TwoProgramsComparingOnOneFolderAtOnceEachKeepTheirOwnTimeta
 TEST(ComparisonRuns, AFolderThatAKilledComparisonLeftGoesAtTheNextStart) {
     OwnTemporaryFolder temporary;
     ScriptedMessages messages;
-    const fs::path running = temporary.path() / (RunFolderStem(kComparisonFolderPrefix, getppid()) + "-abcdef");
-    const fs::path elsewhere = temporary.path() / (std::string(kComparisonFolderPrefix) + "-otherhost-1-abcdef");
+    const fs::path running = RunFoldersHome() / (RunFolderStem(kComparisonFolderPrefix, getppid()) + "-abcdef");
+    const fs::path elsewhere = RunFoldersHome() / (std::string(kComparisonFolderPrefix) + "-otherhost-1-abcdef");
     {
         StartedApp started(MakeWorkingTimetable);
         ASSERT_EQ(started.started(), 1);
