@@ -71,11 +71,12 @@ bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder)
     const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
     const std::string work = kPeriodEditWorkFolderName;
     // The work folder of another program's edit in hand is that program's: the user is told that
-    // it edits the periods, not that an edit was cut short.
+    // it edits the periods, not that an edit was cut short. Without a work folder there is nothing
+    // to settle, and the lock is not taken.
     std::optional<FolderLock> lock;
-    if (settings.empty()) lock.emplace(dataFolder);
-    if (lock && !lock->Held() &&
-        (EntryExists(dataFolder / (work + ".tmp")) || EntryExists(dataFolder / (work + ".new")))) {
+    if (settings.empty() && (EntryExists(dataFolder / (work + ".tmp")) || EntryExists(dataFolder / (work + ".new"))))
+        lock.emplace(dataFolder);
+    if (lock && !lock->Held()) {
         std::fprintf(stderr, "kelmor-cli: another program is editing the periods (期間) of %s: %s\nNothing was read.\n",
                      dataFolder.string().c_str(), FolderBusyText(lock->Holder()).c_str());
         return false;
