@@ -345,11 +345,10 @@ int MakeLockFile(const fs::path& path, const std::string& text, unsigned long lo
         BeforeOwnChange(made);
         ::unlink(made.c_str());
         const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd < 0) {
-            const int error = errno;
-            AfterOwnChange(made);
-            return error;
-        }
+        const int error = errno;
+        // The file made is this program's own change before any other is made beside it.
+        AfterOwnChange(made);
+        if (fd < 0) return error;
         HoldPoint("writing");
         struct stat status {};
         const bool written = WriteAll(fd, text) && ::fstat(fd, &status) == 0;
@@ -363,6 +362,7 @@ int MakeLockFile(const fs::path& path, const std::string& text, unsigned long lo
             if (linked != 0 && linked != EEXIST && ::lstat(made.c_str(), &after) == 0 && after.st_nlink == 2) linked = 0;
             AfterOwnChange(path);
         }
+        BeforeOwnChange(made);
         ::unlink(made.c_str());
         AfterOwnChange(made);
         if (linked == 0) {
