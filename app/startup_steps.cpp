@@ -136,10 +136,10 @@ bool g_takeOverDeclined = false;
 // names the holder and since when.
 int AskTakeOverAtStart(const FolderLock& lock) {
     const std::string who = lock.Holder().host.empty()
-                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を作ったプログラムがもう動いていない"
-                                : "コンピューター " + lock.Holder().host + " でこのプログラムがもう動いていない（電源が切れている）";
+                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
+                                : "コンピューター " + lock.Holder().host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
     return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + who +
-                           "ときに限り、「はい」を押してください。ロックを引き継ぎ、中断された処理の後始末をして起動します。\n"
+                           "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をして起動します。\n"
                            "「いいえ」を押すと、後始末をせずに起動します。",
                        kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
 }

@@ -566,7 +566,8 @@ void NoteFolderLockRefusal(const FolderLockHolder& holder) {
 std::string FolderBusyText(const FolderLockHolder& holder) {
     std::string where;
     if (!holder.host.empty()) where = "コンピューター " + holder.host + "、プロセス " + std::to_string(holder.pid);
-    if (!holder.since.empty() && holder.since != "?") where += (where.empty() ? "" : "、") + holder.since + " から";
+    // The time goes on a line of its own after the holder: a box breaks no line of its own.
+    if (!holder.since.empty() && holder.since != "?") where += (where.empty() ? "" : "、\n") + holder.since + " から";
     if (where.empty()) return "別のプログラムがデータフォルダーで作業中です。";
     return "別のプログラムがデータフォルダーで作業中です。\n（" + where + "）";
 }
@@ -584,10 +585,10 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
     }
     const FolderLockHolder& holder = lock.Holder();
     const std::string who = holder.host.empty()
-                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を作ったプログラムがもう動いていない"
-                                : "コンピューター " + holder.host + " でこのプログラムがもう動いていない（電源が切れている）";
+                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
+                                : "コンピューター " + holder.host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
     const std::string text = FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。\n\n" + who +
-                             "ときに限り、「はい」を押してください。ロックを引き継ぎ、中断された処理の後始末をしてから続けます。";
+                             "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をしてから続けます。";
     if (ShowMessage(text, caption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES) return false;
     if (lock.TakeOver()) return true;
     // Another program took the folder meanwhile: it is named.

@@ -156,9 +156,9 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
         ASSERT_EQ(started.started(), 1);
         ASSERT_FALSE(messages.boxes().empty());
         const std::string& box = messages.boxes().front().text;
-        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、2026/12/14 16:30 から）", 0), 0u)
+        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
             << box;
-        EXPECT_NE(box.find("コンピューター vm でこのプログラムがもう動いていない"), std::string::npos) << box;
+        EXPECT_NE(box.find("コンピューター vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
         const fs::path folder = started.folder();
         if (answer == IDYES) {
             EXPECT_FALSE(fs::exists(folder / "本番.KLM.$$$")) << "the save it left was not settled";

@@ -105,7 +105,7 @@ TEST(DataFolderWrites, ResaveOfAFolderAnotherProgramHoldsNamesTheHolderAndWrites
     const auto before = FolderContents(folder);
     const ProgramRun run = RunCliWithErrors("resave " + Quoted(folder));
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、2026/12/14 16:30 から）"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\n2026/12/14 16:30 から）"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
     EXPECT_EQ(FolderContents(folder), before);

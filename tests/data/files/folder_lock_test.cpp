@@ -516,7 +516,7 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
     vm.since = "2026/12/14 16:30";
     const std::string vmLock = FolderLockText(vm);
     SetFolderSettling([](const fs::path& folder) { g_settled.push_back(folder); });
-    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、2026/12/14 16:30 から）";
+    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）";
     EXPECT_EQ(FolderBusyText(vm), words);
     const struct {
         const char* name;
@@ -554,7 +554,7 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
         EXPECT_EQ(goesOn, c.takenOver);
         ASSERT_FALSE(box.texts.empty());
         EXPECT_EQ(box.texts[0].rfind(words, 0), 0u) << box.texts[0];
-        EXPECT_EQ(box.texts[0].find("コンピューター vm でこのプログラムがもう動いていない") != std::string::npos, c.offered);
+        EXPECT_EQ(box.texts[0].find("コンピューター vm で\nこのプログラムがもう動いていない") != std::string::npos, c.offered);
         if (c.takenOver) {
             EXPECT_EQ(box.texts.size(), 1u);
             EXPECT_FALSE(fs::exists(LockFile()));
@@ -583,7 +583,7 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
         SetMessageService(nullptr);
         ASSERT_EQ(box.texts.size(), 1u);
         EXPECT_EQ(box.texts[0].rfind("別のプログラムがデータフォルダーで作業中です。\n（20", 0), 0u) << box.texts[0];
-        EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK を作ったプログラムがもう動いていない"), std::string::npos);
+        EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK を\n作ったプログラムがもう動いていない"), std::string::npos);
         EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
         EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
     }
