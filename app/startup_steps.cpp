@@ -140,16 +140,65 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
     return false;
 }
 
+namespace {
+// The user answered No to the take-over at this start: the start goes on without asking again.
+bool g_takeOverDeclined = false;
+
+// Whether the lock, which may have been left by a computer that is now off, is taken over: the box
+// names the holder and since when.
+int AskTakeOverAtStart(const FolderLock& lock) {
+    const std::string who = lock.Holder().host.empty()
+                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
+                                : "コンピューター " + lock.Holder().host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
+    return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + who +
+                           "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をして起動します。\n"
+                           "「いいえ」を押すと、後始末をせずに起動します。",
+                       kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
+}
+
+// The start finds the lock held: the user is told by whom and since when, and where the holder may
+// be a computer that is off, asked whether to take the lock over. True when it was taken over.
+bool OfferTakeOverAtStart(FolderLock& lock) {
+    const std::string busy = FolderBusyText(lock.Holder());
+    if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver() || g_takeOverDeclined) {
+        ShowMessage(busy + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
+                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return false;
+    }
+    if (AskTakeOverAtStart(lock) != IDYES) {
+        g_takeOverDeclined = true;
+        return false;
+    }
+    // The start settles what follows itself.
+    if (lock.TakeOver(false)) return true;
+    ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
+                MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+    return false;
+}
+}  // namespace
+
+void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
+    g_takeOverDeclined = false;
+    if (!FolderLockTakeOverOffered() || WritingSwitchedOff()) return;
+    FolderLock lock(dataFolder);
+    if (lock.Held() || !lock.MayBeTakenOver()) return;
+    if (AskTakeOverAtStart(lock) != IDYES) {
+        g_takeOverDeclined = true;
+        return;
+    }
+    // Taken over and let go: the settling steps of the start take the lock again.
+    static_cast<void>(lock.TakeOver(false));
+}
+
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     // What follows is settled only under the data folder's lock: where another program holds it, the
     // files of its split, edit, save or rewrite are in its hands, and the start goes on without
     // settling.
-    const FolderLock lock(dataFolder);
-    if (!lock.Held()) {
-        ShowMessage(FolderBusyText(lock.Holder()) + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
-        return true;
-    }
+    // A lock left by a computer that is off may be taken over on the user's word.
+    FolderLock lock(dataFolder);
+    if (!lock.Held() && !OfferTakeOverAtStart(lock)) return true;
+    // What a program killed while it took or gave back the lock left beside it.
+    RemoveFolderLockLeftovers(FolderLockFolderOf(dataFolder));
     switch (RecoverCutShortSplit(dataFolder)) {
     case SplitRecovery::kNothing:
         break;
@@ -207,6 +256,10 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
         }
     }
     return true;
+}
+
+void SettleAfterTakeOver(const fs::path& dataFolder) {
+    if (RecoverImportAtStart(dataFolder)) static_cast<void>(RecoverSplitAndSavesAtStart(dataFolder));
 }
 
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports) {

@@ -62,6 +62,15 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // so is the split: where another program holds it, the user is told which, and the start goes on
 // without settling them.
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder);
+// Before the start writes into the data folder: where its lock stands and may have been left by a
+// computer that is now off (another computer's, or a lock file that names no program), the user is
+// told by whom and since when and asked; at Yes the lock is taken over (and let go, for the
+// settling steps above to take it again and settle what it left); at No the start goes on and
+// RecoverSplitAndSavesAtStart does not ask again.
+void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder);
+// Once the data folder's lock was taken over from a program that is gone, in the middle of the run:
+// what it left is settled as the start settles it (RecoverImportAtStart, RecoverSplitAndSavesAtStart).
+void SettleAfterTakeOver(const fs::path& dataFolder);
 // Tells the user, in one box, which files of the load could not be read or were read only partly
 // (their tables are not written back until edited: g_tableLoads).
 void NoteUnreadFiles(const std::vector<DataFileReport>& reports);

@@ -20,6 +20,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
@@ -164,6 +165,8 @@ CTimetableApp::CTimetableApp(StartupOptions options) : options_(std::move(option
 CTimetableApp::~CTimetableApp() {
     delete mainFrame_.data();
     ExitInstance();
+    SetFolderLockTakeOverOffered(false);
+    SetFolderSettling(nullptr);
     if (theApp == this) theApp = nullptr;
 }
 
@@ -299,6 +302,12 @@ int CTimetableApp::RunStartupSequence() {
         delete mainFrame_.data();
         return 0;
     }
+    // The window's boxes are answered by the user: a lock left by a computer that is off is taken
+    // over on the user's word, before the start writes into the folder, and what it left is then
+    // settled as the start settles it.
+    SetFolderLockTakeOverOffered(true);
+    SetFolderSettling(&SettleAfterTakeOver);
+    OfferDataFolderTakeOverAtStart(g_settings.g_dataFolder);
     const auto writeSettings = [] {
         if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)
             ShowMessage("klmdefs8.envに書き込めませんでした。", kSystemCaption, MB_OK | MB_ICONWARNING);
@@ -325,7 +334,10 @@ int CTimetableApp::RunStartupSequence() {
     }
     SetPrintLogFont(mainFrame_->logicalDpiY());
     // Every print kind has its default template from the first start on (the user's never replaced).
-    static_cast<void>(CreateDefaultLayoutTemplates(options_.shippedFolder.empty() ? ProgramFolder() : options_.shippedFolder));
+    if (CreateDefaultLayoutTemplates(options_.shippedFolder.empty() ? ProgramFolder() : options_.shippedFolder) ==
+        kTemplatesNotMadeFolderHeld)
+        ShowMessage(FolderBusyText(LastFolderLockRefusal()) + "\n印刷の既定のテンプレートは、次に起動したときに作ります。",
+                    kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     UseSystemPrinterUnlessInstalled();
     if (newDataSet) {
         // A new data set goes on with its school information; without it the program ends.

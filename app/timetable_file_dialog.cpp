@@ -337,7 +337,14 @@ int CTimetableFileDlg::DeleteTimetable(std::string name) {
 int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
+    // Held until the period list names the pair (done): no other program writes its list between.
+    saveLock_ = std::make_unique<FolderLock>(TimetableFileModeFolder(TFM_SAVE));
+    if (!TellFolderBusy(*saveLock_, "時間割作成システム")) {
+        saveLock_.reset();
+        return 0;
+    }
     if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
+        saveLock_.reset();
         ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
@@ -455,5 +462,6 @@ void CTimetableFileDlg::done(int result) {
         // A period list that cannot be written says so in its own message box.
         (void)WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
     }
+    saveLock_.reset();
     QDialog::done(result);
 }

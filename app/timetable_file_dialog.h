@@ -7,11 +7,13 @@
 // and on closing writes the period list file.
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <QDialog>
 
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_folder.h"
 #include "models/files/timetable_files.h"
 
@@ -101,6 +103,8 @@ private:
     int markedRow_ = -1;
     // The period's timetable name as it was when the dialog opened (modes 9 and 10).
     std::string rememberedName_;
+    // The data folder's lock from a save's pair until the period list that names it is written.
+    std::unique_ptr<FolderLock> saveLock_;
     bool initialised_ = false;
     bool filling_ = false;
 };

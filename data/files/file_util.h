@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -162,20 +163,25 @@ bool TakeFault(int& counter);
 // Renames from to to, replacing to. False on failure (or an injected fault).
 [[nodiscard]] bool RenameFile(const fs::path& from, const fs::path& to);
 
+class FolderLock;
+
 // The one writer of every file the system writes: a temporary file beside the target, created
 // exclusively (whatever stood under its name before, a link included, is removed first and never
 // followed), written line by line (each line ended by CR LF) or as raw bytes, flushed and synced
 // by Close, and then given the target's name by one rename (ReplaceWithTempFile of
-// data/files/replace_file.h, or ReplaceDataFile where the old file is kept as .BAK).
+// data/files/replace_file.h, or ReplaceDataFile where the old file is kept as .BAK). A file of the
+// data folder (WritesUnderFolderLock) is written and committed under the folder's lock: where its
+// caller holds it, the writer joins that hold; else the writer takes it from Open until it is
+// destroyed, and where another program holds it Open refuses (LastFolderLockRefusal says who).
 class TextFileWriter {
 public:
-    TextFileWriter() = default;
+    TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
     ~TextFileWriter();
 
     // Creates the temporary file exclusively (an entry of that name, a link included, is removed
-    // first); false when it cannot be created.
+    // first); false when it cannot be created, or another program holds the data folder's lock.
     bool Open(const fs::path& path);
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
@@ -191,6 +197,7 @@ private:
     std::FILE* file_ = nullptr;
     fs::path path_;
     bool failed_ = false;
+    std::unique_ptr<FolderLock> lock_;
 };
 
 // Reads a whole file into bytes; false when it cannot be opened or read.

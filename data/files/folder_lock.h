@@ -1,18 +1,36 @@
 #pragma once
 // The lock of a data folder, held by one program at a time through every operation whose files the
 // settling of a cut-short operation would take for a crash's leftovers (a period edit's work
-// folder, a save's temporary files, a rewrite's parked backup), and through that settling itself.
-// Two computers may work on one data folder (the shared entry, a network share): the lock is a
-// file in the folder, created exclusively, that names the host, the process and the process's start
-// time, so that every program that sees the folder sees it.
+// folder, a save's temporary files, a rewrite's parked backup), through that settling itself, and
+// through every commit of a file of the folder (TextFileWriter takes it where its caller does not
+// hold it). Two computers may work on one data folder (the shared entry, a network share): the
+// lock is a file in the folder that names the host, the process, the process's start time, the
+// computer's boot, the process-number space (a container has its own), a random token of the run
+// and the time it was taken, so that every program that sees the folder sees who holds it and since
+// when.
 //
-// A program takes the lock over only from a holder that is gone: one of its own host whose process
-// no longer runs, or whose process number now belongs to a process started at another time. A lock
-// of another host is never taken over: that host's program may still work on the folder.
+// The file is written whole under a name of its own and then given the lock's name by a hard link,
+// which fails where a lock stands: a lock file is never seen empty or cut, so that a kill leaves
+// either no lock or a whole one. Where the file system makes no hard links (a FAT stick, a share
+// without unix extensions) the lock's name is created exclusively and written at once; a lock found
+// empty or cut is then taken for one being written until it is kUnfinishedLockAge old.
 //
-// Holds nest within a process: an operation that settles first (a save finishing a save cut short)
-// holds the lock once. Nothing is written while writing is switched off ([UPDATE] -99): the lock is
-// then held without a file, as nothing it guards is written either.
+// A program takes the lock over by itself only from a holder that is gone: one of its own host, boot
+// and process-number space whose process no longer runs, or whose process number now belongs to a
+// process started at another time. A lock of another computer (another host name, or the same host
+// name with another boot or another process-number space) is never taken over unasked: that
+// computer's program may still work on the folder. The user who knows that computer no longer runs
+// the program takes it over (FolderLock::TakeOver, offered by TellFolderBusy in the window), and
+// what it left is then settled (SetFolderSettling).
+//
+// A lock file is removed, by its holder or by a program taking it over, only by the one program
+// that made the removal mark KLMLOCK0.LCK.gone.N (N the file's number on disk) and then found the
+// same file under the lock's name: no two programs remove one file, none removes a lock made in the
+// meantime, and a holder never removes a lock that is no longer its own.
+//
+// Holds nest within a process: an operation that settles first (a save finishing a save cut short),
+// and every file it writes, hold the lock once. Nothing is written while writing is switched off
+// ([UPDATE] -99): the lock is then held without a file, as nothing it guards is written either.
 #include <filesystem>
 #include <string>
 
@@ -23,11 +41,16 @@ namespace fs = std::filesystem;
 inline constexpr char kFolderLockBaseName[] = "KLMLOCK0";
 inline constexpr char kFolderLockFileName[] = "KLMLOCK0.LCK";
 
-// Who holds a folder's lock, as its file says.
+// Who holds a folder's lock, as its file says. A lock of an older version names the first three
+// alone.
 struct FolderLockHolder {
     std::string host;                 // the host name (UTF-8 as the system gives it)
     long pid = 0;                     // the process number on that host
     unsigned long long started = 0;   // the process's start, in the host's clock ticks since boot
+    std::string boot;                 // the boot of the holder's computer; empty when unknown
+    std::string space;                // the holder's process-number space; empty when unknown
+    std::string token;                // random, drawn once for the holder's run
+    std::string since;                // when the lock was taken, "YYYY/MM/DD HH:MM" (local time)
 };
 
 // The folder whose lock guards folder: the data folder itself for a period's folder (named by its
@@ -46,23 +69,77 @@ public:
 
     // True when this process holds the lock; false when another program does (Holder).
     bool Held() const { return held_; }
-    // The program that holds the lock when Held is false.
+    // The program that holds the lock when Held is false (host empty when the lock file names no
+    // program: a file being written, a link, a folder).
     const FolderLockHolder& Holder() const { return holder_; }
+    // True when the lock, not held, stands where this program cannot tell whether its holder still
+    // runs: another computer's (TakeOver on the user's word), or a lock file that names no program
+    // and is no longer being written.
+    bool MayBeTakenOver() const { return foreign_; }
+    // Takes over the lock found standing, on the user's word that its holder no longer runs: removed
+    // when it is still the very file found (a lock made since is left alone), then taken as the
+    // constructor takes it, and what the holder left settled (SetFolderSettling) unless the caller
+    // settles it itself. True when held.
+    bool TakeOver(bool settle = true);
 
 private:
+    bool Take(bool takeOverFound);
+
     std::string key_;
+    fs::path path_;
     bool held_ = false;
+    bool foreign_ = false;
     FolderLockHolder holder_;
+    // What stood under the lock's name when it was found held: its number on disk and its bytes.
+    unsigned long long foundFile_ = 0;
+    std::string foundText_;
 };
 
-// The message that another program works on the data folder, naming its host and process (UTF-8):
-// "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
-// "（コンピューター HOST、プロセス PID）".
+// The message that another program works on the data folder, naming its host and process and since
+// when (UTF-8): "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
+// "（コンピューター HOST、プロセス PID、YYYY/MM/DD HH:MM から）".
 std::string FolderBusyText(const FolderLockHolder& holder);
 // FolderBusyText with what follows for an operation that is refused, in a box with caption.
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
+// The same for a lock not held, in one box. Where the lock may be taken over and the program offers
+// it (SetFolderLockTakeOverOffered), the box asks whether that computer no longer runs the program;
+// at Yes the lock is taken over (FolderLock::TakeOver) and true is returned: the operation goes on.
+// False when the operation is refused.
+[[nodiscard]] bool TellFolderBusy(FolderLock& lock, const char* caption);
+// Whether the boxes of TellFolderBusy offer the take-over: on in the window, where the user answers
+// them; off (the default) in kelmor-cli, whose boxes answer themselves.
+void SetFolderLockTakeOverOffered(bool offered);
+bool FolderLockTakeOverOffered();
+// What settles a data folder once its lock was taken over from a program that is gone (the start's
+// settling of cut-short operations); none by default.
+void SetFolderSettling(void (*settle)(const fs::path& dataFolder));
 
-// This process as a lock names it.
+// Removes what taking and taking over the lock left in folder when a program was killed in between
+// (KLMLOCK0.LCK.gone.*, KLMLOCK0.LCK.new.* of a run that is over). Only under the folder's lock.
+void RemoveFolderLockLeftovers(const fs::path& folder);
+
+// The holder that refused the last write of this thread (TextFileWriter::Open) because another
+// program holds the folder's lock; host empty when none did since ClearFolderLockRefusal.
+const FolderLockHolder& LastFolderLockRefusal();
+void ClearFolderLockRefusal();
+// Notes that holder refused a write (LastFolderLockRefusal).
+void NoteFolderLockRefusal(const FolderLockHolder& holder);
+// True when a write of a file in folder commits under the folder's lock: folder is the data folder
+// (g_dataFolder), one of its periods' folders, or a folder whose lock this process holds now.
+bool WritesUnderFolderLock(const fs::path& folder);
+
+// This process as a lock names it (read once for the run).
 FolderLockHolder ThisProcessAsHolder();
 // The bytes of the lock file that names holder.
 std::string FolderLockText(const FolderLockHolder& holder);
+
+// Test hooks. holdPoint is called with a point's name where taking, taking over or letting go of the
+// lock can be held ("writing", once the file of a lock being made is created; "found", before a lock found gone or to be taken over is touched; "marked",
+// once the removal mark is made; "releasing", before a holder removes its lock), so that a test
+// lets other programs act there. identity stands for this process as the system names it (another
+// computer of the same host name, another container).
+struct FolderLockTestHooks {
+    void (*holdPoint)(const char* point) = nullptr;
+    const FolderLockHolder* identity = nullptr;
+};
+FolderLockTestHooks& TestFolderLockHooks();

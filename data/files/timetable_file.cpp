@@ -545,11 +545,8 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     // The save's temporary files are its own until its commit: no other program settles them.
-    const FolderLock lock(folder);
-    if (!lock.Held()) {
-        TellFolderBusy(lock.Holder(), "時間割作成システム");
-        return TIMETABLE_WRITE_ERROR;
-    }
+    FolderLock lock(folder);
+    if (!TellFolderBusy(lock, "時間割作成システム")) return TIMETABLE_WRITE_ERROR;
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
                           ProgressSteps());
     // A save of this pair cut short before is finished or undone first, so that the backups this

@@ -25,9 +25,10 @@ constexpr char kKeptTail[] = ".bak.$$$";
 constexpr char kPinnedTail[] = ".pin.$$$";
 constexpr char kDeletedTail[] = ".del.$$$";
 // The longest name a file system holds (bytes), and the most a save adds to a pair's name: an
-// extension and a tail (NAME.KLM.new.$$$).
+// extension, a tail, and where no hard links are made the tail of the copy that sets the backup
+// aside (NAME.KLM.bak.$$$.cp~).
 constexpr std::size_t kFileSystemNameMaxBytes = 255;
-constexpr std::size_t kLongestSaveSuffix = sizeof(".KLM") - 1 + sizeof(kNewTail) - 1;
+constexpr std::size_t kLongestSaveSuffix = sizeof(".KLM") - 1 + sizeof(kNewTail) - 1 + sizeof(kCopyAsideTail) - 1;
 static_assert(sizeof(kNewTail) >= sizeof(kTempTail) && sizeof(kNewTail) == sizeof(kKeptTail) &&
               sizeof(kNewTail) == sizeof(kPinnedTail) && sizeof(kNewTail) == sizeof(kDeletedTail));
 
@@ -296,11 +297,8 @@ bool RemoveUserFiles(const UserFileGroup& group, const std::vector<std::string>&
 
 bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
     // Another program's settling would take the mark for one of a deletion cut short.
-    const FolderLock lock(folder);
-    if (!lock.Held()) {
-        TellFolderBusy(lock.Holder(), "時間割作成システム");
-        return false;
-    }
+    FolderLock lock(folder);
+    if (!TellFolderBusy(lock, "時間割作成システム")) return false;
     // The files of the name as they stand now: the mark is made under their spelling.
     const UserFileGroup group = GroupOf(folder, name);
     const fs::path mark = DeletionMarkOf(group);

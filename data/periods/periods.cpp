@@ -592,8 +592,14 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
         if (listResult == 1) {
             p.g_periodList.push_back(MakePeriodNode(0, kWholeYearStart, kWholeYearEnd, g_settings.g_timetableMode,
                                                     g_settings.g_alternateSaturday, g_settings.g_cycleDays));
-            // A failure to create the file is not reported: the list in memory is complete.
-            if (!WritingSwitchedOff()) WritePeriodLines(listPath, p.g_periodList);
+            // The list in memory is complete; a file that could not be made is said, and made later.
+            ClearFolderLockRefusal();
+            if (!WritingSwitchedOff() && !WritePeriodLines(listPath, p.g_periodList)) {
+                const FolderLockHolder& holder = LastFolderLockRefusal();
+                const bool held = !holder.host.empty() || !holder.since.empty();
+                ShowMessage(std::string("実施期間情報ファイルは 作成できませんでした。") + (held ? "\n" + FolderBusyText(holder) : ""),
+                            kPeriodCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            }
         } else {
             // Lines that were not taken stay in the file until the user changes the list.
             NotePeriodListFile(listPath, PeriodListLines(p.g_periodList));

@@ -101,9 +101,8 @@ int SaveAllModifiedData() {
         const fs::path folder = CurrentPeriodFolder();
         // One hold for every file of the save; where another program works on the folder, nothing
         // is written and the tables stay modified.
-        const FolderLock lock(folder);
-        if (!lock.Held()) {
-            TellFolderBusy(lock.Holder(), "時間割作成システム");
+        FolderLock lock(folder);
+        if (!TellFolderBusy(lock, "時間割作成システム")) {
             g_flags.g_curScreen = -1;
             return 1;
         }

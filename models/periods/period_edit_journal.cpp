@@ -237,9 +237,8 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     // The work folder is this edit's from its making to its removal: no other program's settling
     // takes it for what a crash left.
     lock_ = std::make_unique<FolderLock>(dataFolder_);
-    if (!lock_->Held()) {
+    if (!TellFolderBusy(*lock_, "期間")) {
         busy_ = true;
-        TellFolderBusy(lock_->Holder(), "期間");
         Release();
         return false;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
 #include "models/display/display_views.h"
@@ -56,6 +57,13 @@ void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& fo
 int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
     if (WritingSwitchedOff()) return 0;
     const fs::path& data = g_settings.g_dataFolder;
+    // All of them under one hold of the folder's lock, or none while another program holds it: the
+    // next start makes them.
+    const FolderLock lock(data);
+    if (!lock.Held()) {
+        NoteFolderLockRefusal(lock.Holder());
+        return kTemplatesNotMadeFolderHeld;
+    }
     int made = 0;
     for (int kind = 1; kind <= kPrintKinds; ++kind) {
         const std::string base = DefaultTemplateFileName(kind).substr(0, DefaultTemplateFileName(kind).size() - 4);

@@ -14,5 +14,9 @@ void InitTemplateDefaults(int kind, DisplayLayoutRec& layout, PrintFormatRec& fo
 // settings files of the all-entity and one-entity views (and their .BAK) are then removed; and
 // every shipped template KLMPRN*-*.DAT.ORG of programFolder is copied into the data folder without
 // ".ORG" where it is not there yet. Nothing is ever written over a template that exists, and
-// nothing at all at [UPDATE] -99. The number of templates made.
+// nothing at all at [UPDATE] -99. All of it is done under one hold of the data folder's lock; where
+// another program holds it, nothing is made (the next start makes them all) and
+// kTemplatesNotMadeFolderHeld is returned (LastFolderLockRefusal names the holder). Else the number
+// of templates made.
+inline constexpr int kTemplatesNotMadeFolderHeld = -1;
 int CreateDefaultLayoutTemplates(const fs::path& programFolder);

@@ -31,11 +31,13 @@
 
 namespace {
 
-// The words of the box that names the first program (its host and process).
+// The words of the box that names the first program (its host and process; since when follows).
 std::string BusyWords(long pid) {
-    FolderLockHolder first = ThisProcessAsHolder();
+    FolderLockHolder first;
+    first.host = ThisProcessAsHolder().host;
     first.pid = pid;
-    return FolderBusyText(first);
+    const std::string text = FolderBusyText(first);
+    return text.substr(0, text.size() - std::string("）").size());
 }
 
 bool SawBoxStartingWith(const ScriptedMessages& messages, const std::string& words) {
@@ -158,6 +160,43 @@ TEST(FolderLockStart, ASecondStartDuringATimetableSaveHeldAtAnyStepLeavesItAlone
         EXPECT_TRUE(RecoverSplitAndSavesAtStart(folder));
         EXPECT_TRUE(SawBoxStartingWith(messages, BusyWords(firstPid))) << "the start does not say who works";
     });
+}
+
+// The window's start on a folder whose lock a computer that is now off left, beside what a save it
+// was killed in left: the box names the computer and since when. At No the start goes on without
+// settling; at Yes the lock is taken over, the save settled and the lock's own leftovers removed.
+TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUsersWord) {
+    const std::string vmLock =
+        "KELMOR FOLDER LOCK\r\nhost,vm\r\npid,18585\r\nstarted,4711\r\nboot,boot-of-vm\r\ntoken,vm-run\r\n"
+        "since,2026/12/14 16:30\r\n";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        messages.Answer(answer);
+        StartedApp started([&](const fs::path& folder) {
+            WriteBytes(folder / kFolderLockFileName, vmLock);
+            WriteBytes(folder / "KLMLOCK0.LCK.gone.18585", "");
+            WriteBytes(folder / "本番.KLM.$$$", "a save the computer was killed in");
+        });
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_FALSE(messages.boxes().empty());
+        const std::string& box = messages.boxes().front().text;
+        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+            << box;
+        EXPECT_NE(box.find("コンピューター vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
+        const fs::path folder = started.folder();
+        if (answer == IDYES) {
+            EXPECT_FALSE(fs::exists(folder / "本番.KLM.$$$")) << "the save it left was not settled";
+            EXPECT_FALSE(fs::exists(folder / "KLMLOCK0.LCK.gone.18585"));
+            EXPECT_FALSE(fs::exists(folder / kFolderLockFileName)) << "the lock taken over was not let go";
+        } else {
+            EXPECT_TRUE(fs::exists(folder / "本番.KLM.$$$"));
+            EXPECT_EQ(ReadBytes(folder / kFolderLockFileName), vmLock);
+        }
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
 }
 
 // The window's start while another program holds the folder: the box names it, and the start goes

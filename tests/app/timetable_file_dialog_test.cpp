@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/master/code_dict.h"
@@ -304,6 +305,29 @@ TEST_F(TimetableFileDialogTest, AFailedSaveLeavesThePeriodWithItsTimetable) {
     EXPECT_NE(RunOk(TFM_SAVE, "lost", {IDYES, IDOK}), QDialog::Accepted);
     EXPECT_TRUE(boxes.Saw("ファイルが書き込めません。"));
     EXPECT_EQ(PeriodTimetableName(0), "kept") << "the period never names a file that was not written";
+}
+
+// A save is one hold of the data folder's lock from the pair to the period list that names it; where
+// another program holds the folder, one box names it and nothing is written.
+TEST_F(TimetableFileDialogTest, ASaveHoldsTheLockOnceUntilTheListIsWrittenAndARefusalIsOneBox) {
+    static int locksMade;
+    locksMade = 0;
+    TestFolderLockHooks().holdPoint = [](const char* point) {
+        if (std::strcmp(point, "writing") == 0) ++locksMade;
+    };
+    ASSERT_EQ(RunOk(TFM_SAVE, Sjis("本番")), QDialog::Accepted);
+    EXPECT_EQ(locksMade, 1) << "the lock was let go between the pair and the period list";
+    EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find(Sjis("01,0401,0331,本番")), std::string::npos);
+    TestFolderLockHooks() = FolderLockTestHooks{};
+
+    WriteBytes(folder / kFolderLockFileName, "KELMOR FOLDER LOCK\r\nhost,shokuin-pc2\r\npid,4242\r\nstarted,7\r\n");
+    const FolderState before = ReadFolderState(folder);
+    const std::size_t boxesBefore = boxes.boxes().size();
+    EXPECT_NE(RunOk(TFM_SAVE, "lost", {IDYES, IDOK}), QDialog::Accepted);
+    ASSERT_EQ(boxes.boxes().size(), boxesBefore + 2) << "more than the question and one box";
+    EXPECT_NE(boxes.boxes().back().text.find("コンピューター shokuin-pc2、プロセス 4242"), std::string::npos);
+    EXPECT_FALSE(boxes.Saw("ファイルが書き込めません。"));
+    EXPECT_TRUE(ReadFolderState(folder) == before);
 }
 
 TEST_F(TimetableFileDialogTest, PlanScreensRefuseTheTimetableModes) {

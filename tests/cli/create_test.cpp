@@ -107,11 +107,12 @@ TEST(CliCreateTest, TakesJapaneseNamesInUtf8AndWritesThemReadableOnDisk) {
     // A name that Shift-JIS cannot hold is no name.
     EXPECT_EQ(RunCli("create " + Quoted(folder) + " --save \xF0\x9F\x98\x80").status, 2);
 
-    // A name is as long as its files on disk let it be: 81 本 (243 bytes in UTF-8) leave room for
-    // the save's NAME.KLM.new.$$$ within the file system's 255 bytes; an 82nd is refused before
+    // A name is as long as its files on disk let it be: 79 本 (237 bytes in UTF-8) leave room for
+    // the longest name a save writes, NAME.KLM.bak.$$$.cp~ (the copy that sets the backup aside
+    // where no hard links are made), within the file system's 255 bytes; an 80th is refused before
     // anything is written, where the save failed at its last steps.
     std::string longest;
-    for (int i = 0; i < 81; ++i) longest += "本";
+    for (int i = 0; i < 79; ++i) longest += "本";
     ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 5 --optimise none --save " + longest).status, 0);
     EXPECT_TRUE(fs::exists(folder / (longest + ".KLM")));
     const auto before = FolderContents(folder);

@@ -1,7 +1,8 @@
 // kelmor-cli writes nothing into the data folder but what resave and create write: an output of
 // print or export inside the folder (a data file's name, a timetable's, a period folder, a link
 // into it) and a --save name whose backup is a data file's backup are refused with nothing written;
-// and a folder that an import cut short left is read by no command.
+// and a folder that an import cut short left is read by no command; a folder another program holds
+// is named by its holder and not written.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -93,6 +94,21 @@ TEST(DataFolderWrites, AFolderThatAnImportCutShortLeftIsReadByNoCommand) {
     }
     EXPECT_FALSE(fs::exists(dir / "classes.pdf"));
     EXPECT_FALSE(fs::exists(dir / "rooms.csv"));
+}
+
+// With another computer's lock on the folder, resave names the holder (as create --save does) and
+// writes nothing, instead of failing file by file.
+TEST(DataFolderWrites, ResaveOfAFolderAnotherProgramHoldsNamesTheHolderAndWritesNothing) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    WriteBytes(folder / "KLMLOCK0.LCK", "KELMOR FOLDER LOCK\r\nhost,kyoumu-pc\r\npid,18585\r\nstarted,4711\r\nsince,2026/12/14 16:30\r\n");
+    const auto before = FolderContents(folder);
+    const ProgramRun run = RunCliWithErrors("resave " + Quoted(folder));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\n2026/12/14 16:30 から）"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 }  // namespace

@@ -123,6 +123,31 @@ TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewN
     ResetAllState();
 }
 
+// While another program's edit is in hand (its work folder made, the program held there), a reader
+// says that another program edits the periods and who, reads nothing and changes nothing; the edit
+// then ends as it would alone.
+TEST(PeriodEditReads, DuringAnotherProgramsLiveEditAReaderSaysAnotherProgramEditsThePeriods) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(folder);
+    LoadSchoolForAnEdit(folder);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    HeldChild first(PeriodEditsToKill().front().edit, 8);
+    ASSERT_TRUE(first.held());
+    ASSERT_TRUE(fs::exists(folder / "period_edit.tmp"));
+    const FolderState whileHeld = ReadFolderState(folder);
+    const ProgramRun run = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("another program is editing the periods"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("プロセス " + std::to_string(first.pid())), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cut short"), std::string::npos) << run.output;
+    EXPECT_TRUE(ReadFolderState(folder) == whileHeld);
+    EXPECT_EQ(first.Release(), 0);
+    EXPECT_FALSE(fs::exists(folder / "period_edit.tmp"));
+    ResetAllState();
+}
+
 // With writing switched off in the settings that read the folder ([UPDATE]=-99), a period edit cut
 // short can be neither finished nor undone: every command that reads the folder refuses it with a
 // word and the exit status 1, and writes nothing.

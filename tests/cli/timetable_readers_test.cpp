@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
@@ -123,6 +124,11 @@ TEST_F(CliTimetableReaders, EveryReaderOpensAndReadsEachFileOfThePairOnce) {
              EXPECT_FALSE(NoTimetableRead(year));
          }},
     };
+    // The comparison keeps the current timetable in the data folder here, a write under the folder's
+    // lock: held here for all the readers, so that the reading of the lock's own file (which is
+    // removed by the time the bytes are counted) is not taken for a second reading of the pair.
+    const FolderLock lock(folder_);
+    ASSERT_TRUE(lock.Held());
     for (const auto& reader : readers) {
         SCOPED_TRACE(reader.what);
         FileReadWatch watch(folder_);

@@ -10,6 +10,7 @@
 #include "tools/cli/free_teachers_command.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -278,6 +279,14 @@ int Resave(const Arguments& args, const fs::path& given) {
     if (!FolderExists(args.folder)) return kExitFailed;
     // The program started on the folder writes nothing when its settings switch writing off.
     if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
+    // One hold of the folder's lock from the load to the last file written: no other program's
+    // change comes between, and where another program holds it, the user is told whom.
+    const FolderLock lock(args.folder);
+    if (!lock.Held()) {
+        TellFolderBusy(lock.Holder(), "kelmor-cli");
+        std::fprintf(stderr, "kelmor-cli: nothing written\n");
+        return kExitFailed;
+    }
     if (!LoadFolder(args, false)) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;

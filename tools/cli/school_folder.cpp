@@ -1,11 +1,13 @@
 #include "tools/cli/school_folder.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/installation_files.h"
 #include "data/files/output_files.h"
 #include "data/files/settings_file.h"
@@ -90,6 +92,18 @@ bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder)
     // The program's start puts an import cut short back first, and reads nothing when it cannot.
     if (ImportCutShort(dataFolder)) return true;
     const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
+    const std::string work = kPeriodEditWorkFolderName;
+    // The work folder of another program's edit in hand is that program's: the user is told that
+    // it edits the periods, not that an edit was cut short. Without a work folder there is nothing
+    // to settle, and the lock is not taken.
+    std::optional<FolderLock> lock;
+    if (settings.empty() && (EntryExists(dataFolder / (work + ".tmp")) || EntryExists(dataFolder / (work + ".new"))))
+        lock.emplace(dataFolder);
+    if (lock && !lock->Held()) {
+        std::fprintf(stderr, "kelmor-cli: another program is editing the periods (期間) of %s: %s\nNothing was read.\n",
+                     dataFolder.string().c_str(), FolderBusyText(lock->Holder()).c_str());
+        return false;
+    }
     PeriodEditRecovery recovered;
     {
         // The switch of the installation that reads the folder, for this step alone.
@@ -99,7 +113,6 @@ bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder)
         g_settings.g_updateSetting = kept;
     }
     const std::string folder = dataFolder.string();
-    const std::string work = kPeriodEditWorkFolderName;
     switch (recovered) {
     case PeriodEditRecovery::kNothing:
         return true;

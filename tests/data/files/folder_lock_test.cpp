@@ -1,19 +1,31 @@
-// The lock of a data folder: one program at a time, its file naming the host and the process; taken
-// over only from a holder that is gone; and the settling of what cut-short operations left, done
-// only under it, leaving alone the files of another program's operation in hand.
+// The lock of a data folder: one program at a time, its file naming the computer (host, boot,
+// process-number space), the process and since when; taken over by itself only from a holder that
+// is gone, from another computer's only on the user's word; at most one holder whatever programs
+// race for it; every commit of a file of the data folder under it; and the settling of what
+// cut-short operations left, done only under it, leaving alone the files of another program's
+// operation in hand.
 #include "data/files/folder_lock.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
+#include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "tests/support/fault_steps.h"
@@ -24,6 +36,15 @@ namespace {
 std::string TestLockText(const std::string& host, long pid, unsigned long long started) {
     return "KELMOR FOLDER LOCK\r\nhost," + host + "\r\npid," + std::to_string(pid) + "\r\nstarted," +
            std::to_string(started) + "\r\n";
+}
+
+// This process as another program of its own computer would be named in a lock.
+FolderLockHolder SelfWith(long pid, unsigned long long started, const std::string& token) {
+    FolderLockHolder holder = ThisProcessAsHolder();
+    holder.pid = pid;
+    holder.started = started;
+    holder.token = token;
+    return holder;
 }
 
 // The start of a running process, in clock ticks since boot (field 22 of /proc/PID/stat).
@@ -43,9 +64,88 @@ long EndedProcessNumber() {
     return long(child);
 }
 
+// The names of the folder's entries that taking or letting go of the lock may leave.
+std::vector<std::string> LockLeftovers(const fs::path& folder) {
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(std::string(kFolderLockFileName) + ".", 0) == 0) left.push_back(name);
+    }
+    return left;
+}
+
+void SetChangeTimeBack(const fs::path& path, int seconds) {
+    const struct timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
+}
+
+// A program held at a point of the lock's code: the child process that runs body stops at the
+// first hold point named point (signalling the parent) until Go; it ends with body's answer.
+class HeldAtLockPoint {
+public:
+    HeldAtLockPoint(const char* point, const std::function<bool()>& body) {
+        int held[2], go[2];
+        if (pipe(held) != 0 || pipe(go) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(held[0]);
+            close(go[1]);
+            s_point = point;
+            s_held = held[1];
+            s_go = go[0];
+            TestFolderLockHooks().holdPoint = [](const char* at) {
+                if (s_point == nullptr || std::strcmp(at, s_point) != 0) return;
+                s_point = nullptr;
+                char c = 'h';
+                if (write(s_held, &c, 1) != 1 || read(s_go, &c, 1) != 1) std::_Exit(3);
+            };
+            std::_Exit(body() ? 0 : 1);
+        }
+        close(held[1]);
+        close(go[0]);
+        goPipe_ = go[1];
+        char c = 0;
+        held_ = read(held[0], &c, 1) == 1;
+        close(held[0]);
+    }
+    ~HeldAtLockPoint() {
+        if (status_ == -2) static_cast<void>(Go());
+    }
+    bool held() const { return held_; }
+    // Lets the child go on; its exit status (0 when body answered true).
+    int Go() {
+        char c = 'g';
+        // A child killed meanwhile reads nothing: the write is let fail.
+        const auto kept = signal(SIGPIPE, SIG_IGN);
+        if (write(goPipe_, &c, 1) != 1) {}
+        signal(SIGPIPE, kept);
+        close(goPipe_);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        status_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return status_;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    static inline const char* s_point = nullptr;
+    static inline int s_held = -1, s_go = -1;
+    pid_t pid_ = -1;
+    int goPipe_ = -1;
+    bool held_ = false;
+    int status_ = -2;
+};
+
 class FolderLockTest : public ::testing::Test {
 protected:
     void SetUp() override { g_settings.g_updateSetting = 0; }
+    void TearDown() override {
+        TestFolderLockHooks() = FolderLockTestHooks{};
+        SetFolderLockTakeOverOffered(false);
+        SetFolderSettling(nullptr);
+        g_settings.g_dataFolder.clear();
+        TestFileFaults().Reset();
+    }
     fs::path LockFile() const { return dir_ / kFolderLockFileName; }
     TempDir dir_;
 };
@@ -59,8 +159,11 @@ TEST_F(FolderLockTest, HoldsNestAndTheLastOneRemovesTheFileThatNamesTheProcess) 
         const FolderLock outer(dir_.path());
         ASSERT_TRUE(outer.Held());
         const FolderLockHolder self = ThisProcessAsHolder();
-        EXPECT_EQ(ReadBytes(LockFile()), TestLockText(self.host, self.pid, self.started));
+        // Named by its computer, process and run, and since when.
+        EXPECT_EQ(ReadBytes(LockFile()).rfind(FolderLockText(self) + "since,", 0), 0u) << ReadBytes(LockFile());
         EXPECT_NE(self.started, 0u);
+        EXPECT_FALSE(self.boot.empty());
+        EXPECT_FALSE(self.token.empty());
         {
             const FolderLock inner(dir_.path());
             EXPECT_TRUE(inner.Held());
@@ -100,37 +203,65 @@ TEST_F(FolderLockTest, AnotherProcessIsKeptOutWhileTheFirstHoldsTheLock) {
     EXPECT_TRUE(after.Held());
 }
 
-// A lock is taken over only when its holder is gone: of this host, with its process ended or its
-// number now another process's (another start time). Another host's lock is never taken over.
+// A lock is taken over by itself only when its holder is gone: of this computer (host, boot and
+// process-number space), with its process ended, its number now another process's (another start
+// time), or its number this process's own under another run. Another computer's lock, one of the
+// same host name with another boot or in another container included, is left to the user's word
+// (MayBeTakenOver); so is a link or a folder under the lock's name. An empty lock, being written
+// where no hard links are made, is waited for until it is 30 seconds old.
 TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
     const FolderLockHolder self = ThisProcessAsHolder();
     const long parent = long(getppid());
+    const auto plant = [&](const std::string& text) { return [&, text] { WriteBytes(LockFile(), text); }; };
+    FolderLockHolder otherBoot = SelfWith(self.pid, self.started, "other-run"), otherSpace = otherBoot;
+    otherBoot.boot = "another-boot";
+    otherSpace.space = "pid:[4026530000]";
     const struct {
         const char* name;
-        std::string text;
+        std::function<void()> plant;
         bool takenOver;
+        bool mayBeTakenOver;
     } cases[] = {
-        {"process ended", TestLockText(self.host, EndedProcessNumber(), 12345), true},
-        {"process number reused", TestLockText(self.host, parent, 1), true},
-        {"process still running", TestLockText(self.host, parent, ProcessStartOf(parent)), false},
-        {"another host", TestLockText(self.host + "-other", EndedProcessNumber(), 1), false},
-        {"another host's lock of this process number", TestLockText("schoolpc-2", self.pid, self.started), false},
+        {"process ended", plant(FolderLockText(SelfWith(EndedProcessNumber(), 12345, "t1"))), true, false},
+        {"process number reused", plant(FolderLockText(SelfWith(parent, 1, "t2"))), true, false},
+        {"this process's number under another run", plant(FolderLockText(SelfWith(self.pid, self.started, "t3"))), true, false},
+        {"an older version's lock of an ended process", plant(TestLockText(self.host, EndedProcessNumber(), 12345)), true, false},
+        {"process still running", plant(FolderLockText(SelfWith(parent, ProcessStartOf(parent), "t4"))), false, false},
+        {"another host", plant(TestLockText(self.host + "-other", EndedProcessNumber(), 1)), false, true},
+        {"another host's lock of this process number", plant(TestLockText("schoolpc-2", self.pid, self.started)), false, true},
+        {"the same host name after another boot", plant(FolderLockText(otherBoot)), false, true},
+        {"the same host name in another container", plant(FolderLockText(otherSpace)), false, true},
+        {"an empty lock being written", plant(""), false, false},
+        {"an empty lock 31 seconds old",
+         [&] {
+             WriteBytes(LockFile(), "");
+             SetChangeTimeBack(LockFile(), 31);
+         },
+         true, false},
+        {"a folder", [&] { fs::create_directories(LockFile() / "inside"); }, false, true},
+        {"a link to nothing", [&] { fs::create_symlink(dir_ / "nowhere", LockFile()); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        WriteBytes(LockFile(), c.text);
+        c.plant();
+        const std::string before = fs::is_regular_file(fs::symlink_status(LockFile())) ? ReadBytes(LockFile()) : "";
         {
             const FolderLock lock(dir_.path());
             EXPECT_EQ(lock.Held(), c.takenOver);
             if (!c.takenOver) {
-                EXPECT_EQ(ReadBytes(LockFile()), c.text) << "a lock not taken over was changed";
-                EXPECT_FALSE(lock.Holder().host.empty());
+                EXPECT_TRUE(fs::exists(fs::symlink_status(LockFile()))) << "a lock not taken over was removed";
+                if (!before.empty()) {
+                    EXPECT_EQ(ReadBytes(LockFile()), before) << "a lock not taken over was changed";
+                }
+                EXPECT_EQ(lock.MayBeTakenOver(), c.mayBeTakenOver);
+                EXPECT_FALSE(lock.Holder().since.empty()) << "the box cannot say since when";
             }
         }
         if (c.takenOver) {
-            EXPECT_FALSE(fs::exists(LockFile()));
+            EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
         }
-        fs::remove(LockFile());
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        fs::remove_all(LockFile());
     }
 }
 
@@ -162,4 +293,348 @@ TEST_F(FolderLockTest, SettlingLeavesAnotherProgramsFilesInHandAlone) {
     EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
     for (const char* gone : {"KLMTEAB0.DAT.bak~", "KLMCLAB0.$$$", "本番.KLM.$$$", kFolderLockFileName})
         EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+}
+
+// A program that found the lock gone and is held before it touches it, while another program takes
+// it over and holds it: going on, the first finds the lock made meanwhile, leaves it as it is and
+// does not hold the folder.
+TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
+    for (const char* point : {"found", "marked"}) {
+        SCOPED_TRACE(point);
+        WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        HeldAtLockPoint first(point, [&] {
+            const FolderLock lock(dir_.path());
+            return lock.Held();
+        });
+        ASSERT_TRUE(first.held());
+        std::string mine;
+        {
+            // Held at "marked", the first removes the dead lock itself once let go: this one waits.
+            const FolderLock second(dir_.path());
+            if (std::strcmp(point, "found") == 0) {
+                ASSERT_TRUE(second.Held());
+                mine = ReadBytes(LockFile());
+                EXPECT_EQ(first.Go(), 1) << "both programs held the folder";
+                EXPECT_EQ(ReadBytes(LockFile()), mine) << "the lock made meanwhile was taken away";
+            } else {
+                EXPECT_FALSE(second.Held());
+                EXPECT_EQ(first.Go(), 0);
+            }
+        }
+        EXPECT_FALSE(fs::exists(LockFile()));
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+    }
+}
+
+// Three programs race for a dead lock (and, every other round, for a folder with none), each held a
+// random moment at every point of the lock's code: at no time do two of them hold it, and in every
+// round one does.
+TEST_F(FolderLockTest, ThreeProgramsRacingForADeadLockHoldItOneAtATime) {
+    struct Shared {
+        std::atomic<int> inside, most, holds;
+    };
+    void* memory = mmap(nullptr, sizeof(Shared), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(memory, MAP_FAILED);
+    Shared* shared = new (memory) Shared{{0}, {0}, {0}};
+    constexpr int kRounds = 24;
+    for (int round = 0; round < kRounds; ++round) {
+        if (round % 2 == 0) WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t racers[3];
+        for (pid_t& racer : racers) {
+            racer = fork();
+            if (racer == 0) {
+                close(start[1]);
+                std::srand(unsigned(getpid()));
+                TestFolderLockHooks().holdPoint = [](const char*) { usleep(useconds_t(std::rand() % 400)); };
+                char c;
+                static_cast<void>(read(start[0], &c, 1));
+                {
+                    const FolderLock lock(dir_.path());
+                    if (lock.Held()) {
+                        const int now = ++shared->inside;
+                        for (int most = shared->most; now > most && !shared->most.compare_exchange_weak(most, now);) {}
+                        ++shared->holds;
+                        usleep(2000);
+                        --shared->inside;
+                    }
+                }
+                std::_Exit(0);
+            }
+        }
+        close(start[0]);
+        close(start[1]);
+        for (pid_t racer : racers) {
+            int status = 0;
+            waitpid(racer, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        EXPECT_FALSE(fs::exists(LockFile())) << "round " << round;
+    }
+    EXPECT_EQ(shared->most.load(), 1) << "two programs held the folder at once";
+    EXPECT_GE(shared->holds.load(), kRounds) << "a round in which no program held the folder";
+    EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+    munmap(memory, sizeof(Shared));
+}
+
+// Two computers of one host name (or two containers of one computer), the first holding the lock
+// under a process number that is the second's own: the second does not take it, and the box may
+// offer it to the user.
+TEST_F(FolderLockTest, TwoComputersOfOneHostNameKeepEachOthersLock) {
+    const FolderLockHolder self = ThisProcessAsHolder();
+    const struct {
+        const char* name;
+        std::string boot, space;
+    } cases[] = {{"another boot", "boot-of-the-second", self.space},
+                 {"another process-number space", self.boot, "pid:[4026530000]"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        static FolderLockHolder first, second;
+        first = second = self;
+        first.host = second.host = "kyoshitsu-pc";
+        first.token = "first-run";
+        second.token = "second-run";
+        second.boot = c.boot;
+        second.space = c.space;
+        HeldAtLockPoint holder("releasing", [&] {
+            TestFolderLockHooks().identity = &first;
+            const FolderLock lock(dir_.path());
+            return lock.Held();
+        });
+        ASSERT_TRUE(holder.held());
+        const std::string firsts = ReadBytes(LockFile());
+        TestFolderLockHooks().identity = &second;
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_FALSE(lock.Held());
+            EXPECT_TRUE(lock.MayBeTakenOver());
+            EXPECT_EQ(lock.Holder().host, "kyoshitsu-pc");
+        }
+        TestFolderLockHooks().identity = nullptr;
+        EXPECT_EQ(ReadBytes(LockFile()), firsts);
+        EXPECT_EQ(holder.Go(), 0);
+        EXPECT_FALSE(fs::exists(LockFile()));
+    }
+}
+
+// A holder lets go only of the lock file it made: one that took its place (taken over on a user's
+// word on another computer, or rewritten) stays, also when the other program acts while the holder
+// is about to remove its own.
+TEST_F(FolderLockTest, AReleaseLeavesALockThatIsNoLongerThisPrograms) {
+    const std::string others = TestLockText("shokuin-pc2", 4242, 7);
+    const struct {
+        const char* name;
+        std::function<void()> replace;
+    } cases[] = {
+        {"another file put in its place",
+         [&] {
+             WriteBytes(dir_ / "other.tmp", others);
+             fs::rename(dir_ / "other.tmp", LockFile());
+         }},
+        {"rewritten in place", [&] { WriteBytes(LockFile(), others); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            const FolderLock lock(dir_.path());
+            ASSERT_TRUE(lock.Held());
+            c.replace();
+        }
+        EXPECT_EQ(ReadBytes(LockFile()), others);
+        fs::remove(LockFile());
+    }
+    // Another computer's holder, held as it lets go, while this program takes its lock over.
+    static FolderLockHolder offComputer;
+    offComputer = ThisProcessAsHolder();
+    offComputer.host = "shokuin-pc2";
+    HeldAtLockPoint holder("releasing", [&] {
+        TestFolderLockHooks().identity = &offComputer;
+        const FolderLock lock(dir_.path());
+        return lock.Held();
+    });
+    ASSERT_TRUE(holder.held());
+    FolderLock lock(dir_.path());
+    ASSERT_FALSE(lock.Held());
+    ASSERT_TRUE(lock.TakeOver());
+    const std::string mine = ReadBytes(LockFile());
+    EXPECT_EQ(holder.Go(), 0);
+    EXPECT_EQ(ReadBytes(LockFile()), mine) << "the other program's release removed this one's lock";
+}
+
+// A program killed while it wrote its lock leaves no lock: the next one takes the folder at once.
+TEST_F(FolderLockTest, AProgramKilledWhileItMakesTheLockLeavesNoLockBehind) {
+    for (const char* point : {"writing", "found"}) {
+        SCOPED_TRACE(point);
+        if (std::strcmp(point, "found") == 0)
+            WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        HeldAtLockPoint killed(point, [&] {
+            const FolderLock lock(dir_.path());
+            return lock.Held();
+        });
+        ASSERT_TRUE(killed.held());
+        kill(killed.pid(), SIGKILL);
+        EXPECT_EQ(killed.Go(), -1);
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_TRUE(lock.Held());
+        }
+        RemoveFolderLockLeftovers(dir_.path());
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+    }
+}
+
+namespace {
+// A box answered as the user answers it, the lock file replaced first where the test says so.
+class AnsweringBox : public IMessageService {
+public:
+    int Show(const std::string& text, const std::string&, unsigned flags) override {
+        texts.push_back(text);
+        if (before) before();
+        before = nullptr;
+        return (flags & 0xF) == MB_YESNO ? answer : IDOK;
+    }
+    std::vector<std::string> texts;
+    int answer = IDYES;
+    std::function<void()> before;
+};
+std::vector<fs::path> g_settled;
+}  // namespace
+
+// A lock of a computer that is off: the box names the computer, its process and since when; the
+// user who says that computer no longer runs the program takes the lock over, and what it left is
+// settled. No, or without the offer (kelmor-cli), the operation is refused and the lock stays; a
+// lock made while the box was open is not taken over. A folder or a link under the lock's name is
+// met with the same words and taken over alike.
+TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
+    FolderLockHolder vm;
+    vm.host = "vm";
+    vm.pid = 18585;
+    vm.started = 4711;
+    vm.boot = "boot-of-vm";
+    vm.token = "vm-run";
+    vm.since = "2026/12/14 16:30";
+    const std::string vmLock = FolderLockText(vm);
+    SetFolderSettling([](const fs::path& folder) { g_settled.push_back(folder); });
+    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）";
+    EXPECT_EQ(FolderBusyText(vm), words);
+    const struct {
+        const char* name;
+        bool offered;
+        int answer;
+        bool replacedMeanwhile;
+        bool takenOver;
+    } cases[] = {
+        {"yes", true, IDYES, false, true},
+        {"no", true, IDNO, false, false},
+        {"not offered", false, IDYES, false, false},
+        {"another lock made while the box was open", true, IDYES, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_settled.clear();
+        WriteBytes(LockFile(), vmLock);
+        SetFolderLockTakeOverOffered(c.offered);
+        AnsweringBox box;
+        box.answer = c.answer;
+        const std::string other = TestLockText("shokuin-pc2", 4242, 7);
+        if (c.replacedMeanwhile) box.before = [&] { WriteBytes(LockFile(), other); };
+        SetMessageService(&box);
+        bool goesOn = false;
+        {
+            FolderLock lock(dir_.path());
+            ASSERT_FALSE(lock.Held());
+            goesOn = TellFolderBusy(lock, "時間割作成システム");
+            EXPECT_EQ(lock.Held(), goesOn);
+            if (goesOn) {
+                EXPECT_NE(ReadBytes(LockFile()).find("host," + ThisProcessAsHolder().host), std::string::npos);
+            }
+        }
+        SetMessageService(nullptr);
+        EXPECT_EQ(goesOn, c.takenOver);
+        ASSERT_FALSE(box.texts.empty());
+        EXPECT_EQ(box.texts[0].rfind(words, 0), 0u) << box.texts[0];
+        EXPECT_EQ(box.texts[0].find("コンピューター vm で\nこのプログラムがもう動いていない") != std::string::npos, c.offered);
+        if (c.takenOver) {
+            EXPECT_EQ(box.texts.size(), 1u);
+            EXPECT_FALSE(fs::exists(LockFile()));
+            EXPECT_EQ(g_settled, std::vector<fs::path>{dir_.path()});
+        } else {
+            EXPECT_EQ(ReadBytes(LockFile()), c.replacedMeanwhile ? other : vmLock);
+            EXPECT_TRUE(g_settled.empty());
+        }
+        if (c.replacedMeanwhile) {
+            ASSERT_EQ(box.texts.size(), 2u);
+            EXPECT_NE(box.texts[1].find("コンピューター shokuin-pc2、プロセス 4242"), std::string::npos);
+        }
+        fs::remove(LockFile());
+    }
+    SetFolderLockTakeOverOffered(true);
+    for (const bool folder : {true, false}) {
+        SCOPED_TRACE(folder ? "a folder" : "a link to nothing");
+        if (folder) fs::create_directories(LockFile() / "inside");
+        else fs::create_symlink(dir_ / "nowhere", LockFile());
+        AnsweringBox box;
+        SetMessageService(&box);
+        {
+            FolderLock lock(dir_.path());
+            EXPECT_TRUE(TellFolderBusy(lock, "期間"));
+        }
+        SetMessageService(nullptr);
+        ASSERT_EQ(box.texts.size(), 1u);
+        EXPECT_EQ(box.texts[0].rfind("別のプログラムがデータフォルダーで作業中です。\n（20", 0), 0u) << box.texts[0];
+        EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK を\n作ったプログラムがもう動いていない"), std::string::npos);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+    }
+}
+
+// What a program killed while it took the lock over or let it go left beside it goes with the next
+// start; a lock being written by a program that runs now stays.
+TEST_F(FolderLockTest, LeftoversOfTakingTheLockGoWithTheNextStart) {
+    WriteBytes(dir_ / "KLMLOCK0.LCK.gone.18585", "KELMOR FOLDER LOCK\r\n");
+    fs::create_directories(dir_ / "KLMLOCK0.LCK.gone.77" / "inside");
+    WriteBytes(dir_ / "KLMLOCK0.LCK.new.18585.0badf00d", "");
+    SetChangeTimeBack(dir_ / "KLMLOCK0.LCK.new.18585.0badf00d", 31);
+    const std::string boot = ThisProcessAsHolder().boot.substr(0, 8);
+    // Of a process of this computer's boot that ended: known at once.
+    WriteBytes(dir_ / ("KLMLOCK0.LCK.new." + std::to_string(EndedProcessNumber()) + "." + boot + ".0badf00d"), "");
+    const std::string running = "KLMLOCK0.LCK.new." + std::to_string(getppid()) + "." + boot + ".running";
+    WriteBytes(dir_ / running, "");
+    RemoveFolderLockLeftovers(dir_.path());
+    EXPECT_EQ(LockLeftovers(dir_.path()), std::vector<std::string>{running});
+}
+
+// Every file the program commits in the data folder is written under the folder's lock: taken by
+// the writer from its temporary file's creation to its rename where the caller holds none, and
+// refused, naming the holder, where another program holds it. Writes outside the data folder take
+// no lock.
+TEST_F(FolderLockTest, EveryCommitOfAFileOfTheDataFolderHoldsTheLock) {
+    g_settings.g_dataFolder = dir_.path();
+    static fs::path lockFile;
+    static int stepsUnlocked;
+    lockFile = LockFile();
+    stepsUnlocked = 0;
+    TestFileFaults().beforeStep = [](long) {
+        if (!fs::exists(lockFile)) ++stepsUnlocked;
+    };
+    ASSERT_TRUE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "written"));
+    EXPECT_EQ(stepsUnlocked, 0);
+    EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "written");
+    EXPECT_FALSE(fs::exists(LockFile()));
+    TestFileFaults().Reset();
+
+    WriteBytes(LockFile(), TestLockText("shokuin-pc2", 4242, 7));
+    ClearFolderLockRefusal();
+    EXPECT_FALSE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "lost"));
+    EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "written");
+    EXPECT_FALSE(fs::exists(dir_ / "本番.$$$"));
+    EXPECT_EQ(LastFolderLockRefusal().host, "shokuin-pc2");
+    // A period's folder is the data folder's; a folder elsewhere is not.
+    WriteBytes(dir_ / kPeriodListFileName, "01,0401,0331,\r\n");
+    fs::create_directory(dir_ / "04010930");
+    EXPECT_FALSE(WriteWholeFile(dir_ / "04010930" / "a.txt", dir_ / "04010930" / "a.$$$", "lost"));
+    TempDir elsewhere;
+    EXPECT_TRUE(WriteWholeFile(elsewhere / "書出.xml", elsewhere / "書出.$$$", "exported"));
+    EXPECT_FALSE(fs::exists(elsewhere / kFolderLockFileName));
 }

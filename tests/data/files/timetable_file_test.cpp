@@ -8,6 +8,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/file_progress.h"
@@ -259,6 +260,24 @@ TEST_F(TimetableFileTest, SaveKeepsTheOldFileAsBak) {
     ASSERT_EQ(SaveTimetableFiles(dir.path(), "JIKAN"), 0);
     EXPECT_EQ(ReadBytes(dir / "JIKAN.BAK"), first);
     EXPECT_NE(Klm(), first);
+}
+
+// The longest name the name check accepts is saved again and again where no hard links are made,
+// its backup then set aside as a copy under the longest name a save writes (NAME.KLM.bak.$$$.cp~).
+TEST_F(TimetableFileTest, TheLongestNameAcceptedSavesAgainOnceItHasABackupWithoutHardLinks) {
+    std::string longest;
+    for (std::size_t length = 300; length > 0 && longest.empty(); --length) {
+        std::string name(length, 'N'), base;
+        if (CheckTimetableName(name, dir.path(), base) == TimetableNameFault::kNone) longest = base;
+    }
+    ASSERT_FALSE(longest.empty());
+    TestFileFaults().withoutHardLinks = true;
+    for (int save = 1; save <= 3; ++save) {
+        Cell(1, save, 1, 1, 0);
+        EXPECT_EQ(SaveTimetableFiles(dir.path(), longest), TIMETABLE_SAVED) << "save " << save << " of " << longest.size();
+    }
+    TestFileFaults().Reset();
+    EXPECT_TRUE(FileExists(dir / (longest + ".BAK")));
 }
 
 TEST_F(TimetableFileTest, SaveFindsAnExistingPairWhateverTheCaseOfItsName) {

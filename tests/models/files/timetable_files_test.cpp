@@ -59,10 +59,11 @@ protected:
 TEST_F(TimetableFilesTest, NameChecksNameTheirMessage) {
     const std::string kLong(300, 'a');
     const std::string kTooLongForTheFolder(250, 'b');
-    // 82 kanji: 164 bytes in Shift-JIS, room enough in the folder's path, but 246 in UTF-8, where
-    // the save's NAME.KLM.new.$$$ would pass the file system's 255 bytes; 81 leave it room.
+    // 80 kanji: 160 bytes in Shift-JIS, room enough in the folder's path, but 240 in UTF-8, where
+    // the copy of a save's backup set aside without hard links, NAME.KLM.bak.$$$.cp~, would pass
+    // the file system's 255 bytes; 79 leave it room.
     std::string kTooLongOnDisk, kLongestOnDisk;
-    for (int i = 0; i < 81; ++i) kLongestOnDisk += Sjis("本");
+    for (int i = 0; i < 79; ++i) kLongestOnDisk += Sjis("本");
     kTooLongOnDisk = kLongestOnDisk + Sjis("本");
     const struct {
         int mode;
