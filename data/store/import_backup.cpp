@@ -37,7 +37,11 @@ bool ImportCutShort(const fs::path& dataFolder) { return IsFolderAt(ImportBackup
 namespace {
 // The data folder's lock is the program's that holds it, no file of the school: never copied into
 // a backup, nor put back or removed from one.
-bool IsFolderLockFile(const fs::path& file) { return file.filename() == kFolderLockFileName; }
+// The lock and what its taking and giving back make beside it (KLMLOCK0.LCK.new.*, .gone.*).
+bool IsFolderLockFile(const fs::path& file) {
+    const std::string name = file.filename().string(), lock = kFolderLockFileName;
+    return name == lock || name.rfind(lock + ".", 0) == 0;
+}
 }  // namespace
 
 std::vector<fs::path> FilesInCopyOrder(const fs::path& folder) {
