@@ -319,8 +319,9 @@ int CTimetableFileDlg::DeleteTimetable(std::string name) {
 int CTimetableFileDlg::SaveTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_SAVE, name, base)) return 0;
-    if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
-        ShowAppMessage(kMsgCannotWriteFile);
+    // A save refused with its own words (the period's shape changed elsewhere) is not said again.
+    if (const TimetableFileResult saved = SaveTimetableFile(name); saved != TimetableFileResult::kDone) {
+        if (saved != TimetableFileResult::kRefused) ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     return 1;

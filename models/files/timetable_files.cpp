@@ -201,7 +201,8 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
-    if (SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base) != TIMETABLE_SAVED) return TimetableFileResult::kNotWritten;
+    if (const int saved = SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base); saved != TIMETABLE_SAVED)
+        return saved == TIMETABLE_SHAPE_CHANGED ? TimetableFileResult::kRefused : TimetableFileResult::kNotWritten;
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;
