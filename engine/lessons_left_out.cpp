@@ -75,6 +75,6 @@ void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut
 void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::string& name,
                                 const std::vector<LessonLeftOut>& lessons, const std::string& closing) {
     if (lessons.empty()) return;
-    ShowMessage("期間 " + periodDates + " の" + LessonsLeftOutText(name, lessons, closing), "時間割",
+    ShowMessage("期間 " + periodDates + "：\n" + LessonsLeftOutText(name, lessons, closing), "時間割",
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }

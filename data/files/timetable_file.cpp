@@ -536,8 +536,7 @@ bool FolderHasShapeInMemory(const fs::path& folder) {
 
 void TellShapeChangedElsewhere(const std::string& name) {
     ShowMessage("時間割「" + DiskFileName(name) +
-                    "」は保存しませんでした。\nこの期間の時間割作成モードが、ほかのウィンドウで変更されています。\n"
-                    "この画面の時間割は前のモードのもので、いまのモードでは読めない形になります。\n"
+                    "」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
                     "ファイル ＞ 期間 で期間を選び直してください。",
                 "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }

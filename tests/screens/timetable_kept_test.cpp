@@ -1716,8 +1716,7 @@ TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolder
     Pump();
     EXPECT_EQ(refusals(), 2) << "時間割保存";
     EXPECT_EQ(messages.boxes().back().text,
-              "時間割「CYCLE01」は保存しませんでした。\nこの期間の時間割作成モードが、ほかのウィンドウで変更されています。\n"
-              "この画面の時間割は前のモードのもので、いまのモードでは読めない形になります。\n"
+              "時間割「CYCLE01」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
               "ファイル ＞ 期間 で期間を選び直してください。");
     EXPECT_EQ(EntryDifferences(leftByWindow1, FolderEntries(folder)), "");
 
