@@ -343,9 +343,10 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
         saveLock_.reset();
         return 0;
     }
-    if (SaveTimetableFile(name) != TimetableFileResult::kDone) {
+    // A save refused with its own words (the period's shape changed elsewhere) is not said again.
+    if (const TimetableFileResult saved = SaveTimetableFile(name); saved != TimetableFileResult::kDone) {
         saveLock_.reset();
-        ShowAppMessage(kMsgCannotWriteFile);
+        if (saved != TimetableFileResult::kRefused) ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }
     return 1;

@@ -77,3 +77,10 @@ void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut
     if (lessons.empty()) return;
     ShowMessage(LessonsLeftOutText(name, lessons, closing), "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
+
+void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::string& name,
+                                const std::vector<LessonLeftOut>& lessons, const std::string& closing) {
+    if (lessons.empty()) return;
+    ShowMessage("期間 " + periodDates + "：\n" + LessonsLeftOutText(name, lessons, closing), "時間割",
+                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}

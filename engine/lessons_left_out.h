@@ -24,6 +24,10 @@ std::string LessonsLeftOutText(const std::string& name, const std::vector<Lesson
                                const std::string& closing);
 // Tells the user (LessonsLeftOutText) when lessons is not empty.
 void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut>& lessons, const std::string& closing);
+// The same for a timetable of a period that is not the current one, its dates ("10/01-12/22",
+// PeriodDatesText) said first, on a line of their own: "期間 10/01-12/22：".
+void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::string& name,
+                                const std::vector<LessonLeftOut>& lessons, const std::string& closing);
 // The closings: a save of the timetable leaves them out, or the working timetable was written
 // without them.
 inline constexpr char kLeftOutUntilSaved[] = "時間割を保存すると、これらのコマは書き込まれません。";

@@ -229,7 +229,10 @@ int SaveWorkTimetable() {
 }
 
 bool KeepWorkTimetable() {
-    if (SaveWorkTimetable() == TIMETABLE_SAVED) return true;
+    const int saved = SaveWorkTimetable();
+    if (saved == TIMETABLE_SAVED) return true;
+    // The save said why already.
+    if (saved == TIMETABLE_SHAPE_CHANGED) return false;
     ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
 }
@@ -267,18 +270,71 @@ bool RestoreWorkTimetable(IDrawContext* dc) {
     return true;
 }
 
-bool RestoreWorkTimetableInNewShape(IDrawContext* dc) {
+bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool shapeChanged) {
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
-    if (!RestoreWorkTimetable(dc)) return false;
-    if (LessonsLeftOutByLastRebuild().empty()) return true;
-    // The store shows the work without them: written as the period's TEMP9999, it is what every reader
-    // of the working timetable counts. The file it was loaded from keeps them (TEMP9999 in its backup).
-    // The write does not rebuild: the lessons left out are still those of the load.
+    {
+        const ScopedShapeBeforeChange before(week1DaysBefore);
+        if (!RestoreWorkTimetable(dc)) return false;
+    }
+    // New dates alone leave the work as its file holds it.
+    if (!shapeChanged && LessonsLeftOutByLastRebuild().empty()) return true;
+    // The store shows the work in the new shape: written at once as the period's TEMP9999, it is what
+    // every reader of the working timetable counts, and a later start reads it in the shape the folder
+    // says, which is the shape it was written in. The file it was loaded from keeps what the new shape
+    // leaves out (TEMP9999 in its backup). The write does not rebuild: the lessons left out are still
+    // those of the load.
     g_placement.g_timetableModified = 1;
     const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
     ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(),
                        written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
     return true;
+}
+
+void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
+    auto& p = g_periods;
+    const int back = p.g_curPeriod;
+    if (n == back || n < 0 || n >= int(p.g_periodList.size())) return;
+    const fs::path folder = WorkTimetableFolder(n);
+    if (folder.empty()) return;
+    // The store is the current period's work: what is not yet in its TEMP9999 is written first, as a
+    // switch of the period writes it (a failure is said, and the period is not read).
+    if (!KeepWorkTimetable()) return;
+    const std::string period = PeriodDatesText(p.g_periodList[std::size_t(n)]);
+    if (SwitchPeriod(n, 0) == 0) return;
+    {
+        const ScopedShapeBeforeChange before(week1DaysBefore);
+        std::set<std::string> read;
+        const auto key = [](std::string name) {
+            for (char& c : name)
+                if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+            return name;
+        };
+        // Its working timetable, in the new shape, written at once as its TEMP9999 as the current
+        // period's is.
+        if (const WorkTimetableFile work = WorkTimetableOf(n); !work.Empty()) {
+            RefreshSlotTables();
+            LoadWorkTimetable(dc);
+            g_placement.g_timetableModified = 1;
+            const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+            ShowLessonsLeftOutOfPeriod(period, work.name, LessonsLeftOutByLastRebuild(),
+                                       written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
+            if (work.folder == folder) read.insert(key(work.name));
+            if (written) read.insert(kWorkTimetableName);
+        }
+        // The timetables saved in its folder, each read as an open of it in the period reads it.
+        for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
+            const std::string name = NameWithoutExtension(entry.name);
+            if (!read.insert(key(name)).second) continue;
+            RefreshSlotTables();
+            if (LoadTimetableFiles(folder, name, 0) == 2) continue;
+            RebuildTimetable(dc);
+            if (TimetableLinesNotPlaced()) ShowNotPlacedTimetableLines(name);
+            ShowLessonsLeftOutOfPeriod(period, name, LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved);
+        }
+        MarkStoreAsLoaded();
+    }
+    // Back in the period the user works in, with its work.
+    if (SwitchPeriod(back) != 0) static_cast<void>(RestoreWorkTimetable(dc));
 }
 
 bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name) {

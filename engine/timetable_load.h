@@ -72,13 +72,24 @@ void LoadWorkTimetable(IDrawContext* dc);
 // When the current period has a working timetable: empties the store, loads it again and rebuilds
 // the grids (true). Otherwise nothing happens (false).
 bool RestoreWorkTimetable(IDrawContext* dc);
-// RestoreWorkTimetable after the current period's week shape changed (期間 > 変更). The lessons that
-// the rebuild in the new shape does not put back where they stood (their hours used up, their cell
-// blocked) are said with their number and the first of them (ShowLessonsLeftOut); the store, which
-// shows the work without them, is then written as the period's TEMP9999 (SaveWorkTimetable: the
-// file before kept as its backup, a failure said), so that 時数計算 and kelmor-cli count what the
-// screens show. With nothing left out, nothing is written.
-bool RestoreWorkTimetableInNewShape(IDrawContext* dc);
+// RestoreWorkTimetable after the current period's week shape changed (期間 > 変更); week1DaysBefore
+// is the first week's days of the shape before (0 for the weekly mode), in which a pair whose lines
+// cannot tell the first week it was saved with is read. The lessons that the rebuild in the new shape
+// does not put back where they stood (their hours used up, their cell blocked or taken by another
+// piece) are said with their number and the first of them (ShowLessonsLeftOut); the store, which
+// shows the work without them, is then written at once as the period's TEMP9999 (SaveWorkTimetable:
+// the file before kept as its backup, a failure said), whatever was left out, so that 時数計算 and
+// kelmor-cli count what the screens show and a later start reads the pair in the shape it was
+// written in. With shapeChanged false (new dates alone) it is written only when a lesson was left out.
+bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore = 0, bool shapeChanged = true);
+// After the week shape of period n, which is not the current one, changed (期間 > 変更; its files
+// and the list already say the new shape): each of its timetables is read in the new shape as the
+// period would read it, and what it can no longer hold is said, one box for each timetable, with
+// the period's dates: its working timetable (then written at once as its TEMP9999, as the current
+// period's is) and every pair saved in its folder (left as they are). The current period's changes
+// not yet in its TEMP9999 are written first (a failure is said, and nothing is read); the current
+// period and its work come back after. week1DaysBefore as above.
+void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc);
 // Before the user deletes the timetable name of folder: when it is the file the working timetable
 // is loaded again from, the store is written as TEMP9999 first and takes its place. False when
 // that failed (said); the file is then to be kept.

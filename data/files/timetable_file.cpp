@@ -31,10 +31,20 @@ namespace {
 // The first week's days of each two-week pair this run wrote or read, by its folder and its name
 // with ASCII letters in upper case (names that differ only in case are one pair).
 using PairKey = std::pair<fs::path, std::string>;
-std::map<PairKey, int> g_pairWeek1Days;
+// With the week, the size and time of change of the pair's files as the run left them: a pair that
+// another program rewrote since (another window's 期間 > 変更) is read for what its lines say.
+struct PairWeek {
+    int week1Days = 0;
+    std::string stamp;
+};
+std::map<PairKey, PairWeek> g_pairWeek1Days;
+// The first week's days of the shape a folder had before the change that reads its pairs again
+// (ScopedShapeBeforeChange); 0 outside such a change.
+int g_week1DaysBeforeChange = 0;
 StateResetter resetter([] {
     g_timetableFiles = TimetableFileState{};
     g_pairWeek1Days.clear();
+    g_week1DaysBeforeChange = 0;
 });
 
 PairKey KeyOfPair(const fs::path& folder, const std::string& name) {
@@ -480,18 +490,34 @@ int WrittenFirstWeek::Days(int current) const {
 
 bool WrittenFirstWeek::Untold() const { return dependsOnIt_ && secondWeekSays_ == 0 && firstWeekSays_ == 0; }
 
+namespace {
+// The size and time of change of the files of the pair a reader reads.
+std::string PairStamp(const fs::path& folder, const std::string& name) {
+    std::string stamp;
+    for (int file = 0; file < 2; ++file) {
+        std::error_code error;
+        const fs::path path = TimetablePairFileToRead(folder, name, file);
+        const std::uintmax_t size = fs::file_size(path, error);
+        const auto time = error ? fs::file_time_type{} : fs::last_write_time(path, error);
+        stamp += error ? std::string("-/") : std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count()) + "/";
+    }
+    return stamp;
+}
+}  // namespace
+
 int KnownTimetablePairWeek1Days(const fs::path& folder, const std::string& name) {
     const auto found = g_pairWeek1Days.find(KeyOfPair(folder, name));
-    return found == g_pairWeek1Days.end() ? 0 : found->second;
+    if (found == g_pairWeek1Days.end() || found->second.stamp != PairStamp(folder, name)) return 0;
+    return found->second.week1Days;
 }
 
 void NoteTimetablePairWeek1Days(const fs::path& folder, const std::string& name, int week1Days) {
-    g_pairWeek1Days[KeyOfPair(folder, name)] = week1Days;
+    g_pairWeek1Days[KeyOfPair(folder, name)] = {week1Days, PairStamp(folder, name)};
 }
 
 void MoveTimetablePairRecords(const fs::path& from, const fs::path& to) {
     const fs::path oldFolder = from.lexically_normal();
-    std::vector<std::pair<std::string, int>> moved;
+    std::vector<std::pair<std::string, PairWeek>> moved;
     for (auto entry = g_pairWeek1Days.begin(); entry != g_pairWeek1Days.end();) {
         if (entry->first.first != oldFolder) {
             ++entry;
@@ -502,6 +528,11 @@ void MoveTimetablePairRecords(const fs::path& from, const fs::path& to) {
     }
     for (const auto& [name, days] : moved) g_pairWeek1Days[{to.lexically_normal(), name}] = days;
 }
+
+ScopedShapeBeforeChange::ScopedShapeBeforeChange(int week1Days) : saved_(g_week1DaysBeforeChange) {
+    g_week1DaysBeforeChange = week1Days;
+}
+ScopedShapeBeforeChange::~ScopedShapeBeforeChange() { g_week1DaysBeforeChange = saved_; }
 
 void FirstWeekLessons::Note(const TimetableCellLine& cell) { cells_.insert({cell.piece, cell.day, cell.period}); }
 
@@ -541,12 +572,42 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
     return FormatCellLine(classRow, day, written, period, buffer);
 }
 
+namespace {
+// True when the folder's klmbas00.dat, read now under its lock, says the week shape in memory (or
+// says nothing readable: a folder without settings of its own has no shape to differ).
+bool FolderHasShapeInMemory(const fs::path& folder) {
+    if (!FileExists(ResolveExistingPath(folder, "klmbas00.dat"))) return true;
+    const FileBufferState paths = g_fileBuffers;
+    PeriodRec node{};
+    const int read = ReadPeriodWeekShape(folder, node);
+    g_fileBuffers = paths;
+    if (read != 0) return true;
+    const auto& s = g_settings;
+    if (node.timetableMode != s.g_timetableMode) return false;
+    if (s.g_timetableMode == TT_MODE_WEEKLY) return node.daysPerWeek == s.g_cycleDays;
+    return (node.alternateSaturday != 0) == (s.g_alternateSaturday != 0);
+}
+
+void TellShapeChangedElsewhere(const std::string& name) {
+    ShowMessage("時間割「" + DiskFileName(name) +
+                    "」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+                    "ファイル ＞ 期間 で期間を選び直してください。",
+                "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+}  // namespace
+
 int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     // The save's temporary files are its own until its commit: no other program settles them.
     FolderLock lock(folder);
     if (!TellFolderBusy(lock, "時間割作成システム")) return TIMETABLE_WRITE_ERROR;
+    // Another window may have changed the period's week shape since this one read it: a pair laid out
+    // in the old shape would be read in the new one by every reader of the folder.
+    if (!FolderHasShapeInMemory(folder)) {
+        TellShapeChangedElsewhere(name);
+        return TIMETABLE_SHAPE_CHANGED;
+    }
     FileProgress progress(IsWorkTimetableName(name) ? FILE_PROGRESS_WORK_TIMETABLE : FILE_PROGRESS_TIMETABLE_WRITE,
                           ProgressSteps());
     // A save of this pair cut short before is finished or undone first, so that the backups this
@@ -698,7 +759,8 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     // A shape the run recorded for the pair wins over what its lines seem to say.
     const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
     WrittenFirstWeek written;
-    const auto week1Days = [&] { return known > 0 ? known : written.Days(shape.week1Days); };
+    const int untold = g_week1DaysBeforeChange > 0 ? g_week1DaysBeforeChange : shape.week1Days;
+    const auto week1Days = [&] { return known > 0 ? known : written.Days(untold); };
     for (int file = 0; file < files; ++file) {
         BuildTimetableFilePaths(folder, name, file);
         const fs::path& path = g_fileBuffers.g_dataFilePath = pair.paths[std::size_t(file)];
@@ -728,7 +790,7 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
         PlaceFileLines(bytes, lines, days, window, linesRead, write, 2, path.filename().string());
     }
     if (files > 1 && unread != 1) {
-        t.g_secondWeekShapeUntold = known == 0 && written.Untold();
+        t.g_secondWeekShapeUntold = known == 0 && g_week1DaysBeforeChange == 0 && written.Untold();
         NoteTimetablePairWeek1Days(folder, name, week1Days());
     }
     if (files == 1) CountUnreadSecondWeek(folder, name);

@@ -118,10 +118,15 @@ inline constexpr int TIMETABLE_SAVED = 0;
 inline constexpr int TIMETABLE_NOT_WRITTEN = 1;   // an invalid name, a file that cannot be created
 inline constexpr int TIMETABLE_WRITE_ERROR = 2;   // the temporary file is deleted, the old one kept
 inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothing written
+// The folder's week shape (its klmbas00.dat) is no longer the one in memory: another window changed
+// the period (期間 > 変更) since this one read it. Nothing written; the user was told.
+inline constexpr int TIMETABLE_SHAPE_CHANGED = 4;
 
 // Writes the pair of the current timetable store (the .KL2 only in the two-week modes); keepBackups
 // leaves the pair's backups as they are (CommitTimetablePair). 0 (TIMETABLE_SAVED) written;
-// anything else is not written, and says why.
+// anything else is not written, and says why. A folder whose klmbas00.dat says another week shape
+// than the one in memory (another window changed the period since) gets nothing: the pair would be
+// laid out in a shape that no reader of the folder reads it in (TIMETABLE_SHAPE_CHANGED, said).
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
@@ -270,12 +275,26 @@ private:
 // The first week's days a two-week pair was last written or read with in this run, so that the
 // run reads it again as it was written, whatever the week shape has become since (期間 > 変更): a
 // save records the shape it writes, a load the first week it read the second week after. 0 when the
-// run has neither written nor read the pair name of folder (names compared without case).
+// run has neither written nor read the pair name of folder (names compared without case), or when
+// its files changed since (another program rewrote them: their size or time of change differs).
 int KnownTimetablePairWeek1Days(const fs::path& folder, const std::string& name);
 void NoteTimetablePairWeek1Days(const fs::path& folder, const std::string& name, int week1Days);
 // A folder moved to another name (a period's dates changed): what the run knows of its pairs moves
 // with it.
 void MoveTimetablePairRecords(const fs::path& from, const fs::path& to);
+// While a change of a folder's week shape reads the folder's pairs again in the new shape: a pair
+// whose first week neither this run nor its lines tell was saved in the shape the folder had before
+// the change (the first week's days given), not in the new one; it is read so, and that is no guess.
+class ScopedShapeBeforeChange {
+public:
+    explicit ScopedShapeBeforeChange(int week1Days);
+    ~ScopedShapeBeforeChange();
+    ScopedShapeBeforeChange(const ScopedShapeBeforeChange&) = delete;
+    ScopedShapeBeforeChange& operator=(const ScopedShapeBeforeChange&) = delete;
+
+private:
+    int saved_;
+};
 
 // The first week's own lessons of a pair read in the fixed mode, by piece, day and period: its
 // second week repeats them, so a second-week line stands for the repeat of one of them or for no

@@ -107,7 +107,8 @@ std::string TimetableSaveQuestion(const fs::path& folder, const std::string& bas
 // What an operation on a timetable file gives.
 enum class TimetableFileResult : int {
     kDone,
-    // The name did not pass its checks (TimetableNameMessage says why); nothing was touched.
+    // The name did not pass its checks (TimetableNameMessage says why), or a save found the period's
+    // week shape changed by another window (said); nothing was touched.
     kRefused,
     // The file could not be written (message 2); what was on disk is as it was.
     kNotWritten,

@@ -474,9 +474,17 @@ namespace {
 // store emptied for them, read in the new week (the cells of days and periods it no longer has passed
 // over, the lessons the new week no longer takes where they stood said and left out of its TEMP9999),
 // so that the screens show the work and no later save writes an emptied timetable over it.
-void ApplyCurrentPeriodChange(int n) {
+// week1DaysBefore is the first week's days of the shape the period had (0 for the weekly mode);
+// shapeChanged false for new dates alone.
+void ApplyCurrentPeriodChange(int n, int week1DaysBefore, bool shapeChanged) {
     ApplyPeriodChange(n);
-    static_cast<void>(RestoreWorkTimetableInNewShape(nullptr));
+    static_cast<void>(RestoreWorkTimetableInNewShape(nullptr, week1DaysBefore, shapeChanged));
+}
+
+// The first week's days of a node's two-week shape, in which its folder's pairs were saved; 0 for
+// the weekly mode, which saves no second week.
+int FirstWeekDaysOf(const PeriodRec& node) {
+    return node.timetableMode == TT_MODE_WEEKLY ? 0 : DaysPerWeek(node.alternateSaturday);
 }
 }  // namespace
 
@@ -554,7 +562,10 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     }
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
-    if (wasCurrent) ApplyCurrentPeriodChange(newPosition);
+    if (wasCurrent) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
+    // Another period's timetables say at once what the new shape no longer holds.
+    else if (folderStands && !HasWeekShape(old, shape))
+        ReadAnotherPeriodInNewShape(newPosition, FirstWeekDaysOf(old), nullptr);
     TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
@@ -599,8 +610,10 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             return PeriodEditResult::kFailed;
         }
     }
+    const PeriodRec before = list[0];
     list[0] = node;
-    if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0);
+    if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
+    else if (!WritingSwitchedOff()) ReadAnotherPeriodInNewShape(0, FirstWeekDaysOf(before), nullptr);
     TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }

@@ -32,6 +32,7 @@
 #include <QTreeWidget>
 
 #include "app/navigation_panel.h"
+#include "app/timetable_file_dialog.h"
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
 #include "data/periods/periods.h"
@@ -50,6 +51,7 @@
 #include "models/creation/piece_facts.h"
 #include "models/files/timetable_files.h"
 #include "models/periods/period_dialog_texts.h"
+#include "models/periods/period_edits.h"
 #include "models/print/default_templates.h"
 #include "platform/dialog_items.h"
 #include "platform/qt_printer.h"
@@ -57,6 +59,7 @@
 #include "screens/basic/senior_high_screens.h"
 #include "screens/common/screen_printing.h"
 #include "screens/creation/manual_creation_view.h"
+#include "screens/creation/manual_exchange_view.h"
 #include "screens/common/export_commands.h"
 #include "screens/display/display_view.h"
 #include "screens/periods/period_dialogs.h"
@@ -66,6 +69,7 @@
 #include "tests/app/started_app.h"
 #include "tests/screens/plan/command_line_hours.h"
 #include "tests/screens/plan/window_hours.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/cell_edit_field.h"
 
@@ -936,7 +940,9 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
         ASSERT_EQ(messages.boxes().size(), 1u);
         EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
-        EXPECT_EQ(ReadBytes(folder / kWorkKlm), work);
+        // Written at once in the four days, the work before kept as the backup.
+        EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4));
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), work);
         for (int grade : {1, 2}) EXPECT_EQ(WindowHours(frame, grade), CommandLineHours(folder, grade)) << grade;
         KeepForTheNextStart(folder, kept.path() / "again");
 
@@ -946,15 +952,14 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
         EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4) + changedLines);
         EXPECT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
     }
-    // Started again on the folder as the change left it (TEMP9999 still naming the fifth day).
+    // Started again on the folder as the change left it: TEMP9999 holds the four days, read whole
+    // without a word.
     ScriptedMessages messages;
-    messages.Answer(IDOK);
     StartedApp again(std::function<void(const fs::path&)>{}, kept.path() / "again", kWorkKlm);
     EXPECT_EQ(again.started(), 1);
-    EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(ReadBytes(again.folder() / kWorkKlm), 4));
+    EXPECT_EQ(PlacedClassCells(), int(CellLines(ReadBytes(again.folder() / kWorkKlm)).size()));
     EXPECT_GT(PlacedClassCells(), 200);
-    ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
+    EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
 }
 
 // A cell line without its line end and without the state the placement gave it (a load scores the
@@ -1063,8 +1068,11 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     ASSERT_EQ(g_settings.g_cycleDays, 10);
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
-    EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
-    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
+    // The change wrote the working timetable at once in the 5 + 5 week, without the Saturday; the pair
+    // before is its backup.
+    EXPECT_EQ(SavedCells(ReadBytes(folder / kWorkKlm), 1, 11), SavedCells(klm, 1, 5));
+    EXPECT_EQ(SavedCells(ReadBytes(folder / "TEMP9999.KL2"), 1, 11), SavedCells(kl2, 1, 5));
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klm);
     const auto before = FolderEntries(folder);
     // The work in hand: the first week's weekdays and the whole second week as saved.
     const auto expectTheWorkInHand = [&](const char* where) {
@@ -1204,8 +1212,11 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                                             std::to_string(passedOver) + "\n" + WorkLeavesOut("「TEMP9999.BK2」"));
+    // The change wrote the working timetable at once as the fixed mode saves it: the first week as it
+    // was, and its weekdays as the second week, the second week before kept as its backup.
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
-    EXPECT_EQ(ReadBytes(folder / "TEMP9999.KL2"), kl2);
+    EXPECT_EQ(SavedCells(ReadBytes(folder / "TEMP9999.KL2"), 1, 11), SavedCells(klm, 1, 5));
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2);
     const auto before = FolderEntries(folder);
     const auto expectTheFirstWeekRepeated = [&](const char* where) {
         SCOPED_TRACE(where);
@@ -1224,6 +1235,7 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     // 時数計算 counts what the fixed mode saves: the first week, and its weekdays as the second week.
     const fs::path reference = out / "reference";
     fs::copy(folder, reference, fs::copy_options::recursive);
+    WriteBytes(reference / kWorkKlm, klm);
     WriteBytes(reference / "TEMP9999.KL2", WithoutDay(klm, 6));
     for (int grade : {1, 2, 3}) {
         SCOPED_TRACE(grade);
@@ -1323,9 +1335,13 @@ TEST(ModeChanged, AVariableRoundTripAfterAnEditKeepsTheSecondWeekWhoseMondayIsEm
     EXPECT_EQ(WeekCells(1), secondWeek);
     for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
     Pump();
-    // The changes write the week shape into the settings and the slot attributes, and nothing else.
+    // The changes write the week shape into the settings and the slot attributes, and the working
+    // timetable in each shape (its backups the shape before), which is as the edit left it in 5 + 5.
     const auto withoutTheShapeFiles = [](std::map<std::string, std::string> entries) {
-        std::erase_if(entries, [](const auto& entry) { return entry.first.rfind("KLMBAS00", 0) == 0 || entry.first.rfind("KLMATRB", 0) == 0; });
+        std::erase_if(entries, [](const auto& entry) {
+            return entry.first.rfind("KLMBAS00", 0) == 0 || entry.first.rfind("KLMATRB", 0) == 0 ||
+                   entry.first == "TEMP9999.BAK" || entry.first == "TEMP9999.BK2";
+        });
         return entries;
     };
     EXPECT_EQ(EntryDifferences(withoutTheShapeFiles(before), withoutTheShapeFiles(FolderEntries(folder))), "");
@@ -1447,9 +1463,10 @@ std::multiset<std::string> LessonsMissing(const std::multiset<std::string>& from
 
 // What kelmor-cli gives for the folder: the second week of 全クラス exported in CSV, and the teachers
 // free in the period of the date.
-std::string CommandLineExport(const fs::path& folder, const fs::path& csv) {
+std::string CommandLineExport(const fs::path& folder, const fs::path& csv, int week = 2) {
     const ProgramRun run = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" export \"" + folder.string() +
-                                      "\" --screen 501 --week 2 --format csv --out \"" + csv.string() + "\" 2>&1");
+                                      "\" --screen 501 --week " + std::to_string(week) + " --format csv --out \"" +
+                                      csv.string() + "\" 2>&1");
     EXPECT_EQ(run.status, 0) << run.output;
     const std::string text = fs::exists(csv) ? ReadBytes(csv) : std::string();
     fs::remove(csv);
@@ -1555,15 +1572,14 @@ TEST_P(ModeRoundTripAfterAHand, SaysTheLessonsLeftOutAndTheWorkingTimetableHolds
                 << missing.size() << " lessons left out, said:\n" << said;
         }
 
-        // The working timetable holds what the screens show, one line a lesson; the change writes it
-        // only when lessons were left out.
+        // The working timetable holds what the screens show, one line a lesson: the change wrote it.
         const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
         EXPECT_EQ(int(CellLines(klm).size() + CellLines(kl2).size()), PlacedClassCells());
         const auto entriesAfter = FolderEntries(folder);
         for (const std::string& name : ChangedEntries(entriesBefore, entriesAfter)) {
             const bool shape = name.rfind("KLMBAS00.", 0) == 0 || name.rfind("KLMATRB", 0) == 0;
             const bool work = name.rfind("TEMP9999.", 0) == 0;
-            EXPECT_TRUE(shape || (work && !missing.empty())) << name;
+            EXPECT_TRUE(shape || work) << name;
         }
 
         // Every reader gives what the timetable of the screens, written into a copy, gives.
@@ -1604,6 +1620,284 @@ INSTANTIATE_TEST_SUITE_P(ModeChanged, ModeRoundTripAfterAHand,
                                            ShapeRoundTrip{"ThroughVariableFiveAndFiveAndARestart", kChoiceVariable55, true},
                                            ShapeRoundTrip{"ThroughFixedAndARestart", kChoiceFixed, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// 手動 on the second week (the variable mode's ２週目; the cycle mode shows both weeks): every lesson
+// of the first day of the second week that still holds one (its Monday, as the user empties a day)
+// taken out of every class with a right click; then the screen is closed, which writes TEMP9999.
+// The lessons taken out.
+int EmptyASecondWeekDayByHand(CMainFrame& frame) {
+    CScr350v* view = OpenManualOnEveryClass(frame);
+    if (!view) return 0;
+    const bool variable = g_settings.g_timetableMode == TT_MODE_VARIABLE;
+    if (variable) {
+        frame.DispatchCommand(CMD_MANUAL_WEEK2);
+        Pump();
+    }
+    const auto removable = [](int c, int day, int p) {
+        return GetClassCellPiece(c, day, p) > 0 && GetClassCellState(c, day, p) >= 0;
+    };
+    int taken = 0;
+    for (int weekday = 1; weekday <= 5 && taken == 0; ++weekday) {
+        const int day = g_settings.g_week1Days + weekday, shown = variable ? weekday : day;
+        for (int c = 1; c <= g_store.g_classCount; ++c)
+            for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
+                if (!removable(c, day, p)) continue;
+                ChooseTheTeacherOf(*view, GetClassCellPiece(c, day, p));
+                ClickCell(*view, c, shown, p, Qt::RightButton);
+                taken += GetClassCellPiece(c, day, p) == 0;
+            }
+    }
+    EXPECT_GT(taken, 0) << "no lesson of the second week could be taken out";
+    frame.ActiveChild()->close();
+    Pump();
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    return taken;
+}
+
+// The program ended and started again on a copy of its folder as the next day's start is: a new
+// program state, nothing of the run before kept in memory; 実行 on the data-setting dialog as it
+// opens (the timetable the period list names, TEMP9999).
+std::unique_ptr<StartedApp> StartedAgainAsANewProgram(std::unique_ptr<StartedApp> started, const fs::path& copy) {
+    KeepForTheNextStart(started->folder(), copy);
+    started.reset();
+    ResetAllState();
+    return std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, copy);
+}
+
+// A sequence of week shapes a two-week school goes through with 期間 > 通年 > 変更, the program started
+// again after each change.
+struct ShapeSequence {
+    const char* name;
+    int mode, alternateSaturday;
+    std::vector<int> choices;
+};
+
+class ShapeChangedThenStartedAgain : public ::testing::TestWithParam<ShapeSequence> {};
+
+// Before each change the week is changed by hand (the second week's Monday emptied where the screens
+// edit a second week, one lesson changed otherwise), and TEMP9999 written by the screens' close; after
+// the change the timetable of the screens is written into a copy of the folder, the reference. The
+// next start then shows what the screens showed, says nothing, and 時数計算, kelmor-cli hours, export
+// and free-teachers give what the reference gives. The change wrote TEMP9999 only when it left a
+// lesson out: a 5 + 5 second week without its Monday was read after a start as days following a
+// 6-day first week, every lesson one weekday early, and a cycle's second week kept the days 7 to 11 the
+// variable mode had written.
+TEST_P(ShapeChangedThenStartedAgain, TheNextStartShowsAndCountsWhatTheScreensShowed) {
+    TempDir kept;
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ScriptedDialogs dialogs;
+    const ShapeSequence& sequence = GetParam();
+    auto started = std::make_unique<StartedApp>(
+        [&sequence](const fs::path& folder) {
+            // Both weeks made by the automatic creation of the cycle mode (the variable mode's fills its
+            // first week alone), then the school's own mode.
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, sequence.alternateSaturday);
+            CreateWorkTimetable(folder);
+            SetDemoBasicLine(folder, 20, sequence.mode);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    int step = 0;
+    for (const int choice : sequence.choices) {
+        SCOPED_TRACE("to choice " + std::to_string(choice) + " from mode " + std::to_string(g_settings.g_timetableMode) +
+                     " of " + std::to_string(g_settings.g_cycleDays) + " days");
+        if (g_settings.g_timetableMode == TT_MODE_VARIABLE || g_settings.g_timetableMode == TT_MODE_CYCLE)
+            EmptyASecondWeekDayByHand(started->frame());
+        else
+            ChangeOnePieceByHand(started->frame());
+        ChangeTheWholeYearTo(started->frame(), dialogs, choice);
+        const std::multiset<std::string> shown = LessonsOfBothWeeks();
+        const fs::path reference = kept.path() / "reference";
+        fs::remove_all(reference);
+        fs::copy(started->folder(), reference, fs::copy_options::recursive);
+        fs::remove(reference / "instance.lock");
+        ASSERT_EQ(SaveTimetableFiles(reference, kWorkTimetableName), TIMETABLE_SAVED);
+
+        const std::size_t boxes = messages.boxes().size();
+        started = StartedAgainAsANewProgram(std::move(started), kept.path() / ("step" + std::to_string(++step)));
+        ASSERT_EQ(started->started(), 1);
+        CMainFrame& frame = started->frame();
+        const fs::path folder = started->folder();
+        EXPECT_EQ(LessonsOfBothWeeks(), shown) << "the screens";
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) ADD_FAILURE() << "the start said " << messages.boxes()[b].text;
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours counted = CommandLineHours(reference, grade);
+            EXPECT_TRUE(WindowHours(frame, grade) == counted) << "時数計算";
+            EXPECT_TRUE(CommandLineHours(folder, grade) == counted) << "kelmor-cli hours";
+        }
+        const bool twoWeeks = g_settings.g_timetableMode != TT_MODE_WEEKLY;
+        EXPECT_EQ(CommandLineExport(folder, kept.path() / "out.csv", twoWeeks ? 2 : 1),
+                  CommandLineExport(reference, kept.path() / "out.csv", twoWeeks ? 2 : 1));
+        // The second week's Monday and Friday (a weekly school's Monday and last day).
+        const int friday = twoWeeks ? g_settings.g_week1Days + 5 : g_settings.g_cycleDays;
+        for (const int day : {friday - 4, friday})
+            for (const int period : {1, 3}) {
+                const std::string date = DateOfTimetableDay(day);
+                ASSERT_FALSE(date.empty()) << day;
+                EXPECT_EQ(CommandLineFreeTeachers(folder, date, period), CommandLineFreeTeachers(reference, date, period))
+                    << date << " period " << period;
+            }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModeChanged, ShapeChangedThenStartedAgain,
+    ::testing::Values(ShapeSequence{"VariableOnToSixAndFiveThenCycleFixedWeekly", TT_MODE_VARIABLE, 0,
+                                    {kChoiceVariable65, kChoiceCycle11, kChoiceFixed, kChoiceWeekly}},
+                      ShapeSequence{"CycleToFixedVariableWeeklyAndCycleAgain", TT_MODE_CYCLE, 1,
+                                    {kChoiceFixed, kChoiceVariable55, kChoiceWeekly, kChoiceCycle10}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Two programs on one school. Window 2 took a lesson of the second week's Monday out in 手動 ２週目
+// (left open: not yet written) when window 1, a program of its own on the folder, changed the whole
+// year from 6 + 5 to 5 + 5 変動. Window 2's close of 手動 and its 時間割保存 as CYCLE01 are refused, each
+// with a word, and the folder stays as window 1 left it, which the next start shows without a word.
+// Window 2 wrote TEMP9999 in the 6 + 5 layout over window 1's and a CYCLE01 whose second week a
+// reader of the folder reads a weekday off.
+TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolderStaysAsTheOtherLeftIt) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    auto started = std::make_unique<StartedApp>(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+            SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    CMainFrame& frame = started->frame();
+    const fs::path folder = started->folder();
+    ASSERT_EQ(g_settings.g_week1Days, 6);
+    CScr350v* view = OpenManualOnEveryClass(frame);
+    ASSERT_NE(view, nullptr);
+    frame.DispatchCommand(CMD_MANUAL_WEEK2);
+    Pump();
+    const int monday = g_settings.g_week1Days + 1;
+    int takenPiece = 0, takenPeriod = 0;
+    for (int p = 1; p <= g_settings.g_periodsPerDay && !takenPiece; ++p) {
+        const int piece = GetClassCellPiece(1, monday, p);
+        if (piece <= 0 || GetClassCellState(1, monday, p) < 0 || PieceBlockLength(piece) != 1) continue;
+        ChooseTheTeacherOf(*view, piece);
+        ClickCell(*view, 1, 1, p, Qt::RightButton);
+        if (GetClassCellPiece(1, monday, p) == 0) takenPiece = piece, takenPeriod = p;
+    }
+    ASSERT_GT(takenPiece, 0);
+    const std::string shapeBefore = ReadBytes(folder / "KLMBAS00.DAT");
+
+    // Window 1 has no change of its own in hand: its store is its working timetable.
+    ASSERT_EQ(RunAsAnotherProgram([] {
+                  g_placement.g_timetableModified = 0;
+                  return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_VARIABLE, 0, 5}) == PeriodEditResult::kDone;
+              }),
+              0);
+    const auto leftByWindow1 = FolderEntries(folder);
+    ASSERT_NE(ReadBytes(folder / "KLMBAS00.DAT"), shapeBefore);
+
+    const auto refusals = [&messages] {
+        int count = 0;
+        for (const auto& box : messages.boxes()) count += box.text.find("ほかのウィンドウで変更されています") != std::string::npos;
+        return count;
+    };
+    frame.ActiveChild()->close();
+    Pump();
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    EXPECT_EQ(refusals(), 1) << "手動's close";
+    dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+        SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("CYCLE01"));
+        ClickDlgButton(&d, 1);
+        if (d.isVisible()) d.reject();
+    });
+    frame.DispatchCommand(CMD_TIMETABLE_SAVE);
+    Pump();
+    EXPECT_EQ(refusals(), 2) << "時間割保存";
+    EXPECT_EQ(messages.boxes().back().text,
+              "時間割「CYCLE01」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+              "ファイル ＞ 期間 で期間を選び直してください。");
+    EXPECT_EQ(EntryDifferences(leftByWindow1, FolderEntries(folder)), "");
+
+    // The next start shows window 1's work whole: the second Monday with the lesson window 2 took out.
+    const int lines = int(CellLines(ReadBytes(folder / kWorkKlm)).size() + CellLines(ReadBytes(folder / "TEMP9999.KL2")).size());
+    const std::size_t boxes = messages.boxes().size();
+    TempDir kept;
+    auto again = StartedAgainAsANewProgram(std::move(started), kept.path() / "again");
+    ASSERT_EQ(again->started(), 1);
+    EXPECT_EQ(g_settings.g_week1Days, 5);
+    EXPECT_EQ(PlacedClassCells(), lines);
+    EXPECT_EQ(GetClassCellPiece(1, 6, takenPeriod), takenPiece);
+    EXPECT_EQ(messages.boxes().size(), boxes) << messages.boxes().back().text;
+}
+
+// 期間 > 変更 of a period that is not the current one (04/01-09/30, a 6 + 5 cycle) to 固定 while the
+// whole year is current: the change says at once, for each timetable of the period, its working
+// TEMP9999 of an earlier run and its saved 秋期, what the new shape no longer holds (the second-week
+// lines that do not repeat the first week). The working TEMP9999 is written in the fixed shape (the
+// second week the first week's weekdays, the one before as its backup), 秋期 is left as it is, and
+// the year's work is in hand again, its files as they were. The change said nothing of the period's
+// timetables, whose lessons then stopped counting unsaid.
+TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLongerHolds) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ScriptedDialogs dialogs;
+    const std::string autumn = "秋期";
+    StartedApp started(
+        [&autumn](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            WorkTimetableInTheYearAndThePeriod(folder);
+            const fs::path period = folder / kDemoPeriodFolder;
+            fs::copy_file(folder / "TEMP9999.KL2", period / "TEMP9999.KL2");
+            fs::copy_file(folder / kWorkKlm, period / (autumn + ".KLM"));
+            fs::copy_file(folder / "TEMP9999.KL2", period / (autumn + ".KL2"));
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(g_periods.g_curPeriod, 0);
+    const fs::path folder = started.folder(), period = folder / kDemoPeriodFolder;
+    const std::string klm = ReadBytes(period / kWorkKlm), kl2 = ReadBytes(period / "TEMP9999.KL2");
+    const int passedOver = LinesNotRepeatingTheFirstWeek(klm, kl2);
+    ASSERT_GT(passedOver, 100);
+    const auto yearEntries = FolderEntries(folder);
+    const auto yearLessons = LessonsOfBothWeeks();
+    ASSERT_FALSE(yearLessons.empty());
+
+    const std::size_t boxesBefore = messages.boxes().size();
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+        dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+            CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceFixed], true);
+            ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+        });
+        list.Select(1);
+        ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+        ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+    });
+    started.frame().DispatchCommand(CMD_PERIODS);
+    Pump();
+    std::set<std::string> said;
+    for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said.insert(messages.boxes()[b].text);
+    std::set<std::string> expected;
+    for (const std::string& name : {std::string("TEMP9999"), autumn})
+        expected.insert("時間割ファイル「" + name + "」の " + std::to_string(passedOver) +
+                        "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
+                        std::to_string(passedOver) + "\n時間割を保存すると、これらの行は書き込まれません。");
+    EXPECT_EQ(said, expected);
+
+    EXPECT_EQ(SavedCells(ReadBytes(period / kWorkKlm), 1, 11), SavedCells(klm, 1, 6));
+    EXPECT_EQ(SavedCells(ReadBytes(period / "TEMP9999.KL2"), 1, 11), SavedCells(klm, 1, 5));
+    EXPECT_EQ(ReadBytes(period / "TEMP9999.BK2"), kl2);
+    EXPECT_EQ(ReadBytes(period / (autumn + ".KLM")), klm);
+    EXPECT_EQ(ReadBytes(period / (autumn + ".KL2")), kl2);
+    EXPECT_EQ(g_periods.g_curPeriod, 0);
+    EXPECT_EQ(LessonsOfBothWeeks(), yearLessons) << "the year's work in hand again";
+    auto yearAfter = FolderEntries(folder);
+    std::erase_if(yearAfter, [](const auto& entry) { return entry.first.rfind(kDemoPeriodFolder, 0) == 0; });
+    auto yearBefore = yearEntries;
+    std::erase_if(yearBefore, [](const auto& entry) { return entry.first.rfind(kDemoPeriodFolder, 0) == 0; });
+    EXPECT_EQ(EntryDifferences(yearBefore, yearAfter), "");
+}
 
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
 // timetable moves with it and is in hand again, and the folder holds it byte for byte.

@@ -57,6 +57,7 @@
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
+#include "data/files/timetable_file.h"
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
 #include "data/master/code_dict.h"
@@ -1970,6 +1971,31 @@ QImage LessonsLeftOutShot() {
     return box.Image();
 }
 
+// The box that 期間 > 変更 of a period that is not the current one shows for a timetable saved in the
+// period's folder (秋期 of 04/01-09/30) that the new week shape has no room for lessons of.
+QImage LessonsLeftOutOfPeriodShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    std::vector<LessonLeftOut> lessons;
+    for (int piece = 1; piece <= g_store.g_pieceCount && lessons.size() < 3; ++piece) {
+        const PieceRec& rec = g_store.g_pieces[std::size_t(piece - 1)];
+        if (rec.classIndex < 1) continue;
+        lessons.push_back({rec.classIndex, 2 + int(lessons.size()), 2, piece});
+    }
+    ShowLessonsLeftOutOfPeriod("04/01-09/30", Utf8ToSjis("秋期"), lessons, kLeftOutUntilSaved);
+    return box.Image();
+}
+
+// The box of a save (CYCLE01) refused because another window changed the period's week shape after
+// this one read it: the folder's klmbas00.dat says the 変動 mode, this window still works in the weekly one.
+QImage SaveInAnOldShapeShot() {
+    StartedProgram program("demo-jhs");
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    FirstBox box;
+    static_cast<void>(SaveTimetableFiles(g_settings.g_dataFolder, "CYCLE01"));
+    return box.Image();
+}
+
 // The box of a timetable picked in the data-setting dialog (本番, as the period list names it, then
 // 実行) that another program took away before the start opens it: the start says so and opens
 // nothing in its place.
@@ -2543,6 +2569,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
         {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true); }},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
+        {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
+        {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
