@@ -166,7 +166,7 @@ TEST(ComparisonRuns, AFolderThatAKilledComparisonLeftGoesAtTheNextStart) {
         const bool killed = KillWhen([&] { return LoadComparisonTimetable(folder, "DRAFT", nullptr) == COMPARE_LOADED; },
                                      [&] {
                                          for (const std::string& name : temporary.ComparisonFolders())
-                                             if (fs::exists(temporary.path() / name / kPeriodTimetableFileName)) return true;
+                                             if (fs::exists(RunFoldersHome() / name / kPeriodTimetableFileName)) return true;
                                          return false;
                                      });
         ASSERT_TRUE(killed) << "the comparison kept nothing aside in a folder of its own";
