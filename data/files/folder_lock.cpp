@@ -466,8 +466,9 @@ bool FolderLock::Take(bool takeOverFound) {
         const std::string text = FolderLockText(self);
         unsigned long long file = 0;
         const int made = MakeLockFile(path_, text, file);
-        // The file this program was making was removed meanwhile (the leftovers of another's start).
-        if (made == ENOENT) continue;
+        // The file this program was making was removed meanwhile (the leftovers of another's start);
+        // where the folder itself is missing, nothing can be made there and the loop ends below.
+        if (made == ENOENT && ::access(path_.parent_path().c_str(), F_OK) == 0) continue;
         if (made == 0) {
             Holds()[key] = Hold{1, file, text};
             key_ = key;
