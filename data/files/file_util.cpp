@@ -23,7 +23,6 @@
 #include <sys/vfs.h>
 #endif
 
-#include "data/files/folder_lock.h"
 
 namespace {
 FileFaults g_faults;
@@ -830,27 +829,13 @@ TextFileWriter::~TextFileWriter() {
     if (file_) std::fclose(file_);
 }
 
-namespace {
-// The hold of the data folder's lock through a write and its commit: joined where the caller holds
-// it, else taken. False when another program holds it.
-bool HoldFolderLockFor(const fs::path& path, std::unique_ptr<FolderLock>& lock) {
-    lock.reset();
-    const fs::path folder = path.parent_path();
-    if (!WritesUnderFolderLock(folder)) return true;
-    lock = std::make_unique<FolderLock>(folder);
-    if (lock->Held()) return true;
-    NoteFolderLockRefusal(lock->Holder());
-    lock.reset();
-    return false;
-}
-}  // namespace
 
 bool TextFileWriter::Open(const fs::path& path) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     failed_ = false;
     path_.clear();
-    if (!HoldFolderLockFor(path, lock_)) return false;
+    if (!HoldFolderLockForWrite(path, lock_)) return false;
     if (StepFails() || TakeFault(g_faults.failCreate)) return false;
     BeforeChange(path);
 #if defined(_WIN32)

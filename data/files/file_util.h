@@ -163,7 +163,10 @@ bool TakeFault(int& counter);
 // Renames from to to, replacing to. False on failure (or an injected fault).
 [[nodiscard]] bool RenameFile(const fs::path& from, const fs::path& to);
 
-class FolderLock;
+// The hold of the data folder's lock through a write of path and its commit (the folder lock's
+// module gives it): joined where this process holds the lock, else taken; nothing held for a file
+// outside the data folder. False when another program holds the lock.
+[[nodiscard]] bool HoldFolderLockForWrite(const fs::path& path, std::shared_ptr<void>& hold);
 
 // The one writer of every file the system writes: a temporary file beside the target, created
 // exclusively (whatever stood under its name before, a link included, is removed first and never
@@ -197,7 +200,7 @@ private:
     std::FILE* file_ = nullptr;
     fs::path path_;
     bool failed_ = false;
-    std::unique_ptr<FolderLock> lock_;
+    std::shared_ptr<void> lock_;
 };
 
 // Reads a whole file into bytes; false when it cannot be opened or read.

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -558,6 +559,19 @@ bool WritesUnderFolderLock(const fs::path& folder) {
 
 const FolderLockHolder& LastFolderLockRefusal() { return t_refusal; }
 void ClearFolderLockRefusal() { t_refusal = FolderLockHolder{}; }
+bool HoldFolderLockForWrite(const fs::path& path, std::shared_ptr<void>& hold) {
+    hold.reset();
+    const fs::path folder = path.parent_path();
+    if (!WritesUnderFolderLock(folder)) return true;
+    auto lock = std::make_shared<FolderLock>(folder);
+    if (!lock->Held()) {
+        NoteFolderLockRefusal(lock->Holder());
+        return false;
+    }
+    hold = std::move(lock);
+    return true;
+}
+
 void NoteFolderLockRefusal(const FolderLockHolder& holder) {
     t_refusal = holder;
     // A refusal by a lock that names no program is still a refusal.

@@ -13,7 +13,6 @@
 #include "data/files/data_file.h"
 #include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
-#include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
@@ -891,7 +890,7 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";
-        text += SameNameIgnoringCase(name, kWorkTimetableName) ? WorkCopyLeavesOutText() : "時間割を保存すると、これらの行は書き込まれません。";
+        text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText() : "時間割を保存すると、これらの行は書き込まれません。";
     }
     if (t.g_secondWeekShapeUntold) {
         text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";
