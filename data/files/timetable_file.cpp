@@ -490,17 +490,14 @@ int WrittenFirstWeek::Days(int current) const {
 bool WrittenFirstWeek::Untold() const { return dependsOnIt_ && secondWeekSays_ == 0 && firstWeekSays_ == 0; }
 
 namespace {
-// The size and time of change of the files of the pair a reader reads.
+// The size and time of change of the pair's second-week file, whose days the first week's length
+// numbers: a first-week file written since (a line added by hand) does not change how they read.
 std::string PairStamp(const fs::path& folder, const std::string& name) {
-    std::string stamp;
-    for (int file = 0; file < 2; ++file) {
-        std::error_code error;
-        const fs::path path = TimetablePairFileToRead(folder, name, file);
-        const std::uintmax_t size = fs::file_size(path, error);
-        const auto time = error ? fs::file_time_type{} : fs::last_write_time(path, error);
-        stamp += error ? std::string("-/") : std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count()) + "/";
-    }
-    return stamp;
+    std::error_code error;
+    const fs::path path = TimetablePairFileToRead(folder, name, 1);
+    const std::uintmax_t size = fs::file_size(path, error);
+    const auto time = error ? fs::file_time_type{} : fs::last_write_time(path, error);
+    return error ? std::string("-") : std::to_string(size) + ":" + std::to_string(time.time_since_epoch().count());
 }
 }  // namespace
 
