@@ -62,10 +62,11 @@ TEST(BackupKinds, SavingEachKindOfOneNameKeepsTheBackupsOfTheOthers) {
     TempDir dir;
     const fs::path folder = dir / "school";
     fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    // The two-week timetable has a file for each week; a save writes in the shape the folder says.
+    DemoInTwoWeeks(folder, TT_MODE_FIXED, 0);
     ResetAllState();
     ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
     RefreshPieceKinds();
-    // The two-week timetable has a file for each week.
     auto& s = g_settings;
     s.g_timetableMode = TT_MODE_FIXED;
     s.g_alternateSaturday = 0;
