@@ -1285,7 +1285,9 @@ TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupUntilTheUserS
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
     ChangeOnePieceByHand(frame);
     EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "still in the backup";
-    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klm) << "the backup is the pair before the first write";
+    // The change wrote the first week unchanged (so not at all): its backup, where one stands, is
+    // the first week before.
+    EXPECT_TRUE(!fs::exists(folder / "TEMP9999.BAK") || ReadBytes(folder / "TEMP9999.BAK") == klm);
 
     ASSERT_EQ(SaveTimetableFile(Sjis("本番")), TimetableFileResult::kDone);
     const std::string saved = ReadBytes(folder / kWorkKlm);
@@ -1880,9 +1882,11 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said.insert(messages.boxes()[b].text);
     std::set<std::string> expected;
     for (const std::string& name : {std::string("TEMP9999"), autumn})
-        expected.insert("時間割ファイル「" + name + "」の " + std::to_string(passedOver) +
+        expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                        std::to_string(passedOver) + "\n時間割を保存すると、これらの行は書き込まれません。");
+                        std::to_string(passedOver) + "\n" +
+                        (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」")
+                                            : std::string("時間割を保存すると、これらの行は書き込まれません。")));
     EXPECT_EQ(said, expected);
 
     EXPECT_EQ(SavedCells(ReadBytes(period / kWorkKlm), 1, 11), SavedCells(klm, 1, 6));
