@@ -285,6 +285,9 @@ void CTimetableFileDlg::OnOK() {
         ShowAppMessage(TimetableNameMessage(check, mode));
         return;
     }
+    // The question, the step and the dialog's close find the many names they look for (most of them
+    // missing) in one listing of each folder, however many files the folder holds.
+    const FolderListingScope listing;
     if (!IsAssignFileMode(mode)) {
         // A name that cannot be taken is refused before the user is asked to go on with it.
         std::string base;
@@ -293,9 +296,6 @@ void CTimetableFileDlg::OnOK() {
             IDYES)
             return;
     }
-    // The step and the dialog's close find the many names they look for (most of them missing) in
-    // one listing of each folder, however many files the folder holds.
-    const FolderListingScope listing;
     int done = 0;
     switch (mode) {
     case TFM_DELETE: done = DeleteTimetable(name); break;

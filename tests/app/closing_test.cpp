@@ -203,7 +203,9 @@ TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
     const fs::path lock = started.folder() / kFolderLockFileName;
     WriteBytes(lock, FolderLockText(other));
     const FolderState held = ReadFolderState(started.folder());
-    const std::string refusal = FolderBusyText(other) + "\n変更したデータを書き込めないため、終了できません。";
+    // The box names the holder (and since when its lock stands) and why the program stays open.
+    const std::string holder = "コンピューター schoolpc-2、プロセス 4242";
+    const std::string refusal = "\n変更したデータを書き込めないため、終了できません。";
     for (const std::vector<int>& answers : {std::vector<int>{IDYES, IDNO}, std::vector<int>{IDYES, IDYES, IDNO}}) {
         const std::size_t boxes = messages.boxes().size();
         for (int answer : answers) messages.Answer(answer);
@@ -211,7 +213,9 @@ TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
         ASSERT_EQ(messages.boxes().size(), boxes + answers.size()) << "one box for each try";
         EXPECT_EQ(messages.boxes()[boxes].text, kQuit);
         for (std::size_t b = boxes + 1; b < messages.boxes().size(); ++b)
-            EXPECT_EQ(messages.boxes()[b].text.rfind(refusal, 0), 0u) << messages.boxes()[b].text;
+            EXPECT_TRUE(messages.boxes()[b].text.find(holder) != std::string::npos &&
+                        messages.boxes()[b].text.find(refusal) != std::string::npos)
+                << messages.boxes()[b].text;
         EXPECT_TRUE(started.frame().isVisible());
         EXPECT_EQ(PlacedClassCells(), placed) << "the work in hand is kept";
         EXPECT_TRUE(ReadFolderState(started.folder()) == held) << "a refused close wrote into the folder";

@@ -550,7 +550,8 @@ TEST_P(UnchangedSequence, EveryOutputAndSaveDialogCancelledWritesNothing) {
     };
     const Row kRows[] = {
         {0, CMD_TIMETABLE_SAVE, "時間割保存"},
-        {0, CMD_PLD_SAVE, "PLDﾌｧｲﾙ保存"},
+        // PLDﾌｧｲﾙ保存 with no screen open and no working set asks for no name: it says there is
+        // nothing to save (WorkingNames.ALayoutSetSaveWithoutAWorkingSetSaysSoAndWritesNothing).
         {0, CMD_SAVE_BASIC_DATA, "基礎データ保存"},
         {0, CMD_PRINT_SETUP, "プリンタの設定"},
         {SCREEN_ALL_CLASSES, CMD_PLD_SAVE, "全クラス時間割: PLDﾌｧｲﾙ保存"},
