@@ -155,7 +155,8 @@ struct FileFaults {
 };
 FileFaults& TestFileFaults();
 // A file is about to be read that was written a moment before (the timetable kept aside while
-// another is compared): the test's FileFaults::beforeRead is called.
+// another is compared), or one of several files read as one (a timetable pair's weeks): the test's
+// FileFaults::beforeRead is called.
 void BeforeFileRead(const fs::path& path);
 // True when the fault counter says that this step fails now.
 bool TakeFault(int& counter);

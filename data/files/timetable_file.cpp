@@ -11,6 +11,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
 #include "data/files/timetable_pair.h"
@@ -718,6 +719,9 @@ TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::strin
     pair.name = name;
     if (folder.empty() || !IsValidTimetableName(name)) return pair;
     pair.files = FilesOfMode();
+    // Both weeks of one spelling: the files of another that another program puts in place after the
+    // first week was read are not taken for the second.
+    const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
     for (std::size_t file = 0; file < std::size_t(pair.files); ++file) {
         pair.paths[file] = TimetablePairFileToRead(folder, name, int(file));
         pair.opened[file] = ReadFileThrough(pair.paths[file], pair.bytes[file]);

@@ -12,6 +12,7 @@
 #include "data/code_lookup.h"
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
 #include "data/files/piece_file.h"
@@ -346,9 +347,12 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     // The file of a two-week pair that gives nothing (missing or empty) while the other is read: its
     // week is empty, as the loaders open the pair (the other week is the user's work); -1 none.
     int emptyWeek = -1;
+    // Both weeks of one spelling, chosen before the first is read (UserFileSpellingScope).
+    const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
     for (int file = 0; file < files; ++file) {
         const std::size_t f = std::size_t(file);
         paths[f] = TimetablePairFileToRead(folder, name, file);
+        BeforeFileRead(paths[f]);
         if (!ReadWholeFile(paths[f], texts[f]) || texts[f].empty()) {
             if (files > 1 && emptyWeek < 0) {
                 emptyWeek = file;

@@ -8,6 +8,7 @@
 
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/line_fields.h"
 #include "data/files/timetable_file.h"
@@ -298,6 +299,9 @@ std::string ExtractTimetableName(std::string_view line) {
 int LoadPldFile(const fs::path& folder, const std::string& setName, int kind, int /*pass*/) {
     g_report = PldLoadReport{};
     if (kind < 1 || kind > kPrintToolKinds || !IsValidTimetableName(setName)) return kPldMissing;
+    // The main file and the kind's of one spelling: the set of another that another program puts
+    // in place meanwhile (while the timetable it names is opened) is not taken for the kind's.
+    const UserFileSpellingScope spelling(folder, setName, UserFileEndingsOf(".PLD"));
     BuildPldFilePaths(folder, setName, 0);
     std::string main;
     if (!ReadWholeFile(g_fileBuffers.g_dataFilePath, main) || main.empty()) return kPldMissing;

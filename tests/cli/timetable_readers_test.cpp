@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <string>
+#include <utility>
 
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
@@ -153,6 +156,99 @@ TEST_F(CliTimetableReaders, ATwoWeekTimetableWithoutItsSecondWeekFileIsRefusedWi
               std::string::npos) << run.output;
     EXPECT_FALSE(fs::exists(Out()));
     EXPECT_EQ(ReadFolderState(folder_), before);
+}
+
+
+// Another program (a second kelmor, a copy by hand) puts the files of another spelling of the name
+// in place while a reader reads the pair, after its first week's file: the files of the spelling
+// that came first are there before the reader looks for its second week's. Every reader reads the
+// pair of the one spelling it chose for the name before it read, whichever order the folder lists
+// them in, and opens no file of the other.
+std::function<void()> g_otherProgramCopiesIn;
+void OtherProgramCopiesInDuringTheRead(const fs::path& path) {
+    if (!g_otherProgramCopiesIn || path.filename() == kPeriodTimetableFileName) return;
+    std::exchange(g_otherProgramCopiesIn, nullptr)();
+}
+
+TEST_F(CliTimetableReaders, EveryReaderTakesOneSpellingWhileAnotherProgramPutsAnotherInPlace) {
+    // The name's pair, saved by the program as jikan, and another timetable's bytes for the twin.
+    for (const char* saved : {"jikan", "other"})
+        ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed " + (saved[0] == 'j' ? "1" : "2") +
+                         " --optimise none --save " + saved)
+                      .status,
+                  0);
+    std::map<std::string, std::string> pair, otherPair;
+    for (const char* ext : {".KLM", ".KL2"}) {
+        pair[ext] = ReadBytes(folder_ / (std::string("jikan") + ext));
+        otherPair[ext] = ReadBytes(folder_ / (std::string("other") + ext));
+        fs::remove(folder_ / (std::string("jikan") + ext));
+        fs::remove(folder_ / (std::string("other") + ext));
+    }
+    ResetAllState();
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ASSERT_EQ(LoadCreationFolder(folder_, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    PrepareCreationStore();
+    ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+    const FolderLock lock(folder_);
+    ASSERT_TRUE(lock.Held());
+
+    struct Spellings {
+        const char* asked;  // the name the reader is given (UTF-8)
+        const char* taken;  // the only spelling whose files stand when the read begins
+        const char* comes;  // the spelling another program puts in place during the read
+    };
+    const Spellings spellings[] = {
+        {"Jikan", "jikan", "JIKAN"},  // JIKAN comes first by its bytes
+        {"Q6～1", "Q6〜1", "Q6～1"},  // the program's own spelling, as a second kelmor saves it
+    };
+    const struct {
+        const char* what;
+        std::function<void(const std::string&)> read;
+    } readers[] = {
+        {"a command's load", [&](const std::string& name) { static_cast<void>(OpenStartTimetable(folder_, name)); }},
+        {"the window's open", [&](const std::string& name) { static_cast<void>(OpenTimetable(name, nullptr)); }},
+        {"the print tool's open",
+         [&](const std::string& name) { static_cast<void>(OpenTimetableByName(folder_, name + ".KLM", nullptr)); }},
+        {"a comparison",
+         [&](const std::string& name) {
+             static_cast<void>(LoadComparisonTimetable(folder_, name, nullptr, folder_ / kPeriodTimetableFileName));
+         }},
+        {"the hour counts",
+         [&](const std::string& name) {
+             YearTimetables year;
+             EXPECT_EQ(ReadYearTimetables(year, {false, folder_, name}), 0);
+         }},
+    };
+    const fs::path stage = dir_ / "stage";
+    for (const auto& reader : readers)
+        for (const Spellings& s : spellings)
+            for (const bool backwards : {false, true}) {
+                SCOPED_TRACE(std::string(reader.what) + ": " + s.asked + " read from " + s.taken + " while " + s.comes +
+                             " comes" + (backwards ? ", listed backwards" : ""));
+                for (const auto& [ext, bytes] : pair) WriteBytes(folder_ / (s.taken + ext), bytes);
+                fs::create_directories(stage);
+                for (const auto& [ext, bytes] : otherPair) WriteBytes(stage / (s.comes + ext), bytes);
+                // Renamed in, so that only the reader's openings are counted.
+                g_otherProgramCopiesIn = [&] {
+                    for (const auto& [ext, bytes] : otherPair) fs::rename(stage / (s.comes + ext), folder_ / (s.comes + ext));
+                };
+                TestFileFaults().listedBackwards = backwards;
+                TestFileFaults().beforeRead = OtherProgramCopiesInDuringTheRead;
+                FileReadWatch watch(folder_);
+                reader.read(Sjis(s.asked));
+                watch.Stop();
+                TestFileFaults().Reset();
+                EXPECT_FALSE(g_otherProgramCopiesIn) << "the other program did not act during the read";
+                g_otherProgramCopiesIn = nullptr;
+                for (const char* ext : {".KLM", ".KL2"}) {
+                    EXPECT_EQ(watch.Openings(s.taken + std::string(ext)), 1) << s.taken << ext;
+                    EXPECT_EQ(watch.Openings(s.comes + std::string(ext)), 0) << s.comes << ext << " read as the name's";
+                }
+                for (const char* spelling : {s.taken, s.comes})
+                    for (const char* ext : {".KLM", ".KL2"}) fs::remove(folder_ / (spelling + std::string(ext)));
+            }
+    ResetAllState();
 }
 
 }  // namespace

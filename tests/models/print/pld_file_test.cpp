@@ -6,6 +6,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
@@ -229,6 +230,57 @@ TEST_F(PldFileTest, ASetLoadsTheTimetableItNamesBlanksAndDotsIncluded) {
     g_timetableFiles.g_openedTimetableName = "JIKAN";
     EXPECT_EQ(LoadPldFile(dir_.path(), "SET", 2), kPldLoaded);
     EXPECT_EQ(g_timetableFiles.g_openedTimetableName, "2 gakki");
+}
+
+// Another program puts a set of another spelling of the name in place while the load opens the
+// timetable its main file names (after the main file was read): the kind's file is of the spelling
+// whose main file was read, whichever order the folder lists them in, never the new set's.
+void (*g_otherProgramPutsASetInPlace)() = nullptr;
+TEST_F(PldFileTest, AKindIsReadFromTheSpellingOfTheMainFileWhileAnotherProgramPutsAnotherInPlace) {
+    ASSERT_EQ(SaveTimetableFiles(dir_.path(), "JIKAN2"), 0);
+    static fs::path stage, folder;
+    stage = dir_ / "stage";
+    folder = dir_.path();
+    struct Spellings {
+        const char* asked;  // the set's name given to the load (UTF-8)
+        const char* taken;  // the only spelling whose files stand when the load begins
+        const char* comes;  // the spelling another program puts in place during the load
+    };
+    static const Spellings* current = nullptr;
+    const Spellings spellings[] = {
+        {"Laya", "laya", "LAYA"},     // LAYA comes first by its bytes
+        {"Q6～1", "Q6〜1", "Q6～1"},  // the program's own spelling, as a second kelmor saves it
+    };
+    const std::string cell = "7C" + engine_test::Code('C', 1) + "13";
+    for (const Spellings& s : spellings)
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(std::string(s.asked) + " read from " + s.taken + " while " + s.comes + " comes" +
+                         (backwards ? ", listed backwards" : ""));
+            current = &s;
+            WriteBytes(dir_ / (s.taken + std::string(".PLD")), CrLf({Header(), "JIKAN2"}));
+            WriteBytes(dir_ / (s.taken + std::string(".PL2")), CrLf({Header(), cell, "*" + std::string(60, 'x')}));
+            fs::create_directories(stage);
+            // Its main file names no timetable, its kind file is none of the tool's.
+            WriteBytes(stage / (s.comes + std::string(".PLD")), CrLf({Header(), ""}));
+            WriteBytes(stage / (s.comes + std::string(".PL2")), "not a layout\r\n");
+            g_otherProgramPutsASetInPlace = [] {
+                for (const char* ext : {".PLD", ".PL2"})
+                    fs::rename(stage / (current->comes + std::string(ext)), folder / (current->comes + std::string(ext)));
+            };
+            TestFileFaults().listedBackwards = backwards;
+            TestFileFaults().beforeRead = [](const fs::path&) {
+                if (const auto act = std::exchange(g_otherProgramPutsASetInPlace, nullptr)) act();
+            };
+            g_timetableFiles.g_openedTimetableName = "JIKAN";
+            EXPECT_EQ(LoadPldFile(dir_.path(), Sjis(s.asked), 2), kPldLoaded);
+            TestFileFaults().Reset();
+            EXPECT_FALSE(g_otherProgramPutsASetInPlace) << "the other program did not act during the load";
+            g_otherProgramPutsASetInPlace = nullptr;
+            EXPECT_EQ(LastPldLoadReport().fileName, s.taken + std::string(".PL2"));
+            EXPECT_EQ(g_printTool.g_printToolCellCount, 1);
+            for (const char* spelling : {s.taken, s.comes})
+                for (const char* ext : {".PLD", ".PL2"}) fs::remove(dir_ / (spelling + std::string(ext)));
+        }
 }
 
 TEST_F(PldFileTest, TimetableNamesLoseOnlyTheirExtensionAndTrailingBlanks) {
