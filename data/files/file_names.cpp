@@ -285,16 +285,19 @@ std::string ShownDiskFileName(const std::string& diskName) {
     return diskName;
 }
 
-void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
+void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings,
                            std::initializer_list<const char*> extensions) {
+    if (DiskFileName(baseName) == baseName) return;
     for (const char* ext : extensions) {
-        const std::string name = baseName + ext;
-        const std::string disk = DiskFileName(name);
-        if (disk == name || Exists(ResolveExistingPath(folder, disk))) continue;
-        const fs::path legacy = ResolveExistingPath(folder, name);
-        // A file that cannot be renamed stays found under its old name; the save then writes the
-        // new name beside it.
-        if (Exists(legacy) && RenameFile(legacy, folder / disk)) SyncFolder(folder);
+        // Only the older file of the name's own group: an old name in another case of its letters is
+        // another spelling's, which keeps its name (a save of the name writes it under that name, or
+        // writes beside it); renamed, the save would write its new bytes under the old name and leave
+        // the old ones under the name every reader reads.
+        const UserFileGroup group(folder, baseName, endings);
+        const fs::path legacy = group.OlderFile(ext);
+        if (legacy.empty() || group.File(ext) != legacy) continue;
+        // A file that cannot be renamed stays found under its old name; the save then writes over it.
+        if (RenameFile(legacy, folder / (group.Spelling() + ext))) SyncFolder(folder);
     }
 }
 

@@ -108,9 +108,11 @@ bool ReadAsOneName(const std::string& a, const std::string& b);
 std::string ShownDiskFileName(const std::string& diskName);
 
 // Before the files of a name are written: each file of baseName with one of the extensions that
-// exists only under its old Shift-JIS name takes its UTF-8 name, so that the save replaces it (and
-// keeps it as its kind's backup) and no second copy lingers under the old name.
-void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName,
+// exists only under its old Shift-JIS name, that very name (UserFileGroup::OlderFile of the name's
+// own group, of the kind's endings), takes its UTF-8 name, so that the save replaces
+// it (and keeps it as its kind's backup) and no second copy lingers under the old name. An old name
+// in another case of its letters is another spelling's file and keeps its name.
+void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName, const std::vector<std::string>& endings,
                            std::initializer_list<const char*> extensions);
 
 // What is wrong with a name typed for a file.

@@ -617,7 +617,7 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
     for (int file = 0; file < FilesOfMode(); ++file) {
         const char* ext = file == 0 ? ".KLM" : ".KL2";
         const std::string backupExt = BackupExtensionOf(ext);
-        RenameLegacyUserFiles(folder, name, {ext, backupExt.c_str()});
+        RenameLegacyUserFiles(folder, name, TimetablePairEndings(), {ext, backupExt.c_str()});
         TextFileWriter out;
         if (!out.Open(TimetablePairTempPath(folder, name, file))) {
             DiscardTimetablePairTemps(folder, name);

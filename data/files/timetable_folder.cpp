@@ -160,7 +160,7 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     std::vector<std::string> lines;
     if (!FileExists(source) || !ReadLines(source, lines)) return CopyResult::kSkipped;
     const std::string ext = PldFileExtension(kind), backupExt = BackupExtensionOf(ext);
-    RenameLegacyUserFiles(targetFolder, targetName, {ext.c_str(), backupExt.c_str()});
+    RenameLegacyUserFiles(targetFolder, targetName, UserFileEndingsOf(ext), {ext.c_str(), backupExt.c_str()});
     BuildPldFilePaths(targetFolder, targetName, kind);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;

@@ -141,6 +141,8 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     if (!FinishExamPairDeletion(folder, name)) return 2;
     // Both files are written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(folder, name, UserFileEndingsOf(".SKN"));
+    // Files left under the name's old Shift-JIS form take its UTF-8 name, as a timetable's do.
+    RenameLegacyUserFiles(folder, name, UserFileEndingsOf(".SKN"), {".SKN", ".BKN", ".SKD", ".BKD"});
     FileProgress progress(FILE_PROGRESS_TIMETABLE_WRITE, g_exam.g_examSlotCount * ClassCount() + 1);
     const ExamPaths names = SlotNamePaths(folder, name), cells = CellPaths(folder, name);
     RemoveFile(names.tmp);

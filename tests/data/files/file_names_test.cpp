@@ -71,14 +71,14 @@ TEST(UserFileNames, WritingRenamesTheOlderShiftJisFilesOnly) {
     WriteBytes(dir / (base + ".KLM"), "klm");
     WriteBytes(dir / (base + ".BAK"), "bak");
     WriteBytes(dir / (base + ".KL2"), "kl2");
-    RenameLegacyUserFiles(dir.path(), base, {".KLM", ".BAK"});
+    RenameLegacyUserFiles(dir.path(), base, TimetablePairEndings(), {".KLM", ".BAK"});
     EXPECT_EQ(ReadBytes(dir / "一学期案.KLM"), "klm");
     EXPECT_EQ(ReadBytes(dir / "一学期案.BAK"), "bak");
     EXPECT_EQ(ReadBytes(dir / (base + ".KL2")), "kl2") << "only the files being written";
     EXPECT_FALSE(fs::exists(dir / (base + ".KLM")));
     // Beside a file of the UTF-8 name the older one stays, so that nothing is written over.
     WriteBytes(dir / "一学期案.KL2", "new");
-    RenameLegacyUserFiles(dir.path(), base, {".KL2"});
+    RenameLegacyUserFiles(dir.path(), base, TimetablePairEndings(), {".KL2"});
     EXPECT_EQ(ReadBytes(dir / "一学期案.KL2"), "new");
     EXPECT_EQ(ReadBytes(dir / (base + ".KL2")), "kl2");
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -134,6 +135,56 @@ TEST_F(NameSpellings, ASaveAndADeletionTakeTheFilesOfOneSpellingForEveryEnding) 
                 for (const auto& [name, bytes] : before)
                     if (name.compare(0, std::string(s.other).size(), s.other) == 0) others[name] = bytes;
                 EXPECT_EQ(ReadFolderState(folder), others) << "the deletion took the spelling taken, its backups with it";
+            }
+}
+
+// Files under the old Shift-JIS form of the name (copied from an older folder) beside the save of
+// the name: the old file of the very name takes its UTF-8 name and is the backup, whatever stands
+// in another case beside it; an old file of the name in another case of its letters is another
+// spelling's, written under its own name. Every reader then reads what the save wrote, and no other
+// file changes.
+TEST_F(NameSpellings, ASaveBesideOldShiftJisFilesWritesTheFilesEveryReaderReads) {
+    struct Case {
+        const char* label;
+        std::string typed;       // the name saved (Shift-JIS)
+        std::string oldTaken;    // the old Shift-JIS file name the save takes
+        std::string takenAfter;  // the name its files stand under after the save
+        std::string other;       // a file of another spelling beside it (empty: none)
+    };
+    const Case cases[] = {
+        {"an old file of the name in another case", Sjis("本番A"), Sjis("本番a"), Sjis("本番a"), ""},
+        {"an old file of the very name beside a UTF-8 file in another case", Sjis("本番A"), Sjis("本番A"), "本番A",
+         "本番a"},
+    };
+    for (const Kind& kind : Kinds())
+        for (const Case& c : cases)
+            for (const bool backwards : {false, true}) {
+                SCOPED_TRACE(std::string(kind.label) + ": " + c.label + (backwards ? ", listed backwards" : ""));
+                TestFileFaults().listedBackwards = backwards;
+                FolderState before;
+                for (const std::string& ext : kind.files) {
+                    before[c.oldTaken + ext] = std::string("old ") + ext + "\r\n";
+                    if (!c.other.empty()) {
+                        before[c.other + ext] = std::string("other ") + ext + "\r\n";
+                        before[c.other + BackupExtensionOf(ext)] = std::string("other backup ") + ext + "\r\n";
+                    }
+                }
+                PutFolderState(folder, before);
+
+                ASSERT_TRUE(kind.save(folder, c.typed));
+                FolderState after = ReadFolderState(folder);
+                FolderState expected = before;
+                for (const std::string& ext : kind.files) {
+                    expected.erase(c.oldTaken + ext);
+                    expected[c.takenAfter + BackupExtensionOf(ext)] = before[c.oldTaken + ext];
+                    EXPECT_NE(after[c.takenAfter + ext], before[c.oldTaken + ext]) << c.takenAfter + ext << " is not the one written";
+                    expected[c.takenAfter + ext] = after[c.takenAfter + ext];
+                    // What every reader of the name reads.
+                    EXPECT_EQ(ReadBytes(UserFileGroup(folder, c.typed, UserFileEndingsOf(ext)).File(ext)),
+                              after[c.takenAfter + ext])
+                        << ext << ": a reader of the name reads what the save wrote";
+                }
+                EXPECT_EQ(after, expected) << "the save wrote the name's files, each old file its backup";
             }
 }
 
