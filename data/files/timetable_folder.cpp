@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <system_error>
 
 #include "data/files/data_file.h"
@@ -351,6 +352,9 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
     // Every file of the set is written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(targetFolder, newName, UserFileEndingsOf(".PLD"));
     auto& sets = g_layoutSets;
+    // And every kind of the loaded set is read under the one spelling of its name chosen now.
+    std::optional<UserFileSpellingScope> loaded;
+    if (IsValidTimetableName(sets.g_pldSetName)) loaded.emplace(targetFolder, sets.g_pldSetName, UserFileEndingsOf(".PLD"));
     // The whole set or nothing: a failure puts back every file of the set (and its .BAK) as it was.
     WrittenFiles written;
     const std::array<int, 10> unsavedBefore = unsaved;

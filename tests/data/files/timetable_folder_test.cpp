@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_pair.h"
@@ -379,6 +381,55 @@ TEST_F(CopyLayoutSetTest, RefusalsAndWriteErrorsKeepTheSetName) {
     EXPECT_EQ(g_layoutSets.g_pldSetName, "OLD");
     EXPECT_EQ(unsaved[4], 1) << "the kind not yet copied stays unsaved";
     EXPECT_FALSE(FileExists(ResolveExistingPath(target, "NEW.$$$")));
+}
+
+// The loaded set's kinds copied into a save under a new name while another program puts a set of
+// another spelling of the loaded set's name in place (after the save's first disk step): every kind
+// comes from the spelling chosen before the save began, whichever order the folder lists them in.
+std::function<void()> g_otherProgramPutsASet;
+TEST_F(CopyLayoutSetTest, TheLoadedSetsKindsComeFromOneSpellingWhileAnotherProgramPutsAnotherInPlace) {
+    struct Spellings {
+        const char* loaded;  // the loaded set's name (UTF-8)
+        const char* taken;   // the only spelling whose files stand when the save begins
+        const char* comes;   // the spelling another program puts in place during the save
+    };
+    const Spellings spellings[] = {
+        {"Old", "old", "OLD"},        // OLD comes first by its bytes
+        {"Q6～1", "Q6〜1", "Q6～1"},  // the program's own spelling, as a second kelmor saves it
+    };
+    const fs::path stage = dir / "stage";
+    for (const Spellings& s : spellings)
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(std::string(s.loaded) + " copied from " + s.taken + " while " + s.comes + " comes" +
+                         (backwards ? ", listed backwards" : ""));
+            fs::remove_all(target);
+            fs::create_directories(target);
+            fs::create_directories(stage);
+            for (int k = 0; k <= 9; ++k) {
+                const std::string ext = k == 0 ? ".PLD" : ".PL" + std::to_string(k);
+                WriteBytes(target / (s.taken + ext), "taken " + std::to_string(k) + "\r\n");
+                WriteBytes(stage / (s.comes + ext), "comes " + std::to_string(k) + "\r\n");
+            }
+            g_layoutSets.g_pldSetName = Sjis(s.loaded);
+            g_otherProgramPutsASet = [&] {
+                for (const fs::directory_entry& entry : fs::directory_iterator(stage))
+                    fs::rename(entry.path(), target / entry.path().filename());
+            };
+            TestFileFaults().listedBackwards = backwards;
+            TestFileFaults().beforeStep = [](long) {
+                if (const auto act = std::exchange(g_otherProgramPutsASet, nullptr)) act();
+            };
+            unsaved = {};
+            unsaved[2] = 1;
+            ASSERT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 0);
+            TestFileFaults().Reset();
+            EXPECT_FALSE(g_otherProgramPutsASet) << "the other program did not act during the save";
+            g_otherProgramPutsASet = nullptr;
+            for (int k = 1; k <= 9; ++k) {
+                const std::string expected = k == 2 ? "work 2\r\n" : "taken " + std::to_string(k) + "\r\n";
+                EXPECT_EQ(ReadBytes(target / ("NEW.PL" + std::to_string(k))), expected) << k;
+            }
+        }
 }
 
 // Each disk step of a save over an existing set fails in turn: every file of the set and its backup
