@@ -251,4 +251,26 @@ TEST_F(CliTimetableReaders, EveryReaderTakesOneSpellingWhileAnotherProgramPutsAn
     ResetAllState();
 }
 
+
+// The timetable the period list names beside a file of another spelling of its name (JIKAN.KLM
+// copied in beside jikan): every command that reads it without --timetable says which file it
+// leaves, as the window's open does.
+TEST_F(CliTimetableReaders, EveryCommandReadingThePeriodListsTimetableNamesItsTwin) {
+    ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 1 --optimise none --save jikan").status, 0);
+    WriteBytes(folder_ / "JIKAN.KLM", ReadBytes(folder_ / "jikan.KLM"));
+    WriteBytes(folder_ / "klmkik00.dat", "01,0401,0331,jikan\r\n");
+    std::vector<Command> commands = Commands();
+    commands.push_back({"print", "print " + Quoted(folder_) + " --screen 501 --pdf " + Quoted(dir_ / "print.pdf")});
+    for (const Command& command : commands) {
+        if (command.name == "hours" || command.name == "free-teachers") continue;  // every period's, not one
+        SCOPED_TRACE(command.name);
+        const ProgramRun run = RunCliWithErrors(command.arguments);
+        EXPECT_EQ(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find("kelmor-cli: the period list's timetable jikan: JIKAN.KLM reads as the same name in "
+                                  "another spelling; it is neither read nor written\n"),
+                  std::string::npos)
+            << run.output;
+    }
+}
+
 }  // namespace

@@ -70,6 +70,16 @@ inline bool NameFromTerminal(const std::string& option, const std::string& utf8,
     return RefuseValue(option, utf8, UnusableCharacterText(FirstCharacterWithoutSjis(tidy.text)));
 }
 
+// Says on standard error each file of folder that reads as the timetable base (Shift-JIS) in another
+// spelling, which is not the timetable read (TimetableTwins); what names the timetable ("--timetable
+// NAME", "the period list's timetable NAME").
+inline void ReportTimetableTwins(const std::string& what, const std::filesystem::path& folder, const std::string& base) {
+    for (const std::string& twin : TimetableTwins(folder, base))
+        std::fprintf(stderr,
+                     "kelmor-cli: %s: %s reads as the same name in another spelling; it is neither read nor written\n",
+                     what.c_str(), ShownDiskFileName(twin).c_str());
+}
+
 // The name of a saved timetable of folder given to option (--timetable, --compare; UTF-8) as the
 // window's 時間割読込 takes a typed name (CheckGivenTimetableName): base the timetable's name (Shift-
 // JIS). False after the message that says why it is refused (RefuseValue).
@@ -83,11 +93,7 @@ inline bool GivenTimetableName(const std::string& option, const std::string& giv
     const TimetableNameFault fault = CheckGivenTimetableName(typed, error ? folder : whole, base);
     if (fault == TimetableNameFault::kNone) {
         // A file that reads as the name in another spelling is not the timetable named, and says so.
-        for (const std::string& twin : TimetableTwins(folder, base))
-            std::fprintf(stderr,
-                         "kelmor-cli: %s %s: %s reads as the same name in another spelling; it is neither read nor "
-                         "written\n",
-                         option.c_str(), SjisToUtf8(base).c_str(), ShownDiskFileName(twin).c_str());
+        ReportTimetableTwins(option + " " + SjisToUtf8(base), folder, base);
         return true;
     }
     return RefuseValue(option, given, TimetableNameFaultText(fault, base));

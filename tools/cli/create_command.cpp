@@ -340,9 +340,12 @@ int RunCreateCommand(int argc, char** argv) {
         options.timetable = args.timetable;
     } else if (!args.empty) {
         options.timetable = cli::PeriodListTimetable(args.folder);
-        if (!options.timetable.empty())
+        if (!options.timetable.empty()) {
             std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n",
                          cli::ToTerminal(options.timetable).c_str());
+            cli::ReportTimetableTwins("the period list's timetable " + cli::ToTerminal(options.timetable), args.folder,
+                                      TimetablePairName(options.timetable));
+        }
     }
     options.seeded = args.seeded;
     options.seed = args.seed;

@@ -170,8 +170,11 @@ bool LoadView(const ViewArguments& args) {
         timetable = PeriodListTimetable(args.folder);
         if (timetable.empty())
             std::fprintf(stderr, "kelmor-cli: the period list names no timetable: an empty timetable\n");
-        else
+        else {
             std::fprintf(stderr, "kelmor-cli: the period list names the timetable %s\n", ToTerminal(timetable).c_str());
+            ReportTimetableTwins("the period list's timetable " + ToTerminal(timetable), args.folder,
+                                 TimetablePairName(timetable));
+        }
     }
     if (!timetable.empty()) {
         const int opened = OpenStartTimetable(args.folder, timetable);
