@@ -720,7 +720,9 @@ TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::strin
     if (folder.empty() || !IsValidTimetableName(name)) return pair;
     pair.files = FilesOfMode();
     // Both weeks of one spelling: the files of another that another program puts in place after the
-    // first week was read are not taken for the second.
+    // first week was read are not taken for the second. The choice and both look-ups read one
+    // listing of the folder.
+    const FolderListingScope listing;
     const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
     for (std::size_t file = 0; file < std::size_t(pair.files); ++file) {
         pair.paths[file] = TimetablePairFileToRead(folder, name, int(file));

@@ -347,7 +347,9 @@ void ReadPeriodTimetable(const std::string& name, const fs::path& folder, const 
     // The file of a two-week pair that gives nothing (missing or empty) while the other is read: its
     // week is empty, as the loaders open the pair (the other week is the user's work); -1 none.
     int emptyWeek = -1;
-    // Both weeks of one spelling, chosen before the first is read (UserFileSpellingScope).
+    // Both weeks of one spelling, chosen before the first is read (UserFileSpellingScope), from one
+    // listing of the folder.
+    const FolderListingScope listing;
     const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
     for (int file = 0; file < files; ++file) {
         const std::size_t f = std::size_t(file);
