@@ -1,6 +1,7 @@
 #include "data/files/file_names.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 #include <system_error>
 #include <vector>
@@ -254,9 +255,26 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
     const UserFileGroup group(folder, baseName, endings);
     const std::string disk = DiskFileName(baseName);
     std::vector<std::string> twins;
+    // The first bytes a name that reads as the one asked for may begin with: its own in either case,
+    // or the first of another form of ～ － ∥ ￢. Most of the thousands of other names of a folder
+    // part there, before any of their endings is looked at.
+    std::array<bool, 256> mayStart{};
+    const auto starts = [&](char c) {
+        mayStart[static_cast<unsigned char>(c)] = true;
+        if (c >= 'A' && c <= 'Z') mayStart[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+        if (c >= 'a' && c <= 'z') mayStart[static_cast<unsigned char>(c - 'a' + 'A')] = true;
+    };
+    if (disk.empty() || baseName.empty()) {
+        mayStart.fill(true);
+    } else {
+        starts(disk[0]);
+        starts(baseName[0]);
+        for (std::string_view form : kOtherForms) starts(form[0]);
+    }
     // The names of the listing the command keeps, each looked at where it stands: only a name that
-    // reads as the one asked for is taken further (it costs a compare of its first bytes, mostly).
+    // reads as the one asked for is taken further.
     static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) {
+        if (!name.empty() && !mayStart[static_cast<unsigned char>(name[0])]) return false;
         for (const std::string& ending : named) {
             if (!EndsIgnoringCase(name, ending)) continue;
             const std::string_view base = name.substr(0, name.size() - ending.size());

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #if defined(_WIN32)
@@ -80,6 +82,18 @@ enum class EntryKind : unsigned char {
     Missing,  // nothing stands there
 };
 
+#if !defined(_WIN32)
+// What a listing's record says stands under its name.
+EntryKind KindOfType(unsigned char type) {
+    switch (type) {
+    case DT_REG: return EntryKind::File;
+    case DT_DIR: return EntryKind::Folder;
+    case DT_UNKNOWN: return EntryKind::Unknown;
+    default: return EntryKind::Other;
+    }
+}
+#endif
+
 EntryKind KindOf(const fs::path& path) {
     std::error_code ec;
     switch (fs::symlink_status(path, ec).type()) {
@@ -91,26 +105,59 @@ EntryKind KindOf(const fs::path& path) {
     }
 }
 
-// The entries of a folder in the order in which it lists them, their names held end to end in one
-// buffer (a folder of thousands of names costs no allocation for each).
+// The entries of a folder in the order in which it lists them, their names held in a few blocks (a
+// folder of thousands of names costs no allocation nor copy for each).
 class FolderEntries {
 public:
     struct Entry {
-        std::uint32_t at;    // the name's first byte in the buffer
-        std::uint32_t size;  // its bytes
+        const char* name;    // the name's first byte, in a block of the listing
         std::uint64_t hash;  // FoldedHash of the name
+        std::uint32_t size;  // its bytes
         EntryKind kind;
     };
     void Add(std::string_view name, EntryKind kind) {
-        entries_.push_back({std::uint32_t(names_.size()), std::uint32_t(name.size()), FoldedHash(name), kind});
-        names_.append(name);
+        blocks_.push_back(std::make_unique<char[]>(name.size() + 1));
+        char* kept = blocks_.back().get();
+        std::memcpy(kept, name.data(), name.size());
+        entries_.push_back({kept, FoldedHash(name), std::uint32_t(name.size()), kind});
     }
-    std::string_view NameOf(const Entry& entry) const { return {names_.data() + entry.at, entry.size}; }
+#if defined(__linux__)
+    // Reads the entries of an open folder (getdents64) into blocks of their own, kept as the system
+    // fills them: each name is read where it stands there, and the entries are counted before
+    // they are taken, so that none is moved after.
+    void ReadRecords(int folder) {
+        constexpr std::size_t kBlock = 32 * 1024;
+        std::vector<std::size_t> filled;
+        std::size_t most = entries_.size();
+        for (;;) {
+            std::unique_ptr<char[]> block(new char[kBlock]);
+            const ssize_t got = ::getdents64(folder, block.get(), kBlock);
+            if (got <= 0) break;
+            blocks_.push_back(std::move(block));
+            filled.push_back(std::size_t(got));
+            // A record takes 24 bytes at least.
+            most += std::size_t(got) / 24;
+        }
+        entries_.reserve(most);
+        for (std::size_t b = 0; b < filled.size(); ++b) {
+            const char* block = blocks_[blocks_.size() - filled.size() + b].get();
+            for (std::size_t at = 0; at < filled[b];) {
+                const auto* record = reinterpret_cast<const dirent64*>(block + at);
+                at += record->d_reclen;
+                const char* name = record->d_name;
+                if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+                const std::string_view listed(name);
+                entries_.push_back({name, FoldedHash(listed), std::uint32_t(listed.size()), KindOfType(record->d_type)});
+            }
+        }
+    }
+#endif
+    std::string_view NameOf(const Entry& entry) const { return {entry.name, entry.size}; }
     std::vector<Entry>& Entries() { return entries_; }
     const std::vector<Entry>& Entries() const { return entries_; }
 
 private:
-    std::string names_;
+    std::vector<std::unique_ptr<char[]>> blocks_;
     std::vector<Entry> entries_;
 };
 
@@ -120,39 +167,24 @@ FolderEntries ListFolder(const fs::path& where) {
     std::error_code ec;
     for (fs::directory_iterator it(where, ec), end; !ec && it != end; it.increment(ec))
         entries.Add(it->path().filename().string(), KindOf(it->path()));
-#else
-    // The entries' names as the system gives them, without a path made for each: a folder of
-    // thousands of timetables is read in a fraction of what directory_iterator takes.
-    const auto add = [&](const char* name, unsigned char type) {
-        if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) return;
-        EntryKind kind = EntryKind::Other;
-        switch (type) {
-        case DT_REG: kind = EntryKind::File; break;
-        case DT_DIR: kind = EntryKind::Folder; break;
-        case DT_UNKNOWN: kind = EntryKind::Unknown; break;
-        default: break;
-        }
-        entries.Add(name, kind);
-    };
-#if defined(__linux__)
-    // Many entries for each call of the system, taken from its buffer where they stand.
+#elif defined(__linux__)
+    // Many entries for each call of the system, the names kept in its blocks where they stand,
+    // without a path made for each: a folder of thousands of timetables is read in a fraction of
+    // what directory_iterator takes.
     const int dir = ::open(where.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        alignas(dirent64) char buffer[32 * 1024];
-        for (ssize_t got; (got = ::getdents64(dir, buffer, sizeof buffer)) > 0;)
-            for (ssize_t at = 0; at < got;) {
-                const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
-                at += entry->d_reclen;
-                add(entry->d_name, entry->d_type);
-            }
+        entries.ReadRecords(dir);
         ::close(dir);
     }
 #else
     if (DIR* dir = ::opendir(where.c_str())) {
-        while (const dirent* entry = ::readdir(dir)) add(entry->d_name, entry->d_type);
+        while (const dirent* entry = ::readdir(dir)) {
+            const char* name = entry->d_name;
+            if (name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'))) continue;
+            entries.Add(name, KindOfType(entry->d_type));
+        }
         ::closedir(dir);
     }
-#endif
 #endif
     if (g_faults.listedBackwards) {
         FolderEntries backwards;
@@ -221,7 +253,7 @@ public:
             if (entry.hash != hash || entry.kind == EntryKind::Missing) continue;
             const std::string_view listed = entries_.NameOf(entry);
             if (listed == name) return &entry;
-            if (SameIgnoringCase(listed, name) && (!first || entry.at < first->at)) first = &entry;
+            if (SameIgnoringCase(listed, name) && (!first || &entry < first)) first = &entry;
         }
         return first;
     }
@@ -596,6 +628,16 @@ bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string
     for (const FolderEntries::Entry& entry : listed.Entries())
         if (visit(listed.NameOf(entry))) return true;
     return false;
+}
+
+bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std::string_view name)>& visit) {
+    const auto other = [&](const FolderEntries& listing) {
+        for (const FolderEntries::Entry& entry : listing.Entries())
+            if (entry.kind != EntryKind::Missing && entry.kind != EntryKind::File && visit(listing.NameOf(entry))) return true;
+        return false;
+    };
+    if (const KeptFolder* kept = KeptListingOf(folder)) return other(kept->Listing());
+    return other(ListFolder(folder));
 }
 
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {

@@ -67,6 +67,10 @@ std::vector<std::string> FolderEntryNames(const fs::path& folder);
 // until visit answers true; true when it did. The names are those of the listing a scope keeps (or
 // of one read now), not copied: a folder of thousands of names costs a call for each.
 bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string_view name)>& visit);
+// AnyFolderEntry over the entries the listing does not tell to be regular files (folders, links,
+// entries of a kind the file system did not say): a folder of thousands of files costs a test of
+// each entry's kind, not a call.
+bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std::string_view name)>& visit);
 // An entry of a folder: its name, and whether it is a regular file (not a link to one).
 struct ListedEntry {
     std::string name;

@@ -369,8 +369,9 @@ namespace {
 bool HasPeriodEditLeft(const fs::path& dataFolder) {
     const WorkFolders f(dataFolder);
     if (IsFolderAt(f.whole) || EntryExists(f.work) || EntryExists(f.spent)) return true;
-    // The names of the listing the command keeps, looked at where they stand.
-    return AnyFolderEntry(dataFolder, [&](std::string_view name) {
+    // The names of the listing the command keeps, looked at where they stand; the folder's files,
+    // nearly all of its entries, are none of those folders.
+    return AnyFolderEntryButFiles(dataFolder, [&](std::string_view name) {
         return MayBeOlderAsideFolder(name) && IsOlderAsideFolder(dataFolder, name);
     });
 }

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
+#include "data/files/file_util.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
@@ -31,6 +33,13 @@ std::string Upper(const std::string& text) {
     std::string upper = text;
     for (char& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
     return upper;
+}
+
+// True when text with its ASCII letters made capitals is upper.
+bool UpperIs(std::string_view text, std::string_view upper) {
+    return text.size() == upper.size() && std::equal(text.begin(), text.end(), upper.begin(), [](char c, char u) {
+               return char(std::toupper(static_cast<unsigned char>(c))) == u;
+           });
 }
 
 // The date and time texts of a file's last write, local time.
@@ -154,15 +163,17 @@ void CPrintTemplateModel::LoadTemplateList() {
         return;
     }
     // The kind's files in the order of their names (the order of a folder's listing is no order).
+    // The names are those of the listing the command keeps, each looked at where it stands: the
+    // thousands of timetables of a folder part from the prefix at their first bytes.
     std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(g_settings.g_dataFolder, ec)) {
-        const std::string name = entry.path().filename().string();
-        const std::string upper = Upper(name);
-        if (upper.size() > prefix.size() + 4 && upper.rfind(prefix, 0) == 0 &&
-            upper.compare(upper.size() - 4, 4, ".DAT") == 0 && entry.is_regular_file(ec))
-            names.push_back(name);
-    }
+    static_cast<void>(AnyFolderEntry(g_settings.g_dataFolder, [&](std::string_view name) {
+        std::error_code ec;
+        if (name.size() > prefix.size() + 4 && UpperIs(name.substr(0, prefix.size()), prefix) &&
+            UpperIs(name.substr(name.size() - 4), ".DAT") &&
+            fs::is_regular_file(g_settings.g_dataFolder / std::string(name), ec))
+            names.emplace_back(name);
+        return false;
+    }));
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
     // The default template stays listed however many the kind has.
     const std::string defaultName = Upper(DefaultTemplateFileName(KindNumber()));

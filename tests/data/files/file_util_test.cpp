@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/folder_listings.h"
@@ -81,6 +82,39 @@ TEST(FolderListingTest, ANameIsFoundWhateverTheCaseOfItsLettersInsideALoadAndOut
         EXPECT_EQ(ResolveExistingPath(dir.path(), "\x8e\x9e\x8a\xd4.klm"), dir / "\x8e\x9e\x8a\xd4.KLM");
         EXPECT_EQ(ResolveExistingPath(dir.path(), "KLMROOB0.DAT"), dir / "KLMROOB0.DAT") << "missing: as given";
         EXPECT_EQ(ResolveExistingPath(dir / "none", "KLMTEAB0.DAT"), dir / "none" / "KLMTEAB0.DAT");
+    }
+}
+
+// A folder of thousands of names is read in several blocks of the system's records: every name comes
+// back whole, found in any case, and a walk that passes over the files meets only the others.
+TEST(FolderListingTest, AFolderOfThousandsOfNamesIsListedWholeAndAWalkPastItsFilesMeetsTheRest) {
+    TempDir dir;
+    std::vector<std::string> made;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string number = std::to_string(i);
+        made.push_back(i % 2 ? "T" + number + ".KLM" : "時間割～" + number + std::string(i % 7, 'x') + ".BAK");
+        std::ofstream(dir / made.back()) << "x";
+    }
+    fs::create_directory(dir / "2024.$1");
+    fs::create_symlink(dir / made.front(), dir / "link.KLM");
+    made.push_back("2024.$1");
+    made.push_back("link.KLM");
+    std::sort(made.begin(), made.end());
+    for (bool inScope : {false, true}) {
+        SCOPED_TRACE(inScope ? "in a scope" : "outside");
+        std::optional<FolderListingScope> scope;
+        if (inScope) scope.emplace();
+        std::vector<std::string> listed = FolderEntryNames(dir.path());
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, made);
+        EXPECT_EQ(ResolveExistingPath(dir.path(), "t2999.klm"), dir / "T2999.KLM");
+        std::vector<std::string> others;
+        EXPECT_FALSE(AnyFolderEntryButFiles(dir.path(), [&](std::string_view name) {
+            others.emplace_back(name);
+            return false;
+        }));
+        std::sort(others.begin(), others.end());
+        EXPECT_EQ(others, (std::vector<std::string>{"2024.$1", "link.KLM"}));
     }
 }
 
