@@ -283,6 +283,7 @@ int ReadLessonTable(const fs::path& folder, const std::string& baseName, Table& 
 int LoadLessons(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     s.g_lessonCount = 0;
+    g_saturdayKeep.g_lessonsMadeSinceLoad.clear();
     int count = 0, formatType = 0;
     const int result = ReadLessonTable(folder, baseName, s.g_lessons, true, count, formatType);
     s.g_lessonCount = count;
@@ -311,14 +312,15 @@ int SaveLessons(const fs::path& folder, const std::string& baseName) {
     });
     if (result == 0) {
         // The Saturday preferences a week without Saturday keeps follow the lessons saved: a
-        // deleted lesson's goes, and a preference the user gave a lesson since holds.
+        // deleted lesson's goes (also when a new lesson took its code), and a preference the user
+        // gave a lesson since holds.
         SaturdayPreferences heads;
         for (int i = 0; i < count; ++i) {
             const LessonRec& record = s.g_lessons[std::size_t(i)];
             if (record.code[0] == CODE_KIND_SUBJECT) heads[std::string(record.code, CODE_LEN)] = record.preference;
         }
         // The lessons are saved; a keeping file that cannot be pruned now is pruned by the next save.
-        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads));
+        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads, g_saturdayKeep.g_lessonsMadeSinceLoad));
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "data/files/saturday_keep.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -8,7 +9,11 @@
 #include "data/records.h"
 #include "data/state.h"
 
+SaturdayKeepState g_saturdayKeep;
+
 namespace {
+StateResetter resetSaturdayKeep([] { g_saturdayKeep = SaturdayKeepState{}; });
+
 constexpr std::size_t kCodeBytes = 10;
 
 struct ReadKeep {
@@ -139,14 +144,16 @@ bool SaturdayKeep::Settle() {
     return WriteKeepFile(path_, {});
 }
 
-bool PruneKeptSaturdays(const fs::path& folder, const std::string& baseName, const SaturdayPreferences& heads) {
+bool PruneKeptSaturdays(const fs::path& folder, const std::string& baseName, const SaturdayPreferences& heads,
+                        const std::vector<std::string>& made) {
     const fs::path path = SaturdayKeepPath(folder, baseName);
     const ReadKeep read = ReadKeepFile(path);
     if (!read.present || read.unreadable) return true;
     SaturdayPreferences keep;
     for (const auto& [code, preference] : read.preferences) {
         const auto head = heads.find(code);
-        if (head != heads.end() && head->second == SLOT_PREF_NONE) keep.emplace(code, preference);
+        const bool madeSince = std::find(made.begin(), made.end(), code) != made.end();
+        if (head != heads.end() && head->second == SLOT_PREF_NONE && !madeSince) keep.emplace(code, preference);
     }
     if (keep.size() == read.preferences.size()) return true;
     return WriteKeepFile(path, keep);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -20,6 +21,15 @@ bool IsSaturdayPreference(int preference);
 
 // The file that keeps a data file's Saturday preferences: its base name with .SAT.
 fs::path SaturdayKeepPath(const fs::path& folder, const std::string& baseName);
+
+// The codes of the lessons and special subjects the user made since their table was read (cleared
+// by the load): a new one may take the code of one deleted in the same sitting, and must not take
+// that one's Saturday preference kept for Saturday (PruneKeptSaturdays drops it at the save).
+struct SaturdayKeepState {
+    std::vector<std::string> g_lessonsMadeSinceLoad;
+    std::vector<std::string> g_specialSubjectsMadeSinceLoad;
+};
+extern SaturdayKeepState g_saturdayKeep;
 
 // The heads' preferences by their code (10 bytes).
 using SaturdayPreferences = std::map<std::string, int>;
@@ -57,8 +67,9 @@ private:
     SaturdayPreferenceChange change_;
 };
 
-// After a save of a table: the kept preferences of codes no longer in heads, or whose head has a
-// preference of its own now (the user's choice holds), are dropped; the file goes when none is
-// left. Nothing is written when nothing changes. False when the file cannot be written.
+// After a save of a table: the kept preferences of codes no longer in heads, or made since the load
+// (made), or whose head has a preference of its own now (the user's choice holds), are dropped; the
+// file goes when none is left. Nothing is written when nothing changes. False when the file cannot
+// be written.
 [[nodiscard]] bool PruneKeptSaturdays(const fs::path& folder, const std::string& baseName,
-                                      const SaturdayPreferences& heads);
+                                      const SaturdayPreferences& heads, const std::vector<std::string>& made);

@@ -219,6 +219,7 @@ int ReadSpecialSubjectTable(const fs::path& folder, const std::string& baseName,
 int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
     auto& d = g_store;
     d.g_specialSubjectCount = 0;
+    g_saturdayKeep.g_specialSubjectsMadeSinceLoad.clear();
     int count = 0, formatType = 0;
     bool narrowRows = false;
     const int result = ReadSpecialSubjectTable(folder, baseName, d.g_specialSubjects, true, count, formatType, narrowRows);
@@ -258,7 +259,7 @@ int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName) {
             if (r.code[0] == 'J' && IsHeadLine(r.code)) heads[std::string(r.code, sizeof r.code)] = r.preference;
         }
         // The table is saved; a keeping file that cannot be pruned now is pruned by the next save.
-        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads));
+        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads, g_saturdayKeep.g_specialSubjectsMadeSinceLoad));
     }
     return result;
 }

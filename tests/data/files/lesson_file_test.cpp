@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
+#include "data/master/lessons.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -499,8 +500,8 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
               "L0001     , 10\r\nL0002     , 29\r\nL0003     ,  9\r\nL0006     , 10\r\nL0007     ,  9\r\n");
     fs::remove(dir / "KLMLESB0.BAK");
 
-    // The ten-day week: L0003 given another preference by hand, L0005 added, L0006 deleted, L0007
-    // given another subject; saved twice. Then a new L0006 is added and saved.
+    // The ten-day week: L0003 given another preference by hand, L0005 added, L0006 deleted and a
+    // new lesson made that takes its code, L0007 given another subject; saved twice.
     g_settings.g_timetableMode = TT_MODE_CYCLE;
     g_settings.g_alternateSaturday = 0;
     ASSERT_EQ(Load(), 0);
@@ -511,12 +512,13 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
     --g_store.g_lessonCount;
     std::string added = Head("L0005", 1);
     ParseLessonLine(g_store.g_lessons[std::size_t(g_store.g_lessonCount++)], added.c_str(), 16);
+    // A new lesson made in the same sitting takes the deleted one's code.
+    SubjectNameRec subject{};
+    SetField(subject.code, "L000000001");
+    LessonRec made;
+    ASSERT_EQ(NewLesson("L0006     ", made, subject), 0);
     g_store.g_lessonsDirty = 1;
     ASSERT_EQ(Save(), 0);
-    g_store.g_lessonsDirty = 1;
-    ASSERT_EQ(Save(), 0);
-    std::string again = Head("L0006", 1);
-    ParseLessonLine(g_store.g_lessons[std::size_t(g_store.g_lessonCount++)], again.c_str(), 16);
     g_store.g_lessonsDirty = 1;
     ASSERT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"), "L0001     , 10\r\nL0002     , 29\r\nL0007     ,  9\r\n");

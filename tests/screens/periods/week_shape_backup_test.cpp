@@ -207,6 +207,16 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         fs::remove(app.folder() / "KLMSPEB0.BAK");
         folder = CloseAndKeep(app, messages, kept.path() / "ten");
     }
+    // kelmor-cli resave of the ten-day folder writes the lessons and special subjects again and
+    // keeps what waits for Saturday.
+    const std::string keptLessons = ReadBytes(folder / "KLMLESB0.SAT");
+    const std::string keptSpecials = ReadBytes(folder / "KLMSPEB0.SAT");
+    EXPECT_EQ(std::count(keptLessons.begin(), keptLessons.end(), '\n'), 3);
+    EXPECT_EQ(std::count(keptSpecials.begin(), keptSpecials.end(), '\n'), 2);
+    const ProgramRun resave = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" resave \"" + folder.string() + "\" 2>&1");
+    EXPECT_EQ(resave.status, 0) << resave.output;
+    EXPECT_EQ(ReadBytes(folder / "KLMLESB0.SAT"), keptLessons);
+    EXPECT_EQ(ReadBytes(folder / "KLMSPEB0.SAT"), keptSpecials);
     {
         ScriptedMessages messages;
         ScriptedDialogs dialogs;
