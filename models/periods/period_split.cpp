@@ -1,7 +1,6 @@
 #include "models/periods/period_split.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
@@ -24,11 +23,6 @@ namespace {
 const char* const kSplitCopiedFiles[] = {"klmbas00.dat", "klmcodb0.dat", "klmmeeb0.dat", "klmaffb0.dat",
                                          "klmatrb0.dat", "klmgrab0.dat", "klmclab0.dat", "klmromb0.dat",
                                          "klmteab0.dat", "klmrulb0.dat", "klmsbjb0.dat"};
-
-bool IsSaturdayKeepName(std::string name) {
-    for (char& c : name) c = char(std::tolower(static_cast<unsigned char>(c)));
-    return name == "klmlesb0.sat" || name == "klmspeb0.sat";
-}
 
 // The loaded subject-name table set aside for the life of the object, another in its place.
 class SubjectTableSwap {
@@ -125,12 +119,8 @@ bool WriteOnePeriod(const SplitModel& model, std::size_t row, const fs::path& da
         return false;
     };
     if (stands)
-        for (const fs::path& file : FilesInCopyOrder(standing)) {
-            // The Saturday preferences the period's old lessons and special subjects keep do not
-            // belong to those the split makes anew.
-            if (IsSaturdayKeepName(file.filename().string())) continue;
+        for (const fs::path& file : FilesInCopyOrder(standing))
             if (!CopyInto(file, folder / file.filename())) return fail();
-        }
     for (const char* copied : kSplitCopiedFiles) {
         const fs::path source = ResolveExistingPath(dataFolder, copied);
         if (!EntryExists(source)) continue;  // a file the data set does not have
