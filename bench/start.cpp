@@ -5,10 +5,14 @@
 // costs in folders of few and of many saved timetables.
 //
 //   kelmor-bench-start FOLDER TIMETABLE
+//   kelmor-bench-start FOLDER --no-timetable
 //
 // FOLDER is the installation folder (klmdefs8.env and Kelmor.ini), TIMETABLE the name of a saved
-// timetable of its data folder without its extension. Exit status: 0 the timetable was listed,
-// picked and opened; 1 it was not listed or the start failed (said on standard error); 2 usage.
+// timetable of its data folder without its extension. --no-timetable picks no row (as a press
+// beside the rows does: the selection goes, also that of the timetable the period list names)
+// and presses 実行, so that the start opens no timetable: what a start costs without the open.
+// Exit status: 0 the timetable was listed, picked and opened (or none was picked and the start
+// stood); 1 it was not listed or the start failed (said on standard error); 2 usage.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -31,6 +35,7 @@ namespace {
 // Escape closes it, and named on standard error.
 class StartAnswers : public IDialogResponder {
 public:
+    // An empty row picks none.
     explicit StartAnswers(std::string row) : row_(std::move(row)) {}
     void Respond(int dialogId, QDialog& dialog) override {
         if (dialogId != CDataSettingDlg::kDialogId) {
@@ -38,6 +43,12 @@ public:
             return;
         }
         auto* list = qobject_cast<QTableWidget*>(GetDlgItem(&dialog, CDataSettingDlg::kTimetableList));
+        if (row_.empty()) {
+            listed = list ? list->rowCount() : 0;
+            if (list) list->clearSelection();
+            ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton);
+            return;
+        }
         for (int r = 0; list && r < list->rowCount(); ++r)
             if (list->item(r, 0) && list->item(r, 0)->text().toStdString() == row_) {
                 listed = list->rowCount();
@@ -58,13 +69,14 @@ private:
 int main(int argc, char** argv) {
     StartProgram();
     if (argc != 3) {
-        std::fputs("usage: kelmor-bench-start FOLDER TIMETABLE\n", stderr);
+        std::fputs("usage: kelmor-bench-start FOLDER TIMETABLE|--no-timetable\n", stderr);
         return 2;
     }
+    const bool none = std::string(argv[2]) == "--no-timetable";
     if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
     const fs::path folder = fs::absolute(argv[1]);
     QApplication qapp(argc, argv);
-    StartAnswers answers(std::string(argv[2]) + ".KLM");
+    StartAnswers answers(none ? std::string() : std::string(argv[2]) + ".KLM");
     SetDialogResponder(&answers);
     StartupOptions options;
     options.folder = folder;
@@ -74,7 +86,7 @@ int main(int argc, char** argv) {
     int status = 1;
     {
         CTimetableApp app(options);
-        if (app.InitInstance() != 0 && answers.listed > 0) status = 0;
+        if (app.InitInstance() != 0 && (answers.listed > 0 || none)) status = 0;
         app.ExitInstance();
     }
     SetDialogResponder(nullptr);

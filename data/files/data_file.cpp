@@ -377,7 +377,7 @@ void CFileLineReader::Free() {
 }
 
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
-                     const std::function<bool(TextFileWriter&)>& writeLines, bool keepBackup) {
+                     const std::function<bool(TextFileWriter&)>& writeLines) {
     if (WritingSwitchedOff()) return 1;
     const FolderLock lock(folder);
     if (!lock.Held()) return 2;
@@ -392,23 +392,7 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
         out.Discard();
         return 2;
     }
-    if (keepBackup) {
-        if (!out.Close()) {
-            RemoveFile(tmp);
-            return 2;
-        }
-        if (FileHoldsSameBytes(tmp, dat)) {
-            if (!DropSameBytes(tmp, dat)) return 2;
-            ++LastCommitTally().unchanged;
-        } else {
-            if (!RenameFile(tmp, dat)) {
-                RemoveFile(tmp);
-                return 2;
-            }
-            SyncFolder(dat.parent_path());
-            ++LastCommitTally().written;
-        }
-    } else if (CommitTempFile(out, dat, bak, tmp) != 0) {
+    if (CommitTempFile(out, dat, bak, tmp) != 0) {
         return 2;
     }
     modifiedFlag = 0;

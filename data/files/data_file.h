@@ -146,10 +146,9 @@ private:
 // The saving steps of every data file: refused at -99 (1), .$$$ created (else 1), header and the
 // record lines written (else 2), closed and synced (else 2), committed (2 when a rename failed).
 // The modified flag is cleared only when the file was committed. writeLines returns false on a
-// write error. keepBackup leaves the .BAK as it is (one that holds what a change of the week took
-// out of the file): the new file then replaces the old one in one rename.
+// write error.
 [[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
-                     const std::function<bool(TextFileWriter&)>& writeLines, bool keepBackup = false);
+                     const std::function<bool(TextFileWriter&)>& writeLines);
 
 // Results of a data-file loader. A file that was read only partly keeps every record that could be
 // read; its table is not written back over the file until the user edits it.

@@ -6,6 +6,7 @@
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/loaded_rows.h"
+#include "data/files/saturday_keep.h"
 #include "data/files/line_fields.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -228,40 +229,6 @@ bool WriteLessonLine(TextFileWriter& out, const LessonRec& record) {
 }
 }  // namespace
 
-namespace {
-bool IsSaturdayPreference(int preference) {
-    const int basic = preference >= SLOT_PREF_ABSOLUTE ? preference - SLOT_PREF_ABSOLUTE : preference;
-    return basic == SLOT_PREF_ONE_ON_SATURDAY || basic == SLOT_PREF_NO_SATURDAY;
-}
-
-std::string SaturdayPreferenceKey(const LessonRec& record) {
-    return std::string(record.code, CODE_LEN) + std::string(record.subjectCode, CODE_LEN);
-}
-
-// The Saturday preferences of the lesson heads of a file; none when it is missing or no lesson file.
-SaturdayPreferences SaturdayPreferencesOfFile(const fs::path& path) {
-    SaturdayPreferences found;
-    CFileLineReader reader;
-    std::string line;
-    if (!FileExists(path) || reader.Load(path) != 0 || !reader.ReadLine(line)) return found;
-    char window[kDataLineWidth];
-    ToWindow(line, window);
-    const int formatType = ReadDataFileHeader(window);
-    if (!ReadLayout(formatType)) return found;
-    while (reader.ReadLine(line)) {
-        if (!IsLessonHeadLine(line, formatType)) continue;
-        ToWindow(line, window);
-        LessonRec record;
-        ParseHead(record, window, formatType, false);
-        if (IsSaturdayPreference(record.preference)) found.emplace(SaturdayPreferenceKey(record), record.preference);
-    }
-    return found;
-}
-}  // namespace
-
-bool WeekHasSaturday(int timetableMode, int alternateSaturday) {
-    return timetableMode == TT_MODE_WEEKLY || alternateSaturday != 0;
-}
 
 int ParseLessonLine(LessonRec& record, const char* line, int formatType) {
     ParseHead(record, line, formatType, true);
@@ -316,6 +283,7 @@ int ReadLessonTable(const fs::path& folder, const std::string& baseName, Table& 
 int LoadLessons(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     s.g_lessonCount = 0;
+    g_saturdayKeep.g_lessonsMadeSinceLoad.clear();
     int count = 0, formatType = 0;
     const int result = ReadLessonTable(folder, baseName, s.g_lessons, true, count, formatType);
     s.g_lessonCount = count;
@@ -334,25 +302,27 @@ int ReadLessonRows(const fs::path& folder, const std::string& baseName, std::vec
 int SaveLessons(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     const int count = std::min(s.g_lessonCount, int(s.g_lessons.size()));
-    // The Saturday preferences that a week without Saturday cleared wait in the backup for Saturday.
-    bool keepBackup = false;
-    if (!WeekHasSaturday(g_settings.g_timetableMode, g_settings.g_alternateSaturday)) {
-        const bool ownSaturdays = std::any_of(s.g_lessons.begin(), s.g_lessons.begin() + count, [](const LessonRec& r) {
-            return r.code[0] == CODE_KIND_SUBJECT && IsSaturdayPreference(r.preference);
-        });
-        if (!ownSaturdays) {
-            BuildDataFilePaths(folder, baseName);
-            keepBackup = !SaturdayPreferencesOfFile(g_fileBuffers.g_backupFilePath).empty();
-        }
-    }
-    return SaveDataFileWith(folder, baseName, s.g_lessonsDirty, [&](TextFileWriter& out) {
+    const int result = SaveDataFileWith(folder, baseName, s.g_lessonsDirty, [&](TextFileWriter& out) {
         for (int i = 0; i < count; ++i) {
             const LessonRec& record = s.g_lessons[std::size_t(i)];
             if (record.code[0] != CODE_KIND_SUBJECT) continue;
             if (!WriteLessonLine(out, record)) return false;
         }
         return true;
-    }, keepBackup);
+    });
+    if (result == 0) {
+        // The Saturday preferences a week without Saturday keeps follow the lessons saved: a
+        // deleted lesson's goes (also when a new lesson took its code), and a preference the user
+        // gave a lesson since holds.
+        SaturdayPreferences heads;
+        for (int i = 0; i < count; ++i) {
+            const LessonRec& record = s.g_lessons[std::size_t(i)];
+            if (record.code[0] == CODE_KIND_SUBJECT) heads[std::string(record.code, CODE_LEN)] = record.preference;
+        }
+        // The lessons are saved; a keeping file that cannot be pruned now is pruned by the next save.
+        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads, g_saturdayKeep.g_lessonsMadeSinceLoad));
+    }
+    return result;
 }
 
 int IsLessonHeadLine(std::string_view line, int formatType) {
@@ -364,7 +334,7 @@ int IsLessonHeadLine(std::string_view line, int formatType) {
 }
 
 int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType,
-                             int* cleared, const SaturdayPreferences* restore, int* restored) {
+                             SaturdayKeep* saturdays) {
     const LessonLayout* layout = ReadLayout(formatType);
     if (!layout) return 0;
     // Rows are copied as they stand only when the file already has the layout being written.
@@ -386,18 +356,10 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
             ParseLessonContLine(record, window, formatType);
         } else if (IsLessonHeadLine(line, formatType)) {
             ParseLessonLine(record, window, formatType);
+            if (saturdays) record.preference = saturdays->Take(record.code, record.preference);
             const int basic = record.preference >= SLOT_PREF_ABSOLUTE ? record.preference - SLOT_PREF_ABSOLUTE
                                                                        : record.preference;
-            if (basic > preferenceLimit) {
-                record.preference = SLOT_PREF_NONE;
-                if (cleared && (basic == SLOT_PREF_ONE_ON_SATURDAY || basic == SLOT_PREF_NO_SATURDAY)) ++*cleared;
-            } else if (restore && record.preference == SLOT_PREF_NONE) {
-                const auto kept = restore->find(SaturdayPreferenceKey(record));
-                if (kept != restore->end()) {
-                    record.preference = kept->second;
-                    if (restored) ++*restored;
-                }
-            }
+            if (basic > preferenceLimit) record.preference = SLOT_PREF_NONE;
         } else {
             // A line that is not a lesson's is kept as it stands: the rewrite loses nothing.
             if (!IsBlankField(line.data(), int(line.size())) && !output.WriteLine(line)) return 2;
@@ -409,7 +371,7 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
 }
 
 int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                            int alternateSaturday, bool hadSaturday, SaturdayPreferenceChange* change) {
+                            int alternateSaturday, SaturdayPreferenceChange* change) {
     // Without any Saturday the Saturday preferences (9, 10) cannot be met.
     const bool saturday = WeekHasSaturday(timetableMode, alternateSaturday);
     const int limit = saturday ? SLOT_PREF_NO_SATURDAY : SLOT_PREF_NOT_AFTER_LUNCH;
@@ -428,26 +390,18 @@ int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName,
     // lose its lines, so it is left alone.
     const int formatType = ReadDataFileHeader(window);
     if (!ReadLayout(formatType)) return 3;
-    // Since the week lost its Saturday, the backup holds the Saturday preferences it cleared: they
-    // come back with Saturday, and stay there while the week is still without one and the file has
-    // none of its own to clear (which its backup then takes, as every rewrite's).
-    const SaturdayPreferences kept = hadSaturday ? SaturdayPreferences{} : SaturdayPreferencesOfFile(bak);
-    const bool keepBackup = !saturday && !kept.empty() && SaturdayPreferencesOfFile(dat).empty();
-    int unusedFlag = 0, clearedNow = 0, restoredNow = 0;
-    const int result = SaveDataFileWith(
-        folder, baseName, unusedFlag,
-        [&](TextFileWriter& out) {
-            return CopyLessonLinesWithLimit(reader, out, limit, formatType, &clearedNow, saturday ? &kept : nullptr,
-                                            &restoredNow) == 0;
-        },
-        keepBackup);
-    if (result == 0 && change) *change = {clearedNow, restoredNow};
-    return result;
+    SaturdayKeep saturdays(folder, baseName, saturday);
+    int unusedFlag = 0;
+    const int result = SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
+        // What the week without Saturday clears is kept before the file that no longer holds it.
+        return CopyLessonLinesWithLimit(reader, out, limit, formatType, &saturdays) == 0 && saturdays.Keep();
+    });
+    if (result != 0) return result;
+    if (!saturdays.Settle()) return 2;
+    if (change) *change = saturdays.Change();
+    return 0;
 }
 
-int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, const PeriodRec* before,
-                                SaturdayPreferenceChange* change) {
-    const bool hadSaturday = !before || WeekHasSaturday(before->timetableMode, before->alternateSaturday);
-    return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday,
-                                   hadSaturday, change);
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, SaturdayPreferenceChange* change) {
+    return RewritePeriodLessonFile(periodFolder, kLessonFileBase, period.timetableMode, period.alternateSaturday, change);
 }

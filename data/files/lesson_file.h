@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/files/saturday_keep.h"
 #include "data/records.h"
 
 namespace fs = std::filesystem;
@@ -23,6 +24,7 @@ inline constexpr char kLessonCaption[] = "科目情報";
 
 class CFileLineReader;
 class TextFileWriter;
+class SaturdayKeep;
 
 // Reads the lessons with their LCONT rows. 0 loaded, 1 file missing or empty, 2 not a data file,
 // -1 the capacity stopped the load (the lessons read before stay whole; a lesson that did not fit
@@ -39,9 +41,9 @@ class TextFileWriter;
 // indexes stay 0, as before linking).
 [[nodiscard]] int ReadLessonRows(const fs::path& folder, const std::string& baseName, std::vector<LessonRec>& rows);
 // Every record whose code begins "L" (heads and LCONT rows) in table order, in the layout that
-// g_fileFormatType chooses. 0 written, 1 not written, 2 write error. While the week has no Saturday
-// (g_settings), a .BAK that holds the Saturday preferences a change of the week cleared stays as it
-// is, unless the lessons written hold Saturday preferences of their own (RewritePeriodLessonFile).
+// g_fileFormatType chooses. 0 written, 1 not written, 2 write error. Once written, the Saturday
+// preferences a week without Saturday keeps (KLMLESB0.SAT) follow the lessons: those of lessons no
+// longer saved, or that have a preference of their own now, go (PruneKeptSaturdays).
 [[nodiscard]] int SaveLessons(const fs::path& folder, const std::string& baseName);
 
 // Fill a head from its line (a window of at least 82 bytes): codes (widened in type 1), the teacher
@@ -59,40 +61,26 @@ int FormatLessonLine(const LessonRec& record, char* line);
 // type: long enough for every field, "L" at 0 and not an LCONT row, the teacher and room codes in
 // place. Else 0.
 int IsLessonHeadLine(std::string_view line, int formatType);
-// True when a week of the timetable mode has a Saturday the preferences 9 土曜に１コマ and 10 土曜はだめ
-// can be met on: every weekly week, and a two-week cycle with alternate Saturdays.
-bool WeekHasSaturday(int timetableMode, int alternateSaturday);
-// The Saturday preferences (9, 10 and their absolute forms) of lesson heads, by the lesson's code
-// and its subject's (20 bytes).
-using SaturdayPreferences = std::map<std::string, int>;
 // Copies the lines after the header from the reader into the output in the current layout: LCONT
 // rows (unchanged when the layouts have the same code width), complete heads with a preference
 // above the limit (20 taken off an absolute one) cleared; every other line is dropped. 0, or 2 on a
-// write error. cleared, when given, counts the heads whose Saturday preference (9 or 10) was cleared.
-// A head without a preference takes the one restore holds for it (restored counts them).
+// write error. saturdays, when given, takes each head's preference first (SaturdayKeep): it keeps
+// what a week without Saturday clears and gives it back with Saturday.
 int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int preferenceLimit, int formatType,
-                             int* cleared = nullptr, const SaturdayPreferences* restore = nullptr,
-                             int* restored = nullptr);
-// What a rewrite for a new week shape did to the lessons' Saturday preferences.
-struct SaturdayPreferenceChange {
-    int cleared = 0;   // lessons whose 土曜に１コマ or 土曜はだめ the week without Saturday cleared
-    int restored = 0;  // lessons that took theirs back with Saturday
-};
+                             SaturdayKeep* saturdays = nullptr);
 // Rewrites the lesson file of a folder for a period's week shape: without any Saturday (a cycle
 // mode without alternate Saturdays) the preferences 9 土曜に１コマ and 10 土曜はだめ and their
 // absolute forms are cleared. 0 rewritten; 1 no file, or writing refused or no temporary file; 2
 // write error or no memory; 3 the file is empty or not a readable lesson file (it is left as it is).
 //
-// What the week without Saturday cleared is not lost: the file before, the .BAK, holds it, and stays
-// as it is through every later rewrite and save while the week has no Saturday (SaveLessons). When
-// Saturday comes back (hadSaturday false, the shape now with Saturday), every lesson of the file
-// without a preference takes back the Saturday preference its head in that .BAK holds (the same
-// lesson and subject codes); a preference the user gave it since stays. change, when given, says
-// how many were cleared and restored once the file is written.
+// What the week without Saturday cleared is not lost: it waits in KLMLESB0.SAT (SaturdayKeep),
+// whatever becomes of the .BAK, and follows the lessons saved meanwhile (SaveLessons). When
+// Saturday comes back, every lesson of the file without a preference takes back the Saturday
+// preference kept for its code; a preference the user gave it since stays. change, when given,
+// says how many were cleared and restored once the file is written.
 int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                            int alternateSaturday, bool hadSaturday = true, SaturdayPreferenceChange* change = nullptr);
+                            int alternateSaturday, SaturdayPreferenceChange* change = nullptr);
 // The same for the lesson file in a period's folder, after its timetable mode or Saturday
-// arrangement changed from the week shape of before (its Saturday preferences taken back when that
-// had no Saturday; null: the week before had one).
-int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period, const PeriodRec* before = nullptr,
+// arrangement changed.
+int ClearPeriodLessonAttributes(const fs::path& periodFolder, const PeriodRec& period,
                                 SaturdayPreferenceChange* change = nullptr);

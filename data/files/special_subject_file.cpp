@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/loaded_rows.h"
 #include "data/files/line_fields.h"
+#include "data/files/saturday_keep.h"
 #include "data/master/lesson_lookup.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -218,6 +219,7 @@ int ReadSpecialSubjectTable(const fs::path& folder, const std::string& baseName,
 int LoadSpecialSubjects(const fs::path& folder, const std::string& baseName) {
     auto& d = g_store;
     d.g_specialSubjectCount = 0;
+    g_saturdayKeep.g_specialSubjectsMadeSinceLoad.clear();
     int count = 0, formatType = 0;
     bool narrowRows = false;
     const int result = ReadSpecialSubjectTable(folder, baseName, d.g_specialSubjects, true, count, formatType, narrowRows);
@@ -239,7 +241,7 @@ int ReadSpecialSubjectRows(const fs::path& folder, const std::string& baseName, 
 
 int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName) {
     auto& d = g_store;
-    return SaveDataFileWith(folder, baseName, d.g_specialSubjectsDirty, [&](TextFileWriter& out) {
+    const int result = SaveDataFileWith(folder, baseName, d.g_specialSubjectsDirty, [&](TextFileWriter& out) {
         char line[kSpecialSubjectLineMax + 1];
         for (int i = 0; i < d.g_specialSubjectCount; ++i) {
             const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(i)];
@@ -249,10 +251,21 @@ int SaveSpecialSubjects(const fs::path& folder, const std::string& baseName) {
         }
         return true;
     });
+    if (result == 0) {
+        // The Saturday preferences a week without Saturday keeps follow the special subjects saved.
+        SaturdayPreferences heads;
+        for (int i = 0; i < d.g_specialSubjectCount; ++i) {
+            const SpecialSubjectRec& r = d.g_specialSubjects[std::size_t(i)];
+            if (r.code[0] == 'J' && IsHeadLine(r.code)) heads[std::string(r.code, sizeof r.code)] = r.preference;
+        }
+        // The table is saved; a keeping file that cannot be pruned now is pruned by the next save.
+        static_cast<void>(PruneKeptSaturdays(folder, baseName, heads, g_saturdayKeep.g_specialSubjectsMadeSinceLoad));
+    }
+    return result;
 }
 
 int CopySpecialSubjectLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int limit, int formatType,
-                                     int timetableMode) {
+                                     int timetableMode, SaturdayKeep* saturdays) {
     std::string text;
     char window[kDataLineWidth];
     char formatted[kSpecialSubjectLineMax + 1];
@@ -264,6 +277,7 @@ int CopySpecialSubjectLinesWithLimit(CFileLineReader& reader, TextFileWriter& ou
             std::memcpy(window, text.data(), std::min(text.size(), sizeof window));
             SpecialSubjectRec r;
             ParseHead(r, window, formatType, timetableMode);
+            if (saturdays) r.preference = saturdays->Take(r.code, r.preference);
             LimitPreference(r, limit);
             int n = FormatSpecialSubjectLine(r, formatted);
             ok = output.WriteLine(std::string_view(formatted, std::size_t(n)));
@@ -276,10 +290,10 @@ int CopySpecialSubjectLinesWithLimit(CFileLineReader& reader, TextFileWriter& ou
 }
 
 int RewritePeriodSpecialSubjectFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                                    int alternateSaturday) {
+                                    int alternateSaturday, SaturdayPreferenceChange* change) {
     // Without Saturdays the two Saturday preferences (9 and 10) cannot be honoured.
-    const int limit = (timetableMode != TT_MODE_WEEKLY && alternateSaturday == 0) ? SLOT_PREF_NOT_AFTER_LUNCH
-                                                                                   : SLOT_PREF_NO_SATURDAY;
+    const bool saturday = WeekHasSaturday(timetableMode, alternateSaturday);
+    const int limit = saturday ? SLOT_PREF_NO_SATURDAY : SLOT_PREF_NOT_AFTER_LUNCH;
     BuildDataFilePaths(folder, baseName);
     CFileLineReader reader;
     int loaded = reader.Load(g_fileBuffers.g_dataFilePath);
@@ -290,14 +304,22 @@ int RewritePeriodSpecialSubjectFile(const fs::path& folder, const std::string& b
     header.resize(std::max<std::size_t>(header.size(), kDataFileHeaderPrefixLen + 1), ' ');
     const int formatType = ReadDataFileHeader(header.c_str());
     if (formatType < 0) return 3;
+    SaturdayKeep saturdays(folder, baseName, saturday);
     // The period's file is not the table in memory: its modified flag stays as it is.
     int notTheTable = 0;
-    return SaveDataFileWith(folder, baseName, notTheTable, [&](TextFileWriter& out) {
-        return CopySpecialSubjectLinesWithLimit(reader, out, limit, formatType, timetableMode) == 0;
+    const int result = SaveDataFileWith(folder, baseName, notTheTable, [&](TextFileWriter& out) {
+        // What the week without Saturday clears is kept before the file that no longer holds it.
+        return CopySpecialSubjectLinesWithLimit(reader, out, limit, formatType, timetableMode, &saturdays) == 0 &&
+               saturdays.Keep();
     });
+    if (result != 0) return result;
+    if (!saturdays.Settle()) return 2;
+    if (change) *change = saturdays.Change();
+    return 0;
 }
 
-int ClearPeriodSpecialSubjectAttributes(const fs::path& periodFolder, const PeriodRec& period) {
+int ClearPeriodSpecialSubjectAttributes(const fs::path& periodFolder, const PeriodRec& period,
+                                        SaturdayPreferenceChange* change) {
     return RewritePeriodSpecialSubjectFile(periodFolder, kSpecialSubjectFileBase, period.timetableMode,
-                                           period.alternateSaturday);
+                                           period.alternateSaturday, change);
 }

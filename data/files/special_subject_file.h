@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/files/saturday_keep.h"
 #include "data/records.h"
 
 namespace fs = std::filesystem;
@@ -57,15 +58,19 @@ int FormatSpecialSubjectLine(const SpecialSubjectRec& record, char* line);
 // Rewrites the special-subject file of a period's folder so that it holds no preference the
 // period's week cannot honour: the limit is 8 (no Saturday preferences) when the timetable mode is
 // not weekly and there are no alternate Saturdays, else 10. 0 done; 1 no file, or writing refused
-// or no temporary file; 2 write error; 3 empty or not a data file.
+// or no temporary file; 2 write error; 3 empty or not a data file. What the week without Saturday
+// cleared waits in KLMSPEB0.SAT and comes back with Saturday to the special subjects of those codes
+// that still have no preference, as the lessons' do (SaturdayKeep); change, when given, says how
+// many were cleared and restored once the file is written.
 int RewritePeriodSpecialSubjectFile(const fs::path& folder, const std::string& baseName, int timetableMode,
-                                    int alternateSaturday);
+                                    int alternateSaturday, SaturdayPreferenceChange* change = nullptr);
 // The same for the special-subject file in a period's folder, after its timetable mode or
 // Saturday arrangement changed.
-int ClearPeriodSpecialSubjectAttributes(const fs::path& periodFolder, const PeriodRec& period);
+int ClearPeriodSpecialSubjectAttributes(const fs::path& periodFolder, const PeriodRec& period,
+                                        SaturdayPreferenceChange* change = nullptr);
 // Copies the lines after the header: lines of one byte or less are dropped, heads are read again
 // (with the period's timetable mode), their preference cleared when it (less 20 when absolute)
 // exceeds the limit, and written in the current layout; every other line is copied unchanged.
-// 0 copied; 2 write error.
+// saturdays, when given, takes each head's preference first (SaturdayKeep). 0 copied; 2 write error.
 int CopySpecialSubjectLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, int limit, int formatType,
-                                     int timetableMode);
+                                     int timetableMode, SaturdayKeep* saturdays = nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/saturday_keep.h"
 #include "data/files/subject_name_file.h"
 #include "data/master/block_rows.h"
 #include "data/master/code_dict.h"
@@ -131,6 +132,7 @@ int NewLesson(const char* code, LessonRec& record, const SubjectNameRec& subject
     CopyCodeField(cont.teacherCode, NONE_CODE_TEACHER);
     CopyCodeField(cont.roomCode, NONE_CODE_ROOM);
     for (int i = 1; i < rows; ++i) AppendLesson(cont);
+    g_saturdayKeep.g_lessonsMadeSinceLoad.emplace_back(head.code, CODE_LEN);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "data/files/course_file.h"
+#include "data/files/saturday_keep.h"
 #include "data/files/subject_name_file.h"
 #include "data/host/message_service.h"
 #include "data/master/classes.h"
@@ -594,6 +595,7 @@ int NewSpecialSubjectRecord(const CellCommit& c) {
         Info(kLimitText, kSpecialSubjectsCaption);
         return 0;
     }
+    g_saturdayKeep.g_specialSubjectsMadeSinceLoad.emplace_back(r.code, CODE_LEN);
     d.g_specialSubjectsDirty = 1;
     return 1;
 }

@@ -10,6 +10,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
+#include "data/files/saturday_keep.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/files/special_subject_file.h"
 #include "data/host/message_service.h"
@@ -106,13 +107,18 @@ private:
 // Names of the data files and of the backups and temporaries their saves and copies leave.
 std::vector<std::string> WithSaveCompanions(const std::vector<std::string>& names) {
     std::vector<std::string> all;
+    // A file that shares its stem with another (KLMLESB0.SAT beside KLMLESB0.DAT) names their
+    // companions once.
+    const auto add = [&](std::string name) {
+        if (std::find(all.begin(), all.end(), name) == all.end()) all.push_back(std::move(name));
+    };
     for (const std::string& name : names) {
         std::string stem = name.substr(0, name.rfind('.'));
-        all.push_back(name);
-        all.push_back(stem + ".bak");
-        all.push_back(stem + ".$$$");
-        all.push_back(name + ".$$$");
-        all.push_back(ParkedBackupPathOf(name).string());
+        add(name);
+        add(stem + ".bak");
+        add(stem + ".$$$");
+        add(name + ".$$$");
+        add(ParkedBackupPathOf(name).string());
     }
     return all;
 }
@@ -125,10 +131,11 @@ std::vector<std::string> CompanionsOnly(const std::vector<std::string>& names) {
     return companions;
 }
 
-// The files of a folder that the three conversions and the settings patch rewrite.
+// The files of a folder that the three conversions and the settings patch rewrite (with the
+// Saturday preferences the lessons and special subjects keep while the week has no Saturday).
 const std::vector<std::string>& ShapeFileNames() {
     static const std::vector<std::string> names{"klmbas00.dat", "klmlesb0.dat", "klmspeb0.dat", "klmatrb0.dat",
-                                                "klmatrb2.dat"};
+                                                "klmatrb2.dat", "klmlesb0.sat", "klmspeb0.sat"};
     return names;
 }
 
@@ -159,20 +166,39 @@ bool ReshapeSlotAttributesChecked(const fs::path& folder, const PeriodRec& node)
                   : ConversionDone(ReshapeSlotAttributeFile(folder, week2, 5), week2Present);
 }
 
-// Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat; before
-// is the week shape the files had. False (with its message) when a step failed.
-// saturdays counts the lessons whose Saturday preference the week without Saturday cleared, or that
-// took theirs back with Saturday.
-bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodRec& before,
-                        const PeriodWeekShape& shape, const char* writeFailText, SaturdayPreferenceChange& saturdays) {
+// What a change of the week shape did to the Saturday preferences of the lessons and of the
+// special subjects, over every folder it adapted.
+struct SaturdayChanges {
+    SaturdayPreferenceChange lessons;
+    SaturdayPreferenceChange specials;
+    std::vector<std::string> unreadable;  // keeping files with lines that could not be read
+};
+
+void AddSaturdayChange(SaturdayPreferenceChange& total, const SaturdayPreferenceChange& one) {
+    total.cleared += one.cleared;
+    total.restored += one.restored;
+}
+
+// Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
+// False (with its message) when a step failed. saturdays counts the lessons and special subjects
+// whose Saturday preference the week without Saturday cleared, or that took theirs back with
+// Saturday.
+bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const PeriodWeekShape& shape,
+                        const char* writeFailText, SaturdayChanges& saturdays) {
     auto present = [&](const char* name) { return FileExists(ResolveExistingPath(folder, name)); };
     const bool lessons = present("klmlesb0.dat"), specials = present("klmspeb0.dat");
+    SaturdayPreferenceChange lessonChange, specialChange;
     if (!ReshapeSlotAttributesChecked(folder, node) ||
-        !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node), specials) ||
-        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &before, &saturdays), lessons)) {
+        !ConversionDone(ClearPeriodSpecialSubjectAttributes(folder, node, &specialChange), specials) ||
+        !ConversionDone(ClearPeriodLessonAttributes(folder, node, &lessonChange), lessons)) {
         Tell(writeFailText, kFileCaption);
         return false;
     }
+    AddSaturdayChange(saturdays.lessons, lessonChange);
+    AddSaturdayChange(saturdays.specials, specialChange);
+    if (lessonChange.unreadable) saturdays.unreadable.push_back(SaturdayKeepPath(folder, kLessonFileBase).filename().string());
+    if (specialChange.unreadable)
+        saturdays.unreadable.push_back(SaturdayKeepPath(folder, kSpecialSubjectFileBase).filename().string());
     int patched = PatchPeriodSettingsLines(folder, shape);
     if (patched == 1) {
         Tell("期間ファイルを読み込みことができません。", kFileCaption);
@@ -185,16 +211,25 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
     return true;
 }
 
-// Says how many lessons lost 土曜に１コマ or 土曜はだめ to a week without Saturday, or took them back
-// with Saturday (none: nothing said).
-void TellClearedSaturdayPreferences(const SaturdayPreferenceChange& saturdays) {
-    if (saturdays.cleared > 0)
-        Tell("土曜日のない週のため、" + std::to_string(saturdays.cleared) +
-                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
-             kFileCaption);
-    if (saturdays.restored > 0)
-        Tell("週の形が変わったため、" + std::to_string(saturdays.restored) +
-                 "件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。",
+// Says how many lessons and special subjects lost 土曜に１コマ or 土曜はだめ to a week without
+// Saturday, or took them back with Saturday (none: nothing said), and a keeping file that could
+// not be read whole.
+void TellClearedSaturdayPreferences(const SaturdayChanges& saturdays) {
+    const std::pair<const SaturdayPreferenceChange*, const char*> kinds[] = {{&saturdays.lessons, "授業"},
+                                                                             {&saturdays.specials, "特別科目"}};
+    for (const auto& [change, kind] : kinds) {
+        if (change->cleared > 0)
+            Tell("土曜日のない週のため、" + std::to_string(change->cleared) + "件の" + kind +
+                     "の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
+                 kFileCaption);
+        if (change->restored > 0)
+            Tell("週の形が変わったため、" + std::to_string(change->restored) + "件の" + kind +
+                     "の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。",
+                 kFileCaption);
+    }
+    for (const std::string& name : saturdays.unreadable)
+        Tell("「土曜に１コマ」「土曜はだめ」を控えたファイル「" + name +
+                 "」に読めない行があります。\nその行の条件は元に戻せません。",
              kFileCaption);
 }
 
@@ -335,7 +370,7 @@ const std::vector<std::string>& PeriodCopiedFileNames() {
     static const std::vector<std::string> names{
         "klmbas00.dat", "klmcodb0.dat", "klmlcob0.dat", "klmteab0.dat", "klmromb0.dat", "klmclab0.dat", "klmgrab0.dat",
         "klmsbjb0.dat", "klmmeeb0.dat", "klmlesb0.dat", "klmspeb0.dat", "klmpieb0.dat", "klmatrb0.dat", "klmrulb0.dat",
-        "klmatrb2.dat", "klmcrsb0.dat", "klmslcb0.dat", "klmsllb0.dat", "klmstdb0.dat"};
+        "klmatrb2.dat", "klmcrsb0.dat", "klmslcb0.dat", "klmsllb0.dat", "klmstdb0.dat", "klmlesb0.sat", "klmspeb0.sat"};
     return names;
 }
 
@@ -407,7 +442,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
 
     const char* failText = "期間ファイルは作成できませんでした。";
     const bool writes = !WritingSwitchedOff();
-    SaturdayPreferenceChange saturdays;
+    SaturdayChanges saturdays;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         std::error_code error;
@@ -441,9 +476,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
             Tell(failText, kFileCaption);
             return PeriodEditResult::kFailed;
         }
-        // The files copied have the current period's week shape.
-        const PeriodRec source = list[std::size_t(std::clamp(g_periods.g_curPeriod, 0, int(list.size()) - 1))];
-        if (!AdaptFolderToShape(folder, node, source, shape, failText, saturdays)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -516,7 +549,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     const char* failText = "期間ファイルは作成できません。";
     const bool writes = !WritingSwitchedOff();
     const bool folderStands = writes && EntryExists(oldFolder);
-    SaturdayPreferenceChange saturdays;
+    SaturdayChanges saturdays;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
         PeriodEditPlan plan;
@@ -538,7 +571,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         // The timetable the period names on disk goes with it.
         std::memcpy(node.timetableFile, list[std::size_t(position)].timetableFile, sizeof node.timetableFile);
         if (folderStands &&
-            !AdaptFolderToShape(oldFolder, node, list[std::size_t(position)], shape, failText, saturdays)) {
+            !AdaptFolderToShape(oldFolder, node, shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
@@ -579,7 +612,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
     if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
-    SaturdayPreferenceChange saturdays;
+    SaturdayChanges saturdays;
     if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
@@ -600,7 +633,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
             node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
         }
-        if (!AdaptFolderToShape(folder, node, list[0], shape, failText, saturdays)) {
+        if (!AdaptFolderToShape(folder, node, shape, failText, saturdays)) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }

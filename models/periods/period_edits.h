@@ -22,8 +22,9 @@ namespace fs = std::filesystem;
 // (完全学校週５日制), days per week of the weekly mode (1-7). A change of the shape keeps what it drops
 // in the backups of the files it adapts: the slot attributes of a second week the weekly mode does
 // not have become KLMATRB2.BAK, and the Saturday slots a 5 + 5 week cuts stay in KLMATRB0.BAK
-// (through later changes, saves and restarts) until a 6 + 5 week takes them back; so do the lessons'
-// 土曜に１コマ and 土曜はだめ in KLMLESB0.BAK until a week with Saturday (RewritePeriodLessonFile).
+// (through later changes, saves and restarts) until a 6 + 5 week takes them back. The 土曜に１コマ and
+// 土曜はだめ of lessons and special subjects that a week without Saturday clears wait in KLMLESB0.SAT
+// and KLMSPEB0.SAT until a week with Saturday (SaturdayKeep).
 struct PeriodWeekShape {
     int mode = 0;
     int alternateSaturday = 1;

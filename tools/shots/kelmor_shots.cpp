@@ -1873,21 +1873,27 @@ QImage WeeklySaveOverATwoWeekNameShot() {
     return box.Image();
 }
 
-// The demo made 11サイクル with three lessons given 土曜はだめ or 土曜に１コマ; saturday false changes it
-// to 10サイクル, true (KLMLESB0.BAK holding what an earlier change cleared, the week 10サイクル) back to
-// 11サイクル. The box that 期間 > 変更 shows of the lessons' Saturday preferences.
-QImage SaturdayPreferencesShot(bool saturday) {
-    StartedProgram program("demo-jhs", [saturday](const fs::path& folder) {
+// The demo made 11サイクル with three lessons (specials: two special subjects) given 土曜はだめ or
+// 土曜に１コマ; saturday false changes it to 10サイクル, true (the week 10サイクル, KLMLESB0.SAT or
+// KLMSPEB0.SAT keeping what an earlier change cleared) back to 11サイクル. The box that 期間 > 変更
+// shows of their Saturday preferences.
+QImage SaturdayPreferencesShot(bool saturday, bool specials) {
+    StartedProgram program("demo-jhs", [saturday, specials](const fs::path& folder) {
         SetBasicSettingsLines(folder, {{20, "   1"}, {27, saturday ? "   0" : "   1"}});
-        std::string lessons;
-        if (!ReadWholeFile(folder / "KLMLESB0.DAT", lessons)) return;
-        std::string withSaturdays = lessons;
-        for (const char* code : {"L0001", "L0002", "L0003"}) {
-            const std::size_t at = withSaturdays.find(std::string("\n") + code);
-            if (at != std::string::npos) withSaturdays.replace(at + 1 + 71, 3, code[4] == '2' ? "  9" : " 10");
+        const char* file = specials ? "KLMSPEB0.DAT" : "KLMLESB0.DAT";
+        std::string heads;
+        if (!ReadWholeFile(folder / file, heads)) return;
+        std::string withSaturdays = heads, kept;
+        const std::vector<std::string> codes = specials ? std::vector<std::string>{"J0001", "J0002"}
+                                                        : std::vector<std::string>{"L0001", "L0002", "L0003"};
+        for (const std::string& code : codes) {
+            const std::size_t at = withSaturdays.find("\n" + code);
+            const char* preference = code[4] == '2' ? "  9" : " 10";
+            if (at != std::string::npos) withSaturdays.replace(at + 1 + (specials ? 53 : 71), 3, preference);
+            kept += code + "     ," + preference + "\r\n";
         }
-        WriteCopyFile(folder / "KLMLESB0.DAT", saturday ? lessons : withSaturdays);
-        if (saturday) WriteCopyFile(folder / "KLMLESB0.BAK", withSaturdays);
+        WriteCopyFile(folder / file, saturday ? heads : withSaturdays);
+        if (saturday) WriteCopyFile(folder / (specials ? "KLMSPEB0.SAT" : "KLMLESB0.SAT"), kept);
     });
     if (!program.Frame()) return {};
     FirstBox box;
@@ -2566,8 +2572,10 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
         {"second-week-set-aside", SecondWeekSetAsideShot},
         {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
-        {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
-        {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true); }},
+        {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false, false); }},
+        {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true, false); }},
+        {"special-subject-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false, true); }},
+        {"special-subject-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true, true); }},
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},

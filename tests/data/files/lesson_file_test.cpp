@@ -7,6 +7,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
+#include "data/master/lessons.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -433,8 +434,8 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     PeriodRec period{};
     period.timetableMode = TT_MODE_CYCLE;
     period.alternateSaturday = 0;
-    SaturdayPreferenceChange change{-1, -1};
-    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, nullptr, &change), 0);
+    SaturdayPreferenceChange change{-1, -1, false};
+    ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, &change), 0);
     EXPECT_EQ(change.cleared, 3) << "the lessons the change says it cleared";
     EXPECT_EQ(change.restored, 0);
     // Lines that are no lessons are kept as they stand: the rewrite loses nothing.
@@ -452,53 +453,117 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     }
 }
 
-// 11 → 10 → 10 again → 11 days, with saves of the lessons between: the Saturday preferences the week
-// without Saturday cleared wait in KLMLESB0.BAK and come back with Saturday, to the lessons that
-// still have no preference. A backup of a week with Saturday gives nothing back: the user took that
-// preference away.
+// The lesson head of code with another subject code.
+std::string HeadOfSubject(const std::string& code, const std::string& subject, int preference = 0) {
+    LineFields fields = HeadFields(code, 1, preference);
+    fields.subject = subject;
+    return Line(fields);
+}
+
+// 11 → 10 → 10 again → 11 days, the lessons edited and saved between as a timetable officer does:
+// the Saturday preferences the week without Saturday cleared wait in KLMLESB0.SAT and come back
+// with Saturday to the lessons that still stand without a preference, whatever became of the
+// .BAK (the saves replace it; here it is also removed, then damaged). A deleted lesson's goes with
+// it (a new lesson of its code gets none), a lesson whose subject changed keeps its own, and a
+// preference the user gave a lesson meanwhile holds. They used to wait in the .BAK alone.
 TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
     g_settings.g_fileFormatType = 16;
     const std::string eleven = CrLf({Header('G'), Head("L0001", 2, 10), Cont(), Head("L0002", 1, 29),
-                                     Head("L0003", 1, 9), Head("L0004", 1, 1)});
+                                     Head("L0003", 1, 9), Head("L0004", 1, 1), Head("L0006", 1, 10),
+                                     HeadOfSubject("L0007", "L000000007", 9)});
     Write(eleven);
-    const auto rewrite = [&](int alternateSaturday, bool hadSaturday, SaturdayPreferenceChange expected) {
-        SaturdayPreferenceChange change{-1, -1};
-        ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_CYCLE, alternateSaturday, hadSaturday,
-                                          &change),
-                  0);
+    const auto rewrite = [&](int alternateSaturday, SaturdayPreferenceChange expected) {
+        SaturdayPreferenceChange change{-1, -1, true};
+        ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_CYCLE, alternateSaturday, &change), 0);
         EXPECT_EQ(change.cleared, expected.cleared);
         EXPECT_EQ(change.restored, expected.restored);
+        EXPECT_EQ(change.unreadable, expected.unreadable);
     };
-    rewrite(0, true, {3, 0});
-    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.BAK"), eleven);
+    const auto heads = [&] {
+        std::vector<std::string> found;
+        EXPECT_EQ(Load(), 0);
+        for (int i = 0; i < g_store.g_lessonCount; ++i) {
+            const LessonRec& r = g_store.g_lessons[std::size_t(i)];
+            if (r.code[0] == 'L' && r.rowCount > 0 && std::memcmp(r.code, "LCONT", 5) != 0)
+                found.push_back(FieldText(r.code, 10) + " " + std::to_string(r.preference));
+        }
+        return found;
+    };
+    const auto indexOf = [&](const char* code) {
+        for (int i = 0; i < g_store.g_lessonCount; ++i)
+            if (FieldText(g_store.g_lessons[std::size_t(i)].code, 10) == code) return i;
+        ADD_FAILURE() << code;
+        return 0;
+    };
+    rewrite(0, {5, 0, false});
+    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"),
+              "L0001     , 10\r\nL0002     , 29\r\nL0003     ,  9\r\nL0006     , 10\r\nL0007     ,  9\r\n");
+    fs::remove(dir / "KLMLESB0.BAK");
 
-    // Saves of the ten-day week (L0003 given another preference, a lesson added) and another change
-    // without Saturday keep that backup.
+    // The ten-day week: L0003 given another preference by hand, L0005 added, L0006 deleted and a
+    // new lesson made that takes its code, L0007 given another subject; saved twice.
     g_settings.g_timetableMode = TT_MODE_CYCLE;
     g_settings.g_alternateSaturday = 0;
     ASSERT_EQ(Load(), 0);
-    g_store.g_lessons[3].preference = SLOT_PREF_MORNING;
+    g_store.g_lessons[std::size_t(indexOf("L0003"))].preference = SLOT_PREF_MORNING;
+    std::memcpy(g_store.g_lessons[std::size_t(indexOf("L0007"))].subjectCode, "L000000008", 10);
+    const int deleted = indexOf("L0006");
+    for (int i = deleted; i + 1 < g_store.g_lessonCount; ++i) g_store.g_lessons[std::size_t(i)] = g_store.g_lessons[std::size_t(i + 1)];
+    --g_store.g_lessonCount;
     std::string added = Head("L0005", 1);
     ParseLessonLine(g_store.g_lessons[std::size_t(g_store.g_lessonCount++)], added.c_str(), 16);
+    // A new lesson made in the same sitting takes the deleted one's code.
+    SubjectNameRec subject{};
+    SetField(subject.code, "L000000001");
+    LessonRec made;
+    ASSERT_EQ(NewLesson("L0006     ", made, subject), 0);
+    g_store.g_lessonsDirty = 1;
     ASSERT_EQ(Save(), 0);
-    rewrite(0, false, {0, 0});
-    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.BAK"), eleven);
+    g_store.g_lessonsDirty = 1;
+    ASSERT_EQ(Save(), 0);
+    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"), "L0001     , 10\r\nL0002     , 29\r\nL0007     ,  9\r\n");
+    // Another change without Saturday clears nothing more and keeps what waits; the .BAK is damaged.
+    rewrite(0, {0, 0, false});
+    WriteBytes(dir / "KLMLESB0.BAK", "\x01\x02 no lesson file");
 
-    rewrite(1, false, {0, 2});
-    EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2, 10), Cont(), Head("L0002", 1, 29), Head("L0003", 1, 1),
-                            Head("L0004", 1, 1), Head("L0005", 1)}));
+    rewrite(1, {0, 3, false});
+    EXPECT_EQ(heads(), (std::vector<std::string>{"L0001 10", "L0002 29", "L0003 1", "L0004 1", "L0007 9", "L0005 0",
+                                                 "L0006 0"}));
+    EXPECT_FALSE(EntryExists(dir / "KLMLESB0.SAT")) << "all of it came back";
 
     // With Saturday the user takes 土曜はだめ away and saves; a later change keeps it away.
     g_settings.g_alternateSaturday = 1;
     ASSERT_EQ(Load(), 0);
     g_store.g_lessons[0].preference = SLOT_PREF_NONE;
+    g_store.g_lessonsDirty = 1;
     ASSERT_EQ(Save(), 0);
     const std::string taken = Read();
-    rewrite(0, true, {1, 0});
-    rewrite(1, false, {0, 1});
+    rewrite(0, {2, 0, false});
+    rewrite(1, {0, 2, false});
     EXPECT_EQ(Read(), taken);
-    rewrite(1, true, {0, 0});
-    EXPECT_EQ(Read(), taken);
+    rewrite(1, {0, 0, false});
+}
+
+// A keeping file with a line that cannot be read gives back what it can, says so, and stays as it
+// is for the user to see; one that is a folder gives back nothing and fails nothing.
+TEST_F(LessonRewriteTest, UnreadableKeptSaturdaysAreSaidAndLeftAlone) {
+    g_settings.g_fileFormatType = 16;
+    Write(CrLf({Header('G'), Head("L0001", 1), Head("L0002", 1)}));
+    const std::string kept = "L0001     , 10\r\nL0002 ten\r\n";
+    WriteBytes(dir / "KLMLESB0.SAT", kept);
+    SaturdayPreferenceChange change;
+    ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_WEEKLY, 0, &change), 0);
+    EXPECT_EQ(change.restored, 1);
+    EXPECT_TRUE(change.unreadable);
+    EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 1, 10), Head("L0002", 1)}));
+    EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"), kept);
+
+    fs::remove(dir / "KLMLESB0.SAT");
+    fs::create_directory(dir / "KLMLESB0.SAT");
+    change = {};
+    ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_WEEKLY, 0, &change), 0);
+    EXPECT_EQ(change.restored, 0);
+    EXPECT_TRUE(change.unreadable);
 }
 
 // Rows copied as they stood would keep the old columns under the new header.

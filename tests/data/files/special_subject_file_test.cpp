@@ -330,6 +330,7 @@ TEST_F(PeriodRewriteTest, SaturdayPreferencesGoWhenThePeriodHasNoSaturday) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode * 10 + c.alternateSaturday);
         WriteBytes(Dat(), original);
+        fs::remove(dir.path() / "KLMSPEB0.SAT");
         PeriodRec period{};
         period.timetableMode = std::int8_t(c.mode);
         period.alternateSaturday = std::uint8_t(c.alternateSaturday);
@@ -346,6 +347,43 @@ TEST_F(PeriodRewriteTest, SaturdayPreferencesGoWhenThePeriodHasNoSaturday) {
                         expected("J0005", " 28", false), WideRow("L0001"), foreign}));
         EXPECT_EQ(ReadBytes(dir.path() / "KLMSPEB0.BAK"), original);
     }
+}
+
+// 6 days → 5 → 6: the Saturday preferences of the special subjects that the week without Saturday
+// cleared wait in KLMSPEB0.SAT (not in the .BAK, here removed) and come back with Saturday, as the
+// lessons' do; a special subject deleted meanwhile takes its own away, and one given another
+// preference by hand keeps the user's. They used to be cleared for good.
+TEST_F(PeriodRewriteTest, SaturdayPreferencesOfSpecialSubjectsComeBackWithSaturday) {
+    g_settings.g_fileFormatType = 16;
+    g_settings.g_timetableMode = TT_MODE_FIXED;
+    g_settings.g_alternateSaturday = 0;
+    auto head = [](const char* code, const char* preference) {
+        return WideHead(code, "A", std::string("  1,  0,          ,  1,  3,  0,") + preference, "");
+    };
+    WriteBytes(Dat(), CrLf({Header('G'), head("J0001", "  9"), head("J0002", " 29"), head("J0003", " 10"),
+                            head("J0004", "  8")}));
+    SaturdayPreferenceChange change;
+    ASSERT_EQ(RewritePeriodSpecialSubjectFile(dir.path(), kBase, TT_MODE_FIXED, 0, &change), 0);
+    EXPECT_EQ(change.cleared, 3);
+    EXPECT_EQ(change.restored, 0);
+    EXPECT_EQ(ReadBytes(dir.path() / "KLMSPEB0.SAT"), "J0001     ,  9\r\nJ0002     , 29\r\nJ0003     , 10\r\n");
+    fs::remove(dir.path() / "KLMSPEB0.BAK");
+
+    ASSERT_EQ(LoadSpecialSubjects(dir.path(), kBase), 0);
+    ASSERT_EQ(Shape(), "J0001:0 J0002:0 J0003:0 J0004:0");
+    g_store.g_specialSubjects[1].preference = 1;
+    g_store.g_specialSubjects[2] = g_store.g_specialSubjects[3];
+    g_store.g_specialSubjectCount = 3;
+    g_store.g_specialSubjectsDirty = 1;
+    ASSERT_EQ(SaveSpecialSubjects(dir.path(), kBase), 0);
+    EXPECT_EQ(ReadBytes(dir.path() / "KLMSPEB0.SAT"), "J0001     ,  9\r\n");
+
+    change = {};
+    ASSERT_EQ(RewritePeriodSpecialSubjectFile(dir.path(), kBase, TT_MODE_FIXED, 1, &change), 0);
+    EXPECT_EQ(change.cleared, 0);
+    EXPECT_EQ(change.restored, 1);
+    EXPECT_EQ(ReadBytes(Dat()), CrLf({Header('G'), head("J0001", "  9"), head("J0002", "  1"), head("J0004", "  8")}));
+    EXPECT_FALSE(EntryExists(dir.path() / "KLMSPEB0.SAT"));
 }
 
 TEST_F(PeriodRewriteTest, TypeOneFileKeepsItsRowsReadable) {

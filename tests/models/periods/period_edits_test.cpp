@@ -351,6 +351,63 @@ TEST_F(PeriodEditsTest, TheChangeThatGivesTheSaturdayBackFailingAtAnyStepLeavesT
     EXPECT_GT(run.failures, 2);
 }
 
+// Another period than the current one loses its Saturday (10サイクル), then takes it back (11サイクル),
+// each change failing at every step in turn: a change that fails leaves the period's lessons,
+// special subjects and their kept Saturday preferences as they were (FailEachStep compares the
+// whole folder), one that gets through keeps 土曜はだめ and 土曜に１コマ in KLMLESB0.SAT and
+// KLMSPEB0.SAT, or gives them back and removes those files.
+TEST_F(PeriodEditsTest, AnotherPeriodsSaturdayPreferencesWaitAndComeBackFailingAtAnyStep) {
+    const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G";
+    const auto lesson = [](const char* preference) {
+        return std::string("L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3,") + preference +
+               ",  0,  0";
+    };
+    const auto special = [](const char* preference) {
+        return std::string("J0001     ,A         ,  1,  0,          ,  1,  3,  0,") + preference + ",     ";
+    };
+    const fs::path period = dir_ / "04010731";
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "11サイクル" : "10サイクル");
+        StepFaultCase fault;
+        fault.folder = dir_.path();
+        fault.setUp = [&] {
+            for (const auto& entry : fs::directory_iterator(dir_.path())) fs::remove_all(entry.path());
+            ResetAllState();
+            g_periods = PeriodState{};
+            SetUp();
+            Add("0401", "0731");
+            g_periods.g_curPeriod = 0;
+            WriteBytes(period / "KLMLESB0.DAT", CrLf({header, lesson(" 10")}));
+            WriteBytes(period / "KLMSPEB0.DAT", CrLf({header, special("  9")}));
+            int position = 0;
+            if (back) {
+                ASSERT_EQ(ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position),
+                          PeriodEditResult::kDone);
+            }
+        };
+        fault.operation = [&] {
+            int position = 0;
+            return ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, back ? 1 : 0, 5}, position) ==
+                   PeriodEditResult::kDone;
+        };
+        fault.leftover = [](const std::string& name) { return name.rfind("period_edit.", 0) == 0; };
+        fault.check = [&](int step, bool succeeded) {
+            const bool saturday = back == succeeded;
+            EXPECT_EQ(ReadBytes(period / "KLMLESB0.DAT"), CrLf({header, lesson(saturday ? " 10" : "  0")})) << step;
+            EXPECT_EQ(ReadBytes(period / "KLMSPEB0.DAT"), CrLf({header, special(saturday ? "  9" : "  0")})) << step;
+            if (saturday) {
+                EXPECT_FALSE(EntryExists(period / "KLMLESB0.SAT")) << step;
+                EXPECT_FALSE(EntryExists(period / "KLMSPEB0.SAT")) << step;
+            } else {
+                EXPECT_EQ(ReadBytes(period / "KLMLESB0.SAT"), "L000000001, 10\r\n") << step;
+                EXPECT_EQ(ReadBytes(period / "KLMSPEB0.SAT"), "J0001     ,  9\r\n") << step;
+            }
+        };
+        const StepFaultRun run = FailEachStep(fault);
+        EXPECT_GT(run.failures, 2);
+    }
+}
+
 TEST_F(PeriodEditsTest, ChangeOntoAnExistingFolderIsRefusedWithNothingChanged) {
     Add("0401", "0731");
     fs::create_directory(dir_ / "09011231");

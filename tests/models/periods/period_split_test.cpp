@@ -157,6 +157,9 @@ TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
     fs::create_directories(dir_ / "09010331");
     WriteBytes(dir_ / "09010331" / "TERM.KLM", "a timetable of the period");
     WriteBytes(dir_ / "09010331" / "KLMLCOB0.DAT", "the period's subject names");
+    // The period's lessons stay, and with them the Saturday preferences they keep for Saturday.
+    WriteBytes(dir_ / "09010331" / "KLMLESB0.DAT", "the period's lessons");
+    WriteBytes(dir_ / "09010331" / "KLMLESB0.SAT", "L0001     , 10\r\n");
     // A file beside one named as its temporary file (a save cut short): both are kept, in whichever
     // order the folder lists them.
     WriteBytes(dir_ / "09010331" / "TERM.KLM.$$$", "the new bytes of a save cut short");
@@ -173,6 +176,8 @@ TEST_F(PeriodSplit, AFailedPeriodIsReportedAndLeftOutWhileTheOtherIsWritten) {
     EXPECT_EQ(ReadBytes(dir_ / "09010331" / "本番.KLM"), "another timetable of the period");
     EXPECT_EQ(ReadBytes(dir_ / "09010331" / "本番.KLM.$$$"), "the new bytes of another save cut short");
     EXPECT_EQ(ReadBytes(dir_ / "09010331" / "KLMLCOB0.BAK"), "the period's subject names");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "KLMLESB0.DAT"), "the period's lessons");
+    EXPECT_EQ(ReadBytes(dir_ / "09010331" / "KLMLESB0.SAT"), "L0001     , 10\r\n");
     EXPECT_EQ(UnitsIn(dir_ / "09010331", "L000001001"), 0);
     EXPECT_EQ(UnnamedFolders(dir_.path()), "");
 

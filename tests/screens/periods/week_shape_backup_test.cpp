@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -113,7 +114,8 @@ TEST(WeekShapeBackup, TheSaturdaySlotsOutliveARestartAndComeBackWithElevenDays) 
 
 namespace {
 // The junior-high demo made 11サイクル, its Saturday free, two lessons given 土曜はだめ (L0001, and
-// L0003 absolutely) and one 土曜に１コマ (L0002).
+// L0003 absolutely) and one 土曜に１コマ (L0002), and so two special subjects (J0001 土曜はだめ, J0002
+// 土曜に１コマ).
 void ElevenDaysWithSaturdayLessons(const fs::path& folder) {
     MakeElevenDayCycle(folder);
     std::string week = ReadBytes(folder / "KLMATRB0.DAT");
@@ -124,6 +126,22 @@ void ElevenDaysWithSaturdayLessons(const fs::path& folder) {
         for (std::string& line : lines)
             if (line.rfind(code, 0) == 0) line.replace(71, 3, preference);
     WriteBytes(folder / "KLMLESB0.DAT", CrLf(lines));
+    lines = TextLines(ReadBytes(folder / "KLMSPEB0.DAT"));
+    for (auto [code, preference] : {std::pair{"J0001", " 10"}, std::pair{"J0002", "  9"}})
+        for (std::string& line : lines)
+            if (line.rfind(code, 0) == 0) line.replace(53, 3, preference);
+    WriteBytes(folder / "KLMSPEB0.DAT", CrLf(lines));
+}
+
+// The preference of every special subject head in memory, by its code.
+std::vector<std::string> SpecialSubjectPreferences() {
+    std::vector<std::string> preferences;
+    for (int i = 0; i < g_store.g_specialSubjectCount; ++i) {
+        const SpecialSubjectRec& special = g_store.g_specialSubjects[std::size_t(i)];
+        if (special.code[0] == 'J' && std::memcmp(special.code, "JCONT", 5) != 0)
+            preferences.push_back(FieldText(special.code, 10) + " " + std::to_string(special.preference));
+    }
+    return preferences;
 }
 
 // The preference of every lesson head in memory, by its code.
@@ -146,14 +164,15 @@ fs::path CloseAndKeep(StartedApp& app, ScriptedMessages& messages, const fs::pat
 }
 }  // namespace
 
-// 11サイクル → 10サイクル, a save of the lessons, the program started again, 11サイクル, started again:
-// every lesson's 土曜はだめ and 土曜に１コマ is back, on disk, in memory and in what 自動作成 weighs. The
-// change to ten days used to clear them for good: the old values lived only in KLMLESB0.BAK until the
-// next save of the lessons wrote over it.
+// 11サイクル → 10サイクル, saves of the lessons and special subjects, their .BAK files gone, the program
+// started again, 11サイクル, started again: every lesson's and special subject's 土曜はだめ and 土曜に１コマ
+// is back, on disk, in memory and in what 自動作成 weighs. The change to ten days used to clear them
+// for good: the lessons' old values lived only in KLMLESB0.BAK until the next save of the lessons
+// wrote over it, the special subjects' nowhere.
 TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRestarts) {
     TempDir kept;
-    std::string original;
-    std::vector<std::string> preferences;
+    std::string original, originalSpecials;
+    std::vector<std::string> preferences, specialPreferences;
     fs::path folder;
     {
         ScriptedMessages messages;
@@ -161,19 +180,43 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         StartedApp app(ElevenDaysWithSaturdayLessons);
         ASSERT_EQ(app.started(), 1);
         original = ReadBytes(app.folder() / "KLMLESB0.DAT");
+        originalSpecials = ReadBytes(app.folder() / "KLMSPEB0.DAT");
         preferences = LessonPreferences();
+        specialPreferences = SpecialSubjectPreferences();
         ASSERT_NE(std::count(preferences.begin(), preferences.end(), "L0001 10"), 0);
+        ASSERT_NE(std::count(specialPreferences.begin(), specialPreferences.end(), "J0002 9"), 0);
+        messages.Answer(IDOK);
         messages.Answer(IDOK);
         ChangeWholeYear(app, dialogs, kChoiceCycle10);
         ASSERT_EQ(g_settings.g_week1Days, 5);
         EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
                                  "土曜日のある週にすると元に戻ります。"));
+        EXPECT_TRUE(messages.Saw("土曜日のない週のため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+                                 "土曜日のある週にすると元に戻ります。"));
         EXPECT_NE(LessonPreferences(), preferences);
-        // The user's save of the lessons in the ten-day week.
-        g_store.g_lessonsDirty = 1;
-        ASSERT_EQ(SaveDataFile(7), 0);
+        EXPECT_NE(SpecialSubjectPreferences(), specialPreferences);
+        // The user's saves of the lessons and special subjects in the ten-day week, twice; then
+        // their backups are gone.
+        for (int save = 0; save < 2; ++save) {
+            g_store.g_lessonsDirty = 1;
+            ASSERT_EQ(SaveDataFile(7), 0);
+            g_store.g_specialSubjectsDirty = 1;
+            ASSERT_EQ(SaveDataFile(8), 0);
+        }
+        fs::remove(app.folder() / "KLMLESB0.BAK");
+        fs::remove(app.folder() / "KLMSPEB0.BAK");
         folder = CloseAndKeep(app, messages, kept.path() / "ten");
     }
+    // kelmor-cli resave of the ten-day folder writes the lessons and special subjects again and
+    // keeps what waits for Saturday.
+    const std::string keptLessons = ReadBytes(folder / "KLMLESB0.SAT");
+    const std::string keptSpecials = ReadBytes(folder / "KLMSPEB0.SAT");
+    EXPECT_EQ(std::count(keptLessons.begin(), keptLessons.end(), '\n'), 3);
+    EXPECT_EQ(std::count(keptSpecials.begin(), keptSpecials.end(), '\n'), 2);
+    const ProgramRun resave = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" resave \"" + folder.string() + "\" 2>&1");
+    EXPECT_EQ(resave.status, 0) << resave.output;
+    EXPECT_EQ(ReadBytes(folder / "KLMLESB0.SAT"), keptLessons);
+    EXPECT_EQ(ReadBytes(folder / "KLMSPEB0.SAT"), keptSpecials);
     {
         ScriptedMessages messages;
         ScriptedDialogs dialogs;
@@ -181,17 +224,22 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         ASSERT_EQ(again.started(), 1);
         ASSERT_EQ(g_settings.g_week1Days, 5);
         messages.Answer(IDOK);
+        messages.Answer(IDOK);
         ChangeWholeYear(again, dialogs, kChoiceCycle11);
         ASSERT_EQ(g_settings.g_week1Days, 6);
         EXPECT_TRUE(messages.Saw("週の形が変わったため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+        EXPECT_TRUE(messages.Saw("週の形が変わったため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
         EXPECT_EQ(ReadBytes(again.folder() / "KLMLESB0.DAT"), original);
+        EXPECT_EQ(ReadBytes(again.folder() / "KLMSPEB0.DAT"), originalSpecials);
         EXPECT_EQ(LessonPreferences(), preferences);
+        EXPECT_EQ(SpecialSubjectPreferences(), specialPreferences);
         folder = CloseAndKeep(again, messages, kept.path() / "eleven");
     }
     ScriptedMessages messages;
     StartedApp third({}, folder);
     ASSERT_EQ(third.started(), 1);
     EXPECT_EQ(LessonPreferences(), preferences);
+    EXPECT_EQ(SpecialSubjectPreferences(), specialPreferences);
     // 土曜はだめ weighs against L0001's piece on Saturday again, and on no other day.
     int piece = 0;
     for (int i = 1; i <= g_store.g_pieceCount && piece == 0; ++i)
