@@ -167,13 +167,17 @@ bool Matches(const std::string& name, const std::string& pattern) {
 }
 
 // The backups of the deleted kinds go with them: "*.BK?" and "*.BP?" are the backups of the
-// timetables' second week, the layout sets and the exam timetables (BackupExtensionOf).
+// timetables' second week, the layout sets and the exam timetables (BackupExtensionOf), "*.KPT" the
+// mark that keeps a working timetable's backup, and the Saturday preferences kept for the lessons
+// and special subjects deleted here (a lesson imported under a kept code is not the one they were
+// kept for).
 const char* const kDeletedFiles[] = {"gakibo.dat",   "jiseki.dat",   "KLMAFFB0.DAT", "KLMCRSB0.DAT", "KLMLESB0.DAT",
                                      "KLMPIEB0.DAT", "KLMSLCB0.DAT", "KLMSLLB0.DAT", "KLMSPEB0.DAT", "KLMSTDB0.DAT",
                                      "KLMTEAB0.DAT", "*.klm",        "*.kl2",        "*.PL?",        "*.SKD",
                                      "*.SKN",        "*.BAK",        "*.BK?",        "*.BP?",        "*.$$$",
                                      "tangen.dat",   "KLMATRB0.DAT", "KLMATRB2.DAT", "KLMCLAB0.DAT", "KLMGRAB0.DAT",
-                                     "KLMLCOB0.DAT", "KLMMEEB0.DAT", "KLMROMB0.DAT", "KLMSBJB0.DAT"};
+                                     "KLMLCOB0.DAT", "KLMMEEB0.DAT", "KLMROMB0.DAT", "KLMSBJB0.DAT",
+                                     "*.KPT",        "KLMLESB0.SAT", "KLMSPEB0.SAT"};
 
 
 bool DeleteDataFiles(const fs::path& dataFolder) {

@@ -89,12 +89,15 @@ std::vector<int> TableCounts() {
 bool InImportFolder(const std::string& name) { return name == kImportFolderName || name.rfind("import/", 0) == 0; }
 
 // The files of the kinds that an import deletes beside the data files: timetables, layout sets and
-// exam timetables with the backups of every kind, and temporary files (a timetable save's among them).
+// exam timetables with the backups of every kind, temporary files (a timetable save's among them),
+// the mark that keeps a working timetable's backup and the Saturday preferences kept for the lessons
+// and special subjects.
 const char* const kDeletedKinds[] = {"KLMTIME1.klm",  "JIKAN.KLM",     "JIKAN.KL2",     "JIKAN.BAK",         "JIKAN.BK2",
                                      "TEMP9999.KLM",  "TEMP9999.KL2",  "TEMP9999.BAK",  "TEMP9999.BK2",      "PRINT.PLD",
                                      "PRINT.PL1",     "PRINT.PLC",     "PRINT.BPD",     "PRINT.BP1",         "PRINT.BPC",
                                      "TEST.SKN",      "TEST.SKD",      "TEST.BKN",      "TEST.BKD",          "KLMPIEB0.BAK",
-                                     "KLMTEAB0.$$$",  "JIKAN.KL2.$$$", "JIKAN.KLM.bak.$$$"};
+                                     "KLMTEAB0.$$$",  "JIKAN.KL2.$$$", "JIKAN.KLM.bak.$$$", "TEMP9999.KPT",      "KLMLESB0.SAT",
+                                     "KLMSPEB0.SAT"};
 
 // The data folder of the import tests: the demo with the backup of an earlier import (none before
 // a school's first import) and the files of every kind the import deletes; without the meetings'
