@@ -112,6 +112,39 @@ bool ReadsAsIgnoringAsciiCase(std::string_view name, std::string_view own) {
     }
     return o == own.size();
 }
+
+// True when disk (UTF-8, in the program's forms) holds one of ～ － ∥ ￢: a name on disk may read
+// as it with the other form in their place, which no look-up by the name's letters finds.
+bool HoldsOwnForms(std::string_view disk) {
+    return std::any_of(std::begin(kOwnForms), std::end(kOwnForms),
+                       [&](std::string_view form) { return disk.find(form) != std::string_view::npos; });
+}
+
+// The first bytes a name on disk that reads as a name (its UTF-8 name disk, its Shift-JIS bytes
+// baseName) may begin with: its own in either case, or the first of another form of ～ － ∥ ￢.
+// Most of the thousands of other names of a folder part there, by one look at a table, before any
+// of their endings is looked at.
+class NameStartBytes {
+public:
+    NameStartBytes(std::string_view disk, std::string_view baseName) {
+        if (disk.empty() || baseName.empty()) {
+            may_.fill(true);
+            return;
+        }
+        Add(disk[0]);
+        Add(baseName[0]);
+        for (std::string_view form : kOtherForms) Add(form[0]);
+    }
+    bool MayStart(std::string_view name) const { return name.empty() || may_[static_cast<unsigned char>(name[0])]; }
+
+private:
+    void Add(char c) {
+        may_[static_cast<unsigned char>(c)] = true;
+        if (c >= 'A' && c <= 'Z') may_[static_cast<unsigned char>(c - 'A' + 'a')] = true;
+        if (c >= 'a' && c <= 'z') may_[static_cast<unsigned char>(c - 'a' + 'A')] = true;
+    }
+    std::array<bool, 256> may_{};
+};
 }  // namespace
 
 void SetFileNameCodec(const FileNameCodec& codec) {
@@ -157,11 +190,14 @@ fs::path SpelledFile(const fs::path& folder, const std::string& spelling, std::s
     if (found.filename().string() == wanted) return found;
     // The look-up met a file of another spelling, or of the ending in another case: the folder is
     // asked for this spelling's.
+    // Such a name differs from the one wanted only in case: the listing's index finds those.
     std::string first;
-    for (const std::string& entry : FolderEntryNames(folder))
-        if (entry.size() == wanted.size() && entry.compare(0, spelling.size(), spelling) == 0 &&
-            EndsIgnoringCase(entry, ending) && (first.empty() || entry < first) && Exists(folder / entry))
+    static_cast<void>(AnyFolderEntryIgnoringCase(folder, wanted, [&](std::string_view entry) {
+        if (entry.compare(0, spelling.size(), spelling) == 0 && EndsIgnoringCase(entry, ending) &&
+            (first.empty() || entry < first) && Exists(folder / entry))
             first = entry;
+        return false;
+    }));
     return first.empty() ? fs::path() : folder / first;
 }
 
@@ -225,15 +261,28 @@ UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName
         }
     };
     std::vector<Rank> found;
-    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+    const auto look = [&](std::string_view name) {
         for (std::size_t e = 0; e < endings.size(); ++e) {
             const std::string& ending = endings[e];
-            if (!EndsIgnoringCase(entry.name, ending)) continue;
-            const std::string base = entry.name.substr(0, entry.name.size() - ending.size());
-            const bool reads = SameIgnoringAsciiCase(ProgramsUnicodeForms(base), disk_) ||
+            if (!EndsIgnoringCase(name, ending)) continue;
+            const std::string_view base = name.substr(0, name.size() - ending.size());
+            const bool reads = ReadsAsIgnoringAsciiCase(base, disk_) ||
                                (name_ != disk_ && SameIgnoringAsciiCase(base, name_));
-            if (reads && Exists(folder / entry.name)) found.push_back({e == 0, ProgramsSpelling(base), base});
+            if (reads && Exists(folder / std::string(name)))
+                found.push_back({e == 0, ProgramsSpelling(std::string(base)), std::string(base)});
         }
+        return false;
+    };
+    if (!HoldsOwnForms(disk_)) {
+        // Every name that reads as this one differs from it only in case: the listing's index finds
+        // them, for each ending, without a look at the folder's other names.
+        for (const std::string& ending : endings) {
+            static_cast<void>(AnyFolderEntryIgnoringCase(folder, disk_ + ending, look));
+            if (name_ != disk_) static_cast<void>(AnyFolderEntryIgnoringCase(folder, name_ + ending, look));
+        }
+    } else {
+        const NameStartBytes starts(disk_, name_);
+        static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) { return starts.MayStart(name) && look(name); }));
     }
     if (!found.empty()) spelling_ = std::min_element(found.begin(), found.end())->base;
 }
@@ -255,26 +304,11 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
     const UserFileGroup group(folder, baseName, endings);
     const std::string disk = DiskFileName(baseName);
     std::vector<std::string> twins;
-    // The first bytes a name that reads as the one asked for may begin with: its own in either case,
-    // or the first of another form of ～ － ∥ ￢. Most of the thousands of other names of a folder
-    // part there, before any of their endings is looked at.
-    std::array<bool, 256> mayStart{};
-    const auto starts = [&](char c) {
-        mayStart[static_cast<unsigned char>(c)] = true;
-        if (c >= 'A' && c <= 'Z') mayStart[static_cast<unsigned char>(c - 'A' + 'a')] = true;
-        if (c >= 'a' && c <= 'z') mayStart[static_cast<unsigned char>(c - 'a' + 'A')] = true;
-    };
-    if (disk.empty() || baseName.empty()) {
-        mayStart.fill(true);
-    } else {
-        starts(disk[0]);
-        starts(baseName[0]);
-        for (std::string_view form : kOtherForms) starts(form[0]);
-    }
+    const NameStartBytes starts(disk, baseName);
     // The names of the listing the command keeps, each looked at where it stands: only a name that
     // reads as the one asked for is taken further.
     static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) {
-        if (!name.empty() && !mayStart[static_cast<unsigned char>(name[0])]) return false;
+        if (!starts.MayStart(name)) return false;
         for (const std::string& ending : named) {
             if (!EndsIgnoringCase(name, ending)) continue;
             const std::string_view base = name.substr(0, name.size() - ending.size());

@@ -257,6 +257,19 @@ public:
         }
         return first;
     }
+    // Calls visit with each entry's name that differs from name at most in case, until it answers
+    // true; true when it did.
+    template <class Visit>
+    bool AnyIgnoringCase(std::string_view name, Visit&& visit) const {
+        const std::uint64_t hash = FoldedHash(name);
+        for (std::size_t slot = hash & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
+            const Entry& entry = entries_.Entries()[slots_[slot] - 1];
+            if (entry.hash != hash || entry.kind == EntryKind::Missing) continue;
+            const std::string_view listed = entries_.NameOf(entry);
+            if (SameIgnoringCase(listed, name) && visit(listed)) return true;
+        }
+        return false;
+    }
     std::string_view NameOf(const Entry& entry) const { return entries_.NameOf(entry); }
     void Add(std::string_view name, EntryKind kind) {
         entries_.Add(name, kind);
@@ -627,6 +640,15 @@ bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string
     const FolderEntries listed = ListFolder(folder);
     for (const FolderEntries::Entry& entry : listed.Entries())
         if (visit(listed.NameOf(entry))) return true;
+    return false;
+}
+
+bool AnyFolderEntryIgnoringCase(const fs::path& folder, std::string_view name,
+                                const std::function<bool(std::string_view name)>& visit) {
+    if (const KeptFolder* kept = KeptListingOf(folder)) return kept->AnyIgnoringCase(name, visit);
+    const FolderEntries listed = ListFolder(folder);
+    for (const FolderEntries::Entry& entry : listed.Entries())
+        if (SameIgnoringCase(listed.NameOf(entry), name) && visit(listed.NameOf(entry))) return true;
     return false;
 }
 

@@ -71,6 +71,12 @@ bool AnyFolderEntry(const fs::path& folder, const std::function<bool(std::string
 // entries of a kind the file system did not say): a folder of thousands of files costs a test of
 // each entry's kind, not a call.
 bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std::string_view name)>& visit);
+// Calls visit with the name of each entry of a folder that differs from name at most in the case
+// of its ASCII letters, until visit answers true; true when it did. A listing a scope keeps finds
+// them by its index, at the same cost however many entries the folder holds; without one the
+// folder is read.
+bool AnyFolderEntryIgnoringCase(const fs::path& folder, std::string_view name,
+                                const std::function<bool(std::string_view name)>& visit);
 // An entry of a folder: its name, and whether it is a regular file (not a link to one).
 struct ListedEntry {
     std::string name;

@@ -118,6 +118,41 @@ TEST(FolderListingTest, AFolderOfThousandsOfNamesIsListedWholeAndAWalkPastItsFil
     }
 }
 
+// The names that differ from one only in case are found among thousands, by a kept listing's index
+// as by a fresh read, with one the program writes in the scope; a visit that answers true ends it.
+TEST(FolderListingTest, TheNamesOfOneInAnyCaseAreFoundAmongThousands) {
+    TempDir dir;
+    for (int i = 0; i < 2000; ++i) std::ofstream(dir / ("T" + std::to_string(i) + ".KLM")) << "x";
+    for (const char* name : {"時間割.KLM", "時間割.klm", "時間割.KLM.BAK", "時間割X.KLM"}) std::ofstream(dir / name) << "x";
+    for (bool inScope : {false, true}) {
+        SCOPED_TRACE(inScope ? "in a scope" : "outside");
+        std::optional<FolderListingScope> scope;
+        if (inScope) scope.emplace();
+        const auto found = [&](std::string_view name) {
+            std::vector<std::string> names;
+            EXPECT_FALSE(AnyFolderEntryIgnoringCase(dir.path(), name, [&](std::string_view entry) {
+                names.emplace_back(entry);
+                return false;
+            }));
+            std::sort(names.begin(), names.end());
+            return names;
+        };
+        EXPECT_EQ(found("時間割.Klm"), (std::vector<std::string>{"時間割.KLM", "時間割.klm"}));
+        EXPECT_EQ(found("t1999.klm"), (std::vector<std::string>{"T1999.KLM"}));
+        EXPECT_EQ(found("T2000.KLM"), (std::vector<std::string>{}));
+        int visits = 0;
+        EXPECT_TRUE(AnyFolderEntryIgnoringCase(dir.path(), "時間割.KLM", [&](std::string_view) { return ++visits > 0; }));
+        EXPECT_EQ(visits, 1);
+        if (inScope) {
+            TextFileWriter out;
+            ASSERT_TRUE(out.Open(dir / "t2000.klm.$$$"));
+            ASSERT_TRUE(out.Close());
+            ASSERT_TRUE(RenameFile(dir / "t2000.klm.$$$", dir / "t2000.klm"));
+            EXPECT_EQ(found("T2000.KLM"), (std::vector<std::string>{"t2000.klm"})) << "written in the scope";
+        }
+    }
+}
+
 // A load keeps the names it listed; whatever the program itself writes, renames or removes meanwhile
 // is seen at once.
 TEST(FolderListingTest, WhatTheProgramChangesDuringALoadIsSeenAtOnce) {
