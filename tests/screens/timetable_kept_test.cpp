@@ -2284,6 +2284,25 @@ void ExpectTheFilesCountedAlike(CMainFrame* frame, const fs::path& folder) {
     const ClassSubjectHours cli = HoursOfEveryGrade([&folder](int grade) { return CommandLineHours(folder, grade); });
     const std::string cliDiffers = files_count::Differences(files.hours, cli);
     EXPECT_TRUE(cliDiffers.empty()) << "kelmor-cli hours:\n" << cliDiffers;
+    // Day by day for one subject of grade 1 (国語), as kelmor-cli hours --days prints it.
+    const char* subject = "L000001001";
+    const ProgramRun days = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" hours \"" + folder.string() +
+                                       "\" --grade 1 --subject " + subject + " --days 2>/dev/null");
+    EXPECT_EQ(days.status, 0);
+    std::map<std::pair<std::string, std::string>, int> cliDays, filesDays;
+    std::istringstream lines(days.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+        if (f.size() == 4) cliDays[{f[0], f[2]}] = std::stoi(f[3]);
+    }
+    for (const auto& [key, byDate] : files.days)
+        if (key.second == subject)
+            for (const auto& [date, periods] : byDate) filesDays[{key.first, date}] = periods;
+    EXPECT_FALSE(cliDays.empty());
+    EXPECT_TRUE(cliDays == filesDays) << "kelmor-cli hours --days: " << cliDays.size() << " class days, the files "
+                                      << filesDays.size();
     if (!frame) return;
     // The working timetable: the pair last opened, saved or written as TEMP9999 in the period.
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
@@ -2433,5 +2452,33 @@ INSTANTIATE_TEST_SUITE_P(DISABLED_SavedPairInTheOldShape, LongWorkOnThreePeriods
                          ::testing::Values(WorkRun{2, 0, 10}, WorkRun{5, 1, 10}, WorkRun{7, 0, 12}, WorkRun{8, 1, 12},
                                            WorkRun{10, 1, 12}, WorkRun{11, 0, 12}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+
+
+// The shortest runs of the two above: a pair that the period list names, saved in the week shape
+// its period had before 期間 > 変更, read from the files alone in the period's new shape. 本番 saved in
+// 11サイクル keeps its Saturday lines in its .KLM under 10サイクル; 前期 saved in 10サイクル keeps
+// its .KL2 days 1 to 5 under 6 + 5 変動 (days 7 to 11 in that shape's files).
+TEST(DISABLED_SavedPairInTheOldShape, IsCountedFromTheFilesAsTheProgramCountsIt) {
+    struct Case {
+        const char* what;
+        int alternateSaturday;
+        bool saveHonban;
+        int row, choice;
+    };
+    for (const Case& c : {Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10},
+                          Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDYES);
+        ScriptedDialogs dialogs;
+        StartedApp started([&c](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, c.alternateSaturday); },
+                           DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        if (c.saveHonban) TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), started.folder()));
+        ChangeTheShapeOfAPeriod(started.frame(), dialogs, c.row, c.choice, 5);
+        ExpectTheFilesCountedAlike(&started.frame(), started.folder());
+    }
+}
 
 }  // namespace

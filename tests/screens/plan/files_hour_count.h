@@ -148,7 +148,9 @@ inline void ReadPair(PeriodRow& row, Count& count) {
     }
     std::vector<std::pair<int, Lesson>> saturdays;
     LayLines(klm, subjects, [&](int d) { return d >= 1 && d <= week1 ? d : -1; }, row, count, &saturdays);
+    // A first week without its second-week file is read alone: the second week is empty.
     const fs::path kl2 = Existing(row.folder, {row.name + ".KL2", row.name + ".kl2"});
+    if (kl2.empty()) return;
     if (s.mode == TT_MODE_CYCLE)
         LayLines(kl2, subjects, [](int d) { return d >= 1 && d <= 5 ? 7 + d : -1; }, row, count);
     else if (s.mode == TT_MODE_VARIABLE)
