@@ -94,6 +94,18 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
     for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
     ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed);
 }
+
+// A pair saved in a period's folder, just read into the store in the period's new week shape (read:
+// what the read returned). When the new shape holds every lesson of it where it stood (every line
+// read and placed, none left out by the rebuild), it is written again at once in the new shape's
+// layout, its files before kept as its backups, so that every reader of the folder, one that reads
+// the files alone included, reads it in the shape the folder says, at the next start too. A pair
+// that the new shape cannot hold whole is left as it is: the change says what it no longer holds, and
+// the user's save writes it. A pair that cannot be written stays as it was, read as before.
+void RewriteWholePairInNewShape(const fs::path& folder, const std::string& name, int read) {
+    if (read != 0 || WritingSwitchedOff() || TimetableLinesNotPlaced() || !LessonsLeftOutByLastRebuild().empty()) return;
+    static_cast<void>(SaveTimetableFiles(folder, name));
+}
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
@@ -274,6 +286,18 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
     {
         const ScopedShapeBeforeChange before(week1DaysBefore);
+        // The pairs saved in the period's folder that the new shape holds whole, in its layout; the
+        // store's work is already in the working copy and comes back below.
+        if (const fs::path folder = WorkTimetableFolder(g_periods.g_curPeriod); shapeChanged && !folder.empty())
+            for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
+                const std::string name = NameWithoutExtension(entry.name);
+                if (SameTimetablePair(folder, name, kWorkTimetableName)) continue;
+                RefreshSlotTables();
+                const int readResult = LoadTimetableFiles(folder, name, 0);
+                if (readResult == 2) continue;
+                RebuildTimetable(dc);
+                RewriteWholePairInNewShape(folder, name, readResult);
+            }
         if (!RestoreWorkTimetable(dc)) return false;
     }
     // New dates alone leave the work as its file holds it.
@@ -326,10 +350,12 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             const std::string name = NameWithoutExtension(entry.name);
             if (!read.insert(key(name)).second) continue;
             RefreshSlotTables();
-            if (LoadTimetableFiles(folder, name, 0) == 2) continue;
+            const int readResult = LoadTimetableFiles(folder, name, 0);
+            if (readResult == 2) continue;
             RebuildTimetable(dc);
             if (TimetableLinesNotPlaced()) ShowNotPlacedTimetableLines(name);
             ShowLessonsLeftOutOfPeriod(period, name, LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved);
+            RewriteWholePairInNewShape(folder, name, readResult);
         }
         MarkStoreAsLoaded();
     }

@@ -2439,34 +2439,40 @@ TEST_P(LongWorkOnThreePeriods, EveryStepCountsAlikeFromTheFilesTheCommandLineAnd
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeded, LongWorkOnThreePeriods,
-                         ::testing::Values(WorkRun{1, 1, 10}, WorkRun{3, 1, 12}, WorkRun{4, 0, 12}, WorkRun{6, 1, 12},
-                                           WorkRun{9, 0, 12}, WorkRun{12, 1, 12}),
+                         ::testing::Values(WorkRun{1, 1, 10}, WorkRun{2, 0, 10}, WorkRun{3, 1, 12}, WorkRun{4, 0, 12},
+                                           WorkRun{6, 1, 12}, WorkRun{7, 0, 12}, WorkRun{9, 0, 12}, WorkRun{10, 1, 12},
+                                           WorkRun{11, 0, 12}, WorkRun{12, 1, 12}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
-// Runs in which a saved pair that the period list names (前期, 後期, 本番, 案A) stays in the layout of
-// the week shape its period had before 期間 > 変更: its .KL2 days 1 to 5 under a variable shape, or
-// a Saturday (day 6) in its .KLM under a 5 + 5 shape. kelmor-cli and 時数計算 read it by what the run
-// or its lines tell of the shape it was saved in; the files alone do not say it. Left open: whether
-// the change writes the period's saved pairs in the new shape is still to be settled.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SavedPairInTheOldShape, LongWorkOnThreePeriods,
-                         ::testing::Values(WorkRun{2, 0, 10}, WorkRun{5, 1, 10}, WorkRun{7, 0, 12}, WorkRun{8, 1, 12},
-                                           WorkRun{10, 1, 12}, WorkRun{11, 0, 12}),
+// Runs in which a pair saved under a name in 11サイクル (案A, 本番), which the period list names, is
+// left as it is by a change to a five-day first week, which has no Saturday for it, and the week is
+// (then) 5 + 5 変動: its .KL2 keeps the cycle's days 1 to 5, which the variable mode's files number 6
+// to 10. kelmor-cli and 時数計算 read it as the run or its lines tell of the shape it was saved in,
+// the files alone do not count its second week. Left open: whether a change writes such a pair (then
+// without its Saturday, kept in its backups) is still to be settled, with what the change says of it.
+INSTANTIATE_TEST_SUITE_P(DISABLED_SavedPairNotHeldWhole, LongWorkOnThreePeriods,
+                         ::testing::Values(WorkRun{5, 1, 10}, WorkRun{8, 1, 12}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
-
-// The shortest runs of the two above: a pair that the period list names, saved in the week shape
-// its period had before 期間 > 変更, read from the files alone in the period's new shape. 本番 saved in
-// 11サイクル keeps its Saturday lines in its .KLM under 10サイクル; 前期 saved in 10サイクル keeps
-// its .KL2 days 1 to 5 under 6 + 5 変動 (days 7 to 11 in that shape's files).
-TEST(DISABLED_SavedPairInTheOldShape, IsCountedFromTheFilesAsTheProgramCountsIt) {
+// 期間 > 変更 of a period's week shape writes each pair saved in its folder that the new shape holds
+// whole in the new shape's layout at once, its second week's file before kept as its backup .BK2, so
+// that the files alone, kelmor-cli hours and 時数計算 count it alike, the pair the period list names
+// included; a pair the new shape cannot hold whole (本番's Saturday under 10サイクル) is left as it is,
+// its Saturday lines counting nothing. 前期 saved in 10サイクル kept its .KL2 days 1 to 5 under 6 + 5
+// 変動, whose files number them 7 to 11: the files alone did not count them, the program did.
+TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWhenTheShapeHoldsItWhole) {
     struct Case {
         const char* what;
         int alternateSaturday;
         bool saveHonban;
         int row, choice;
+        const char* folder;
+        const char* pair;
+        bool rewritten;
     };
-    for (const Case& c : {Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10},
-                          Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65}}) {
+    for (const Case& c : {Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65, kSpringPeriod, "前期", true},
+                          Case{"本番 saved, the whole year made 6 + 5 変動", 0, true, 0, kChoiceVariable65, "", "本番", true},
+                          Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10, "", "本番", false}}) {
         SCOPED_TRACE(c.what);
         ScriptedMessages messages;
         messages.AllowUnexpected(IDYES);
@@ -2475,9 +2481,35 @@ TEST(DISABLED_SavedPairInTheOldShape, IsCountedFromTheFilesAsTheProgramCountsIt)
                            DemoFolder(), kWorkKlm);
         ASSERT_EQ(started.started(), 1);
         if (c.saveHonban) TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
-        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), started.folder()));
+        const fs::path folder = started.folder(), pairFolder = folder / c.folder;
+        const std::string klm = ReadBytes(pairFolder / (std::string(c.pair) + ".KLM"));
+        const std::string kl2 = ReadBytes(pairFolder / (std::string(c.pair) + ".KL2"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
         ChangeTheShapeOfAPeriod(started.frame(), dialogs, c.row, c.choice, 5);
-        ExpectTheFilesCountedAlike(&started.frame(), started.folder());
+        ExpectTheFilesCountedAlike(&started.frame(), folder);
+        EXPECT_EQ(ReadBytes(pairFolder / (std::string(c.pair) + ".KLM")), klm) << "the first week's days stand";
+        const std::string kl2After = ReadBytes(pairFolder / (std::string(c.pair) + ".KL2"));
+        if (c.rewritten) {
+            // Each lesson on its weekday: days 1 to 5 before, 7 to 11 now.
+            const auto byWeekday = [](const std::string& bytes, int monday) {
+                std::multiset<std::string> cells;
+                for (const std::string& line : CellLines(bytes)) {
+                    const int weekday = std::atoi(line.substr(16, 3).c_str()) - monday + 1;
+                    cells.insert(std::to_string(weekday) + ":" + PieceCodeOf(line) + line.substr(19, 4) + ClassCodeOf(line));
+                }
+                return cells;
+            };
+            EXPECT_EQ(byWeekday(kl2After, 7), byWeekday(kl2, 1)) << "the second week numbered 7 to 11";
+            EXPECT_EQ(SavedCells(kl2After, 7, 11).size(), CellLines(kl2After).size());
+            EXPECT_EQ(CellLines(kl2After).size(), CellLines(kl2).size());
+            EXPECT_EQ(ReadBytes(pairFolder / (std::string(c.pair) + ".BK2")), kl2) << "the backup";
+        } else {
+            EXPECT_EQ(kl2After, kl2);
+        }
+        // The next start reads the folder as it stands and counts it alike.
+        TempDir kept;
+        KeepForTheNextStart(folder, kept.path() / "again");
+        ExpectTheFilesCountedAlike(nullptr, kept.path() / "again");
     }
 }
 

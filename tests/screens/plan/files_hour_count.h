@@ -94,6 +94,8 @@ struct Count {
     // (class, subject) -> date MMDD -> periods that day.
     std::map<std::pair<std::string, std::string>, std::map<std::string, int>> days;
     std::vector<std::string> problems;
+    // Lines of days their file's week does not have: passed over.
+    std::vector<std::string> outsideWeek;
 };
 
 struct PeriodRow {
@@ -124,7 +126,13 @@ void LayLines(const fs::path& path, const std::map<std::string, std::string>& su
         const int day = std::atoi(line.substr(16, 3).c_str()), period = std::atoi(line.substr(20, 3).c_str());
         const auto subject = subjects.find(line.substr(5, 10));
         const int pattern = dayOf(day);
-        if (subject == subjects.end() || pattern < 0 || period < 1) {
+        // A day the file's week does not have (a Saturday kept in a pair saved before the week lost
+        // it) counts nothing, as the week has no such day.
+        if (pattern < 0 && day >= 1) {
+            count.outsideWeek.push_back(path.filename().string() + " line " + std::to_string(n + 1));
+            continue;
+        }
+        if (subject == subjects.end() || period < 1) {
             count.problems.push_back(path.filename().string() + " line " + std::to_string(n + 1) + ": " + line);
             continue;
         }
