@@ -860,11 +860,15 @@ void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
     Pump();
 }
 
-// What the box of a load of TEMP9999 says becomes of the lines it did not place: the next write of
-// TEMP9999 leaves them out, and its backups keep them.
-std::string WorkLeavesOut(const std::string& backups) {
+// What the box of a load of TEMP9999 says becomes of the lines it did not place: a change of the
+// week shape wrote TEMP9999 without them just now (written), or its next write leaves them out; its
+// backups keep them until the timetable is saved.
+std::string WorkLeavesOut(const std::string& backups, bool written = true) {
+    if (written)
+        return "作業中の時間割「TEMP9999」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+               backups + "に残ります。";
     return "これらの行は、作業中の時間割「TEMP9999」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
-           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+           "に残ります。\n控えは、時間割を保存するまで書き替えません。";
 }
 
 // The lessons of the first lines of the day in a timetable file, named as the store holds them
@@ -1437,7 +1441,7 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
                           "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(saturday) + "\n";
         if (!c.secondWeekRead)
             box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
-        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」");
+        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」", false);
         ASSERT_EQ(messages.boxes().size(), 1u);
         // Its Saturday lessons named, the first five of them.
         int named = 0;
@@ -1752,6 +1756,66 @@ INSTANTIATE_TEST_SUITE_P(
                       ShapeSequence{"CycleToFixedVariableWeeklyAndCycleAgain", TT_MODE_CYCLE, 1,
                                     {kChoiceFixed, kChoiceVariable55, kChoiceWeekly, kChoiceCycle10}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The second week a change to 固定 passes over (a 6 + 5 cycle's, kept as TEMP9999.BK2 by the change's
+// write) stays there across restarts until the user saves: started again (TEMP9999 picked), a change
+// by hand in 手動 closed (TEMP9999 written), 期間 > 変更 back to the 6 + 5 cycle (written again), and
+// started again, the backup still holds it, and the mark beside the pair says so to every run. After
+// 時間割保存 the mark is gone and the next write makes its backup as every write does. The backup
+// was kept in memory alone: the first write after a restart replaced it.
+TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestartsUntilTheUserSaves) {
+    TempDir kept;
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ScriptedDialogs dialogs;
+    auto started = std::make_unique<StartedApp>(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    const std::string kl2 = ReadBytes(started->folder() / "TEMP9999.KL2");
+    const std::string mark = "TEMP9999.KPT";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceFixed);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string box = messages.boxes().back().text, said = WorkLeavesOut("「TEMP9999.BK2」");
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), said.size())), said) << box;
+    ASSERT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2);
+    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "first");
+    ASSERT_EQ(started->started(), 1);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string fixedKlm = ReadBytes(started->folder() / kWorkKlm);
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_NE(ReadBytes(started->folder() / kWorkKlm), fixedKlm) << "手動's close wrote TEMP9999";
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the close";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceCycle11);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the change";
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "second");
+    ASSERT_EQ(started->started(), 1);
+    const fs::path folder = started->folder();
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after the second restart";
+    ChangeOnePieceByHand(started->frame());
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after a close of 手動 in the run after";
+    ASSERT_TRUE(fs::exists(folder / mark));
+
+    ASSERT_EQ(SaveTimetableFile(Sjis("本番")), TimetableFileResult::kDone);
+    EXPECT_FALSE(fs::exists(folder / mark)) << "released by the save";
+    // The next write makes each file it changes the backup of the file before, as every write does.
+    const std::string klmBefore = ReadBytes(folder / kWorkKlm), kl2Before = ReadBytes(folder / "TEMP9999.KL2");
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_TRUE(ReadBytes(folder / kWorkKlm) != klmBefore || ReadBytes(folder / "TEMP9999.KL2") != kl2Before);
+    if (ReadBytes(folder / kWorkKlm) != klmBefore) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klmBefore);
+    }
+    if (ReadBytes(folder / "TEMP9999.KL2") != kl2Before) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2Before);
+    }
+}
 
 // Two programs on one school. Window 2 took a lesson of the second week's Monday out in 手動 ２週目
 // (left open: not yet written) when window 1, a program of its own on the folder, changed the whole
