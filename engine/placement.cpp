@@ -13,6 +13,7 @@
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
+#include "engine/rebuild.h"
 #include "engine/creation_counters.h"
 
 PlacementState g_placement;
@@ -545,7 +546,13 @@ int PutPieceCells(int piece, int day, int period, int state) {
     const int block = BlockLength(piece);
     ForEachShareClass(piece, [&](int c) {
         for (int j = 0; j < block; ++j) {
-            if (GetClassCellPiece(c, day, period + j) != 0) break;
+            if (const int held = GetClassCellPiece(c, day, period + j); held != 0) {
+                // Another piece of the load holds the cell: this lesson's cells from here on are not
+                // in the store, and the rebuild that follows says so.
+                if (held != piece)
+                    for (int k = j; k < block; ++k) NoteLessonWithoutACell({c, day, period + k, piece});
+                break;
+            }
             SetClassCell(c, day, period + j, piece, state, j == 0 ? 0 : 1);
             int day2 = 0, period2 = 0;
             if (LinkedBlockCell(day, period, j, day2, period2) && GetClassCellPiece(c, day2, period2) == 0)

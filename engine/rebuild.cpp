@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -27,7 +28,13 @@ constexpr int kFixedModeFirstWeekDays = 6;
 
 // The lessons the last rebuild did not put back.
 std::vector<LessonLeftOut> g_lessonsLeftOut;
-StateResetter lessonsLeftOutResetter([] { g_lessonsLeftOut.clear(); });
+// The class cells of lessons a load could not put down since the last rebuild: another piece held
+// the cell.
+std::vector<LessonLeftOut> g_lessonsWithoutACell;
+StateResetter lessonsLeftOutResetter([] {
+    g_lessonsLeftOut.clear();
+    g_lessonsWithoutACell.clear();
+});
 
 // The element of a class cell in the class grids, or 0 for a cell outside them: nothing is read
 // or written past a row.
@@ -151,18 +158,36 @@ std::vector<LessonLeftOut> LessonsStanding() {
     return lessons;
 }
 
-// Keeps, of the lessons that stood before the rebuild, those whose cell no longer holds their piece.
+// Keeps, of the lessons that stood before the rebuild, those whose cell no longer holds their piece,
+// with the lessons the load before it could not put down, in class, day and period order.
 void NoteLessonsLeftOut(std::vector<LessonLeftOut> stood) {
     std::erase_if(stood, [](const LessonLeftOut& l) {
         const std::size_t i = ClassCell(l.classRow, l.day, l.period);
         return i && CellRef{i}.Piece() == l.piece;
     });
+    if (!g_lessonsWithoutACell.empty()) {
+        stood.insert(stood.end(), g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end());
+        g_lessonsWithoutACell.clear();
+        std::stable_sort(stood.begin(), stood.end(), [](const LessonLeftOut& a, const LessonLeftOut& b) {
+            return std::tie(a.classRow, a.day, a.period) < std::tie(b.classRow, b.day, b.period);
+        });
+    }
     g_lessonsLeftOut = std::move(stood);
 }
 
 }  // namespace
 
 const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild() { return g_lessonsLeftOut; }
+
+void NoteLessonWithoutACell(const LessonLeftOut& lesson) {
+    const auto same = [&lesson](const LessonLeftOut& l) {
+        return l.classRow == lesson.classRow && l.day == lesson.day && l.period == lesson.period && l.piece == lesson.piece;
+    };
+    if (std::none_of(g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end(), same))
+        g_lessonsWithoutACell.push_back(lesson);
+}
+
+void ForgetLessonsWithoutACell() { g_lessonsWithoutACell.clear(); }
 
 void RecountCreationCounters() {
     auto& counters = g_pieceState.g_creationCounters;

@@ -148,16 +148,19 @@ std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc) {
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
+    ForgetLessonsWithoutACell();
     return ReadTimetableFiles(folder, name, progress, PutPieceCells);
 }
 
 int LoadTimetablePair(const TimetablePairText& pair, int progress) {
+    ForgetLessonsWithoutACell();
     return PlaceTimetablePairText(pair, progress, PutPieceCells);
 }
 
 int ParseTimetableLine(const char* line, int fileIndex) { return ReadTimetableLine(line, fileIndex, PutPieceCells); }
 
 int LoadTimetableFromPath(const fs::path& path, int progress) {
+    ForgetLessonsWithoutACell();
     return ReadTimetableFromPath(path, progress, PutPieceCells);
 }
 

@@ -35,6 +35,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
@@ -1965,6 +1966,116 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     auto yearBefore = yearEntries;
     std::erase_if(yearBefore, [](const auto& entry) { return entry.first.rfind(kDemoPeriodFolder, 0) == 0; });
     EXPECT_EQ(EntryDifferences(yearBefore, yearAfter), "");
+}
+
+// A timetable pair whose second week holds two lines of one class cell (another program's file, or
+// one edited by hand): the first cell line of the .KL2, then a lesson of another piece of the same
+// class, of one period, put on the same cell. Read in a weekly school the .KL2 is not placed; a
+// change to the 5 + 5 cycle reads it. The lesson that lost its cell to the first line; the pair's
+// .KL2 with the line added.
+struct TwoLinesOfOneCell {
+    LessonLeftOut lost;
+    std::string kl2;
+};
+TwoLinesOfOneCell AddALineOnATakenCell(const fs::path& folder) {
+    TwoLinesOfOneCell made;
+    const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    std::vector<std::string> lines;
+    std::istringstream in(kl2);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    if (lines.size() < 3) return made;
+    const std::string first = lines[1];
+    const int firstPiece = FindPieceByCode(first.substr(5, 10).c_str());
+    for (std::size_t i = 2; i < lines.size() && !made.lost.piece; ++i) {
+        if (lines[i].compare(30, 10, first, 30, 10) != 0) continue;
+        const int piece = FindPieceByCode(lines[i].substr(5, 10).c_str());
+        if (piece <= 0 || piece == firstPiece || PieceBlockLength(piece) != 1 || PieceClasses(piece).size() != 1) continue;
+        // The other lesson's line, on the first line's day and period.
+        const std::string added = lines[i].substr(0, 16) + first.substr(16, 8) + lines[i].substr(24);
+        lines.insert(lines.begin() + 2, added);
+        // A day of the second week of the 5 + 5 cycle.
+        made.lost = {PieceClasses(piece).front(), 5 + std::atoi(first.substr(16, 3).c_str()),
+                     std::atoi(first.substr(20, 3).c_str()), piece};
+    }
+    for (const std::string& line : lines) made.kl2 += line;
+    WriteBytes(folder / "TEMP9999.KL2", made.kl2);
+    return made;
+}
+
+// 期間 > 変更 from the weekly week to the 10-day cycle, of the whole year while it is current and of a
+// period that is not (04/01-09/30, the whole year current), on working timetables whose second week
+// holds two lines of one class cell: the change names the lesson that lost its cell among those it
+// leaves out (class, day, period, subject), and TEMP9999, written at once, holds every other line of
+// the second week and not that one, which 時数計算 and kelmor-cli then count alike. The lesson was
+// dropped at the load without a word, and the next write took its line.
+TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingTimetableHoldsTheRest) {
+    for (const bool anotherPeriod : {false, true}) {
+        SCOPED_TRACE(anotherPeriod ? "another period" : "the whole year");
+        TempDir out;
+        ScriptedMessages messages;
+        messages.AllowUnexpected();
+        ScriptedDialogs dialogs;
+        StartedApp started(
+            [](const fs::path& folder) {
+                // Both weeks made in the 5 + 5 cycle, then the school's week made weekly.
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 0);
+                WorkTimetableInTheYearAndThePeriod(folder);
+                fs::copy_file(folder / "TEMP9999.KL2", folder / kDemoPeriodFolder / "TEMP9999.KL2");
+                for (const fs::path& f : {folder, folder / kDemoPeriodFolder}) SetDemoBasicLine(f, 20, TT_MODE_WEEKLY);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = anotherPeriod ? started.folder() / kDemoPeriodFolder : started.folder();
+        const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+        const TwoLinesOfOneCell made = AddALineOnATakenCell(folder);
+        ASSERT_GT(made.lost.piece, 0);
+
+        const std::size_t boxes = messages.boxes().size();
+        if (anotherPeriod) {
+            dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+                dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+                    CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
+                    ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+                });
+                list.Select(1);
+                ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+                ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+            });
+            frame.DispatchCommand(CMD_PERIODS);
+            Pump();
+            ASSERT_EQ(g_periods.g_curPeriod, 0);
+            // The lesson named as the period's shape reads it.
+            ASSERT_NE(SwitchPeriod(1, 0), 0);
+        } else {
+            ChangeTheWholeYearTo(frame, dialogs, kChoiceCycle10);
+        }
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+        EXPECT_NE(LessonLeftOutText(made.lost).find(" ２週目 "), std::string::npos) << LessonLeftOutText(made.lost);
+        std::vector<std::string> said;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) said.push_back(messages.boxes()[b].text);
+        const std::string box = LessonsLeftOutText(kWorkTimetableName, {made.lost}, kLeftOutWrittenAsWork);
+        EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
+        if (anotherPeriod) {
+            ASSERT_NE(SwitchPeriod(0, 0), 0);
+        }
+
+        // What the box says is kept is what TEMP9999 holds: the second week as it was, the first as well.
+        EXPECT_EQ(SavedCells(ReadBytes(folder / "TEMP9999.KL2"), 1, 11), SavedCells(kl2, 1, 11));
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), made.kl2) << "the pair before, in its backup";
+        if (anotherPeriod) continue;
+        const fs::path reference = out.path() / "reference";
+        fs::copy(started.folder(), reference, fs::copy_options::recursive);
+        fs::remove(reference / "instance.lock");
+        WriteBytes(reference / "TEMP9999.KL2", kl2);
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours counted = CommandLineHours(reference, grade);
+            EXPECT_TRUE(WindowHours(frame, grade) == counted) << "時数計算";
+            EXPECT_TRUE(CommandLineHours(started.folder(), grade) == counted) << "kelmor-cli hours";
+        }
+    }
 }
 
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
