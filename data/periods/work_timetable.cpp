@@ -64,12 +64,24 @@ fs::path LeftOutWorkMark(const fs::path& folder) {
 
 // Before the write of folder's TEMP9999 that makes the pair holding what a load left out its backup:
 // the mark that keeps that backup until the user saves, written first, so that no write after this
-// one (of this run or of a later one) replaces the backup unmarked. False when it could not be written.
-bool MarkLeftOutWorkKept(const fs::path& folder) {
-    if (WritingSwitchedOff()) return true;
+// one (of this run or of a later one) replaces the backup unmarked. True when the mark stands (made
+// is set when this call wrote it); false when it could not be written.
+bool MarkLeftOutWorkKept(const fs::path& folder, bool& made) {
+    made = false;
+    if (WritingSwitchedOff() || LeftOutWorkKept(folder)) return true;
     const fs::path mark = LeftOutWorkMark(folder);
     const std::string kept = DiskFileName(kWorkTimetableName);
-    return WriteWholeFile(mark, mark.string() + ".$$$", kept + ".BAK\r\n" + kept + ".BK2\r\n");
+    made = WriteWholeFile(mark, mark.string() + ".$$$", kept + ".BAK\r\n" + kept + ".BK2\r\n");
+    return made;
+}
+
+// Removes the mark of folder's TEMP9999 under the folder's lock. A mark that cannot go keeps the
+// backup as it is: nothing of the user's is lost by it.
+void RemoveLeftOutWorkMark(const fs::path& folder) {
+    const FolderLock lock(folder);
+    if (!lock.Held()) return;
+    static_cast<void>(RemoveFile(LeftOutWorkMark(folder)));
+    SyncFolder(folder);
 }
 
 // The folder that names period n: the data folder for the whole year.
@@ -172,11 +184,7 @@ void NoteWorkTimetableLeftOut(const fs::path& folder) { g_leftOutWorkOnDisk.inse
 void ReleaseLeftOutWork(const fs::path& folder) {
     g_leftOutWorkOnDisk.erase(WorkPairKey(folder));
     if (folder.empty() || WritingSwitchedOff() || !LeftOutWorkKept(folder)) return;
-    const FolderLock lock(folder);
-    if (!lock.Held()) return;
-    // A mark that cannot go keeps the backup as it is: nothing of the user's is lost by it.
-    static_cast<void>(RemoveFile(LeftOutWorkMark(folder)));
-    SyncFolder(folder);
+    RemoveLeftOutWorkMark(folder);
 }
 
 bool LeftOutWorkKept(const fs::path& folder) { return !folder.empty() && FileExists(LeftOutWorkMark(folder)); }
@@ -193,9 +201,14 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
     // Work this run has not brought in: what it holds, to know whether the write replaced it.
     std::optional<PairBytes> earlier;
     if (!keepBackups && !leftOut && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
-    if (leftOut && !MarkLeftOutWorkKept(folder)) return TIMETABLE_NOT_WRITTEN;
+    bool marked = false;
+    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) return TIMETABLE_NOT_WRITTEN;
     const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
-    if (result != TIMETABLE_SAVED) return result;
+    if (result != TIMETABLE_SAVED) {
+        // The pair is as it was, its backups too: the mark made for them goes.
+        if (marked) RemoveLeftOutWorkMark(folder);
+        return result;
+    }
     g_workBroughtIn.insert(key);
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);
@@ -248,11 +261,15 @@ int PruneWorkTimetable(const fs::path& folder) {
     // What a load left out, in the pair on disk, becomes its backup here as at any write.
     const fs::path key = WorkPairKey(folder);
     const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
-    if (leftOut && !MarkLeftOutWorkKept(folder)) {
+    bool marked = false;
+    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) {
         DiscardTimetablePairTemps(folder, kWorkTimetableName);
         return -1;
     }
-    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) return -1;
+    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) {
+        if (marked) RemoveLeftOutWorkMark(folder);
+        return -1;
+    }
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);
         g_earlierWorkKept.erase(key);

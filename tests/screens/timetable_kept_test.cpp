@@ -2083,7 +2083,15 @@ TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingT
 TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) {
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
-    StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+    // The period's TEMP9999.BAK keeps lines a load left out (marked by TEMP9999.KPT) until the user saves.
+    const std::string keptBackup = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    StartedApp started(
+        [&keptBackup](const fs::path& folder) {
+            WorkTimetableInTheYearAndThePeriod(folder);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.BAK", keptBackup);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.KPT", "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+        },
+        DemoFolder(), kWorkKlm);
     ASSERT_EQ(started.started(), 1);
     const fs::path folder = started.folder();
     const std::string work = ReadBytes(folder / kDemoPeriodFolder / kWorkKlm);
@@ -2105,6 +2113,11 @@ TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) 
     EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
     EXPECT_EQ(ReadBytes(folder / "04010731" / kWorkKlm), work);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    // The kept backup moved with the folder, and a write of the period's work leaves it as it is.
+    ASSERT_NE(ChangeOnePieceByHand(started.frame()).piece, 0);
+    EXPECT_NE(ReadBytes(folder / "04010731" / kWorkKlm), work);
+    EXPECT_EQ(ReadBytes(folder / "04010731" / "TEMP9999.BAK"), keptBackup);
+    EXPECT_TRUE(fs::exists(folder / "04010731" / "TEMP9999.KPT"));
 }
 
 // A period list that names each period's saved timetable with its extension ("YEAR.KLM",
