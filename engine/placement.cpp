@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -13,7 +15,6 @@
 #include "data/week_shape.h"
 #include "engine/conditions.h"
 #include "engine/overview_map.h"
-#include "engine/rebuild.h"
 #include "engine/creation_counters.h"
 
 PlacementState g_placement;
@@ -361,6 +362,23 @@ int CheckClassWrite(int piece, int day, int period) {
     return LinkedBlock(day, period, block, linked);
 }
 }  // namespace
+
+namespace {
+// The cells of lessons PutPieceCells could not write since they were last taken.
+std::vector<CellWithoutItsLesson> g_lessonsWithoutACell;
+StateResetter lessonsWithoutACellResetter([] { g_lessonsWithoutACell.clear(); });
+
+void NoteLessonWithoutACell(const CellWithoutItsLesson& cell) {
+    const auto same = [&cell](const CellWithoutItsLesson& c) {
+        return c.classRow == cell.classRow && c.day == cell.day && c.period == cell.period && c.piece == cell.piece;
+    };
+    if (std::none_of(g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end(), same)) g_lessonsWithoutACell.push_back(cell);
+}
+}  // namespace
+
+std::vector<CellWithoutItsLesson> TakeLessonsWithoutACell() { return std::exchange(g_lessonsWithoutACell, {}); }
+
+void ForgetLessonsWithoutACell() { g_lessonsWithoutACell.clear(); }
 
 void SetTakenPieceStartFunction(TakenPieceStartFunction report) { g_takenPieceStart = report; }
 

@@ -28,13 +28,7 @@ constexpr int kFixedModeFirstWeekDays = 6;
 
 // The lessons the last rebuild did not put back.
 std::vector<LessonLeftOut> g_lessonsLeftOut;
-// The class cells of lessons a load could not put down since the last rebuild: another piece held
-// the cell.
-std::vector<LessonLeftOut> g_lessonsWithoutACell;
-StateResetter lessonsLeftOutResetter([] {
-    g_lessonsLeftOut.clear();
-    g_lessonsWithoutACell.clear();
-});
+StateResetter lessonsLeftOutResetter([] { g_lessonsLeftOut.clear(); });
 
 // The element of a class cell in the class grids, or 0 for a cell outside them: nothing is read
 // or written past a row.
@@ -165,9 +159,8 @@ void NoteLessonsLeftOut(std::vector<LessonLeftOut> stood) {
         const std::size_t i = ClassCell(l.classRow, l.day, l.period);
         return i && CellRef{i}.Piece() == l.piece;
     });
-    if (!g_lessonsWithoutACell.empty()) {
-        stood.insert(stood.end(), g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end());
-        g_lessonsWithoutACell.clear();
+    if (const std::vector<CellWithoutItsLesson> unread = TakeLessonsWithoutACell(); !unread.empty()) {
+        for (const CellWithoutItsLesson& c : unread) stood.push_back({c.classRow, c.day, c.period, c.piece});
         std::stable_sort(stood.begin(), stood.end(), [](const LessonLeftOut& a, const LessonLeftOut& b) {
             return std::tie(a.classRow, a.day, a.period) < std::tie(b.classRow, b.day, b.period);
         });
@@ -178,16 +171,6 @@ void NoteLessonsLeftOut(std::vector<LessonLeftOut> stood) {
 }  // namespace
 
 const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild() { return g_lessonsLeftOut; }
-
-void NoteLessonWithoutACell(const LessonLeftOut& lesson) {
-    const auto same = [&lesson](const LessonLeftOut& l) {
-        return l.classRow == lesson.classRow && l.day == lesson.day && l.period == lesson.period && l.piece == lesson.piece;
-    };
-    if (std::none_of(g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end(), same))
-        g_lessonsWithoutACell.push_back(lesson);
-}
-
-void ForgetLessonsWithoutACell() { g_lessonsWithoutACell.clear(); }
 
 void RecountCreationCounters() {
     auto& counters = g_pieceState.g_creationCounters;

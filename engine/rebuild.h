@@ -31,14 +31,8 @@ struct LessonLeftOut {
 // cell that held a piece before it and holds none, or another piece, after it (one cell a lesson of
 // a block; in the fixed mode, the second week's repeat of a first-week lesson left out too), and
 // each cell of a lesson that the load before it could not put down because another piece held the
-// cell (NoteLessonWithoutACell).
+// cell (TakeLessonsWithoutACell of engine/placement.h).
 const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild();
-// A load read a lesson whose class cell another piece of the load held already (two lines of one
-// class cell): the lesson is not in the store, and the next RebuildTimetable counts it left out.
-// A cell noted twice counts once.
-void NoteLessonWithoutACell(const LessonLeftOut& lesson);
-// A new load begins: what an earlier one could not put down is no longer the store's concern.
-void ForgetLessonsWithoutACell();
 
 // Columns 1 to 4 (○, △, ×, 確定) of both groups and both weeks of g_creationCounters from the class
 // cells: each class cell that holds a piece counts once, by its piece's group, its week and its
