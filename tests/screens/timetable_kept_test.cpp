@@ -36,6 +36,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
@@ -863,11 +864,15 @@ void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
     Pump();
 }
 
-// What the box of a load of TEMP9999 says becomes of the lines it did not place: the next write of
-// TEMP9999 leaves them out, and its backups keep them.
-std::string WorkLeavesOut(const std::string& backups) {
+// What the box of a load of TEMP9999 says becomes of the lines it did not place: a change of the
+// week shape wrote TEMP9999 without them just now (written), or its next write leaves them out; its
+// backups keep them until the timetable is saved.
+std::string WorkLeavesOut(const std::string& backups, bool written = true) {
+    if (written)
+        return "作業中の時間割「TEMP9999」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+               backups + "に残ります。";
     return "これらの行は、作業中の時間割「TEMP9999」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
-           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+           "に残ります。\n控えは、時間割を保存するまで書き替えません。";
 }
 
 // The lessons of the first lines of the day in a timetable file, named as the store holds them
@@ -1440,7 +1445,7 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
                           "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(saturday) + "\n";
         if (!c.secondWeekRead)
             box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
-        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」");
+        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」", false);
         ASSERT_EQ(messages.boxes().size(), 1u);
         // Its Saturday lessons named, the first five of them.
         int named = 0;
@@ -1756,6 +1761,66 @@ INSTANTIATE_TEST_SUITE_P(
                                     {kChoiceFixed, kChoiceVariable55, kChoiceWeekly, kChoiceCycle10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The second week a change to 固定 passes over (a 6 + 5 cycle's, kept as TEMP9999.BK2 by the change's
+// write) stays there across restarts until the user saves: started again (TEMP9999 picked), a change
+// by hand in 手動 closed (TEMP9999 written), 期間 > 変更 back to the 6 + 5 cycle (written again), and
+// started again, the backup still holds it, and the mark beside the pair says so to every run. After
+// 時間割保存 the mark is gone and the next write makes its backup as every write does. The backup
+// was kept in memory alone: the first write after a restart replaced it.
+TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestartsUntilTheUserSaves) {
+    TempDir kept;
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ScriptedDialogs dialogs;
+    auto started = std::make_unique<StartedApp>(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    const std::string kl2 = ReadBytes(started->folder() / "TEMP9999.KL2");
+    const std::string mark = "TEMP9999.KPT";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceFixed);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string box = messages.boxes().back().text, said = WorkLeavesOut("「TEMP9999.BK2」");
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), said.size())), said) << box;
+    ASSERT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2);
+    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "first");
+    ASSERT_EQ(started->started(), 1);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string fixedKlm = ReadBytes(started->folder() / kWorkKlm);
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_NE(ReadBytes(started->folder() / kWorkKlm), fixedKlm) << "手動's close wrote TEMP9999";
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the close";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceCycle11);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the change";
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "second");
+    ASSERT_EQ(started->started(), 1);
+    const fs::path folder = started->folder();
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after the second restart";
+    ChangeOnePieceByHand(started->frame());
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after a close of 手動 in the run after";
+    ASSERT_TRUE(fs::exists(folder / mark));
+
+    ASSERT_EQ(SaveTimetableFile(Sjis("本番")), TimetableFileResult::kDone);
+    EXPECT_FALSE(fs::exists(folder / mark)) << "released by the save";
+    // The next write makes each file it changes the backup of the file before, as every write does.
+    const std::string klmBefore = ReadBytes(folder / kWorkKlm), kl2Before = ReadBytes(folder / "TEMP9999.KL2");
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_TRUE(ReadBytes(folder / kWorkKlm) != klmBefore || ReadBytes(folder / "TEMP9999.KL2") != kl2Before);
+    if (ReadBytes(folder / kWorkKlm) != klmBefore) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klmBefore);
+    }
+    if (ReadBytes(folder / "TEMP9999.KL2") != kl2Before) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2Before);
+    }
+}
+
 // Two programs on one school. Window 2 took a lesson of the second week's Monday out in 手動 ２週目
 // (left open: not yet written) when window 1, a program of its own on the folder, changed the whole
 // year from 6 + 5 to 5 + 5 変動. Window 2's close of 手動 and its 時間割保存 as CYCLE01 are refused, each
@@ -1906,12 +1971,130 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     EXPECT_EQ(EntryDifferences(yearBefore, yearAfter), "");
 }
 
+// A timetable pair whose second week holds two lines of one class cell (another program's file, or
+// one edited by hand): the first cell line of the .KL2, then a lesson of another piece of the same
+// class, of one period, put on the same cell. Read in a weekly school the .KL2 is not placed; a
+// change to the 5 + 5 cycle reads it. The lesson that lost its cell to the first line; the pair's
+// .KL2 with the line added.
+struct TwoLinesOfOneCell {
+    LessonLeftOut lost;
+    std::string kl2;
+};
+TwoLinesOfOneCell AddALineOnATakenCell(const fs::path& folder) {
+    TwoLinesOfOneCell made;
+    const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    std::vector<std::string> lines;
+    std::istringstream in(kl2);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    if (lines.size() < 3) return made;
+    const std::string first = lines[1];
+    const int firstPiece = FindPieceByCode(first.substr(5, 10).c_str());
+    for (std::size_t i = 2; i < lines.size() && !made.lost.piece; ++i) {
+        if (lines[i].compare(30, 10, first, 30, 10) != 0) continue;
+        const int piece = FindPieceByCode(lines[i].substr(5, 10).c_str());
+        if (piece <= 0 || piece == firstPiece || PieceBlockLength(piece) != 1 || PieceClasses(piece).size() != 1) continue;
+        // The other lesson's line, on the first line's day and period.
+        const std::string added = lines[i].substr(0, 16) + first.substr(16, 8) + lines[i].substr(24);
+        lines.insert(lines.begin() + 2, added);
+        // A day of the second week of the 5 + 5 cycle.
+        made.lost = {PieceClasses(piece).front(), 5 + std::atoi(first.substr(16, 3).c_str()),
+                     std::atoi(first.substr(20, 3).c_str()), piece};
+    }
+    for (const std::string& line : lines) made.kl2 += line;
+    WriteBytes(folder / "TEMP9999.KL2", made.kl2);
+    return made;
+}
+
+// 期間 > 変更 from the weekly week to the 10-day cycle, of the whole year while it is current and of a
+// period that is not (04/01-09/30, the whole year current), on working timetables whose second week
+// holds two lines of one class cell: the change names the lesson that lost its cell among those it
+// leaves out (class, day, period, subject), and TEMP9999, written at once, holds every other line of
+// the second week and not that one, which 時数計算 and kelmor-cli then count alike. The lesson was
+// dropped at the load without a word, and the next write took its line.
+TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingTimetableHoldsTheRest) {
+    for (const bool anotherPeriod : {false, true}) {
+        SCOPED_TRACE(anotherPeriod ? "another period" : "the whole year");
+        TempDir out;
+        ScriptedMessages messages;
+        messages.AllowUnexpected();
+        ScriptedDialogs dialogs;
+        StartedApp started(
+            [](const fs::path& folder) {
+                // Both weeks made in the 5 + 5 cycle, then the school's week made weekly.
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 0);
+                WorkTimetableInTheYearAndThePeriod(folder);
+                fs::copy_file(folder / "TEMP9999.KL2", folder / kDemoPeriodFolder / "TEMP9999.KL2");
+                for (const fs::path& f : {folder, folder / kDemoPeriodFolder}) SetDemoBasicLine(f, 20, TT_MODE_WEEKLY);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = anotherPeriod ? started.folder() / kDemoPeriodFolder : started.folder();
+        const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+        const TwoLinesOfOneCell made = AddALineOnATakenCell(folder);
+        ASSERT_GT(made.lost.piece, 0);
+
+        const std::size_t boxes = messages.boxes().size();
+        if (anotherPeriod) {
+            dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+                dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+                    CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
+                    ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+                });
+                list.Select(1);
+                ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+                ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+            });
+            frame.DispatchCommand(CMD_PERIODS);
+            Pump();
+            ASSERT_EQ(g_periods.g_curPeriod, 0);
+            // The lesson named as the period's shape reads it.
+            ASSERT_NE(SwitchPeriod(1, 0), 0);
+        } else {
+            ChangeTheWholeYearTo(frame, dialogs, kChoiceCycle10);
+        }
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+        EXPECT_NE(LessonLeftOutText(made.lost).find(" ２週目 "), std::string::npos) << LessonLeftOutText(made.lost);
+        std::vector<std::string> said;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) said.push_back(messages.boxes()[b].text);
+        const std::string box = LessonsLeftOutText(kWorkTimetableName, {made.lost}, kLeftOutWrittenAsWork);
+        EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
+        if (anotherPeriod) {
+            ASSERT_NE(SwitchPeriod(0, 0), 0);
+        }
+
+        // What the box says is kept is what TEMP9999 holds: the second week as it was, the first as well.
+        EXPECT_EQ(SavedCells(ReadBytes(folder / "TEMP9999.KL2"), 1, 11), SavedCells(kl2, 1, 11));
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), made.kl2) << "the pair before, in its backup";
+        if (anotherPeriod) continue;
+        const fs::path reference = out.path() / "reference";
+        fs::copy(started.folder(), reference, fs::copy_options::recursive);
+        fs::remove(reference / "instance.lock");
+        WriteBytes(reference / "TEMP9999.KL2", kl2);
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours counted = CommandLineHours(reference, grade);
+            EXPECT_TRUE(WindowHours(frame, grade) == counted) << "時数計算";
+            EXPECT_TRUE(CommandLineHours(started.folder(), grade) == counted) << "kelmor-cli hours";
+        }
+    }
+}
+
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
 // timetable moves with it and is in hand again, and the folder holds it byte for byte.
 TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) {
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
-    StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+    // The period's TEMP9999.BAK keeps lines a load left out (marked by TEMP9999.KPT) until the user saves.
+    const std::string keptBackup = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    StartedApp started(
+        [&keptBackup](const fs::path& folder) {
+            WorkTimetableInTheYearAndThePeriod(folder);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.BAK", keptBackup);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.KPT", "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+        },
+        DemoFolder(), kWorkKlm);
     ASSERT_EQ(started.started(), 1);
     const fs::path folder = started.folder();
     const std::string work = ReadBytes(folder / kDemoPeriodFolder / kWorkKlm);
@@ -1933,6 +2116,11 @@ TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) 
     EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
     EXPECT_EQ(ReadBytes(folder / "04010731" / kWorkKlm), work);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    // The kept backup moved with the folder, and a write of the period's work leaves it as it is.
+    ASSERT_NE(ChangeOnePieceByHand(started.frame()).piece, 0);
+    EXPECT_NE(ReadBytes(folder / "04010731" / kWorkKlm), work);
+    EXPECT_EQ(ReadBytes(folder / "04010731" / "TEMP9999.BAK"), keptBackup);
+    EXPECT_TRUE(fs::exists(folder / "04010731" / "TEMP9999.KPT"));
 }
 
 // A period list that names each period's saved timetable with its extension ("YEAR.KLM",

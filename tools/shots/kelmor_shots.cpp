@@ -1956,6 +1956,17 @@ QImage WorkLinesNotPlacedShot() {
     return box.Image();
 }
 
+// The box of 期間 > 変更 from a 6 + 5 cycle to 固定: the change wrote TEMP9999 at once without the 147
+// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves.
+QImage WorkLinesPassedOverByChangeShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    g_timetableFiles.g_unrepeatedSecondWeekLines = 147;
+    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, {}, true);
+    g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
+    return box.Image();
+}
+
 // The box that 期間 > 変更 shows when the new week shape has no room for lessons of the working
 // timetable where they stood: seven lessons of the demo's first pieces, in the fifth period of the weekdays.
 QImage LessonsLeftOutShot() {
@@ -2564,6 +2575,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
+        {"timetable-work-lines-passed-over-by-change", WorkLinesPassedOverByChangeShot},
         {"second-week-set-aside", SecondWeekSetAsideShot},
         {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
         {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false); }},
