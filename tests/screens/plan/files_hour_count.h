@@ -156,17 +156,18 @@ inline void ReadPair(PeriodRow& row, Count& count) {
     }
     std::vector<std::pair<int, Lesson>> saturdays;
     LayLines(klm, subjects, [&](int d) { return d >= 1 && d <= week1 ? d : -1; }, row, count, &saturdays);
-    // A first week without its second-week file is read alone: the second week is empty.
+    // A first week without its second-week file is read alone: the second week is empty (in the
+    // cycle and variable modes; the fixed mode's second week is the first week's, file or not).
     const fs::path kl2 = Existing(row.folder, {row.name + ".KL2", row.name + ".kl2"});
-    if (kl2.empty()) return;
+    if (kl2.empty() && s.mode != TT_MODE_FIXED) return;
     if (s.mode == TT_MODE_CYCLE)
         LayLines(kl2, subjects, [](int d) { return d >= 1 && d <= 5 ? 7 + d : -1; }, row, count);
     else if (s.mode == TT_MODE_VARIABLE)
         LayLines(kl2, subjects, [&](int d) { return d > week1 && d <= week1 + 5 ? 7 + d - week1 : -1; }, row, count);
     else {
-        // Fixed: the second week is the first week's weekdays again (its file's lines go to cells
-        // the first week's have taken), and a first-week Saturday period is given in the second week
-        // at the cell it is linked to.
+        // Fixed: the second week is the first week's weekdays again (its file's lines, when it
+        // stands, go to cells the first week's have taken), and a first-week Saturday period is given
+        // in the second week at the cell it is linked to.
         for (int weekday = 1; weekday <= 5; ++weekday) row.pattern[std::size_t(7 + weekday)] = row.pattern[std::size_t(weekday)];
         for (const auto& [period, lesson] : saturdays)
             if (const int link = s.saturdayLinks[std::size_t(period)]; link != 0) {
