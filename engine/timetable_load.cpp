@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/files/file_names.h"
+#include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -146,16 +147,45 @@ std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc) {
     return loaded;
 }
 
-// A pair saved in a period's folder, just read into the store in the period's new week shape (read:
-// what the read returned). When the new shape holds every lesson of it where it stood (every line
-// read and placed, none left out by the rebuild), it is written again at once in the new shape's
-// layout, its files before kept as its backups, so that every reader of the folder, one that reads
-// the files alone included, reads it in the shape the folder says, at the next start too. A pair
-// that the new shape cannot hold whole is left as it is: the change says what it no longer holds, and
-// the user's save writes it. A pair that cannot be written stays as it was, read as before.
-void RewriteWholePairInNewShape(const fs::path& folder, const std::string& name, int read) {
-    if (read != 0 || WritingSwitchedOff() || TimetableLinesNotPlaced() || !LessonsLeftOutByLastRebuild().empty()) return;
-    static_cast<void>(SaveTimetableFiles(folder, name));
+// The bytes of file (0 .KLM, 1 .KL2) of the pair name of folder as a reader finds it; nullopt when
+// the file does not stand (a backup read in its place included).
+std::optional<std::string> PairFileBytes(const fs::path& folder, const std::string& name, int file) {
+    const fs::path path = TimetablePairFileToRead(folder, name, file);
+    std::string bytes;
+    if (!TimetableFileReadFromBackup(path, file).empty() || !FileExists(path) || !ReadWholeFile(path, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+// A pair saved in a period's folder, just read into the store and placed in the period's new week
+// shape (read: what the read returned), is written again at once in the new shape's layout with what
+// the new shape holds, its files before kept as its backups (NAME.BAK, NAME.BK2, as a save keeps
+// them), so that every reader of the folder, one that reads the files alone included, reads it in
+// the shape the folder says, at the next start too, and what the new shape no longer holds stays on
+// disk. A pair read only in part is left as it is (a write would take the place of a file it did not
+// read), and so is one that cannot be written (the write refused or failed, writing switched off).
+// What the change left out of it is then said (its period's dates first when periodDates is given),
+// with what became of the pair.
+void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {}) {
+    const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
+    // A file the write replaced is kept as its backup; one it found holding its new bytes is not
+    // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
+    // to its backup.
+    const std::optional<std::string> before[] = {PairFileBytes(folder, name, 0), PairFileBytes(folder, name, 1)};
+    const bool written = read == 0 && !WritingSwitchedOff() && SaveTimetableFiles(folder, name) == TIMETABLE_SAVED;
+    if (whole) return;
+    bool kept[2] = {false, false};
+    for (int file = 0; file < 2 && written; ++file)
+        kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
+    const std::string closing = written ? LeftOutWrittenAsSaved(name, kept[0], kept[1]) : LeftOutNotWritten(name);
+    if (TimetableLinesNotPlaced()) {
+        std::vector<std::string> outsideNamed;
+        for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
+        const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
+        ShowNotPlacedTimetableLines(name, dropped, outsideNamed, false, closing);
+    }
+    if (periodDates.empty()) ShowLessonsLeftOut(name, LessonsLeftOutByLastRebuild(), closing);
+    else ShowLessonsLeftOutOfPeriod(periodDates, name, LessonsLeftOutByLastRebuild(), closing);
 }
 }  // namespace
 
@@ -319,7 +349,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
     std::optional<WorkLoaded> loaded;
     {
         const ScopedShapeBeforeChange before(week1DaysBefore);
-        // The pairs saved in the period's folder that the new shape holds whole, in its layout; the
+        // The pairs saved in the period's folder, in the new shape's layout with what it holds; the
         // store's work is already in the working copy and comes back below.
         if (const fs::path folder = WorkTimetableFolder(g_periods.g_curPeriod); shapeChanged && !folder.empty())
             for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
@@ -329,7 +359,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
                 const int readResult = LoadTimetableFiles(folder, name, 0);
                 if (readResult == 2) continue;
                 RebuildTimetable(dc);
-                RewriteWholePairInNewShape(folder, name, readResult);
+                RewritePairInNewShape(folder, name, readResult);
             }
         loaded = RestoreWorkTimetableUnsaid(dc);
         if (!loaded) return false;
@@ -381,8 +411,9 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             TellWorkLoaded(loaded, written);
             ShowLessonsLeftOutOfPeriod(period, work.name, LessonsLeftOutByLastRebuild(),
                                        written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
-            if (work.folder == folder) read.insert(key(work.name));
+            // Written as TEMP9999, the pair it was loaded from is one of the saved pairs below.
             if (written) read.insert(kWorkTimetableName);
+            else if (work.folder == folder) read.insert(key(work.name));
         }
         // The timetables saved in its folder, each read as an open of it in the period reads it.
         for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
@@ -392,9 +423,7 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             const int readResult = LoadTimetableFiles(folder, name, 0);
             if (readResult == 2) continue;
             RebuildTimetable(dc);
-            if (TimetableLinesNotPlaced()) ShowNotPlacedTimetableLines(name);
-            ShowLessonsLeftOutOfPeriod(period, name, LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved);
-            RewriteWholePairInNewShape(folder, name, readResult);
+            RewritePairInNewShape(folder, name, readResult, period);
         }
         MarkStoreAsLoaded();
     }

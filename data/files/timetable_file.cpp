@@ -873,7 +873,8 @@ std::string WorkCopyLeavesOutText(bool written) {
 }  // namespace
 
 void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
-                                 const std::vector<std::string>& outsideNamed, bool workWritten) {
+                                 const std::vector<std::string>& outsideNamed, bool workWritten,
+                                 const std::string& closing) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
@@ -891,7 +892,9 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";
-        text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText(workWritten) : "時間割を保存すると、これらの行は書き込まれません。";
+        text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText(workWritten)
+                : !closing.empty()        ? closing
+                                          : std::string("時間割を保存すると、これらの行は書き込まれません。");
     }
     if (t.g_secondWeekShapeUntold) {
         text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";

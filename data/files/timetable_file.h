@@ -197,8 +197,12 @@ bool TimetableLinesNotPlaced();
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
 // outsideNamed names the lines outside the week kept (g_outsideWeekLines), one text each ("1-1 土1 国語").
+// closing, when given, says what became of the lines of a pair saved under a name in place of what a
+// save does (a change of the week shape that wrote the pair at once without them, its files before
+// kept as its backups).
 void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0,
-                                 const std::vector<std::string>& outsideNamed = {}, bool workWritten = false);
+                                 const std::vector<std::string>& outsideNamed = {}, bool workWritten = false,
+                                 const std::string& closing = {});
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

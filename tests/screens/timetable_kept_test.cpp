@@ -1906,8 +1906,9 @@ TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolder
 // whole year is current: the change says at once, for each timetable of the period, its working
 // TEMP9999 of an earlier run and its saved 秋期, what the new shape no longer holds (the second-week
 // lines that do not repeat the first week). The working TEMP9999 is written in the fixed shape (the
-// second week the first week's weekdays, the one before as its backup), 秋期 is left as it is, and
-// the year's work is in hand again, its files as they were. The change said nothing of the period's
+// second week the first week's weekdays, the one before as its backup), and so is 秋期 (its second
+// week before as 秋期.BK2, which its box names); the year's work is in hand again, its files as
+// they were. The change said nothing of the period's
 // timetables, whose lessons then stopped counting unsaid.
 TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLongerHolds) {
     ScriptedMessages messages;
@@ -1953,15 +1954,18 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
         expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                         std::to_string(passedOver) + "\n" +
-                        (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」")
-                                            : std::string("時間割を保存すると、これらの行は書き込まれません。")));
+                        (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
     EXPECT_EQ(said, expected);
 
     EXPECT_EQ(SavedCells(ReadBytes(period / kWorkKlm), 1, 11), SavedCells(klm, 1, 6));
     EXPECT_EQ(SavedCells(ReadBytes(period / "TEMP9999.KL2"), 1, 11), SavedCells(klm, 1, 5));
     EXPECT_EQ(ReadBytes(period / "TEMP9999.BK2"), kl2);
+    // The saved pair, written at once in the fixed shape as the working copy is: its first week holds
+    // its bytes (and is not written), its second week before is in its backup, byte for byte.
     EXPECT_EQ(ReadBytes(period / (autumn + ".KLM")), klm);
-    EXPECT_EQ(ReadBytes(period / (autumn + ".KL2")), kl2);
+    EXPECT_FALSE(fs::exists(period / (autumn + ".BAK")));
+    EXPECT_EQ(ReadBytes(period / (autumn + ".KL2")), ReadBytes(period / "TEMP9999.KL2"));
+    EXPECT_EQ(ReadBytes(period / (autumn + ".BK2")), kl2);
     EXPECT_EQ(g_periods.g_curPeriod, 0);
     EXPECT_EQ(LessonsOfBothWeeks(), yearLessons) << "the year's work in hand again";
     auto yearAfter = FolderEntries(folder);
@@ -2628,27 +2632,19 @@ TEST_P(LongWorkOnThreePeriods, EveryStepCountsAlikeFromTheFilesTheCommandLineAnd
 
 INSTANTIATE_TEST_SUITE_P(Seeded, LongWorkOnThreePeriods,
                          ::testing::Values(WorkRun{1, 1, 10}, WorkRun{2, 0, 10}, WorkRun{3, 1, 12}, WorkRun{4, 0, 12},
-                                           WorkRun{6, 1, 12}, WorkRun{7, 0, 12}, WorkRun{9, 0, 12}, WorkRun{10, 1, 12},
-                                           WorkRun{11, 0, 12}, WorkRun{12, 1, 12}),
+                                           WorkRun{5, 1, 10}, WorkRun{6, 1, 12}, WorkRun{7, 0, 12}, WorkRun{8, 1, 12},
+                                           WorkRun{9, 0, 12}, WorkRun{10, 1, 12}, WorkRun{11, 0, 12}, WorkRun{12, 1, 12}),
                          [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
 
-// Runs in which a pair saved under a name in 11サイクル (案A, 本番), which the period list names, is
-// left as it is by a change to a five-day first week, which has no Saturday for it, and the week is
-// (then) 5 + 5 変動: its .KL2 keeps the cycle's days 1 to 5, which the variable mode's files number 6
-// to 10. kelmor-cli and 時数計算 read it as the run or its lines tell of the shape it was saved in,
-// the files alone do not count its second week. Left open: whether a change writes such a pair (then
-// without its Saturday, kept in its backups) is still to be settled, with what the change says of it.
-INSTANTIATE_TEST_SUITE_P(DISABLED_SavedPairNotHeldWhole, LongWorkOnThreePeriods,
-                         ::testing::Values(WorkRun{5, 1, 10}, WorkRun{8, 1, 12}),
-                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
-
-// 期間 > 変更 of a period's week shape writes each pair saved in its folder that the new shape holds
-// whole in the new shape's layout at once, its second week's file before kept as its backup .BK2, so
-// that the files alone, kelmor-cli hours and 時数計算 count it alike, the pair the period list names
-// included; a pair the new shape cannot hold whole (本番's Saturday under 10サイクル) is left as it is,
-// its Saturday lines counting nothing. 前期 saved in 10サイクル kept its .KL2 days 1 to 5 under 6 + 5
-// 変動, whose files number them 7 to 11: the files alone did not count them, the program did.
-TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWhenTheShapeHoldsItWhole) {
+// 期間 > 変更 of a period's week shape writes each pair saved in its folder in the new shape's layout
+// at once, with what the new shape holds, its files before kept as its backups byte for byte (.BAK,
+// .BK2), so that the files alone, kelmor-cli hours and 時数計算 count it alike, the pair the period list
+// names included, at this start and the next. A pair the new shape cannot hold whole (本番's Saturday
+// under 10サイクル or 5 + 5 変動) is written too, and its box says so and names the backups. 前期 saved
+// in 10サイクル kept its .KL2 days 1 to 5 under 6 + 5 変動, whose files number them 7 to 11, and 本番
+// saved in 11サイクル its Saturday and days 1 to 5 under 5 + 5 変動 (6 to 10): the files alone did not
+// count them, the program did.
+TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWithWhatItHoldsItsFilesBeforeInItsBackups) {
     struct Case {
         const char* what;
         int alternateSaturday;
@@ -2656,11 +2652,15 @@ TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWhenTheShapeHoldsItWhole) 
         int row, choice;
         const char* folder;
         const char* pair;
-        bool rewritten;
+        bool whole;
+        int secondWeekMonday;  // the first day of the .KL2 after the change (1: as before)
     };
-    for (const Case& c : {Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65, kSpringPeriod, "前期", true},
-                          Case{"本番 saved, the whole year made 6 + 5 変動", 0, true, 0, kChoiceVariable65, "", "本番", true},
-                          Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10, "", "本番", false}}) {
+    for (const Case& c :
+         {Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65, kSpringPeriod, "前期", true, 7},
+          Case{"本番 saved, the whole year made 6 + 5 変動", 0, true, 0, kChoiceVariable65, "", "本番", true, 7},
+          Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10, "", "本番", false, 1},
+          Case{"本番 saved, the whole year made 5 + 5 変動", 1, true, 0, kChoiceVariable55, "", "本番", false, 6},
+          Case{"後期 of period 03 made 5 + 5 変動", 1, false, 2, kChoiceVariable55, kWinterPeriod, "後期", false, 6}}) {
         SCOPED_TRACE(c.what);
         ScriptedMessages messages;
         messages.AllowUnexpected(IDYES);
@@ -2670,30 +2670,47 @@ TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWhenTheShapeHoldsItWhole) 
         ASSERT_EQ(started.started(), 1);
         if (c.saveHonban) TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
         const fs::path folder = started.folder(), pairFolder = folder / c.folder;
-        const std::string klm = ReadBytes(pairFolder / (std::string(c.pair) + ".KLM"));
-        const std::string kl2 = ReadBytes(pairFolder / (std::string(c.pair) + ".KL2"));
+        const auto file = [&](const char* extension) { return pairFolder / (std::string(c.pair) + extension); };
+        const std::string klm = ReadBytes(file(".KLM")), kl2 = ReadBytes(file(".KL2"));
         ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+        const std::size_t boxes = messages.boxes().size();
         ChangeTheShapeOfAPeriod(started.frame(), dialogs, c.row, c.choice, 5);
         ExpectTheFilesCountedAlike(&started.frame(), folder);
-        EXPECT_EQ(ReadBytes(pairFolder / (std::string(c.pair) + ".KLM")), klm) << "the first week's days stand";
-        const std::string kl2After = ReadBytes(pairFolder / (std::string(c.pair) + ".KL2"));
-        if (c.rewritten) {
-            // Each lesson on its weekday: days 1 to 5 before, 7 to 11 now.
-            const auto byWeekday = [](const std::string& bytes, int monday) {
-                std::multiset<std::string> cells;
-                for (const std::string& line : CellLines(bytes)) {
-                    const int weekday = std::atoi(line.substr(16, 3).c_str()) - monday + 1;
-                    cells.insert(std::to_string(weekday) + ":" + PieceCodeOf(line) + line.substr(19, 4) + ClassCodeOf(line));
-                }
-                return cells;
-            };
-            EXPECT_EQ(byWeekday(kl2After, 7), byWeekday(kl2, 1)) << "the second week numbered 7 to 11";
-            EXPECT_EQ(SavedCells(kl2After, 7, 11).size(), CellLines(kl2After).size());
-            EXPECT_EQ(CellLines(kl2After).size(), CellLines(kl2).size());
-            EXPECT_EQ(ReadBytes(pairFolder / (std::string(c.pair) + ".BK2")), kl2) << "the backup";
-        } else {
-            EXPECT_EQ(kl2After, kl2);
+        const std::string klmAfter = ReadBytes(file(".KLM")), kl2After = ReadBytes(file(".KL2"));
+        // Each lesson on its weekday: the second week's days 1 to 5 before, from its Monday now.
+        const auto byWeekday = [](const std::string& bytes, int monday) {
+            std::multiset<std::string> cells;
+            for (const std::string& line : CellLines(bytes)) {
+                const int weekday = std::atoi(line.substr(16, 3).c_str()) - monday + 1;
+                cells.insert(std::to_string(weekday) + ":" + PieceCodeOf(line) + line.substr(19, 4) + ClassCodeOf(line));
+            }
+            return cells;
+        };
+        EXPECT_EQ(byWeekday(kl2After, c.secondWeekMonday), byWeekday(kl2, 1)) << "the second week on its weekdays";
+        EXPECT_EQ(SavedCells(kl2After, c.secondWeekMonday, c.secondWeekMonday + 4).size(), CellLines(kl2After).size());
+        // The first week: as it was, or without its Saturday.
+        EXPECT_EQ(SavedCells(klmAfter, 1, 5), SavedCells(klm, 1, 5));
+        EXPECT_EQ(SavedCells(klmAfter, 1, 5).size(), CellLines(klmAfter).size()) << "no Saturday line";
+        EXPECT_EQ(c.whole, SavedCells(klm, 6, 6).empty());
+        // The files before, byte for byte in the backups of the files the write replaced.
+        if (klmAfter != klm) {
+            EXPECT_EQ(ReadBytes(file(".BAK")), klm);
         }
+        if (kl2After != kl2) {
+            EXPECT_EQ(ReadBytes(file(".BK2")), kl2);
+        }
+        EXPECT_EQ(kl2After != kl2, c.secondWeekMonday != 1);
+        EXPECT_EQ(klmAfter != klm, !c.whole);
+        // A pair not held whole is said, with what became of it.
+        const std::string closing = LeftOutWrittenAsSaved(Sjis(c.pair), klmAfter != klm, kl2After != kl2);
+        int said = 0;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) {
+            const std::string& text = messages.boxes()[b].text;
+            if (text.find("時間割ファイル「" + std::string(c.pair) + "」") == std::string::npos) continue;
+            ++said;
+            EXPECT_TRUE(text.ends_with(closing)) << text;
+        }
+        EXPECT_EQ(said > 0, !c.whole);
         // The next start reads the folder as it stands and counts it alike.
         TempDir kept;
         KeepForTheNextStart(folder, kept.path() / "again");
