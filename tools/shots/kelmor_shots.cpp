@@ -1983,7 +1983,8 @@ QImage LessonsLeftOutShot() {
 }
 
 // The box that 期間 > 変更 of a period that is not the current one shows for a timetable saved in the
-// period's folder (秋期 of 04/01-09/30) that the new week shape has no room for lessons of.
+// period's folder (秋期 of 04/01-09/30) that the new week shape has no room for lessons of: the change
+// wrote it at once with the placed pieces only, its files before kept as 秋期.BAK and 秋期.BK2.
 QImage LessonsLeftOutOfPeriodShot() {
     StartedProgram program("demo-jhs");
     FirstBox box;
@@ -1993,7 +1994,8 @@ QImage LessonsLeftOutOfPeriodShot() {
         if (rec.classIndex < 1) continue;
         lessons.push_back({rec.classIndex, 2 + int(lessons.size()), 2, piece});
     }
-    ShowLessonsLeftOutOfPeriod("04/01-09/30", Utf8ToSjis("秋期"), lessons, kLeftOutUntilSaved);
+    ShowLessonsLeftOutOfPeriod("04/01-09/30", Utf8ToSjis("秋期"), lessons,
+                               LeftOutWrittenAsSaved(Utf8ToSjis("秋期"), true, true));
     return box.Image();
 }
 
