@@ -2718,4 +2718,41 @@ TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWithWhatItHoldsItsFilesBef
     }
 }
 
+// A saved pair the change cannot write in the new shape stays as it was, and its box says so: 後期 of
+// period 03 without its .KL2 (read only in part, which a write would take the place of), its
+// Saturday lines passed over by 5 + 5 変動.
+TEST(SavedPairOfAChangedPeriod, ReadOnlyInPartStaysAsItWasAndItsBoxSaysItWasNotWritten) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, 1); }, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path period = started.folder() / kWinterPeriod;
+    ASSERT_TRUE(fs::remove(period / "後期.KL2"));
+    const std::string klm = ReadBytes(period / "後期.KLM");
+    ASSERT_FALSE(SavedCells(klm, 6, 6).empty());
+    const auto entries = FolderEntries(period);
+    const std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 2, kChoiceVariable55, 5);
+    EXPECT_EQ(ReadBytes(period / "後期.KLM"), klm);
+    EXPECT_FALSE(fs::exists(period / "後期.BAK"));
+    EXPECT_FALSE(fs::exists(period / "後期.KL2"));
+    int said = 0;
+    for (std::size_t b = boxes; b < messages.boxes().size(); ++b) {
+        const std::string& text = messages.boxes()[b].text;
+        if (text.find("時間割ファイル「後期」") == std::string::npos) continue;
+        ++said;
+        EXPECT_TRUE(text.ends_with(LeftOutNotWritten(Sjis("後期")))) << text;
+    }
+    EXPECT_GT(said, 0);
+    // Only the working copy and the folder's data files (its week shape) were written.
+    const auto pairsOf = [](std::map<std::string, std::string> listed) {
+        std::erase_if(listed, [](const auto& e) {
+            return e.first.rfind("TEMP9999", 0) == 0 || e.first.rfind("KLM", 0) == 0 || e.first.rfind("klm", 0) == 0;
+        });
+        return listed;
+    };
+    EXPECT_EQ(EntryDifferences(pairsOf(entries), pairsOf(FolderEntries(period))), "");
+}
+
 }  // namespace
