@@ -170,8 +170,10 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
     // A file the write replaced is kept as its backup; one it found holding its new bytes is not
     // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
-    // to its backup.
-    const std::optional<std::string> before[] = {PairFileBytes(folder, name, 0), PairFileBytes(folder, name, 1)};
+    // to its backup. The box of a pair not held whole names the backups that hold its files before.
+    std::optional<std::string> before[2];
+    if (!whole)
+        for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
     const bool written = read == 0 && !WritingSwitchedOff() && SaveTimetableFiles(folder, name) == TIMETABLE_SAVED;
     if (whole) return;
     bool kept[2] = {false, false};
