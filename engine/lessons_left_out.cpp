@@ -84,3 +84,17 @@ void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::strin
     ShowMessage("期間 " + periodDates + "：\n" + LessonsLeftOutText(name, lessons, closing), "時間割",
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
+
+std::string LeftOutWrittenAsSaved(const std::string& name, bool firstWeekKept, bool secondWeekKept) {
+    const std::string file = DiskFileName(name);
+    std::string text = "時間割「" + file + "」には、\n置かれたコマだけを書き込みました。";
+    if (!firstWeekKept && !secondWeekKept) return text;
+    text += "\n前のファイルは\n";
+    if (firstWeekKept) text += "「" + file + ".BAK」";
+    if (secondWeekKept) text += (firstWeekKept ? "と「" : "「") + file + ".BK2」";
+    return text + "に残してあります。";
+}
+
+std::string LeftOutNotWritten(const std::string& name) {
+    return "時間割「" + DiskFileName(name) + "」は書き替えず、元のままです。\n" + kLeftOutUntilSaved;
+}

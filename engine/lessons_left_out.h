@@ -32,3 +32,12 @@ void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::strin
 // without them.
 inline constexpr char kLeftOutUntilSaved[] = "時間割を保存すると、これらのコマは書き込まれません。";
 inline constexpr char kLeftOutWrittenAsWork[] = "作業中の時間割「TEMP9999」には、\n置かれたコマだけを書き込みました。";
+// The closing for a pair saved under name (Shift-JIS) that a change of its period's week shape wrote
+// at once in the new shape without them, with the backups that keep its files before: with
+// firstWeekKept its .KLM as NAME.BAK, with secondWeekKept its .KL2 as NAME.BK2 ("時間割「本番」には、
+// \n置かれたコマだけを書き込みました。\n前のファイルは\n「本番.BAK」と「本番.BK2」に残してあります。").
+std::string LeftOutWrittenAsSaved(const std::string& name, bool firstWeekKept, bool secondWeekKept);
+// The closing for such a pair that the change could not write (the write refused or failed, or
+// writing switched off) or did not (read only in part): its files stand as they were, and a save of
+// the timetable leaves them out (kLeftOutUntilSaved).
+std::string LeftOutNotWritten(const std::string& name);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "data/host/message_service.h"
 #include "data/records.h"
@@ -361,6 +363,23 @@ int CheckClassWrite(int piece, int day, int period) {
 }
 }  // namespace
 
+namespace {
+// The cells of lessons PutPieceCells could not write since they were last taken.
+std::vector<CellWithoutItsLesson> g_lessonsWithoutACell;
+StateResetter lessonsWithoutACellResetter([] { g_lessonsWithoutACell.clear(); });
+
+void NoteLessonWithoutACell(const CellWithoutItsLesson& cell) {
+    const auto same = [&cell](const CellWithoutItsLesson& c) {
+        return c.classRow == cell.classRow && c.day == cell.day && c.period == cell.period && c.piece == cell.piece;
+    };
+    if (std::none_of(g_lessonsWithoutACell.begin(), g_lessonsWithoutACell.end(), same)) g_lessonsWithoutACell.push_back(cell);
+}
+}  // namespace
+
+std::vector<CellWithoutItsLesson> TakeLessonsWithoutACell() { return std::exchange(g_lessonsWithoutACell, {}); }
+
+void ForgetLessonsWithoutACell() { g_lessonsWithoutACell.clear(); }
+
 void SetTakenPieceStartFunction(TakenPieceStartFunction report) { g_takenPieceStart = report; }
 
 int GetLinkedCell(int day, int period, int& day2, int& period2) {
@@ -545,7 +564,13 @@ int PutPieceCells(int piece, int day, int period, int state) {
     const int block = BlockLength(piece);
     ForEachShareClass(piece, [&](int c) {
         for (int j = 0; j < block; ++j) {
-            if (GetClassCellPiece(c, day, period + j) != 0) break;
+            if (const int held = GetClassCellPiece(c, day, period + j); held != 0) {
+                // Another piece of the load holds the cell: this lesson's cells from here on are not
+                // in the store, and the rebuild that follows says so.
+                if (held != piece)
+                    for (int k = j; k < block; ++k) NoteLessonWithoutACell({c, day, period + k, piece});
+                break;
+            }
             SetClassCell(c, day, period + j, piece, state, j == 0 ? 0 : 1);
             int day2 = 0, period2 = 0;
             if (LinkedBlockCell(day, period, j, day2, period2) && GetClassCellPiece(c, day2, period2) == 0)

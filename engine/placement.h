@@ -12,6 +12,7 @@
 // redraw: 1 repaints each written or erased class cell on the creation screen's overview
 // (DrawOverviewCell, engine/overview_map.h; 99 erases); the view variants also accept 2, which
 // repaints through the view; any other value repaints nothing. dc may be null (nothing is drawn).
+#include <vector>
 
 class IDrawContext;
 
@@ -84,8 +85,19 @@ int ErasePieceCellsInView(IDrawContext* dc, int piece, int day, int period, int 
 
 // Writes the class cells only (the timetable file readers; a rebuild follows): each share up to
 // the first cell that holds a piece, and the linked cells. A state below -1 is written as 0. 0, or
-// -1 for a bad piece or a block that does not fit the day.
+// -1 for a bad piece or a block that does not fit the day. A cell another piece holds already (two
+// lines of one class cell) is noted with the cells of the block after it (TakeLessonsWithoutACell).
 int PutPieceCells(int piece, int day, int period, int state);
+// A class cell of a lesson that PutPieceCells could not write because another piece held it: the
+// lesson is not in the store.
+struct CellWithoutItsLesson {
+    int classRow = 0, day = 0, period = 0, piece = 0;
+};
+// The cells PutPieceCells could not write since the last call (or ForgetLessonsWithoutACell), each
+// once, in the order met; the list is emptied. RebuildTimetable counts them left out.
+std::vector<CellWithoutItsLesson> TakeLessonsWithoutACell();
+// A new load begins: what an earlier one could not put down is no longer the store's concern.
+void ForgetLessonsWithoutACell();
 // Writes the class cells of a piece being re-evaluated where it stands (cells that are empty, hold
 // the piece or the re-evaluation marker -1) and counts them in the column of their state; the
 // modified flag is left alone. 0, or -1 for a bad piece or a block that does not fit the day.

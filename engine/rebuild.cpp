@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -151,12 +152,19 @@ std::vector<LessonLeftOut> LessonsStanding() {
     return lessons;
 }
 
-// Keeps, of the lessons that stood before the rebuild, those whose cell no longer holds their piece.
+// Keeps, of the lessons that stood before the rebuild, those whose cell no longer holds their piece,
+// with the lessons the load before it could not put down, in class, day and period order.
 void NoteLessonsLeftOut(std::vector<LessonLeftOut> stood) {
     std::erase_if(stood, [](const LessonLeftOut& l) {
         const std::size_t i = ClassCell(l.classRow, l.day, l.period);
         return i && CellRef{i}.Piece() == l.piece;
     });
+    if (const std::vector<CellWithoutItsLesson> unread = TakeLessonsWithoutACell(); !unread.empty()) {
+        for (const CellWithoutItsLesson& c : unread) stood.push_back({c.classRow, c.day, c.period, c.piece});
+        std::stable_sort(stood.begin(), stood.end(), [](const LessonLeftOut& a, const LessonLeftOut& b) {
+            return std::tie(a.classRow, a.day, a.period) < std::tie(b.classRow, b.day, b.period);
+        });
+    }
     g_lessonsLeftOut = std::move(stood);
 }
 

@@ -29,7 +29,9 @@ struct LessonLeftOut {
 };
 // The lessons the last RebuildTimetable did not put back, in class, day and period order: each class
 // cell that held a piece before it and holds none, or another piece, after it (one cell a lesson of
-// a block; in the fixed mode, the second week's repeat of a first-week lesson left out too).
+// a block; in the fixed mode, the second week's repeat of a first-week lesson left out too), and
+// each cell of a lesson that the load before it could not put down because another piece held the
+// cell (TakeLessonsWithoutACell of engine/placement.h).
 const std::vector<LessonLeftOut>& LessonsLeftOutByLastRebuild();
 
 // Columns 1 to 4 (○, △, ×, 確定) of both groups and both weeks of g_creationCounters from the class

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "data/files/file_names.h"
+#include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -83,7 +85,7 @@ void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
 // Tells the user what the load of the pair name of folder did not place, when it left anything out
 // (always, or once a run for each week shape); dropped, the lessons its placing dropped, is said
 // with a second week read after a guessed first week.
-void TellNotPlaced(const fs::path& folder, const std::string& name, bool always, int dropped) {
+void TellNotPlaced(const fs::path& folder, const std::string& name, bool always, int dropped, bool workWritten = false) {
     if (!TimetableLinesNotPlaced()) return;
     const auto& s = g_settings;
     const std::string key = (folder / DiskFileName(name)).lexically_normal().string() + "\n" +
@@ -92,21 +94,117 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
     if (!g_toldNotPlaced.insert(key).second && !always) return;
     std::vector<std::string> outsideNamed;
     for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
-    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed);
+    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed, workWritten);
+}
+
+// What the load of a period's working timetable read, to say what it did not place once it is
+// known whether the store was written at once.
+struct WorkLoaded {
+    WorkTimetableFile work;
+    int read = 2;
+    int dropped = 0;
+};
+
+// LoadWorkTimetable without its word on the lines not placed (TellWorkLoaded says it).
+WorkLoaded LoadWorkTimetableUnsaid(IDrawContext* dc) {
+    WorkLoaded loaded;
+    // Only the current period's own working timetable is brought in.
+    if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
+        // A missing file is an empty timetable; one that is no timetable file is said, and so is one
+        // read only in part the first time this run loads it (a period's work from an earlier run).
+        const int read = LoadTimetableFiles(work.folder, work.name, 0);
+        if (read == 2) ShowUnreadableTimetable(work.name);
+        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
+        if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
+        g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
+        loaded = {work, read, RebuildCountingDrops(dc)};
+        NoteWorkLeftOut(work.folder, work.name);
+    } else {
+        RebuildTimetable(dc);
+    }
+    // Whatever was read, the file stays as it is until the user changes the timetable.
+    MarkStoreAsLoaded();
+    return loaded;
+}
+
+// Says what the load of the working timetable did not place; written, the store was written as its
+// TEMP9999 just after the load, without those lines.
+void TellWorkLoaded(const WorkLoaded& loaded, bool written) {
+    if (!loaded.work.Empty() && loaded.read != 2)
+        TellNotPlaced(loaded.work.folder, loaded.work.name, false, loaded.dropped, written);
+}
+
+// RestoreWorkTimetable without its word on the lines not placed; nullopt when the period has no
+// working timetable.
+std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc) {
+    if (!WorkTimetableBelongsHere()) return std::nullopt;
+    RefreshSlotTables();
+    const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc);
+    auto& f = g_flags;
+    f.g_linkState = 2;
+    f.g_dataChangeLevel = 0;
+    f.g_workTimetableValid = 1;
+    return loaded;
+}
+
+// The bytes of file (0 .KLM, 1 .KL2) of the pair name of folder as a reader finds it; nullopt when
+// the file does not stand (a backup read in its place included).
+std::optional<std::string> PairFileBytes(const fs::path& folder, const std::string& name, int file) {
+    const fs::path path = TimetablePairFileToRead(folder, name, file);
+    std::string bytes;
+    if (!TimetableFileReadFromBackup(path, file).empty() || !FileExists(path) || !ReadWholeFile(path, bytes))
+        return std::nullopt;
+    return bytes;
+}
+
+// A pair saved in a period's folder, just read into the store and placed in the period's new week
+// shape (read: what the read returned), is written again at once in the new shape's layout with what
+// the new shape holds, its files before kept as its backups (NAME.BAK, NAME.BK2, as a save keeps
+// them), so that every reader of the folder, one that reads the files alone included, reads it in
+// the shape the folder says, at the next start too, and what the new shape no longer holds stays on
+// disk. A pair read only in part is left as it is (a write would take the place of a file it did not
+// read), and so is one that cannot be written (the write refused or failed, writing switched off).
+// What the change left out of it is then said (its period's dates first when periodDates is given),
+// with what became of the pair.
+void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {}) {
+    const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
+    // A file the write replaced is kept as its backup; one it found holding its new bytes is not
+    // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
+    // to its backup. The box of a pair not held whole names the backups that hold its files before.
+    std::optional<std::string> before[2];
+    if (!whole)
+        for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
+    const bool written = read == 0 && !WritingSwitchedOff() && SaveTimetableFiles(folder, name) == TIMETABLE_SAVED;
+    if (whole) return;
+    bool kept[2] = {false, false};
+    for (int file = 0; file < 2 && written; ++file)
+        kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
+    const std::string closing = written ? LeftOutWrittenAsSaved(name, kept[0], kept[1]) : LeftOutNotWritten(name);
+    if (TimetableLinesNotPlaced()) {
+        std::vector<std::string> outsideNamed;
+        for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
+        const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
+        ShowNotPlacedTimetableLines(name, dropped, outsideNamed, false, closing);
+    }
+    if (periodDates.empty()) ShowLessonsLeftOut(name, LessonsLeftOutByLastRebuild(), closing);
+    else ShowLessonsLeftOutOfPeriod(periodDates, name, LessonsLeftOutByLastRebuild(), closing);
 }
 }  // namespace
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
+    ForgetLessonsWithoutACell();
     return ReadTimetableFiles(folder, name, progress, PutPieceCells);
 }
 
 int LoadTimetablePair(const TimetablePairText& pair, int progress) {
+    ForgetLessonsWithoutACell();
     return PlaceTimetablePairText(pair, progress, PutPieceCells);
 }
 
 int ParseTimetableLine(const char* line, int fileIndex) { return ReadTimetableLine(line, fileIndex, PutPieceCells); }
 
 int LoadTimetableFromPath(const fs::path& path, int progress) {
+    ForgetLessonsWithoutACell();
     return ReadTimetableFromPath(path, progress, PutPieceCells);
 }
 
@@ -239,45 +337,40 @@ bool KeepWorkTimetable() {
 
 bool WorkTimetableBelongsHere() { return HasWorkTimetable(g_periods.g_curPeriod); }
 
-void LoadWorkTimetable(IDrawContext* dc) {
-    // Only the current period's own working timetable is brought in.
-    if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
-        // A missing file is an empty timetable; one that is no timetable file is said, and so is one
-        // read only in part the first time this run loads it (a period's work from an earlier run).
-        const int read = LoadTimetableFiles(work.folder, work.name, 0);
-        if (read == 2) ShowUnreadableTimetable(work.name);
-        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
-        if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
-        g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
-        const int dropped = RebuildCountingDrops(dc);
-        NoteWorkLeftOut(work.folder, work.name);
-        if (read != 2) TellNotPlaced(work.folder, work.name, false, dropped);
-    } else {
-        RebuildTimetable(dc);
-    }
-    // Whatever was read, the file stays as it is until the user changes the timetable.
-    MarkStoreAsLoaded();
-}
+void LoadWorkTimetable(IDrawContext* dc) { TellWorkLoaded(LoadWorkTimetableUnsaid(dc), false); }
 
 bool RestoreWorkTimetable(IDrawContext* dc) {
-    auto& f = g_flags;
-    if (!WorkTimetableBelongsHere()) return false;
-    RefreshSlotTables();
-    LoadWorkTimetable(dc);
-    f.g_linkState = 2;
-    f.g_dataChangeLevel = 0;
-    f.g_workTimetableValid = 1;
+    const std::optional<WorkLoaded> loaded = RestoreWorkTimetableUnsaid(dc);
+    if (!loaded) return false;
+    TellWorkLoaded(*loaded, false);
     return true;
 }
 
 bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool shapeChanged) {
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
+    std::optional<WorkLoaded> loaded;
     {
         const ScopedShapeBeforeChange before(week1DaysBefore);
-        if (!RestoreWorkTimetable(dc)) return false;
+        // The pairs saved in the period's folder, in the new shape's layout with what it holds; the
+        // store's work is already in the working copy and comes back below.
+        if (const fs::path folder = WorkTimetableFolder(g_periods.g_curPeriod); shapeChanged && !folder.empty())
+            for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
+                const std::string name = NameWithoutExtension(entry.name);
+                if (SameTimetablePair(folder, name, kWorkTimetableName)) continue;
+                RefreshSlotTables();
+                const int readResult = LoadTimetableFiles(folder, name, 0);
+                if (readResult == 2) continue;
+                RebuildTimetable(dc);
+                RewritePairInNewShape(folder, name, readResult);
+            }
+        loaded = RestoreWorkTimetableUnsaid(dc);
+        if (!loaded) return false;
     }
     // New dates alone leave the work as its file holds it.
-    if (!shapeChanged && LessonsLeftOutByLastRebuild().empty()) return true;
+    if (!shapeChanged && LessonsLeftOutByLastRebuild().empty()) {
+        TellWorkLoaded(*loaded, false);
+        return true;
+    }
     // The store shows the work in the new shape: written at once as the period's TEMP9999, it is what
     // every reader of the working timetable counts, and a later start reads it in the shape the folder
     // says, which is the shape it was written in. The file it was loaded from keeps what the new shape
@@ -285,6 +378,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
     // those of the load.
     g_placement.g_timetableModified = 1;
     const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+    TellWorkLoaded(*loaded, written);
     ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(),
                        written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
     return true;
@@ -313,23 +407,25 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
         // period's is.
         if (const WorkTimetableFile work = WorkTimetableOf(n); !work.Empty()) {
             RefreshSlotTables();
-            LoadWorkTimetable(dc);
+            const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc);
             g_placement.g_timetableModified = 1;
             const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+            TellWorkLoaded(loaded, written);
             ShowLessonsLeftOutOfPeriod(period, work.name, LessonsLeftOutByLastRebuild(),
                                        written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
-            if (work.folder == folder) read.insert(key(work.name));
+            // Written as TEMP9999, the pair it was loaded from is one of the saved pairs below.
             if (written) read.insert(kWorkTimetableName);
+            else if (work.folder == folder) read.insert(key(work.name));
         }
         // The timetables saved in its folder, each read as an open of it in the period reads it.
         for (const SavedFileEntry& entry : ListSavedTimetables(folder)) {
             const std::string name = NameWithoutExtension(entry.name);
             if (!read.insert(key(name)).second) continue;
             RefreshSlotTables();
-            if (LoadTimetableFiles(folder, name, 0) == 2) continue;
+            const int readResult = LoadTimetableFiles(folder, name, 0);
+            if (readResult == 2) continue;
             RebuildTimetable(dc);
-            if (TimetableLinesNotPlaced()) ShowNotPlacedTimetableLines(name);
-            ShowLessonsLeftOutOfPeriod(period, name, LessonsLeftOutByLastRebuild(), kLeftOutUntilSaved);
+            RewritePairInNewShape(folder, name, readResult, period);
         }
         MarkStoreAsLoaded();
     }

@@ -81,12 +81,19 @@ bool RestoreWorkTimetable(IDrawContext* dc);
 // the file before kept as its backup, a failure said), whatever was left out, so that 時数計算 and
 // kelmor-cli count what the screens show and a later start reads the pair in the shape it was
 // written in. With shapeChanged false (new dates alone) it is written only when a lesson was left out.
+// With shapeChanged, each pair saved in the period's folder is first written again in the new
+// shape's layout with what the new shape holds, its files before kept as its backups (NAME.BAK,
+// NAME.BK2), so that a reader of the files alone reads it as the program does and nothing is lost on
+// disk; what the new shape cannot hold of it is said (ShowLessonsLeftOut, ShowNotPlacedTimetableLines)
+// with that it was written so (LeftOutWrittenAsSaved), or that it stands as it was (LeftOutNotWritten:
+// the write refused or failed, writing switched off, or the pair read only in part).
 bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore = 0, bool shapeChanged = true);
 // After the week shape of period n, which is not the current one, changed (期間 > 変更; its files
 // and the list already say the new shape): each of its timetables is read in the new shape as the
 // period would read it, and what it can no longer hold is said, one box for each timetable, with
 // the period's dates: its working timetable (then written at once as its TEMP9999, as the current
-// period's is) and every pair saved in its folder (left as they are). The current period's changes
+// period's is) and every pair saved in its folder (written again in the new shape's layout with
+// what it holds, or left as it is, and said so, as the current period's saved pairs are). The current period's changes
 // not yet in its TEMP9999 are written first (a failure is said, and nothing is read); the current
 // period and its work come back after. week1DaysBefore as above.
 void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc);

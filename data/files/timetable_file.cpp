@@ -858,10 +858,11 @@ bool TimetableLinesNotPlaced() {
 }
 
 namespace {
-// What becomes of the lines a load of the working copy TEMP9999 did not place: its next write leaves
-// them out, its backups keep them (the first week's in TEMP9999.BAK, the second week's in
+// What becomes of the lines a load of the working copy TEMP9999 did not place: written already
+// without them (a change of the week shape writes it at once), or its next write leaves them out;
+// either way its backups keep them (the first week's in TEMP9999.BAK, the second week's in
 // TEMP9999.BK2) until the user saves.
-std::string WorkCopyLeavesOutText() {
+std::string WorkCopyLeavesOutText(bool written) {
     const auto& t = g_timetableFiles;
     const int secondWeek = t.g_outsideSecondWeekLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const int firstWeek = t.g_outsideWeekTimetableLines - t.g_outsideSecondWeekLines;
@@ -869,13 +870,17 @@ std::string WorkCopyLeavesOutText() {
     std::string backups;
     if (firstWeek > 0) backups = "「" + work + ".BAK」";
     if (secondWeek > 0) backups += (backups.empty() ? "「" : "と\n「") + work + ".BK2」";
+    if (written)
+        return "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+               backups + "に残ります。";
     return "これらの行は、作業中の時間割「" + work + "」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
-           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+           "に残ります。\n控えは、時間割を保存するまで書き替えません。";
 }
 }  // namespace
 
 void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
-                                 const std::vector<std::string>& outsideNamed) {
+                                 const std::vector<std::string>& outsideNamed, bool workWritten,
+                                 const std::string& closing) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
@@ -893,7 +898,9 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";
-        text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText() : "時間割を保存すると、これらの行は書き込まれません。";
+        text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText(workWritten)
+                : !closing.empty()        ? closing
+                                          : std::string("時間割を保存すると、これらの行は書き込まれません。");
     }
     if (t.g_secondWeekShapeUntold) {
         text += lines > 0 ? "\n" : file + "は、いまの週の形で読みました。\n";

@@ -191,13 +191,18 @@ void ShowPartlyReadTimetable(const std::string& name);
 bool TimetableLinesNotPlaced();
 // Tells the user what the load of the timetable name did not place: how many lines of each kind
 // ("いまの週にない日・時限の行 14"), that a save leaves them out (for the working copy TEMP9999: that
-// its next write leaves them out, in the backups that keep them until the user saves,
-// NoteWorkTimetableLeftOut of data/periods/work_timetable.h), and a second week read after the
+// its next write leaves them out, or with workWritten that it was written without them just now,
+// and the backups that keep them until the user saves, NoteWorkTimetableLeftOut of
+// data/periods/work_timetable.h), and a second week read after the
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
 // outsideNamed names the lines outside the week kept (g_outsideWeekLines), one text each ("1-1 土1 国語").
+// closing, when given, says what became of the lines of a pair saved under a name in place of what a
+// save does (a change of the week shape that wrote the pair at once without them, its files before
+// kept as its backups).
 void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0,
-                                 const std::vector<std::string>& outsideNamed = {});
+                                 const std::vector<std::string>& outsideNamed = {}, bool workWritten = false,
+                                 const std::string& closing = {});
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

@@ -279,6 +279,8 @@ bool RemovePairFiles(const fs::path& folder, const std::string& name, const User
     std::vector<std::string> extensions{BackupExtensionOf(kExtensions[1]), kExtensions[0], kExtensions[1]};
     // A NAME.BAK that a data or settings file keeps stays.
     if (FileKeepingTimetableBackup(folder, name).empty()) extensions.insert(extensions.begin(), BackupExtensionOf(kExtensions[0]));
+    // The backups go: nothing is left for the mark to keep.
+    extensions.insert(extensions.begin(), kKeptBackupsMarkExtension);
     return RemoveUserFiles(group, extensions);
 }
 

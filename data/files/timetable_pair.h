@@ -41,6 +41,10 @@ std::string TimetablePairName(std::string name);
 
 // The files of a pair: 0 NAME.KLM, 1 NAME.KL2.
 inline constexpr int kTimetablePairFiles = 2;
+// The ending of the mark NAME.KPT beside a pair whose backups keep lines a load of it left out, until
+// the user saves the timetable (the working copy's, data/periods/work_timetable.h): a write of the
+// pair leaves its backups as they are while it stands. A deletion of the pair takes it first.
+inline constexpr char kKeptBackupsMarkExtension[] = ".KPT";
 
 // True when a save of the pair name (Shift-JIS) can write every file it needs: the longest of
 // them (NAME.KLM.new.$$$) in its UTF-8 name on disk within the file system's 255 bytes. A longer
@@ -69,7 +73,7 @@ void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name);
 // NAME.KLM, NAME.KL2, their backups and the mark of a deletion.
 const std::vector<std::string>& TimetablePairEndings();
 // A timetable's deletion (時間割削除) whole at every step: the mark NAME.KLM.del.$$$ is made first;
-// then go the backups (NAME.BAK, unless another file of the name keeps it as its own,
+// then go the mark that its backups are kept (NAME.KPT), the backups (NAME.BAK, unless another file of the name keeps it as its own,
 // FileKeepingTimetableBackup; NAME.BK2), so that no reader finds the timetable in a backup, then
 // NAME.KLM and NAME.KL2; the mark last. Every reader finds the whole timetable or none until the
 // mark goes, and a deletion cut short (the mark standing) is finished by RecoverTimetablePair: no

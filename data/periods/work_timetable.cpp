@@ -12,6 +12,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
@@ -26,16 +27,15 @@ std::map<fs::path, WorkTimetableFile> g_workTimetables;
 // earlier work that this run keeps.
 std::set<fs::path> g_workBroughtIn;
 std::set<fs::path> g_earlierWorkKept;
-// The pairs whose load left out what the store does not hold, until their next write; and those
-// whose backups keep it, until the user saves.
+// The pairs whose load left out what the store does not hold, until their next write. That their
+// backups keep it until the user saves is said by the mark TEMP9999.KPT beside them, which every run
+// reads.
 std::set<fs::path> g_leftOutWorkOnDisk;
-std::set<fs::path> g_leftOutWorkKept;
 StateResetter resetter([] {
     g_workTimetables.clear();
     g_workBroughtIn.clear();
     g_earlierWorkKept.clear();
     g_leftOutWorkOnDisk.clear();
-    g_leftOutWorkKept.clear();
 });
 
 fs::path WorkPairKey(const fs::path& folder) { return (folder / kWorkTimetableName).lexically_normal(); }
@@ -55,6 +55,33 @@ std::optional<PairBytes> WorkPairBytes(const fs::path& folder) {
         if (FileExists(path) && ReadWholeFile(path, bytes[std::size_t(file)])) any = true;
     }
     return any ? std::optional<PairBytes>(bytes) : std::nullopt;
+}
+
+// The mark of folder's TEMP9999 whose backups keep what a load left out, found whatever its case.
+fs::path LeftOutWorkMark(const fs::path& folder) {
+    return ResolveExistingPath(folder, std::string(kWorkTimetableName) + kKeptBackupsMarkExtension);
+}
+
+// Before the write of folder's TEMP9999 that makes the pair holding what a load left out its backup:
+// the mark that keeps that backup until the user saves, written first, so that no write after this
+// one (of this run or of a later one) replaces the backup unmarked. True when the mark stands (made
+// is set when this call wrote it); false when it could not be written.
+bool MarkLeftOutWorkKept(const fs::path& folder, bool& made) {
+    made = false;
+    if (WritingSwitchedOff() || LeftOutWorkKept(folder)) return true;
+    const fs::path mark = LeftOutWorkMark(folder);
+    const std::string kept = DiskFileName(kWorkTimetableName);
+    made = WriteWholeFile(mark, mark.string() + ".$$$", kept + ".BAK\r\n" + kept + ".BK2\r\n");
+    return made;
+}
+
+// Removes the mark of folder's TEMP9999 under the folder's lock. A mark that cannot go keeps the
+// backup as it is: nothing of the user's is lost by it.
+void RemoveLeftOutWorkMark(const fs::path& folder) {
+    const FolderLock lock(folder);
+    if (!lock.Held()) return;
+    static_cast<void>(RemoveFile(LeftOutWorkMark(folder)));
+    SyncFolder(folder);
 }
 
 // The folder that names period n: the data folder for the whole year.
@@ -142,7 +169,6 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to) {
     MoveWorkPairKey(g_workBroughtIn, from, to);
     MoveWorkPairKey(g_earlierWorkKept, from, to);
     MoveWorkPairKey(g_leftOutWorkOnDisk, from, to);
-    MoveWorkPairKey(g_leftOutWorkKept, from, to);
     const auto found = g_workTimetables.find(from.lexically_normal());
     if (found == g_workTimetables.end()) return;
     WorkTimetableFile work = found->second;
@@ -157,12 +183,14 @@ void NoteWorkTimetableLeftOut(const fs::path& folder) { g_leftOutWorkOnDisk.inse
 
 void ReleaseLeftOutWork(const fs::path& folder) {
     g_leftOutWorkOnDisk.erase(WorkPairKey(folder));
-    g_leftOutWorkKept.erase(WorkPairKey(folder));
+    if (folder.empty() || WritingSwitchedOff() || !LeftOutWorkKept(folder)) return;
+    RemoveLeftOutWorkMark(folder);
 }
 
+bool LeftOutWorkKept(const fs::path& folder) { return !folder.empty() && FileExists(LeftOutWorkMark(folder)); }
+
 bool KeepsEarlierWork(const fs::path& folder) {
-    const fs::path key = WorkPairKey(folder);
-    return g_earlierWorkKept.count(key) > 0 || g_leftOutWorkKept.count(key) > 0;
+    return g_earlierWorkKept.count(WorkPairKey(folder)) > 0 || LeftOutWorkKept(folder);
 }
 
 int SaveWorkTimetableFiles(const fs::path& folder) {
@@ -173,13 +201,18 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
     // Work this run has not brought in: what it holds, to know whether the write replaced it.
     std::optional<PairBytes> earlier;
     if (!keepBackups && !leftOut && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
+    bool marked = false;
+    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) return TIMETABLE_NOT_WRITTEN;
     const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
-    if (result != TIMETABLE_SAVED) return result;
+    if (result != TIMETABLE_SAVED) {
+        // The pair is as it was, its backups too: the mark made for them goes.
+        if (marked) RemoveLeftOutWorkMark(folder);
+        return result;
+    }
     g_workBroughtIn.insert(key);
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);
         g_earlierWorkKept.erase(key);
-        g_leftOutWorkKept.insert(key);
     }
     // Replaced, the earlier work is the pair's backup now: the run's later writes keep it there.
     if (earlier && WorkPairBytes(folder) != earlier) g_earlierWorkKept.insert(key);
@@ -228,11 +261,18 @@ int PruneWorkTimetable(const fs::path& folder) {
     // What a load left out, in the pair on disk, becomes its backup here as at any write.
     const fs::path key = WorkPairKey(folder);
     const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
-    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) return -1;
+    bool marked = false;
+    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) {
+        DiscardTimetablePairTemps(folder, kWorkTimetableName);
+        return -1;
+    }
+    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) {
+        if (marked) RemoveLeftOutWorkMark(folder);
+        return -1;
+    }
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);
         g_earlierWorkKept.erase(key);
-        g_leftOutWorkKept.insert(key);
     }
     return dropped;
 }

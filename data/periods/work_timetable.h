@@ -44,16 +44,23 @@ void MoveWorkTimetableRecord(const fs::path& from, const fs::path& to);
 // The pair TEMP9999 of folder was read whole into the store.
 void NoteWorkTimetableRead(const fs::path& folder);
 // The load of folder's TEMP9999 left out lines its week has no cell for: the store no longer holds
-// all the pair holds. The next write of the pair keeps the
-// pair before it as its backup (TEMP9999.BAK, with TEMP9999.BK2), and the run's later writes leave
-// that backup as it is until the user saves the timetable (ReleaseLeftOutWork). A later load that
-// leaves lines out again has the next write keep the pair of then instead.
+// all the pair holds. The next write of the pair keeps the pair before it as its backup
+// (TEMP9999.BAK, with TEMP9999.BK2), and the writes after it, of this run and of every later run,
+// leave that backup as it is until the user saves the timetable (ReleaseLeftOutWork): the mark
+// TEMP9999.KPT beside the pair (kKeptBackupsMarkExtension of data/files/timetable_pair.h), written
+// before that write, says so to every reader of the folder. It lives and goes with the folder's
+// files: a rename of the folder (a period's new dates) takes it along, the import's backup of the
+// folder holds it, a deletion of TEMP9999 takes it with the backups. A later load that leaves lines
+// out again has the next write keep the pair of then instead.
 void NoteWorkTimetableLeftOut(const fs::path& folder);
 // The user saved the timetable: the backup of folder's TEMP9999 kept for what a load left out
-// (NoteWorkTimetableLeftOut) is written over again as every backup.
+// (NoteWorkTimetableLeftOut) is written over again as every backup; its mark is removed.
 void ReleaseLeftOutWork(const fs::path& folder);
+// True when the mark stands beside folder's TEMP9999: its backups keep what a load left out.
+bool LeftOutWorkKept(const fs::path& folder);
 // Writes the store as the pair TEMP9999 of folder (SaveTimetableFiles), keeping earlier work as said
-// above. The saver's result.
+// above. The saver's result (TIMETABLE_NOT_WRITTEN when the mark that keeps its backups could not be
+// written: the pair is then as it was).
 [[nodiscard]] int SaveWorkTimetableFiles(const fs::path& folder);
 // True when the backups of folder's TEMP9999 hold work of an earlier run that this run keeps, or
 // what a load left out (NoteWorkTimetableLeftOut).

@@ -293,6 +293,49 @@ TEST_F(RebuildTest, TheLessonsLeftOutAreCountedAndTheFirstNamedByClassDayPeriodA
               "時間割を保存すると、これらのコマは書き込まれません。");
 }
 
+// A load that meets two lines of one class cell (a file edited by hand, another program's) keeps the
+// first; the other lesson is not in the store, and the rebuild counts it left out with the cells it
+// left, a block's each. A line of a piece that holds the cell already is no other lesson.
+TEST_F(RebuildTest, ALessonWhoseCellAnotherLineOfTheLoadHeldIsLeftOut) {
+    Build({{1, 1, 3}, {2, 2, 2}, {3, 1, 2}}, {{1}, {1}, {1}});
+    const int first = P(1), block = P(2), again = P(3);
+    ASSERT_EQ(PutPieceCells(first, 2, 3, 0), 0);
+    ASSERT_EQ(PutPieceCells(block, 2, 3, 0), 0) << "read, not placed";
+    ASSERT_EQ(PutPieceCells(again, 4, 1, 0), 0);
+    ASSERT_EQ(PutPieceCells(again, 4, 1, 0), 0);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 3), first);
+    EXPECT_EQ(GetClassCellPiece(1, 2, 4), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 4, 1), again);
+    const std::string b = std::to_string(block);
+    EXPECT_EQ(LeftOut(), (std::vector<std::string>{"1/2/3/" + b, "1/2/4/" + b}));
+    ExpectConsistent();
+    // Said once: the next rebuild has nothing of that load to say.
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(LeftOut(), std::vector<std::string>{});
+}
+
+// In the fixed mode the week-2 cell a Saturday period is linked to is also a weekday's repeat: read
+// after the weekday, the repeat holds it; the rebuild places the fixed Saturday lesson first, whose
+// link takes the cell, and the weekday's lesson, which no longer fits, is left out in both weeks,
+// its repeat's cell held by another piece.
+TEST_F(RebuildTest, ALessonWhoseCellAnotherPieceTakesInTheRebuildIsLeftOut) {
+    Build({{1, 1, 3}, {2, 1, 2}}, {{1}, {1}}, TT_MODE_FIXED);
+    const int weekday = P(1), saturday = P(2);
+    g_settings.g_alternateSaturday = 1;
+    g_settings.g_saturdayLinks[1] = 72;  // Saturday period 1 is taught on day 7, period 2
+    SetSchoolSlotState(7, 2, CELL_UNUSABLE);
+    RebuildDerivedSlotTables();
+    ASSERT_EQ(PutPieceCells(weekday, 1, 2, 0), 0);
+    ASSERT_EQ(PutPieceCells(saturday, 6, 1, CELL_FIXED), 0);
+    ASSERT_EQ(GetClassCellPiece(1, 7, 2), weekday);
+    EXPECT_EQ(RebuildTimetable(nullptr), 0);
+    EXPECT_EQ(GetClassCellPiece(1, 6, 1), saturday);
+    EXPECT_EQ(GetClassCellPiece(1, 7, 2), saturday);
+    const std::string w = std::to_string(weekday);
+    EXPECT_EQ(LeftOut(), (std::vector<std::string>{"1/1/2/" + w, "1/7/2/" + w}));
+}
+
 TEST_F(RebuildTest, TheFixedTwoWeekModeWritesTheSecondWeekThroughTheLinks) {
     Build({{1, 1, 3}, {2, 1, 2}}, {{1}, {2}}, TT_MODE_FIXED);
     const int p1 = P(1), p3 = P(2);

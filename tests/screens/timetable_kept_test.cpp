@@ -20,6 +20,7 @@
 #include <cstring>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <map>
 #include <memory>
 #include <set>
@@ -35,9 +36,11 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_calendar.h"
 #include "data/periods/school_year.h"
+#include "data/periods/work_timetable.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -68,6 +71,7 @@
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/screens/plan/command_line_hours.h"
+#include "tests/screens/plan/files_hour_count.h"
 #include "tests/screens/plan/window_hours.h"
 #include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
@@ -860,11 +864,15 @@ void ChangeTheWholeYearsWeekShape(CMainFrame& frame, ScriptedDialogs& dialogs,
     Pump();
 }
 
-// What the box of a load of TEMP9999 says becomes of the lines it did not place: the next write of
-// TEMP9999 leaves them out, and its backups keep them.
-std::string WorkLeavesOut(const std::string& backups) {
+// What the box of a load of TEMP9999 says becomes of the lines it did not place: a change of the
+// week shape wrote TEMP9999 without them just now (written), or its next write leaves them out; its
+// backups keep them until the timetable is saved.
+std::string WorkLeavesOut(const std::string& backups, bool written = true) {
+    if (written)
+        return "作業中の時間割「TEMP9999」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+               backups + "に残ります。";
     return "これらの行は、作業中の時間割「TEMP9999」を\n次に書き込むときに書き込まれず、\n控えの" + backups +
-           "に残ります。\n控えは、時間割を保存するか、\nプログラムを終了するまで書き替えません。";
+           "に残ります。\n控えは、時間割を保存するまで書き替えません。";
 }
 
 // The lessons of the first lines of the day in a timetable file, named as the store holds them
@@ -1437,7 +1445,7 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
                           "行のコマは置かれていません。\nいまの週にない日・時限の行 " + std::to_string(saturday) + "\n";
         if (!c.secondWeekRead)
             box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
-        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」");
+        box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」", false);
         ASSERT_EQ(messages.boxes().size(), 1u);
         // Its Saturday lessons named, the first five of them.
         int named = 0;
@@ -1753,6 +1761,66 @@ INSTANTIATE_TEST_SUITE_P(
                                     {kChoiceFixed, kChoiceVariable55, kChoiceWeekly, kChoiceCycle10}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The second week a change to 固定 passes over (a 6 + 5 cycle's, kept as TEMP9999.BK2 by the change's
+// write) stays there across restarts until the user saves: started again (TEMP9999 picked), a change
+// by hand in 手動 closed (TEMP9999 written), 期間 > 変更 back to the 6 + 5 cycle (written again), and
+// started again, the backup still holds it, and the mark beside the pair says so to every run. After
+// 時間割保存 the mark is gone and the next write makes its backup as every write does. The backup
+// was kept in memory alone: the first write after a restart replaced it.
+TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestartsUntilTheUserSaves) {
+    TempDir kept;
+    ScriptedMessages messages;
+    messages.AllowUnexpected();
+    ScriptedDialogs dialogs;
+    auto started = std::make_unique<StartedApp>(
+        [](const fs::path& folder) {
+            DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+            CreateWorkTimetable(folder);
+        },
+        DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    const std::string kl2 = ReadBytes(started->folder() / "TEMP9999.KL2");
+    const std::string mark = "TEMP9999.KPT";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceFixed);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string box = messages.boxes().back().text, said = WorkLeavesOut("「TEMP9999.BK2」");
+    EXPECT_EQ(box.substr(box.size() - std::min(box.size(), said.size())), said) << box;
+    ASSERT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2);
+    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "first");
+    ASSERT_EQ(started->started(), 1);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
+    const std::string fixedKlm = ReadBytes(started->folder() / kWorkKlm);
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_NE(ReadBytes(started->folder() / kWorkKlm), fixedKlm) << "手動's close wrote TEMP9999";
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the close";
+    ChangeTheWholeYearTo(started->frame(), dialogs, kChoiceCycle11);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    EXPECT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2) << "after the change";
+
+    started = StartedAgainAsANewProgram(std::move(started), kept.path() / "second");
+    ASSERT_EQ(started->started(), 1);
+    const fs::path folder = started->folder();
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after the second restart";
+    ChangeOnePieceByHand(started->frame());
+    EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2) << "after a close of 手動 in the run after";
+    ASSERT_TRUE(fs::exists(folder / mark));
+
+    ASSERT_EQ(SaveTimetableFile(Sjis("本番")), TimetableFileResult::kDone);
+    EXPECT_FALSE(fs::exists(folder / mark)) << "released by the save";
+    // The next write makes each file it changes the backup of the file before, as every write does.
+    const std::string klmBefore = ReadBytes(folder / kWorkKlm), kl2Before = ReadBytes(folder / "TEMP9999.KL2");
+    ASSERT_NE(ChangeOnePieceByHand(started->frame()).piece, 0);
+    ASSERT_TRUE(ReadBytes(folder / kWorkKlm) != klmBefore || ReadBytes(folder / "TEMP9999.KL2") != kl2Before);
+    if (ReadBytes(folder / kWorkKlm) != klmBefore) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BAK"), klmBefore);
+    }
+    if (ReadBytes(folder / "TEMP9999.KL2") != kl2Before) {
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), kl2Before);
+    }
+}
+
 // Two programs on one school. Window 2 took a lesson of the second week's Monday out in 手動 ２週目
 // (left open: not yet written) when window 1, a program of its own on the folder, changed the whole
 // year from 6 + 5 to 5 + 5 変動. Window 2's close of 手動 and its 時間割保存 as CYCLE01 are refused, each
@@ -1838,8 +1906,9 @@ TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolder
 // whole year is current: the change says at once, for each timetable of the period, its working
 // TEMP9999 of an earlier run and its saved 秋期, what the new shape no longer holds (the second-week
 // lines that do not repeat the first week). The working TEMP9999 is written in the fixed shape (the
-// second week the first week's weekdays, the one before as its backup), 秋期 is left as it is, and
-// the year's work is in hand again, its files as they were. The change said nothing of the period's
+// second week the first week's weekdays, the one before as its backup), and so is 秋期 (its second
+// week before as 秋期.BK2, which its box names); the year's work is in hand again, its files as
+// they were. The change said nothing of the period's
 // timetables, whose lessons then stopped counting unsaid.
 TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLongerHolds) {
     ScriptedMessages messages;
@@ -1885,15 +1954,18 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
         expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                         std::to_string(passedOver) + "\n" +
-                        (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」")
-                                            : std::string("時間割を保存すると、これらの行は書き込まれません。")));
+                        (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
     EXPECT_EQ(said, expected);
 
     EXPECT_EQ(SavedCells(ReadBytes(period / kWorkKlm), 1, 11), SavedCells(klm, 1, 6));
     EXPECT_EQ(SavedCells(ReadBytes(period / "TEMP9999.KL2"), 1, 11), SavedCells(klm, 1, 5));
     EXPECT_EQ(ReadBytes(period / "TEMP9999.BK2"), kl2);
+    // The saved pair, written at once in the fixed shape as the working copy is: its first week holds
+    // its bytes (and is not written), its second week before is in its backup, byte for byte.
     EXPECT_EQ(ReadBytes(period / (autumn + ".KLM")), klm);
-    EXPECT_EQ(ReadBytes(period / (autumn + ".KL2")), kl2);
+    EXPECT_FALSE(fs::exists(period / (autumn + ".BAK")));
+    EXPECT_EQ(ReadBytes(period / (autumn + ".KL2")), ReadBytes(period / "TEMP9999.KL2"));
+    EXPECT_EQ(ReadBytes(period / (autumn + ".BK2")), kl2);
     EXPECT_EQ(g_periods.g_curPeriod, 0);
     EXPECT_EQ(LessonsOfBothWeeks(), yearLessons) << "the year's work in hand again";
     auto yearAfter = FolderEntries(folder);
@@ -1903,12 +1975,130 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     EXPECT_EQ(EntryDifferences(yearBefore, yearAfter), "");
 }
 
+// A timetable pair whose second week holds two lines of one class cell (another program's file, or
+// one edited by hand): the first cell line of the .KL2, then a lesson of another piece of the same
+// class, of one period, put on the same cell. Read in a weekly school the .KL2 is not placed; a
+// change to the 5 + 5 cycle reads it. The lesson that lost its cell to the first line; the pair's
+// .KL2 with the line added.
+struct TwoLinesOfOneCell {
+    LessonLeftOut lost;
+    std::string kl2;
+};
+TwoLinesOfOneCell AddALineOnATakenCell(const fs::path& folder) {
+    TwoLinesOfOneCell made;
+    const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+    std::vector<std::string> lines;
+    std::istringstream in(kl2);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    if (lines.size() < 3) return made;
+    const std::string first = lines[1];
+    const int firstPiece = FindPieceByCode(first.substr(5, 10).c_str());
+    for (std::size_t i = 2; i < lines.size() && !made.lost.piece; ++i) {
+        if (lines[i].compare(30, 10, first, 30, 10) != 0) continue;
+        const int piece = FindPieceByCode(lines[i].substr(5, 10).c_str());
+        if (piece <= 0 || piece == firstPiece || PieceBlockLength(piece) != 1 || PieceClasses(piece).size() != 1) continue;
+        // The other lesson's line, on the first line's day and period.
+        const std::string added = lines[i].substr(0, 16) + first.substr(16, 8) + lines[i].substr(24);
+        lines.insert(lines.begin() + 2, added);
+        // A day of the second week of the 5 + 5 cycle.
+        made.lost = {PieceClasses(piece).front(), 5 + std::atoi(first.substr(16, 3).c_str()),
+                     std::atoi(first.substr(20, 3).c_str()), piece};
+    }
+    for (const std::string& line : lines) made.kl2 += line;
+    WriteBytes(folder / "TEMP9999.KL2", made.kl2);
+    return made;
+}
+
+// 期間 > 変更 from the weekly week to the 10-day cycle, of the whole year while it is current and of a
+// period that is not (04/01-09/30, the whole year current), on working timetables whose second week
+// holds two lines of one class cell: the change names the lesson that lost its cell among those it
+// leaves out (class, day, period, subject), and TEMP9999, written at once, holds every other line of
+// the second week and not that one, which 時数計算 and kelmor-cli then count alike. The lesson was
+// dropped at the load without a word, and the next write took its line.
+TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingTimetableHoldsTheRest) {
+    for (const bool anotherPeriod : {false, true}) {
+        SCOPED_TRACE(anotherPeriod ? "another period" : "the whole year");
+        TempDir out;
+        ScriptedMessages messages;
+        messages.AllowUnexpected();
+        ScriptedDialogs dialogs;
+        StartedApp started(
+            [](const fs::path& folder) {
+                // Both weeks made in the 5 + 5 cycle, then the school's week made weekly.
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 0);
+                WorkTimetableInTheYearAndThePeriod(folder);
+                fs::copy_file(folder / "TEMP9999.KL2", folder / kDemoPeriodFolder / "TEMP9999.KL2");
+                for (const fs::path& f : {folder, folder / kDemoPeriodFolder}) SetDemoBasicLine(f, 20, TT_MODE_WEEKLY);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = anotherPeriod ? started.folder() / kDemoPeriodFolder : started.folder();
+        const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
+        const TwoLinesOfOneCell made = AddALineOnATakenCell(folder);
+        ASSERT_GT(made.lost.piece, 0);
+
+        const std::size_t boxes = messages.boxes().size();
+        if (anotherPeriod) {
+            dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs](CPeriodListDlg& list) {
+                dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [](CPeriodDatesDlg& d) {
+                    CheckDlgButton(&d, CWeekShapeBox::kRadioIds[kChoiceCycle10], true);
+                    ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+                });
+                list.Select(1);
+                ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+                ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+            });
+            frame.DispatchCommand(CMD_PERIODS);
+            Pump();
+            ASSERT_EQ(g_periods.g_curPeriod, 0);
+            // The lesson named as the period's shape reads it.
+            ASSERT_NE(SwitchPeriod(1, 0), 0);
+        } else {
+            ChangeTheWholeYearTo(frame, dialogs, kChoiceCycle10);
+        }
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+        EXPECT_NE(LessonLeftOutText(made.lost).find(" ２週目 "), std::string::npos) << LessonLeftOutText(made.lost);
+        std::vector<std::string> said;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) said.push_back(messages.boxes()[b].text);
+        const std::string box = LessonsLeftOutText(kWorkTimetableName, {made.lost}, kLeftOutWrittenAsWork);
+        EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
+        if (anotherPeriod) {
+            ASSERT_NE(SwitchPeriod(0, 0), 0);
+        }
+
+        // What the box says is kept is what TEMP9999 holds: the second week as it was, the first as well.
+        EXPECT_EQ(SavedCells(ReadBytes(folder / "TEMP9999.KL2"), 1, 11), SavedCells(kl2, 1, 11));
+        EXPECT_EQ(ReadBytes(folder / "TEMP9999.BK2"), made.kl2) << "the pair before, in its backup";
+        if (anotherPeriod) continue;
+        const fs::path reference = out.path() / "reference";
+        fs::copy(started.folder(), reference, fs::copy_options::recursive);
+        fs::remove(reference / "instance.lock");
+        WriteBytes(reference / "TEMP9999.KL2", kl2);
+        for (int grade : {1, 2, 3}) {
+            SCOPED_TRACE(grade);
+            const ClassSubjectHours counted = CommandLineHours(reference, grade);
+            EXPECT_TRUE(WindowHours(frame, grade) == counted) << "時数計算";
+            EXPECT_TRUE(CommandLineHours(started.folder(), grade) == counted) << "kelmor-cli hours";
+        }
+    }
+}
+
 // 変更 of the current period's dates (04/01-09/30 to 04/01-07/31) moves its folder: its working
 // timetable moves with it and is in hand again, and the folder holds it byte for byte.
 TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) {
     ScriptedMessages messages;
     ScriptedDialogs dialogs;
-    StartedApp started(WorkTimetableInTheYearAndThePeriod, DemoFolder(), kWorkKlm);
+    // The period's TEMP9999.BAK keeps lines a load left out (marked by TEMP9999.KPT) until the user saves.
+    const std::string keptBackup = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    StartedApp started(
+        [&keptBackup](const fs::path& folder) {
+            WorkTimetableInTheYearAndThePeriod(folder);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.BAK", keptBackup);
+            WriteBytes(folder / kDemoPeriodFolder / "TEMP9999.KPT", "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+        },
+        DemoFolder(), kWorkKlm);
     ASSERT_EQ(started.started(), 1);
     const fs::path folder = started.folder();
     const std::string work = ReadBytes(folder / kDemoPeriodFolder / kWorkKlm);
@@ -1930,6 +2120,11 @@ TEST(PeriodDatesChanged, TheCurrentPeriodsWorkMovesWithItsFolderAndStaysInHand) 
     EXPECT_EQ(PlacedClassCells(), int(CellLines(work).size()));
     EXPECT_EQ(ReadBytes(folder / "04010731" / kWorkKlm), work);
     EXPECT_TRUE(messages.boxes().empty()) << messages.boxes().front().text;
+    // The kept backup moved with the folder, and a write of the period's work leaves it as it is.
+    ASSERT_NE(ChangeOnePieceByHand(started.frame()).piece, 0);
+    EXPECT_NE(ReadBytes(folder / "04010731" / kWorkKlm), work);
+    EXPECT_EQ(ReadBytes(folder / "04010731" / "TEMP9999.BAK"), keptBackup);
+    EXPECT_TRUE(fs::exists(folder / "04010731" / "TEMP9999.KPT"));
 }
 
 // A period list that names each period's saved timetable with its extension ("YEAR.KLM",
@@ -2185,5 +2380,379 @@ const DeletionUnderWork kDeletionsUnderWork[] = {
 
 INSTANTIATE_TEST_SUITE_P(WithAChangeByHand, DeletionUnderUnsavedWork, ::testing::ValuesIn(kDeletionsUnderWork),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Long runs of a school's work on a two-week school of three periods (the whole year, 前期 04/01 -
+// 07/31 and 後期 12/01 - 03/31, each with its own folder and saved pair): week-shape changes of the
+// current period and of another, changes by hand in the first and the second week, saves under a
+// name, opens of a saved pair, period switches and restarts, picked by a seeded generator. After
+// every step the hours that the files alone give (read without the program's readers) are those of
+// kelmor-cli hours, and those of 時数計算, which counts the current period's timetable in hand; after
+// every restart the screens show what they showed before it.
+
+constexpr char kSpringPeriod[] = "04010731";
+constexpr char kWinterPeriod[] = "12010331";
+
+// The school: both weeks made by the automatic creation in the cycle mode of its Saturdays, saved
+// pairs 前期 and 後期 of that timetable in their periods (with the working copy TEMP9999 beside
+// them), and no events (the files' count takes none off).
+void TwoWeekSchoolOfThreePeriods(const fs::path& folder, int alternateSaturday) {
+    DemoInTwoWeeks(folder, TT_MODE_CYCLE, alternateSaturday);
+    const std::string events = ReadBytes(folder / "KLMEVTB0.DAT");
+    WriteBytes(folder / "KLMEVTB0.DAT", events.substr(0, events.find('\n') + 1));
+    CreateWorkTimetable(folder);
+    std::string list = ReadBytes(folder / kPeriodListFileName);
+    list = list.substr(0, list.find("\r\n") + 2);
+    for (const auto& [period, name, row] : {std::tuple{kSpringPeriod, "前期", "02"}, std::tuple{kWinterPeriod, "後期", "03"}}) {
+        const fs::path dir = folder / period;
+        fs::create_directory(dir);
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().extension() == ".DAT") fs::copy_file(entry.path(), dir / entry.path().filename());
+        for (const char* extension : {".KLM", ".KL2"}) {
+            fs::copy_file(folder / (std::string("TEMP9999") + extension), dir / (std::string("TEMP9999") + extension));
+            fs::copy_file(folder / (std::string("TEMP9999") + extension), dir / (std::string(name) + extension));
+        }
+        list += std::string(row) + "," + std::string(period, 4) + "," + std::string(period + 4, 4) + "," + Sjis(name) + "\r\n";
+    }
+    WriteBytes(folder / kPeriodListFileName, list);
+}
+
+// 期間 > 変更 of the period at the list's row: the week shape of the choice (a weekly choice with
+// days), 実行, and the period list closed.
+void ChangeTheShapeOfAPeriod(CMainFrame& frame, ScriptedDialogs& dialogs, int row, int choice, int weeklyDays) {
+    const auto choose = [choice, weeklyDays](QWidget& d) {
+        CheckDlgButton(&d, CWeekShapeBox::kRadioIds[choice], true);
+        if (choice == kChoiceWeekly)
+            if (auto* box = d.findChild<CWeekShapeBox*>())
+                while (box->Days() < weeklyDays) box->StepDays(0);
+    };
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs, choose, row](CPeriodListDlg& list) {
+        if (row == 0)
+            dialogs.Answer<CPeriodModeDlg>(CPeriodModeDlg::kDialogId, [choose](CPeriodModeDlg& d) {
+                choose(d);
+                ClickDlgButton(&d, CPeriodModeDlg::kExecuteId);
+            });
+        else
+            dialogs.Answer<CPeriodDatesDlg>(CPeriodDatesDlg::kDialogId, [choose](CPeriodDatesDlg& d) {
+                choose(d);
+                ClickDlgButton(&d, CPeriodDatesDlg::kExecuteId);
+            });
+        list.Select(row);
+        ClickDlgButton(&list, CPeriodListDlg::kChangeId);
+        ClickDlgButton(&list, CPeriodListDlg::kCancelId);
+    });
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+}
+
+// 時間割保存 or 時間割読込 of the name in the timetable file dialog.
+void TimetableFileCommand(CMainFrame& frame, ScriptedDialogs& dialogs, int command, const std::string& name) {
+    dialogs.Answer(CTimetableFileDlg::kDialogId, [name](QDialog& d) {
+        SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QString::fromStdString(name));
+        ClickDlgButton(&d, 1);
+        if (d.isVisible()) d.reject();
+    });
+    frame.DispatchCommand(command);
+    Pump();
+}
+
+// The hours of every grade, its counts of 0 left out.
+ClassSubjectHours HoursOfEveryGrade(const std::function<ClassSubjectHours(int)>& ofGrade) {
+    ClassSubjectHours all;
+    for (int grade : {1, 2, 3}) {
+        const ClassSubjectHours hours = files_count::NotZero(ofGrade(grade));
+        all.insert(hours.begin(), hours.end());
+    }
+    return all;
+}
+
+// The files' count equals kelmor-cli hours, and (with the window up) 時数計算, which counts the
+// current period's working timetable.
+void ExpectTheFilesCountedAlike(CMainFrame* frame, const fs::path& folder) {
+    const int year = g_settings.g_schoolYear;
+    const files_count::Count files = files_count::CountHoursFromTheFiles(folder, year);
+    EXPECT_TRUE(files.problems.empty()) << files.problems.size() << " lines not read, the first: " << files.problems.front();
+    ASSERT_FALSE(files.hours.empty());
+    const ClassSubjectHours cli = HoursOfEveryGrade([&folder](int grade) { return CommandLineHours(folder, grade); });
+    const std::string cliDiffers = files_count::Differences(files.hours, cli);
+    EXPECT_TRUE(cliDiffers.empty()) << "kelmor-cli hours:\n" << cliDiffers;
+    // Day by day for one subject of grade 1 (国語), as kelmor-cli hours --days prints it.
+    const char* subject = "L000001001";
+    const ProgramRun days = RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" hours \"" + folder.string() +
+                                       "\" --grade 1 --subject " + subject + " --days 2>/dev/null");
+    EXPECT_EQ(days.status, 0);
+    std::map<std::pair<std::string, std::string>, int> cliDays, filesDays;
+    std::istringstream lines(days.output);
+    for (std::string line; std::getline(lines, line);) {
+        std::vector<std::string> f;
+        std::istringstream fields(line);
+        for (std::string x; std::getline(fields, x, '\t');) f.push_back(x);
+        if (f.size() == 4) cliDays[{f[0], f[2]}] = std::stoi(f[3]);
+    }
+    for (const auto& [key, byDate] : files.days)
+        if (key.second == subject)
+            for (const auto& [date, periods] : byDate) filesDays[{key.first, date}] = periods;
+    EXPECT_FALSE(cliDays.empty());
+    EXPECT_TRUE(cliDays == filesDays) << "kelmor-cli hours --days: " << cliDays.size() << " class days, the files "
+                                      << filesDays.size();
+    if (!frame) return;
+    // The working timetable: the pair last opened, saved or written as TEMP9999 in the period.
+    const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
+    const files_count::Count inHand =
+        files_count::CountHoursFromTheFiles(folder, year, g_periods.g_curPeriod, Utf8(work.name));
+    const ClassSubjectHours window = HoursOfEveryGrade([frame](int grade) { return WindowHours(*frame, grade); });
+    const std::string windowDiffers = files_count::Differences(inHand.hours, window);
+    EXPECT_TRUE(windowDiffers.empty()) << "時数計算 in period " << g_periods.g_curPeriod << ":\n" << windowDiffers;
+}
+
+// 手動 edits a second week of its own (the cycle and variable modes) and it holds a lesson not fixed.
+bool ASecondWeekLessonCanBeTakenOut() {
+    const auto& s = g_settings;
+    if (s.g_timetableMode != TT_MODE_CYCLE && s.g_timetableMode != TT_MODE_VARIABLE) return false;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int day = s.g_week1Days + 1; day <= s.g_week1Days + 5; ++day)
+            for (int p = 1; p <= s.g_periodsPerDay; ++p)
+                if (GetClassCellPiece(c, day, p) > 0 && GetClassCellState(c, day, p) >= 0) return true;
+    return false;
+}
+
+enum class WorkStep { kShapeOfCurrent, kShapeOfAnother, kHandWeek1, kHandWeek2, kSave, kOpen, kSwitch, kRestart };
+
+const char* StepName(WorkStep step) {
+    switch (step) {
+        case WorkStep::kShapeOfCurrent: return "shape of the current period";
+        case WorkStep::kShapeOfAnother: return "shape of another period";
+        case WorkStep::kHandWeek1: return "手動 week 1";
+        case WorkStep::kHandWeek2: return "手動 week 2";
+        case WorkStep::kSave: return "時間割保存";
+        case WorkStep::kOpen: return "時間割読込";
+        case WorkStep::kSwitch: return "period switch";
+        case WorkStep::kRestart: return "restart";
+    }
+    return "";
+}
+
+struct WorkRun {
+    unsigned seed;
+    int alternateSaturday;
+    int steps;
+};
+
+class LongWorkOnThreePeriods : public ::testing::TestWithParam<WorkRun> {};
+
+TEST_P(LongWorkOnThreePeriods, EveryStepCountsAlikeFromTheFilesTheCommandLineAndTheWindow) {
+    TempDir kept;
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    const WorkRun run = GetParam();
+    auto started = std::make_unique<StartedApp>(
+        [&run](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, run.alternateSaturday); }, DemoFolder(),
+        kWorkKlm);
+    ASSERT_EQ(started->started(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started->frame(), started->folder()));
+    // The names saved in each period (by list row), which 時間割読込 may open.
+    std::map<int, std::vector<std::string>> saved{{1, {"前期"}}, {2, {"後期"}}};
+    std::minstd_rand pick(run.seed);
+    const auto below = [&pick](int n) { return int(pick() % unsigned(n)); };
+    int restarts = 0;
+    std::string done;
+    for (int step = 1; step <= run.steps; ++step) {
+        static const WorkStep kSteps[] = {WorkStep::kShapeOfCurrent, WorkStep::kShapeOfCurrent, WorkStep::kShapeOfCurrent,
+                                          WorkStep::kShapeOfAnother, WorkStep::kHandWeek1,      WorkStep::kHandWeek1,
+                                          WorkStep::kHandWeek2,      WorkStep::kHandWeek2,      WorkStep::kSave,
+                                          WorkStep::kOpen,           WorkStep::kSwitch,         WorkStep::kRestart};
+        WorkStep what = kSteps[below(int(std::size(kSteps)))];
+        const int current = g_periods.g_curPeriod;
+        if (what == WorkStep::kHandWeek2 && !ASecondWeekLessonCanBeTakenOut()) what = WorkStep::kHandWeek1;
+        if (what == WorkStep::kRestart && restarts == 3) what = WorkStep::kSave;
+        if (what == WorkStep::kOpen && saved[current].empty()) what = WorkStep::kSave;
+        CMainFrame& frame = started->frame();
+        std::string said;
+        switch (what) {
+            case WorkStep::kShapeOfCurrent:
+            case WorkStep::kShapeOfAnother: {
+                const int row = what == WorkStep::kShapeOfCurrent ? current : (current + 1 + below(2)) % 3;
+                const int choice = below(6), days = 5 + below(2);
+                said = " row " + std::to_string(row) + " choice " + std::to_string(choice) +
+                       (choice == kChoiceWeekly ? " " + std::to_string(days) + " days" : "");
+                ChangeTheShapeOfAPeriod(frame, dialogs, row, choice, days);
+                break;
+            }
+            case WorkStep::kHandWeek1:
+                ChangeOnePieceByHand(frame);
+                break;
+            case WorkStep::kHandWeek2:
+                EmptyASecondWeekDayByHand(frame);
+                break;
+            case WorkStep::kSave: {
+                const std::string name = below(2) == 0 ? "本番" : "案A";
+                said = " " + name;
+                TimetableFileCommand(frame, dialogs, CMD_TIMETABLE_SAVE, name);
+                auto& names = saved[current];
+                if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+                break;
+            }
+            case WorkStep::kOpen: {
+                const std::string name = saved[current][std::size_t(below(int(saved[current].size())))];
+                said = " " + name;
+                TimetableFileCommand(frame, dialogs, CMD_TIMETABLE_LOAD, name);
+                break;
+            }
+            case WorkStep::kSwitch: {
+                const int to = (current + 1 + below(2)) % 3;
+                said = " to " + std::to_string(to);
+                SwitchThroughThePeriodDialog(*started, dialogs, to);
+                break;
+            }
+            case WorkStep::kRestart: {
+                // The next day's start on the whole year's working timetable, as the screens show it.
+                if (current != 0) SwitchThroughThePeriodDialog(*started, dialogs, 0);
+                const std::multiset<std::string> shown = LessonsOfBothWeeks();
+                // The user picks the working timetable at the start.
+                const std::string picked = Utf8(WorkTimetableOf(0).name) + ".KLM";
+                const fs::path copy = kept.path() / ("start" + std::to_string(++restarts));
+                KeepForTheNextStart(started->folder(), copy);
+                started.reset();
+                ResetAllState();
+                started = std::make_unique<StartedApp>(std::function<void(const fs::path&)>{}, copy, picked);
+                ASSERT_EQ(started->started(), 1);
+                EXPECT_EQ(LessonsOfBothWeeks(), shown) << "the screens after the restart";
+                break;
+            }
+        }
+        done += std::to_string(step) + ": " + StepName(what) + said + " (period " + std::to_string(g_periods.g_curPeriod) +
+                ", mode " + std::to_string(g_settings.g_timetableMode) + ", " + std::to_string(g_settings.g_cycleDays) +
+                " days)\n";
+        SCOPED_TRACE(done);
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started->frame(), started->folder()));
+        if (HasFailure()) break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeded, LongWorkOnThreePeriods,
+                         ::testing::Values(WorkRun{1, 1, 10}, WorkRun{2, 0, 10}, WorkRun{3, 1, 12}, WorkRun{4, 0, 12},
+                                           WorkRun{5, 1, 10}, WorkRun{6, 1, 12}, WorkRun{7, 0, 12}, WorkRun{8, 1, 12},
+                                           WorkRun{9, 0, 12}, WorkRun{10, 1, 12}, WorkRun{11, 0, 12}, WorkRun{12, 1, 12}),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param.seed); });
+
+// 期間 > 変更 of a period's week shape writes each pair saved in its folder in the new shape's layout
+// at once, with what the new shape holds, its files before kept as its backups byte for byte (.BAK,
+// .BK2), so that the files alone, kelmor-cli hours and 時数計算 count it alike, the pair the period list
+// names included, at this start and the next. A pair the new shape cannot hold whole (本番's Saturday
+// under 10サイクル or 5 + 5 変動) is written too, and its box says so and names the backups. 前期 saved
+// in 10サイクル kept its .KL2 days 1 to 5 under 6 + 5 変動, whose files number them 7 to 11, and 本番
+// saved in 11サイクル its Saturday and days 1 to 5 under 5 + 5 変動 (6 to 10): the files alone did not
+// count them, the program did.
+TEST(SavedPairOfAChangedPeriod, IsWrittenInTheNewShapeWithWhatItHoldsItsFilesBeforeInItsBackups) {
+    struct Case {
+        const char* what;
+        int alternateSaturday;
+        bool saveHonban;
+        int row, choice;
+        const char* folder;
+        const char* pair;
+        bool whole;
+        int secondWeekMonday;  // the first day of the .KL2 after the change (1: as before)
+    };
+    for (const Case& c :
+         {Case{"前期 of period 02 made 6 + 5 変動", 0, false, 1, kChoiceVariable65, kSpringPeriod, "前期", true, 7},
+          Case{"本番 saved, the whole year made 6 + 5 変動", 0, true, 0, kChoiceVariable65, "", "本番", true, 7},
+          Case{"本番 saved, the whole year made 10サイクル", 1, true, 0, kChoiceCycle10, "", "本番", false, 1},
+          Case{"本番 saved, the whole year made 5 + 5 変動", 1, true, 0, kChoiceVariable55, "", "本番", false, 6},
+          Case{"後期 of period 03 made 5 + 5 変動", 1, false, 2, kChoiceVariable55, kWinterPeriod, "後期", false, 6}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDYES);
+        ScriptedDialogs dialogs;
+        StartedApp started([&c](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, c.alternateSaturday); },
+                           DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        if (c.saveHonban) TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
+        const fs::path folder = started.folder(), pairFolder = folder / c.folder;
+        const auto file = [&](const char* extension) { return pairFolder / (std::string(c.pair) + extension); };
+        const std::string klm = ReadBytes(file(".KLM")), kl2 = ReadBytes(file(".KL2"));
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+        const std::size_t boxes = messages.boxes().size();
+        ChangeTheShapeOfAPeriod(started.frame(), dialogs, c.row, c.choice, 5);
+        ExpectTheFilesCountedAlike(&started.frame(), folder);
+        const std::string klmAfter = ReadBytes(file(".KLM")), kl2After = ReadBytes(file(".KL2"));
+        // Each lesson on its weekday: the second week's days 1 to 5 before, from its Monday now.
+        const auto byWeekday = [](const std::string& bytes, int monday) {
+            std::multiset<std::string> cells;
+            for (const std::string& line : CellLines(bytes)) {
+                const int weekday = std::atoi(line.substr(16, 3).c_str()) - monday + 1;
+                cells.insert(std::to_string(weekday) + ":" + PieceCodeOf(line) + line.substr(19, 4) + ClassCodeOf(line));
+            }
+            return cells;
+        };
+        EXPECT_EQ(byWeekday(kl2After, c.secondWeekMonday), byWeekday(kl2, 1)) << "the second week on its weekdays";
+        EXPECT_EQ(SavedCells(kl2After, c.secondWeekMonday, c.secondWeekMonday + 4).size(), CellLines(kl2After).size());
+        // The first week: as it was, or without its Saturday.
+        EXPECT_EQ(SavedCells(klmAfter, 1, 5), SavedCells(klm, 1, 5));
+        EXPECT_EQ(SavedCells(klmAfter, 1, 5).size(), CellLines(klmAfter).size()) << "no Saturday line";
+        EXPECT_EQ(c.whole, SavedCells(klm, 6, 6).empty());
+        // The files before, byte for byte in the backups of the files the write replaced.
+        if (klmAfter != klm) {
+            EXPECT_EQ(ReadBytes(file(".BAK")), klm);
+        }
+        if (kl2After != kl2) {
+            EXPECT_EQ(ReadBytes(file(".BK2")), kl2);
+        }
+        EXPECT_EQ(kl2After != kl2, c.secondWeekMonday != 1);
+        EXPECT_EQ(klmAfter != klm, !c.whole);
+        // A pair not held whole is said, with what became of it.
+        const std::string closing = LeftOutWrittenAsSaved(Sjis(c.pair), klmAfter != klm, kl2After != kl2);
+        int said = 0;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b) {
+            const std::string& text = messages.boxes()[b].text;
+            if (text.find("時間割ファイル「" + std::string(c.pair) + "」") == std::string::npos) continue;
+            ++said;
+            EXPECT_TRUE(text.ends_with(closing)) << text;
+        }
+        EXPECT_EQ(said > 0, !c.whole);
+        // The next start reads the folder as it stands and counts it alike.
+        TempDir kept;
+        KeepForTheNextStart(folder, kept.path() / "again");
+        ExpectTheFilesCountedAlike(nullptr, kept.path() / "again");
+    }
+}
+
+// A saved pair the change cannot write in the new shape stays as it was, and its box says so: 後期 of
+// period 03 without its .KL2 (read only in part, which a write would take the place of), its
+// Saturday lines passed over by 5 + 5 変動.
+TEST(SavedPairOfAChangedPeriod, ReadOnlyInPartStaysAsItWasAndItsBoxSaysItWasNotWritten) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, 1); }, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path period = started.folder() / kWinterPeriod;
+    ASSERT_TRUE(fs::remove(period / "後期.KL2"));
+    const std::string klm = ReadBytes(period / "後期.KLM");
+    ASSERT_FALSE(SavedCells(klm, 6, 6).empty());
+    const auto entries = FolderEntries(period);
+    const std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 2, kChoiceVariable55, 5);
+    EXPECT_EQ(ReadBytes(period / "後期.KLM"), klm);
+    EXPECT_FALSE(fs::exists(period / "後期.BAK"));
+    EXPECT_FALSE(fs::exists(period / "後期.KL2"));
+    int said = 0;
+    for (std::size_t b = boxes; b < messages.boxes().size(); ++b) {
+        const std::string& text = messages.boxes()[b].text;
+        if (text.find("時間割ファイル「後期」") == std::string::npos) continue;
+        ++said;
+        EXPECT_TRUE(text.ends_with(LeftOutNotWritten(Sjis("後期")))) << text;
+    }
+    EXPECT_GT(said, 0);
+    // Only the working copy and the folder's data files (its week shape) were written.
+    const auto pairsOf = [](std::map<std::string, std::string> listed) {
+        std::erase_if(listed, [](const auto& e) {
+            return e.first.rfind("TEMP9999", 0) == 0 || e.first.rfind("KLM", 0) == 0 || e.first.rfind("klm", 0) == 0;
+        });
+        return listed;
+    };
+    EXPECT_EQ(EntryDifferences(pairsOf(entries), pairsOf(FolderEntries(period))), "");
+}
 
 }  // namespace

@@ -1962,6 +1962,17 @@ QImage WorkLinesNotPlacedShot() {
     return box.Image();
 }
 
+// The box of 期間 > 変更 from a 6 + 5 cycle to 固定: the change wrote TEMP9999 at once without the 147
+// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves.
+QImage WorkLinesPassedOverByChangeShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    g_timetableFiles.g_unrepeatedSecondWeekLines = 147;
+    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, {}, true);
+    g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
+    return box.Image();
+}
+
 // The box that 期間 > 変更 shows when the new week shape has no room for lessons of the working
 // timetable where they stood: seven lessons of the demo's first pieces, in the fifth period of the weekdays.
 QImage LessonsLeftOutShot() {
@@ -1978,7 +1989,8 @@ QImage LessonsLeftOutShot() {
 }
 
 // The box that 期間 > 変更 of a period that is not the current one shows for a timetable saved in the
-// period's folder (秋期 of 04/01-09/30) that the new week shape has no room for lessons of.
+// period's folder (秋期 of 04/01-09/30) that the new week shape has no room for lessons of: the change
+// wrote it at once with the placed pieces only, its files before kept as 秋期.BAK and 秋期.BK2.
 QImage LessonsLeftOutOfPeriodShot() {
     StartedProgram program("demo-jhs");
     FirstBox box;
@@ -1988,7 +2000,8 @@ QImage LessonsLeftOutOfPeriodShot() {
         if (rec.classIndex < 1) continue;
         lessons.push_back({rec.classIndex, 2 + int(lessons.size()), 2, piece});
     }
-    ShowLessonsLeftOutOfPeriod("04/01-09/30", Utf8ToSjis("秋期"), lessons, kLeftOutUntilSaved);
+    ShowLessonsLeftOutOfPeriod("04/01-09/30", Utf8ToSjis("秋期"), lessons,
+                               LeftOutWrittenAsSaved(Utf8ToSjis("秋期"), true, true));
     return box.Image();
 }
 
@@ -2570,6 +2583,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
+        {"timetable-work-lines-passed-over-by-change", WorkLinesPassedOverByChangeShot},
         {"second-week-set-aside", SecondWeekSetAsideShot},
         {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
         {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false, false); }},

@@ -87,8 +87,8 @@ TEST(SavedFiles, DateAndTimeTexts) {
 TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     TempDir dir;
     fs::create_directories(dir / "inner");
-    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "w.bk2", "x.KLM", "k.KLM", "k.BAK", "k.DAT", "s.PLD", "s.PL1",
-                             "s.pl9", "s.PLC", "e.SKN", "e.skd"})
+    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "w.bk2", "w.kpt", "x.KLM", "x.KPT", "k.KLM", "k.BAK", "k.DAT",
+                             "s.PLD", "s.PL1", "s.pl9", "s.PLC", "e.SKN", "e.skd"})
         WriteBytes(dir / "inner" / name, "x");
     WriteBytes(dir / "up.KLM", "x");
     EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "W"));
@@ -97,6 +97,8 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     // A backup left beside its deleted file would be read, and listed, as the timetable.
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.BAK")) << "the backups go with the pair";
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.bk2"));
+    EXPECT_FALSE(fs::exists(dir / "inner" / "w.kpt")) << "the mark that kept the backups goes with them";
+    EXPECT_TRUE(fs::exists(dir / "inner" / "x.KPT"));
     EXPECT_EQ(TimetableNames(dir / "inner"), (std::vector<std::string>{"k.KLM", "x.KLM"})) << "no reader finds w";
     EXPECT_TRUE(fs::exists(dir / "inner" / "x.KLM"));
     EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "k"));
@@ -121,7 +123,8 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
 TEST(SavedFiles, ADeletionKilledAtAnyStepLeavesThePairWholeOrGone) {
     TempDir dir;
     const FolderState fixture{{"本番.KLM", "week 1"},  {"本番.KL2", "week 2"},   {"本番.BAK", "week 1 before"},
-                              {"本番.BK2", "week 2 before"}, {"JIKAN.KLM", "another"}, {"KLMTEAB0.DAT", "teachers"},
+                              {"本番.BK2", "week 2 before"}, {"本番.KPT", "backups kept"}, {"JIKAN.KLM", "another"},
+                              {"KLMTEAB0.DAT", "teachers"},
                               {"KLMTEAB0.BAK", "teachers before"}};
     StepCrashCase crash;
     crash.folder = dir.path();

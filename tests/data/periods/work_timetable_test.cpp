@@ -148,4 +148,64 @@ TEST_F(PruneWorkTimetableTest, APruneKilledAtAnyStepIsReadAsTheOldOrTheNewPairAn
     EXPECT_GT(run.asDone, 0);
 }
 
+// A write of TEMP9999 after a load that left lines out (NoteWorkTimetableLeftOut) makes the pair
+// before its backup and marks it (TEMP9999.KPT, written first): the run's later writes, and those of
+// every later run, which know it from the mark alone, leave that backup as it is until the user saves
+// (ReleaseLeftOutWork), and the next write then makes its backup as every write does.
+TEST_F(PruneWorkTimetableTest, TheBackupOfWhatALoadLeftOutIsMarkedForEveryRunUntilTheUserSaves) {
+    g_settings.g_dataFolder = dir.path();
+    const std::string kept = Line("P000000001", 1, 1, Class(1)) + "\r\n";
+    const std::string klm = kHeader + "\r\n" + kept + Line("P000000002", 1, 2, Class(1)) + "\r\n";
+    WriteBytes(dir / "TEMP9999.KLM", klm);
+    NoteWorkTimetableLeftOut(dir.path());
+    ASSERT_EQ(PruneWorkTimetable(dir.path()), 1);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.BAK"), klm);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KPT"), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+    EXPECT_TRUE(LeftOutWorkKept(dir.path()));
+
+    // Nothing of the run before is known but what the folder holds: a start reads the mark.
+    const std::string afterFirst = ReadBytes(dir / "TEMP9999.KLM");
+    WriteBytes(dir / "TEMP9999.KLM", afterFirst + Line("P000000002", 2, 2, Class(1)) + "\r\n");
+    EXPECT_TRUE(KeepsEarlierWork(dir.path()));
+    ASSERT_EQ(PruneWorkTimetable(dir.path()), 1);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.KLM"), afterFirst);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.BAK"), klm) << "kept by the mark";
+
+    ReleaseLeftOutWork(dir.path());
+    EXPECT_FALSE(fs::exists(dir / "TEMP9999.KPT"));
+    EXPECT_FALSE(KeepsEarlierWork(dir.path()));
+    const std::string beforeLast = afterFirst + Line("P000000002", 3, 2, Class(1)) + "\r\n";
+    WriteBytes(dir / "TEMP9999.KLM", beforeLast);
+    ASSERT_EQ(PruneWorkTimetable(dir.path()), 1);
+    EXPECT_EQ(ReadBytes(dir / "TEMP9999.BAK"), beforeLast) << "the backup of the write before";
+
+    // Writing switched off: no mark is made, nothing is written.
+    g_settings.g_updateSetting = kUpdateOff;
+    NoteWorkTimetableLeftOut(dir.path());
+    EXPECT_EQ(PruneWorkTimetable(dir.path()), 0);
+    EXPECT_FALSE(fs::exists(dir / "TEMP9999.KPT"));
+}
+
+// The marked write failed at any of its steps (the mark's, the pair's): the pair, its backups and the
+// folder are as they were, no mark left behind.
+TEST_F(PruneWorkTimetableTest, AMarkedWriteThatFailsAtAnyStepLeavesTheFolderAsItWas) {
+    const std::string klm = kHeader + "\r\n" + Line("P000000002", 1, 1, Class(1)) + "\r\n";
+    const std::string kl2 = kHeader + "\r\n" + Line("P000000002", 7, 1, Class(1)) + "\r\n";
+    StepFaultCase c;
+    c.folder = dir.path();
+    c.setUp = [&] {
+        PutFolderState(dir.path(), {{"TEMP9999.KLM", klm}, {"TEMP9999.KL2", kl2}, {"TEMP9999.BK2", "the week 2 of before"}});
+        NoteWorkTimetableLeftOut(dir.path());
+    };
+    c.operation = [] { return PruneWorkTimetable(g_settings.g_dataFolder) >= 0; };
+    c.leftover = [](const std::string& name) { return name == "TEMP9999.KLM.bak.$$$" || name == "TEMP9999.KL2.bak.$$$"; };
+    c.check = [this](int, bool succeeded) {
+        EXPECT_EQ(fs::exists(dir / "TEMP9999.KPT"), succeeded);
+    };
+    g_settings.g_dataFolder = dir.path();
+    const StepFaultRun run = FailEachStep(c);
+    EXPECT_GE(run.steps, 5) << "the mark, then two files, each made and committed";
+    EXPECT_GT(run.failures, 0);
+}
+
 }  // namespace
