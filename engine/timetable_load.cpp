@@ -82,6 +82,13 @@ void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
     if (SameNameIgnoringCase(name, kWorkTimetableName) && LinesOutsideTheWeek() > 0) NoteWorkTimetableLeftOut(folder);
 }
 
+// The lines the last load passed over because their cells lie outside the week, in words.
+std::vector<std::string> OutsideWeekLinesNamed() {
+    std::vector<std::string> named;
+    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.push_back(OutsideWeekLineText(line));
+    return named;
+}
+
 // Tells the user what the load of the pair name of folder did not place, when it left anything out
 // (always, or once a run for each week shape); dropped, the lessons its placing dropped, is said
 // with a second week read after a guessed first week.
@@ -92,8 +99,7 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
                             std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
                             std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
     if (!g_toldNotPlaced.insert(key).second && !always) return;
-    std::vector<std::string> outsideNamed;
-    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
+    const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
     ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed, workWritten);
 }
 
@@ -181,8 +187,7 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
         kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
     const std::string closing = written ? LeftOutWrittenAsSaved(name, kept[0], kept[1]) : LeftOutNotWritten(name);
     if (TimetableLinesNotPlaced()) {
-        std::vector<std::string> outsideNamed;
-        for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) outsideNamed.push_back(OutsideWeekLineText(line));
+        const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
         const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
         ShowNotPlacedTimetableLines(name, dropped, outsideNamed, false, closing);
     }

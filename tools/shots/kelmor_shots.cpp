@@ -1763,8 +1763,9 @@ QImage TeacherCellPasteShot(int column, const QString& text) {
 // 時間割保存 (or another command of the timetable file dialog) on the demo with 本番 marked: text
 // pasted into the name (over it, or after 本番) and, when the edit took it, OK pressed. The main
 // window with the dialog and the first box over it, as the user sees them.
-QImage TimetableSaveBoxShot(const QString& text, bool over, int command = CMD_TIMETABLE_SAVE) {
-    StartedProgram program("demo-jhs", HonbanSaved);
+QImage TimetableSaveBoxShot(const QString& text, bool over, int command = CMD_TIMETABLE_SAVE,
+                            const std::function<void(const fs::path&)>& prepare = HonbanSaved) {
+    StartedProgram program("demo-jhs", prepare);
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
     frame->showNormal();
@@ -1849,28 +1850,12 @@ QImage SecondWeekSetAsideShot() {
 // 時間割保存 of 本番 in the demo's weekly week, where 本番 was saved in a two-week mode (本番.KL2
 // beside it): the question says the second week goes to 本番.BK2.
 QImage WeeklySaveOverATwoWeekNameShot() {
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    return TimetableSaveBoxShot(QStringLiteral("本番"), true, CMD_TIMETABLE_SAVE, [](const fs::path& folder) {
         HonbanSaved(folder);
         WriteCopyFile(folder / "本番.KL2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
         std::error_code ec;
         fs::last_write_time(folder / "本番.KL2", ShotFileTime(), ec);
     });
-    CMainFrame* frame = program.Frame();
-    if (!frame) return {};
-    frame->showNormal();
-    frame->resize(1024, 720);
-    QApplication::processEvents();
-    FirstBox box(frame);
-    ShotDialogs dialogs;
-    dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
-        box.DrawOver(*frame, dialog);
-        SjisLineEdit* edit = static_cast<CTimetableFileDlg&>(dialog).NameEdit();
-        edit->setFocus();
-        PasteInto(*edit, QStringLiteral("本番"), true);
-        if (box.Image().isNull()) ClickDlgButton(&dialog, IDOK);
-    });
-    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
-    return box.Image();
 }
 
 // The demo made 11サイクル with three lessons (specials: two special subjects) given 土曜はだめ or
