@@ -24,8 +24,9 @@ class FreshState : public ::testing::EmptyTestEventListener {
 // The home of the test program, and of every program it runs: a fresh folder of its own in the
 // temporary folder, with the configuration, cache, data, state and run-time folders below it, so
 // that nothing a test does (a file dialog's history, a font cache) lands in the user's home, and a
-// test sees no setting that an earlier run or the user left there. ctest runs each test in a
-// program of its own, so each test has its own home. It goes when the program ends.
+// test sees no setting that an earlier run or the user left there; the temporary folder (TMPDIR) is
+// one below it. ctest runs each test in a program of its own, so each test has its own home. It
+// goes when the program ends.
 class OwnHome {
 public:
     OwnHome() {
@@ -36,6 +37,12 @@ public:
         root_ = name.data();
         owner_ = ::getpid();
         setenv("HOME", root_.c_str(), 1);
+        // The temporary folder too: what the tests and the programs they run leave there (the
+        // folders of their runs, a test's scratch folders) goes with the home.
+        {
+            const std::filesystem::path temporary = root_ / "tmp";
+            if (::mkdir(temporary.c_str(), 0700) == 0) setenv("TMPDIR", temporary.c_str(), 1);
+        }
         // The run-time folder must be the user's alone (0700), as mkdir gives it here.
         for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_CACHE_HOME", ".cache"},
                                                std::pair{"XDG_DATA_HOME", ".local/share"}, std::pair{"XDG_STATE_HOME", ".local/state"},
