@@ -79,6 +79,38 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
     }
 }
 
+// A name echoed to the terminal shows its control characters as their codes: an ESC sequence that
+// would set the terminal's title or clear its screen, a bell and a C1 control (U+009B, the one-byte
+// CSI) reach the terminal as text, whichever command echoes them.
+TEST_F(CliGivenNames, ControlCharactersOfAnEchoedNameReachTheTerminalAsTheirCodes) {
+    const std::string d = Quoted(folder_);
+    const struct {
+        std::string arguments;
+        std::string shown;  // what the terminal shows of the name
+    } cases[] = {
+        {"create " + d + " --save \"$(printf 'a\\033]0;owned\\007b')\"", "aU+001B]0;ownedU+0007b"},
+        {"create " + d + " --timetable \"$(printf '\\033[2J期末')\"", "U+001B[2J期末"},
+        {"export " + d + " --screen 501 --timetable \"$(printf 'x\\302\\233' )\" --format csv --out " +
+             Quoted(dir_ / "out.csv"),
+         "xU+009B"},
+        {"\"$(printf 'check\\033[2J')\" " + d, "checkU+001B[2J"},
+        {"print " + d + " --screen 501 --template \"$(printf 'ring\\a')\" --pdf " + Quoted(dir_ / "out.pdf"),
+         "ringU+0007"},
+    };
+    const auto before = FolderEntries(folder_);
+    const bool prints = Prints();
+    for (const auto& c : cases) {
+        if (c.arguments.starts_with("print") && !prints) continue;
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunCliWithErrors(c.arguments);
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find_first_of(std::string("\x1B\x07", 2)), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("\xC2\x9B"), std::string::npos) << run.output;
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+    }
+}
+
 // Why a name is refused is said as it is: a name that leaves the folder has no extension to speak
 // of, a name given that starts with a blank is one, and a folder without a period list has no list
 // to name a timetable.

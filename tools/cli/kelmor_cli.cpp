@@ -32,6 +32,7 @@
 #include "tools/cli/hours_command.h"
 #include "tools/cli/print_command.h"
 #include "tools/cli/school_folder.h"
+#include "tools/cli/terminal_text.h"
 
 namespace fs = std::filesystem;
 
@@ -383,6 +384,8 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A name or a text of a file echoed to the terminal shows its control characters, never does them.
+    static_cast<void>(cli::PlainTerminalOutput());
     StartProgram();
     // A command lists each folder it looks in once, however many names it looks for there; what
     // it writes itself is seen at once, and the next command lists the folder again.
