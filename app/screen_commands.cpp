@@ -10,6 +10,7 @@
 #include "app/startup_steps.h"
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
@@ -282,9 +283,14 @@ void CTimetableApp::SaveBasicData() {
     LongOperationGuard operation;
     std::string failed;
     {
+        // One hold of the folder for every table: no other program writes between two of them, and
+        // where another program holds the folder, nothing is written and the user is told whom.
+        const fs::path folder = CurrentPeriodFolder();
+        FolderLock lock(folder);
+        if (!TellFolderBusy(lock, "基礎データ保存")) return;
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
-        ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
+        ScopedPeriodFolders redirect(folder, true);
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())

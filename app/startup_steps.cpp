@@ -159,8 +159,10 @@ int AskTakeOverAtStart(const FolderLock& lock) {
 // The start finds the lock held: the user is told by whom and since when, and where the holder may
 // be a computer that is off, asked whether to take the lock over. True when it was taken over.
 bool OfferTakeOverAtStart(FolderLock& lock) {
+    // Answered No already: the question said that the start goes on without settling.
+    if (g_takeOverDeclined && lock.MayBeTakenOver()) return false;
     const std::string busy = FolderBusyText(lock.Holder());
-    if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver() || g_takeOverDeclined) {
+    if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver()) {
         ShowMessage(busy + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
                     MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return false;
@@ -176,6 +178,8 @@ bool OfferTakeOverAtStart(FolderLock& lock) {
     return false;
 }
 }  // namespace
+
+bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
 
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     g_takeOverDeclined = false;

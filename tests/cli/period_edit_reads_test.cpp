@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
@@ -146,6 +151,42 @@ TEST(PeriodEditReads, DuringAnotherProgramsLiveEditAReaderSaysAnotherProgramEdit
     EXPECT_EQ(first.Release(), 0);
     EXPECT_FALSE(fs::exists(folder / "period_edit.tmp"));
     ResetAllState();
+}
+
+// How many times the folder's lock is taken while run runs: the lock's name made in the folder.
+int LockTakesDuring(const fs::path& folder, const std::function<void()>& run) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) return -1;
+    run();
+    int takes = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == kFolderLockFileName) ++takes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    return takes;
+}
+
+// resave of a folder a period edit was killed in settles the edit and writes its tables under one
+// hold of the folder's lock: no other program comes between the settling and the writes.
+TEST(PeriodEditReads, ResaveSettlesAKilledEditAndWritesUnderOneHoldOfTheLock) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(folder);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    LoadSchoolForAnEdit(folder);
+    ASSERT_TRUE(KillWhen(PeriodEditsToKill()[0].edit, [&] { return fs::exists(folder / "04010731" / "KLMBAS00.BAK"); }));
+    ResetAllState();
+    ASSERT_TRUE(fs::exists(folder / "period_edit.tmp"));
+    ProgramRun run;
+    EXPECT_EQ(LockTakesDuring(folder, [&] { run = RunCliWithErrors("resave " + Quoted(folder)); }), 1) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("was cut short"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder / "period_edit.tmp"));
 }
 
 // With writing switched off in the settings that read the folder ([UPDATE]=-99), a period edit cut

@@ -80,6 +80,10 @@ fs::path SettingsSwitchingWritingOff(const fs::path& given, const fs::path& data
 
 }  // namespace
 
+bool WritingSwitchedOffFor(const fs::path& given, const fs::path& dataFolder) {
+    return !SettingsSwitchingWritingOff(given, dataFolder).empty();
+}
+
 bool WritingAllowed(const fs::path& given, const fs::path& dataFolder) {
     const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
     if (settings.empty()) return true;
