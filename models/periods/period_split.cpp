@@ -442,7 +442,7 @@ bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder, c
 SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder) {
     const SplitFolders f(dataFolder);
     const bool whole = IsFolderAt(f.fresh), begun = EntryExists(f.work);
-    if (!whole && !begun && !EntryExists(f.spent)) return SplitRecovery::kNothing;
+    if (!whole && !begun && !EntryExists(f.spent) && !EntryExists(f.fresh)) return SplitRecovery::kNothing;
     // Only a split that got through its writing changes what the program reads.
     if (WritingSwitchedOff()) return whole ? SplitRecovery::kWritingOff : SplitRecovery::kNothing;
     // The work folders of a split another program has in hand are no leftovers.

@@ -563,7 +563,13 @@ TEST(Startup, ALinkedPeriodEditWorkFolderIsNamedAndNothingInsideOrOutsideChanges
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_NE(messages.boxes()[0].text.find("シンボリックリンクのため"), std::string::npos) << messages.boxes()[0].text;
     EXPECT_NE(messages.boxes()[0].text.find("\nperiod_edit.tmp\n"), std::string::npos) << messages.boxes()[0].text;
-    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(started.folder())), "") << "the data folder changed";
+    // The period list and the print templates that every start makes where there are none are the
+    // start's own files, not the edit's.
+    auto after = FolderEntriesWithLinks(started.folder());
+    std::erase_if(after, [&](const auto& entry) {
+        return !inside.count(entry.first) && (entry.first == "klmkik00.dat" || entry.first.rfind("KLMPRN", 0) == 0);
+    });
+    EXPECT_EQ(EntryDifferences(inside, after), "") << "the data folder changed";
     EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "") << "the folder elsewhere changed";
     messages.Answer(IDYES);  // 終了してよろしいですか。
     EXPECT_TRUE(started.frame().close());
