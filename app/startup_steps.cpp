@@ -104,6 +104,23 @@ void RecoverInstallationRewrites(const fs::path& programFolder) {
     g_settings.g_updateSetting = kept;
 }
 
+namespace {
+// The work folders, marks and leftovers the settling found to be links, named in one box: each was
+// left as it is, nothing followed through it.
+void TellLinksLeftAsIs(const fs::path& dataFolder) {
+    const std::vector<fs::path> links = LinksLeftAsIs();
+    if (links.empty()) return;
+    std::string text = "次のものはシンボリックリンクのため、中断された処理の後始末をせず、そのままにしました。";
+    for (const fs::path& link : links) {
+        const fs::path inside = link.lexically_relative(dataFolder);
+        text += '\n';
+        text += (inside.empty() || *inside.begin() == ".." ? link : inside).generic_string();
+    }
+    text += "\nリンクの先のファイルは、読み込みも変更もしていません。";
+    ShowMessage(text, kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+}
+}  // namespace
+
 bool RecoverImportAtStart(const fs::path& dataFolder) {
     // An import's folders are another program's while it holds the lock: its import may be running.
     // The data files are then read only when no import has begun to change them.
@@ -115,7 +132,9 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
-    switch (RecoverCutShortImport(dataFolder)) {
+    const ImportRecovery recovered = RecoverCutShortImport(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (recovered) {
     case ImportRecovery::kNothing:
         return true;
     case ImportRecovery::kUndone:
@@ -203,7 +222,9 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     if (!lock.Held() && !OfferTakeOverAtStart(lock)) return true;
     // What a program killed while it took or gave back the lock left beside it.
     RemoveFolderLockLeftovers(FolderLockFolderOf(dataFolder));
-    switch (RecoverCutShortSplit(dataFolder)) {
+    const SplitRecovery split = RecoverCutShortSplit(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (split) {
     case SplitRecovery::kNothing:
         break;
     case SplitRecovery::kUndone:
@@ -229,7 +250,9 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     }
     // A period's edit cut short is finished or undone without a word, as a save is: the periods are
     // those before it or those after it.
-    switch (RecoverCutShortPeriodEdit(dataFolder)) {
+    const PeriodEditRecovery edit = RecoverCutShortPeriodEdit(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (edit) {
     case PeriodEditRecovery::kNothing:
     case PeriodEditRecovery::kUndone:
     case PeriodEditRecovery::kFinished:
@@ -259,6 +282,7 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
             static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
         }
     }
+    TellLinksLeftAsIs(dataFolder);
     return true;
 }
 

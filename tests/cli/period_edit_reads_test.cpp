@@ -269,3 +269,25 @@ TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeek
     }
     EXPECT_GT(counting, 0) << counted.output;
 }
+
+// A period_edit.tmp that is a link to a folder elsewhere, holding a plan that names a kept copy of
+// KLMTEAB0.DAT, is no edit to undo: check names the link, leaves it as it is and reads the school;
+// no entry of the data folder nor of the folder elsewhere changes (KLMTEAB0.DAT keeps its bytes, the
+// copy elsewhere stays where it is).
+TEST(PeriodEditReads, CheckNamesALinkedWorkFolderAndChangesNothingInsideOrOutside) {
+    TempDir dir;
+    const fs::path folder = dir / "school", elsewhere = dir / "elsewhere";
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::create_directories(elsewhere / "kept");
+    WriteBytes(elsewhere / "plan", "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n");
+    WriteBytes(elsewhere / "kept" / "0", "* the teachers of another school\r\n");
+    fs::create_directory_symlink(elsewhere, folder / "period_edit.tmp");
+    const auto inside = FolderEntriesWithLinks(folder), beyond = FolderEntriesWithLinks(elsewhere);
+    const ProgramRun run = RunCliWithErrors("check " + Quoted(folder));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find((folder / "period_edit.tmp").string() + " is a symbolic link: left as it is"),
+              std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cut short"), std::string::npos) << run.output;
+    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(folder)), "") << "the data folder changed";
+    EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(elsewhere)), "") << "the folder elsewhere changed";
+}
