@@ -166,13 +166,10 @@ bool g_takeOverDeclined = false;
 // Whether the lock, which may have been left by a computer that is now off, is taken over: the box
 // names the holder and since when.
 int AskTakeOverAtStart(const FolderLock& lock) {
-    const std::string who = lock.Holder().host.empty()
-                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
-                                : "コンピューター " + lock.Holder().host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
-    return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + who +
+    return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + FolderLockTakeOverCondition(lock.Holder()) +
                            "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をして起動します。\n"
                            "「いいえ」を押すと、後始末をせずに起動します。",
-                       kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
+                       kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
 }
 
 // The start finds the lock held: the user is told by whom and since when, and where the holder may
