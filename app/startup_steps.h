@@ -50,8 +50,8 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // Before the data folder is read, after RecoverImportAtStart: a period split (期間分割) cut short in
 // an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then a
 // period's edit (期間's 新規, 変更, 削除) cut short is finished or undone (RecoverCutShortPeriodEdit),
-// without a word; then every timetable save cut short in the data folder and its period folders is finished or undone
-// (RecoverTimetableSaves), every deletion of a layout set or an exam timetable cut short is finished
+// without a word; then every save of a timetable, an exam timetable or a layout set cut short in the data folder and
+// its period folders is finished or undone (RecoverTimetableSaves), every deletion of a layout set or an exam timetable cut short is finished
 // (RecoverSavedFileDeletions), and so is every rewrite of a file kept with its backup
 // (RecoverCutShortRewrites), without a word: the timetable is the old one or the new one, each file
 // the old one or the new one with its backup. False,

@@ -119,15 +119,17 @@ bool SettleOlderParkedBackup(const fs::path& folder, const std::vector<ListedEnt
 }
 
 // A temporary file that a rewrite of a file of the system cut short left: KLM....$$$, or NAME.$$$
-// (NAME.DAT.$$$) beside a file or backup of NAME. The files of a timetable's save (NAME.KLM.$$$,
-// NAME.KLM.new.$$$ ...) and the comparison timetable are no such file.
+// (NAME.DAT.$$$) beside a file or backup of NAME. The files of a timetable's, an exam timetable's
+// or a layout set's save (NAME.KLM.$$$, NAME.SKN.$$$, NAME.PLD.$$$, NAME.KLM.new.$$$ ...), which
+// their own settling (RecoverTimetableSaves) finishes or undoes, and the comparison timetable are no
+// such file.
 bool IsLeftRewriteTemp(const std::vector<ListedEntry>& files, const std::string& name) {
     constexpr std::string_view kTemp = ".$$$";
     if (!EndsWithIgnoringCase(name, kTemp) || name == kPeriodTimetableFileName) return false;
     std::string stem = name.substr(0, name.size() - kTemp.size());
     const std::string extension = ExtensionOf(stem);
     if (!extension.empty()) {
-        if (!IsRewrittenExtension(extension)) return false;
+        if (!IsRewrittenExtension(extension) || !UserFileEndingsOf(extension).empty()) return false;
         stem.resize(stem.size() - extension.size());
     }
     return StartsWithIgnoringCase(stem, "KLM") || HasSiblingOfStem(files, stem, name);

@@ -12,7 +12,6 @@
 #include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
-#include "data/files/written_files.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 
@@ -65,17 +64,18 @@ std::string TwoColumns(int value, char fill) {
 struct DeletedKind {
     const char* main;
     std::vector<std::string> removed;
+    FileSetKind saved;  // the set its save writes (CommitFileSet)
 };
 constexpr char kDeletionMarkTail[] = ".del.$$$";
 
 const DeletedKind& ExamKind() {
-    static const DeletedKind kind{".SKN", {".BKN", ".BKD", ".SKD", ".SKN"}};
+    static const DeletedKind kind{".SKN", {".BKN", ".BKD", ".SKD", ".SKN"}, FileSetKind::kExam};
     return kind;
 }
 
 const DeletedKind& LayoutKind() {
     static const DeletedKind kind = [] {
-        DeletedKind layout{".PLD", {BackupExtensionOf(".PLD")}};
+        DeletedKind layout{".PLD", {BackupExtensionOf(".PLD")}, FileSetKind::kLayout};
         for (int k = 1; k <= kLayoutKinds; ++k) layout.removed.push_back(BackupExtensionOf(PldFileExtension(k)));
         for (int k = 1; k <= kLayoutKinds; ++k) layout.removed.push_back(PldFileExtension(k));
         layout.removed.push_back(".PLD");
@@ -105,6 +105,8 @@ bool DeleteGroup(const fs::path& folder, const std::string& baseName, const Dele
         TellFolderBusy(lock.Holder(), "時間割作成システム");
         return false;
     }
+    // A save of the name cut short is settled first: nothing of it is left to bring the set back.
+    if (!RecoverFileSetSave(folder, kind.saved, baseName)) return false;
     const UserFileGroup group(folder, baseName, UserFileEndingsOf(kind.main));
     const fs::path mark = group.File(std::string(kind.main) + kDeletionMarkTail);
     TextFileWriter out;
@@ -162,19 +164,19 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
     if (!FileExists(source) || !ReadLines(source, lines)) return CopyResult::kSkipped;
     const std::string ext = PldFileExtension(kind), backupExt = BackupExtensionOf(ext);
     RenameLegacyUserFiles(targetFolder, targetName, UserFileEndingsOf(ext), {ext.c_str(), backupExt.c_str()});
-    BuildPldFilePaths(targetFolder, targetName, kind);
-    const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
-                   tmp = g_fileBuffers.g_tempFilePath;
-    if (FileExists(tmp)) RemoveFile(tmp);
+    // Written whole to its temporary file: the set's commit (CommitFileSet) puts every file in place.
     TextFileWriter out;
-    if (!out.Open(tmp)) return CopyResult::kFailed;
+    if (!out.Open(FileSetTempPath(targetFolder, FileSetKind::kLayout, targetName, kind))) return CopyResult::kFailed;
     for (const std::string& line : lines) {
         if (!out.WriteLine(line)) {
             out.Discard();
             return CopyResult::kFailed;
         }
     }
-    if (CommitTempFile(out, dat, bak, tmp) != 0) return CopyResult::kFailed;
+    if (!out.Close()) {
+        out.Discard();
+        return CopyResult::kFailed;
+    }
     return CopyResult::kCopied;
 }
 
@@ -349,33 +351,35 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
     if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
     // Without a working set (no print-layout sheet has left one) there is nothing to save.
     if (!HasLayoutWorkSet(workFolder)) return 3;
-    // A deletion of the name cut short is finished first: no part of the set deleted joins this one.
-    if (!FinishLayoutSetDeletion(targetFolder, newName)) return 2;
+    // The save's temporary files are its own until its commit: no other program settles them.
+    const FolderLock lock(targetFolder);
+    if (!lock.Held()) return 2;
+    // A save of the name cut short is finished or undone first, so that the backups this save keeps
+    // are those of the set as the user last had it; and a deletion of the name cut short is
+    // finished: no part of the set deleted joins this one.
+    if (!RecoverFileSetSave(targetFolder, FileSetKind::kLayout, newName) || !FinishLayoutSetDeletion(targetFolder, newName))
+        return 2;
     // Every file of the set is written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(targetFolder, newName, UserFileEndingsOf(".PLD"));
     auto& sets = g_layoutSets;
     // And every kind of the loaded set is read under the one spelling of its name chosen now.
     std::optional<UserFileSpellingScope> loaded;
     if (IsValidTimetableName(sets.g_pldSetName)) loaded.emplace(targetFolder, sets.g_pldSetName, UserFileEndingsOf(".PLD"));
-    // The whole set or nothing: a failure puts back every file of the set (and its .BAK) as it was.
-    WrittenFiles written;
-    const std::array<int, 10> unsavedBefore = unsaved;
+    // The whole set or nothing: every file is written to its temporary file, and the set's commit
+    // puts them in place together, each old file kept as its backup (data/files/timetable_pair.h).
     for (int kind = 0; kind <= kLayoutKinds; ++kind) {
         const bool fromWork = kind == 0 || unsaved[std::size_t(kind)] == 1;
         if (!fromWork && !IsValidTimetableName(sets.g_pldSetName)) continue;
-        BuildPldFilePaths(targetFolder, newName, kind);
-        written.Before(g_fileBuffers.g_dataFilePath);
         const CopyResult result = fromWork ? CopyLayoutFile(workFolder, kWorkTimetableName, targetFolder, newName, kind)
                                            : CopyLayoutFile(targetFolder, sets.g_pldSetName, targetFolder, newName, kind);
         // A main file that cannot be read is no set to save: nothing has been written yet.
         if (kind == 0 && result == CopyResult::kSkipped) return 3;
         if (result == CopyResult::kFailed) {
-            written.Undo();
-            unsaved = unsavedBefore;
+            DiscardFileSetTemps(targetFolder, FileSetKind::kLayout, newName);
             return 2;
         }
-        if (result == CopyResult::kCopied && kind > 0) unsaved[std::size_t(kind)] = 0;
     }
+    if (CommitFileSet(targetFolder, FileSetKind::kLayout, newName) != 0) return 2;
     sets.g_pldSetName = newName;
     for (int kind = 1; kind <= kLayoutKinds; ++kind) unsaved[std::size_t(kind)] = 0;
     return 0;

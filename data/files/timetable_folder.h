@@ -102,8 +102,10 @@ bool HasLayoutWorkSet(const fs::path& workFolder);
 // Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)
 // whose unsaved[k] is 1 from the working set TEMP9999 in workFolder, the other kinds from the set
 // g_pldSetName in targetFolder. A kind without a source file (or without a set name) is skipped.
-// Each file is written through its .$$$ file and replaces the old one, kept as its kind's backup
-// (.BPD, .BP1-.BP9).
+// Each file is written to its temporary file, and the set's commit puts them in place together,
+// each old file kept as its kind's backup (.BPD, .BP1-.BP9): a save cut short at any step is
+// finished or undone by the next start or the next save of the name (CommitFileSet,
+// RecoverFileSetSave of data/files/timetable_pair.h). Under the folder's lock.
 // 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
 // 2 a write error: every file of the new set and its backup as they were, unsaved as it was;

@@ -32,8 +32,9 @@ constexpr std::size_t kLongestSaveSuffix = sizeof(".KLM") - 1 + sizeof(kNewTail)
 static_assert(sizeof(kNewTail) >= sizeof(kTempTail) && sizeof(kNewTail) == sizeof(kKeptTail) &&
               sizeof(kNewTail) == sizeof(kPinnedTail) && sizeof(kNewTail) == sizeof(kDeletedTail));
 
-// The names one file of the pair takes through a save.
-struct PairFile {
+// The names one file of a set (a timetable pair, an exam timetable, a layout set) takes through a
+// save.
+struct SetFile {
     fs::path file;    // NAME.KLM
     fs::path backup;  // NAME.BAK
     fs::path temp;    // NAME.KLM.$$$: written, not yet part of the pair
@@ -41,34 +42,63 @@ struct PairFile {
     fs::path kept;    // NAME.KLM.bak.$$$: the backup kept aside while the save runs
     fs::path pinned;  // NAME.KLM.pin.$$$: the old file, set aside by a save that leaves the backups alone
 };
+// The files of a set, in the order of its save.
+using SetFiles = std::vector<SetFile>;
 
 UserFileGroup GroupOf(const fs::path& folder, const std::string& name) {
     return UserFileGroup(folder, name, TimetablePairEndings());
 }
 
-PairFile FilesOf(const UserFileGroup& group, int file) {
-    const std::string ext = kExtensions[file];
+SetFile FilesOf(const UserFileGroup& group, const std::string& ext) {
     return {group.File(ext),           group.File(BackupExtensionOf(ext)), group.File(ext + kTempTail),
             group.File(ext + kNewTail), group.File(ext + kKeptTail),         group.File(ext + kPinnedTail)};
 }
 
-std::array<PairFile, kTimetablePairFiles> PairOf(const UserFileGroup& group) {
+SetFile FilesOf(const UserFileGroup& group, int file) { return FilesOf(group, std::string(kExtensions[file])); }
+
+SetFiles PairOf(const UserFileGroup& group) {
     return {FilesOf(group, 0), FilesOf(group, 1)};
 }
 
-std::array<PairFile, kTimetablePairFiles> PairOf(const fs::path& folder, const std::string& name) {
+// The files of the sets saved in the pair's steps (FileSetKind), in the order of their commit: an exam
+// timetable's slot names, then its cells; a layout set's main file, then its kinds.
+const std::vector<std::string>& FileSetExtensions(FileSetKind kind) {
+    static const std::vector<std::string> exam{".SKD", ".SKN"};
+    static const std::vector<std::string> layout{".PLD", ".PL1", ".PL2", ".PL3", ".PL4",
+                                                 ".PL5", ".PL6", ".PL7", ".PL8", ".PL9"};
+    return kind == FileSetKind::kExam ? exam : layout;
+}
+
+// The group of a set's name: the files that make a spelling of the name the set's (UserFileGroup).
+UserFileGroup GroupOf(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    return UserFileGroup(folder, name, UserFileEndingsOf(FileSetExtensions(kind).front()));
+}
+
+SetFiles SetOf(const UserFileGroup& group, FileSetKind kind) {
+    SetFiles set;
+    for (const std::string& ext : FileSetExtensions(kind)) set.push_back(FilesOf(group, ext));
+    return set;
+}
+
+// The mark of a deletion of a set (DeleteExamPair, DeleteLayoutSet of data/files/timetable_folder.h):
+// the main file's extension (.SKN, .PLD) with the tail of a deletion.
+fs::path SetDeletionMarkOf(const UserFileGroup& group, FileSetKind kind) {
+    return group.File(std::string(kind == FileSetKind::kExam ? ".SKN" : ".PLD") + kDeletedTail);
+}
+
+SetFiles PairOf(const fs::path& folder, const std::string& name) {
     return PairOf(GroupOf(folder, name));
 }
 
 // The file whose save got past its commit: the last file it changes; -1 when no save did.
-int CommittedFile(const std::array<PairFile, kTimetablePairFiles>& pair) {
-    for (int file = kTimetablePairFiles - 1; file >= 0; --file)
+int CommittedFile(const SetFiles& pair) {
+    for (int file = int(pair.size()) - 1; file >= 0; --file)
         if (FileExists(pair[std::size_t(file)].fresh)) return file;
     return -1;
 }
 
 // Where the new bytes of file lie while the save whose last file is last runs.
-const fs::path& NewBytesOf(const std::array<PairFile, kTimetablePairFiles>& pair, int file, int last) {
+const fs::path& NewBytesOf(const SetFiles& pair, int file, int last) {
     return file == last ? pair[std::size_t(file)].fresh : pair[std::size_t(file)].temp;
 }
 
@@ -87,12 +117,12 @@ bool RemoveStanding(std::initializer_list<const fs::path*> paths) {
 
 // The save's own files removed, its commit first: with the last file's new bytes gone no later
 // step is taken for a commit, whatever else is left.
-bool RemoveTemps(const std::array<PairFile, kTimetablePairFiles>& pair) {
+bool RemoveTemps(const SetFiles& pair) {
     bool removed = true;
-    for (const PairFile& f : pair)
+    for (const SetFile& f : pair)
         if (!RemoveStanding({&f.fresh})) removed = false;
     if (!removed) return false;
-    for (const PairFile& f : pair) {
+    for (const SetFile& f : pair) {
         // Copies set aside cut short (where the folder has no hard links) with them.
         const fs::path keptCopy = CopyAsideTempOf(f.kept), pinnedCopy = CopyAsideTempOf(f.pinned);
         if (!RemoveStanding({&f.temp, &f.kept, &f.pinned, &keptCopy, &pinnedCopy})) removed = false;
@@ -101,8 +131,8 @@ bool RemoveTemps(const std::array<PairFile, kTimetablePairFiles>& pair) {
 }
 
 // True when the save cut short kept its backups: it set the old files aside (as its marker).
-bool KeptBackups(const std::array<PairFile, kTimetablePairFiles>& pair) {
-    for (const PairFile& f : pair)
+bool KeptBackups(const SetFiles& pair) {
+    for (const SetFile& f : pair)
         if (FileExists(f.pinned)) return true;
     return false;
 }
@@ -111,10 +141,10 @@ bool KeptBackups(const std::array<PairFile, kTimetablePairFiles>& pair) {
 // save that keeps the backups, goes), the new one takes its name. A file already in place (its new
 // bytes no longer beside it) is passed over, so that a save cut short anywhere in these steps is
 // finished by running them again.
-bool FinishCommitted(const std::array<PairFile, kTimetablePairFiles>& pair, int last) {
+bool FinishCommitted(const SetFiles& pair, int last) {
     const bool keepBackups = KeptBackups(pair);
     for (int file = 0; file <= last; ++file) {
-        const PairFile& f = pair[std::size_t(file)];
+        const SetFile& f = pair[std::size_t(file)];
         const fs::path& bytes = NewBytesOf(pair, file, last);
         if (!FileExists(bytes)) continue;
         if (!keepBackups && FileExists(f.file) && !RenameFile(f.file, f.backup)) return false;
@@ -129,20 +159,20 @@ fs::path RetirementMarkOf(const UserFileGroup& group) { return group.File(std::s
 
 // The .KL2 of a save of the .KLM alone retired: it becomes the pair's backup .BK2, or, for a save
 // that keeps the backups, goes. Only that file: a .KL2 already gone leaves nothing to do.
-bool RetireSecondWeek(const PairFile& second, bool keepBackups) {
+bool RetireSecondWeek(const SetFile& second, bool keepBackups) {
     if (!FileExists(second.file)) return true;
     return keepBackups ? RemoveFile(second.file) : RenameFile(second.file, second.backup);
 }
 
 // True when the save whose retirement mark stands has got past its commit: its new .KLM no longer
 // waits in its temporary file (committed as NAME.KLM.new.$$$, already in place, or unchanged).
-bool RetirementCommitted(const std::array<PairFile, kTimetablePairFiles>& pair) {
+bool RetirementCommitted(const SetFiles& pair) {
     return CommittedFile(pair) >= 0 || !EntryExists(pair[0].temp);
 }
 
 // A save that retires the .KL2 undone before its commit: the mark goes first, so that the files
 // left (the temporary file, those kept aside) are those of a save that had not got past its commit.
-bool UndoRetiringSave(const std::array<PairFile, kTimetablePairFiles>& pair, const fs::path& mark) {
+bool UndoRetiringSave(const SetFiles& pair, const fs::path& mark) {
     return RemoveStanding({&mark}) && RemoveTemps(pair);
 }
 
@@ -159,10 +189,10 @@ struct Committed {
 // that fails too, never leaves one week of each save: the taking back stops there.
 // A save that retires the .KL2 (its mark standing) is first taken back to before its commit (its new
 // bytes back in the temporary file) and its mark removed.
-void TakeBack(const std::array<PairFile, kTimetablePairFiles>& pair, int last, const std::vector<Committed>& done,
+void TakeBack(const SetFiles& pair, int last, const std::vector<Committed>& done,
               bool keepBackups, const fs::path& mark) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
-        const PairFile& f = pair[std::size_t(it->file)];
+        const SetFile& f = pair[std::size_t(it->file)];
         if (it->replaced && !RenameFile(f.file, NewBytesOf(pair, it->file, last))) return;
         if (it->hadFile && !RenameFile(keepBackups ? f.pinned : f.backup, f.file)) return;
         if (FileExists(f.kept) && !RenameFile(f.kept, f.backup)) return;
@@ -201,22 +231,37 @@ void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) 
     static_cast<void>(RemoveTemps(PairOf(folder, name)));
 }
 
-int CommitTimetablePair(const fs::path& folder, const std::string& name, int files, bool keepBackups) {
-    const UserFileGroup group = GroupOf(folder, name);
-    const auto pair = PairOf(group);
-    const fs::path mark = RetirementMarkOf(group);
+namespace {
+
+// True when a file of a save of the set cut short stands (a temporary file, a commit, a file kept
+// aside, a copy cut short, the retirement mark).
+bool SaveStanding(const SetFiles& pair, const fs::path& retirement) {
+    bool standing = EntryExists(retirement);
+    for (const SetFile& f : pair)
+        standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned) ||
+                   EntryExists(CopyAsideTempOf(f.kept)) || EntryExists(CopyAsideTempOf(f.pinned));
+    return standing;
+}
+
+// A save of the set cut short: finished when it had got past its commit, else undone (its files
+// removed), a save that keeps the backups still keeping them; retirement the mark of a pair's save
+// of the .KLM alone (empty for another set). Under the folder's lock. True when nothing is left.
+bool RecoverSetSave(const fs::path& folder, const SetFiles& pair, const fs::path& retirement);
+
+// The commit of a save of set whose files 0 to files - 1 were written to their temporary files
+// (a file without one is not part of the save), as CommitTimetablePair says; mark is the retirement
+// mark of a save of a pair's .KLM alone that retires its .KL2 (retire), else empty.
+int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keepBackups, const fs::path& mark,
+              bool retire) {
     const auto fail = [&] {
         static_cast<void>(UndoRetiringSave(pair, mark));
         return 2;
     };
-    // A save of the .KLM alone leaves no .KL2 of the pair beside it: the old second week becomes
-    // the pair's backup with the old first week.
-    const PairFile& second = pair[1];
-    const bool retire = files == 1 && FileExists(second.file);
     // A file saved with the bytes it holds is not written: its backup keeps the earlier state.
     std::vector<int> changed;
     for (int file = 0; file < files; ++file) {
-        const PairFile& f = pair[std::size_t(file)];
+        const SetFile& f = pair[std::size_t(file)];
+        if (!EntryExists(f.temp)) continue;
         if (!FileExists(f.file) || !SameBytes(f.temp, f.file)) changed.push_back(file);
         else if (!RemoveFile(f.temp)) return fail();
     }
@@ -226,7 +271,7 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     std::vector<int> aside = changed;
     if (retire) aside.push_back(1);
     for (int file : aside) {
-        const PairFile& f = pair[std::size_t(file)];
+        const SetFile& f = pair[std::size_t(file)];
         if (!FileExists(f.file)) continue;
         if (keepBackups ? !CopyFileAside(f.file, f.pinned) : FileExists(f.backup) && !CopyFileAside(f.backup, f.kept))
             return fail();
@@ -244,7 +289,7 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     SyncFolder(folder);
     std::vector<Committed> done;
     for (int file : changed) {
-        const PairFile& f = pair[std::size_t(file)];
+        const SetFile& f = pair[std::size_t(file)];
         Committed step{file, FileExists(f.file), false};
         if (!keepBackups && step.hadFile && !RenameFile(f.file, f.backup)) step.hadFile = false;
         else step.replaced = RenameFile(NewBytesOf(pair, file, last), f.file);
@@ -255,7 +300,7 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
         }
     }
     if (retire) {
-        if (!RetireSecondWeek(second, keepBackups)) {
+        if (!RetireSecondWeek(pair[1], keepBackups)) {
             TakeBack(pair, last, done, keepBackups, mark);
             return 2;
         }
@@ -267,6 +312,30 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     // A file kept aside that cannot be removed goes at the next save or start.
     static_cast<void>(RemoveTemps(pair));
     return 0;
+}
+
+}  // namespace
+
+int CommitTimetablePair(const fs::path& folder, const std::string& name, int files, bool keepBackups) {
+    const UserFileGroup group = GroupOf(folder, name);
+    // A save of the .KLM alone leaves no .KL2 of the pair beside it: the old second week becomes
+    // the pair's backup with the old first week.
+    const auto pair = PairOf(group);
+    const bool retire = files == 1 && FileExists(pair[1].file);
+    return CommitSet(folder, pair, files, keepBackups, RetirementMarkOf(group), retire);
+}
+
+fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::string& name, int file) {
+    return FilesOf(GroupOf(folder, kind, name), FileSetExtensions(kind)[std::size_t(file)]).temp;
+}
+
+int CommitFileSet(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    const SetFiles set = SetOf(GroupOf(folder, kind, name), kind);
+    return CommitSet(folder, set, int(set.size()), false, {}, false);
+}
+
+void DiscardFileSetTemps(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    static_cast<void>(RemoveTemps(SetOf(GroupOf(folder, kind, name), kind)));
 }
 
 namespace {
@@ -334,15 +403,29 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
         SyncFolder(folder);
         return true;
     }
-    const auto pair = PairOf(group);
-    const int last = CommittedFile(pair);
-    const fs::path retirement = RetirementMarkOf(group);
-    bool standing = EntryExists(retirement);
-    for (const PairFile& f : pair)
-        standing = standing || EntryExists(f.temp) || EntryExists(f.fresh) || EntryExists(f.kept) || EntryExists(f.pinned) ||
-                   EntryExists(CopyAsideTempOf(f.kept)) || EntryExists(CopyAsideTempOf(f.pinned));
-    if (!standing) return true;
+    return RecoverSetSave(folder, PairOf(group), RetirementMarkOf(group));
+}
+
+bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    // What another program's save has in hand is no leftover.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return false;
+    const UserFileGroup group = GroupOf(folder, kind, name);
+    const SetFiles set = SetOf(group, kind);
+    // A deletion of the set cut short came after the save: the save's files go, and the deletion
+    // is finished (FinishExamPairDeletion, RecoverSavedFileDeletions) with nothing of the save left
+    // to bring the set back.
+    if (FileExists(SetDeletionMarkOf(group, kind)))
+        return !SaveStanding(set, {}) || (!WritingSwitchedOff() && RemoveTemps(set));
+    return RecoverSetSave(folder, set, {});
+}
+
+namespace {
+
+bool RecoverSetSave(const fs::path& folder, const SetFiles& pair, const fs::path& retirement) {
+    if (!SaveStanding(pair, retirement)) return true;
     if (WritingSwitchedOff()) return false;
+    const int last = CommittedFile(pair);
     if (EntryExists(retirement)) {
         // A save of the .KLM alone: past its commit it is finished, its .KL2 retired; before, undone.
         if (!RetirementCommitted(pair)) return UndoRetiringSave(pair, retirement);
@@ -357,6 +440,8 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     SyncFolder(folder);
     return RemoveTemps(pair);
 }
+
+}  // namespace
 
 namespace {
 
@@ -486,20 +571,39 @@ int RecoverTimetableSaves(const fs::path& folder) {
         for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail, kDeletedTail}) endings.push_back(std::string(ext) + tail);
     for (const char* ext : kExtensions)
         for (const char* tail : {kKeptTail, kPinnedTail}) endings.push_back(std::string(ext) + tail + kCopyAsideTail);
+    // The saves of an exam timetable and of a layout set the same way (they have no retirement,
+    // and their deletions are finished by RecoverSavedFileDeletions).
+    struct SetEnding {
+        std::string ending;
+        FileSetKind kind;
+    };
+    std::vector<SetEnding> setEndings;
+    for (const FileSetKind kind : {FileSetKind::kExam, FileSetKind::kLayout})
+        for (const std::string& ext : FileSetExtensions(kind)) {
+            for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail}) setEndings.push_back({ext + tail, kind});
+            for (const char* tail : {kKeptTail, kPinnedTail}) setEndings.push_back({ext + tail + kCopyAsideTail, kind});
+        }
     std::set<std::string> names;
+    std::set<std::pair<FileSetKind, std::string>> sets;
     for (const ListedEntry& entry : ListedEntriesOf(folder)) {
         const std::string& disk = entry.name;
-        for (const std::string& ending : endings) {
-            const std::size_t n = EndingLength(disk, ending);
-            if (n == 0) continue;
+        const auto found = [&] {
             // A work file's or mark's name that a link holds is none of a save's: left as it is.
             if (!entry.regularFile) static_cast<void>(LeftAsLink(folder / disk));
-            else names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
-        }
+            return entry.regularFile;
+        };
+        for (const std::string& ending : endings)
+            if (const std::size_t n = EndingLength(disk, ending); n != 0 && found())
+                names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+        for (const SetEnding& ending : setEndings)
+            if (const std::size_t n = EndingLength(disk, ending.ending); n != 0 && found())
+                sets.emplace(ending.kind, NameOfDiskFile(disk.substr(0, disk.size() - n)));
     }
     int failed = 0;
     for (const std::string& name : names)
         if (!RecoverTimetablePair(folder, name)) ++failed;
+    for (const auto& [kind, name] : sets)
+        if (!RecoverFileSetSave(folder, kind, name)) ++failed;
     return failed;
 }
 

@@ -84,8 +84,34 @@ const std::vector<std::string>& TimetablePairEndings();
 // cut short is finished. Nothing is written while writing is switched off. True when nothing of
 // a save or a deletion is left to do.
 [[nodiscard]] bool RecoverTimetablePair(const fs::path& folder, const std::string& name);
+// The other files of one name that go together: an exam timetable (NAME.SKD, the names of its
+// slots, then NAME.SKN, its cells) and a layout set of the print-layout tool (NAME.PLD, then its
+// kinds NAME.PL1 to NAME.PL9). Their saves are whole in the steps of a pair's save above, the files
+// in that order (the last changed one's commit NAME.SKN.new.$$$, NAME.PL9.new.$$$ ...; the backups
+// .BKD, .BKN, .BPD, .BP1 ... kept aside as NAME.SKD.bak.$$$ ...), each changed file's old bytes
+// becoming its backup: a save cut short at any step leaves the set before (with its backups) or the
+// set after, once the next start or the next save of the name has settled it
+// (RecoverFileSetSave). They have no save of one file alone and none that keeps the backups.
+enum class FileSetKind { kExam, kLayout };
+// The temporary file that file (exam: 0 .SKD, 1 .SKN; layout: 0 .PLD, k .PLk) of a save of name is
+// written to, whole and synced, before CommitFileSet.
+fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::string& name, int file);
+// Makes the files of the set of name whose temporary files stand the set's, as CommitTimetablePair
+// does (a file not written, or written with the bytes it holds, stays as it is with its backup).
+// 0 done; 2 a step failed: every file of the set and its backups as they were, the temporary files
+// removed. Under the folder's lock, held by the caller through the writes of the temporary files.
+[[nodiscard]] int CommitFileSet(const fs::path& folder, FileSetKind kind, const std::string& name);
+// Removes the temporary files of a save of a set given up before its commit.
+void DiscardFileSetTemps(const fs::path& folder, FileSetKind kind, const std::string& name);
+// A save of the set of name cut short: finished when it had got past its commit, else undone; where
+// the mark of a deletion of the set cut short stands, the save's files removed (the deletion, asked
+// after the save, is finished by FinishExamPairDeletion, FinishLayoutSetDeletion or
+// RecoverSavedFileDeletions of data/files/timetable_folder.h). Under the folder's lock; nothing is
+// written while writing is switched off. True when nothing of a save is left to do.
+[[nodiscard]] bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::string& name);
 // RecoverTimetablePair for every pair of folder whose save or deletion was cut short (a file of
-// the steps above, or a deletion's mark, stands there). The number of pairs that could not be made whole.
+// the steps above, or a deletion's mark, stands there), and RecoverFileSetSave for every exam
+// timetable and layout set whose save was. The number of pairs and sets that could not be made whole.
 int RecoverTimetableSaves(const fs::path& folder);
 // The file a reader reads as file (0 .KLM, 1 .KL2) of the pair name now, without writing anything:
 // the new file of a save cut short after its commit; else the file, or its backup when the file is

@@ -9,9 +9,10 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
-#include "data/files/written_files.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -23,19 +24,21 @@ namespace {
 
 constexpr int kFieldBytes = CODE_LEN;
 
+// The files of the pair in the order of its save (FileSetKind::kExam).
+constexpr int kExamSlotNamesFile = 0, kExamCellsFile = 1;
+
 struct ExamPaths {
-    fs::path dat, bak, tmp;
+    fs::path dat;
 };
 
 ExamPaths SlotNamePaths(const fs::path& folder, const std::string& name) {
     BuildExamFilePaths(folder, name, 1);
-    return {g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath,
-            ResolveExistingPath(folder, name + kExamSlotTempExt)};
+    return {g_fileBuffers.g_dataFilePath};
 }
 
 ExamPaths CellPaths(const fs::path& folder, const std::string& name) {
     BuildExamFilePaths(folder, name, 0);
-    return {g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath, g_fileBuffers.g_tempFilePath};
+    return {g_fileBuffers.g_dataFilePath};
 }
 
 int ClassCount() { return std::min(g_store.g_classCount, int(g_store.g_classes.size())); }
@@ -137,43 +140,32 @@ std::vector<std::string>& FileSlotCodes() {
 int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     if (WritingSwitchedOff()) return 1;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
-    // A deletion of the name cut short is finished first: neither file of the pair deleted stays.
-    if (!FinishExamPairDeletion(folder, name)) return 2;
+    // The save's temporary files are its own until its commit: no other program settles them.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 1;
+    // A save of the name cut short is finished or undone first, so that the backups this save keeps
+    // are those of the pair as the user last had it; and a deletion cut short is finished: neither
+    // file of the pair deleted stays.
+    if (!RecoverFileSetSave(folder, FileSetKind::kExam, name) || !FinishExamPairDeletion(folder, name)) return 2;
     // Both files are written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(folder, name, UserFileEndingsOf(".SKN"));
     // Files left under the name's old Shift-JIS form take its UTF-8 name, as a timetable's do.
     RenameLegacyUserFiles(folder, name, UserFileEndingsOf(".SKN"), {".SKN", ".BKN", ".SKD", ".BKD"});
     FileProgress progress(FILE_PROGRESS_TIMETABLE_WRITE, g_exam.g_examSlotCount * ClassCount() + 1);
-    const ExamPaths names = SlotNamePaths(folder, name), cells = CellPaths(folder, name);
-    RemoveFile(names.tmp);
-    RemoveFile(cells.tmp);
     TextFileWriter namesOut, cellsOut;
-    if (!namesOut.Open(names.tmp)) return 1;
-    if (!cellsOut.Open(cells.tmp)) {
+    if (!namesOut.Open(FileSetTempPath(folder, FileSetKind::kExam, name, kExamSlotNamesFile))) return 1;
+    if (!cellsOut.Open(FileSetTempPath(folder, FileSetKind::kExam, name, kExamCellsFile))) {
         namesOut.Discard();
         return 1;
     }
     if (!WriteSlotNames(namesOut) || !WriteCells(cellsOut, progress) || !namesOut.Close() || !cellsOut.Close()) {
         namesOut.Discard();
         cellsOut.Discard();
-        RemoveFile(names.tmp);
-        RemoveFile(cells.tmp);
+        DiscardFileSetTemps(folder, FileSetKind::kExam, name);
         return 2;
     }
-    // Both files or neither: when the cells cannot take their place, the slot names and their
-    // backup go back to what they were.
-    WrittenFiles committed;
-    committed.Before(names.dat, names.bak);
-    if (ReplaceDataFile(names.dat, names.bak, names.tmp) != 0) {
-        RemoveFile(names.tmp);
-        RemoveFile(cells.tmp);
-        return 2;
-    }
-    if (ReplaceDataFile(cells.dat, cells.bak, cells.tmp) != 0) {
-        RemoveFile(cells.tmp);
-        committed.Undo();
-        return 2;
-    }
+    // Both files or neither, each old file kept as its backup (data/files/timetable_pair.h).
+    if (CommitFileSet(folder, FileSetKind::kExam, name) != 0) return 2;
     g_exam.g_examDirty = 0;
     return 0;
 }

@@ -5,7 +5,8 @@
 // with the data-file header; a first line that is no header is read as data.
 //
 // Both files are written through temporary files and replace the old ones only when both are
-// complete; each keeps its own backup: <name>.BKN holds the previous .SKN, <name>.BKD the previous
+// complete, in the steps of a timetable pair's save (CommitFileSet of data/files/timetable_pair.h),
+// so that a save cut short anywhere is finished or undone by the next start; each keeps its own backup: <name>.BKN holds the previous .SKN, <name>.BKD the previous
 // .SKD (BackupExtensionOf of data/files/data_file.h), so that neither replaces the backup of a
 // timetable of the same name.
 #include <filesystem>
@@ -13,7 +14,6 @@
 
 namespace fs = std::filesystem;
 
-inline constexpr char kExamSlotTempExt[] = ".$$D";
 // Shown when a .SKD names more slots than the table has columns; the rest is not read.
 inline constexpr char kExamSlotsCutText[] = "試験日時が50を越えています。51番目以降は読み込みません。";
 

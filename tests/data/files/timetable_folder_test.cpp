@@ -13,6 +13,7 @@
 #include <utility>
 
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_pair.h"
 #include "data/state.h"
 #include "tests/support/fault_steps.h"
@@ -459,6 +460,81 @@ TEST_F(CopyLayoutSetTest, ASaveFailingAtAnyStepLeavesTheSetAsItWas) {
     const StepFaultRun run = FailEachStep(fault);
     std::printf("layout-set save: %d steps, %d reported failures\n", run.steps, run.failures);
     EXPECT_GT(run.failures, 0);
+}
+
+// The start's settling of what cut-short saves and deletions left, in its order.
+void SettleAsTheStartDoes(const fs::path& folder) {
+    EXPECT_EQ(RecoverTimetableSaves(folder), 0);
+    EXPECT_EQ(RecoverSavedFileDeletions(folder), 0);
+    EXPECT_EQ(RecoverCutShortRewrites(folder), 0);
+}
+
+// A save over the loaded set (PLDﾌｧｲﾙ保存) killed before each of its disk steps (a child process
+// ends there, as kill -9 ends the program), with hard links and without, then the next start: the
+// main file and its kinds all old with their old backups, or all new with the old files as their
+// backups; never the new main file beside the old kinds. The twin's files stay as they were.
+TEST_F(CopyLayoutSetTest, ASaveKilledAtAnyStepIsWholeAfterTheNextStart) {
+    const FolderState before{{"LAYA.PLD", "main before\r\n"}, {"LAYA.PL1", "1 before\r\n"},
+                             {"LAYA.PL2", "2 before\r\n"},    {"LAYA.BPD", "main earlier\r\n"},
+                             {"LAYA.BP1", "1 earlier\r\n"},   {"laya.PL1", "the twin's 1\r\n"}};
+    const auto setUp = [&] {
+        fs::remove_all(work);
+        fs::remove_all(target);
+        SetUp();
+        PutFolderState(target, before);
+        g_layoutSets.g_pldSetName = "LAYA";
+        unsaved = {};
+        unsaved[1] = unsaved[2] = 1;
+    };
+    StepCrashCase crash;
+    crash.folder = target;
+    crash.setUp = setUp;
+    crash.operation = [&] { return CopyLayoutSet(work, target, "LAYA", unsaved) == 0; };
+    crash.nextStart = [&] { SettleAsTheStartDoes(target); };
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("layout-set save killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore,
+                run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+    // Whole, the save keeps the set before as its backups.
+    setUp();
+    ASSERT_EQ(CopyLayoutSet(work, target, "LAYA", unsaved), 0);
+    EXPECT_EQ(ReadFolderState(target),
+              (FolderState{{"LAYA.PLD", "work main\r\nline 2\r\n"}, {"LAYA.PL1", "work 1\r\n"}, {"LAYA.PL2", "work 2\r\n"},
+                           {"LAYA.BPD", "main before\r\n"}, {"LAYA.BP1", "1 before\r\n"}, {"LAYA.BP2", "2 before\r\n"},
+                           {"laya.PL1", "the twin's 1\r\n"}}));
+}
+
+// A save killed once past its commit (its last file waiting as LAYA.PL2.new.$$$) and not yet
+// settled by a start is finished by the next save of the name before that one writes: the backups
+// then hold the set the killed save wrote, never a mix of it and the set before.
+TEST_F(CopyLayoutSetTest, TheNextSaveOfTheNameFinishesASaveKilledPastItsCommit) {
+    for (const bool withoutHardLinks : {false, true}) {
+        SCOPED_TRACE(withoutHardLinks ? "without hard links" : "with hard links");
+        fs::remove_all(target);
+        fs::create_directories(target);
+        PutFolderState(target, {{"LAYA.PLD", "main before\r\n"}, {"LAYA.PL1", "1 before\r\n"}, {"LAYA.PL2", "2 before\r\n"}});
+        g_layoutSets.g_pldSetName = "LAYA";
+        unsaved = {};
+        unsaved[1] = unsaved[2] = 1;
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        ASSERT_TRUE(KillWhen([&] { return CopyLayoutSet(work, target, "LAYA", unsaved) == 0; },
+                             [&] { return fs::exists(target / "LAYA.PL2.new.$$$"); }));
+        EXPECT_EQ(ReadBytes(target / "LAYA.PLD"), "main before\r\n") << "killed before its first file took its place";
+        WriteBytes(work / "TEMP9999.PLD", "second main\n");
+        WriteBytes(work / "TEMP9999.PL1", "second 1\n");
+        WriteBytes(work / "TEMP9999.PL2", "second 2\n");
+        ASSERT_EQ(CopyLayoutSet(work, target, "LAYA", unsaved), 0);
+        TestFileFaults().Reset();
+        EXPECT_EQ(ReadFolderState(target),
+                  (FolderState{{"LAYA.PLD", "second main\r\n"}, {"LAYA.PL1", "second 1\r\n"}, {"LAYA.PL2", "second 2\r\n"},
+                               {"LAYA.BPD", "work main\r\nline 2\r\n"}, {"LAYA.BP1", "work 1\r\n"},
+                               {"LAYA.BP2", "work 2\r\n"}}));
+        // The working set as SetUp makes it, for the next round.
+        WriteBytes(work / "TEMP9999.PLD", "work main\nline 2\n");
+        WriteBytes(work / "TEMP9999.PL1", "work 1\n");
+        WriteBytes(work / "TEMP9999.PL2", "work 2\n");
+    }
 }
 
 }  // namespace

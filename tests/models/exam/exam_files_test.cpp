@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/rewrite_recovery.h"
+#include "data/files/timetable_folder.h"
+#include "data/files/timetable_pair.h"
 #include "data/master/code_dict.h"
 #include "models/exam/exam_files.h"
 #include "models/exam/exam_table.h"
@@ -186,14 +189,59 @@ TEST_F(ExamFilesTest, ASaveFailingAtAnyStepLeavesBothFilesAndBackupsAsTheyWere) 
         ASSERT_EQ(RenameExamSlot(0, "two"), 0);
     };
     fault.operation = [&] { return SaveExamTimetable(dir.path(), "exam") == 0; };
+    // A backup kept aside during the save whose removal failed: the next save or start removes it.
+    fault.leftover = [](const std::string& name) { return name == "exam.SKD.bak.$$$" || name == "exam.SKN.bak.$$$"; };
     fault.check = [&](int step, bool succeeded) {
         if (!succeeded) {
             EXPECT_EQ(g_exam.g_examDirty, 1) << "step " << step;
+            return;
         }
+        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+        EXPECT_FALSE(fs::exists(dir / "exam.SKD.bak.$$$")) << "step " << step;
+        EXPECT_FALSE(fs::exists(dir / "exam.SKN.bak.$$$")) << "step " << step;
+        EXPECT_EQ(ReadBytes(dir / "exam.BKD"), CrLf({kHeader, SlotLine(0, "one")})) << "step " << step;
     };
     const StepFaultRun run = FailEachStep(fault);
     std::printf("exam timetable save: %d steps, %d reported failures\n", run.steps, run.failures);
     EXPECT_GT(run.failures, 0);
+}
+
+// A save over both files and their backups killed before each of its disk steps (a child process
+// ends there, as kill -9 ends the program), with hard links and without, then the next start (its
+// settling of saves, deletions and rewrites, in its order): the slot names and the cells both old
+// with their old backups, or both new with the old files as their backups; never the new slot names
+// beside the old cells, which would name other slots.
+TEST_F(ExamFilesTest, ASaveKilledAtAnyStepIsWholeAfterTheNextStart) {
+    const std::string skd = CrLf({kHeader, SlotLine(0, "one")}), skn = CrLf({kHeader, CellLine(0, c1, s1, t1)});
+    const auto setUp = [&] {
+        PutFolderState(dir.path(), {{"exam.SKD", skd}, {"exam.SKN", skn}, {"exam.BKD", "the slots before"},
+                                    {"exam.BKN", "the cells before"}});
+        ASSERT_EQ(LoadExamTimetable(dir.path(), "exam"), 0);
+        // A slot before the first: both files change, the cells naming their slots anew.
+        ASSERT_EQ(InsertExamSlot(0, "new"), 0);
+    };
+    StepCrashCase crash;
+    crash.folder = dir.path();
+    crash.setUp = setUp;
+    crash.operation = [&] { return SaveExamTimetable(dir.path(), "exam") == 0; };
+    crash.nextStart = [&] {
+        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+        EXPECT_EQ(RecoverSavedFileDeletions(dir.path()), 0);
+        EXPECT_EQ(RecoverCutShortRewrites(dir.path()), 0);
+    };
+    const StepCrashRun run = CrashEachStep(crash);
+    std::printf("exam timetable save killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore,
+                run.asDone);
+    EXPECT_GT(run.asBefore, 0);
+    EXPECT_GT(run.asDone, 0);
+    // Whole, the save keeps the pair before as its backups.
+    setUp();
+    ASSERT_EQ(SaveExamTimetable(dir.path(), "exam"), 0);
+    EXPECT_EQ(ReadFolderState(dir.path()),
+              (FolderState{{"exam.SKD", CrLf({kHeader, SlotLine(0, "new"), SlotLine(1, "one")})},
+                           {"exam.SKN", CrLf({kHeader, CellLine(1, c1, s1, t1)})},
+                           {"exam.BKD", skd},
+                           {"exam.BKN", skn}}));
 }
 
 TEST_F(ExamFilesTest, TheOldFiveByteCodesOfTypeFourReadBack) {
