@@ -460,13 +460,20 @@ bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::f
     return removed;
 }
 
+// The lock's text put on disk: no program finds the lock's name on a file whose text a crash may
+// still lose. Counted for the tests (FolderLockTestHooks::textSyncs).
+int SyncLockText(int fd) {
+    ++TestFolderLockHooks().textSyncs;
+    return ::fsync(fd);
+}
+
 bool WriteAll(int fd, const std::string& text, int& error) {
     if (const int fault = TestFault("write")) {
         error = fault;
         return false;
     }
     errno = 0;
-    if (::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
+    if (::write(fd, text.data(), text.size()) != ssize_t(text.size()) || SyncLockText(fd) != 0) {
         error = errno != 0 ? errno : EIO;
         return false;
     }
@@ -522,6 +529,7 @@ int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
             ::close(fd);
             return failed;
         }
+        HoldPoint("linking");
         int linked = TestFault("link");
         if (linked == 0) {
             BeforeOwnChange(path);

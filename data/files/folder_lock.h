@@ -154,7 +154,8 @@ std::string FolderLockText(const FolderLockHolder& holder);
 
 // Test hooks. holdPoint is called with a point's name where taking, taking over or letting go of the
 // lock can be held ("creating", once the file of a lock being made is created, before its
-// byte-range lock; "writing", once it is locked, before it is written; "found", before a lock found
+// byte-range lock; "writing", once it is locked, before it is written; "linking", once it is written
+// and synced, before the hard link gives it the lock's name; "found", before a lock found
 // gone or to be taken over is touched; "marked", once the removal mark is made and held;
 // "releasing", before a holder removes its lock), so that a test lets other programs act there.
 // identity stands for this process as the system names it (another computer of the same host name,
@@ -165,5 +166,7 @@ struct FolderLockTestHooks {
     const FolderLockHolder* identity = nullptr;
     const char* failAt = nullptr;
     int failError = 0;
+    // The syncs of a lock file's text to disk made by this process, counted as they are made.
+    int textSyncs = 0;
 };
 FolderLockTestHooks& TestFolderLockHooks();

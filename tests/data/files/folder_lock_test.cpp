@@ -25,6 +25,7 @@
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
 #include "data/files/rewrite_recovery.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
@@ -212,6 +213,30 @@ TEST_F(FolderLockTest, HoldsNestAndTheLastOneRemovesTheFileThatNamesTheProcess) 
     EXPECT_FALSE(fs::exists(dir_ / "04010930" / kFolderLockFileName));
 }
 
+// The lock's text is on disk before the lock's name is given to it (by the hard link, or where the
+// folder has none before the lock is held): a crash of the computer just after never leaves another
+// program an empty or cut lock file that it takes for one being written, nor a holder it cannot name.
+TEST_F(FolderLockTest, TheLocksTextIsSyncedBeforeItTakesTheLocksName) {
+    static int syncsWhenWriting, syncsWhenLinking;
+    for (const bool withoutHardLinks : {false, true}) {
+        SCOPED_TRACE(withoutHardLinks ? "without hard links" : "with hard links");
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        syncsWhenWriting = syncsWhenLinking = -1;
+        TestFolderLockHooks().textSyncs = 0;
+        TestFolderLockHooks().holdPoint = [](const char* point) {
+            if (std::strcmp(point, "writing") == 0) syncsWhenWriting = TestFolderLockHooks().textSyncs;
+            if (std::strcmp(point, "linking") == 0) syncsWhenLinking = TestFolderLockHooks().textSyncs;
+        };
+        const FolderLock lock(dir_.path());
+        ASSERT_TRUE(lock.Held());
+        EXPECT_EQ(syncsWhenWriting, 0);
+        if (withoutHardLinks) EXPECT_EQ(syncsWhenLinking, -1) << "no link is made";
+        else EXPECT_EQ(syncsWhenLinking, 1) << "the text was not synced before the link";
+        EXPECT_EQ(TestFolderLockHooks().textSyncs, 1);
+        TestFolderLockHooks() = FolderLockTestHooks{};
+    }
+}
+
 // A second process finds the lock held and is told who holds it; once the first lets it go, the
 // second takes it.
 TEST_F(FolderLockTest, AnotherProcessIsKeptOutWhileTheFirstHoldsTheLock) {
@@ -328,17 +353,32 @@ TEST_F(FolderLockTest, SettlingLeavesAnotherProgramsFilesInHandAlone) {
     WriteBytes(dir_ / "KLMTEAB0.DAT.bak~", "teachers before");
     WriteBytes(dir_ / "KLMCLAB0.$$$", "classes being written");
     WriteBytes(dir_ / "本番.KLM.$$$", "a timetable being saved");
+    // An exam timetable's and a layout set's deletion in hand, and an exam timetable's save past
+    // its commit.
+    WriteBytes(dir_ / "EXAMA.SKN", "cells");
+    WriteBytes(dir_ / "EXAMA.SKN.del.$$$", "");
+    WriteBytes(dir_ / "LAYA.PLD", "main");
+    WriteBytes(dir_ / "LAYA.PLD.del.$$$", "");
+    WriteBytes(dir_ / "EXAMB.SKN", "cells before");
+    WriteBytes(dir_ / "EXAMB.SKN.new.$$$", "cells being saved");
     WriteBytes(LockFile(), TestLockText("schoolpc-2", 4242, 99));
     const FolderState before = ReadFolderState(dir_.path());
     EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
     EXPECT_EQ(RecoverTimetableSaves(dir_.path()), 0);
+    EXPECT_EQ(RecoverSavedFileDeletions(dir_.path()), 0);
+    EXPECT_FALSE(RecoverFileSetSave(dir_.path(), FileSetKind::kExam, "EXAMB"));
+    EXPECT_FALSE(FinishExamPairDeletion(dir_.path(), "EXAMA"));
     EXPECT_TRUE(ReadFolderState(dir_.path()) == before);
     // Gone, the holder's leftovers are settled.
     fs::remove(LockFile());
     EXPECT_EQ(RecoverTimetableSaves(dir_.path()), 0);
+    EXPECT_EQ(RecoverSavedFileDeletions(dir_.path()), 0);
     EXPECT_EQ(RecoverCutShortRewrites(dir_.path()), 0);
-    for (const char* gone : {"KLMTEAB0.DAT.bak~", "KLMCLAB0.$$$", "本番.KLM.$$$", kFolderLockFileName})
+    for (const char* gone : {"KLMTEAB0.DAT.bak~", "KLMCLAB0.$$$", "本番.KLM.$$$", "EXAMA.SKN", "EXAMA.SKN.del.$$$", "LAYA.PLD",
+                             "LAYA.PLD.del.$$$", "EXAMB.SKN.new.$$$", kFolderLockFileName})
         EXPECT_FALSE(fs::exists(dir_ / gone)) << gone;
+    EXPECT_EQ(ReadBytes(dir_ / "EXAMB.SKN"), "cells being saved");
+    EXPECT_EQ(ReadBytes(dir_ / "EXAMB.BKN"), "cells before");
 }
 
 // A program that found the lock gone and is held before it touches it, while another program takes

@@ -715,6 +715,13 @@ TEST_F(PeriodEditsTest, AWorkFolderWhosePlanCannotBeReadIsKeptWithItsOriginals) 
              return at == std::string::npos ? plan : plan.substr(0, at) + "../klmbas00.dat" + plan.substr(at + 12);
          }},
         {"a line of no plan, the edit whole", true, [](const std::string& plan) { return plan + "unknown\r\n"; }},
+        // ".." is no name of a file of the folder: the kept copy would be put back over the folder above.
+        {"a kept file's name that is the folder above", false,
+         [](const std::string& plan) {
+             const std::size_t at = plan.find("klmbas00.dat");
+             return at == std::string::npos ? plan : plan.substr(0, at) + ".." + plan.substr(at + 12);
+         }},
+        {"a new file's name that is the folder above", false, [](const std::string& plan) { return plan + "new,..\r\n"; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
