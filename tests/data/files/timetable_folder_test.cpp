@@ -537,4 +537,24 @@ TEST_F(CopyLayoutSetTest, TheNextSaveOfTheNameFinishesASaveKilledPastItsCommit) 
     }
 }
 
+// A deletion of the name after a save killed past its commit, before any start: the deletion
+// settles the save first, and the set is gone for good, the next start bringing nothing of the
+// killed save back. So too where a deletion was cut short beside a save's files (its mark
+// standing): the start leaves nothing of either.
+TEST_F(CopyLayoutSetTest, ADeletionAfterASaveKilledPastItsCommitLeavesNothingOfTheSave) {
+    PutFolderState(target, {{"LAYA.PLD", "main before\r\n"}, {"LAYA.PL1", "1 before\r\n"}, {"LAYA.PL2", "2 before\r\n"}});
+    g_layoutSets.g_pldSetName = "LAYA";
+    unsaved[1] = unsaved[2] = 1;
+    ASSERT_TRUE(KillWhen([&] { return CopyLayoutSet(work, target, "LAYA", unsaved) == 0; },
+                         [&] { return fs::exists(target / "LAYA.PL2.new.$$$"); }));
+    ASSERT_TRUE(DeleteLayoutSet(target, "LAYA"));
+    SettleAsTheStartDoes(target);
+    EXPECT_EQ(ReadFolderState(target), FolderState{});
+
+    PutFolderState(target, {{"LAYA.PLD", "main before\r\n"}, {"LAYA.PL1", "1 before\r\n"}, {"LAYA.PLD.$$$", "main\r\n"},
+                            {"LAYA.PL1.$$$", "1\r\n"}, {"LAYA.PL2.new.$$$", "2\r\n"}, {"LAYA.PLD.del.$$$", ""}});
+    SettleAsTheStartDoes(target);
+    EXPECT_EQ(ReadFolderState(target), FolderState{});
+}
+
 }  // namespace
