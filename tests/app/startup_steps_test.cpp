@@ -165,7 +165,7 @@ TEST(StartSettling, EachSettledEntryThatIsALinkIsNamedAndLeftAsItIsNothingFollow
         {"period_split.del", true},       {"YEAR.KLM.del.$$$", false},         {"EXAM.SKN.del.$$$", false},
         {"LAYOUT.PLD.del.$$$", false},    {"KLMTEAB0.DAT.bak~", false},        {"KLMTEAB0.DAT.bak~.cp~", false},
         {"KLMTEAB0.BAK~", false},         {"KLMTEAB0.$$$", false},             {"04010731/KLMTEAB0.DAT.bak~", false},
-        {"04010731/YEAR.KLM.del.$$$", false},
+        {"04010731/YEAR.KLM.del.$$$", false}, {"EXAM.SKN.new.$$$", false},         {"LAYOUT.PL2.$$$", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
