@@ -24,3 +24,9 @@ constexpr bool IsControlByte(unsigned char byte) { return byte < 0x20 || byte ==
 
 // The input as the rule takes it.
 EnteredText TidyEnteredText(std::string_view input);
+
+// A line of a file of fixed columns that comes from another computer (an exchange file of the
+// shared entry, which a spreadsheet or an editor may have touched), taken by the same rule with one
+// difference: each tab or CR becomes one blank in its own place, so that every field keeps its
+// column and its width. Another control character refuses the line (refused says which).
+EnteredText TidyRecordLine(std::string_view line);

@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <system_error>
 
+#include "data/entered_text.h"
 #include "data/files/code_dict_file.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/replace_file.h"
 #include "data/files/written_files.h"
+#include "data/host/app_message.h"
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
@@ -68,6 +70,29 @@ bool ReadLines(const fs::path& path, std::vector<std::string>& lines) {
     lines.clear();
     if (!ReadWholeFile(path, bytes)) return false;
     lines = TextLines(bytes);
+    return true;
+}
+
+// Where a part refuses itself for a control character: its line (from 1) and the character.
+struct PartFault {
+    int line = 0;
+    int code = -1;
+};
+
+// The lines of a part as they come from another computer: each taken by the rule of every text from
+// outside the keyboard, kept in its columns (TidyRecordLine: a tab or a lone CR becomes one blank).
+// False when the file cannot be read or a line holds another control character (fault says where).
+bool ReadPartLines(const fs::path& path, std::vector<std::string>& lines, PartFault* fault = nullptr) {
+    if (!ReadLines(path, lines)) return false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        EnteredText line = TidyRecordLine(lines[i]);
+        if (line.refused >= 0) {
+            if (fault) *fault = {int(i) + 1, line.refused};
+            lines.clear();
+            return false;
+        }
+        lines[i] = std::move(line.text);
+    }
     return true;
 }
 
@@ -229,7 +254,9 @@ ImportResult ApplyImport(const fs::path& folder, const fs::path& directory, cons
         if (!selection[std::size_t(c)]) continue;
         for (const PartSpec& part : CategoryParts(c)) {
             const fs::path from = ResolveExistingPath(directory, part.partFile);
-            if (FileExists(from) && !CopyWhole(from, importFolder / part.partFile)) return ImportResult::kExtractFailed;
+            std::vector<std::string> lines;
+            if (FileExists(from) && !(ReadPartLines(from, lines) && WriteLines(importFolder / part.partFile, lines)))
+                return ImportResult::kExtractFailed;
         }
     }
     // The data files again from the parts, in the order of the categories.
@@ -335,12 +362,17 @@ std::string OtherFile(int category, const std::string& file) {
     return file + " は" + SharedCategoryText(category) + "のファイルではありません。\r\n";
 }
 std::string NotReadWhole(const std::string& file) { return file + " に読み込めない行があります。\r\n"; }
+std::string ControlInLine(const std::string& file, const PartFault& fault) {
+    return file + " の" + std::to_string(fault.line) + "行目：" + ControlCharacterText(fault.code) + "\r\n";
+}
 
 // What one part shows without the other files: empty, no data-file header, a code or slot part
 // holding lines of another kind, a code part that the code loader does not read whole.
 std::string PartAloneRefusal(int category, const PartSpec& part, const fs::path& partPath, const fs::path& scratch) {
     std::vector<std::string> lines;
-    if (!ReadLines(partPath, lines)) return Refusal(category, NotReadWhole(part.partFile));
+    PartFault fault;
+    if (!ReadPartLines(partPath, lines, &fault))
+        return Refusal(category, fault.line > 0 ? ControlInLine(part.partFile, fault) : NotReadWhole(part.partFile));
     const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find_first_not_of(" \t") == std::string::npos;
     });
@@ -351,10 +383,8 @@ std::string PartAloneRefusal(int category, const PartSpec& part, const fs::path&
     if (part.kind == PartKind::kCode) {
         for (std::size_t i = 1; i < lines.size(); ++i)
             if (!lines[i].empty() && lines[i][0] != part.key[0]) return Refusal(category, OtherFile(category, part.partFile));
-        // The code loader reads the part as a dictionary of its own.
-        std::string bytes;
-        if (!ReadWholeFile(partPath, bytes) || !WriteWholeFile(scratch / "KLMCODB0.DAT", TempOf(scratch / "KLMCODB0.DAT"), bytes))
-            return Refusal(category, NotReadWhole(part.partFile));
+        // The code loader reads the part, as the import takes it, as a dictionary of its own.
+        if (!WriteLines(scratch / "KLMCODB0.DAT", lines)) return Refusal(category, NotReadWhole(part.partFile));
         TablesKept tables;
         const int loaded = LoadCodeDict(scratch, "KLMCODB0");
         if (loaded == kLoadMissing) return Refusal(category, EmptyPart(part.partFile));
@@ -545,7 +575,7 @@ std::string ImportMismatch(const fs::path& dataFolder, const fs::path& directory
         for (const PartSpec& part : CategoryParts(c)) {
             if (part.kind == PartKind::kWhole) continue;
             std::vector<std::string> lines, data;
-            if (!ReadLines(ResolveExistingPath(directory, part.partFile), lines) || lines.empty()) continue;
+            if (!ReadPartLines(ResolveExistingPath(directory, part.partFile), lines) || lines.empty()) continue;
             if (ReadLines(ResolveExistingPath(dataFolder, part.dataFile), data) && !data.empty() && data[0] != lines[0])
                 layoutDiffers = true;
             if (part.kind != PartKind::kSlot) continue;

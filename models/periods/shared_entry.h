@@ -6,7 +6,9 @@
 // plan data, merges the parts in the folder import and rebuilds the data files from them.
 //
 // Every file here is copied line by line as bytes, whole lines whatever their length, and written
-// through the safe writer. Parts are read by their files' own loaders before the data folder
+// through the safe writer. The lines of the exchange files read in come from another computer and
+// take the rule of every text from outside the keyboard, in their columns (TidyRecordLine): a tab
+// or a lone CR becomes one blank, another control character refuses the part. Parts are read by their files' own loaders before the data folder
 // changes, and a failed import puts the data folder back from its backup.
 #include <array>
 #include <filesystem>
@@ -74,7 +76,8 @@ std::string ImportMismatch(const fs::path& dataFolder, const fs::path& directory
 // Why the parts of the selection in directory cannot be imported: each part read by its file's own
 // loader, as the import would merge it with the data folder's files, in a folder apart from the
 // data folder. A part that is empty, holds another file or is not read whole is refused with its
-// category: the category, "が不正のため、読込みを中止します。" and the file. Empty when every part is
+// category: the category, "が不正のため、読込みを中止します。" and the file; a part with a control
+// character other than a tab or a CR in a line names the line and the character's code too. Empty when every part is
 // read whole. Nothing of the data folder or the tables changes.
 std::string ImportPartsRefusal(const fs::path& dataFolder, const fs::path& directory, const SharedSelection& selection,
                                const SharedShape& shape);

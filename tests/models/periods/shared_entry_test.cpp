@@ -11,6 +11,7 @@
 
 #include "data/files/file_util.h"
 #include "data/files/settings_file.h"
+#include "data/host/app_message.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -536,6 +537,64 @@ TEST_F(SharedEntry, LongLinesAreCopiedWhole) {
     WriteBytes(dir_ / "a" / "KLMROMB0.DAT", ReadBytes(dir_ / "a" / "KLMROMB0.DAT") + longLine + "\r\n");
     ASSERT_TRUE(ExportSharedData(dir_ / "a", dir_ / "out_a", Only(kSharedRooms), kShape));
     EXPECT_EQ(ReadBytes(dir_ / "out_a" / "KLMROMB0.DAT"), ReadBytes(dir_ / "a" / "KLMROMB0.DAT"));
+}
+
+// Exchange files that a spreadsheet or an editor touched. A bell or an escape in a line of a part of
+// any kind (a whole file, a code part, a slot part) refuses the import before anything changes,
+// naming the part, the line and the code. A tab or a lone CR inside a line becomes one blank in its
+// own column, so a subject name 国語<TAB>総合<CR>A is imported as 国語 総合 A, every file is read
+// whole and none holds a control byte but its line ends.
+TEST_F(SharedEntry, ATabOrALoneCrInAnExchangeFileIsABlankAndAnotherControlCharacterRefusesIt) {
+    SharedSelection all{};
+    all.fill(true);
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", all, kShape));
+    const fs::path c = dir_ / "c";
+    LoadSchool(c);
+    const auto before = Files(c);
+    const std::vector<int> counts = TableCounts();
+    const struct {
+        const char* part;
+        int category;
+    } parts[] = {{"KLMLCOB0.DAT", kSharedSubjectNames}, {"KLMCODB0_R.KLMI", kSharedRooms}, {"KLMATRB0_R.KLMI", kSharedRooms}};
+    for (const auto& p : parts)
+        for (const char control : {'\a', '\x1b'}) {
+            SCOPED_TRACE(std::string(p.part) + " " + std::to_string(int(control)));
+            TempDir out;
+            CopyFolder(dir_ / "out_b", out.path());
+            std::string bytes = ReadBytes(out / p.part);
+            std::size_t at = 0;
+            for (int line = 1; line < 3; ++line) at = bytes.find('\n', at) + 1;
+            bytes[at + 1] = control;
+            WriteBytes(out / p.part, bytes);
+            const std::string refusal = ImportPartsRefusal(c, out.path(), Only(p.category), kShape);
+            EXPECT_EQ(refusal, std::string(SharedCategoryText(p.category)) + "が不正のため、読込みを中止します。\r\n\r\n" + p.part +
+                                   " の3行目：" + ControlCharacterText(control) + "\r\n");
+            EXPECT_EQ(RunSharedImport(c, out.path(), Only(p.category), kShape).result, ImportResult::kExtractFailed);
+            EXPECT_EQ(Files(c), before);
+            EXPECT_EQ(TableCounts(), counts);
+        }
+
+    const std::string first = "L000001001," + Sjis("国語");
+    std::string name = Sjis("国語") + "\t" + Sjis("総合") + "\rA";
+    name.resize(20, ' ');
+    Edit(dir_ / "out_b" / "KLMLCOB0.DAT", first + std::string(16, ' '), "L000001001," + name);
+    EXPECT_EQ(ImportPartsRefusal(c, dir_ / "out_b", Only(kSharedSubjectNames), kShape), "");
+    ASSERT_EQ(RunSharedImport(c, dir_ / "out_b", Only(kSharedSubjectNames), kShape).result, ImportResult::kDone);
+    std::string stored;
+    for (int i = 0; i < g_store.g_subjectNameCount; ++i) {
+        const SubjectNameRec& s = g_store.g_subjectNames[std::size_t(i)];
+        if (std::string(s.code, 10) == "L000001001") stored = std::string(s.name, 20);
+    }
+    EXPECT_EQ(Utf8(stored), "国語 総合 A         ");
+    for (const auto& [file, held] : Files(c))
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(held[i]);
+            const bool lineEnd = (byte == '\r' && i + 1 < held.size() && held[i + 1] == '\n') ||
+                                 (byte == '\n' && i > 0 && held[i - 1] == '\r');
+            if (file.size() > 4 && file.substr(file.size() - 4) == ".DAT") {
+                ASSERT_FALSE(byte < 0x20 && !lineEnd) << file << " byte " << i;
+            }
+        }
 }
 
 // The exchange files of each category of the demo, against tests/golden/shared_entry/<category>/.
