@@ -80,8 +80,8 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
 }
 
 // A name echoed to the terminal shows its control characters as their codes: an ESC sequence that
-// would set the terminal's title or clear its screen, a bell and a C1 control (U+009B, the one-byte
-// CSI) reach the terminal as text, whichever command echoes them.
+// would set the terminal's title or clear its screen, a bell, a carriage return inside a name and a
+// C1 control (U+009B, the one-byte CSI) reach the terminal as text, whichever command echoes them.
 TEST_F(CliGivenNames, ControlCharactersOfAnEchoedNameReachTheTerminalAsTheirCodes) {
     const std::string d = Quoted(folder_);
     const struct {
@@ -94,6 +94,7 @@ TEST_F(CliGivenNames, ControlCharactersOfAnEchoedNameReachTheTerminalAsTheirCode
              Quoted(dir_ / "out.csv"),
          "xU+009B"},
         {"\"$(printf 'check\\033[2J')\" " + d, "checkU+001B[2J"},
+        {"create " + d + " --save \"$(printf 'ab\\rcd')\"", "abU+000Dcd"},
         {"print " + d + " --screen 501 --template \"$(printf 'ring\\a')\" --pdf " + Quoted(dir_ / "out.pdf"),
          "ringU+0007"},
     };
@@ -107,6 +108,8 @@ TEST_F(CliGivenNames, ControlCharactersOfAnEchoedNameReachTheTerminalAsTheirCode
         EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find_first_of(std::string("\x1B\x07", 2)), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("\xC2\x9B"), std::string::npos) << run.output;
+        for (std::size_t at = run.output.find('\r'); at != std::string::npos; at = run.output.find('\r', at + 1))
+            EXPECT_EQ(run.output.substr(at, 2), "\r\n") << "a carriage return sends the terminal back over the line";
         EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
     }
 }

@@ -34,24 +34,54 @@ bool WriteAll(int fd, const std::string& bytes) {
 struct FilteredStream {
     int fd;
     std::string held;
+    bool heldReturn = false;  // held is a carriage return whose next byte was not yet written
 };
 
 ssize_t FilteredWrite(void* cookie, const char* data, std::size_t size) {
     auto& stream = *static_cast<FilteredStream*>(cookie);
     std::string text = std::move(stream.held);
+    const bool startsHeldReturn = stream.heldReturn;
     stream.held.clear();
+    stream.heldReturn = false;
     text.append(data, size);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) == kC1Lead) {
-        stream.held = text.back();
-        text.pop_back();
+    // A carriage return is the program's own where a line break follows it, or where it begins a
+    // write (a progress line going back to its start); one inside a written text (a name holding it)
+    // would send the terminal back over what was shown, and is shown as its code.
+    std::string out;
+    out.reserve(text.size());
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') continue;
+        if (i + 1 == text.size() && (i > 0 || startsHeldReturn)) {
+            // Its next byte is in the next write: held until then.
+            out += EscapedControls(std::string_view(text).substr(from, i - from), "\n\t");
+            stream.held.assign(1, '\r');
+            stream.heldReturn = true;
+            from = text.size();
+            break;
+        }
+        const bool own = (i == 0 && !startsHeldReturn) || (i + 1 < text.size() && text[i + 1] == '\n');
+        out += EscapedControls(std::string_view(text).substr(from, i - from), "\n\t");
+        out += own ? std::string("\r") : EscapedControls("\r");
+        from = i + 1;
     }
-    if (!WriteAll(stream.fd, EscapedControls(text, "\n\t\r"))) return -1;
+    if (from < text.size()) {
+        std::string_view rest = std::string_view(text).substr(from);
+        if (static_cast<unsigned char>(rest.back()) == kC1Lead) {
+            stream.held = rest.back();
+            rest.remove_suffix(1);
+        }
+        out += EscapedControls(rest, "\n\t");
+    }
+    if (!WriteAll(stream.fd, out)) return -1;
     return ssize_t(size);
 }
 
 int FilteredClose(void* cookie) {
     auto* stream = static_cast<FilteredStream*>(cookie);
-    const bool written = stream->held.empty() || WriteAll(stream->fd, stream->held);
+    // What was held has no next byte: a lone carriage return at the very end is shown as its code.
+    const bool written = stream->held.empty() ||
+                         WriteAll(stream->fd, stream->heldReturn ? EscapedControls(stream->held) : stream->held);
     delete stream;
     return written ? 0 : EOF;
 }

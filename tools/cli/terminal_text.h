@@ -5,7 +5,8 @@
 // instead of being seen. Every byte the program writes to standard output and standard error
 // passes through one filter, which shows such a character as its code (U+001B); only the line
 // break, the tab and the carriage return that the program's own lines, tables and progress are
-// made of pass as they are.
+// made of pass as they are (a carriage return before a line break or beginning a write; one inside
+// a text is a name's, and is shown as its code).
 #include <string>
 #include <string_view>
 
