@@ -867,6 +867,27 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
     return false;
 }
 
+namespace {
+FolderLockHolder g_leftTo;
+bool g_leftToNoted = false;
+StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+}  // namespace
+
+void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {
+    g_leftTo = holder;
+    g_leftToNoted = true;
+}
+void ClearFolderLockLeftToHolder() {
+    g_leftTo = FolderLockHolder{};
+    g_leftToNoted = false;
+}
+bool FolderLockLeftToHolder(const FolderLockHolder& holder) {
+    // The very lock: a lock made since by another program names another run, or another time.
+    return g_leftToNoted && holder.error.empty() && holder.host == g_leftTo.host && holder.pid == g_leftTo.pid &&
+           holder.started == g_leftTo.started && holder.boot == g_leftTo.boot && holder.space == g_leftTo.space &&
+           holder.token == g_leftTo.token && holder.since == g_leftTo.since;
+}
+
 void SetFolderLockTakeOverOffered(bool offered) { g_takeOverOffered = offered; }
 bool FolderLockTakeOverOffered() { return g_takeOverOffered; }
 void SetFolderSettling(void (*settle)(const fs::path& dataFolder)) { g_settle = settle; }

@@ -182,13 +182,13 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
         });
         ASSERT_EQ(started.started(), 1);
         ASSERT_FALSE(messages.boxes().empty());
-        // At No, the question said that the start goes on without settling: no later box of the start
-        // says it again, nor that the print templates wait for the next start.
-        if (answer == IDNO)
-            for (std::size_t b = 1; b < messages.boxes().size(); ++b) {
-                EXPECT_EQ(messages.boxes()[b].text.find("後始末"), std::string::npos) << messages.boxes()[b].text;
-                EXPECT_EQ(messages.boxes()[b].text.find("テンプレート"), std::string::npos) << messages.boxes()[b].text;
-            }
+        // At No, the question said that the folder is held and the start goes on without settling: it
+        // is the start's one box. No later box says it again, nor that the print templates or the
+        // period list (the demo has none) wait for the holder.
+        if (answer == IDNO) {
+            EXPECT_EQ(messages.boxes().size(), 1u);
+            for (std::size_t b = 1; b < messages.boxes().size(); ++b) ADD_FAILURE() << messages.boxes()[b].text;
+        }
         const std::string& box = messages.boxes().front().text;
         EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
             << box;
