@@ -656,6 +656,9 @@ bool FolderLock::Take(bool takeOverFound) {
         return true;
     }
     Holds().erase(key);
+    // The lock found last: where it could not be taken (another program removes it now), its holder
+    // is named, not nobody.
+    FoundLock last;
     for (int attempt = 0; attempt < 20; ++attempt) {
         FolderLockHolder self = Self();
         self.since = NowText();
@@ -690,6 +693,7 @@ bool FolderLock::Take(bool takeOverFound) {
         }
         const FoundLock found = LookAt(path_);
         if (found.kind == LockEntryKind::kNone) continue;  // gone between the two looks: try again
+        last = found;
         const Verdict verdict = Judge(found);
         if (verdict == Verdict::kUnreadable) {
             holder_ = FolderLockHolder{};
@@ -729,6 +733,10 @@ bool FolderLock::Take(bool takeOverFound) {
             ::usleep(useconds_t(2000 + std::random_device()() % 2000));
         // Taken over once: a lock made meanwhile is another program's, not the one the user named.
         takeOverFound = false;
+    }
+    if (last.kind != LockEntryKind::kNone) {
+        holder_ = HolderOf(last);
+        foreign_ = false;
     }
     return false;
 }
