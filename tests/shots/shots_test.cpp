@@ -88,15 +88,16 @@ const FullRun& TheFullRun() {
     return run;
 }
 
-// ctest's fixture: the run is taken into the shared folder (its scratch folder in the temporary
-// folder, where every save's sync costs nothing) before the tests that read it, and holds every
-// picture.
+// ctest's fixture: the run is taken into the shared folder before the tests that read it, and holds
+// every picture. Its scratch folder lies in the shared folder too: the tests that take pictures
+// alone under it run as programs of their own, with homes and temporary folders of their own, and
+// the fixture's clean-up removes it with the rest.
 TEST(ShotsFullRun, EveryPictureIsTaken) {
     const fs::path shared = SharedRecord();
     if (!shared.empty()) {
         std::error_code ec;
         fs::remove_all(shared, ec);
-        TakeFullRun(shared, fs::temp_directory_path() / "kelmor-tests" / ("shots-" + std::to_string(::getpid())));
+        TakeFullRun(shared, shared / "scratch-folder");
     }
     const FullRun& run = TheFullRun();
     // 3: a text does not fit its box, which Shots.EveryTextFitsItsBox names.
@@ -126,8 +127,6 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
         EXPECT_GT(all.size(), 1000u) << "a picture with something in it";
         EXPECT_TRUE(all == alone) << "the picture differs when taken alone";
     }
-    std::error_code ec;
-    fs::remove_all(full.scratch, ec);
 }
 
 // Every label, button, drawn form label and dialog caption of every picture shows its whole text
