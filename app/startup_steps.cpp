@@ -185,6 +185,7 @@ bool OfferTakeOverAtStart(FolderLock& lock) {
     }
     if (AskTakeOverAtStart(lock) != IDYES) {
         g_takeOverDeclined = true;
+        NoteFolderLockLeftToHolder(lock.Holder());
         return false;
     }
     // The start settles what follows itself.
@@ -199,11 +200,13 @@ bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
 
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     g_takeOverDeclined = false;
+    ClearFolderLockLeftToHolder();
     if (!FolderLockTakeOverOffered() || WritingSwitchedOff()) return;
     FolderLock lock(dataFolder);
     if (lock.Held() || !lock.MayBeTakenOver()) return;
     if (AskTakeOverAtStart(lock) != IDYES) {
         g_takeOverDeclined = true;
+        NoteFolderLockLeftToHolder(lock.Holder());
         return;
     }
     // Taken over and let go: the settling steps of the start take the lock again.

@@ -274,6 +274,8 @@ int CTimetableApp::InitInstance() {
         if (result == 1) static_cast<void>(WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName));
     }
     ShowWizardAtStart();
+    // The start is over: what the lock left to its holder refuses from now on is said.
+    ClearFolderLockLeftToHolder();
     if (result != 0) exitStatus_ = kStartEnded;
     return result;
 }

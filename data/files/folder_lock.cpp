@@ -664,6 +664,9 @@ bool FolderLock::Take(bool takeOverFound) {
         return true;
     }
     Holds().erase(key);
+    // The lock found last: where it could not be taken (another program removes it now), its holder
+    // is named, not nobody.
+    FoundLock last;
     for (int attempt = 0; attempt < 20; ++attempt) {
         FolderLockHolder self = Self();
         self.since = NowText();
@@ -698,6 +701,7 @@ bool FolderLock::Take(bool takeOverFound) {
         }
         const FoundLock found = LookAt(path_);
         if (found.kind == LockEntryKind::kNone) continue;  // gone between the two looks: try again
+        last = found;
         const Verdict verdict = Judge(found);
         if (verdict == Verdict::kUnreadable) {
             holder_ = FolderLockHolder{};
@@ -737,6 +741,10 @@ bool FolderLock::Take(bool takeOverFound) {
             ::usleep(useconds_t(2000 + std::random_device()() % 2000));
         // Taken over once: a lock made meanwhile is another program's, not the one the user named.
         takeOverFound = false;
+    }
+    if (last.kind != LockEntryKind::kNone) {
+        holder_ = HolderOf(last);
+        foreign_ = false;
     }
     return false;
 }
@@ -873,6 +881,27 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
     // Another program took the folder meanwhile: it is named.
     TellFolderBusy(lock.Holder(), caption);
     return false;
+}
+
+namespace {
+FolderLockHolder g_leftTo;
+bool g_leftToNoted = false;
+StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+}  // namespace
+
+void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {
+    g_leftTo = holder;
+    g_leftToNoted = true;
+}
+void ClearFolderLockLeftToHolder() {
+    g_leftTo = FolderLockHolder{};
+    g_leftToNoted = false;
+}
+bool FolderLockLeftToHolder(const FolderLockHolder& holder) {
+    // The very lock: a lock made since by another program names another run, or another time.
+    return g_leftToNoted && holder.error.empty() && holder.host == g_leftTo.host && holder.pid == g_leftTo.pid &&
+           holder.started == g_leftTo.started && holder.boot == g_leftTo.boot && holder.space == g_leftTo.space &&
+           holder.token == g_leftTo.token && holder.since == g_leftTo.since;
 }
 
 void SetFolderLockTakeOverOffered(bool offered) { g_takeOverOffered = offered; }

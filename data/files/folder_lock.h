@@ -129,6 +129,14 @@ void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
 // them; off (the default) in kelmor-cli, whose boxes answer themselves.
 void SetFolderLockTakeOverOffered(bool offered);
 bool FolderLockTakeOverOffered();
+// The holder that the start told the user of, asking whether to take its lock over, and whose lock the
+// user left to it (No): the start's later steps that this very lock refuses (the period list made
+// for a folder without one) say nothing more, the question having said that the folder is held.
+// Cleared by ClearFolderLockLeftToHolder (the start's end).
+void NoteFolderLockLeftToHolder(const FolderLockHolder& holder);
+void ClearFolderLockLeftToHolder();
+// True when holder is the one the user left the lock to (NoteFolderLockLeftToHolder).
+bool FolderLockLeftToHolder(const FolderLockHolder& holder);
 // What settles a data folder once its lock was taken over from a program that is gone (the start's
 // settling of cut-short operations); none by default.
 void SetFolderSettling(void (*settle)(const fs::path& dataFolder));

@@ -593,8 +593,11 @@ int LoadPeriodList(const fs::path& folder, std::string& damagedShapes) {
             p.g_periodList.push_back(MakePeriodNode(0, kWholeYearStart, kWholeYearEnd, g_settings.g_timetableMode,
                                                     g_settings.g_alternateSaturday, g_settings.g_cycleDays));
             // The list in memory is complete; a file that could not be made is said, and made later.
+            // Refused by the lock the user chose at this start to leave to its holder, it was said
+            // already that the folder is held.
             ClearFolderLockRefusal();
-            if (!WritingSwitchedOff() && !WritePeriodLines(listPath, p.g_periodList)) {
+            if (!WritingSwitchedOff() && !WritePeriodLines(listPath, p.g_periodList) &&
+                !FolderLockLeftToHolder(LastFolderLockRefusal())) {
                 const FolderLockHolder& holder = LastFolderLockRefusal();
                 const bool held = !holder.host.empty() || !holder.since.empty();
                 ShowMessage(std::string("実施期間情報ファイルは 作成できませんでした。") + (held ? "\n" + FolderBusyText(holder) : ""),

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -182,13 +183,13 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
         });
         ASSERT_EQ(started.started(), 1);
         ASSERT_FALSE(messages.boxes().empty());
-        // At No, the question said that the start goes on without settling: no later box of the start
-        // says it again, nor that the print templates wait for the next start.
-        if (answer == IDNO)
-            for (std::size_t b = 1; b < messages.boxes().size(); ++b) {
-                EXPECT_EQ(messages.boxes()[b].text.find("後始末"), std::string::npos) << messages.boxes()[b].text;
-                EXPECT_EQ(messages.boxes()[b].text.find("テンプレート"), std::string::npos) << messages.boxes()[b].text;
-            }
+        // At No, the question said that the folder is held and the start goes on without settling: it
+        // is the start's one box. No later box says it again, nor that the print templates or the
+        // period list (the demo has none) wait for the holder.
+        if (answer == IDNO) {
+            EXPECT_EQ(messages.boxes().size(), 1u);
+            for (std::size_t b = 1; b < messages.boxes().size(); ++b) ADD_FAILURE() << messages.boxes()[b].text;
+        }
         const std::string& box = messages.boxes().front().text;
         EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
             << box;
@@ -204,6 +205,84 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
             EXPECT_TRUE(fs::exists(folder / "本番.KLM.$$$"));
             EXPECT_EQ(ReadBytes(folder / kFolderLockFileName), vmLock);
         }
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
+}
+
+namespace {
+// Leaves in folder what a program of this computer leaves when it is killed once it has marked the
+// lock found there for removal (taking it over on the user's word where takeOver): the lock as it
+// found it, beside the killed program's removal mark.
+void KillWhileRemovingTheLock(const fs::path& folder, bool takeOver) {
+    const pid_t child = fork();
+    if (child == 0) {
+        TestFolderLockHooks().holdPoint = [](const char* point) {
+            if (std::strcmp(point, "marked") == 0) _exit(0);
+        };
+        FolderLock lock(folder);
+        if (takeOver) static_cast<void>(lock.TakeOver(false));
+        _exit(1);
+    }
+    int status = -1;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the program was not killed with its mark made";
+    bool marked = false;
+    for (const auto& entry : fs::directory_iterator(folder))
+        marked = marked || entry.path().filename().string().rfind("KLMLOCK0.LCK.gone.", 0) == 0;
+    ASSERT_TRUE(marked) << "no removal mark was left";
+}
+}  // namespace
+
+// The window's start after a program was killed while it removed the lock it found (its removal
+// mark left beside the lock): a lock whose holder is gone (a program of this computer killed while it
+// held the folder) is taken by the start itself, with no box, and what the killed programs left
+// settled; another computer's lock (the killed program took it over on the user's word) is named by
+// its holder in the question, and at Yes taken over and everything settled.
+TEST(FolderLockStart, AStartAfterAProgramWasKilledRemovingTheLockNamesItsHolderAndSettles) {
+    const std::string vmLock =
+        "KELMOR FOLDER LOCK\r\nhost,kyoumu-vm\r\npid,18585\r\nstarted,4711\r\nboot,boot-of-vm\r\ntoken,vm-run\r\n"
+        "since,2026/12/14 16:30\r\n";
+    for (const bool foreign : {false, true}) {
+        SCOPED_TRACE(foreign ? "another computer's lock" : "a lock of this computer whose holder was killed");
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        if (foreign) messages.Answer(IDYES);
+        StartedApp started([&](const fs::path& folder) {
+            g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+            if (foreign) {
+                WriteBytes(folder / kFolderLockFileName, vmLock);
+            } else {
+                const pid_t holder = fork();
+                if (holder == 0) {
+                    const FolderLock lock(folder);
+                    _exit(lock.Held() ? 0 : 1);
+                }
+                int status = -1;
+                ASSERT_EQ(waitpid(holder, &status, 0), holder);
+                ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+                ASSERT_TRUE(fs::exists(folder / kFolderLockFileName));
+            }
+            KillWhileRemovingTheLock(folder, foreign);
+            WriteBytes(folder / "本番.KLM.$$$", "a save the computer was killed in");
+        });
+        ASSERT_EQ(started.started(), 1);
+        if (foreign) {
+            ASSERT_FALSE(messages.boxes().empty());
+            const std::string& box = messages.boxes().front().text;
+            EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+                << box;
+        }
+        // No box says that the folder is held by anybody else, or names no holder.
+        for (std::size_t b = foreign ? 1 : 0; b < messages.boxes().size(); ++b) {
+            EXPECT_EQ(messages.boxes()[b].text.find("作業中"), std::string::npos) << messages.boxes()[b].text;
+            EXPECT_EQ(messages.boxes()[b].text.find("ロック"), std::string::npos) << messages.boxes()[b].text;
+        }
+        const fs::path folder = started.folder();
+        EXPECT_FALSE(fs::exists(folder / "本番.KLM.$$$")) << "the save it left was not settled";
+        EXPECT_FALSE(fs::exists(folder / kFolderLockFileName)) << "the lock was not taken, or not let go";
+        for (const auto& entry : fs::directory_iterator(folder))
+            EXPECT_NE(entry.path().filename().string().rfind("KLMLOCK0.LCK.", 0), 0u) << entry.path();
         messages.Answer(IDYES);  // 終了してよろしいですか。
         EXPECT_TRUE(started.frame().close());
     }

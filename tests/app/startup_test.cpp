@@ -289,27 +289,39 @@ TEST(Startup, MissingFolderIsNamedAndTheStartFails) {
 }
 
 // The command line of the window program: --help (or -h, wherever it stands) is its usage with
-// status 0, answered without a display; an unknown option is refused with status 2. Neither
-// starts the program, nor writes a file in the folder it is run in.
-TEST(Startup, HelpIsTheUsageAndAnUnknownOptionIsRefused) {
+// status 0, answered without a display; an unknown option is refused with status 2. Without a
+// display (no DISPLAY, no WAYLAND_DISPLAY and no display-less platform in QT_QPA_PLATFORM) the
+// program says that it needs one and ends with status 1, where Qt would abort. None of them starts
+// the program, nor writes a file in the folder it is run in.
+TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
+    const std::string noDisplay = "kelmor: ウィンドウを表示するディスプレイがないため、起動できません。\n";
     struct Case {
+        const char* environment;
         const char* arguments;
         int status;
-        const char* says;
+        std::string says;
     } cases[] = {
-        {"--help", kStartEnded, "usage: kelmor "},
-        {"-h", kStartEnded, "usage: kelmor "},
-        {"--no-splash . --help", kStartEnded, "--accept-startup-dialog"},
-        {"--bogus", kStartUsage, "unknown option --bogus"},
+        {"-u QT_QPA_PLATFORM", "--help", kStartEnded, "usage: kelmor "},
+        {"-u QT_QPA_PLATFORM", "-h", kStartEnded, "usage: kelmor "},
+        {"-u QT_QPA_PLATFORM", "--no-splash . --help", kStartEnded, "--accept-startup-dialog"},
+        {"QT_QPA_PLATFORM=offscreen", "--bogus", kStartUsage, "unknown option --bogus"},
+        {"-u QT_QPA_PLATFORM", "", kStartFailed,
+         noDisplay + "（DISPLAY、WAYLAND_DISPLAY、QT_QPA_PLATFORM のどれも設定されていません）\n"},
+        {"-u QT_QPA_PLATFORM", "--no-splash .", kStartFailed, noDisplay},
+        {"QT_QPA_PLATFORM=xcb", ".", kStartFailed,
+         noDisplay + "（QT_QPA_PLATFORM=xcb ですが、その表示先（DISPLAY または WAYLAND_DISPLAY）が設定されていません）\n"},
+        {"QT_QPA_PLATFORM=wayland", ".", kStartFailed, noDisplay},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.arguments);
+        SCOPED_TRACE(std::string(c.environment) + " " + c.arguments);
         TempDir dir;
         const ProgramRun run = RunProgram("cd \"" + dir.path().string() + "\" && env -u DISPLAY -u WAYLAND_DISPLAY " +
-                                          (c.status == kStartEnded ? "-u QT_QPA_PLATFORM" : "QT_QPA_PLATFORM=offscreen") +
-                                          " \"" KELMOR_PATH "\" " + c.arguments + " 2>&1");
+                                          c.environment + " \"" KELMOR_PATH "\" " + c.arguments + " 2>&1");
         EXPECT_EQ(run.status, c.status) << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+        if (c.status == kStartFailed) {
+            EXPECT_EQ(run.output.rfind(noDisplay, 0), 0u) << "more was said: " << run.output;
+        }
         EXPECT_TRUE(fs::is_empty(dir.path())) << "something was written";
     }
 }

@@ -55,7 +55,6 @@ std::vector<std::string> Fields(const std::string& line) {
 class CliExportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KELMOR_NEED_TEST_TOOLS("xmllint", "xsltproc", "iconv");
         folder_ = dir_ / "demo-jhs";
         fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder_, fs::copy_options::recursive);
         // The names dictionary: 3年2組 becomes a name that XML must escape.
@@ -85,6 +84,7 @@ protected:
 };
 
 TEST_F(CliExportTest, TheCsvHoldsTheCellsOfTheViewUnderTheirDaysAndPeriods) {
+    KELMOR_NEED_TEST_TOOLS("iconv");
     const fs::path csv = dir_ / "all.csv", xml = dir_ / "one.xml";
     ASSERT_EQ(Export("--screen 501 --format csv", csv).status, 0);
     ASSERT_EQ(RunProgram("iconv -f CP932 -t UTF-8 " + Quoted(csv) + " >/dev/null && echo ok").output, "ok\n");
@@ -147,6 +147,7 @@ TEST_F(CliExportTest, TeacherRowsKeepTheirItemsInOneField) {
 }
 
 TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
+    KELMOR_NEED_TEST_TOOLS("xmllint", "xsltproc");
     for (const char* screen : {"501", "502"}) {
         SCOPED_TRACE(screen);
         const fs::path xml = dir_ / (std::string("classes") + screen + ".xml");
@@ -164,6 +165,7 @@ TEST_F(CliExportTest, XmlIsWellFormedAndItsStyleSheetListsTheClasses) {
 }
 
 TEST_F(CliExportTest, AnXmlFileOfAnyNameIsShownThroughTheStyleSheetItNames) {
+    KELMOR_NEED_TEST_TOOLS("xsltproc");
     // A Japanese name, a blank, and characters that a URI holds only escaped (a colon that would
     // start a scheme, a character beyond Shift-JIS): xsltproc given the file alone finds the style
     // sheet written beside it.

@@ -20,7 +20,6 @@ const std::vector<std::string> kDays = {"月", "火", "水", "木", "金"};
 class CliPrintTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
         if (RunProgram(Quoted(KELMOR_CLI_PATH) + " print 2>&1").output.find("needs the build with Qt") != std::string::npos)
             GTEST_SKIP() << "kelmor-cli was built without Qt: no PDF printing";
         folder_ = dir_ / "demo-jhs";
@@ -66,6 +65,7 @@ protected:
 };
 
 TEST_F(CliPrintTest, AllClassesPagesFollowTheTemplateArithmetic) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     // Two days and five classes a page on JIS B4 landscape, the title on every page.
     WriteTemplate(1, "001", {"xsu  002", "ysu  005", "til  000", "type 002", "siz  002", "ang  001", "ctl  週の時間割"});
     const fs::path pdf = dir_ / "all.pdf";
@@ -88,6 +88,7 @@ TEST_F(CliPrintTest, AllClassesPagesFollowTheTemplateArithmetic) {
 // The vertical sheet once printed every day of the week down one page, as its format asks, and
 // the days below the bottom edge never reached the paper.
 TEST_F(CliPrintTest, AVerticalSheetPrintsEveryDayOfAClassWithinItsPages) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     const fs::path pdf = dir_ / "vertical.pdf";
     ASSERT_EQ(Print("--screen 511", pdf).status, 0);
     // Six periods of three lines: two days down an A4 page of 52 lines, one class across.
@@ -104,6 +105,7 @@ TEST_F(CliPrintTest, AVerticalSheetPrintsEveryDayOfAClassWithinItsPages) {
 }
 
 TEST_F(CliPrintTest, TheTitleOnTheFirstPageOnlyOrNowhere) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     WriteTemplate(1, "001", {"xsu  005", "ysu  006", "til  001", "type 002", "ctl  表題は最初だけ"});
     WriteTemplate(1, "002", {"xsu  005", "ysu  006", "til  002", "type 002", "ctl  表題なし"});
     const fs::path first = dir_ / "first.pdf", none = dir_ / "none.pdf";
@@ -117,6 +119,7 @@ TEST_F(CliPrintTest, TheTitleOnTheFirstPageOnlyOrNowhere) {
 }
 
 TEST_F(CliPrintTest, OneClassGridsOneAcrossTwoDown) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     WriteTemplate(2, "001", {"xsu  001", "ysu  002", "til  002", "type 002"});
     const fs::path all = dir_ / "grids.pdf", one = dir_ / "one.pdf";
     ASSERT_EQ(Print("--screen 502 --template klmprn2-001", all).status, 0) << "a name in any case";
@@ -145,6 +148,7 @@ TEST_F(CliPrintTest, AStoppedJobLeavesNoFileAndSaysSoOnce) {
 }
 
 TEST_F(CliPrintTest, AComparisonPrintsTheCellsThatDifferWithTheCompared) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 1").status, 0);
     ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 2 --save DRAFT2").status, 0);
     const fs::path plain = dir_ / "plain.pdf", compared = dir_ / "compared.pdf";
@@ -162,6 +166,7 @@ TEST_F(CliPrintTest, AComparisonPrintsTheCellsThatDifferWithTheCompared) {
 // a month; a format file of the folder is used (one event line of 8 bytes, 6 months of 16 days
 // a page: 2 x 2 pages).
 TEST_F(CliPrintTest, TheEventCalendarsPrintEveryMonthAndDay) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     const fs::path year = dir_ / "year.pdf";
     ASSERT_EQ(Print("--screen 210 --calendar year", year).status, 0);
     std::string all;
@@ -197,6 +202,7 @@ TEST_F(CliPrintTest, TheEventCalendarsPrintEveryMonthAndDay) {
 // an older file whose name is still in Shift-JIS bytes, and prints it as the same timetable under
 // a plain name.
 TEST_F(CliPrintTest, PrintsATimetableNamedInJapaneseByTheListOrByName) {
+    KELMOR_NEED_TEST_TOOLS("pdftotext", "pdfinfo");
     ASSERT_EQ(RunCli("create " + Quoted(folder_) + " --seed 3 --optimise none --save 本番").status, 0);
     fs::copy_file(folder_ / "本番.KLM", dir_ / "plain.KLM");
     const auto text = [&](const std::string& options) {

@@ -88,15 +88,16 @@ const FullRun& TheFullRun() {
     return run;
 }
 
-// ctest's fixture: the run is taken into the shared folder (its scratch folder in the temporary
-// folder, where every save's sync costs nothing) before the tests that read it, and holds every
-// picture.
+// ctest's fixture: the run is taken into the shared folder before the tests that read it, and holds
+// every picture. Its scratch folder lies in the shared folder too: the tests that take pictures
+// alone under it run as programs of their own, with homes and temporary folders of their own, and
+// the fixture's clean-up removes it with the rest.
 TEST(ShotsFullRun, EveryPictureIsTaken) {
     const fs::path shared = SharedRecord();
     if (!shared.empty()) {
         std::error_code ec;
         fs::remove_all(shared, ec);
-        TakeFullRun(shared, fs::temp_directory_path() / "kelmor-tests" / ("shots-" + std::to_string(::getpid())));
+        TakeFullRun(shared, shared / "scratch-folder");
     }
     const FullRun& run = TheFullRun();
     // 3: a text does not fit its box, which Shots.EveryTextFitsItsBox names.
@@ -112,13 +113,21 @@ TEST(ShotsFullRun, EveryPictureIsTaken) {
     }
 }
 
-TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
+// The pictures taken alone, a program run each, in shares (the names at share, share + kShares, ...):
+// ctest runs each share as a test of its own, so that none comes near the suite's time limit on a
+// busy machine. The runs under one scratch folder wait for each other (kelmor-shots locks it), so
+// ctest runs the shares one after another, each timed alone.
+constexpr int kShares = 12;
+class ShotsTakenAlone : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShotsTakenAlone, PictureTakenAloneIsTheOneOfTheFullRun) {
     const FullRun& full = TheFullRun();
     const std::vector<std::string> names = ShotNames();
-    ASSERT_FALSE(names.empty());
+    ASSERT_GT(names.size(), std::size_t(kShares));
     TempDir dir;
     const std::string scratch = "--scratch " + Quoted(full.scratch) + " ";
-    for (const std::string& name : names) {
+    for (std::size_t i = std::size_t(GetParam()); i < names.size(); i += kShares) {
+        const std::string& name = names[i];
         SCOPED_TRACE(name);
         ASSERT_EQ(RunShots(scratch + Quoted(dir / name) + " " + name).status, 0);
         const std::string all = ReadBytes(full.pictures / (name + ".png"));
@@ -126,9 +135,8 @@ TEST(Shots, PictureTakenAloneIsTheOneOfTheFullRun) {
         EXPECT_GT(all.size(), 1000u) << "a picture with something in it";
         EXPECT_TRUE(all == alone) << "the picture differs when taken alone";
     }
-    std::error_code ec;
-    fs::remove_all(full.scratch, ec);
 }
+INSTANTIATE_TEST_SUITE_P(Shares, ShotsTakenAlone, ::testing::Range(0, kShares));
 
 // Every label, button, drawn form label and dialog caption of every picture shows its whole text
 // at the font the program uses: a text cut by its box is reported by name.

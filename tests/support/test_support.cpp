@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +20,73 @@
 #include "data/tables.h"
 #include "platform/sjis_codec.h"
 #include "tests/support/small_capacities.h"
+
+namespace {
+constexpr char kHomePrefix[] = "kelmor-test-home-";
+// The mark of a home whose program took its lock.
+constexpr char kHomeMark[] = ".kelmor-test-home";
+
+// Removes the homes in folder of test programs that are gone: marked, and their lock free. Each is
+// removed under its lock, so that no two programs remove one home.
+void RemoveHomesOfProgramsGone(const fs::path& folder) {
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const fs::path home = entry->path();
+        if (home.filename().string().rfind(kHomePrefix, 0) != 0) continue;
+        struct stat status {};
+        if (::lstat(home.c_str(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != ::getuid()) continue;
+        const int fd = ::open(home.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::faccessat(fd, kHomeMark, F_OK, AT_SYMLINK_NOFOLLOW) == 0) {
+            std::error_code ignored;
+            fs::remove_all(home, ignored);
+        }
+        ::close(fd);
+    }
+}
+}  // namespace
+
+TestProgramHome::TestProgramHome() {
+    const fs::path temporary = fs::temp_directory_path();
+    RemoveHomesOfProgramsGone(temporary);
+    std::string pattern = (temporary / (std::string(kHomePrefix) + "XXXXXX")).string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!::mkdtemp(name.data())) return;
+    root_ = name.data();
+    owner_ = int(::getpid());
+    // Held for the program's life; the programs it runs do not inherit it.
+    lock_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lock_ >= 0 && ::flock(lock_, LOCK_EX) == 0) {
+        const int mark = ::open((root_ / kHomeMark).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (mark >= 0) ::close(mark);
+    }
+    setenv("HOME", root_.c_str(), 1);
+    // The temporary folder too: what the tests and the programs they run leave there (the
+    // folders of their runs, a test's scratch folders) goes with the home.
+    {
+        const fs::path own = root_ / "tmp";
+        if (::mkdir(own.c_str(), 0700) == 0) setenv("TMPDIR", own.c_str(), 1);
+    }
+    // The run-time folder must be the user's alone (0700), as mkdir gives it here.
+    for (const auto& [variable, folder] : {std::pair{"XDG_CONFIG_HOME", ".config"}, std::pair{"XDG_CACHE_HOME", ".cache"},
+                                           std::pair{"XDG_DATA_HOME", ".local/share"}, std::pair{"XDG_STATE_HOME", ".local/state"},
+                                           std::pair{"XDG_RUNTIME_DIR", "run"}}) {
+        const fs::path path = root_ / folder;
+        std::error_code error;
+        fs::create_directories(path.parent_path(), error);
+        ::mkdir(path.c_str(), 0700);
+        setenv(variable, path.c_str(), 1);
+    }
+}
+
+TestProgramHome::~TestProgramHome() {
+    // A child of the program (a death test's) leaves the folder to the program that made it.
+    if (root_.empty() || int(::getpid()) != owner_) return;
+    std::error_code error;
+    fs::remove_all(root_, error);
+    if (lock_ >= 0) ::close(lock_);
+}
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};

@@ -25,6 +25,32 @@ private:
     fs::path path_;
 };
 
+// The home of a test program, and of every program it runs: a fresh folder of its own in the
+// temporary folder, with the configuration, cache, data, state and run-time folders below it, so
+// that nothing a test does (a file dialog's history, a font cache) lands in the user's home, and a
+// test sees no setting that an earlier run or the user left there; the temporary folder (TMPDIR) is
+// one below it. ctest runs each test in a program of its own, so each test has its own home. It
+// goes when the program ends (test_main.cpp makes one per program).
+//
+// A program that ctest kills (its time passed) leaves its home whole: the next program removes the
+// homes of programs that are gone. A program holds a lock of the system on its home's folder for as
+// long as it runs (let go by the system when it ends, however it ends) and marks the home once the
+// lock is taken; a marked home that nobody holds is a program's that is gone. An unmarked one is
+// being made, or an older run's, and stays.
+class TestProgramHome {
+public:
+    TestProgramHome();
+    ~TestProgramHome();
+    TestProgramHome(const TestProgramHome&) = delete;
+    TestProgramHome& operator=(const TestProgramHome&) = delete;
+    const fs::path& root() const { return root_; }
+
+private:
+    fs::path root_;
+    int owner_ = 0;
+    int lock_ = -1;
+};
+
 void WriteBytes(const fs::path& path, const std::string& bytes);
 std::string ReadBytes(const fs::path& path);
 // UTF-8 text (a literal in the test) as CP932 bytes; fails the test when it cannot be converted.

@@ -383,11 +383,13 @@ TEST_F(FolderLockTest, SettlingLeavesAnotherProgramsFilesInHandAlone) {
 
 // A program that found the lock gone and is held before it touches it, while another program takes
 // it over and holds it: going on, the first finds the lock made meanwhile, leaves it as it is and
-// does not hold the folder.
+// does not hold the folder. Held once it marked the dead lock for removal, it keeps the other out,
+// which names the dead lock's holder (not nobody).
 TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
     for (const char* point : {"found", "marked"}) {
         SCOPED_TRACE(point);
-        WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        const long dead = EndedProcessNumber();
+        WriteBytes(LockFile(), FolderLockText(SelfWith(dead, 1, "dead")));
         HeldAtLockPoint first(point, [&] {
             const FolderLock lock(dir_.path());
             return lock.Held();
@@ -404,6 +406,9 @@ TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
                 EXPECT_EQ(ReadBytes(LockFile()), mine) << "the lock made meanwhile was taken away";
             } else {
                 EXPECT_FALSE(second.Held());
+                EXPECT_EQ(second.Holder().host, ThisProcessAsHolder().host);
+                EXPECT_EQ(second.Holder().pid, dead);
+                EXPECT_FALSE(second.MayBeTakenOver());
                 EXPECT_EQ(first.Go(), 0);
             }
         }
