@@ -113,6 +113,14 @@ std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<st
            "に残したままです。時間割を保存するまで残ります。";
 }
 
+void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name) {
+    const std::string file = DiskFileName(name);
+    const std::string text = "週の形が２週になったため、時間割「" + file + "」の２週目を\n作業中の時間割と同じように埋めて「" +
+                             file + ".KL2」に書き込みました。";
+    ShowMessage(periodDates.empty() ? text : "期間 " + periodDates + "：\n" + text, "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
 std::string LeftOutNotWritten(const std::string& name) {
     return "時間割「" + DiskFileName(name) + "」は書き替えず、元のままです。\n" + kLeftOutUntilSaved;
 }

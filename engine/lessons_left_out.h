@@ -45,6 +45,10 @@ std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std
 // the user saves it: "時間割「本番」の、前の週の形で置かれなかったコマは\n「本番.BAK」と「本番.BK2」に
 // 残したままです。時間割を保存するまで残ります。".
 std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles);
+// The box of a pair saved in a one-week shape that its period's change to a two-week shape wrote
+// whole: its second week as the program fills it for the working timetable, in a new NAME.KL2. For a
+// period other than the current one, its dates ("10/01-12/22") first; none for the current period.
+void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name);
 // The closing for such a pair that the change could not write (the write refused or failed, or
 // writing switched off) or did not (read only in part): its files stand as they were, and a save of
 // the timetable leaves them out (kLeftOutUntilSaved).

@@ -170,13 +170,20 @@ std::optional<std::string> PairFileBytes(const fs::path& folder, const std::stri
 // them), so that every reader of the folder, one that reads the files alone included, reads it in
 // the shape the folder says, at the next start too, and what the new shape no longer holds stays on
 // disk. A pair read only in part is left as it is (a write would take the place of a file it did not
-// read), and so is one that cannot be written (the write refused or failed, writing switched off).
+// read), and so is one that cannot be written (the write refused or failed, writing switched off);
+// but a pair saved in the weekly mode (fromWeekly) that has no .KL2 in the two-week shape it now has is
+// written whole, its second week as the program fills it for the working timetable, and said so.
 // What the change left out of it is then said (its period's dates first when periodDates is given),
 // with what became of the pair.
 // Backups that keep rows an earlier change passed over (the mark NAME.KPT) stay as they are until the
 // user saves the name: a change that passes over rows again keeps the pair before it as further
 // backups (NAME.B11, NAME.B21 ...), and the box says where each set of rows is.
-void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {}) {
+void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {},
+                           bool fromWeekly = false) {
+    const auto& t = g_timetableFiles;
+    const bool secondWeekMissing = fromWeekly && read == 1 && g_settings.g_timetableMode != TT_MODE_WEEKLY &&
+                                   t.g_unreadTimetableFile == 1 && !t.g_unreadTimetableFileEmpty &&
+                                   t.g_skippedTimetableLines == 0;
     const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
     // A file the write replaced is kept as its backup; one it found holding its new bytes is not
     // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
@@ -191,7 +198,7 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
         for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
     std::vector<std::string> further;
     bool written = false;
-    if (read == 0 && !WritingSwitchedOff()) {
+    if ((read == 0 || secondWeekMissing) && !WritingSwitchedOff()) {
         bool ready = true, marked = false;
         if (keptBefore) {
             if (!whole || retiresSecondWeek) ready = KeepPairAsFurtherBackup(folder, name, further) == 0;
@@ -210,6 +217,7 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
             further.clear();
         }
     }
+    if (written && secondWeekMissing) ShowSecondWeekWritten(periodDates, name);
     const std::string earlier = keptBefore && !keptFiles.empty() ? EarlierLeftOutKeptText(name, keptFiles) : std::string{};
     if (whole) {
         if (!earlier.empty()) {
@@ -448,7 +456,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
                 const int readResult = LoadTimetableFiles(folder, name, 0);
                 if (readResult == 2) continue;
                 RebuildTimetable(dc);
-                RewritePairInNewShape(folder, name, readResult);
+                RewritePairInNewShape(folder, name, readResult, {}, week1DaysBefore == 0);
             }
         loaded = RestoreWorkTimetableUnsaid(dc);
         if (!loaded) return false;
@@ -517,7 +525,7 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             const int readResult = LoadTimetableFiles(folder, name, 0);
             if (readResult == 2) continue;
             RebuildTimetable(dc);
-            RewritePairInNewShape(folder, name, readResult, period);
+            RewritePairInNewShape(folder, name, readResult, period, week1DaysBefore == 0);
         }
         MarkStoreAsLoaded();
     }

@@ -2905,4 +2905,63 @@ TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheN
     }
 }
 
+// A period made two-week by a change of its week shape has each of its pairs saved in the weekly mode
+// written whole, the second week as the program fills it for the working timetable, and said so; the
+// files alone, kelmor-cli hours and 時数計算 count it alike. Period 02 (another period) made 週時間割
+// then 11サイクル; the whole year (the current period) made 週時間割 of 6 days, 本番 saved, restarted,
+// then 11サイクル.
+TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, 1); }, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder(), spring = folder / kSpringPeriod;
+    const auto saidSince = [&](std::size_t boxes, const std::string& text) {
+        int said = 0;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+            if (messages.boxes()[b].text == text) ++said;
+        return said;
+    };
+    const auto secondWeekText = [](const std::string& name) {
+        return "週の形が２週になったため、時間割「" + name + "」の２週目を\n作業中の時間割と同じように埋めて「" + name +
+               ".KL2」に書き込みました。";
+    };
+
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
+    ASSERT_FALSE(fs::exists(spring / "前期.KL2"));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceCycle11, 5);
+    EXPECT_TRUE(fs::exists(spring / "前期.KL2"));
+    EXPECT_TRUE(fs::exists(spring / "TEMP9999.KL2"));
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期")), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    {
+        TempDir kept;
+        KeepForTheNextStart(folder, kept.path() / "again");
+        ExpectTheFilesCountedAlike(nullptr, kept.path() / "again");
+    }
+
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceWeekly, 6);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+    TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
+    ASSERT_TRUE(fs::exists(folder / "本番.KLM"));
+    ASSERT_FALSE(fs::exists(folder / "本番.KL2"));
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceCycle11, 5);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    EXPECT_TRUE(fs::exists(folder / "本番.KL2"));
+    EXPECT_EQ(saidSince(boxes, secondWeekText("本番")), 1);
+    // No box says a second-week file is missing.
+    for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+        EXPECT_EQ(messages.boxes()[b].text.find("がありません"), std::string::npos) << messages.boxes()[b].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+}
+
 }  // namespace
