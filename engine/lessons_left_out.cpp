@@ -85,14 +85,40 @@ void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::strin
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+namespace {
+// 「A」と「B」: the files named one after another.
+std::string FilesNamed(const std::vector<std::string>& files) {
+    std::string text;
+    for (std::size_t i = 0; i < files.size(); ++i) text += (i > 0 ? "と「" : "「") + files[i] + "」";
+    return text;
+}
+}  // namespace
+
 std::string LeftOutWrittenAsSaved(const std::string& name, bool firstWeekKept, bool secondWeekKept) {
     const std::string file = DiskFileName(name);
-    std::string text = "時間割「" + file + "」には、\n置かれたコマだけを書き込みました。";
-    if (!firstWeekKept && !secondWeekKept) return text;
-    text += "\n前のファイルは\n";
-    if (firstWeekKept) text += "「" + file + ".BAK」";
-    if (secondWeekKept) text += (firstWeekKept ? "と「" : "「") + file + ".BK2」";
-    return text + "に残してあります。";
+    std::vector<std::string> kept;
+    if (firstWeekKept) kept.push_back(file + ".BAK");
+    if (secondWeekKept) kept.push_back(file + ".BK2");
+    return LeftOutWrittenKeeping(name, kept);
+}
+
+std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std::string>& keptFiles) {
+    std::string text = "時間割「" + DiskFileName(name) + "」には、\n置かれたコマだけを書き込みました。";
+    if (keptFiles.empty()) return text;
+    return text + "\n前のファイルは\n" + FilesNamed(keptFiles) + "に残してあります。";
+}
+
+std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles) {
+    return "時間割「" + DiskFileName(name) + "」の、前の週の形で置かれなかったコマは\n" + FilesNamed(keptFiles) +
+           "に残したままです。時間割を保存するまで残ります。";
+}
+
+void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name) {
+    const std::string file = DiskFileName(name);
+    const std::string text = "週の形が２週になったため、時間割「" + file + "」の２週目を\n作業中の時間割と同じように埋めて「" +
+                             file + ".KL2」に書き込みました。";
+    ShowMessage(periodDates.empty() ? text : "期間 " + periodDates + "：\n" + text, "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 std::string LeftOutNotWritten(const std::string& name) {

@@ -37,6 +37,18 @@ inline constexpr char kLeftOutWrittenAsWork[] = "作業中の時間割「TEMP999
 // firstWeekKept its .KLM as NAME.BAK, with secondWeekKept its .KL2 as NAME.BK2 ("時間割「本番」には、
 // \n置かれたコマだけを書き込みました。\n前のファイルは\n「本番.BAK」と「本番.BK2」に残してあります。").
 std::string LeftOutWrittenAsSaved(const std::string& name, bool firstWeekKept, bool secondWeekKept);
+// The same with the files on disk (UTF-8) that keep the pair before named one by one: the backups a
+// change kept, or the further backups (NAME.B11, NAME.B21) of a change after one whose backups are
+// kept until the user saves (data/files/timetable_pair.h).
+std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std::string>& keptFiles);
+// Where the rows an earlier change passed over still are, for a pair whose backups are kept until
+// the user saves it: "時間割「本番」の、前の週の形で置かれなかったコマは\n「本番.BAK」と「本番.BK2」に
+// 残したままです。時間割を保存するまで残ります。".
+std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles);
+// The box of a pair saved in a one-week shape that its period's change to a two-week shape wrote
+// whole: its second week as the program fills it for the working timetable, in a new NAME.KL2. For a
+// period other than the current one, its dates ("10/01-12/22") first; none for the current period.
+void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name);
 // The closing for such a pair that the change could not write (the write refused or failed, or
 // writing switched off) or did not (read only in part): its files stand as they were, and a save of
 // the timetable leaves them out (kLeftOutUntilSaved).

@@ -9,6 +9,7 @@
 
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -169,23 +170,73 @@ std::optional<std::string> PairFileBytes(const fs::path& folder, const std::stri
 // them), so that every reader of the folder, one that reads the files alone included, reads it in
 // the shape the folder says, at the next start too, and what the new shape no longer holds stays on
 // disk. A pair read only in part is left as it is (a write would take the place of a file it did not
-// read), and so is one that cannot be written (the write refused or failed, writing switched off).
+// read), and so is one that cannot be written (the write refused or failed, writing switched off);
+// but a pair saved in the weekly mode (fromWeekly) that has no .KL2 in the two-week shape it now has is
+// written whole, its second week as the program fills it for the working timetable, and said so.
 // What the change left out of it is then said (its period's dates first when periodDates is given),
 // with what became of the pair.
-void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {}) {
+// Backups that keep rows an earlier change passed over (the mark NAME.KPT) stay as they are until the
+// user saves the name: a change that passes over rows again keeps the pair before it as further
+// backups (NAME.B11, NAME.B21 ...), and the box says where each set of rows is.
+void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {},
+                           bool fromWeekly = false) {
+    const auto& t = g_timetableFiles;
+    const bool secondWeekMissing = fromWeekly && read == 1 && g_settings.g_timetableMode != TT_MODE_WEEKLY &&
+                                   t.g_unreadTimetableFile == 1 && !t.g_unreadTimetableFileEmpty &&
+                                   t.g_skippedTimetableLines == 0;
     const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
     // A file the write replaced is kept as its backup; one it found holding its new bytes is not
     // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
     // to its backup. The box of a pair not held whole names the backups that hold its files before.
+    const bool keptBefore = TimetableBackupsKept(folder, name);
+    const std::vector<std::string> keptFiles = keptBefore ? StandingTimetableBackups(folder, name) : std::vector<std::string>{};
+    // Under kept backups the weekly shape's write would take the .KL2 away without a backup.
+    const bool retiresSecondWeek =
+        g_settings.g_timetableMode == TT_MODE_WEEKLY && PairFileBytes(folder, name, 1).has_value();
     std::optional<std::string> before[2];
     if (!whole)
         for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
-    const bool written = read == 0 && !WritingSwitchedOff() && SaveTimetableFiles(folder, name) == TIMETABLE_SAVED;
-    if (whole) return;
-    bool kept[2] = {false, false};
-    for (int file = 0; file < 2 && written; ++file)
-        kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
-    const std::string closing = written ? LeftOutWrittenAsSaved(name, kept[0], kept[1]) : LeftOutNotWritten(name);
+    std::vector<std::string> further;
+    bool written = false;
+    if ((read == 0 || secondWeekMissing) && !WritingSwitchedOff()) {
+        bool ready = true, marked = false;
+        if (keptBefore) {
+            if (!whole || retiresSecondWeek) ready = KeepPairAsFurtherBackup(folder, name, further) == 0;
+        } else if (!whole) {
+            ready = MarkTimetableBackupsKept(folder, name, marked);
+        }
+        written = ready && SaveTimetableFiles(folder, name, keptBefore) == TIMETABLE_SAVED;
+        if (!written) {
+            // Nothing was replaced: the mark and the copies made for this write go.
+            const FolderLock lock(folder);
+            if (lock.Held()) {
+                if (marked) static_cast<void>(RemoveFile(KeptBackupsMarkOf(folder, name)));
+                for (const std::string& file : further) static_cast<void>(RemoveFile(folder / file));
+                SyncFolder(folder);
+            }
+            further.clear();
+        }
+    }
+    if (written && secondWeekMissing) ShowSecondWeekWritten(periodDates, name);
+    const std::string earlier = keptBefore && !keptFiles.empty() ? EarlierLeftOutKeptText(name, keptFiles) : std::string{};
+    if (whole) {
+        if (!earlier.empty()) {
+            const std::string text = periodDates.empty() ? earlier : "期間 " + periodDates + "：\n" + earlier;
+            ShowMessage(text, "時間割", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+        }
+        return;
+    }
+    std::string closing;
+    if (!written) {
+        closing = LeftOutNotWritten(name);
+    } else if (keptBefore) {
+        closing = LeftOutWrittenKeeping(name, further);
+    } else {
+        bool kept[2] = {false, false};
+        for (int file = 0; file < 2; ++file) kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
+        closing = LeftOutWrittenAsSaved(name, kept[0], kept[1]);
+    }
+    if (!earlier.empty()) closing += "\n" + earlier;
     if (TimetableLinesNotPlaced()) {
         const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
         const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
@@ -195,6 +246,45 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     else ShowLessonsLeftOutOfPeriod(periodDates, name, LessonsLeftOutByLastRebuild(), closing);
 }
 }  // namespace
+
+// A change of the week shape left lessons of the working copy TEMP9999 out (not put back where they
+// stood): the write that follows keeps the pair before in backups that stay until the user saves.
+void NoteWorkLessonsLeftOut(const WorkTimetableFile& work) {
+    if (!LessonsLeftOutByLastRebuild().empty() && SameNameIgnoringCase(work.name, kWorkTimetableName))
+        NoteWorkTimetableLeftOut(work.folder);
+}
+
+// The closing of the box of the working timetable's lessons a change of the week shape left out:
+// written, the backups of TEMP9999 that keep them are named: those the write made of the files it
+// replaced (before: the pair's files before it), or the further ones it made, with those an earlier
+// change's rows stay in.
+std::string WorkLeftOutClosing(const WorkTimetableFile& work, bool written, const std::optional<std::string> (&before)[2]) {
+    if (!written) return kLeftOutUntilSaved;
+    if (!SameNameIgnoringCase(work.name, kWorkTimetableName) || !LeftOutWorkKept(work.folder)) return kLeftOutWrittenAsWork;
+    const int further = g_timetableFiles.g_workFurtherBackup;
+    const std::string disk = DiskFileName(kWorkTimetableName);
+    std::vector<std::string> now, earlier;
+    if (further > 0) {
+        for (const std::string& file : StandingTimetableBackups(work.folder, kWorkTimetableName)) {
+            if (file == disk + ".BAK" || file == disk + ".BK2") earlier.push_back(file);
+            if (file == disk + ".B1" + std::to_string(further) || file == disk + ".B2" + std::to_string(further))
+                now.push_back(file);
+        }
+    } else {
+        for (int file = 0; file < 2; ++file)
+            if (before[file] && PairFileBytes(work.folder, kWorkTimetableName, file) != before[file])
+                now.push_back(disk + (file == 0 ? ".BAK" : ".BK2"));
+    }
+    std::string closing = now.empty() ? std::string(kLeftOutWrittenAsWork) : LeftOutWrittenKeeping(kWorkTimetableName, now);
+    if (!earlier.empty()) closing += "\n" + EarlierLeftOutKeptText(kWorkTimetableName, earlier);
+    return closing;
+}
+
+// The bytes of the pair of the working timetable, before the write that a change makes.
+void WorkPairBefore(const WorkTimetableFile& work, std::optional<std::string> (&before)[2]) {
+    for (int file = 0; file < 2; ++file)
+        before[file] = work.Empty() ? std::nullopt : PairFileBytes(work.folder, kWorkTimetableName, file);
+}
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
     ForgetLessonsWithoutACell();
@@ -366,7 +456,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
                 const int readResult = LoadTimetableFiles(folder, name, 0);
                 if (readResult == 2) continue;
                 RebuildTimetable(dc);
-                RewritePairInNewShape(folder, name, readResult);
+                RewritePairInNewShape(folder, name, readResult, {}, week1DaysBefore == 0);
             }
         loaded = RestoreWorkTimetableUnsaid(dc);
         if (!loaded) return false;
@@ -382,10 +472,12 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
     // leaves out (TEMP9999 in its backup). The write does not rebuild: the lessons left out are still
     // those of the load.
     g_placement.g_timetableModified = 1;
+    NoteWorkLessonsLeftOut(work);
+    std::optional<std::string> before[2];
+    WorkPairBefore(work, before);
     const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
     TellWorkLoaded(*loaded, written);
-    ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(),
-                       written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
+    ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(), WorkLeftOutClosing(work, written, before));
     return true;
 }
 
@@ -414,10 +506,13 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             RefreshSlotTables();
             const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc);
             g_placement.g_timetableModified = 1;
+            NoteWorkLessonsLeftOut(work);
+            std::optional<std::string> before[2];
+            WorkPairBefore(work, before);
             const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
             TellWorkLoaded(loaded, written);
             ShowLessonsLeftOutOfPeriod(period, work.name, LessonsLeftOutByLastRebuild(),
-                                       written ? kLeftOutWrittenAsWork : kLeftOutUntilSaved);
+                                       WorkLeftOutClosing(work, written, before));
             // Written as TEMP9999, the pair it was loaded from is one of the saved pairs below.
             if (written) read.insert(kWorkTimetableName);
             else if (work.folder == folder) read.insert(key(work.name));
@@ -430,7 +525,7 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
             const int readResult = LoadTimetableFiles(folder, name, 0);
             if (readResult == 2) continue;
             RebuildTimetable(dc);
-            RewritePairInNewShape(folder, name, readResult, period);
+            RewritePairInNewShape(folder, name, readResult, period, week1DaysBefore == 0);
         }
         MarkStoreAsLoaded();
     }

@@ -86,7 +86,14 @@ bool RestoreWorkTimetable(IDrawContext* dc);
 // NAME.BK2), so that a reader of the files alone reads it as the program does and nothing is lost on
 // disk; what the new shape cannot hold of it is said (ShowLessonsLeftOut, ShowNotPlacedTimetableLines)
 // with that it was written so (LeftOutWrittenAsSaved), or that it stands as it was (LeftOutNotWritten:
-// the write refused or failed, writing switched off, or the pair read only in part).
+// the write refused or failed, writing switched off, or the pair read only in part). Backups that
+// keep what the new shape could not hold stay, with the mark NAME.KPT, until the user saves or deletes
+// the name: a later change that passes over rows again keeps the pair before it in further backups
+// (NAME.B1n, NAME.B2n), and every box of a later change names where each set of rows is. Lessons of
+// TEMP9999 that the rebuild left out keep its backups the same way. A pair saved in the weekly mode,
+// which has no .KL2, is written whole when the change gives the period a two-week shape: its second
+// week as the program fills it for the working timetable, in a new NAME.KL2, said in a box
+// (ShowSecondWeekWritten) for the current period and for another.
 bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore = 0, bool shapeChanged = true);
 // After the week shape of period n, which is not the current one, changed (期間 > 変更; its files
 // and the list already say the new shape): each of its timetables is read in the new shape as the

@@ -433,6 +433,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_unreadTimetableFileName.clear();
     g_timetableFiles.g_unreadTimetableFileBackup.clear();
     g_timetableFiles.g_unreadTimetableFileEmpty = false;
+    g_timetableFiles.g_workFurtherBackup = 0;
 }
 
 }  // namespace
@@ -867,9 +868,18 @@ std::string WorkCopyLeavesOutText(bool written) {
     const int secondWeek = t.g_outsideSecondWeekLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const int firstWeek = t.g_outsideWeekTimetableLines - t.g_outsideSecondWeekLines;
     const std::string work = DiskFileName(kWorkTimetableName);
+    // Written while the backups kept what an earlier load left out: these lines are in the further
+    // backups the write made, the earlier ones stay where they were.
+    const int further = written ? t.g_workFurtherBackup : 0;
+    const std::string first = further > 0 ? ".B1" + std::to_string(further) : ".BAK";
+    const std::string second = further > 0 ? ".B2" + std::to_string(further) : ".BK2";
     std::string backups;
-    if (firstWeek > 0) backups = "「" + work + ".BAK」";
-    if (secondWeek > 0) backups += (backups.empty() ? "「" : "と\n「") + work + ".BK2」";
+    if (firstWeek > 0) backups = "「" + work + first + "」";
+    if (secondWeek > 0) backups += (backups.empty() ? "「" : "と\n「") + work + second + "」";
+    if (written && further > 0)
+        return "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+               backups + "に残ります。\n前の週の形で置かれなかった行は、\n控えの「" + work + ".BAK」と「" + work +
+               ".BK2」に残したままです。";
     if (written)
         return "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
                backups + "に残ります。";

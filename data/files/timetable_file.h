@@ -92,6 +92,9 @@ struct TimetableFileState {
     // The name on disk of the pair's NAME.BK2 standing beside a missing .KL2 ("" none): the second
     // week a save of the weekly mode set aside.
     std::string g_unreadTimetableFileBackup;
+    // The number n of the further backups TEMP9999.B1n and .B2n that the last write of a working copy
+    // made (its backups kept what an earlier load left out); 0 when it made none.
+    int g_workFurtherBackup = 0;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.

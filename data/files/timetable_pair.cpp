@@ -14,6 +14,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/replace_file.h"
 #include "data/state.h"
 
 namespace {
@@ -88,6 +89,11 @@ fs::path SetDeletionMarkOf(const UserFileGroup& group, FileSetKind kind) {
 
 SetFiles PairOf(const fs::path& folder, const std::string& name) {
     return PairOf(GroupOf(folder, name));
+}
+
+// The further backup n of file (0 .KLM, 1 .KL2): ".B1n", ".B2n".
+std::string FurtherBackupExtension(int file, int n) {
+    return std::string(".B") + char('1' + file) + char('0' + n);
 }
 
 // The file whose save got past its commit: the last file it changes; -1 when no save did.
@@ -350,6 +356,8 @@ bool RemovePairFiles(const fs::path& folder, const std::string& name, const User
     if (FileKeepingTimetableBackup(folder, name).empty()) extensions.insert(extensions.begin(), BackupExtensionOf(kExtensions[0]));
     // The backups go: nothing is left for the mark to keep.
     extensions.insert(extensions.begin(), kKeptBackupsMarkExtension);
+    for (int n = 1; n <= kFurtherBackupsMax; ++n)
+        for (int file = 0; file < kTimetablePairFiles; ++file) extensions.push_back(FurtherBackupExtension(file, n));
     return RemoveUserFiles(group, extensions);
 }
 
@@ -722,4 +730,84 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     }
     for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());
     return pairs;
+}
+
+fs::path KeptBackupsMarkOf(const fs::path& folder, const std::string& name) {
+    return GroupOf(folder, name).File(kKeptBackupsMarkExtension);
+}
+
+bool TimetableBackupsKept(const fs::path& folder, const std::string& name) {
+    return !folder.empty() && FileExists(KeptBackupsMarkOf(folder, name));
+}
+
+bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made) {
+    made = false;
+    if (WritingSwitchedOff() || TimetableBackupsKept(folder, name)) return true;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return false;
+    const fs::path mark = KeptBackupsMarkOf(folder, name);
+    // The mark names the backups it keeps, for the reader of the folder.
+    const std::string kept = DiskFileName(name);
+    made = WriteWholeFile(mark, mark.string() + kTempTail, kept + ".BAK\r\n" + kept + ".BK2\r\n");
+    return made;
+}
+
+void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name) {
+    if (folder.empty() || WritingSwitchedOff()) return;
+    const UserFileGroup group = GroupOf(folder, name);
+    std::vector<std::string> extensions{kKeptBackupsMarkExtension};
+    for (int n = 1; n <= kFurtherBackupsMax; ++n)
+        for (int file = 0; file < kTimetablePairFiles; ++file) extensions.push_back(FurtherBackupExtension(file, n));
+    const bool any = std::any_of(extensions.begin(), extensions.end(),
+                                 [&](const std::string& ext) { return FileExists(group.File(ext)); });
+    if (!any) return;
+    // A file that cannot go keeps what it holds: nothing of the user's is lost by it.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return;
+    for (const std::string& ext : extensions)
+        if (const fs::path path = group.File(ext); FileExists(path)) static_cast<void>(RemoveFile(path));
+    SyncFolder(folder);
+}
+
+int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name, std::vector<std::string>& written,
+                            int* number) {
+    written.clear();
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 2;
+    const UserFileGroup group = GroupOf(folder, name);
+    int free = 0;
+    for (int n = 1; n <= kFurtherBackupsMax && free == 0; ++n)
+        if (!EntryExists(group.File(FurtherBackupExtension(0, n))) && !EntryExists(group.File(FurtherBackupExtension(1, n))))
+            free = n;
+    if (free == 0) return 1;
+    std::vector<fs::path> made;
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path from = TimetablePairFileToRead(folder, name, file);
+        std::string bytes;
+        if (!FileExists(from)) continue;
+        const fs::path to = group.File(FurtherBackupExtension(file, free));
+        if (!ReadWholeFile(from, bytes) || !WriteWholeFile(to, to.string() + kTempTail, bytes)) {
+            for (const fs::path& path : made) static_cast<void>(RemoveFile(path));
+            SyncFolder(folder);
+            written.clear();
+            return 2;
+        }
+        made.push_back(to);
+        written.push_back(to.filename().string());
+    }
+    if (number) *number = free;
+    return 0;
+}
+
+std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const std::string& name) {
+    const UserFileGroup group = GroupOf(folder, name);
+    std::vector<std::string> extensions;
+    if (FileKeepingTimetableBackup(folder, name).empty()) extensions.push_back(BackupExtensionOf(kExtensions[0]));
+    extensions.push_back(BackupExtensionOf(kExtensions[1]));
+    for (int n = 1; n <= kFurtherBackupsMax; ++n)
+        for (int file = 0; file < kTimetablePairFiles; ++file) extensions.push_back(FurtherBackupExtension(file, n));
+    std::vector<std::string> standing;
+    for (const std::string& ext : extensions)
+        if (const fs::path path = group.File(ext); FileExists(path)) standing.push_back(path.filename().string());
+    return standing;
 }

@@ -46,6 +46,34 @@ inline constexpr int kTimetablePairFiles = 2;
 // pair leaves its backups as they are while it stands. A deletion of the pair takes it first.
 inline constexpr char kKeptBackupsMarkExtension[] = ".KPT";
 
+// Kept backups. A change of the week shape (期間 > 変更) that writes a pair without rows it passes
+// over keeps the pair before as its backups (NAME.BAK, NAME.BK2) and the mark NAME.KPT beside them;
+// while the mark stands, no write of the pair replaces those backups, until the user saves the name
+// (ReleaseKeptTimetableBackups) or deletes it. A later change that passes over rows again keeps the
+// pair before it as a further backup of its own: NAME.B1n (the .KLM) and NAME.B2n (the .KL2), n = 1
+// to kFurtherBackupsMax, the first n for which neither stands. No reader takes them for a timetable,
+// and the deletion of the name takes them with the others.
+inline constexpr int kFurtherBackupsMax = 9;
+// The mark of the pair name (Shift-JIS) of folder, found whatever the case of its name.
+fs::path KeptBackupsMarkOf(const fs::path& folder, const std::string& name);
+// True when the mark stands: the backups of the pair keep rows a change passed over.
+bool TimetableBackupsKept(const fs::path& folder, const std::string& name);
+// Writes the mark, under the folder's lock, before the write that makes the pair its backups. True
+// when the mark stands (made set when this call wrote it); false when it could not be written.
+[[nodiscard]] bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made);
+// Removes the mark and the further backups (NAME.B1n, NAME.B2n) under the folder's lock: the user
+// saved the name, and its backups are ordinary backups again. Nothing when writing is switched off.
+void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name);
+// Copies the pair's files as a reader reads them now into the first free further backups, under the
+// folder's lock, each through the safe writer (never over a file that stands). Their names on disk
+// in written (the .KLM's copy first), their number n in number; 0 written, 1 no free number, 2 a
+// write failed (nothing left).
+[[nodiscard]] int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name,
+                                          std::vector<std::string>& written, int* number = nullptr);
+// The names on disk of the backups of the pair that stand: NAME.BAK (unless another file of the
+// name keeps it as its own), NAME.BK2, then the further backups in their order.
+std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const std::string& name);
+
 // True when a save of the pair name (Shift-JIS) can write every file it needs: the longest of
 // them (NAME.KLM.new.$$$) in its UTF-8 name on disk within the file system's 255 bytes. A longer
 // name would pass every other check and fail at the save's last steps.

@@ -58,21 +58,14 @@ std::optional<PairBytes> WorkPairBytes(const fs::path& folder) {
 }
 
 // The mark of folder's TEMP9999 whose backups keep what a load left out, found whatever its case.
-fs::path LeftOutWorkMark(const fs::path& folder) {
-    return ResolveExistingPath(folder, std::string(kWorkTimetableName) + kKeptBackupsMarkExtension);
-}
+fs::path LeftOutWorkMark(const fs::path& folder) { return KeptBackupsMarkOf(folder, kWorkTimetableName); }
 
 // Before the write of folder's TEMP9999 that makes the pair holding what a load left out its backup:
 // the mark that keeps that backup until the user saves, written first, so that no write after this
 // one (of this run or of a later one) replaces the backup unmarked. True when the mark stands (made
 // is set when this call wrote it); false when it could not be written.
 bool MarkLeftOutWorkKept(const fs::path& folder, bool& made) {
-    made = false;
-    if (WritingSwitchedOff() || LeftOutWorkKept(folder)) return true;
-    const fs::path mark = LeftOutWorkMark(folder);
-    const std::string kept = DiskFileName(kWorkTimetableName);
-    made = WriteWholeFile(mark, mark.string() + ".$$$", kept + ".BAK\r\n" + kept + ".BK2\r\n");
-    return made;
+    return MarkTimetableBackupsKept(folder, kWorkTimetableName, made);
 }
 
 // Removes the mark of folder's TEMP9999 under the folder's lock. A mark that cannot go keeps the
@@ -81,6 +74,15 @@ void RemoveLeftOutWorkMark(const fs::path& folder) {
     const FolderLock lock(folder);
     if (!lock.Held()) return;
     static_cast<void>(RemoveFile(LeftOutWorkMark(folder)));
+    SyncFolder(folder);
+}
+
+// Removes the further backups (names on disk) made for a write that did not happen.
+void RemoveFurtherCopies(const fs::path& folder, const std::vector<std::string>& further) {
+    if (further.empty()) return;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return;
+    for (const std::string& file : further) static_cast<void>(RemoveFile(folder / file));
     SyncFolder(folder);
 }
 
@@ -183,8 +185,7 @@ void NoteWorkTimetableLeftOut(const fs::path& folder) { g_leftOutWorkOnDisk.inse
 
 void ReleaseLeftOutWork(const fs::path& folder) {
     g_leftOutWorkOnDisk.erase(WorkPairKey(folder));
-    if (folder.empty() || WritingSwitchedOff() || !LeftOutWorkKept(folder)) return;
-    RemoveLeftOutWorkMark(folder);
+    ReleaseKeptTimetableBackups(folder, kWorkTimetableName);
 }
 
 bool LeftOutWorkKept(const fs::path& folder) { return !folder.empty() && FileExists(LeftOutWorkMark(folder)); }
@@ -197,18 +198,27 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
     const fs::path key = WorkPairKey(folder);
     // What the last load left out is in the pair on disk: this write makes that pair its backup.
     const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
-    const bool keepBackups = !leftOut && KeepsEarlierWork(folder);
+    // Backups that keep what an earlier load left out stay until the user saves: what this load left
+    // out goes to further backups of its own (TEMP9999.B11, .B21 ...).
+    const bool furtherKept = leftOut && LeftOutWorkKept(folder);
+    const bool keepBackups = furtherKept || (!leftOut && KeepsEarlierWork(folder));
     // Work this run has not brought in: what it holds, to know whether the write replaced it.
     std::optional<PairBytes> earlier;
     if (!keepBackups && !leftOut && !g_workBroughtIn.count(key)) earlier = WorkPairBytes(folder);
     bool marked = false;
+    std::vector<std::string> further;
+    int number = 0;
+    if (furtherKept && KeepPairAsFurtherBackup(folder, kWorkTimetableName, further, &number) != 0)
+        return TIMETABLE_NOT_WRITTEN;
     if (leftOut && !MarkLeftOutWorkKept(folder, marked)) return TIMETABLE_NOT_WRITTEN;
     const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
     if (result != TIMETABLE_SAVED) {
-        // The pair is as it was, its backups too: the mark made for them goes.
+        // The pair is as it was, its backups too: the mark and the copies made for them go.
         if (marked) RemoveLeftOutWorkMark(folder);
+        RemoveFurtherCopies(folder, further);
         return result;
     }
+    g_timetableFiles.g_workFurtherBackup = number;
     g_workBroughtIn.insert(key);
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);
@@ -261,13 +271,17 @@ int PruneWorkTimetable(const fs::path& folder) {
     // What a load left out, in the pair on disk, becomes its backup here as at any write.
     const fs::path key = WorkPairKey(folder);
     const bool leftOut = g_leftOutWorkOnDisk.count(key) > 0;
+    const bool furtherKept = leftOut && LeftOutWorkKept(folder);
     bool marked = false;
-    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) {
+    std::vector<std::string> further;
+    if ((furtherKept && KeepPairAsFurtherBackup(folder, kWorkTimetableName, further) != 0) ||
+        (leftOut && !MarkLeftOutWorkKept(folder, marked))) {
         DiscardTimetablePairTemps(folder, kWorkTimetableName);
         return -1;
     }
-    if (CommitTimetablePair(folder, kWorkTimetableName, files, !leftOut && KeepsEarlierWork(folder)) != 0) {
+    if (CommitTimetablePair(folder, kWorkTimetableName, files, furtherKept || (!leftOut && KeepsEarlierWork(folder))) != 0) {
         if (marked) RemoveLeftOutWorkMark(folder);
+        RemoveFurtherCopies(folder, further);
         return -1;
     }
     if (leftOut) {

@@ -51,10 +51,13 @@ void NoteWorkTimetableRead(const fs::path& folder);
 // before that write, says so to every reader of the folder. It lives and goes with the folder's
 // files: a rename of the folder (a period's new dates) takes it along, the import's backup of the
 // folder holds it, a deletion of TEMP9999 takes it with the backups. A later load that leaves lines
-// out again has the next write keep the pair of then instead.
+// out again while the mark stands has the next write keep the pair of then in further backups of its
+// own (TEMP9999.B1n, TEMP9999.B2n, KeepPairAsFurtherBackup of data/files/timetable_pair.h), the
+// backups of the earlier one left as they are.
 void NoteWorkTimetableLeftOut(const fs::path& folder);
 // The user saved the timetable: the backup of folder's TEMP9999 kept for what a load left out
-// (NoteWorkTimetableLeftOut) is written over again as every backup; its mark is removed.
+// (NoteWorkTimetableLeftOut) is written over again as every backup; its mark and its further backups
+// are removed.
 void ReleaseLeftOutWork(const fs::path& folder);
 // True when the mark stands beside folder's TEMP9999: its backups keep what a load left out.
 bool LeftOutWorkKept(const fs::path& folder);

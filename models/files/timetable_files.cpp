@@ -234,6 +234,8 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     // Saved without what a load left out, as its box said: the working copy's backup that kept it
     // is an ordinary backup again.
     ReleaseLeftOutWork(WorkTimetableFolder(g_periods.g_curPeriod));
+    // So are the backups that kept what a change of the week shape passed over of the name saved.
+    ReleaseKeptTimetableBackups(TimetableFileModeFolder(TFM_SAVE), base);
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

@@ -224,11 +224,11 @@ TEST(PeriodEditReads, WithWritingOffEveryReaderRefusesAFolderAPeriodEditWasKille
     }
 }
 
-// A whole year made a two-week cycle keeps its weekly timetable YEAR.KLM and has no YEAR.KL2 until
-// the timetable is saved again: the window opens the first week and says the .KL2 is missing, and
-// kelmor-cli hours counts that week alike, says so on standard error and succeeds. Its counts are
-// those of the pair with an empty second week. Before, it counted nothing and failed (cannot read
-// YEAR.KL2).
+// A whole year made a two-week cycle writes its weekly timetable YEAR.KLM whole, with a YEAR.KL2 of
+// its second week. A pair that still has no YEAR.KL2 (copied in from a weekly folder): the window
+// opens the first week and says the .KL2 is missing, and kelmor-cli hours counts that week alike,
+// says so on standard error and succeeds. Its counts are those of the pair with an empty second
+// week. Before, it counted nothing and failed (cannot read YEAR.KL2).
 TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeekAndSaysTheKl2IsMissing) {
     TempDir dir;
     const fs::path folder = dir / "school";
@@ -238,9 +238,12 @@ TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeek
     ScriptedMessages messages;
     messages.AllowUnexpected(IDYES);
     LoadSchoolForAnEdit(folder);
+    const std::string weekly = ReadBytes(folder / "YEAR.KLM");
     ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}), PeriodEditResult::kDone);
     ResetAllState();
-    ASSERT_FALSE(fs::exists(folder / "YEAR.KL2"));
+    ASSERT_TRUE(fs::exists(folder / "YEAR.KL2")) << "the pair written whole in the cycle";
+    fs::remove(folder / "YEAR.KL2");
+    WriteBytes(folder / "YEAR.KLM", weekly);
     const FolderState kept = ReadFolderState(folder);
 
     const ProgramRun run = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");

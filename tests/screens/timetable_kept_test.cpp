@@ -2037,6 +2037,7 @@ TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingT
         const fs::path folder = anotherPeriod ? started.folder() / kDemoPeriodFolder : started.folder();
         const std::string kl2 = ReadBytes(folder / "TEMP9999.KL2");
         const TwoLinesOfOneCell made = AddALineOnATakenCell(folder);
+        const std::string klmBefore = ReadBytes(folder / kWorkKlm);
         ASSERT_GT(made.lost.piece, 0);
 
         const std::size_t boxes = messages.boxes().size();
@@ -2062,7 +2063,14 @@ TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingT
         EXPECT_NE(LessonLeftOutText(made.lost).find(" ２週目 "), std::string::npos) << LessonLeftOutText(made.lost);
         std::vector<std::string> said;
         for (std::size_t b = boxes; b < messages.boxes().size(); ++b) said.push_back(messages.boxes()[b].text);
-        const std::string box = LessonsLeftOutText(kWorkTimetableName, {made.lost}, kLeftOutWrittenAsWork);
+        // The box names the backups that keep the pair before (the files the write replaced), which
+        // stay until the user saves.
+        std::vector<std::string> backups;
+        if (ReadBytes(folder / kWorkKlm) != klmBefore) backups.push_back("TEMP9999.BAK");
+        backups.push_back("TEMP9999.BK2");
+        const std::string box =
+            LessonsLeftOutText(kWorkTimetableName, {made.lost}, LeftOutWrittenKeeping(kWorkTimetableName, backups));
+        EXPECT_TRUE(fs::exists(folder / "TEMP9999.KPT"));
         EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
         if (anotherPeriod) {
             ASSERT_NE(SwitchPeriod(0, 0), 0);
@@ -2753,6 +2761,207 @@ TEST(SavedPairOfAChangedPeriod, ReadOnlyInPartStaysAsItWasAndItsBoxSaysItWasNotW
         return listed;
     };
     EXPECT_EQ(EntryDifferences(pairsOf(entries), pairsOf(FolderEntries(period))), "");
+}
+
+// A change of the week shape that passes over rows of a saved pair keeps them in the backups its box
+// names, and those backups stay as they are until the user saves the name: a later change, restarts
+// and the starts' loads leave them; a later change that passes over rows again keeps the pair before
+// it in further backups of its own (NAME.B11, NAME.B21), which its box names. Two pairs of an
+// 11サイクル school, CYCLE01 (opened at start, no TEMP9999 written before) and CYCLE02 (never opened).
+
+// The files a box names for the pair: each 「NAME.EXT」 whose extension is no file of the pair itself.
+std::set<std::string> BackupsNamed(const std::string& text, const std::string& pair) {
+    std::set<std::string> named;
+    const std::string open = "「" + pair + ".";
+    for (std::size_t at = text.find(open); at != std::string::npos; at = text.find(open, at + 1)) {
+        const std::size_t from = at + std::string("「").size(), end = text.find("」", from);
+        const std::string file = text.substr(from, end - from);
+        if (!file.ends_with(".KLM") && !file.ends_with(".KL2")) named.insert(file);
+    }
+    return named;
+}
+
+// The school: 11サイクル, CYCLE01 and CYCLE02 two copies of the automatic creation's pair, no working
+// copy, no events (the files' count takes none off); the period list names CYCLE01.
+void CycleSchoolOfTwoPairs(const fs::path& folder) {
+    DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+    const std::string events = ReadBytes(folder / "KLMEVTB0.DAT");
+    WriteBytes(folder / "KLMEVTB0.DAT", events.substr(0, events.find('\n') + 1));
+    CreateWorkTimetable(folder);
+    for (const char* extension : {".KLM", ".KL2"}) {
+        const fs::path work = folder / (std::string("TEMP9999") + extension);
+        fs::copy_file(work, folder / (std::string("CYCLE02") + extension));
+        fs::rename(work, folder / (std::string("CYCLE01") + extension));
+    }
+    std::string list = ReadBytes(folder / kPeriodListFileName);
+    list.replace(list.find("TEMP9999"), 8, "CYCLE01");
+    WriteBytes(folder / kPeriodListFileName, list);
+}
+
+struct ChangesInARow {
+    const char* what;
+    int first, second, secondDays;
+    bool secondPassesOver;  // the second change passes over rows of the pairs too
+};
+
+TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheNameIsSaved) {
+    for (const ChangesInARow& c : {ChangesInARow{"固定 then 隔週 変動", kChoiceFixed, kChoiceVariable65, 5, false},
+                                   ChangesInARow{"5 + 5 変動 then 6 + 5 変動", kChoiceVariable55, kChoiceVariable65, 5, false},
+                                   ChangesInARow{"固定 then 週時間割", kChoiceFixed, kChoiceWeekly, 5, true}}) {
+        SCOPED_TRACE(c.what);
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDYES);
+        ScriptedDialogs dialogs;
+        StartedApp started(CycleSchoolOfTwoPairs, DemoFolder(), "CYCLE01.KLM");
+        ASSERT_EQ(started.started(), 1);
+        const fs::path folder = started.folder();
+        ASSERT_FALSE(fs::exists(folder / kWorkKlm));
+        const char* const pairs[] = {"CYCLE01", "CYCLE02"};
+        std::map<std::string, std::string> original;
+        for (const char* pair : pairs)
+            for (const char* extension : {".KLM", ".KL2"})
+                original[std::string(pair) + extension] = ReadBytes(folder / (std::string(pair) + extension));
+
+        // The boxes of a change that name files of each pair, and the files they name with their bytes now.
+        const auto namedSince = [&](std::size_t boxes) {
+            std::map<std::string, std::string> named;
+            for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+                for (const char* pair : pairs)
+                    for (const std::string& file : BackupsNamed(messages.boxes()[b].text, pair))
+                        named[file] = fs::exists(folder / file) ? ReadBytes(folder / file) : "(missing)";
+            return named;
+        };
+        std::size_t boxes = messages.boxes().size();
+        ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, c.first, 5);
+        const std::map<std::string, std::string> first = namedSince(boxes);
+        // Each pair's box names the files before the change that its write replaced, byte for byte.
+        for (const char* pair : pairs) {
+            SCOPED_TRACE(pair);
+            int replaced = 0;
+            for (const char* extension : {".KLM", ".KL2"}) {
+                const std::string file = std::string(pair) + extension;
+                if (fs::exists(folder / file) && ReadBytes(folder / file) == original[file]) continue;
+                ++replaced;
+                EXPECT_TRUE(std::any_of(first.begin(), first.end(), [&](const auto& n) { return n.second == original[file]; }))
+                    << file << " before the change is in no file a box named";
+            }
+            EXPECT_GT(replaced, 0);
+            EXPECT_TRUE(fs::exists(folder / (std::string(pair) + ".KPT")));
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+        const auto expectKept = [&](const std::map<std::string, std::string>& named, const std::string& prefix,
+                                    const char* when) {
+            SCOPED_TRACE(when);
+            for (const auto& [file, bytes] : named) {
+                if (file.starts_with(prefix)) {
+                    EXPECT_TRUE(ReadBytes(folder / file) == bytes) << file << " is no longer what the box named";
+                }
+            }
+        };
+
+        started.Restart();
+        ASSERT_EQ(started.started(), 1);
+        expectKept(first, "", "after a restart");
+        boxes = messages.boxes().size();
+        const std::map<std::string, std::string> pairsBefore = [&] {
+            std::map<std::string, std::string> bytes;
+            for (const char* pair : pairs)
+                for (const char* extension : {".KLM", ".KL2"})
+                    if (const fs::path path = folder / (std::string(pair) + extension); fs::exists(path))
+                        bytes[path.filename().string()] = ReadBytes(path);
+            return bytes;
+        }();
+        ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, c.second, c.secondDays);
+        expectKept(first, "", "after the second change");
+        // The second change says where the rows the first passed over are, and where its own are.
+        std::map<std::string, std::string> second = namedSince(boxes);
+        for (const auto& [file, bytes] : first) EXPECT_TRUE(second.count(file)) << file << " not named again";
+        for (const auto& [file, bytes] : first) second.erase(file);
+        EXPECT_EQ(second.empty(), !c.secondPassesOver);
+        for (const auto& [file, bytes] : second) {
+            EXPECT_TRUE(file.find(".B1") != std::string::npos || file.find(".B2") != std::string::npos) << file;
+            EXPECT_TRUE(std::any_of(pairsBefore.begin(), pairsBefore.end(), [&](const auto& p) { return p.second == bytes; }))
+                << file << " holds no file of the pair before the second change";
+        }
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+
+        started.Restart();
+        ASSERT_EQ(started.started(), 1);
+        expectKept(first, "", "after the second restart");
+        expectKept(second, "", "after the second restart");
+
+        // 時間割保存 of CYCLE01: its backups are ordinary backups again; CYCLE02's stay as they were.
+        TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "CYCLE01");
+        EXPECT_FALSE(fs::exists(folder / "CYCLE01.KPT"));
+        for (const auto& [file, bytes] : second) {
+            if (file.starts_with("CYCLE01")) {
+                EXPECT_FALSE(fs::exists(folder / file)) << file;
+            }
+        }
+        EXPECT_TRUE(fs::exists(folder / "CYCLE02.KPT"));
+        expectKept(first, "CYCLE02", "after CYCLE01 was saved");
+        expectKept(second, "CYCLE02", "after CYCLE01 was saved");
+        ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    }
+}
+
+// A period made two-week by a change of its week shape has each of its pairs saved in the weekly mode
+// written whole, the second week as the program fills it for the working timetable, and said so; the
+// files alone, kelmor-cli hours and 時数計算 count it alike. Period 02 (another period) made 週時間割
+// then 11サイクル; the whole year (the current period) made 週時間割 of 6 days, 本番 saved, restarted,
+// then 11サイクル.
+TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, 1); }, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder(), spring = folder / kSpringPeriod;
+    const auto saidSince = [&](std::size_t boxes, const std::string& text) {
+        int said = 0;
+        for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+            if (messages.boxes()[b].text == text) ++said;
+        return said;
+    };
+    const auto secondWeekText = [](const std::string& name) {
+        return "週の形が２週になったため、時間割「" + name + "」の２週目を\n作業中の時間割と同じように埋めて「" + name +
+               ".KL2」に書き込みました。";
+    };
+
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
+    ASSERT_FALSE(fs::exists(spring / "前期.KL2"));
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceCycle11, 5);
+    EXPECT_TRUE(fs::exists(spring / "前期.KL2"));
+    EXPECT_TRUE(fs::exists(spring / "TEMP9999.KL2"));
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期")), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    {
+        TempDir kept;
+        KeepForTheNextStart(folder, kept.path() / "again");
+        ExpectTheFilesCountedAlike(nullptr, kept.path() / "again");
+    }
+
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceWeekly, 6);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+    TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
+    ASSERT_TRUE(fs::exists(folder / "本番.KLM"));
+    ASSERT_FALSE(fs::exists(folder / "本番.KL2"));
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceCycle11, 5);
+    ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
+    EXPECT_TRUE(fs::exists(folder / "本番.KL2"));
+    EXPECT_EQ(saidSince(boxes, secondWeekText("本番")), 1);
+    // No box says a second-week file is missing.
+    for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+        EXPECT_EQ(messages.boxes()[b].text.find("がありません"), std::string::npos) << messages.boxes()[b].text;
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
 }
 
 }  // namespace

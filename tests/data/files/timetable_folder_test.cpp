@@ -88,7 +88,8 @@ TEST(SavedFiles, DateAndTimeTexts) {
 TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     TempDir dir;
     fs::create_directories(dir / "inner");
-    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "w.bk2", "w.kpt", "x.KLM", "x.KPT", "k.KLM", "k.BAK", "k.DAT",
+    for (const char* name : {"w.KLM", "w.kl2", "w.BAK", "w.bk2", "w.kpt", "w.b11", "w.B21", "w.B13", "x.KLM", "x.KPT",
+                             "x.B11", "k.KLM", "k.BAK", "k.DAT",
                              "s.PLD", "s.PL1", "s.pl9", "s.PLC", "e.SKN", "e.skd"})
         WriteBytes(dir / "inner" / name, "x");
     WriteBytes(dir / "up.KLM", "x");
@@ -99,7 +100,10 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.BAK")) << "the backups go with the pair";
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.bk2"));
     EXPECT_FALSE(fs::exists(dir / "inner" / "w.kpt")) << "the mark that kept the backups goes with them";
+    for (const char* further : {"w.b11", "w.B21", "w.B13"})
+        EXPECT_FALSE(fs::exists(dir / "inner" / further)) << further << ": the further backups go with them";
     EXPECT_TRUE(fs::exists(dir / "inner" / "x.KPT"));
+    EXPECT_TRUE(fs::exists(dir / "inner" / "x.B11"));
     EXPECT_EQ(TimetableNames(dir / "inner"), (std::vector<std::string>{"k.KLM", "x.KLM"})) << "no reader finds w";
     EXPECT_TRUE(fs::exists(dir / "inner" / "x.KLM"));
     EXPECT_TRUE(DeleteTimetablePair(dir / "inner", "k"));
@@ -116,6 +120,59 @@ TEST(SavedFiles, DeletesWholeGroupsAndNothingOutsideTheFolder) {
     EXPECT_FALSE(DeleteTimetablePair(dir / "inner", "../up"));
     EXPECT_TRUE(fs::exists(dir / "up.KLM")) << "a name is never a way out of the folder";
     EXPECT_FALSE(DeleteTimetablePair(dir / "inner", ""));
+}
+
+// The backups that keep rows a change of the week shape passed over: the mark, the further backups
+// numbered from the first number free of both files, copies of the pair as a reader reads it, which no
+// listing takes for a timetable; the user's save of the name takes the mark and the further backups
+// and nothing else, another name's stay.
+TEST(KeptTimetableBackups, FurtherBackupsTakeTheFirstFreeNumberAndGoWithTheMarkWhenTheNameIsSaved) {
+    TempDir dir;
+    const std::string name = Sjis("本番");
+    for (const auto& [file, bytes] : std::map<std::string, std::string>{{"本番.KLM", "week 1"}, {"本番.KL2", "week 2"},
+                                                                       {"本番.BAK", "week 1 before"}, {"本番.B21", "taken"},
+                                                                       {"他.KLM", "other"}, {"他.B11", "other kept"}})
+        WriteBytes(dir / file, bytes);
+    EXPECT_FALSE(TimetableBackupsKept(dir.path(), name));
+    bool made = false;
+    ASSERT_TRUE(MarkTimetableBackupsKept(dir.path(), name, made));
+    EXPECT_TRUE(made);
+    EXPECT_TRUE(TimetableBackupsKept(dir.path(), name));
+    ASSERT_TRUE(MarkTimetableBackupsKept(dir.path(), name, made));
+    EXPECT_FALSE(made) << "a mark that stands is not written again";
+    WriteBytes(dir / "他.KPT", "");
+
+    std::vector<std::string> written;
+    int number = 0;
+    ASSERT_EQ(KeepPairAsFurtherBackup(dir.path(), name, written, &number), 0);
+    EXPECT_EQ(number, 2) << "1 is taken by 本番.B21";
+    EXPECT_EQ(written, (std::vector<std::string>{"本番.B12", "本番.B22"}));
+    EXPECT_EQ(ReadBytes(dir / "本番.B12"), "week 1");
+    EXPECT_EQ(ReadBytes(dir / "本番.B22"), "week 2");
+    // The .KLM missing beside its backup: the copy holds what a reader reads, the backup.
+    fs::remove(dir / "本番.KLM");
+    ASSERT_EQ(KeepPairAsFurtherBackup(dir.path(), name, written, &number), 0);
+    EXPECT_EQ(number, 3);
+    EXPECT_EQ(ReadBytes(dir / "本番.B13"), "week 1 before");
+    EXPECT_EQ(StandingTimetableBackups(dir.path(), name),
+              (std::vector<std::string>{"本番.BAK", "本番.B21", "本番.B12", "本番.B22", "本番.B13", "本番.B23"}));
+    EXPECT_EQ(TimetableNames(dir.path()), (std::vector<std::string>{Sjis("他") + ".KLM", name + ".KLM"}))
+        << "no further backup is listed as a timetable";
+
+    ReleaseKeptTimetableBackups(dir.path(), name);
+    EXPECT_FALSE(TimetableBackupsKept(dir.path(), name));
+    for (const char* gone : {"本番.B21", "本番.B12", "本番.B22", "本番.B13", "本番.B23"})
+        EXPECT_FALSE(fs::exists(dir / gone)) << gone;
+    EXPECT_EQ(ReadBytes(dir / "本番.BAK"), "week 1 before");
+    EXPECT_EQ(ReadBytes(dir / "本番.KL2"), "week 2");
+    EXPECT_TRUE(fs::exists(dir / "他.KPT"));
+    EXPECT_EQ(ReadBytes(dir / "他.B11"), "other kept");
+
+    // Nine numbers taken: none left, nothing written.
+    for (int n = 1; n <= kFurtherBackupsMax; ++n) WriteBytes(dir / ("本番.B1" + std::to_string(n)), "x");
+    const auto before = ReadFolderState(dir.path());
+    EXPECT_EQ(KeepPairAsFurtherBackup(dir.path(), name, written), 1);
+    EXPECT_EQ(ReadFolderState(dir.path()), before);
 }
 
 // A timetable's deletion (時間割削除) killed before each of its disk steps (a child process ends
