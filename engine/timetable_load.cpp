@@ -82,10 +82,13 @@ void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
     if (SameNameIgnoringCase(name, kWorkTimetableName) && LinesOutsideTheWeek() > 0) NoteWorkTimetableLeftOut(folder);
 }
 
-// The lines the last load passed over because their cells lie outside the week, in words.
-std::vector<std::string> OutsideWeekLinesNamed() {
-    std::vector<std::string> named;
-    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.push_back(OutsideWeekLineText(line));
+// The lines the last load passed over because their cells lie outside the week, and the fixed mode's
+// second-week lines that are not the first week's lessons, in words.
+NotPlacedLinesNamed NotPlacedLinesInWords() {
+    NotPlacedLinesNamed named;
+    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.outside.push_back(OutsideWeekLineText(line));
+    for (const OutsideWeekLine& line : g_timetableFiles.g_unrepeatedSecondWeekLinesKept)
+        named.unrepeated.push_back(OutsideWeekLineText(line));
     return named;
 }
 
@@ -99,8 +102,8 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
                             std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
                             std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
     if (!g_toldNotPlaced.insert(key).second && !always) return;
-    const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
-    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed, workWritten);
+    const NotPlacedLinesNamed named = NotPlacedLinesInWords();
+    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, named, workWritten);
 }
 
 // What the load of a period's working timetable read, to say what it did not place once it is
@@ -187,9 +190,9 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
         kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
     const std::string closing = written ? LeftOutWrittenAsSaved(name, kept[0], kept[1]) : LeftOutNotWritten(name);
     if (TimetableLinesNotPlaced()) {
-        const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
+        const NotPlacedLinesNamed named = NotPlacedLinesInWords();
         const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
-        ShowNotPlacedTimetableLines(name, dropped, outsideNamed, false, closing);
+        ShowNotPlacedTimetableLines(name, dropped, named, false, closing);
     }
     if (periodDates.empty()) ShowLessonsLeftOut(name, LessonsLeftOutByLastRebuild(), closing);
     else ShowLessonsLeftOutOfPeriod(periodDates, name, LessonsLeftOutByLastRebuild(), closing);

@@ -285,7 +285,11 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
     // The fixed mode's second week is the first week repeated by the linked cells: its line finds
     // the first week's lesson of its weekday in place, or names a cell of a second week of its own,
     // which this week does not have. Either way it places nothing.
-    if (days.repeatsFirstWeek) return GetClassCellPiece(headClass, day - days.weekStart, period) == piece ? 0 : 3;
+    if (days.repeatsFirstWeek) {
+        if (GetClassCellPiece(headClass, day - days.weekStart, period) == piece) return 0;
+        if (outside) *outside = {piece, ShownClassRow(line, piece), 1, day - days.weekStart, period};
+        return 3;
+    }
     // The later periods of a block find the piece already in place.
     if (GetClassCellPiece(headClass, day, period) == piece) return 0;
     if (BlockRunsPastTheDay(piece, period)) return passOver(piece, day - days.weekStart, period);
@@ -376,6 +380,12 @@ void NoteOutsideWeekLine(const OutsideWeekLine& line) {
     if (line.week > 0) ++t.g_outsideSecondWeekLines;
 }
 
+// Counts a fixed-mode second-week line that is not the first week's lesson, keeping the first few.
+void NoteUnrepeatedLine(const OutsideWeekLine& line) {
+    auto& t = g_timetableFiles;
+    if (t.g_unrepeatedSecondWeekLines++ < kOutsideWeekLinesKept) t.g_unrepeatedSecondWeekLinesKept.push_back(line);
+}
+
 void NoteSkippedLine(int lineNumber, const std::string& fileName) {
     auto& t = g_timetableFiles;
     if (t.g_skippedTimetableLines++ == 0) {
@@ -409,7 +419,7 @@ void PlaceFileLines(std::string_view bytes, BufferLines& lines, const TimetableF
         const int placed = cut ? -1 : PlaceCellLine(line, days, write, &outside);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
         else if (placed == 2) NoteOutsideWeekLine(outside);
-        else if (placed == 3) ++g_timetableFiles.g_unrepeatedSecondWeekLines;
+        else if (placed == 3) NoteUnrepeatedLine(outside);
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
         ++linesRead;
@@ -426,6 +436,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_outsideWeekLines.clear();
     g_timetableFiles.g_outsideSecondWeekLines = 0;
     g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
+    g_timetableFiles.g_unrepeatedSecondWeekLinesKept.clear();
     g_timetableFiles.g_unreadSecondWeekLines = 0;
     g_timetableFiles.g_unreadSecondWeekFileName.clear();
     g_timetableFiles.g_secondWeekShapeUntold = false;
@@ -878,9 +889,19 @@ std::string WorkCopyLeavesOutText(bool written) {
 }
 }  // namespace
 
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
-                                 const std::vector<std::string>& outsideNamed, bool workWritten,
-                                 const std::string& closing) {
+namespace {
+// The lines named, one a line, and how many more there are.
+std::string NamedLinesText(const std::vector<std::string>& named, int count) {
+    std::string text;
+    for (const std::string& line : named) text += "　" + line + "\n";
+    if (const int more = count - int(named.size()); !named.empty() && more > 0)
+        text += "　ほか " + std::to_string(more) + "行\n";
+    return text;
+}
+}  // namespace
+
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons, const NotPlacedLinesNamed& named,
+                                 bool workWritten, const std::string& closing) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
@@ -889,12 +910,12 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
         text = file + "の\n" + std::to_string(lines) + "行のコマは置かれていません。\n";
         if (t.g_outsideWeekTimetableLines > 0) {
             text += "いまの週にない日・時限の行 " + std::to_string(t.g_outsideWeekTimetableLines) + "\n";
-            for (const std::string& named : outsideNamed) text += "　" + named + "\n";
-            if (const int more = t.g_outsideWeekTimetableLines - int(outsideNamed.size()); !outsideNamed.empty() && more > 0)
-                text += "　ほか " + std::to_string(more) + "行\n";
+            text += NamedLinesText(named.outside, t.g_outsideWeekTimetableLines);
         }
-        if (t.g_unrepeatedSecondWeekLines > 0)
+        if (t.g_unrepeatedSecondWeekLines > 0) {
             text += "１週目をくり返す固定の２週目で、１週目と違う行 " + std::to_string(t.g_unrepeatedSecondWeekLines) + "\n";
+            text += NamedLinesText(named.unrepeated, t.g_unrepeatedSecondWeekLines);
+        }
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";

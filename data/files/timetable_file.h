@@ -75,6 +75,8 @@ struct TimetableFileState {
     // week's own lesson of their weekday (a pair saved by a mode with a second week of its own). The
     // fixed mode's second week repeats the first, so they have no cell in it; counted apart.
     int g_unrepeatedSecondWeekLines = 0;
+    // The first kOutsideWeekLinesKept of them, to name them as the lines outside the week are named.
+    std::vector<OutsideWeekLine> g_unrepeatedSecondWeekLinesKept;
     // In the weekly mode, the cell lines of the pair's second-week file, which the week does not
     // have and no load places, and that file's name on disk.
     int g_unreadSecondWeekLines = 0;
@@ -196,13 +198,17 @@ bool TimetableLinesNotPlaced();
 // data/periods/work_timetable.h), and a second week read after the
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
-// outsideNamed names the lines outside the week kept (g_outsideWeekLines), one text each ("1-1 土1 国語").
+// named names the lines outside the week kept (g_outsideWeekLines) and the fixed mode's second-week
+// lines kept (g_unrepeatedSecondWeekLinesKept), one text each ("1-1 土1 国語").
 // closing, when given, says what became of the lines of a pair saved under a name in place of what a
 // save does (a change of the week shape that wrote the pair at once without them, its files before
 // kept as its backups).
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0,
-                                 const std::vector<std::string>& outsideNamed = {}, bool workWritten = false,
-                                 const std::string& closing = {});
+struct NotPlacedLinesNamed {
+    std::vector<std::string> outside;     // of g_outsideWeekLines
+    std::vector<std::string> unrepeated;  // of g_unrepeatedSecondWeekLinesKept
+};
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0, const NotPlacedLinesNamed& named = {},
+                                 bool workWritten = false, const std::string& closing = {});
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

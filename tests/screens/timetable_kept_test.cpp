@@ -1151,6 +1151,32 @@ int LinesNotRepeatingTheFirstWeek(const std::string& klm, const std::string& kl2
     return lines;
 }
 
+// The box's words for the lines of kl2 that LinesNotRepeatingTheFirstWeek counts: the first of them, in
+// the file's order, by class, day of the second week, period and subject, then how many more.
+std::string LinesNotRepeatingTheFirstWeekNamed(const std::string& klm, const std::string& kl2) {
+    const auto key = [](const std::string& line) { return line.substr(5, 18) + ClassCodeOf(line); };
+    std::set<std::string> firstWeek;
+    for (const std::string& line : CellLines(klm)) firstWeek.insert(key(line));
+    const auto rowOf = [](const auto& records, int count, const std::string& code) {
+        for (int i = 0; i < count; ++i)
+            if (FieldText(records[std::size_t(i)].code, 10) == code) return i + 1;
+        return 0;
+    };
+    std::istringstream in(kl2);
+    std::string line, text;
+    std::getline(in, line);
+    int count = 0;
+    while (std::getline(in, line)) {
+        if (firstWeek.count(key(line)) || count++ >= kOutsideWeekLinesKept) continue;
+        const OutsideWeekLine named{rowOf(g_store.g_pieces, g_store.g_pieceCount, FieldText(PieceCodeOf(line).c_str(), 10)),
+                                    rowOf(g_store.g_classes, g_store.g_classCount, ClassCodeOf(line)), 1,
+                                    std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))};
+        text += "　" + OutsideWeekLineText(named) + "\n";
+    }
+    if (count > kOutsideWeekLinesKept) text += "　ほか " + std::to_string(count - kOutsideWeekLinesKept) + "行\n";
+    return text;
+}
+
 // The text of the 全クラス sheet of the week (0 the first, 1 the second) as its 書き出し files it in CSV
 // to a file outside the data folder; the sheet is closed again.
 std::string ExportedSheetText(StartedApp& started, ScriptedDialogs& dialogs, ScriptedMessages& messages, int week,
@@ -1219,7 +1245,8 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     ASSERT_EQ(messages.boxes().size(), 2u);
     EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                                            std::to_string(passedOver) + "\n" + WorkLeavesOut("「TEMP9999.BK2」"));
+                                            std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
+                                            WorkLeavesOut("「TEMP9999.BK2」"));
     // The change wrote the working timetable at once as the fixed mode saves it: the first week as it
     // was, and its weekdays as the second week, the second week before kept as its backup.
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
@@ -1953,7 +1980,7 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     for (const std::string& name : {std::string("TEMP9999"), autumn})
         expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                        std::to_string(passedOver) + "\n" +
+                        std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                         (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
     EXPECT_EQ(said, expected);
 

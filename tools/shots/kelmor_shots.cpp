@@ -1948,12 +1948,20 @@ QImage WorkLinesNotPlacedShot() {
 }
 
 // The box of 期間 > 変更 from a 6 + 5 cycle to 固定: the change wrote TEMP9999 at once without the 147
-// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves.
+// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves;
+// the first five of them (lessons of the demo's first pieces) named by class, day, period and subject.
 QImage WorkLinesPassedOverByChangeShot() {
     StartedProgram program("demo-jhs");
     FirstBox box;
     g_timetableFiles.g_unrepeatedSecondWeekLines = 147;
-    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, {}, true);
+    NotPlacedLinesNamed named;
+    for (int piece = 1; piece <= g_store.g_pieceCount && named.unrepeated.size() < kOutsideWeekLinesKept; ++piece) {
+        const PieceRec& rec = g_store.g_pieces[std::size_t(piece - 1)];
+        if (rec.classIndex < 1) continue;
+        const int weekday = 1 + int(named.unrepeated.size());
+        named.unrepeated.push_back(OutsideWeekLineText({piece, rec.classIndex, 1, weekday, 3}));
+    }
+    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, named, true);
     g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
     return box.Image();
 }
