@@ -126,9 +126,10 @@ int FormatCellLine(int classRow, int day, int writtenDay, int period, char* buff
     return 0;
 }
 
-// Writes the cell lines of every class over days first..last; shift applies the cycle mode's
-// second-week numbering. Each visited cell moves the progress window.
-bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FileProgress* progress, int& cells) {
+// Gives line the cell lines of every class over days first..last; shift applies the cycle mode's
+// second-week numbering. Each visited cell moves the progress window. False once line returns false.
+template <class LineSink>
+bool ForEachCellLine(int first, int last, bool shift, FileProgress* progress, int& cells, LineSink&& line) {
     const auto& s = g_settings;
     char buffer[kTimetableLineBufferSize];
     const int length = CellLineLength();
@@ -136,11 +137,16 @@ bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FilePr
         for (int d = first; d <= last; ++d)
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
                 const int written = (shift && s.g_timetableMode == TT_MODE_CYCLE && d > s.g_week1Days) ? d - s.g_week1Days : d;
-                if (FormatCellLine(c, d, written, p, buffer) == 0 && !out.WriteLine(std::string_view(buffer, std::size_t(length))))
+                if (FormatCellLine(c, d, written, p, buffer) == 0 && !line(std::string_view(buffer, std::size_t(length))))
                     return false;
                 if (progress) progress->Step(++cells);
             }
     return true;
+}
+
+// Writes the cell lines of every class over days first..last (ForEachCellLine).
+bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FileProgress* progress, int& cells) {
+    return ForEachCellLine(first, last, shift, progress, cells, [&out](std::string_view line) { return out.WriteLine(line); });
 }
 
 int ProgressSteps() { return g_settings.g_cycleDays * g_settings.g_periodsPerDay * g_store.g_classCount; }
@@ -581,8 +587,8 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
 }
 
 namespace {
-// True when the folder's klmbas00.dat, read now under its lock, says the week shape in memory (or
-// says nothing readable: a folder without settings of its own has no shape to differ).
+// True when the folder's klmbas00.dat, read now (a save reads it under its lock), says the week shape
+// in memory (or says nothing readable: a folder without settings of its own has no shape to differ).
 bool FolderHasShapeInMemory(const fs::path& folder) {
     if (!FileExists(ResolveExistingPath(folder, "klmbas00.dat"))) return true;
     const FileBufferState paths = g_fileBuffers;
@@ -597,12 +603,31 @@ bool FolderHasShapeInMemory(const fs::path& folder) {
 }
 
 void TellShapeChangedElsewhere(const std::string& name) {
-    ShowMessage("時間割「" + DiskFileName(name) +
-                    "」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
-                    "ファイル ＞ 期間 で期間を選び直してください。",
+    ShowMessage("時間割「" + DiskFileName(name) + "」は保存しませんでした。\n" + kShapeChangedElsewhereText,
                 "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 }  // namespace
+
+bool WeekShapeChangedElsewhere(const fs::path& folder) { return !folder.empty() && !FolderHasShapeInMemory(folder); }
+
+TimetablePairText StoreTimetablePairText(const std::string& name) {
+    TimetablePairText pair;
+    pair.name = name;
+    pair.files = FilesOfMode();
+    int cells = 0;
+    for (int file = 0; file < pair.files; ++file) {
+        std::string& bytes = pair.bytes[std::size_t(file)];
+        bytes = DataFileHeaderLine(g_settings.g_fileFormatType) + "\r\n";
+        int first = 1, last = 0;
+        FileDayRange(file, first, last);
+        static_cast<void>(ForEachCellLine(first, last, true, nullptr, cells, [&bytes](std::string_view line) {
+            bytes.append(line).append("\r\n");
+            return true;
+        }));
+        pair.opened[std::size_t(file)] = true;
+    }
+    return pair;
+}
 
 int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
@@ -770,7 +795,9 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
     // A pair this run wrote or read is read in the first week it had then, whatever the week now.
     // A shape the run recorded for the pair wins over what its lines seem to say.
-    const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
+    // A pair of the store (no folder) is no file: nothing is recorded of it.
+    const bool onDisk = !folder.empty();
+    const int known = files > 1 && onDisk ? KnownTimetablePairWeek1Days(folder, name) : 0;
     WrittenFirstWeek written;
     const int untold = g_week1DaysBeforeChange > 0 ? g_week1DaysBeforeChange : shape.week1Days;
     const auto week1Days = [&] { return known > 0 ? known : written.Days(untold); };
@@ -804,9 +831,9 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     }
     if (files > 1 && unread != 1) {
         t.g_secondWeekShapeUntold = known == 0 && g_week1DaysBeforeChange == 0 && written.Untold();
-        NoteTimetablePairWeek1Days(folder, name, week1Days());
+        if (onDisk) NoteTimetablePairWeek1Days(folder, name, week1Days());
     }
-    if (files == 1) CountUnreadSecondWeek(folder, name);
+    if (files == 1 && onDisk) CountUnreadSecondWeek(folder, name);
     t.g_unreadTimetableFile = unread;
     t.g_unreadTimetableFileName = unreadName;
     t.g_unreadTimetableFileEmpty = unreadEmpty;

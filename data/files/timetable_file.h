@@ -130,6 +130,14 @@ inline constexpr int TIMETABLE_SHAPE_CHANGED = 4;
 // than the one in memory (another window changed the period since) gets nothing: the pair would be
 // laid out in a shape that no reader of the folder reads it in (TIMETABLE_SHAPE_CHANGED, said).
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
+// What the refusal of that save says after the timetable's name: what the user can do.
+inline constexpr const char* kShapeChangedElsewhereText =
+    "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+    "ファイル ＞ 期間 で期間を選び直すと、\n変更されたモードで読み直します。\n"
+    "そのとき、いまの作業を新しいモードで\n読める形にして新しい名前で保存するか、\n書き込まずに捨てるかを選べます。";
+// True when folder's klmbas00.dat says another week shape than the one in memory: another window
+// changed the period since this one read it (a folder without readable settings says none).
+[[nodiscard]] bool WeekShapeChangedElsewhere(const fs::path& folder);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
 // of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
@@ -166,6 +174,10 @@ struct TimetablePairText {
     std::array<bool, 2> opened{};  // false: the file could not be opened (missing)
 };
 [[nodiscard]] TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::string& name);
+// The timetable store as a save would write the pair name in the shape in memory, read from no
+// folder (folder empty): placed in another shape (PlaceTimetablePairText), it is the work as that
+// shape reads it. Nothing is recorded of the week of a pair without a folder.
+[[nodiscard]] TimetablePairText StoreTimetablePairText(const std::string& name);
 // CheckTimetableFiles of a pair read.
 [[nodiscard]] int CheckTimetablePairText(const TimetablePairText& pair);
 // ReadTimetableFiles of a pair read.

@@ -72,7 +72,9 @@
 #include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
 #include "engine/lessons_left_out.h"
+#include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
 #include "models/pieces/add_lesson.h"
@@ -2008,6 +2010,19 @@ QImage SaveInAnOldShapeShot() {
     return box.Image();
 }
 
+// The question of 期間 when the current period is picked again after another program changed its week
+// shape (to 5 + 5 変動 here) while this one holds work it could not write: the work saved under a new
+// name as the new shape reads it, or let go.
+QImage PeriodPickedAgainInAChangedShapeShot() {
+    StartedProgram program("demo-jhs");
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    g_placement.g_timetableModified = 1;
+    FirstBox box;
+    static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
+    g_placement.g_timetableModified = 0;
+    return box.Image();
+}
+
 // The box of a timetable picked in the data-setting dialog (本番, as the period list names it, then
 // 実行) that another program took away before the start opens it: the start says so and opens
 // nothing in its place.
@@ -2586,6 +2601,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
+        {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
