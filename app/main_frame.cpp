@@ -874,6 +874,16 @@ bool CloseHasWorkToWrite() {
     return false;
 }
 
+// Asks whether to end without writing the working timetable, which no write can keep as it was made
+// (another window changed the period's week shape); No cancels the close and the work goes on.
+bool AskToEndWithoutWritingWork() {
+    return ShowMessage("作業中の時間割の変更は、\nTEMP9999に書き込めません。\n" + std::string(kShapeChangedElsewhereText) +
+                           "\n\n書き込まずに終了すると、作業中の時間割の、\nTEMP9999に書き込んでいない変更は"
+                           "失われます。\n書き込まずに終了しますか。\n"
+                           "「いいえ」を選ぶと終了を取り消します\n（作業を続け、新しい名前で保存できます）。",
+                       kSystemCaption, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
+}
+
 // Asks whether to try the close's writes again; No cancels the close and the work goes on.
 bool AskToWriteAgain(const std::string& why) {
     return ShowMessage(why + "\n変更したデータを書き込めないため、終了できません。\nもう一度書き込みますか。\n"
@@ -898,9 +908,18 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
         lock.reset();
         if (!AskToWriteAgain(FolderBusyText(holder))) return false;
     }
-    // The working timetable first: the screens' own writes at their close then find it written.
-    while (g_placement.g_timetableModified == 1 && SaveWorkTimetable() != TIMETABLE_SAVED)
+    // The working timetable first: the screens' own writes at their close then find it written. Work
+    // that no write can keep goes on the user's word, or the close is cancelled: asking to write it
+    // again could never end the program.
+    while (g_placement.g_timetableModified == 1) {
+        if (CurrentPeriodShapeChangedElsewhere()) {
+            if (!AskToEndWithoutWritingWork()) return false;
+            g_placement.g_timetableModified = 0;
+            break;
+        }
+        if (SaveWorkTimetable() == TIMETABLE_SAVED) break;
         if (!AskToWriteAgain("TEMP9999が書き込めませんでした。")) return false;
+    }
     return true;
 }
 

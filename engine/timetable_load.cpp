@@ -83,10 +83,13 @@ void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
     if (SameNameIgnoringCase(name, kWorkTimetableName) && LinesOutsideTheWeek() > 0) NoteWorkTimetableLeftOut(folder);
 }
 
-// The lines the last load passed over because their cells lie outside the week, in words.
-std::vector<std::string> OutsideWeekLinesNamed() {
-    std::vector<std::string> named;
-    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.push_back(OutsideWeekLineText(line));
+// The lines the last load passed over because their cells lie outside the week, and the fixed mode's
+// second-week lines that are not the first week's lessons, in words.
+NotPlacedLinesNamed NotPlacedLinesInWords() {
+    NotPlacedLinesNamed named;
+    for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.outside.push_back(OutsideWeekLineText(line));
+    for (const OutsideWeekLine& line : g_timetableFiles.g_unrepeatedSecondWeekLinesKept)
+        named.unrepeated.push_back(OutsideWeekLineText(line));
     return named;
 }
 
@@ -100,8 +103,8 @@ void TellNotPlaced(const fs::path& folder, const std::string& name, bool always,
                             std::to_string(s.g_timetableMode) + "/" + std::to_string(s.g_week1Days) + "/" +
                             std::to_string(s.g_cycleDays) + "/" + std::to_string(s.g_periodsPerDay);
     if (!g_toldNotPlaced.insert(key).second && !always) return;
-    const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
-    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, outsideNamed, workWritten);
+    const NotPlacedLinesNamed named = NotPlacedLinesInWords();
+    ShowNotPlacedTimetableLines(name, g_timetableFiles.g_secondWeekShapeUntold ? dropped : 0, named, workWritten);
 }
 
 // What the load of a period's working timetable read, to say what it did not place once it is
@@ -238,9 +241,9 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     }
     if (!earlier.empty()) closing += "\n" + earlier;
     if (TimetableLinesNotPlaced()) {
-        const std::vector<std::string> outsideNamed = OutsideWeekLinesNamed();
+        const NotPlacedLinesNamed named = NotPlacedLinesInWords();
         const int dropped = g_timetableFiles.g_secondWeekShapeUntold ? int(LessonsLeftOutByLastRebuild().size()) : 0;
-        ShowNotPlacedTimetableLines(name, dropped, outsideNamed, false, closing);
+        ShowNotPlacedTimetableLines(name, dropped, named, false, closing);
     }
     if (periodDates.empty()) ShowLessonsLeftOut(name, LessonsLeftOutByLastRebuild(), closing);
     else ShowLessonsLeftOutOfPeriod(periodDates, name, LessonsLeftOutByLastRebuild(), closing);
@@ -541,6 +544,102 @@ bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& na
     // takes the file's place as the working timetable.
     g_placement.g_timetableModified = 1;
     return KeepWorkTimetable();
+}
+
+bool CurrentPeriodShapeChangedElsewhere() {
+    const int n = g_periods.g_curPeriod;
+    const fs::path settings = CurrentPeriodFolder(), work = WorkTimetableFolder(n);
+    return WeekShapeChangedElsewhere(settings) || (work != settings && WeekShapeChangedElsewhere(work));
+}
+
+namespace {
+// The week shape in memory of the current period, as its folder's klmbas00.dat says it now; false
+// when that cannot be read.
+bool TakeShapeOfFolder() {
+    auto& list = g_periods.g_periodList;
+    const int n = g_periods.g_curPeriod;
+    if (n < 0 || n >= int(list.size())) return false;
+    PeriodRec node = list[std::size_t(n)];
+    const FileBufferState paths = g_fileBuffers;
+    const int read = ReadPeriodWeekShape(CurrentPeriodFolder(), node);
+    g_fileBuffers = paths;
+    if (read != 0) return false;
+    PeriodRec& current = list[std::size_t(n)];
+    current.timetableMode = node.timetableMode;
+    current.alternateSaturday = node.alternateSaturday;
+    current.daysPerWeek = node.daysPerWeek;
+    return true;
+}
+
+// What the work, read in the period's new shape, could not hold: the lines of cells the shape has
+// not, then the lessons the placing left out, the first of them by name.
+void TellWorkReadInNewShape() {
+    const NotPlacedLinesNamed lines = NotPlacedLinesInWords();
+    const std::vector<LessonLeftOut>& lessons = LessonsLeftOutByLastRebuild();
+    const int count = LinesOutsideTheWeek() + int(lessons.size());
+    if (count == 0) return;
+    std::vector<std::string> named = lines.outside;
+    named.insert(named.end(), lines.unrepeated.begin(), lines.unrepeated.end());
+    for (const LessonLeftOut& lesson : lessons) named.push_back(LessonLeftOutText(lesson));
+    std::string text = "いまの作業を、変更されたモードで読みました。\n" + std::to_string(count) +
+                       "コマは、このモードには置けないため\n置かれていません。\n";
+    const int shown = std::min(count, kLessonsLeftOutNamed);
+    for (int i = 0; i < shown && i < int(named.size()); ++i) text += "　" + named[std::size_t(i)] + "\n";
+    if (count > shown) text += "　ほか " + std::to_string(count - shown) + "コマ\n";
+    ShowMessage(text + kLeftOutUntilSaved, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+}  // namespace
+
+int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
+    bool keepWork = false;
+    if (g_placement.g_timetableModified == 1 && !WritingSwitchedOff()) {
+        const int answer = ShowMessage(
+            "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+            "期間を、変更されたモードで読み直します。\n\n"
+            "作業中の時間割には、\nTEMP9999に書き込めない変更があります。\n"
+            "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します。\n"
+            "「いいえ」：いまの作業を書き込まずに捨てて、\nフォルダーの作業中の時間割を読みます。\n"
+            "「キャンセル」：読み直しません。",
+            "期間", MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
+        if (answer != IDYES && answer != IDNO) return 0;
+        keepWork = answer == IDYES;
+    }
+    // The work as a save would have written it in the shape it was made in, before the switch empties
+    // the store.
+    std::optional<TimetablePairText> work;
+    const int week1DaysBefore = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 0 : g_settings.g_week1Days;
+    if (keepWork) work = StoreTimetablePairText(kWorkTimetableName);
+    if (!TakeShapeOfFolder() || SwitchPeriod(g_periods.g_curPeriod, 0) == 0) {
+        ShowMessage("期間の時間割作成モードを読み込めませんでした。", "期間", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return 0;
+    }
+    if (!work) {
+        // The work let go: the period's working timetable as the folder holds it.
+        if (!RestoreWorkTimetable(dc)) {
+            RebuildTimetable(dc);
+            MarkStoreAsLoaded();
+        }
+        return 1;
+    }
+    // A weekly shape has no second week: the work's second week is not read, its lines counted.
+    const bool secondWeekUnread = work->files > 1 && g_settings.g_timetableMode == TT_MODE_WEEKLY;
+    if (secondWeekUnread) work->files = 1;
+    {
+        const ScopedShapeBeforeChange before(week1DaysBefore);
+        RefreshSlotTables();
+        static_cast<void>(LoadTimetablePair(*work, 0));
+        RebuildTimetable(dc);
+    }
+    if (secondWeekUnread)
+        g_timetableFiles.g_unreadSecondWeekLines = int(std::count(work->bytes[1].begin(), work->bytes[1].end(), '\n')) - 1;
+    TellWorkReadInNewShape();
+    // The work is in no file: it stays changed until it is saved.
+    auto& f = g_flags;
+    f.g_linkState = 2;
+    f.g_dataChangeLevel = 0;
+    f.g_workTimetableValid = 1;
+    g_placement.g_timetableModified = 1;
+    return 2;
 }
 
 int SwitchPeriodKeepingWork(int n, IDrawContext* dc) {

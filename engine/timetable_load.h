@@ -112,3 +112,15 @@ bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& na
 // first (a failure is said and nothing switches), then SwitchPeriod(n), then period n's own working
 // timetable comes back when it has one. 1 switched, 0 not.
 int SwitchPeriodKeepingWork(int n, IDrawContext* dc);
+// True when the current period's folder says another week shape than the one in memory: another
+// window changed the period since this one read it, and no write of the work can be read as it was
+// made (SaveTimetableFiles refuses it).
+bool CurrentPeriodShapeChangedElsewhere();
+// The current period picked again after another window changed its week shape: its shape is read
+// from its folder, and its files and work again. Work not yet written (g_timetableModified) is asked
+// about first (はい: read in the new shape, as the pair a save would have written reads there, and
+// kept in the store, changed, for the caller to have it saved under a new name, what the shape cannot
+// hold said; いいえ: let go, the folder's working timetable read; キャンセル: nothing happens). 0 nothing
+// read again (cancelled, or the folder's shape unreadable, said); 1 read again with the folder's
+// work; 2 read again keeping the store's work.
+int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc);

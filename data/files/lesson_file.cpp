@@ -1,6 +1,7 @@
 #include "data/files/lesson_file.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/code_lookup.h"
@@ -8,6 +9,7 @@
 #include "data/files/loaded_rows.h"
 #include "data/files/saturday_keep.h"
 #include "data/files/line_fields.h"
+#include "data/master/code_dict.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -227,6 +229,27 @@ bool WriteLessonLine(TextFileWriter& out, const LessonRec& record) {
     char line[kDataLineWidth];
     return out.WriteLine(std::string_view(line, std::size_t(FormatLessonLine(record, line))));
 }
+
+// The bytes of a name field without the blanks and zero bytes that pad it.
+std::string TrimmedName(const char* field, std::size_t bytes) {
+    std::string name(field, bytes);
+    const std::size_t end = name.find_last_not_of(std::string(" \0", 2));
+    name.erase(end == std::string::npos ? 0 : end + 1);
+    return name;
+}
+
+// A lesson as the user knows it where a message names it: its subject's name and its teacher's
+// (Shift-JIS); empty when the code dictionary names neither.
+std::string LessonNameForMessages(const LessonRec& record) {
+    std::array<char, kCodeNameBytes> subject{}, teacher{};
+    std::string name;
+    if (LookupCodeName(record.subjectCode, subject) > 0) name = TrimmedName(subject.data(), kCodeNameBytes);
+    if (LookupCodeName(record.teacherCode, teacher) > 0) {
+        const std::string who = TrimmedName(teacher.data(), std::size_t(CODE_LEN));
+        if (!who.empty()) name += (name.empty() ? "" : " ") + who;
+    }
+    return name;
+}
 }  // namespace
 
 
@@ -356,7 +379,7 @@ int CopyLessonLinesWithLimit(CFileLineReader& reader, TextFileWriter& output, in
             ParseLessonContLine(record, window, formatType);
         } else if (IsLessonHeadLine(line, formatType)) {
             ParseLessonLine(record, window, formatType);
-            if (saturdays) record.preference = saturdays->Take(record.code, record.preference);
+            if (saturdays) record.preference = saturdays->Take(record.code, record.preference, LessonNameForMessages(record));
             const int basic = record.preference >= SLOT_PREF_ABSOLUTE ? record.preference - SLOT_PREF_ABSOLUTE
                                                                        : record.preference;
             if (basic > preferenceLimit) record.preference = SLOT_PREF_NONE;

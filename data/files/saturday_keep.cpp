@@ -107,12 +107,13 @@ SaturdayKeep::SaturdayKeep(const fs::path& folder, const std::string& baseName, 
     change_.unreadable = read.unreadable;
 }
 
-int SaturdayKeep::Take(const char* code, int preference) {
+int SaturdayKeep::Take(const char* code, int preference, const std::string& name) {
     std::string key(code, kCodeBytes);
     int written = preference;
     if (!saturday_ && IsSaturdayPreference(preference)) {
         kept_[key] = preference;
         ++change_.cleared;
+        change_.clearedNames.push_back(name.empty() ? key.substr(0, key.find_last_not_of(' ') + 1) : name);
         written = SLOT_PREF_NONE;
     } else if (saturday_ && preference == SLOT_PREF_NONE) {
         const auto kept = kept_.find(key);

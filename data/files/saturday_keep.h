@@ -39,6 +39,8 @@ struct SaturdayPreferenceChange {
     int cleared = 0;          // heads whose 土曜に１コマ or 土曜はだめ the week without Saturday cleared
     int restored = 0;         // heads that took theirs back with Saturday
     bool unreadable = false;  // the keeping file had lines (or was a file) that could not be read
+    // The heads cleared, each by the name its rewrite gave (Shift-JIS bytes), or by its code.
+    std::vector<std::string> clearedNames;
 };
 
 // One rewrite of a data file for a week shape: each head's preference goes through Take, which
@@ -48,8 +50,9 @@ struct SaturdayPreferenceChange {
 class SaturdayKeep {
 public:
     SaturdayKeep(const fs::path& folder, const std::string& baseName, bool saturday);
-    // The preference to write for the head of code (10 bytes) that holds preference.
-    int Take(const char* code, int preference);
+    // The preference to write for the head of code (10 bytes) that holds preference; name (Shift-JIS,
+    // empty for none) is what the head is called where its cleared preference is said.
+    int Take(const char* code, int preference, const std::string& name = {});
     // Without Saturday: writes the keeping file (what it held of heads that still stand without a
     // preference of their own, and what this rewrite cleared). False when it cannot be written.
     [[nodiscard]] bool Keep();

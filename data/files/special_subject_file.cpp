@@ -277,7 +277,13 @@ int CopySpecialSubjectLinesWithLimit(CFileLineReader& reader, TextFileWriter& ou
             std::memcpy(window, text.data(), std::min(text.size(), sizeof window));
             SpecialSubjectRec r;
             ParseHead(r, window, formatType, timetableMode);
-            if (saturdays) r.preference = saturdays->Take(r.code, r.preference);
+            if (saturdays) {
+                // A special subject is called by its short name where its cleared preference is said.
+                std::string name(r.name, sizeof r.name);
+                const std::size_t end = name.find_last_not_of(std::string(" \0", 2));
+                name.erase(end == std::string::npos ? 0 : end + 1);
+                r.preference = saturdays->Take(r.code, r.preference, name);
+            }
             LimitPreference(r, limit);
             int n = FormatSpecialSubjectLine(r, formatted);
             ok = output.WriteLine(std::string_view(formatted, std::size_t(n)));

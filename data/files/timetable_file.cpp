@@ -126,9 +126,10 @@ int FormatCellLine(int classRow, int day, int writtenDay, int period, char* buff
     return 0;
 }
 
-// Writes the cell lines of every class over days first..last; shift applies the cycle mode's
-// second-week numbering. Each visited cell moves the progress window.
-bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FileProgress* progress, int& cells) {
+// Gives line the cell lines of every class over days first..last; shift applies the cycle mode's
+// second-week numbering. Each visited cell moves the progress window. False once line returns false.
+template <class LineSink>
+bool ForEachCellLine(int first, int last, bool shift, FileProgress* progress, int& cells, LineSink&& line) {
     const auto& s = g_settings;
     char buffer[kTimetableLineBufferSize];
     const int length = CellLineLength();
@@ -136,11 +137,16 @@ bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FilePr
         for (int d = first; d <= last; ++d)
             for (int p = 1; p <= s.g_periodsPerDay; ++p) {
                 const int written = (shift && s.g_timetableMode == TT_MODE_CYCLE && d > s.g_week1Days) ? d - s.g_week1Days : d;
-                if (FormatCellLine(c, d, written, p, buffer) == 0 && !out.WriteLine(std::string_view(buffer, std::size_t(length))))
+                if (FormatCellLine(c, d, written, p, buffer) == 0 && !line(std::string_view(buffer, std::size_t(length))))
                     return false;
                 if (progress) progress->Step(++cells);
             }
     return true;
+}
+
+// Writes the cell lines of every class over days first..last (ForEachCellLine).
+bool WriteCellLines(TextFileWriter& out, int first, int last, bool shift, FileProgress* progress, int& cells) {
+    return ForEachCellLine(first, last, shift, progress, cells, [&out](std::string_view line) { return out.WriteLine(line); });
 }
 
 int ProgressSteps() { return g_settings.g_cycleDays * g_settings.g_periodsPerDay * g_store.g_classCount; }
@@ -285,7 +291,11 @@ int PlaceCellLine(const char* line, const TimetableFileDays& days, TimetableCell
     // The fixed mode's second week is the first week repeated by the linked cells: its line finds
     // the first week's lesson of its weekday in place, or names a cell of a second week of its own,
     // which this week does not have. Either way it places nothing.
-    if (days.repeatsFirstWeek) return GetClassCellPiece(headClass, day - days.weekStart, period) == piece ? 0 : 3;
+    if (days.repeatsFirstWeek) {
+        if (GetClassCellPiece(headClass, day - days.weekStart, period) == piece) return 0;
+        if (outside) *outside = {piece, ShownClassRow(line, piece), 1, day - days.weekStart, period};
+        return 3;
+    }
     // The later periods of a block find the piece already in place.
     if (GetClassCellPiece(headClass, day, period) == piece) return 0;
     if (BlockRunsPastTheDay(piece, period)) return passOver(piece, day - days.weekStart, period);
@@ -376,6 +386,12 @@ void NoteOutsideWeekLine(const OutsideWeekLine& line) {
     if (line.week > 0) ++t.g_outsideSecondWeekLines;
 }
 
+// Counts a fixed-mode second-week line that is not the first week's lesson, keeping the first few.
+void NoteUnrepeatedLine(const OutsideWeekLine& line) {
+    auto& t = g_timetableFiles;
+    if (t.g_unrepeatedSecondWeekLines++ < kOutsideWeekLinesKept) t.g_unrepeatedSecondWeekLinesKept.push_back(line);
+}
+
 void NoteSkippedLine(int lineNumber, const std::string& fileName) {
     auto& t = g_timetableFiles;
     if (t.g_skippedTimetableLines++ == 0) {
@@ -409,7 +425,7 @@ void PlaceFileLines(std::string_view bytes, BufferLines& lines, const TimetableF
         const int placed = cut ? -1 : PlaceCellLine(line, days, write, &outside);
         if (placed == 1) ++g_timetableFiles.g_passedOverTimetableLines;
         else if (placed == 2) NoteOutsideWeekLine(outside);
-        else if (placed == 3) ++g_timetableFiles.g_unrepeatedSecondWeekLines;
+        else if (placed == 3) NoteUnrepeatedLine(outside);
         else if (placed < 0 && (cut || !IsBlankLine(line))) NoteSkippedLine(lineNumber, fileName);
         ++lineNumber;
         ++linesRead;
@@ -426,6 +442,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_outsideWeekLines.clear();
     g_timetableFiles.g_outsideSecondWeekLines = 0;
     g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
+    g_timetableFiles.g_unrepeatedSecondWeekLinesKept.clear();
     g_timetableFiles.g_unreadSecondWeekLines = 0;
     g_timetableFiles.g_unreadSecondWeekFileName.clear();
     g_timetableFiles.g_secondWeekShapeUntold = false;
@@ -571,8 +588,8 @@ int FormatTimetableLine(int classRow, int day, int period, char* buffer) {
 }
 
 namespace {
-// True when the folder's klmbas00.dat, read now under its lock, says the week shape in memory (or
-// says nothing readable: a folder without settings of its own has no shape to differ).
+// True when the folder's klmbas00.dat, read now (a save reads it under its lock), says the week shape
+// in memory (or says nothing readable: a folder without settings of its own has no shape to differ).
 bool FolderHasShapeInMemory(const fs::path& folder) {
     if (!FileExists(ResolveExistingPath(folder, "klmbas00.dat"))) return true;
     const FileBufferState paths = g_fileBuffers;
@@ -587,12 +604,31 @@ bool FolderHasShapeInMemory(const fs::path& folder) {
 }
 
 void TellShapeChangedElsewhere(const std::string& name) {
-    ShowMessage("時間割「" + DiskFileName(name) +
-                    "」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
-                    "ファイル ＞ 期間 で期間を選び直してください。",
+    ShowMessage("時間割「" + DiskFileName(name) + "」は保存しませんでした。\n" + kShapeChangedElsewhereText,
                 "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 }  // namespace
+
+bool WeekShapeChangedElsewhere(const fs::path& folder) { return !folder.empty() && !FolderHasShapeInMemory(folder); }
+
+TimetablePairText StoreTimetablePairText(const std::string& name) {
+    TimetablePairText pair;
+    pair.name = name;
+    pair.files = FilesOfMode();
+    int cells = 0;
+    for (int file = 0; file < pair.files; ++file) {
+        std::string& bytes = pair.bytes[std::size_t(file)];
+        bytes = DataFileHeaderLine(g_settings.g_fileFormatType) + "\r\n";
+        int first = 1, last = 0;
+        FileDayRange(file, first, last);
+        static_cast<void>(ForEachCellLine(first, last, true, nullptr, cells, [&bytes](std::string_view line) {
+            bytes.append(line).append("\r\n");
+            return true;
+        }));
+        pair.opened[std::size_t(file)] = true;
+    }
+    return pair;
+}
 
 int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
@@ -760,7 +796,9 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     const TimetableWeekShape shape = CurrentTimetableWeekShape();
     // A pair this run wrote or read is read in the first week it had then, whatever the week now.
     // A shape the run recorded for the pair wins over what its lines seem to say.
-    const int known = files > 1 ? KnownTimetablePairWeek1Days(folder, name) : 0;
+    // A pair of the store (no folder) is no file: nothing is recorded of it.
+    const bool onDisk = !folder.empty();
+    const int known = files > 1 && onDisk ? KnownTimetablePairWeek1Days(folder, name) : 0;
     WrittenFirstWeek written;
     const int untold = g_week1DaysBeforeChange > 0 ? g_week1DaysBeforeChange : shape.week1Days;
     const auto week1Days = [&] { return known > 0 ? known : written.Days(untold); };
@@ -794,9 +832,9 @@ int PlaceTimetablePairText(const TimetablePairText& pair, int progress, Timetabl
     }
     if (files > 1 && unread != 1) {
         t.g_secondWeekShapeUntold = known == 0 && g_week1DaysBeforeChange == 0 && written.Untold();
-        NoteTimetablePairWeek1Days(folder, name, week1Days());
+        if (onDisk) NoteTimetablePairWeek1Days(folder, name, week1Days());
     }
-    if (files == 1) CountUnreadSecondWeek(folder, name);
+    if (files == 1 && onDisk) CountUnreadSecondWeek(folder, name);
     t.g_unreadTimetableFile = unread;
     t.g_unreadTimetableFileName = unreadName;
     t.g_unreadTimetableFileEmpty = unreadEmpty;
@@ -888,9 +926,19 @@ std::string WorkCopyLeavesOutText(bool written) {
 }
 }  // namespace
 
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
-                                 const std::vector<std::string>& outsideNamed, bool workWritten,
-                                 const std::string& closing) {
+namespace {
+// The lines named, one a line, and how many more there are.
+std::string NamedLinesText(const std::vector<std::string>& named, int count) {
+    std::string text;
+    for (const std::string& line : named) text += "　" + line + "\n";
+    if (const int more = count - int(named.size()); !named.empty() && more > 0)
+        text += "　ほか " + std::to_string(more) + "行\n";
+    return text;
+}
+}  // namespace
+
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons, const NotPlacedLinesNamed& named,
+                                 bool workWritten, const std::string& closing) {
     const auto& t = g_timetableFiles;
     const int lines = t.g_outsideWeekTimetableLines + t.g_unrepeatedSecondWeekLines + t.g_unreadSecondWeekLines;
     const std::string file = "時間割ファイル「" + DiskFileName(name) + "」";
@@ -899,12 +947,12 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons,
         text = file + "の\n" + std::to_string(lines) + "行のコマは置かれていません。\n";
         if (t.g_outsideWeekTimetableLines > 0) {
             text += "いまの週にない日・時限の行 " + std::to_string(t.g_outsideWeekTimetableLines) + "\n";
-            for (const std::string& named : outsideNamed) text += "　" + named + "\n";
-            if (const int more = t.g_outsideWeekTimetableLines - int(outsideNamed.size()); !outsideNamed.empty() && more > 0)
-                text += "　ほか " + std::to_string(more) + "行\n";
+            text += NamedLinesText(named.outside, t.g_outsideWeekTimetableLines);
         }
-        if (t.g_unrepeatedSecondWeekLines > 0)
+        if (t.g_unrepeatedSecondWeekLines > 0) {
             text += "１週目をくり返す固定の２週目で、１週目と違う行 " + std::to_string(t.g_unrepeatedSecondWeekLines) + "\n";
+            text += NamedLinesText(named.unrepeated, t.g_unrepeatedSecondWeekLines);
+        }
         if (t.g_unreadSecondWeekLines > 0)
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";

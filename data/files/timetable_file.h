@@ -75,6 +75,8 @@ struct TimetableFileState {
     // week's own lesson of their weekday (a pair saved by a mode with a second week of its own). The
     // fixed mode's second week repeats the first, so they have no cell in it; counted apart.
     int g_unrepeatedSecondWeekLines = 0;
+    // The first kOutsideWeekLinesKept of them, to name them as the lines outside the week are named.
+    std::vector<OutsideWeekLine> g_unrepeatedSecondWeekLinesKept;
     // In the weekly mode, the cell lines of the pair's second-week file, which the week does not
     // have and no load places, and that file's name on disk.
     int g_unreadSecondWeekLines = 0;
@@ -131,6 +133,14 @@ inline constexpr int TIMETABLE_SHAPE_CHANGED = 4;
 // than the one in memory (another window changed the period since) gets nothing: the pair would be
 // laid out in a shape that no reader of the folder reads it in (TIMETABLE_SHAPE_CHANGED, said).
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
+// What the refusal of that save says after the timetable's name: what the user can do.
+inline constexpr const char* kShapeChangedElsewhereText =
+    "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+    "ファイル ＞ 期間 で期間を選び直すと、\n変更されたモードで読み直します。\n"
+    "そのとき、いまの作業を新しいモードで\n読める形にして新しい名前で保存するか、\n書き込まずに捨てるかを選べます。";
+// True when folder's klmbas00.dat says another week shape than the one in memory: another window
+// changed the period since this one read it (a folder without readable settings says none).
+[[nodiscard]] bool WeekShapeChangedElsewhere(const fs::path& folder);
 // What puts the piece of a cell line into the class cells, the block starting at (day, period),
 // with the state the line holds: the engine's PutPieceCells (engine/placement.h), which the loaders
 // of engine/timetable_load.h hand to the readers below. 0 placed, below 0 refused.
@@ -167,6 +177,10 @@ struct TimetablePairText {
     std::array<bool, 2> opened{};  // false: the file could not be opened (missing)
 };
 [[nodiscard]] TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::string& name);
+// The timetable store as a save would write the pair name in the shape in memory, read from no
+// folder (folder empty): placed in another shape (PlaceTimetablePairText), it is the work as that
+// shape reads it. Nothing is recorded of the week of a pair without a folder.
+[[nodiscard]] TimetablePairText StoreTimetablePairText(const std::string& name);
 // CheckTimetableFiles of a pair read.
 [[nodiscard]] int CheckTimetablePairText(const TimetablePairText& pair);
 // ReadTimetableFiles of a pair read.
@@ -199,13 +213,17 @@ bool TimetableLinesNotPlaced();
 // data/periods/work_timetable.h), and a second week read after the
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
-// outsideNamed names the lines outside the week kept (g_outsideWeekLines), one text each ("1-1 土1 国語").
+// named names the lines outside the week kept (g_outsideWeekLines) and the fixed mode's second-week
+// lines kept (g_unrepeatedSecondWeekLinesKept), one text each ("1-1 土1 国語").
 // closing, when given, says what became of the lines of a pair saved under a name in place of what a
 // save does (a change of the week shape that wrote the pair at once without them, its files before
 // kept as its backups).
-void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0,
-                                 const std::vector<std::string>& outsideNamed = {}, bool workWritten = false,
-                                 const std::string& closing = {});
+struct NotPlacedLinesNamed {
+    std::vector<std::string> outside;     // of g_outsideWeekLines
+    std::vector<std::string> unrepeated;  // of g_unrepeatedSecondWeekLinesKept
+};
+void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0, const NotPlacedLinesNamed& named = {},
+                                 bool workWritten = false, const std::string& closing = {});
 // What a cell line names: the piece (1-based), the day of the cycle, the first period of the block
 // and the state the line holds.
 struct TimetableCellLine {

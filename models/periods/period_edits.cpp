@@ -14,6 +14,7 @@
 #include "data/files/slot_attribute_file.h"
 #include "data/files/special_subject_file.h"
 #include "data/host/message_service.h"
+#include "data/host/message_text.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/periods/school_year.h"
@@ -177,6 +178,17 @@ struct SaturdayChanges {
 void AddSaturdayChange(SaturdayPreferenceChange& total, const SaturdayPreferenceChange& one) {
     total.cleared += one.cleared;
     total.restored += one.restored;
+    total.clearedNames.insert(total.clearedNames.end(), one.clearedNames.begin(), one.clearedNames.end());
+}
+
+// The heads whose Saturday preference was cleared, the first of them by name, one a line.
+constexpr std::size_t kClearedHeadsNamed = 5;
+std::string ClearedHeadsText(const SaturdayPreferenceChange& change) {
+    std::string text;
+    const std::size_t named = std::min(change.clearedNames.size(), kClearedHeadsNamed);
+    for (std::size_t i = 0; i < named; ++i) text += "　" + MessageText(change.clearedNames[i]) + "\n";
+    if (const int more = change.cleared - int(named); named > 0 && more > 0) text += "　ほか " + std::to_string(more) + "件\n";
+    return text;
 }
 
 // Adapts a folder's files to the node's week shape and writes the shape into its klmbas00.dat.
@@ -212,15 +224,16 @@ bool AdaptFolderToShape(const fs::path& folder, const PeriodRec& node, const Per
 }
 
 // Says how many lessons and special subjects lost 土曜に１コマ or 土曜はだめ to a week without
-// Saturday, or took them back with Saturday (none: nothing said), and a keeping file that could
-// not be read whole.
+// Saturday (the first of them by name), or took them back with Saturday (none: nothing said), and a
+// keeping file that could not be read whole.
 void TellClearedSaturdayPreferences(const SaturdayChanges& saturdays) {
     const std::pair<const SaturdayPreferenceChange*, const char*> kinds[] = {{&saturdays.lessons, "授業"},
                                                                              {&saturdays.specials, "特別科目"}};
     for (const auto& [change, kind] : kinds) {
         if (change->cleared > 0)
             Tell("土曜日のない週のため、" + std::to_string(change->cleared) + "件の" + kind +
-                     "の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n土曜日のある週にすると元に戻ります。",
+                     "の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n" + ClearedHeadsText(*change) +
+                     "土曜日のある週にすると元に戻ります。",
                  kFileCaption);
         if (change->restored > 0)
             Tell("週の形が変わったため、" + std::to_string(change->restored) + "件の" + kind +

@@ -19,6 +19,7 @@
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "engine/timetable_load.h"
 #include "models/files/timetable_files.h"
 #include "models/periods/period_dialog_texts.h"
 #include "models/print/pld_file.h"
@@ -377,6 +378,15 @@ void CPeriodListDlg::OnSwitch() {
         return;
     }
     if (selected_ < 0 || selected_ >= int(g_periods.g_periodList.size())) return;
+    if (selected_ == g_periods.g_curPeriod && CurrentPeriodShapeChangedElsewhere()) {
+        // Another window changed the period's week shape: picked again, it is read in the shape its
+        // folder says, and work that could not be written is saved under a new name or let go.
+        const int read = ReadPeriodAgainInShapeOfFolder(nullptr);
+        if (read == 0) return;
+        if (read == 2) static_cast<void>(Shell()->RunTimetableFileDialog(this, TFM_SAVE, false));
+        done(1);
+        return;
+    }
     if (selected_ == g_periods.g_curPeriod) {
         // The period is current already: nothing is switched, reloaded or written (the list file
         // only when it was edited here).

@@ -1151,6 +1151,32 @@ int LinesNotRepeatingTheFirstWeek(const std::string& klm, const std::string& kl2
     return lines;
 }
 
+// The box's words for the lines of kl2 that LinesNotRepeatingTheFirstWeek counts: the first of them, in
+// the file's order, by class, day of the second week, period and subject, then how many more.
+std::string LinesNotRepeatingTheFirstWeekNamed(const std::string& klm, const std::string& kl2) {
+    const auto key = [](const std::string& line) { return line.substr(5, 18) + ClassCodeOf(line); };
+    std::set<std::string> firstWeek;
+    for (const std::string& line : CellLines(klm)) firstWeek.insert(key(line));
+    const auto rowOf = [](const auto& records, int count, const std::string& code) {
+        for (int i = 0; i < count; ++i)
+            if (FieldText(records[std::size_t(i)].code, 10) == code) return i + 1;
+        return 0;
+    };
+    std::istringstream in(kl2);
+    std::string line, text;
+    std::getline(in, line);
+    int count = 0;
+    while (std::getline(in, line)) {
+        if (firstWeek.count(key(line)) || count++ >= kOutsideWeekLinesKept) continue;
+        const OutsideWeekLine named{rowOf(g_store.g_pieces, g_store.g_pieceCount, FieldText(PieceCodeOf(line).c_str(), 10)),
+                                    rowOf(g_store.g_classes, g_store.g_classCount, ClassCodeOf(line)), 1,
+                                    std::stoi(line.substr(16, 3)), std::stoi(line.substr(20, 3))};
+        text += "　" + OutsideWeekLineText(named) + "\n";
+    }
+    if (count > kOutsideWeekLinesKept) text += "　ほか " + std::to_string(count - kOutsideWeekLinesKept) + "行\n";
+    return text;
+}
+
 // The text of the 全クラス sheet of the week (0 the first, 1 the second) as its 書き出し files it in CSV
 // to a file outside the data folder; the sheet is closed again.
 std::string ExportedSheetText(StartedApp& started, ScriptedDialogs& dialogs, ScriptedMessages& messages, int week,
@@ -1219,7 +1245,8 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     ASSERT_EQ(messages.boxes().size(), 2u);
     EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                                            std::to_string(passedOver) + "\n" + WorkLeavesOut("「TEMP9999.BK2」"));
+                                            std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
+                                            WorkLeavesOut("「TEMP9999.BK2」"));
     // The change wrote the working timetable at once as the fixed mode saves it: the first week as it
     // was, and its weekdays as the second week, the second week before kept as its backup.
     EXPECT_EQ(ReadBytes(folder / kWorkKlm), klm);
@@ -1823,60 +1850,72 @@ TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestart
 
 // Two programs on one school. Window 2 took a lesson of the second week's Monday out in 手動 ２週目
 // (left open: not yet written) when window 1, a program of its own on the folder, changed the whole
-// year from 6 + 5 to 5 + 5 変動. Window 2's close of 手動 and its 時間割保存 as CYCLE01 are refused, each
-// with a word, and the folder stays as window 1 left it, which the next start shows without a word.
-// Window 2 wrote TEMP9999 in the 6 + 5 layout over window 1's and a CYCLE01 whose second week a
-// reader of the folder reads a weekday off.
-TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolderStaysAsTheOtherLeftIt) {
-    ScriptedMessages messages;
-    messages.AllowUnexpected(IDYES);
-    ScriptedDialogs dialogs;
-    auto started = std::make_unique<StartedApp>(
+// year from 6 + 5 to 5 + 5 変動. The program of window 2, with the lesson taken and the folder as
+// window 1 left it.
+struct SecondWindow {
+    std::unique_ptr<StartedApp> started;
+    int takenPiece = 0, takenPeriod = 0;
+    std::map<std::string, std::string> leftByWindow1;
+};
+void StartTheSecondWindowThenChangeItsShapeInTheFirst(SecondWindow& window) {
+    window.started = std::make_unique<StartedApp>(
         [](const fs::path& folder) {
             DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
             CreateWorkTimetable(folder);
             SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
         },
         DemoFolder(), kWorkKlm);
-    ASSERT_EQ(started->started(), 1);
-    CMainFrame& frame = started->frame();
-    const fs::path folder = started->folder();
+    ASSERT_EQ(window.started->started(), 1);
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
     ASSERT_EQ(g_settings.g_week1Days, 6);
     CScr350v* view = OpenManualOnEveryClass(frame);
     ASSERT_NE(view, nullptr);
     frame.DispatchCommand(CMD_MANUAL_WEEK2);
     Pump();
     const int monday = g_settings.g_week1Days + 1;
-    int takenPiece = 0, takenPeriod = 0;
-    for (int p = 1; p <= g_settings.g_periodsPerDay && !takenPiece; ++p) {
+    for (int p = 1; p <= g_settings.g_periodsPerDay && !window.takenPiece; ++p) {
         const int piece = GetClassCellPiece(1, monday, p);
         if (piece <= 0 || GetClassCellState(1, monday, p) < 0 || PieceBlockLength(piece) != 1) continue;
         ChooseTheTeacherOf(*view, piece);
         ClickCell(*view, 1, 1, p, Qt::RightButton);
-        if (GetClassCellPiece(1, monday, p) == 0) takenPiece = piece, takenPeriod = p;
+        if (GetClassCellPiece(1, monday, p) == 0) window.takenPiece = piece, window.takenPeriod = p;
     }
-    ASSERT_GT(takenPiece, 0);
+    ASSERT_GT(window.takenPiece, 0);
     const std::string shapeBefore = ReadBytes(folder / "KLMBAS00.DAT");
-
     // Window 1 has no change of its own in hand: its store is its working timetable.
     ASSERT_EQ(RunAsAnotherProgram([] {
                   g_placement.g_timetableModified = 0;
                   return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_VARIABLE, 0, 5}) == PeriodEditResult::kDone;
               }),
               0);
-    const auto leftByWindow1 = FolderEntries(folder);
+    window.leftByWindow1 = FolderEntries(folder);
     ASSERT_NE(ReadBytes(folder / "KLMBAS00.DAT"), shapeBefore);
+}
 
-    const auto refusals = [&messages] {
-        int count = 0;
-        for (const auto& box : messages.boxes()) count += box.text.find("ほかのウィンドウで変更されています") != std::string::npos;
-        return count;
-    };
+int ShapeChangedRefusals(const ScriptedMessages& messages) {
+    int count = 0;
+    for (const auto& box : messages.boxes()) count += box.text.find("ほかのウィンドウで変更されています") != std::string::npos;
+    return count;
+}
+
+// Window 2's close of 手動 and its 時間割保存 as CYCLE01 are refused, each with a word that says what
+// the user can do, and the folder stays as window 1 left it, which the next start shows without a
+// word. Window 2 wrote TEMP9999 in the 6 + 5 layout over window 1's and a CYCLE01 whose second week a
+// reader of the folder reads a weekday off.
+TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolderStaysAsTheOtherLeftIt) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
     frame.ActiveChild()->close();
     Pump();
     for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
     Pump();
-    EXPECT_EQ(refusals(), 1) << "手動's close";
+    EXPECT_EQ(ShapeChangedRefusals(messages), 1) << "手動's close";
     dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
         SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("CYCLE01"));
         ClickDlgButton(&d, 1);
@@ -1884,22 +1923,148 @@ TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolder
     });
     frame.DispatchCommand(CMD_TIMETABLE_SAVE);
     Pump();
-    EXPECT_EQ(refusals(), 2) << "時間割保存";
+    EXPECT_EQ(ShapeChangedRefusals(messages), 2) << "時間割保存";
     EXPECT_EQ(messages.boxes().back().text,
               "時間割「CYCLE01」は保存しませんでした。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
-              "ファイル ＞ 期間 で期間を選び直してください。");
-    EXPECT_EQ(EntryDifferences(leftByWindow1, FolderEntries(folder)), "");
+              "ファイル ＞ 期間 で期間を選び直すと、\n変更されたモードで読み直します。\n"
+              "そのとき、いまの作業を新しいモードで\n読める形にして新しい名前で保存するか、\n書き込まずに捨てるかを選べます。");
+    EXPECT_EQ(EntryDifferences(window.leftByWindow1, FolderEntries(folder)), "");
 
     // The next start shows window 1's work whole: the second Monday with the lesson window 2 took out.
     const int lines = int(CellLines(ReadBytes(folder / kWorkKlm)).size() + CellLines(ReadBytes(folder / "TEMP9999.KL2")).size());
     const std::size_t boxes = messages.boxes().size();
     TempDir kept;
-    auto again = StartedAgainAsANewProgram(std::move(started), kept.path() / "again");
+    auto again = StartedAgainAsANewProgram(std::move(window.started), kept.path() / "again");
     ASSERT_EQ(again->started(), 1);
     EXPECT_EQ(g_settings.g_week1Days, 5);
     EXPECT_EQ(PlacedClassCells(), lines);
-    EXPECT_EQ(GetClassCellPiece(1, 6, takenPeriod), takenPiece);
+    EXPECT_EQ(GetClassCellPiece(1, 6, window.takenPeriod), window.takenPiece);
     EXPECT_EQ(messages.boxes().size(), boxes) << messages.boxes().back().text;
+}
+
+// Window 2, its work refused, picks its period again in 期間 and answers はい: the period is read in the
+// 5 + 5 shape its folder says, with its work as a pair saved in 6 + 5 reads there (the second Monday
+// without the lesson it took out), which it saves under a new name; the folder's TEMP9999 and shape
+// stay as window 1 left them, and the program ends. The period was not read again: the old grid
+// stayed, every save was refused again, and only a kill ended the program.
+TEST(ShapeChangedByAnotherWindow, PickedAgainThePeriodIsReadInTheFoldersShapeAndTheWorkSavedUnderANewName) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    ASSERT_EQ(ShapeChangedRefusals(messages), 1) << "手動's close";
+
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [](CPeriodListDlg& list) {
+        list.Select(0);
+        ClickDlgButton(&list, CPeriodListDlg::kSwitchId);
+        if (list.isVisible()) list.reject();
+    });
+    dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+        SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("WINDOW2"));
+        ClickDlgButton(&d, 1);
+        if (d.isVisible()) d.reject();
+    });
+    const std::size_t boxes = messages.boxes().size();
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+    ASSERT_GT(messages.boxes().size(), boxes);
+    EXPECT_EQ(messages.boxes()[boxes].text,
+              "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+              "期間を、変更されたモードで読み直します。\n\n"
+              "作業中の時間割には、\nTEMP9999に書き込めない変更があります。\n"
+              "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します。\n"
+              "「いいえ」：いまの作業を書き込まずに捨てて、\nフォルダーの作業中の時間割を読みます。\n"
+              "「キャンセル」：読み直しません。");
+    EXPECT_EQ(ShapeChangedRefusals(messages), 2) << "the question only";
+    EXPECT_EQ(g_settings.g_week1Days, 5);
+    EXPECT_EQ(g_settings.g_alternateSaturday, 0);
+    EXPECT_EQ(GetClassCellPiece(1, 6, window.takenPeriod), 0) << "window 2's work, in the new shape";
+    // Saved whole in the 5 + 5 layout: window 1's work of the same start without the lesson taken out.
+    ASSERT_TRUE(fs::exists(folder / "WINDOW2.KLM"));
+    ASSERT_TRUE(fs::exists(folder / "WINDOW2.KL2"));
+    EXPECT_EQ(CellLines(ReadBytes(folder / "WINDOW2.KLM")), CellLines(ReadBytes(folder / kWorkKlm)));
+    const auto saved = CellLines(ReadBytes(folder / "WINDOW2.KL2")), work = CellLines(ReadBytes(folder / "TEMP9999.KL2"));
+    std::vector<std::string> gone;
+    std::set_difference(work.begin(), work.end(), saved.begin(), saved.end(), std::back_inserter(gone));
+    ASSERT_EQ(gone.size(), 1u);
+    EXPECT_EQ(saved.size() + 1, work.size());
+    EXPECT_EQ(PieceCodeOf(gone[0]), std::string(g_store.g_pieces[std::size_t(window.takenPiece - 1)].code, 10));
+    for (const char* name : {"KLMBAS00.DAT", "TEMP9999.KLM", "TEMP9999.KL2"})
+        EXPECT_EQ(window.leftByWindow1.at(name), FolderEntries(folder).at(name)) << name;
+    EXPECT_TRUE(frame.close()) << "the program ends";
+}
+
+// The same, answered いいえ: window 2's work is let go, and the period comes back in the 5 + 5 shape
+// with window 1's work as the folder holds it (the second Monday with the lesson window 2 took out);
+// nothing is written, and the program ends without a question.
+TEST(ShapeChangedByAnotherWindow, PickedAgainThePeriodLetsTheWorkGoOnTheUsersWord) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [](CPeriodListDlg& list) {
+        list.Select(0);
+        ClickDlgButton(&list, CPeriodListDlg::kSwitchId);
+        if (list.isVisible()) list.reject();
+    });
+    const std::size_t boxes = messages.boxes().size();
+    messages.Answer(IDNO);
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+    ASSERT_EQ(messages.boxes().size(), boxes + 1);
+    EXPECT_EQ(g_settings.g_week1Days, 5);
+    EXPECT_EQ(GetClassCellPiece(1, 6, window.takenPeriod), window.takenPiece) << "the folder's work";
+    EXPECT_EQ(g_placement.g_timetableModified, 0);
+    EXPECT_TRUE(frame.close()) << "the program ends";
+    EXPECT_EQ(messages.boxes().size(), boxes + 2) << "終了してよろしいですか。 alone";
+    EXPECT_EQ(EntryDifferences(window.leftByWindow1, FolderEntries(folder)), "");
+}
+
+// Window 2's 終了 with its work refused: the close says that the work cannot be written and what is
+// lost, and ends without writing only on the user's word (いいえ goes on working); the folder stays as
+// window 1 left it. Its close asked to write the work again and again: only a kill ended it.
+TEST(ShapeChangedByAnotherWindow, ItsCloseEndsWithoutWritingOnTheUsersWordNamingWhatIsLost) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
+    const std::string endWithoutWriting =
+        "作業中の時間割の変更は、\nTEMP9999に書き込めません。\nこの期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
+        "ファイル ＞ 期間 で期間を選び直すと、\n変更されたモードで読み直します。\n"
+        "そのとき、いまの作業を新しいモードで\n読める形にして新しい名前で保存するか、\n書き込まずに捨てるかを選べます。\n\n"
+        "書き込まずに終了すると、作業中の時間割の、\nTEMP9999に書き込んでいない変更は失われます。\n"
+        "書き込まずに終了しますか。\n"
+        "「いいえ」を選ぶと終了を取り消します\n（作業を続け、新しい名前で保存できます）。";
+    std::size_t boxes = messages.boxes().size();
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    messages.Answer(IDNO);
+    EXPECT_FALSE(frame.close());
+    ASSERT_EQ(messages.boxes().size(), boxes + 2);
+    EXPECT_EQ(messages.boxes().back().text, endWithoutWriting);
+    EXPECT_EQ(g_placement.g_timetableModified, 1) << "the work goes on";
+    EXPECT_FALSE(frame.ChildFrames().empty()) << "手動 stays open";
+
+    boxes = messages.boxes().size();
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    messages.Answer(IDYES);
+    EXPECT_TRUE(frame.close()) << "the program ends";
+    ASSERT_EQ(messages.boxes().size(), boxes + 2) << messages.boxes().back().text;
+    EXPECT_EQ(messages.boxes().back().text, endWithoutWriting);
+    EXPECT_EQ(ShapeChangedRefusals(messages), 2) << "no refusal of 手動's close besides";
+    EXPECT_EQ(EntryDifferences(window.leftByWindow1, FolderEntries(folder)), "");
 }
 
 // 期間 > 変更 of a period that is not the current one (04/01-09/30, a 6 + 5 cycle) to 固定 while the
@@ -1953,7 +2118,7 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     for (const std::string& name : {std::string("TEMP9999"), autumn})
         expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
-                        std::to_string(passedOver) + "\n" +
+                        std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                         (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
     EXPECT_EQ(said, expected);
 

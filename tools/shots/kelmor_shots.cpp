@@ -72,7 +72,9 @@
 #include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
 #include "engine/lessons_left_out.h"
+#include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "data/week_shape.h"
 #include "models/basic/cell_text.h"
 #include "models/pieces/add_lesson.h"
@@ -1948,12 +1950,20 @@ QImage WorkLinesNotPlacedShot() {
 }
 
 // The box of 期間 > 変更 from a 6 + 5 cycle to 固定: the change wrote TEMP9999 at once without the 147
-// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves.
+// second-week lines that do not repeat the first week, which TEMP9999.BK2 keeps until the user saves;
+// the first five of them (lessons of the demo's first pieces) named by class, day, period and subject.
 QImage WorkLinesPassedOverByChangeShot() {
     StartedProgram program("demo-jhs");
     FirstBox box;
     g_timetableFiles.g_unrepeatedSecondWeekLines = 147;
-    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, {}, true);
+    NotPlacedLinesNamed named;
+    for (int piece = 1; piece <= g_store.g_pieceCount && named.unrepeated.size() < kOutsideWeekLinesKept; ++piece) {
+        const PieceRec& rec = g_store.g_pieces[std::size_t(piece - 1)];
+        if (rec.classIndex < 1) continue;
+        const int weekday = 1 + int(named.unrepeated.size());
+        named.unrepeated.push_back(OutsideWeekLineText({piece, rec.classIndex, 1, weekday, 3}));
+    }
+    ShowNotPlacedTimetableLines(kWorkTimetableName, 0, named, true);
     g_timetableFiles.g_unrepeatedSecondWeekLines = 0;
     return box.Image();
 }
@@ -1997,6 +2007,19 @@ QImage SaveInAnOldShapeShot() {
     SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
     FirstBox box;
     static_cast<void>(SaveTimetableFiles(g_settings.g_dataFolder, "CYCLE01"));
+    return box.Image();
+}
+
+// The question of 期間 when the current period is picked again after another program changed its week
+// shape (to 5 + 5 変動 here) while this one holds work it could not write: the work saved under a new
+// name as the new shape reads it, or let go.
+QImage PeriodPickedAgainInAChangedShapeShot() {
+    StartedProgram program("demo-jhs");
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    g_placement.g_timetableModified = 1;
+    FirstBox box;
+    static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
+    g_placement.g_timetableModified = 0;
     return box.Image();
 }
 
@@ -2578,6 +2601,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out", LessonsLeftOutShot},
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
+        {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},

@@ -434,9 +434,11 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesClearedWhenThePeriodHasNoSaturday) 
     PeriodRec period{};
     period.timetableMode = TT_MODE_CYCLE;
     period.alternateSaturday = 0;
-    SaturdayPreferenceChange change{-1, -1, false};
+    SaturdayPreferenceChange change{-1, -1, false, {}};
     ASSERT_EQ(ClearPeriodLessonAttributes(dir.path(), period, &change), 0);
     EXPECT_EQ(change.cleared, 3) << "the lessons the change says it cleared";
+    // Named where the change says it: a lesson the code dictionary does not name, by its code.
+    EXPECT_EQ(change.clearedNames, (std::vector<std::string>{"L0001", "L0002", "L0003"}));
     EXPECT_EQ(change.restored, 0);
     // Lines that are no lessons are kept as they stand: the rewrite loses nothing.
     EXPECT_EQ(Read(), CrLf({Header('G'), Head("L0001", 2), Cont(), Head("L0002", 1), Head("L0003", 1),
@@ -473,7 +475,7 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
                                      HeadOfSubject("L0007", "L000000007", 9)});
     Write(eleven);
     const auto rewrite = [&](int alternateSaturday, SaturdayPreferenceChange expected) {
-        SaturdayPreferenceChange change{-1, -1, true};
+        SaturdayPreferenceChange change{-1, -1, true, {}};
         ASSERT_EQ(RewritePeriodLessonFile(dir.path(), kLessonFileBase, TT_MODE_CYCLE, alternateSaturday, &change), 0);
         EXPECT_EQ(change.cleared, expected.cleared);
         EXPECT_EQ(change.restored, expected.restored);
@@ -495,7 +497,7 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
         ADD_FAILURE() << code;
         return 0;
     };
-    rewrite(0, {5, 0, false});
+    rewrite(0, {5, 0, false, {}});
     EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"),
               "L0001     , 10\r\nL0002     , 29\r\nL0003     ,  9\r\nL0006     , 10\r\nL0007     ,  9\r\n");
     fs::remove(dir / "KLMLESB0.BAK");
@@ -523,10 +525,10 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
     ASSERT_EQ(Save(), 0);
     EXPECT_EQ(ReadBytes(dir / "KLMLESB0.SAT"), "L0001     , 10\r\nL0002     , 29\r\nL0007     ,  9\r\n");
     // Another change without Saturday clears nothing more and keeps what waits; the .BAK is damaged.
-    rewrite(0, {0, 0, false});
+    rewrite(0, {0, 0, false, {}});
     WriteBytes(dir / "KLMLESB0.BAK", "\x01\x02 no lesson file");
 
-    rewrite(1, {0, 3, false});
+    rewrite(1, {0, 3, false, {}});
     EXPECT_EQ(heads(), (std::vector<std::string>{"L0001 10", "L0002 29", "L0003 1", "L0004 1", "L0007 9", "L0005 0",
                                                  "L0006 0"}));
     EXPECT_FALSE(EntryExists(dir / "KLMLESB0.SAT")) << "all of it came back";
@@ -538,10 +540,10 @@ TEST_F(LessonRewriteTest, SaturdayPreferencesComeBackWithSaturday) {
     g_store.g_lessonsDirty = 1;
     ASSERT_EQ(Save(), 0);
     const std::string taken = Read();
-    rewrite(0, {2, 0, false});
-    rewrite(1, {0, 2, false});
+    rewrite(0, {2, 0, false, {}});
+    rewrite(1, {0, 2, false, {}});
     EXPECT_EQ(Read(), taken);
-    rewrite(1, {0, 0, false});
+    rewrite(1, {0, 0, false, {}});
 }
 
 // A keeping file with a line that cannot be read gives back what it can, says so, and stays as it

@@ -365,6 +365,7 @@ TEST_F(PeriodRewriteTest, SaturdayPreferencesOfSpecialSubjectsComeBackWithSaturd
     SaturdayPreferenceChange change;
     ASSERT_EQ(RewritePeriodSpecialSubjectFile(dir.path(), kBase, TT_MODE_FIXED, 0, &change), 0);
     EXPECT_EQ(change.cleared, 3);
+    EXPECT_EQ(change.clearedNames, (std::vector<std::string>{"A", "A", "A"})) << "each by its name";
     EXPECT_EQ(change.restored, 0);
     EXPECT_EQ(ReadBytes(dir.path() / "KLMSPEB0.SAT"), "J0001     ,  9\r\nJ0002     , 29\r\nJ0003     , 10\r\n");
     fs::remove(dir.path() / "KLMSPEB0.BAK");

@@ -298,8 +298,9 @@ TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBac
                CrLf({"* KELMOR/2-DATA-FILE-TYPE=G",
                      "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,  1,  0"}));
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
+    // Named by its subject and teacher where the code dictionary has them, else by its code.
     EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
-                              "土曜日のある週にすると元に戻ります。"));
+                              "　L000000001\n土曜日のある週にすると元に戻ります。"));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), FiveDaySlots());
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "the school's Saturday";
     start(TT_MODE_CYCLE, 0);

@@ -189,10 +189,12 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         messages.Answer(IDOK);
         ChangeWholeYear(app, dialogs, kChoiceCycle10);
         ASSERT_EQ(g_settings.g_week1Days, 5);
+        // Each named: a lesson by its subject and teacher, a special subject by its name.
         EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+                                 "　国語 伊藤　真理\n　国語 渡辺　健一\n　社会 小林　大輔\n"
                                  "土曜日のある週にすると元に戻ります。"));
         EXPECT_TRUE(messages.Saw("土曜日のない週のため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
-                                 "土曜日のある週にすると元に戻ります。"));
+                                 "　保体1年\n　保体2年\n土曜日のある週にすると元に戻ります。"));
         EXPECT_NE(LessonPreferences(), preferences);
         EXPECT_NE(SpecialSubjectPreferences(), specialPreferences);
         // The user's saves of the lessons and special subjects in the ten-day week, twice; then
