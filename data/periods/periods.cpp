@@ -447,6 +447,12 @@ std::string MergeNamesOverListOnDisk(std::vector<PeriodRec>& merged) {
     return {};
 }
 
+// True when the list at target is the one this program last read or wrote.
+bool PeriodListWasRead(const fs::path& target) {
+    const auto& p = g_periods;
+    return !p.g_periodListFile.empty() && target.lexically_normal() == p.g_periodListFile.lexically_normal();
+}
+
 void TellListChangedElsewhere(const std::string& what) {
     ShowMessage("実施期間情報は別のプログラムで変更されました（" + what + "）。\nこの変更は書き込めませんでした。", kPeriodCaption,
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
@@ -459,11 +465,31 @@ void TellListChangedElsewhere(const std::string& what) {
 // has lost the current period (the list in memory stays then).
 bool TakeInListOnDisk(const fs::path& target) {
     auto& p = g_periods;
-    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return true;
     std::vector<PeriodRec> disk;
     std::vector<PeriodListProblem> problems;
     if (ReadPeriodListFile(PeriodListFileToRead(target.parent_path()), disk, problems) != 0 || disk.empty()) return true;
     std::vector<std::string> diskLines = PeriodListLines(disk);
+    if (!PeriodListWasRead(target)) {
+        // This program never read the list that stands there (it could not make or read one when it
+        // started): every line of it is another program's, changed since as far as this program
+        // knows. The list on disk is taken in and shown, and this program's list is not written.
+        if (diskLines == PeriodListLines(p.g_periodList)) {
+            NotePeriodListFile(target, std::move(diskLines));
+            return true;
+        }
+        int current = 0;
+        if (!ShapeListOnDisk(disk, current)) {
+            TellListChangedElsewhere("期間の一覧");
+            return false;
+        }
+        p.g_periodList = std::move(disk);
+        p.g_curPeriod = current;
+        RenumberPeriods();
+        NotePeriodListFile(target, std::move(diskLines));
+        RedrawPeriodBar();
+        TellListChangedElsewhere("期間の一覧");
+        return false;
+    }
     if (diskLines == p.g_periodListLines) return true;
     int current = 0;
     if (!ShapeListOnDisk(disk, current)) {
@@ -486,10 +512,11 @@ bool TakeInListOnDisk(const fs::path& target) {
 bool PeriodListChangedElsewhere(const fs::path& dataFolder) {
     const auto& p = g_periods;
     const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
-    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return false;
     std::vector<PeriodRec> disk;
     std::vector<PeriodListProblem> problems;
     if (ReadPeriodListFile(PeriodListFileToRead(dataFolder), disk, problems) != 0 || disk.empty()) return false;
+    // A list never read counts as changed since, unless it holds this program's list already.
+    if (!PeriodListWasRead(target)) return PeriodListLines(disk) != PeriodListLines(p.g_periodList);
     return PeriodListLines(disk) != p.g_periodListLines;
 }
 
