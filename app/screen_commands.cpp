@@ -10,6 +10,8 @@
 #include "app/startup_steps.h"
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
+#include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
@@ -285,6 +287,13 @@ void CTimetableApp::SaveBasicData() {
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
+        // Every file is looked at under the folder's lock before the first is written: a table read
+        // before another program changed its folder is not written back over that program's work.
+        const FolderLock lookedAt(g_settings.g_fileFolder);
+        if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); lookedAt.Held() && !changed.empty()) {
+            ShowMessage(ChangedFilesMessage(changed), "基礎データ保存", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+            return;
+        }
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())

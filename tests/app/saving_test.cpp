@@ -2,10 +2,15 @@
 // before), the changes carried into the periods for the screen that closed, a close that comes
 // while a save runs, and the save of the basic data into the current period's folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -105,10 +110,13 @@ TEST(Saving, BasicDataGoesIntoTheCurrentPeriodsFolder) {
 
 TEST(Saving, BasicDataSaveReportsAFileThatCouldNotBeWritten) {
     ScriptedMessages messages;
-    StartedApp started;
-    // A file that differs from what the save writes (one that holds those bytes is not written).
-    const std::string before = ReadBytes(started.folder() / "KLMCODB0.DAT") + "\r\n";
-    WriteBytes(started.folder() / "KLMCODB0.DAT", before);
+    // A file read as it differs from what the save writes (one that holds those bytes is not
+    // written).
+    std::string before;
+    StartedApp started([&](const fs::path& folder) {
+        before = ReadBytes(folder / "KLMCODB0.DAT") + "\r\n";
+        WriteBytes(folder / "KLMCODB0.DAT", before);
+    });
     TestFileFaults().failRename = 0;
     messages.Answer(IDYES);
     messages.Answer(IDOK);
@@ -124,10 +132,14 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     ScriptedMessages messages;
     messages.Answer(IDOK);
     const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\n";
-    StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
-    // A file that differs from what the save writes (one that holds those bytes is not written).
-    const std::string classes = ReadBytes(started.folder() / "KLMCLAB0.DAT") + "\r\n";
-    WriteBytes(started.folder() / "KLMCLAB0.DAT", classes);
+    // A file read as it differs from what the save writes (one that holds those bytes is not
+    // written).
+    std::string classes;
+    StartedApp started([&](const fs::path& folder) {
+        WriteBytes(folder / "KLMTEAB0.DAT", damaged);
+        classes = ReadBytes(folder / "KLMCLAB0.DAT") + "\r\n";
+        WriteBytes(folder / "KLMCLAB0.DAT", classes);
+    });
     messages.Answer(IDYES);
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
@@ -140,6 +152,43 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     EXPECT_NE(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.BAK"), damaged);
+}
+
+// Another computer imports into the folder while the window is open: the window's save of the
+// basic data writes none of the tables it read before, and names the files the import changed.
+TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndNamesTheFiles) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    const pid_t other = fork();
+    if (other == 0) {
+        static FolderLockHolder elsewhere;
+        elsewhere = ThisProcessAsHolder();
+        elsewhere.host = "shokuinshitsu-2";
+        elsewhere.pid = long(getpid());
+        TestFolderLockHooks().identity = &elsewhere;
+        ForgetReadFiles();
+        const FolderLock lock(folder);
+        std::error_code ec;
+        const bool imported = lock.Held() &&
+                              WriteDataFileBytes(folder, "KLMATRB0", "* KELMOR/2-DATA-FILE-TYPE=G\r\n") == 0 &&
+                              fs::remove(folder / "KLMTEAB0.DAT", ec);
+        std::_Exit(imported ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(other, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const auto imported = FolderEntries(folder);
+    EditFirstTeacher();
+    messages.Answer(IDYES);
+    messages.Answer(IDOK);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].caption, "基礎データ保存");
+    EXPECT_EQ(messages.boxes()[1].text,
+              "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMATRB0.DAT\nKLMTEAB0.DAT\n保存を中止しました。");
+    EXPECT_EQ(EntryDifferences(imported, FolderEntries(folder)), "");
+    EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit stays, unsaved";
 }
 
 }  // namespace
