@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -249,10 +250,23 @@ private:
 
 std::unique_ptr<PeriodUpdateProgressWindow> g_periodProgress;
 
+// True when a table waits to be written.
+bool AnyTableModified() {
+    for (int number = 2; number <= 20; ++number)
+        if (const int* flag = SavedTableFlag(number); flag && *flag) return true;
+    return false;
+}
+
 // The save after a screen closed, as one long operation: commands and closes that arrive while its
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
+    // The tables and what they carry into the periods are written under one hold of the data folder,
+    // where it can be had: no other program writes between them. Where another program holds the
+    // folder, the save itself says so (and offers the take-over where that may be asked).
+    std::optional<FolderLock> hold;
+    if (!g_settings.g_dataFolder.empty() && !WritingSwitchedOff() && AnyTableModified())
+        hold.emplace(g_settings.g_dataFolder);
     // A propagation into the periods empties the timetable store on its way: changes of a screen
     // still open are kept in the working copy first, which the next screen then loads again.
     if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1) static_cast<void>(KeepWorkTimetable());
@@ -872,7 +886,14 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
     if (!CloseHasWorkToWrite()) return true;
     for (;;) {
         lock = std::make_unique<FolderLock>(g_settings.g_dataFolder);
-            if (lock->Held()) break;
+        if (lock->Held()) break;
+        // A lock that a computer now off may have left is taken over on the user's word, as at every
+        // save of the window; at No the close is cancelled and the work goes on.
+        if (lock->MayBeTakenOver() && FolderLockTakeOverOffered()) {
+            if (TellFolderBusy(*lock, kSystemCaption)) break;
+            lock.reset();
+            return false;
+        }
         const FolderLockHolder holder = lock->Holder();
         lock.reset();
         if (!AskToWriteAgain(FolderBusyText(holder))) return false;

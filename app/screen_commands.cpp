@@ -284,13 +284,17 @@ void CTimetableApp::SaveBasicData() {
     LongOperationGuard operation;
     std::string failed;
     {
+        // One hold of the folder for every table: no other program writes between two of them, and
+        // where another program holds the folder, nothing is written and the user is told whom.
+        const fs::path folder = CurrentPeriodFolder();
+        FolderLock lock(folder);
+        if (!TellFolderBusy(lock, "基礎データ保存")) return;
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
-        ScopedPeriodFolders redirect(CurrentPeriodFolder(), true);
-        // Every file is looked at under the folder's lock before the first is written: a table read
-        // before another program changed its folder is not written back over that program's work.
-        const FolderLock lookedAt(g_settings.g_fileFolder);
-        if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); lookedAt.Held() && !changed.empty()) {
+        ScopedPeriodFolders redirect(folder, true);
+        // Every file is looked at under that hold before the first is written: a table read before
+        // another program changed its folder is not written back over that program's work.
+        if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
             ShowMessage(ChangedFilesMessage(changed), "基礎データ保存", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
             return;
         }

@@ -104,6 +104,23 @@ void RecoverInstallationRewrites(const fs::path& programFolder) {
     g_settings.g_updateSetting = kept;
 }
 
+namespace {
+// The work folders, marks and leftovers the settling found to be links, named in one box: each was
+// left as it is, nothing followed through it.
+void TellLinksLeftAsIs(const fs::path& dataFolder) {
+    const std::vector<fs::path> links = LinksLeftAsIs();
+    if (links.empty()) return;
+    std::string text = "次のものはシンボリックリンクのため、中断された処理の後始末をせず、そのままにしました。";
+    for (const fs::path& link : links) {
+        const fs::path inside = link.lexically_relative(dataFolder);
+        text += '\n';
+        text += (inside.empty() || *inside.begin() == ".." ? link : inside).generic_string();
+    }
+    text += "\nリンクの先のファイルは、読み込みも変更もしていません。";
+    ShowMessage(text, kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+}
+}  // namespace
+
 bool RecoverImportAtStart(const fs::path& dataFolder) {
     // An import's folders are another program's while it holds the lock: its import may be running.
     // The data files are then read only when no import has begun to change them.
@@ -115,7 +132,9 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
                     kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
-    switch (RecoverCutShortImport(dataFolder)) {
+    const ImportRecovery recovered = RecoverCutShortImport(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (recovered) {
     case ImportRecovery::kNothing:
         return true;
     case ImportRecovery::kUndone:
@@ -147,20 +166,19 @@ bool g_takeOverDeclined = false;
 // Whether the lock, which may have been left by a computer that is now off, is taken over: the box
 // names the holder and since when.
 int AskTakeOverAtStart(const FolderLock& lock) {
-    const std::string who = lock.Holder().host.empty()
-                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
-                                : "コンピューター " + lock.Holder().host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
-    return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + who +
+    return ShowMessage(FolderBusyText(lock.Holder()) + "\n\n" + FolderLockTakeOverCondition(lock.Holder()) +
                            "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をして起動します。\n"
                            "「いいえ」を押すと、後始末をせずに起動します。",
-                       kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_SYSTEMMODAL);
+                       kSystemCaption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_SYSTEMMODAL);
 }
 
 // The start finds the lock held: the user is told by whom and since when, and where the holder may
 // be a computer that is off, asked whether to take the lock over. True when it was taken over.
 bool OfferTakeOverAtStart(FolderLock& lock) {
+    // Answered No already: the question said that the start goes on without settling.
+    if (g_takeOverDeclined && lock.MayBeTakenOver()) return false;
     const std::string busy = FolderBusyText(lock.Holder());
-    if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver() || g_takeOverDeclined) {
+    if (!FolderLockTakeOverOffered() || !lock.MayBeTakenOver()) {
         ShowMessage(busy + "\n中断された処理の後始末をせずに起動します。", kSystemCaption,
                     MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return false;
@@ -176,6 +194,8 @@ bool OfferTakeOverAtStart(FolderLock& lock) {
     return false;
 }
 }  // namespace
+
+bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
 
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     g_takeOverDeclined = false;
@@ -199,7 +219,9 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     if (!lock.Held() && !OfferTakeOverAtStart(lock)) return true;
     // What a program killed while it took or gave back the lock left beside it.
     RemoveFolderLockLeftovers(FolderLockFolderOf(dataFolder));
-    switch (RecoverCutShortSplit(dataFolder)) {
+    const SplitRecovery split = RecoverCutShortSplit(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (split) {
     case SplitRecovery::kNothing:
         break;
     case SplitRecovery::kUndone:
@@ -225,7 +247,9 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     }
     // A period's edit cut short is finished or undone without a word, as a save is: the periods are
     // those before it or those after it.
-    switch (RecoverCutShortPeriodEdit(dataFolder)) {
+    const PeriodEditRecovery edit = RecoverCutShortPeriodEdit(dataFolder);
+    TellLinksLeftAsIs(dataFolder);
+    switch (edit) {
     case PeriodEditRecovery::kNothing:
     case PeriodEditRecovery::kUndone:
     case PeriodEditRecovery::kFinished:
@@ -255,6 +279,7 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
             static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
         }
     }
+    TellLinksLeftAsIs(dataFolder);
     return true;
 }
 

@@ -66,8 +66,11 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder);
 // computer that is now off (another computer's, or a lock file that names no program), the user is
 // told by whom and since when and asked; at Yes the lock is taken over (and let go, for the
 // settling steps above to take it again and settle what it left); at No the start goes on and
-// RecoverSplitAndSavesAtStart does not ask again.
+// RecoverSplitAndSavesAtStart neither asks again nor tells again that it does not settle.
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder);
+// True when the user answered No to the take-over at this start: the question said that the folder
+// is held and the start goes on without settling, and no further box of the start says it again.
+bool TakeOverDeclinedAtStart();
 // Once the data folder's lock was taken over from a program that is gone, in the middle of the run:
 // what it left is settled as the start settles it (RecoverImportAtStart, RecoverSplitAndSavesAtStart).
 void SettleAfterTakeOver(const fs::path& dataFolder);

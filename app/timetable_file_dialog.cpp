@@ -56,7 +56,7 @@ bool CheckedBaseName(int mode, const std::string& name, std::string& base) {
     const TimetableNameCheck check = CheckTimetableFileName(mode, name, base, fault);
     if (check == TimetableNameCheck::kAccepted) return true;
     if (check == TimetableNameCheck::kBadFileName)
-        static_cast<void>(AcceptUserFileName(base));  // says what is wrong with the name
+        static_cast<void>(AcceptNewFileName(base));  // says what is wrong with the name
     else if (check == TimetableNameCheck::kBlankInName || check == TimetableNameCheck::kReservedName)
         ShowTimetableNameFault(fault, base);  // says why
     else
@@ -282,7 +282,12 @@ void CTimetableFileDlg::OnOK() {
     const TimetableNameCheck check = CheckTypedTimetableName(mode, name);
     if (IsAssignFileMode(mode) && check != TimetableNameCheck::kTooLong) chosenName = typed;
     if (check != TimetableNameCheck::kAccepted) {
-        ShowAppMessage(TimetableNameMessage(check, mode));
+        // A name given that starts with a blank is told so, as kelmor-cli tells it, not as no name.
+        std::string given = typed;
+        if (CheckTypedName(given) == TimetableNameFault::kStartsWithBlank)
+            ShowTimetableNameFault(TimetableNameFault::kStartsWithBlank, given);
+        else
+            ShowAppMessage(TimetableNameMessage(check, mode));
         return;
     }
     // The question, the step and the dialog's close find the many names they look for (most of them

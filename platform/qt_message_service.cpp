@@ -68,7 +68,7 @@ int QtMessageService::Show(const std::string& text, const std::string& caption, 
         button->setText(QString::fromUtf8(spec.text));
         answers.emplace_back(button, spec.answer);
     }
-    box->setDefaultButton(answers.front().first);
+    box->setDefaultButton(answers[(flags & MB_DEFBUTTON2) != 0 && answers.size() > 1 ? 1 : 0].first);
     box->setEscapeButton(answers.back().first);
     const int escapeAnswer = answers.back().second;
 

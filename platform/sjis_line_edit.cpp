@@ -18,6 +18,10 @@
 #include "platform/sjis_codec.h"
 
 namespace {
+// What NumberFault says besides a count of digits.
+constexpr int kNumberTaken = -1;
+constexpr int kBlankInsideNumber = -2;
+
 // Shift-JIS bytes of the first n characters (UTF-16 units) of text.
 int SjisBytesBefore(const QString& text, int n) {
     return int(Utf8ToSjis(text.left(n).toStdString()).size());
@@ -34,8 +38,11 @@ public:
         edit_->refusal_.clear();
         if (!TidyWhatCameIn(input, pos)) return Invalid;
         if (edit_->inputKind_ == EditInputKind::Number) {
-            if (const int digits = NumberFault(input); digits >= 0) {
-                if (!edit_->typing_) edit_->refusal_ = RefusedNumberText(WhatCameIn(input).toStdString(), digits);
+            if (const int digits = NumberFault(input); digits != kNumberTaken) {
+                if (!edit_->typing_) {
+                    const std::string came = WhatCameIn(input).toStdString();
+                    edit_->refusal_ = digits == kBlankInsideNumber ? BlankInNumberText(came) : RefusedNumberText(came, digits);
+                }
                 return Invalid;
             }
         }
@@ -75,10 +82,19 @@ private:
         return Acceptable;
     }
 
-    // What came into the text (a typed character, a paste, a drop): the part of input that differs
-    // from the text before, as [start, end).
+    // What came into the text (a typed character, a paste, a drop), as [start, end): what the
+    // input put where the selection (or the cursor) was, whatever the text it replaced. A paste of
+    // 橋本<LF>彩花 over 橋本　彩花 brought all of it, though its ends are those of the old text. When
+    // the input is no insertion at the selection (a key that deletes, a text set from elsewhere), the
+    // part of input that differs from the text before.
     std::pair<int, int> ChangedPart(const QString& input) const {
         const QString& before = edit_->textBefore_;
+        const int at = edit_->selectionStartBefore_, removed = edit_->selectionLengthBefore_;
+        const int inserted = int(input.size()) - (int(before.size()) - removed);
+        if (at >= 0 && removed >= 0 && at + removed <= int(before.size()) && inserted >= 0 &&
+            QStringView(input).left(at) == QStringView(before).left(at) &&
+            QStringView(input).mid(at + inserted) == QStringView(before).mid(at + removed))
+            return {at, at + inserted};
         const int common = int(std::min(before.size(), input.size()));
         int start = 0;
         while (start < common && before.at(start) == input.at(start)) ++start;
@@ -111,16 +127,21 @@ private:
     }
 
     // Digits, after a minus sign where the range allows one, no more of them than the range has;
-    // the blanks that right-align a number in its field are no part of it. -1 for a number the
-    // field takes; 0 for something that is no number; else the most digits the field holds.
+    // the blanks that right-align a number in its field are no part of it, but a blank between its
+    // characters parts two numbers. kNumberTaken for a number the field takes; 0 for something that
+    // is no number; kBlankInsideNumber for a blank inside; else the most digits the field holds.
     int NumberFault(const QString& input) const {
         const bool ranged = edit_->numberLow_ <= edit_->numberHigh_;
         const bool signAllowed = ranged && edit_->numberLow_ < 0;
         int digits = 0;
-        bool hasSign = false;
+        bool hasSign = false, blankAfter = false, blankInside = false;
         for (int i = 0; i < input.size(); ++i) {
             const QChar c = input.at(i);
-            if (c == u' ') continue;
+            if (c == u' ') {
+                blankAfter = digits > 0 || hasSign;
+                continue;
+            }
+            if (blankAfter) blankInside = true;
             if (c == u'-' && signAllowed && digits == 0 && !hasSign) {
                 hasSign = true;
                 continue;
@@ -128,10 +149,11 @@ private:
             if (c < u'0' || c > u'9') return 0;
             ++digits;
         }
+        if (blankInside) return kBlankInsideNumber;
         if (!ranged) return -1;
         const auto width = [](int v) { return int(std::to_string(v < 0 ? -static_cast<long long>(v) : v).size()); };
         const int most = std::max(width(edit_->numberLow_), width(edit_->numberHigh_));
-        return digits <= most ? -1 : most;
+        return digits <= most ? kNumberTaken : most;
     }
 
     SjisLineEdit* edit_;
@@ -143,7 +165,24 @@ SjisLineEdit::SjisLineEdit(QWidget* parent) : QLineEdit(parent) {
     setValidator(validator_);
     SetInputKind(EditInputKind::Text);
     connect(this, &QLineEdit::inputRejected, this, [this] { NoteRejectedInput(); });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { textBefore_ = text; });
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        textBefore_ = text;
+        NoteSelection();
+    });
+    // The field tells a change of its cursor and selection after the validator has judged the
+    // input that made it: what is noted is where the next input goes.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this] { NoteSelection(); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] { NoteSelection(); });
+}
+
+void SjisLineEdit::NoteSelection() {
+    if (hasSelectedText()) {
+        selectionStartBefore_ = selectionStart();
+        selectionLengthBefore_ = int(selectedText().size());
+    } else {
+        selectionStartBefore_ = cursorPosition();
+        selectionLengthBefore_ = 0;
+    }
 }
 
 void SjisLineEdit::NoteRejectedInput() {

@@ -7,19 +7,19 @@
 // A text longer than the room left (pasted, dropped or converted) is cut to what fits at the last
 // whole character, as typing stops at the limit; a number that long is refused whole.
 //
-// What a paste brings is tidied as every text a hand gives a record or a file name is
-// (TidyEnteredText): its line breaks and tabs at either end are dropped (the one that ends a
+// What a paste brings (all it put in, whatever the text it replaced) is tidied as every text a hand
+// gives a record or a file name is (TidyEnteredText): its line breaks and tabs at either end are dropped (the one that ends a
 // spreadsheet cell), a run of them inside becomes one blank, and an input that holds another
 // control character (a bell) is refused. The field shows what it holds, which is what is stored.
 //
 // An input (typed, converted by the input method, pasted or dropped) that holds a character
 // Shift-JIS cannot hold (𠮷, 한, 😀) is refused whole, so that no owner ever takes a text that lost
 // a character, and the field says which character cannot be used. A number field says why it
-// refuses a paste or a drop (not a number, more digits than it holds); a key typed past its digits
-// is stopped without a word, as typing past a text's limit is. The refusal changes nothing but
-// that input: the box that says it takes the focus while it waits, but the field is not left by
-// it (its owner is told nothing, an edit in progress goes on) and has the focus back once the box
-// is answered, with the text, cursor and selection it had.
+// refuses a paste or a drop, quoting what came in (not a number, a blank inside it, more digits than
+// it holds); a key typed past its digits is stopped without a word, as typing past a text's limit
+// is. The refusal changes nothing but that input: the box that says it takes the focus while it
+// waits, but the field is not left by it (its owner is told nothing, an edit in progress goes on)
+// and has the focus back once the box is answered, with the text, cursor and selection it had.
 #include <string>
 #include <string_view>
 
@@ -70,6 +70,7 @@ protected:
 
 private:
     void NoteRejectedInput();
+    void NoteSelection();
     void SayRefusedCharacter();
 
     class ByteValidator;
@@ -86,6 +87,9 @@ private:
     bool typing_ = false;
     // The text the field holds while the validator judges a change of it.
     QString textBefore_;
+    // The selection (or the cursor, length 0) in that text, in characters: where an input goes.
+    int selectionStartBefore_ = 0;
+    int selectionLengthBefore_ = 0;
     // The refusal not yet said.
     std::string refused_;
     bool refusalUnsaid_ = false;

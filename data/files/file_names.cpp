@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -375,6 +376,18 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
     return FILE_NAME_OK;
 }
 
+FileNameProblem CheckNewFileName(const std::string& baseName) {
+    if (const FileNameProblem problem = CheckUserFileName(baseName); problem != FILE_NAME_OK) return problem;
+    constexpr std::string_view kShareRefuses = "*?\"<>|";
+    for (std::size_t i = 0; i < baseName.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(baseName[i]);
+        // The second byte of a double-byte character may be '|', and is no character of its own.
+        if (IsSjisLeadByte(c)) ++i;
+        else if (kShareRefuses.find(char(c)) != std::string_view::npos) return FILE_NAME_SHARE_CHARACTER;
+    }
+    return FILE_NAME_OK;
+}
+
 bool IsProgramFileBaseName(const std::string& baseName) {
     static const char* const kNames[] = {
         "KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0", "KLMLESB0", "KLMSPEB0", "KLMPIEB0",
@@ -390,12 +403,17 @@ bool IsProgramFileBaseName(const std::string& baseName) {
                        [&](const char* own) { return SameIgnoringAsciiCase(name, own); });
 }
 
-bool AcceptUserFileName(const std::string& baseName) {
-    const FileNameProblem problem = CheckUserFileName(baseName);
+namespace {
+bool AcceptFileName(FileNameProblem problem) {
     if (problem == FILE_NAME_OK) return true;
     ShowMessage(FileNameProblemText(problem), LevelCaption(), MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
 }
+}  // namespace
+
+bool AcceptUserFileName(const std::string& baseName) { return AcceptFileName(CheckUserFileName(baseName)); }
+
+bool AcceptNewFileName(const std::string& baseName) { return AcceptFileName(CheckNewFileName(baseName)); }
 
 const char* FileNameProblemText(FileNameProblem problem) {
     switch (problem) {
@@ -404,6 +422,7 @@ const char* FileNameProblemText(FileNameProblem problem) {
     case FILE_NAME_TOO_LONG: return AppMessageText(kMsgNameTooLong);
     case FILE_NAME_LEAVES_FOLDER: return "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
     case FILE_NAME_BAD_CHARACTER: return "ファイル名に使えない文字が入っています。";
+    case FILE_NAME_SHARE_CHARACTER: return "ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |";
     }
     return "";
 }

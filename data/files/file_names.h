@@ -122,15 +122,23 @@ enum FileNameProblem {
     FILE_NAME_TOO_LONG,       // longer than the file system holds with the extension
     FILE_NAME_LEAVES_FOLDER,  // a path separator, a drive colon, "." or ".."
     FILE_NAME_BAD_CHARACTER,  // a control character, a cut double-byte character
+    FILE_NAME_SHARE_CHARACTER,  // * ? " < > |, which a Windows file share cannot hold in a name
 };
 // The longest name on disk (UTF-8 bytes) that leaves room for a 4-byte extension.
 inline constexpr int kUserFileNameMaxDiskBytes = 251;
 // The problem of baseName (Shift-JIS, without extension) as the name of a file of its folder.
 FileNameProblem CheckUserFileName(const std::string& baseName);
+// The problem of baseName (Shift-JIS, without extension) as the name of a file to be written: that
+// of CheckUserFileName, else FILE_NAME_SHARE_CHARACTER for a character that a data folder kept on
+// a Windows file share cannot hold (* ? " < > |). A file already so named is still read: only a new
+// name is refused.
+FileNameProblem CheckNewFileName(const std::string& baseName);
 // The message that tells the user the problem (UTF-8); "" for FILE_NAME_OK.
 const char* FileNameProblemText(FileNameProblem problem);
 // Checks baseName; a problem is shown in a box with the program's caption. True for a good name.
 bool AcceptUserFileName(const std::string& baseName);
+// The same with CheckNewFileName, for a name a file is to be written under.
+bool AcceptNewFileName(const std::string& baseName);
 
 // True when baseName (without extension, any case) is the name of files the program keeps in a
 // data, period or installation folder, each with its backup NAME.BAK and its temporary file

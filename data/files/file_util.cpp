@@ -12,6 +12,7 @@
 #include <memory>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #if defined(_WIN32)
 #include <io.h>
 #else
@@ -721,6 +722,24 @@ bool EntryExists(const fs::path& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
 }
+
+bool IsLinkAt(const fs::path& path) {
+    std::error_code ec;
+    return fs::is_symlink(fs::symlink_status(path, ec));
+}
+
+namespace {
+std::vector<fs::path> g_linksLeftAsIs;
+}  // namespace
+
+bool LeftAsLink(const fs::path& path) {
+    if (!IsLinkAt(path)) return false;
+    if (std::find(g_linksLeftAsIs.begin(), g_linksLeftAsIs.end(), path) == g_linksLeftAsIs.end())
+        g_linksLeftAsIs.push_back(path);
+    return true;
+}
+
+std::vector<fs::path> LinksLeftAsIs() { return std::exchange(g_linksLeftAsIs, {}); }
 
 fs::path WholePath(const fs::path& path) {
     std::error_code ec;

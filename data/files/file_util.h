@@ -87,6 +87,15 @@ std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder);
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);
+// True when a symbolic link stands at the path (not what it names). A work folder, mark or leftover
+// that a settling step (the start's, check's, a take-over's) finds to be a link is none of this
+// program's: the step leaves it as it is, follows nothing through it, and notes its path here, so
+// that the user is told (LinksLeftAsIs).
+bool IsLinkAt(const fs::path& path);
+// IsLinkAt, noting the path of a link found for LinksLeftAsIs.
+bool LeftAsLink(const fs::path& path);
+// The links noted by LeftAsLink since the last call, each once, in the order found; the notes go.
+std::vector<fs::path> LinksLeftAsIs();
 // The path made whole (absolute, links followed as far as they exist, "." and ".." resolved),
 // without a trailing separator.
 fs::path WholePath(const fs::path& path);

@@ -1,9 +1,11 @@
 #include "data/files/folder_lock.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <random>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -27,23 +30,29 @@
 namespace {
 
 constexpr char kLockMark[] = "KELMOR FOLDER LOCK";
+// The line of a lock whose holder keeps its file under a byte-range lock of the system for as long
+// as it holds the folder. A lock without it is an older version's, judged by its process alone.
+constexpr char kByteLockKey[] = "lock";
+constexpr char kByteLockValue[] = "byte-range";
 // The period list, which a data folder holds beside its periods' folders.
 constexpr char kDataFolderPeriodList[] = "klmkik00.dat";
-// KLMLOCK0.LCK.gone.N: the mark of the one program that removes the lock file numbered N on disk.
+// KLMLOCK0.LCK.gone.N.PID.BOOT.TOKEN.SEQ: the mark of a program that removes the lock file numbered N
+// on disk, held under its maker's byte-range lock while it stands.
 constexpr char kGoneTail[] = ".gone.";
-// KLMLOCK0.LCK.new.PID.BOOT.TOKEN: a lock file being written before it takes the lock's name; its
-// name says which process of which boot writes it, so that one left by a killed process of this
-// computer is known at once.
+// KLMLOCK0.LCK.new.PID.BOOT.TOKEN.SEQ: a lock file being written before it takes the lock's name.
 constexpr char kNewTail[] = ".new.";
-// A lock file left empty or cut where no hard links are made (a crash between its creation and its
-// write) counts as gone once it is this old: its writer would have filled it within a moment. So
-// does a removal mark: a removal takes a moment.
-constexpr auto kUnfinishedLockAge = std::chrono::seconds(30);
+// The most of a lock file that is read: a lock names its holder in a few lines.
+constexpr std::size_t kMostLockBytes = 4096;
+// MakeLockFile's answer when the file this program was making was taken from it by a program that
+// removes what a stalled or killed maker left: it makes another.
+constexpr int kLostMade = -1;
 
-// This process's holds, by the lock file's path: how many operations of the process hold it now,
-// and the file it made (its number on disk and its bytes), which alone its release removes.
+// This process's holds, by the folder's identity: how many operations of the process hold it now,
+// and the file it made (kept open under the byte-range lock), which alone its release removes.
 struct Hold {
     int count = 0;
+    int fd = -1;
+    dev_t device = 0;
     unsigned long long file = 0;
     std::string text;
 };
@@ -59,6 +68,12 @@ thread_local FolderLockHolder t_refusal;
 
 void HoldPoint(const char* point) {
     if (TestFolderLockHooks().holdPoint) TestFolderLockHooks().holdPoint(point);
+}
+
+// The error a test makes the lock's step fail with; 0 when none.
+int TestFault(const char* step) {
+    const FolderLockTestHooks& hooks = TestFolderLockHooks();
+    return hooks.failAt && hooks.failError != 0 && std::strcmp(hooks.failAt, step) == 0 ? hooks.failError : 0;
 }
 
 std::string HostName() {
@@ -148,11 +163,13 @@ std::string LocalTimeText(std::time_t at) {
     return TimeText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
-// The holder a lock file names; false when the file is not whole.
-bool ParseFolderLockText(const std::string& text, FolderLockHolder& holder) {
+// The holder a lock file names; false when the file is not whole. byteLocked: the file says its
+// holder keeps it under a byte-range lock.
+bool ParseFolderLockText(const std::string& text, FolderLockHolder& holder, bool& byteLocked) {
     std::istringstream lines(text);
     std::string line;
     bool marked = false, hasHost = false, hasPid = false, hasStart = false;
+    byteLocked = false;
     while (std::getline(lines, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line == kLockMark) {
@@ -172,6 +189,8 @@ bool ParseFolderLockText(const std::string& text, FolderLockHolder& holder) {
         } else if (key == "started") {
             holder.started = std::strtoull(value.c_str(), &end, 10);
             hasStart = end && *end == '\0';
+        } else if (key == kByteLockKey) {
+            byteLocked = value == kByteLockValue;
         } else if (key == "boot") {
             holder.boot = value;
         } else if (key == "space") {
@@ -204,190 +223,354 @@ bool HolderIsGone(const FolderLockHolder& holder, const FolderLockHolder& self) 
     return started != 0 && started != holder.started;
 }
 
+// A file descriptor closed with the last copy that keeps it.
+using SharedFd = std::shared_ptr<int>;
+SharedFd KeepFd(int fd) {
+    return SharedFd(new int(fd), [](int* kept) {
+        if (*kept >= 0) ::close(*kept);
+        delete kept;
+    });
+}
+
+// Takes (type F_WRLCK or F_RDLCK) or lets go (F_UNLCK) of the byte-range lock of the whole file,
+// owned by the open file, not the process: another open of the file by this process does not let it
+// go. 0, or the error (EAGAIN or EACCES: another holds a lock that conflicts).
+int LockBytes(int fd, short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
+}
+
+// The kind of byte-range lock another open file holds on fd's file: F_UNLCK when none, F_WRLCK a
+// holder's or maker's, F_RDLCK a remover's; F_WRLCK also when the system cannot say.
+short LockOfOthers(int fd) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = 0;
+    range.l_len = 0;
+    if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return F_WRLCK;
+    return range.l_type;
+}
+
+bool IsRefusedLock(int error) { return error == EAGAIN || error == EACCES; }
+
+// True when path names the file open as fd (lstat, the name not followed).
+bool NamesFile(const fs::path& path, int fd) {
+    struct stat named {}, opened {};
+    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
+           named.st_ino == opened.st_ino;
+}
+
+// At most kMostLockBytes of an open file, from its start.
+std::string ReadLockBytes(int fd) {
+    std::string text;
+    char buffer[1024];
+    while (text.size() < kMostLockBytes) {
+        const ssize_t n = ::pread(fd, buffer, std::min(sizeof buffer, kMostLockBytes - text.size()), off_t(text.size()));
+        if (n <= 0) break;
+        text.append(buffer, std::size_t(n));
+    }
+    return text;
+}
+
 // What stands under a lock's name.
 enum class LockEntryKind { kNone, kFile, kFolder, kOther };
 struct FoundLock {
     LockEntryKind kind = LockEntryKind::kNone;
+    dev_t device = 0;
     unsigned long long file = 0;   // its number on disk
-    std::time_t changed = 0;
-    std::string text;              // a file's bytes
+    std::time_t changed = 0;       // for the words alone: no decision rests on it
+    int openError = 0;             // a file this program could not open
+    std::string text;              // a file's bytes (the first kMostLockBytes)
     bool whole = false;            // a file that names its holder
+    bool byteLocked = false;       // whose text says its holder keeps it under a byte-range lock
+    short lockOfOthers = F_UNLCK;  // the byte-range lock another program holds on it
     FolderLockHolder holder;
+    SharedFd fd;                   // the entry kept open: its number on disk is no other's meanwhile
 };
 
 FoundLock LookAt(const fs::path& path) {
     FoundLock found;
     struct stat status {};
     if (::lstat(path.c_str(), &status) != 0) return found;
+    found.device = status.st_dev;
     found.file = status.st_ino;
     found.changed = status.st_mtime;
-    if (S_ISDIR(status.st_mode)) {
-        found.kind = LockEntryKind::kFolder;
-        return found;
-    }
     if (!S_ISREG(status.st_mode)) {
-        found.kind = LockEntryKind::kOther;
+        found.kind = S_ISDIR(status.st_mode) ? LockEntryKind::kFolder : LockEntryKind::kOther;
+        const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) found.fd = KeepFd(fd);
+        if (!found.fd || !NamesFile(path, *found.fd)) found.kind = LockEntryKind::kNone;
         return found;
     }
     found.kind = LockEntryKind::kFile;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return found;
-    struct stat opened {};
-    if (::fstat(fd, &opened) == 0 && opened.st_ino == status.st_ino) {
-        char buffer[1024];
-        for (ssize_t n; (n = ::read(fd, buffer, sizeof buffer)) > 0;) found.text.append(buffer, std::size_t(n));
-        found.whole = ParseFolderLockText(found.text, found.holder);
+    const int fault = TestFault("read");
+    const int fd = fault != 0 ? -1 : ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        found.openError = fault != 0 ? fault : errno;
+        if (found.openError == ENOENT) found.kind = LockEntryKind::kNone;
+        return found;
     }
-    ::close(fd);
+    found.fd = KeepFd(fd);
+    // Replaced between the two looks: looked at again.
+    if (!NamesFile(path, fd)) {
+        found.kind = LockEntryKind::kNone;
+        return found;
+    }
+    found.text = ReadLockBytes(fd);
+    found.whole = found.text.size() < kMostLockBytes && ParseFolderLockText(found.text, found.holder, found.byteLocked);
+    found.lockOfOthers = LockOfOthers(fd);
     return found;
-}
-
-bool IsOlderThanUnfinishedAge(std::time_t changed) {
-    return std::chrono::system_clock::now() - std::chrono::system_clock::from_time_t(changed) > kUnfinishedLockAge;
 }
 
 // What this program may do with a lock it found.
 enum class Verdict {
     kGone,          // its holder is gone: taken over
-    kLive,          // its holder runs on this computer
+    kLive,          // its holder runs
     kForeign,       // this program cannot tell: taken over only on the user's word
-    kBeingWritten,  // a lock file not yet whole
+    kBeingWritten,  // a lock file not yet whole, its maker holding it
+    kUnreadable,    // a lock file that could not be read for another reason than another user's rights
 };
 
+// No decision here rests on a file's age or this computer's clock: a holder that keeps its file
+// under a byte-range lock runs while the lock stands (the system lets it go when the process ends;
+// a file server when the computer is gone), and a file not yet whole is its maker's while the maker
+// holds it so. A remover's read lock (F_RDLCK) is no holder's: its removal is left to the marks.
 Verdict Judge(const FoundLock& found) {
     if (found.kind == LockEntryKind::kFolder || found.kind == LockEntryKind::kOther) return Verdict::kForeign;
-    if (!found.whole) return IsOlderThanUnfinishedAge(found.changed) ? Verdict::kGone : Verdict::kBeingWritten;
+    // Another user's lock, made where this program may not read it: another program's live lock.
+    if (found.openError == EACCES || found.openError == EPERM) return Verdict::kLive;
+    if (found.openError != 0) return Verdict::kUnreadable;
+    const bool heldByOther = found.lockOfOthers == F_WRLCK;
+    if (!found.whole) return heldByOther ? Verdict::kBeingWritten : Verdict::kGone;
+    if (heldByOther) return Verdict::kLive;
     const FolderLockHolder& self = Self();
+    if (found.byteLocked) return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kGone;
     if (HolderIsGone(found.holder, self)) return Verdict::kGone;
     return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kLive;
 }
 
-fs::path MarkOf(const fs::path& path, unsigned long long file) {
-    fs::path mark = path;
-    mark += kGoneTail + std::to_string(file);
-    return mark;
+// PID.BOOT.TOKEN.SEQ of the name of a file this process makes beside the lock: never the name of
+// another file this process made, so that a program removing one left by a stalled maker never
+// removes another in its place.
+std::string MadeFileTail() {
+    static std::atomic<unsigned long> sequence{0};
+    const FolderLockHolder& self = Self();
+    return std::to_string(::getpid()) + "." + self.boot.substr(0, 8) + "." + self.token.substr(0, 8) + "." +
+           std::to_string(++sequence);
 }
 
-void RemoveEntryTree(const fs::path& path) {
-    BeforeOwnChange(path);
-    std::error_code ec;
-    fs::remove_all(path, ec);
-    AfterOwnChange(path);
-}
+// The words of an error of the lock's own files.
+std::string ErrorText(int error) { return std::strerror(error); }
 
-// A removal mark that stands where this program would make its own: left by a program killed while
-// it removed a lock (the file it names no longer stands under the lock's name, or the mark is
-// old), it goes.
-void ClearLeftMark(const fs::path& path, const fs::path& mark, unsigned long long file) {
-    struct stat status {};
-    if (::lstat(mark.c_str(), &status) != 0) return;
-    struct stat lock {};
-    const bool named = ::lstat(path.c_str(), &lock) == 0 && lock.st_ino == file;
-    if (!named || IsOlderThanUnfinishedAge(status.st_mtime)) RemoveEntryTree(mark);
-}
-
-// Removes the entry found under the lock's name, when this program makes its removal mark and finds
-// the very entry still there and still so (stillSo). False when another program removes it now, or
-// it is no longer the entry found, or it could not be removed.
-bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::function<bool(const FoundLock&)>& stillSo) {
-    const fs::path mark = MarkOf(path, found.file);
-    BeforeOwnChange(mark);
-    const int made = ::mkdir(mark.c_str(), 0755) == 0 ? 0 : errno;
-    AfterOwnChange(mark);
-    if (made != 0) {
-        if (made == EEXIST) ClearLeftMark(path, mark, found.file);
-        return false;
-    }
-    HoldPoint("marked");
-    // While the mark stands, no other program removes the entry numbered so: what stands under the
-    // lock's name now stays until this program removes it.
-    const FoundLock now = LookAt(path);
+// Removes path when it is a file that its maker no longer holds: this program takes the file's
+// byte-range lock first (a maker stalled before it took its own is then refused its own), and
+// removes it only while path still names the file so locked. False when it stays.
+bool RemoveUnheldFile(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     bool removed = false;
-    if (now.kind == found.kind && now.file == found.file && now.text == found.text && stillSo(now)) {
+    if (LockBytes(fd, F_RDLCK) == 0 && NamesFile(path, fd)) {
         BeforeOwnChange(path);
-        // A folder takes the place of the empty mark (a rename that no file could make), and goes with it.
-        removed = found.kind == LockEntryKind::kFolder ? ::rename(path.c_str(), mark.c_str()) == 0 : ::unlink(path.c_str()) == 0;
+        removed = ::unlink(path.c_str()) == 0;
         AfterOwnChange(path);
     }
-    RemoveEntryTree(mark);
+    ::close(fd);
+    return removed;
+}
+
+// This program's removal mark for the lock file numbered file: made and held under its byte-range
+// lock; -1 when it could not be made so.
+int MakeRemovalMark(const fs::path& path, unsigned long long file, fs::path& mark) {
+    mark = path;
+    mark += kGoneTail + std::to_string(file) + "." + MadeFileTail();
+    BeforeOwnChange(mark);
+    const int fd = ::open(mark.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    AfterOwnChange(mark);
+    if (fd < 0) return -1;
+    static_cast<void>(::fchmod(fd, 0644));
+    // Taken from this program between its creation and its lock: another removes it.
+    if (LockBytes(fd, F_WRLCK) != 0 || !NamesFile(mark, fd)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// True when another program's removal mark for the lock file numbered file stands held: that
+// program removes the file.
+bool AnotherRemoves(const fs::path& path, unsigned long long file, const fs::path& mine) {
+    const std::string prefix = path.filename().string() + kGoneTail + std::to_string(file) + ".";
+    const fs::path folder = path.parent_path();
+    for (const std::string& name : FolderEntryNames(folder)) {
+        if (name.compare(0, prefix.size(), prefix) != 0 || folder / name == mine) continue;
+        const int fd = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) {
+            if (errno == ENOENT) continue;
+            return true;
+        }
+        const bool held = LockOfOthers(fd) == F_WRLCK;
+        ::close(fd);
+        if (held) return true;
+    }
+    return false;
+}
+
+// Removes the entry found under the lock's name when it is still the very entry found and still so
+// (stillSo). A file goes only under this program's read lock on it (no maker takes it meanwhile)
+// and its own held removal mark, made before it looks for another program's (so that of two
+// programs removing one file, the later sees the earlier's mark and leaves it). A folder goes only
+// empty. False when another program removes it now, or it is no longer the entry found, or it could
+// not be removed.
+bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::function<bool(const FoundLock&)>& stillSo) {
+    if (!found.fd) return false;
+    if (found.kind == LockEntryKind::kFolder) {
+        if (!NamesFile(path, *found.fd) || !stillSo(found)) return false;
+        BeforeOwnChange(path);
+        const bool removed = ::rmdir(path.c_str()) == 0;
+        AfterOwnChange(path);
+        SyncFolder(path.parent_path());
+        return removed;
+    }
+    const int fd = *found.fd;
+    if (found.kind == LockEntryKind::kFile && LockBytes(fd, F_RDLCK) != 0) return false;
+    fs::path mark;
+    const int markFd = MakeRemovalMark(path, found.file, mark);
+    bool removed = false;
+    if (markFd >= 0) {
+        HoldPoint("marked");
+        FoundLock now = found;
+        if (found.kind == LockEntryKind::kFile) now.text = ReadLockBytes(fd);
+        if (!AnotherRemoves(path, found.file, mark) && NamesFile(path, fd) && now.text == found.text && stillSo(now)) {
+            BeforeOwnChange(path);
+            removed = ::unlink(path.c_str()) == 0;
+            AfterOwnChange(path);
+        }
+        BeforeOwnChange(mark);
+        ::unlink(mark.c_str());
+        AfterOwnChange(mark);
+        ::close(markFd);
+    }
+    if (found.kind == LockEntryKind::kFile) static_cast<void>(LockBytes(fd, F_UNLCK));
     SyncFolder(path.parent_path());
     return removed;
 }
 
-// PID.BOOT.TOKEN of the name of a lock file being written.
-std::string MadeFileTail(const FolderLockHolder& self) {
-    return std::to_string(::getpid()) + "." + self.boot.substr(0, 8) + "." + self.token.substr(0, 8);
+bool WriteAll(int fd, const std::string& text, int& error) {
+    if (const int fault = TestFault("write")) {
+        error = fault;
+        return false;
+    }
+    errno = 0;
+    if (::write(fd, text.data(), text.size()) != ssize_t(text.size()) || ::fsync(fd) != 0) {
+        error = errno != 0 ? errno : EIO;
+        return false;
+    }
+    return true;
 }
 
-// True when name (KLMLOCK0.LCK.new.PID.BOOT.TOKEN) is the file of a process of this boot that no
-// longer runs.
-bool MadeByEndedProcess(const std::string& tail) {
-    const std::size_t dot = tail.find('.');
-    if (dot == std::string::npos) return false;
-    const std::string boot = tail.substr(dot + 1, tail.find('.', dot + 1) - dot - 1);
-    char* end = nullptr;
-    const long pid = std::strtol(tail.c_str(), &end, 10);
-    return end == tail.c_str() + dot && pid > 0 && !boot.empty() && boot == Self().boot.substr(0, 8) &&
-           ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+// Takes the byte-range lock of the file just made as fd under name: 0 when taken and name still
+// names it; kLostMade when another program took the file from this one meanwhile; else the error.
+int LockMadeFile(int fd, const fs::path& name) {
+    static_cast<void>(::fchmod(fd, 0644));
+    const int fault = TestFault("lock");
+    const int locked = fault != 0 ? fault : LockBytes(fd, F_WRLCK);
+    if (locked == 0) return NamesFile(name, fd) ? 0 : kLostMade;
+    // A program removing what a stalled maker left holds it now, and removes it.
+    if (fault == 0 && IsRefusedLock(locked)) return kLostMade;
+    return locked;
 }
 
-bool WriteAll(int fd, const std::string& text) {
-    return ::write(fd, text.data(), text.size()) == ssize_t(text.size()) && ::fsync(fd) == 0;
-}
-
-// Makes the lock file with text: written whole under its own name, then linked to the lock's name.
-// 0 made (file its number on disk); EEXIST when a lock stands; another errno when none can be made
-// there.
-int MakeLockFile(const fs::path& path, const std::string& text, unsigned long long& file) {
+// Makes the lock file with text, kept open as made.fd under its byte-range lock: written whole under
+// its own name, locked before it takes the lock's name by a hard link (so that it is held from the
+// first moment it stands there), which fails where a lock stands. 0 made; EEXIST when a lock
+// stands; kLostMade when the file was taken from this program as it made it; another errno when the
+// lock cannot be made there (which refuses).
+int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
     const fs::path folder = path.parent_path();
+    struct stat status {};
+    int failed = 0;
     if (!TestFileFaults().withoutHardLinks) {
-        fs::path made = path;
-        made += kNewTail + MadeFileTail(Self());
-        BeforeOwnChange(made);
-        ::unlink(made.c_str());
-        const int fd = ::open(made.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        fs::path named = path;
+        named += kNewTail + MadeFileTail();
+        if (const int fault = TestFault("create")) return fault;
+        BeforeOwnChange(named);
+        const int fd = ::open(named.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
         const int error = errno;
         // The file made is this program's own change before any other is made beside it.
-        AfterOwnChange(made);
+        AfterOwnChange(named);
         if (fd < 0) return error;
+        const auto unlinkNamed = [&] {
+            BeforeOwnChange(named);
+            if (NamesFile(named, fd)) ::unlink(named.c_str());
+            AfterOwnChange(named);
+        };
+        HoldPoint("creating");
+        if (const int locked = LockMadeFile(fd, named); locked != 0) {
+            // Lost, the file is the other program's to remove.
+            if (locked != kLostMade) unlinkNamed();
+            ::close(fd);
+            return locked;
+        }
         HoldPoint("writing");
-        struct stat status {};
-        const bool written = WriteAll(fd, text) && ::fstat(fd, &status) == 0;
-        ::close(fd);
-        int linked = EIO;
-        if (written) {
+        if (!WriteAll(fd, text, failed) || (::fstat(fd, &status) != 0 && (failed = errno) != 0)) {
+            unlinkNamed();
+            ::close(fd);
+            return failed;
+        }
+        int linked = TestFault("link");
+        if (linked == 0) {
             BeforeOwnChange(path);
-            linked = ::link(made.c_str(), path.c_str()) == 0 ? 0 : errno;
+            linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
             // A share may lose the answer of a link that was made.
-            struct stat after {};
-            if (linked != 0 && linked != EEXIST && ::lstat(made.c_str(), &after) == 0 && after.st_nlink == 2) linked = 0;
+            if (linked != 0 && linked != EEXIST && NamesFile(path, fd)) linked = 0;
             AfterOwnChange(path);
         }
-        BeforeOwnChange(made);
-        ::unlink(made.c_str());
-        AfterOwnChange(made);
+        if (linked == 0 && !NamesFile(path, fd)) linked = kLostMade;
+        unlinkNamed();
         if (linked == 0) {
-            file = status.st_ino;
+            made.fd = fd;
+            made.device = status.st_dev;
+            made.file = status.st_ino;
+            made.text = text;
             SyncFolder(folder);
             return 0;
         }
+        ::close(fd);
         if (linked != EPERM && linked != EOPNOTSUPP && linked != ENOSYS && linked != EMLINK) return linked;
     }
-    // No hard links on this file system: the lock's name is created exclusively and written at once.
+    // No hard links on this file system: the lock's name is created exclusively, locked and written
+    // at once. Until its byte-range lock is taken, a program that finds it empty may remove it: this
+    // one then finds its lock refused, or its file no longer under the lock's name.
+    if (const int fault = TestFault("create")) return fault;
     BeforeOwnChange(path);
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     const int error = errno;
     AfterOwnChange(path);
     if (fd < 0) return error;
-    struct stat status {};
-    const bool written = WriteAll(fd, text) && ::fstat(fd, &status) == 0;
-    ::close(fd);
-    if (!written) {
-        ::unlink(path.c_str());
-        AfterOwnChange(path);
-        return EIO;
+    HoldPoint("creating");
+    if (const int locked = LockMadeFile(fd, path); locked != 0) {
+        // Not held, the empty file is left to the program that removes it (or to the next that finds
+        // it unheld): removed by this one it might be another's.
+        ::close(fd);
+        return locked;
     }
-    file = status.st_ino;
+    HoldPoint("writing");
+    if (!WriteAll(fd, text, failed) || (::fstat(fd, &status) != 0 && (failed = errno) != 0)) {
+        BeforeOwnChange(path);
+        if (NamesFile(path, fd)) ::unlink(path.c_str());
+        AfterOwnChange(path);
+        ::close(fd);
+        return failed;
+    }
+    made.fd = fd;
+    made.device = status.st_dev;
+    made.file = status.st_ino;
+    made.text = text;
     SyncFolder(folder);
     return 0;
 }
@@ -399,16 +582,18 @@ FolderLockHolder HolderOf(const FoundLock& found) {
     return holder;
 }
 
-// Lets the lock this process made go: removed while it is the file this process made.
+// Lets the lock this process made go: removed while its name still names the file this process
+// made, with the bytes it wrote, then its byte-range lock let go with the file.
 void ReleaseLockFile(const fs::path& path, const Hold& mine) {
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        const FoundLock found = LookAt(path);
-        if (found.kind != LockEntryKind::kFile || found.file != mine.file || found.text != mine.text) return;
-        HoldPoint("releasing");
-        if (RemoveFoundEntry(path, found, [](const FoundLock&) { return true; })) return;
-        // Another program's removal mark stands a moment.
-        ::usleep(5000);
+    if (mine.fd < 0) return;
+    HoldPoint("releasing");
+    if (NamesFile(path, mine.fd) && ReadLockBytes(mine.fd) == mine.text) {
+        BeforeOwnChange(path);
+        ::unlink(path.c_str());
+        AfterOwnChange(path);
+        SyncFolder(path.parent_path());
     }
+    ::close(mine.fd);
 }
 
 fs::path NormalFolder(const fs::path& folder) {
@@ -417,11 +602,21 @@ fs::path NormalFolder(const fs::path& folder) {
     return whole;
 }
 
+// The key of a folder's holds: the folder itself (its device and number on disk), whatever
+// spelling of its path reaches it; its path where it cannot be looked at.
+std::string HoldKey(const fs::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) == 0)
+        return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    return folder.string();
+}
+
 }  // namespace
 
 std::string FolderLockText(const FolderLockHolder& holder) {
     std::string text = std::string(kLockMark) + "\r\nhost," + holder.host + "\r\npid," + std::to_string(holder.pid) +
-                       "\r\nstarted," + std::to_string(holder.started) + "\r\n";
+                       "\r\nstarted," + std::to_string(holder.started) + "\r\n" + kByteLockKey + "," + kByteLockValue +
+                       "\r\n";
     for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"boot", holder.boot},
                                      {"space", holder.space}, {"token", holder.token}, {"since", holder.since}})
         if (!value.empty()) text += std::string(key) + "," + value + "\r\n";
@@ -453,7 +648,7 @@ FolderLock::FolderLock(const fs::path& folder) {
 }
 
 bool FolderLock::Take(bool takeOverFound) {
-    const std::string key = path_.string();
+    const std::string key = HoldKey(path_.parent_path());
     if (Hold& hold = Holds()[key]; hold.count > 0) {
         ++hold.count;
         key_ = key;
@@ -464,28 +659,49 @@ bool FolderLock::Take(bool takeOverFound) {
     for (int attempt = 0; attempt < 20; ++attempt) {
         FolderLockHolder self = Self();
         self.since = NowText();
-        const std::string text = FolderLockText(self);
-        unsigned long long file = 0;
-        const int made = MakeLockFile(path_, text, file);
-        // The file this program was making was removed meanwhile (the leftovers of another's start);
-        // where the folder itself is missing, nothing can be made there and the loop ends below.
-        if (made == ENOENT && ::access(path_.parent_path().c_str(), F_OK) == 0) continue;
-        if (made == 0) {
-            Holds()[key] = Hold{1, file, text};
+        Hold made;
+        const int result = MakeLockFile(path_, FolderLockText(self), made);
+        if (result == kLostMade) continue;
+        if (result == ENOENT || result == ENOTDIR) {
+            struct stat folder {};
+            // The file this program was making was removed meanwhile (the leftovers of another's
+            // start): made again.
+            if (::stat(path_.parent_path().c_str(), &folder) == 0) continue;
+            // No folder: nothing the lock guards can be written there either, and the operation
+            // reports its own failure.
+            held_ = true;
+            return true;
+        }
+        if (result == 0) {
+            made.count = 1;
+            Holds()[key] = made;
             key_ = key;
             held_ = true;
             foreign_ = false;
             return true;
         }
-        if (made != EEXIST) {
-            // No file can be made in the folder: nothing the lock guards can be written there either,
-            // and the operation reports its own failure.
-            held_ = true;
-            return true;
+        if (result != EEXIST) {
+            // A lock that cannot be made is not held: nothing is written beside a holder that this
+            // program could not see.
+            holder_ = FolderLockHolder{};
+            holder_.error = ErrorText(result);
+            foreign_ = false;
+            return false;
         }
         const FoundLock found = LookAt(path_);
         if (found.kind == LockEntryKind::kNone) continue;  // gone between the two looks: try again
         const Verdict verdict = Judge(found);
+        if (verdict == Verdict::kUnreadable) {
+            holder_ = FolderLockHolder{};
+            holder_.error = std::string(kFolderLockFileName) + ": " + ErrorText(found.openError);
+            foreign_ = false;
+            return false;
+        }
+        if (verdict == Verdict::kBeingWritten && attempt + 1 < 20) {
+            // Its maker writes it now.
+            ::usleep(2000);
+            continue;
+        }
         const bool asked = takeOverFound && verdict != Verdict::kLive && verdict != Verdict::kBeingWritten &&
                            found.file == foundFile_ && found.text == foundText_;
         if (verdict != Verdict::kGone && !asked) {
@@ -495,9 +711,22 @@ bool FolderLock::Take(bool takeOverFound) {
             foundText_ = found.text;
             return false;
         }
+        if (found.kind == LockEntryKind::kFolder) {
+            // A folder holding files is not removed with them: they are named.
+            std::vector<std::string> names = FolderEntryNames(path_);
+            if (!names.empty()) {
+                std::string named;
+                for (std::size_t i = 0; i < names.size() && i < 3; ++i) named += (i ? "、" : "") + names[i];
+                if (names.size() > 3) named += " ほか";
+                holder_ = FolderLockHolder{};
+                holder_.error = std::string(kFolderLockFileName) + " がフォルダーで、中に " + named + " があります";
+                foreign_ = false;
+                return false;
+            }
+        }
         HoldPoint("found");
         if (!RemoveFoundEntry(path_, found, [&](const FoundLock& now) { return asked || Judge(now) == Verdict::kGone; }))
-            ::usleep(2000);
+            ::usleep(useconds_t(2000 + std::random_device()() % 2000));
         // Taken over once: a lock made meanwhile is another program's, not the one the user named.
         takeOverFound = false;
     }
@@ -532,29 +761,37 @@ void RemoveFolderLockLeftovers(const fs::path& folder) {
     if (WritingSwitchedOff()) return;
     const std::string gone = std::string(kFolderLockFileName) + kGoneTail, made = std::string(kFolderLockFileName) + kNewTail;
     for (const std::string& name : FolderEntryNames(folder)) {
+        if (name.compare(0, gone.size(), gone) != 0 && name.compare(0, made.size(), made) != 0) continue;
         const fs::path path = folder / name;
-        if (name.compare(0, gone.size(), gone) == 0) {
-            RemoveEntryTree(path);
-        } else if (name.compare(0, made.size(), made) == 0) {
-            // A lock being written by a program that runs now is left to it.
-            const FoundLock found = LookAt(path);
-            if (found.kind != LockEntryKind::kFile || (found.whole && HolderIsGone(found.holder, Self())) ||
-                MadeByEndedProcess(name.substr(made.size())) || IsOlderThanUnfinishedAge(found.changed))
-                RemoveEntryTree(path);
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) != 0) continue;
+        if (S_ISREG(status.st_mode)) {
+            // A mark or a lock being made by a program that runs now is held by it, and left to it.
+            static_cast<void>(RemoveUnheldFile(path));
+        } else if (S_ISDIR(status.st_mode)) {
+            // An older version's mark: an empty folder. One holding files stays with them.
+            BeforeOwnChange(path);
+            ::rmdir(path.c_str());
+            AfterOwnChange(path);
+        } else {
+            // A link goes itself; what it names is never touched.
+            BeforeOwnChange(path);
+            ::unlink(path.c_str());
+            AfterOwnChange(path);
         }
     }
 }
 
 bool WritesUnderFolderLock(const fs::path& folder) {
     if (folder.empty()) return false;
-    const fs::path lockFolder = NormalFolder(FolderLockFolderOf(folder));
+    const std::string key = HoldKey(NormalFolder(FolderLockFolderOf(folder)));
     {
         std::lock_guard<std::mutex> guard(g_holdsMutex);
-        const auto hold = Holds().find((lockFolder / kFolderLockFileName).string());
+        const auto hold = Holds().find(key);
         if (hold != Holds().end() && hold->second.count > 0) return true;
     }
     const fs::path& data = g_settings.g_dataFolder;
-    return !data.empty() && NormalFolder(data) == lockFolder;
+    return !data.empty() && HoldKey(NormalFolder(data)) == key;
 }
 
 const FolderLockHolder& LastFolderLockRefusal() { return t_refusal; }
@@ -578,16 +815,36 @@ void NoteFolderLockRefusal(const FolderLockHolder& holder) {
     if (t_refusal.host.empty() && t_refusal.since.empty()) t_refusal.since = "?";
 }
 
+bool FolderLockLeftBeforeRestart(const FolderLockHolder& holder) {
+    const FolderLockHolder& self = Self();
+    return !holder.host.empty() && holder.host == self.host && !holder.boot.empty() && !self.boot.empty() &&
+           holder.boot != self.boot && (holder.space.empty() || self.space.empty() || holder.space == self.space);
+}
+
 std::string FolderBusyText(const FolderLockHolder& holder) {
+    if (!holder.error.empty()) return "データフォルダーのロックを取れませんでした（" + holder.error + "）。";
     std::string where;
     if (!holder.host.empty()) where = "コンピューター " + holder.host + "、プロセス " + std::to_string(holder.pid);
     // The time goes on a line of its own after the holder: a box breaks no line of its own.
     if (!holder.since.empty() && holder.since != "?") where += (where.empty() ? "" : "、\n") + holder.since + " から";
+    if (FolderLockLeftBeforeRestart(holder))
+        return "このコンピューターを再起動する前のプログラムのロックが\nデータフォルダーに残っています。\n（" + where + "）";
     if (where.empty()) return "別のプログラムがデータフォルダーで作業中です。";
     return "別のプログラムがデータフォルダーで作業中です。\n（" + where + "）";
 }
 
+std::string FolderLockTakeOverCondition(const FolderLockHolder& holder) {
+    if (holder.host.empty())
+        return std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない";
+    if (FolderLockLeftBeforeRestart(holder)) return "このコンピューターの再起動前のロックで、\nそのプログラムがもう動いていない";
+    return "コンピューター " + holder.host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
+}
+
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption) {
+    if (!holder.error.empty()) {
+        ShowMessage(FolderBusyText(holder), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    }
     ShowMessage(FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。", caption,
                 MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
@@ -599,12 +856,11 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
         return false;
     }
     const FolderLockHolder& holder = lock.Holder();
-    const std::string who = holder.host.empty()
-                                ? std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない"
-                                : "コンピューター " + holder.host + " で\nこのプログラムがもう動いていない\n（電源が切れている）";
-    const std::string text = FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。\n\n" + who +
+    const std::string text = FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。\n\n" +
+                             FolderLockTakeOverCondition(holder) +
                              "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をしてから続けます。";
-    if (ShowMessage(text, caption, MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) != IDYES) return false;
+    // Enter answers No: the lock may be another computer's live work.
+    if (ShowMessage(text, caption, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES) return false;
     if (lock.TakeOver()) return true;
     // Another program took the folder meanwhile: it is named.
     TellFolderBusy(lock.Holder(), caption);

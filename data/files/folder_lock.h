@@ -9,24 +9,35 @@
 // and the time it was taken, so that every program that sees the folder sees who holds it and since
 // when.
 //
-// The file is written whole under a name of its own and then given the lock's name by a hard link,
-// which fails where a lock stands: a lock file is never seen empty or cut, so that a kill leaves
-// either no lock or a whole one. Where the file system makes no hard links (a FAT stick, a share
-// without unix extensions) the lock's name is created exclusively and written at once; a lock found
-// empty or cut is then taken for one being written until it is kUnfinishedLockAge old.
+// The holder keeps its lock file open under a byte-range lock of the system (owned by the open
+// file) for as long as it holds the folder: the system lets it go when the process ends, and a file
+// server when the holder's computer is gone. Whether a holder still runs is told by that lock
+// alone, never by a file's age or this computer's clock; the file's text names the holder to the
+// user. A lock file without the line that says so is an older version's, judged by its process.
 //
-// A program takes the lock over by itself only from a holder that is gone: one of its own host, boot
-// and process-number space whose process no longer runs, or whose process number now belongs to a
-// process started at another time. A lock of another computer (another host name, or the same host
-// name with another boot or another process-number space) is never taken over unasked: that
-// computer's program may still work on the folder. The user who knows that computer no longer runs
-// the program takes it over (FolderLock::TakeOver, offered by TellFolderBusy in the window), and
-// what it left is then settled (SetFolderSettling).
+// The file is written whole under a name of its own, locked, and then given the lock's name by a
+// hard link, which fails where a lock stands: a lock file is never seen empty or cut, and is held
+// from the first moment it stands. Where the file system makes no hard links (a FAT stick, a share
+// without unix extensions) the lock's name is created exclusively, locked and written at once; a
+// lock found empty or cut is one being written while its maker holds it, else its maker's leftover.
 //
-// A lock file is removed, by its holder or by a program taking it over, only by the one program
-// that made the removal mark KLMLOCK0.LCK.gone.N (N the file's number on disk) and then found the
-// same file under the lock's name: no two programs remove one file, none removes a lock made in the
-// meantime, and a holder never removes a lock that is no longer its own.
+// A program takes the lock over by itself only from a holder that is gone: one that held its file
+// under the byte-range lock and holds it no longer, or an older version's of its own host, boot and
+// process-number space whose process no longer runs. A lock of another computer (another host name,
+// or the same host name with another boot or another process-number space) that the system does not
+// show held is never taken over unasked either: that computer's share may not tell. The user who
+// knows that computer no longer runs the program takes it over (FolderLock::TakeOver, offered by
+// TellFolderBusy in the window), and what it left is then settled (SetFolderSettling). A lock this
+// program cannot read (another user's) is another program's live lock.
+//
+// A found lock file is removed only under the remover's read lock on it (a maker stalled before it
+// took its own lock then finds it refused, or its file gone from the lock's name, and holds nothing)
+// and the remover's own removal mark KLMLOCK0.LCK.gone.N.* (N the file's number on disk), itself
+// held under its maker's byte-range lock: a remover that finds another's held mark leaves the file
+// to it, so no two programs remove one file, and none removes a lock made in the meantime (the file
+// found stays open, so its number names no other). A holder removes only the file it made, while it
+// holds it. Making, writing, locking or linking the lock failing for another reason than "no hard
+// links here" refuses the operation, naming the error.
 //
 // Holds nest within a process: an operation that settles first (a save finishing a save cut short),
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
@@ -51,6 +62,7 @@ struct FolderLockHolder {
     std::string space;                // the holder's process-number space; empty when unknown
     std::string token;                // random, drawn once for the holder's run
     std::string since;                // when the lock was taken, "YYYY/MM/DD HH:MM" (local time)
+    std::string error;                // why the lock could not be taken, where no holder refused it
 };
 
 // The folder whose lock guards folder: the data folder itself for a period's folder (named by its
@@ -67,7 +79,8 @@ public:
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
-    // True when this process holds the lock; false when another program does (Holder).
+    // True when this process holds the lock; false when another program does (Holder), or the lock
+    // could not be taken (Holder().error).
     bool Held() const { return held_; }
     // The program that holds the lock when Held is false (host empty when the lock file names no
     // program: a file being written, a link, a folder).
@@ -97,8 +110,14 @@ private:
 
 // The message that another program works on the data folder, naming its host and process and since
 // when (UTF-8): "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
-// "（コンピューター HOST、プロセス PID、YYYY/MM/DD HH:MM から）".
+// "（コンピューター HOST、プロセス PID、YYYY/MM/DD HH:MM から）". A lock this computer left before it
+// was restarted is named so; a lock that could not be taken names the error.
 std::string FolderBusyText(const FolderLockHolder& holder);
+// True when holder is of this computer's host name before its last restart (another boot, the same
+// process-number space).
+bool FolderLockLeftBeforeRestart(const FolderLockHolder& holder);
+// The condition under which the user takes the lock over, for the take-over question (UTF-8).
+std::string FolderLockTakeOverCondition(const FolderLockHolder& holder);
 // FolderBusyText with what follows for an operation that is refused, in a box with caption.
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
 // The same for a lock not held, in one box. Where the lock may be taken over and the program offers
@@ -134,12 +153,17 @@ FolderLockHolder ThisProcessAsHolder();
 std::string FolderLockText(const FolderLockHolder& holder);
 
 // Test hooks. holdPoint is called with a point's name where taking, taking over or letting go of the
-// lock can be held ("writing", once the file of a lock being made is created; "found", before a lock found gone or to be taken over is touched; "marked",
-// once the removal mark is made; "releasing", before a holder removes its lock), so that a test
-// lets other programs act there. identity stands for this process as the system names it (another
-// computer of the same host name, another container).
+// lock can be held ("creating", once the file of a lock being made is created, before its
+// byte-range lock; "writing", once it is locked, before it is written; "found", before a lock found
+// gone or to be taken over is touched; "marked", once the removal mark is made and held;
+// "releasing", before a holder removes its lock), so that a test lets other programs act there.
+// identity stands for this process as the system names it (another computer of the same host name,
+// another container). failAt names a step of making the lock that fails with failError: "create",
+// "lock", "write", "link", or "read" (opening a lock found).
 struct FolderLockTestHooks {
     void (*holdPoint)(const char* point) = nullptr;
     const FolderLockHolder* identity = nullptr;
+    const char* failAt = nullptr;
+    int failError = 0;
 };
 FolderLockTestHooks& TestFolderLockHooks();

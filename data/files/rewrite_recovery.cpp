@@ -94,6 +94,8 @@ bool IsParkedBackupCopyName(const std::string& name) {
 // it is the file itself (the new file had not yet taken its place), else made the file's backup.
 bool SettleParkedBackup(const fs::path& folder, const fs::path& parked, const std::string& name) {
     const fs::path file = ResolveExistingPath(folder, name.substr(0, name.size() - (sizeof kParkedBackupTail - 1)));
+    // The file a link stands for is not looked at: the second name stays as it is.
+    if (LeftAsLink(file)) return true;
     if (FileExists(file) && SameFileBytes(file, parked)) return RemoveFile(parked);
     return RenameFile(parked, ResolveExistingPath(BackupPathOf(file)));
 }
@@ -145,7 +147,14 @@ int RecoverCutShortRewrites(const fs::path& folder) {
     bool settledAny = false;
     for (const ListedEntry& file : files) {
         const std::string& name = file.name;
-        if (!file.regularFile || name.empty() || name.back() != '~') continue;
+        if (name.empty() || name.back() != '~') continue;
+        const bool leftover = IsParkedBackupName(name) || IsParkedBackupCopyName(name) ||
+                              IsBackupExtension(ExtensionOf(name.substr(0, name.size() - 1)));
+        // A leftover's name that a link holds is none of a rewrite's: left as it is.
+        if (!file.regularFile) {
+            if (leftover) static_cast<void>(LeftAsLink(folder / name));
+            continue;
+        }
         bool settled = true;
         if (IsParkedBackupName(name)) {
             settled = SettleParkedBackup(folder, folder / name, name);
@@ -162,8 +171,11 @@ int RecoverCutShortRewrites(const fs::path& folder) {
     // A backup settled stands under its own name now (and a copy cut short is gone), beside which a
     // temporary file is one of a rewrite's.
     if (settledAny) files = ListedEntriesOf(folder);
-    for (const ListedEntry& file : files)
-        if (file.regularFile && IsLeftRewriteTemp(files, file.name) && !RemoveFile(folder / file.name)) ++failed;
+    for (const ListedEntry& file : files) {
+        if (!IsLeftRewriteTemp(files, file.name)) continue;
+        if (!file.regularFile) static_cast<void>(LeftAsLink(folder / file.name));
+        else if (!RemoveFile(folder / file.name)) ++failed;
+    }
     SyncFolder(folder);
     return failed;
 }

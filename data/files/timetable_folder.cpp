@@ -312,12 +312,14 @@ int RecoverSavedFileDeletions(const fs::path& folder) {
     };
     std::vector<Found> found;
     for (const ListedEntry& entry : ListedEntriesOf(folder)) {
-        if (!entry.regularFile) continue;
         for (const DeletedKind* kind : {&ExamKind(), &LayoutKind()}) {
             const std::string tail = std::string(kind->main) + kDeletionMarkTail;
-            if (entry.name.size() > tail.size() &&
-                SameNameIgnoringCase(std::string_view(entry.name).substr(entry.name.size() - tail.size()), tail))
-                found.push_back({NameOfDiskFile(entry.name.substr(0, entry.name.size() - tail.size())), kind});
+            if (entry.name.size() <= tail.size() ||
+                !SameNameIgnoringCase(std::string_view(entry.name).substr(entry.name.size() - tail.size()), tail))
+                continue;
+            // A mark's name that a link holds is no deletion's mark: left as it is.
+            if (!entry.regularFile) static_cast<void>(LeftAsLink(folder / entry.name));
+            else found.push_back({NameOfDiskFile(entry.name.substr(0, entry.name.size() - tail.size())), kind});
         }
     }
     int failed = 0;

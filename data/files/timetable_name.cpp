@@ -23,7 +23,8 @@ bool EndsInExtensionAt(const std::string& name, std::size_t dot, const char* ext
 
 TimetableNameFault CheckTypedName(std::string& name) {
     if (name.size() > kTypedNameMaxBytes) return TimetableNameFault::kTooLong;
-    if (name.empty() || name[0] == ' ') return TimetableNameFault::kNoName;
+    if (name.empty()) return TimetableNameFault::kNoName;
+    if (name[0] == ' ') return TimetableNameFault::kStartsWithBlank;
     const std::size_t dot = name.find('.');
     std::size_t keep = name.size();
     while (keep > 0 && name[keep - 1] == ' ' && (dot == std::string::npos || keep - 1 > dot)) --keep;
@@ -47,10 +48,21 @@ bool NameFitsFolder(const std::string& name, const fs::path& folder) {
     return int(name.size()) <= kPathRoom - int(folder.string().size());
 }
 
+namespace {
+// A name that would leave its folder ("..", "../x", "x/y") is said so before its extension: its
+// last characters are no extension at all. base is then the name itself.
+bool LeavesFolder(const std::string& name, std::string& base) {
+    if (CheckUserFileName(name) != FILE_NAME_LEAVES_FOLDER) return false;
+    base = name;
+    return true;
+}
+}  // namespace
+
 TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::path& folder, std::string& base) {
+    if (LeavesFolder(name, base)) return TimetableNameFault::kBadFileName;
     if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
     if (!NameFitsFolder(name, folder) || !TimetablePairNameFitsFileSystem(base)) return TimetableNameFault::kTooLong;
-    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
+    if (CheckNewFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
     if (const TimetableNameFault named = CheckNamedTimetable(base); named != TimetableNameFault::kNone) return named;
     return CheckSavedFileName(base);
 }
@@ -61,6 +73,7 @@ TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder,
 }
 
 TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base) {
+    if (LeavesFolder(name, base)) return TimetableNameFault::kBadFileName;
     if (!TakeTailExtension(name, "klm", base)) return TimetableNameFault::kWrongExtension;
     if (!NameFitsFolder(base, folder)) return TimetableNameFault::kTooLong;
     if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameFault::kBadFileName;
@@ -78,7 +91,9 @@ std::string TimetableNameFaultText(TimetableNameFault fault, const std::string& 
     case TimetableNameFault::kTooLong: return AppMessageText(kMsgNameTooLong);
     case TimetableNameFault::kNoName: return AppMessageText(kMsgNoName);
     case TimetableNameFault::kWrongExtension: return AppMessageText(kMsgNeedKlmExtension);
-    case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckUserFileName(base));
+    case TimetableNameFault::kStartsWithBlank: return "ファイル名の先頭に空白は使えません。";
+    // A name that a reader refused is refused by CheckUserFileName, which CheckNewFileName repeats.
+    case TimetableNameFault::kBadFileName: return FileNameProblemText(CheckNewFileName(base));
     case TimetableNameFault::kBlankInName: return "時間割のファイル名に半角の空白は使えません。";
     case TimetableNameFault::kProgramFileName:
     case TimetableNameFault::kWorkingFileName:

@@ -16,11 +16,14 @@ enum class TimetableNameFault : int {
     kNone,
     // Longer than a name field holds, or than the folder's path leaves room for.
     kTooLong,
-    // Nothing given, or a name that starts with a blank.
+    // Nothing given.
     kNoName,
+    // A name that starts with a blank, which a file name cannot.
+    kStartsWithBlank,
     // An extension other than the kind's (".klm" for a timetable).
     kWrongExtension,
-    // No plain file name of its folder: CheckUserFileName says what is wrong with it.
+    // No plain file name of its folder (a folder separator, "..", a control character; for a name to
+    // be saved also a character a Windows file share cannot hold): CheckNewFileName says what.
     kBadFileName,
     // A half-width blank inside the name.
     kBlankInName,
@@ -39,7 +42,7 @@ enum class TimetableNameFault : int {
 inline constexpr std::size_t kTypedNameMaxBytes = 256;
 
 // The first checks of any name typed for a file (Shift-JIS), before anything is asked: at most
-// kTypedNameMaxBytes bytes, neither empty nor starting with a blank. The blanks after it are cut,
+// kTypedNameMaxBytes bytes, neither empty (kNoName) nor starting with a blank (kStartsWithBlank). The blanks after it are cut,
 // back to its first '.' at the most.
 TimetableNameFault CheckTypedName(std::string& name);
 // True when name ends in the extension ext (three letters without the dot, any case) whose dot is
@@ -51,15 +54,18 @@ bool EndsInExtensionAt(const std::string& name, std::size_t dot, const char* ext
 bool TakeTailExtension(const std::string& name, const char* ext, std::string& base);
 // True when name (with its extension) leaves room for a path of folder: 252 bytes in all.
 bool NameFitsFolder(const std::string& name, const fs::path& folder);
-// The checks of a typed name that passed CheckTypedName, for a timetable saved into folder: the
-// extension, the room in the path, a plain file name, no blank inside. base is the timetable's name.
+// The checks of a typed name that passed CheckTypedName, for a timetable saved into folder: no
+// folder separator nor "..", the extension, the room in the path, a plain file name that a file
+// share holds too (CheckNewFileName), no blank inside. base is the timetable's name.
 TimetableNameFault CheckTimetableSaveName(const std::string& name, const fs::path& folder, std::string& base);
 // CheckTypedName then CheckTimetableSaveName: name given as typed (tidied in place), base the name
 // the timetable is saved under.
 TimetableNameFault CheckTimetableName(std::string& name, const fs::path& folder, std::string& base);
 // The checks of a typed name that passed CheckTypedName, for a saved timetable to be read from
-// folder (時間割読込, kelmor-cli --timetable and --compare): the extension, the room in the path, a
-// plain file name, a name the period list can name (CheckNamedTimetable). base is the timetable's name.
+// folder (時間割読込, kelmor-cli --timetable and --compare): no folder separator nor "..", the
+// extension, the room in the path, a plain file name (CheckUserFileName: a file already on disk
+// under a name a file share could not hold is still read), a name the period list can name
+// (CheckNamedTimetable). base is the timetable's name.
 TimetableNameFault CheckTimetableReadName(const std::string& name, const fs::path& folder, std::string& base);
 // CheckTypedName then CheckTimetableReadName: name given as typed (tidied in place).
 TimetableNameFault CheckGivenTimetableName(std::string& name, const fs::path& folder, std::string& base);

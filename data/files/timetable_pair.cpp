@@ -488,10 +488,14 @@ int RecoverTimetableSaves(const fs::path& folder) {
         for (const char* tail : {kKeptTail, kPinnedTail}) endings.push_back(std::string(ext) + tail + kCopyAsideTail);
     std::set<std::string> names;
     for (const ListedEntry& entry : ListedEntriesOf(folder)) {
-        if (!entry.regularFile) continue;
         const std::string& disk = entry.name;
-        for (const std::string& ending : endings)
-            if (const std::size_t n = EndingLength(disk, ending)) names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+        for (const std::string& ending : endings) {
+            const std::size_t n = EndingLength(disk, ending);
+            if (n == 0) continue;
+            // A work file's or mark's name that a link holds is none of a save's: left as it is.
+            if (!entry.regularFile) static_cast<void>(LeftAsLink(folder / disk));
+            else names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+        }
     }
     int failed = 0;
     for (const std::string& name : names)

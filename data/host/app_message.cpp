@@ -105,6 +105,10 @@ std::string RefusedNumberText(const std::string& input, int digits) {
     return "「" + input + "」は入力できません。\nこの欄の数字は" + std::to_string(digits) + "桁までです。";
 }
 
+std::string BlankInNumberText(const std::string& input) {
+    return "「" + input + "」は入力できません。\n数字の間に空白は入れられません。";
+}
+
 const char* LevelTitle() { return JuniorHigh() ? "翠環中学校 Ver.1" : "翠環高等学校 Ver.1"; }
 
 const char* LevelCaption() { return JuniorHigh() ? "翠環中学校" : "翠環高等学校"; }

@@ -57,6 +57,9 @@ std::string ControlCharacterText(int code);
 // The text that says why a number field did not take what came in (UTF-8): more digits than the
 // field's `digits`, or (digits 0) something that is not a number.
 std::string RefusedNumberText(const std::string& input, int digits);
+// The text that says a number field did not take what came in (UTF-8) for a blank between its
+// characters: "「3 4」は入力できません。\n数字の間に空白は入れられません。"
+std::string BlankInNumberText(const std::string& input);
 
 // "翠環高等学校 Ver.1" at the senior-high level, "翠環中学校 Ver.1" at the junior-high level: the
 // window text of the main frame and of every screen before its caption is set.

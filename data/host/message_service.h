@@ -13,6 +13,7 @@ enum MessageBoxFlags : unsigned {
     MB_ICONQUESTION = 0x20,
     MB_ICONWARNING = 0x30,
     MB_ICONINFORMATION = 0x40,
+    MB_DEFBUTTON2 = 0x100,  // the second button, not the first, answers Enter
     MB_SYSTEMMODAL = 0x1000,
     MB_TASKMODAL = 0x2000,
 };

@@ -87,9 +87,12 @@ ImportRecovery RecoverCutShortImport(const fs::path& dataFolder) {
     // The folders of an import another program has in hand are no leftovers.
     const FolderLock lock(dataFolder);
     if (!lock.Held()) return ImportRecovery::kBusy;
+    // A link holding the name of one of the import's folders is none of them: left as it is.
+    const bool spentLinked = LeftAsLink(f.spent), copyingLinked = LeftAsLink(f.copying);
+    static_cast<void>(LeftAsLink(f.fresh) | LeftAsLink(f.old));
     // A folder on its way out and a copy that never became a backup: the data folder never depended
     // on them.
-    const bool leftoversGone = RemoveFolderTree(f.spent) && RemoveFolderTree(f.copying);
+    const bool leftoversGone = (spentLinked || RemoveFolderTree(f.spent)) && (copyingLinked || RemoveFolderTree(f.copying));
     ImportRecovery result = ImportRecovery::kNothing;
     if (cutShort) {
         if (!leftoversGone) return ImportRecovery::kFailed;

@@ -3,8 +3,11 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
+#include "data/entered_text.h"
 #include "data/files/file_util.h"
+#include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
 #include "data/master/subject_names.h"
@@ -61,8 +64,9 @@ bool ImportLine(int screen, const std::string& line) {
 }
 }  // namespace
 
-bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines) {
+bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, NameFileFault* fault) {
     lines.clear();
+    if (fault) *fault = {};
     std::string bytes;
     if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return false;
     std::size_t start = 0;
@@ -77,10 +81,25 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines) {
             return false;
         }
         if (end > start && bytes[end - 1] == '\r') --end;
-        lines.push_back(bytes.substr(start, end - start));
+        EnteredText line = TidyEnteredText(std::string_view(bytes).substr(start, end - start));
+        if (line.refused >= 0) {
+            if (fault) *fault = {int(lines.size()) + 1, line.refused};
+            lines.clear();
+            return false;
+        }
+        lines.push_back(std::move(line.text));
         start = ended ? lf + 1 : bytes.size();
     }
     return true;
+}
+
+std::string NameFileFaultText(const NameFileFault& fault) {
+    std::string text = kBadNameFileText;
+    if (fault.line > 0) {
+        text.append("\n").append(std::to_string(fault.line)).append("行目：");
+        text.append(ControlCharacterText(fault.code));
+    }
+    return text;
 }
 
 std::string NameOfLine(const std::string& line) {

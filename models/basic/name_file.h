@@ -18,10 +18,23 @@ inline constexpr char kNameImportCaption[] = "名称読込";
 inline constexpr char kNameExportCaption[] = "名称書出";
 inline constexpr char kBadNameFileText[] = "不正なファイルが選択されました。";
 
-// The lines of a name file without their line ends (CR LF or LF). False when the file cannot be
-// opened or a line is longer than kNameFileMaxLineBytes bytes with its line end: the whole file is
-// refused then.
-[[nodiscard]] bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines);
+// Why a name file was refused for a control character in one of its lines.
+struct NameFileFault {
+    int line = 0;  // 1 for the first line; 0 when no line was refused for a character
+    int code = -1;  // the control character refused
+};
+
+// The lines of a name file without their line ends (CR LF or LF), each taken as every text that
+// comes in from outside the keyboard is (TidyEnteredText): a tab or a lone CR inside (a sheet saved
+// as tab-separated text) becomes one blank, one at either end is dropped. False when the file cannot
+// be opened, a line is longer than kNameFileMaxLineBytes bytes with its line end, or a line holds
+// another control character (a bell; fault says which line and which character): the whole file is
+// refused then, and no line of it comes into a record.
+[[nodiscard]] bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, NameFileFault* fault = nullptr);
+
+// The text that refuses a name file for a control character: "不正なファイルが選択されました。" and
+// the line and the character's code.
+std::string NameFileFaultText(const NameFileFault& fault);
 
 // The name a line holds: the text up to its first comma after some other character (the whole line
 // without one; commas at the start stay in the name). Empty for an empty line or one of commas only.

@@ -134,6 +134,11 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
         default: return NamedTimetableCheck(fault);
         }
     }
+    // A name that would leave its folder is said so before its extension, which it has none of.
+    if (CheckUserFileName(name) == FILE_NAME_LEAVES_FOLDER) {
+        base = name;
+        return TimetableNameCheck::kBadFileName;
+    }
     const bool extension = IsLayoutFileMode(mode) ? FirstExtension(name, base)
                            : IsExamFileMode(mode) ? TakeTailExtension(name, "skn", base)
                                                   : TakeTailExtension(name, "klm", base);
@@ -144,8 +149,11 @@ TimetableNameCheck CheckTimetableFileName(int mode, const std::string& name, std
     if (IsDeleteMode(mode) && IsWorkingFileName(name)) return TimetableNameCheck::kWorkingFile;
     // A timetable's delete takes its backups too: under a name of the program's own files, theirs.
     if (mode == TFM_DELETE && IsProgramFileBaseName(base)) return TimetableNameCheck::kWorkingFile;
-    // A name that could leave its folder (a separator, a drive, "..") is no name at all.
-    if (CheckUserFileName(base) != FILE_NAME_OK) return TimetableNameCheck::kBadFileName;
+    // A name that could leave its folder (a separator, a drive, "..") is no name at all; a file is
+    // written only under a name that a data folder on a Windows file share holds too, while a file
+    // already so named is still opened and deleted.
+    if ((IsSaveMode(mode) ? CheckNewFileName(base) : CheckUserFileName(base)) != FILE_NAME_OK)
+        return TimetableNameCheck::kBadFileName;
     // The timetable opened is the one the period list names from then on.
     if (mode == TFM_OPEN) fault = CheckNamedTimetable(base);
     // An exam timetable or a layout set is saved through NAME.$$$ and keeps backups of its name, as

@@ -54,7 +54,8 @@ enum class TimetableNameCheck : int {
     // Nothing typed, or a name that starts with a blank.
     kNotAName,
     // A name that cannot be the name of a file of its folder: one that could leave it (a
-    // separator, "..") or holds a bad character (CheckUserFileName says what is wrong).
+    // separator, "..") or holds a bad character; in the save modes also a character that a Windows
+    // file share cannot hold (CheckNewFileName says what is wrong).
     kBadFileName,
     // A timetable's name with a blank inside: the period list ends names at their first blank
     // (TimetableNameFaultText says so).

@@ -188,11 +188,15 @@ bool BeginNewDataSet(const fs::path& folder) {
 }
 
 bool IsUnfinishedDataSet(const fs::path& folder) {
+    // A mark's name that a link holds is no 新規's mark: the folder is no data set of ours to undo.
+    if (LeftAsLink(folder / kUnfinishedDataSetMark)) return false;
     return FileExists(folder / kUnfinishedDataSetMark) && !FileExists(ResolveExistingPath(folder, "KLMBAS00.DAT"));
 }
 
 bool UndoNewDataSet(const fs::path& folder) {
     const fs::path markFile = folder / kUnfinishedDataSetMark;
+    // A link at the mark's name is left as it is, and nothing is removed for it.
+    if (LeftAsLink(markFile)) return false;
     if (!FileExists(markFile)) return true;
     std::string mark;
     if (!ReadWholeFile(markFile, mark)) return false;

@@ -129,6 +129,21 @@ bool PlanUnreadable(const fs::path& dataFolder, const fs::path& work) {
     return EntryExists(work / kPlanName) && !ReadPlan(dataFolder, work, plan);
 }
 
+// True when a link stands where the work folder's plan leads (the plan, the kept copies, the list,
+// the removed folder, the folder the plan names or its new name): none is followed, moved or removed,
+// each is noted (LeftAsLink), and the work folder is kept as it is, as one whose plan cannot be read.
+bool PlanLeadsThroughLink(const fs::path& dataFolder, const fs::path& work) {
+    bool linked = LeftAsLink(work / kPlanName) | LeftAsLink(work / kKeptFolderName) |
+                  LeftAsLink(work / kPeriodListFileName) | LeftAsLink(work / kRemovedFolderName);
+    Plan plan;
+    if (linked || !ReadPlan(dataFolder, work, plan)) return linked;
+    if (plan.folder != dataFolder) linked |= LeftAsLink(plan.folder);
+    if (!plan.movedTo.empty()) linked |= LeftAsLink(dataFolder / plan.movedTo);
+    for (const PlanEntry& entry : plan.entries)
+        if (entry.kept) linked |= LeftAsLink(work / kKeptFolderName / std::to_string(entry.number));
+    return linked;
+}
+
 // Takes back step 2 from the plan: each kept file back under its name, each file that was not
 // there removed, a folder the edit made removed. A file already put back is passed over, so that
 // running it again takes back an undoing cut short.
@@ -244,6 +259,11 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     }
     const PeriodEditRecovery recovered = RecoverCutShortPeriodEdit(dataFolder_);
     if (recovered == PeriodEditRecovery::kFailed || recovered == PeriodEditRecovery::kWritingOff) {
+        Release();
+        return false;
+    }
+    // A link holding a work folder's name is left as it is: the edit has no work folder.
+    if (IsLinkAt(f.work) || IsLinkAt(f.whole) || IsLinkAt(f.spent)) {
         Release();
         return false;
     }
@@ -365,10 +385,13 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
 }
 
 namespace {
+// True when a work folder stands at path that is no link (a link is none of this program's).
+bool WorkEntryAt(const fs::path& path) { return EntryExists(path) && !IsLinkAt(path); }
+
 // True when dataFolder holds a work folder of an edit, or a folder an older version's edit left.
 bool HasPeriodEditLeft(const fs::path& dataFolder) {
     const WorkFolders f(dataFolder);
-    if (IsFolderAt(f.whole) || EntryExists(f.work) || EntryExists(f.spent)) return true;
+    if (IsFolderAt(f.whole) || WorkEntryAt(f.work) || WorkEntryAt(f.spent)) return true;
     // The names of the listing the command keeps, looked at where they stand; the folder's files,
     // nearly all of its entries, are none of those folders.
     return AnyFolderEntryButFiles(dataFolder, [&](std::string_view name) {
@@ -380,14 +403,21 @@ bool HasPeriodEditLeft(const fs::path& dataFolder) {
 PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder) {
     const WorkFolders f(dataFolder);
     if (WritingSwitchedOff())
-        return IsFolderAt(f.whole) || EntryExists(f.work) ? PeriodEditRecovery::kWritingOff : PeriodEditRecovery::kNothing;
+        return IsFolderAt(f.whole) || WorkEntryAt(f.work) ? PeriodEditRecovery::kWritingOff : PeriodEditRecovery::kNothing;
     // The work folder of an edit another program has in hand is no leftover: looked at only under
     // the lock.
     const FolderLock lock(dataFolder);
     if (!lock.Held()) return HasPeriodEditLeft(dataFolder) ? PeriodEditRecovery::kFailed : PeriodEditRecovery::kNothing;
+    // A work folder's name that a link holds (to a folder elsewhere, maybe with a plan in it) is no
+    // edit of this program: it is left as it is, and nothing is followed through it.
+    static_cast<void>(LeftAsLink(f.work) | LeftAsLink(f.whole) | LeftAsLink(f.spent));
     if (!HasPeriodEditLeft(dataFolder)) return PeriodEditRecovery::kNothing;
-    const bool whole = IsFolderAt(f.whole), begun = EntryExists(f.work);
-    if (!RemoveFolderTree(f.spent) || !RemoveOlderAsideFolders(dataFolder)) return PeriodEditRecovery::kFailed;
+    const bool whole = IsFolderAt(f.whole), begun = WorkEntryAt(f.work);
+    if ((WorkEntryAt(f.spent) && !RemoveFolderTree(f.spent)) || !RemoveOlderAsideFolders(dataFolder))
+        return PeriodEditRecovery::kFailed;
+    // A link where a plan leads keeps the work folder as it stands, as a plan that cannot be read does.
+    if ((begun && PlanLeadsThroughLink(dataFolder, f.work)) || (whole && PlanLeadsThroughLink(dataFolder, f.whole)))
+        return PeriodEditRecovery::kFailed;
     PeriodEditRecovery result = PeriodEditRecovery::kNothing;
     if (begun) {
         // A plan that cannot be read leaves the work folder as it stands: its kept files may be the

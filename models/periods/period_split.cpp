@@ -442,15 +442,20 @@ bool WriteSplitPeriodList(const SplitModel& model, const fs::path& dataFolder, c
 SplitRecovery RecoverCutShortSplit(const fs::path& dataFolder) {
     const SplitFolders f(dataFolder);
     const bool whole = IsFolderAt(f.fresh), begun = EntryExists(f.work);
-    if (!whole && !begun && !EntryExists(f.spent)) return SplitRecovery::kNothing;
+    if (!whole && !begun && !EntryExists(f.spent) && !EntryExists(f.fresh)) return SplitRecovery::kNothing;
     // Only a split that got through its writing changes what the program reads.
     if (WritingSwitchedOff()) return whole ? SplitRecovery::kWritingOff : SplitRecovery::kNothing;
     // The work folders of a split another program has in hand are no leftovers.
     const FolderLock lock(dataFolder);
     if (!lock.Held()) return SplitRecovery::kBusy;
+    // A link holding the name of one of the split's folders is none of them: left as it is.
+    const bool spentLinked = LeftAsLink(f.spent), workLinked = LeftAsLink(f.work);
+    static_cast<void>(LeftAsLink(f.fresh));
     // A folder on its way out, and a split's work that never became whole: the data folder never
     // depended on them.
-    if (!RemoveFolderTree(f.spent) || !RemoveFolderTree(f.work)) return SplitRecovery::kFailed;
+    if ((!spentLinked && !RemoveFolderTree(f.spent)) || (!workLinked && !RemoveFolderTree(f.work)))
+        return SplitRecovery::kFailed;
+    if (workLinked && !whole) return SplitRecovery::kNothing;
     if (!whole) return begun ? SplitRecovery::kUndone : SplitRecovery::kNothing;
     // A split whose every folder and list are in place left only its folder, which a failed removal
     // kept: its end was done.

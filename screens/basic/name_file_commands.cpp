@@ -65,8 +65,9 @@ bool ImportNameFile(QWidget* owner, int screen) {
     fs::path path;
     if (!ChooseNameFileToRead(owner, path)) return false;
     std::vector<std::string> lines;
-    if (!ReadNameFileLines(path, lines)) {
-        ShowMessage(kBadNameFileText, kNameImportCaption, screen == SCREEN_SUBJECT_NAMES ? kInfo : kStop);
+    NameFileFault fault;
+    if (!ReadNameFileLines(path, lines, &fault)) {
+        ShowMessage(NameFileFaultText(fault).c_str(), kNameImportCaption, screen == SCREEN_SUBJECT_NAMES ? kInfo : kStop);
         return false;
     }
     CProgressDlg progress;

@@ -9,6 +9,7 @@
 
 #include "app/navigation_panel.h"
 #include "app/startup_steps.h"
+#include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -185,9 +186,9 @@ TEST(Closing, UnsetSaturdayCounterpartKeepsTheProgramOpen) {
 }
 
 // The close of a program whose work (a timetable changed since it was opened) cannot be written,
-// another computer holding the data folder: one box says so and asks whether to try again; No keeps
-// the program open with the work in hand, Yes tries again. Once the folder is free, the close writes
-// the work into TEMP9999 and ends.
+// another program of this computer holding the data folder: one box says so and asks whether to try
+// again; No keeps the program open with the work in hand, Yes tries again. Once the folder is free,
+// the close writes the work into TEMP9999 and ends.
 TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
     ScriptedMessages messages;
     StartedApp started([](const fs::path& folder) { SaveTimetableNamedByTheList(folder, "案"); }, DemoFolder(),
@@ -196,15 +197,16 @@ TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
     TakeOneLessonOut();
     ASSERT_EQ(g_placement.g_timetableModified, 1);
     const int placed = PlacedClassCells();
-    FolderLockHolder other;
-    other.host = "schoolpc-2";
-    other.pid = 4242;
-    other.started = 1;
-    const fs::path lock = started.folder() / kFolderLockFileName;
-    WriteBytes(lock, FolderLockText(other));
-    const FolderState held = ReadFolderState(started.folder());
+    const fs::path folder = started.folder(), lock = folder / kFolderLockFileName;
+    HeldChild other([&] { const FolderLock held(folder); if (!held.Held()) return false;
+        static_cast<void>(RemoveFile(folder / "none"));
+        return true;
+    }, 0);
+    ASSERT_TRUE(other.held());
+    const FolderState held = ReadFolderState(folder);
     // The box names the holder (and since when its lock stands) and why the program stays open.
-    const std::string holder = "コンピューター schoolpc-2、プロセス 4242";
+    const std::string holder =
+        "コンピューター " + ThisProcessAsHolder().host + "、プロセス " + std::to_string(other.pid());
     const std::string refusal = "\n変更したデータを書き込めないため、終了できません。";
     for (const std::vector<int>& answers : {std::vector<int>{IDYES, IDNO}, std::vector<int>{IDYES, IDYES, IDNO}}) {
         const std::size_t boxes = messages.boxes().size();
@@ -218,14 +220,50 @@ TEST(Closing, AHeldFolderKeepsTheProgramOpenWithItsWork) {
                 << messages.boxes()[b].text;
         EXPECT_TRUE(started.frame().isVisible());
         EXPECT_EQ(PlacedClassCells(), placed) << "the work in hand is kept";
-        EXPECT_TRUE(ReadFolderState(started.folder()) == held) << "a refused close wrote into the folder";
+        EXPECT_TRUE(ReadFolderState(folder) == held) << "a refused close wrote into the folder";
     }
-    fs::remove(lock);
+    EXPECT_EQ(other.Release(), 0);
     messages.Answer(IDYES);
     EXPECT_TRUE(started.frame().close());
+    ASSERT_TRUE(fs::exists(folder / "TEMP9999.KLM")) << "the work was not written";
+    EXPECT_NE(ReadBytes(folder / "TEMP9999.KLM"), ReadBytes(folder / "案.KLM"));
+    EXPECT_FALSE(fs::exists(lock));
+}
+
+// The same close where another computer holds the folder, which may be off: the box names it and
+// offers to take its lock over. No keeps the program open with its work and writes nothing; Yes
+// takes the lock over, writes the work and ends.
+TEST(Closing, AFolderHeldByAnotherComputerIsOfferedForTakeOverAtTheClose) {
+    ScriptedMessages messages;
+    StartedApp started([](const fs::path& folder) { SaveTimetableNamedByTheList(folder, "案"); }, DemoFolder(),
+                       "案.KLM");
+    ASSERT_EQ(started.started(), 1);
+    TakeOneLessonOut();
+    const int placed = PlacedClassCells();
+    FolderLockHolder other;
+    other.host = "schoolpc-2";
+    other.pid = 4242;
+    other.started = 1;
+    const fs::path lock = started.folder() / kFolderLockFileName;
+    WriteBytes(lock, FolderLockText(other));
+    const FolderState held = ReadFolderState(started.folder());
+    messages.Answer(IDYES);
+    messages.Answer(IDNO);
+    EXPECT_FALSE(started.frame().close());
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    const std::string& offer = messages.boxes()[1].text;
+    EXPECT_NE(offer.find("コンピューター schoolpc-2、プロセス 4242"), std::string::npos) << offer;
+    EXPECT_NE(offer.find("コンピューター schoolpc-2 で\nこのプログラムがもう動いていない"), std::string::npos) << offer;
+    EXPECT_EQ(PlacedClassCells(), placed) << "the work in hand is kept";
+    EXPECT_TRUE(ReadFolderState(started.folder()) == held) << "a refused close wrote into the folder";
+
+    messages.Answer(IDYES);
+    messages.Answer(IDYES);
+    EXPECT_TRUE(started.frame().close());
+    ASSERT_EQ(messages.boxes().size(), 4u);
     ASSERT_TRUE(fs::exists(started.folder() / "TEMP9999.KLM")) << "the work was not written";
     EXPECT_NE(ReadBytes(started.folder() / "TEMP9999.KLM"), ReadBytes(started.folder() / "案.KLM"));
-    EXPECT_FALSE(fs::exists(lock));
+    EXPECT_FALSE(fs::exists(lock)) << "the lock taken over was not let go";
 }
 
 }  // namespace

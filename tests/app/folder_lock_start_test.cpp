@@ -163,11 +163,12 @@ TEST(FolderLockStart, ASecondStartDuringATimetableSaveHeldAtAnyStepLeavesItAlone
 }
 
 // The window's start on a folder whose lock a computer that is now off left, beside what a save it
-// was killed in left: the box names the computer and since when. At No the start goes on without
-// settling; at Yes the lock is taken over, the save settled and the lock's own leftovers removed.
+// was killed in left: the box names the computer and since when. At No (the answer of Enter) the
+// start goes on without settling; at Yes the lock is taken over, the save settled and the lock's own
+// leftovers removed.
 TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUsersWord) {
     const std::string vmLock =
-        "KELMOR FOLDER LOCK\r\nhost,vm\r\npid,18585\r\nstarted,4711\r\nboot,boot-of-vm\r\ntoken,vm-run\r\n"
+        "KELMOR FOLDER LOCK\r\nhost,kyoumu-vm\r\npid,18585\r\nstarted,4711\r\nboot,boot-of-vm\r\ntoken,vm-run\r\n"
         "since,2026/12/14 16:30\r\n";
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "yes" : "no");
@@ -181,10 +182,19 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
         });
         ASSERT_EQ(started.started(), 1);
         ASSERT_FALSE(messages.boxes().empty());
+        // At No, the question said that the start goes on without settling: no later box of the start
+        // says it again, nor that the print templates wait for the next start.
+        if (answer == IDNO)
+            for (std::size_t b = 1; b < messages.boxes().size(); ++b) {
+                EXPECT_EQ(messages.boxes()[b].text.find("後始末"), std::string::npos) << messages.boxes()[b].text;
+                EXPECT_EQ(messages.boxes()[b].text.find("テンプレート"), std::string::npos) << messages.boxes()[b].text;
+            }
         const std::string& box = messages.boxes().front().text;
-        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
             << box;
-        EXPECT_NE(box.find("コンピューター vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
+        EXPECT_NE(box.find("コンピューター kyoumu-vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
+        // Enter answers No: the lock may be that computer's live work.
+        EXPECT_NE(messages.boxes().front().flags & MB_DEFBUTTON2, 0u);
         const fs::path folder = started.folder();
         if (answer == IDYES) {
             EXPECT_FALSE(fs::exists(folder / "本番.KLM.$$$")) << "the save it left was not settled";

@@ -22,6 +22,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
 
 namespace {
 
@@ -189,6 +190,73 @@ TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndNamesTheFil
               "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMATRB0.DAT\nKLMTEAB0.DAT\n保存を中止しました。");
     EXPECT_EQ(EntryDifferences(imported, FolderEntries(folder)), "");
     EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit stays, unsaved";
+
+// Another program holds the folder: the save asks nothing more than whether to save, says in one box
+// who holds the folder, and writes nothing.
+TEST(Saving, BasicDataSaveRefusedByAnotherProgramNamesItInOneBoxAndWritesNothing) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    EditFirstTeacher();
+    // The other program holds the folder's lock before its first disk step.
+    HeldChild other([&] { const FolderLock lock(folder); if (!lock.Held()) return false;
+        static_cast<void>(RemoveFile(folder / "none"));
+        return true;
+    }, 0);
+    ASSERT_TRUE(other.held());
+    const FolderState before = ReadFolderState(folder);
+    messages.Answer(IDYES);
+    messages.Answer(IDOK);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    EXPECT_TRUE(ReadFolderState(folder) == before) << "a file was written while another program held the folder";
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].caption, "基礎データ保存");
+    FolderLockHolder holder;
+    holder.host = ThisProcessAsHolder().host;
+    holder.pid = other.pid();
+    const std::string named = FolderBusyText(holder);
+    EXPECT_EQ(messages.boxes()[1].text.rfind(named.substr(0, named.size() - std::string("）").size()), 0), 0u)
+        << messages.boxes()[1].text;
+    EXPECT_EQ(other.Release(), 0);
+    EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit waits for the next save";
+}
+
+// The folder is the save's from its first table to its last: another program (kelmor-cli resave)
+// started at each disk step of the save, and wherever the save takes a lock after its first, finds
+// the folder held and writes nothing.
+const fs::path* g_savedFolder = nullptr;
+int g_otherRuns = 0, g_otherWrites = 0, g_locksTaken = 0;
+void ResaveAsAnotherProgram() {
+    ++g_otherRuns;
+    const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' resave '" + g_savedFolder->string() + "' >/dev/null 2>&1";
+    if (RunProgram(cli).status == 0) ++g_otherWrites;
+}
+
+TEST(Saving, BasicDataSaveLetsNoOtherProgramWriteBetweenItsTables) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    g_savedFolder = &folder;
+    g_otherRuns = g_otherWrites = g_locksTaken = 0;
+    // Two tables apart in the save differ from their files.
+    EditFirstTeacher();
+    ASSERT_FALSE(g_store.g_rooms.empty());
+    g_store.g_rooms[0].simultaneousLessons += 1;
+    g_store.g_roomsDirty = 1;
+    messages.Answer(IDYES);
+    TestFileFaults().beforeStep = [](long) { ResaveAsAnotherProgram(); };
+    TestFolderLockHooks().holdPoint = [](const char* point) {
+        if (std::string(point) == "writing" && g_locksTaken++ > 0) ResaveAsAnotherProgram();
+    };
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    TestFileFaults().Reset();
+    TestFolderLockHooks().holdPoint = nullptr;
+    EXPECT_EQ(messages.boxes().size(), 1u) << "the save did not get through";
+    EXPECT_EQ(g_locksTaken, 1) << "the save took the folder's lock more than once";
+    EXPECT_GT(g_otherRuns, 2) << "the save wrote fewer tables than it should";
+    EXPECT_EQ(g_otherWrites, 0) << "another program wrote between the save's tables";
+    EXPECT_TRUE(fs::exists(folder / "KLMTEAB0.BAK"));
+    EXPECT_TRUE(fs::exists(folder / "KLMROMB0.BAK"));
 }
 
 }  // namespace

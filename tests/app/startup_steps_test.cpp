@@ -150,3 +150,53 @@ TEST_F(SaturdayLinks, CloseCheckNamesTheWeekTwoWeekdayWithinTheWeekdayTable) {
 }
 
 }  // namespace
+
+// Each work folder, mark and leftover that the start settles, found to be a link (to a folder or a
+// file elsewhere): the start names it in a box, leaves it as it is and follows nothing through it;
+// no entry of the data folder nor of the place elsewhere changes.
+TEST(StartSettling, EachSettledEntryThatIsALinkIsNamedAndLeftAsItIsNothingFollowed) {
+    const struct {
+        const char* name;  // in the data folder
+        bool folder;       // a link to a folder (else to a file)
+    } cases[] = {
+        {"period_edit.tmp", true},        {"period_edit.new", true},           {"period_edit.del", true},
+        {"import_backup.new", true},      {"import_backup.tmp", true},         {"import_backup.del", true},
+        {"import_backup.old", true},      {"period_split.tmp", true},          {"period_split.new", true},
+        {"period_split.del", true},       {"YEAR.KLM.del.$$$", false},         {"EXAM.SKN.del.$$$", false},
+        {"LAYOUT.PLD.del.$$$", false},    {"KLMTEAB0.DAT.bak~", false},        {"KLMTEAB0.DAT.bak~.cp~", false},
+        {"KLMTEAB0.BAK~", false},         {"KLMTEAB0.$$$", false},             {"04010731/KLMTEAB0.DAT.bak~", false},
+        {"04010731/YEAR.KLM.del.$$$", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllState();
+        TempDir outside, data;
+        const fs::path elsewhere = outside / "elsewhere";
+        fs::create_directories(elsewhere / "kept");
+        WriteBytes(elsewhere / "plan", "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n");
+        WriteBytes(elsewhere / "kept" / "0", "* the teachers of another school\r\n");
+        WriteBytes(elsewhere / "KLMTEAB0.DAT", "* a file elsewhere\r\n");
+        WriteBytes(elsewhere / "KLMKIK00.DAT", "01,0401,0331,\r\n");
+        WriteBytes(outside / "file", "* a file elsewhere\r\n");
+        for (const fs::path& folder : {data.path(), data / "04010731"}) {
+            fs::create_directories(folder);
+            WriteBytes(folder / "KLMTEAB0.DAT", "* teachers\r\nT000000001\r\n");
+            WriteBytes(folder / "KLMTEAB0.BAK", "* teachers before\r\n");
+            WriteBytes(folder / "YEAR.KLM", "* a timetable\r\n");
+        }
+        WriteBytes(data / "KLMKIK00.DAT", "01,0401,0331,YEAR\r\n02,0401,0731,YEAR\r\n");
+        if (c.folder) fs::create_directory_symlink(elsewhere, data / c.name);
+        else fs::create_symlink(outside / "file", data / c.name);
+        const auto inside = FolderEntriesWithLinks(data.path()), beyond = FolderEntriesWithLinks(outside.path());
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        SettleAfterTakeOver(data.path());
+        bool named = false;
+        for (const auto& box : messages.boxes())
+            named = named || (box.text.find("シンボリックリンクのため") != std::string::npos &&
+                              box.text.find("\n" + std::string(c.name) + "\n") != std::string::npos);
+        EXPECT_TRUE(named) << (messages.boxes().empty() ? std::string("no box") : messages.boxes()[0].text);
+        EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(data.path())), "") << "the data folder changed";
+        EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "") << "the place elsewhere changed";
+    }
+}

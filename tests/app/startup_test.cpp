@@ -542,6 +542,39 @@ TEST(Startup, APeriodEditKilledOnItsWayIsFinishedOrUndoneBeforeTheFolderIsRead) 
     }
 }
 
+// A period_edit.tmp that is a link to a folder elsewhere, holding a plan that names a kept copy of
+// KLMTEAB0.DAT, is no edit of this program: the start names the link in words and follows nothing
+// through it. Every entry of the data folder and of the folder elsewhere is as it was, byte for byte.
+TEST(Startup, ALinkedPeriodEditWorkFolderIsNamedAndNothingInsideOrOutsideChanges) {
+    TempDir outside;
+    const fs::path elsewhere = outside / "elsewhere";
+    fs::create_directories(elsewhere / "kept");
+    WriteBytes(elsewhere / "plan", "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n");
+    WriteBytes(elsewhere / "kept" / "0", "* the teachers of another school\r\n");
+    std::map<std::string, std::string> inside;
+    const auto beyond = FolderEntriesWithLinks(outside.path());
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    StartedApp started([&](const fs::path& folder) {
+        fs::create_directory_symlink(elsewhere, folder / "period_edit.tmp");
+        inside = FolderEntriesWithLinks(folder);
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_NE(messages.boxes()[0].text.find("シンボリックリンクのため"), std::string::npos) << messages.boxes()[0].text;
+    EXPECT_NE(messages.boxes()[0].text.find("\nperiod_edit.tmp\n"), std::string::npos) << messages.boxes()[0].text;
+    // The period list and the print templates that every start makes where there are none are the
+    // start's own files, not the edit's.
+    auto after = FolderEntriesWithLinks(started.folder());
+    std::erase_if(after, [&](const auto& entry) {
+        return !inside.count(entry.first) && (entry.first == "klmkik00.dat" || entry.first.rfind("KLMPRN", 0) == 0);
+    });
+    EXPECT_EQ(EntryDifferences(inside, after), "") << "the data folder changed";
+    EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "") << "the folder elsewhere changed";
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+}
+
 // A folder that an import (読込) killed on its way left: the start finishes or undoes the import
 // before the folder is read, says which, and the school opens whole.
 TEST(Startup, AnImportCutShortIsFinishedOrUndoneBeforeTheFolderIsRead) {

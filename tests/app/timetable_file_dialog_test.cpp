@@ -245,6 +245,34 @@ TEST_F(TimetableFileDialogTest, AJapaneseNameIsSavedReadableAndAnOlderShiftJisFi
     EXPECT_FALSE(fs::exists(folder / (spring + ".KLM"))) << "no copy left under the old name";
 }
 
+// A timetable copied in under a name a file share could not hold is listed, opened and deleted as
+// any; only a save under such a name is refused, and writes nothing.
+TEST_F(TimetableFileDialogTest, AnExistingFileNamedWithAStarIsListedAndOpenedButNotSavedOver) {
+    const std::vector<int> placed = ClassCells();
+    ASSERT_EQ(RunOk(TFM_SAVE, "plain"), QDialog::Accepted);
+    fs::rename(folder / "plain.KLM", folder / "a*b.KLM");
+    {
+        CTimetableFileDlg dialog;
+        dialog.mode = TFM_OPEN;
+        dialog.InitDialog();
+        ASSERT_EQ(dialog.List()->rowCount(), 1);
+        EXPECT_EQ(dialog.RowName(0), "a*b");
+    }
+    ClearTimetableWeek(0);
+    ASSERT_EQ(RunOk(TFM_OPEN, "a*b"), QDialog::Accepted);
+    EXPECT_EQ(ClassCells(), placed);
+
+    const auto before = FolderEntries(folder);
+    const std::size_t shown = boxes.boxes().size();
+    EXPECT_NE(RunOk(TFM_SAVE, "a*b", {IDOK}), QDialog::Accepted);
+    ASSERT_EQ(boxes.boxes().size(), shown + 1);
+    EXPECT_EQ(boxes.boxes().back().text, "ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |");
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+
+    ASSERT_EQ(RunOk(TFM_DELETE, "a*b"), QDialog::Accepted);
+    EXPECT_FALSE(fs::exists(folder / "a*b.KLM"));
+}
+
 TEST_F(TimetableFileDialogTest, DeletingAnotherTimetableKeepsThePeriodsOwn) {
     ASSERT_EQ(RunOk(TFM_SAVE, "a"), QDialog::Accepted);
     ASSERT_EQ(RunOk(TFM_SAVE, "b"), QDialog::Accepted);
@@ -262,15 +290,20 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
     static const std::string kLong(300, 'a');
     static const std::string kTooLongForTheFolder(250, 'b');
     static const char* const kSeparator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    static const char* const kShare = "ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |";
     const struct {
         int mode;
         std::string name;
         const char* message;
     } cases[] = {
         {TFM_SAVE, "", "ファイル名を入れて下さい。"},
-        {TFM_SAVE, " lead", "ファイル名を入れて下さい。"},
+        {TFM_SAVE, " lead", "ファイル名の先頭に空白は使えません。"},
         {TFM_SAVE, "week.txt", "拡張子は、\".klm\"をつけて下さい。"},
-        {TFM_SAVE, "../X", "拡張子は、\".klm\"をつけて下さい。"},
+        // A name that leaves its folder has no extension to speak of.
+        {TFM_SAVE, "../X", kSeparator},
+        {TFM_SAVE, "..", kSeparator},
+        {TFM_SAVE, "a*b", kShare},
+        {TFM_SAVE, "a?b.klm", kShare},
         {TFM_SAVE, "../../escape", kSeparator},
         {TFM_SAVE, "../escape.klm", kSeparator},
         {TFM_SAVE, "sub/name.klm", kSeparator},
@@ -282,6 +315,9 @@ TEST_F(TimetableFileDialogTest, RefusesBadNamesBeforeAskingToGoOn) {
         {TFM_DELETE, "temp9999.klm", "このファイルはシステムで使用するため削除できません。"},
         {TFM_PLD_SAVE, "set.txt", "拡張子は、\".pld\" をつけて下さい。"},
         {TFM_PLD_SAVE, "sub/set.pld", kSeparator},
+        {TFM_PLD_SAVE, "set<1>.pld", kShare},
+        {TFM_EXAM_SAVE, "exam|1.skn", kShare},
+        {TFM_EXAM_SAVE, "\"exam\"", kShare},
         {TFM_PLD_DELETE, "temp9999.pld", "このファイルはシステムで使用するため削除できません。"},
         {TFM_EXAM_SAVE, "exam.sk", "拡張子は、\".skn\" をつけて下さい。"},
         {TFM_EXAM_OPEN, "../exam.skn", kSeparator},

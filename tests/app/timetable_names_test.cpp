@@ -269,6 +269,7 @@ TEST(TimetableNames, ATimetableWhoseNameHoldsADotIsAssignedAndComparedByItsWhole
 // file, tidied alike (blanks after the name, .klm), and refuse the same names with the same text.
 TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
     const std::string kSeparator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    const std::string kShare = "ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |";
     const struct {
         std::string name;
         std::string saved;    // the timetable written, "" when refused
@@ -278,10 +279,22 @@ TEST(TimetableNames, TheWindowAndKelmorCliTakeAndRefuseTheSameNames) {
         {"plan.klm", "plan", ""},
         {"tidy  ", "tidy", ""},
         {"ab.cdef", "ab.cdef", ""},
-        {" lead", "", "ファイル名を入れて下さい。"},
+        {" lead", "", "ファイル名の先頭に空白は使えません。"},
         {"期末 案", "", kBlankInside},
         {"y.txt", "", "拡張子は、\".klm\"をつけて下さい。"},
         {"a/b", "", kSeparator},
+        // A name that leaves its folder is said so, not taken for one without its extension.
+        {"..", "", kSeparator},
+        {"../x", "", kSeparator},
+        {"a\\b", "", kSeparator},
+        {"a:b", "", kSeparator},
+        // What a data folder on a Windows file share cannot hold in a name.
+        {"a*b", "", kShare},
+        {"a?b", "", kShare},
+        {"a\"b", "", kShare},
+        {"a<b", "", kShare},
+        {"a>b.klm", "", kShare},
+        {"期末|案", "", kShare},
         {std::string(253, 'a'), "", "ファイル名が長すぎます。"},
         {"𠮷田", "", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
         {"😀", "", "「😀」はこのシステムでは使えない文字です。\n（文字コード U+1F600）"},

@@ -96,19 +96,24 @@ TEST(DataFolderWrites, AFolderThatAnImportCutShortLeftIsReadByNoCommand) {
     EXPECT_FALSE(fs::exists(dir / "rooms.csv"));
 }
 
-// With another computer's lock on the folder, resave names the holder (as create --save does) and
-// writes nothing, instead of failing file by file.
-TEST(DataFolderWrites, ResaveOfAFolderAnotherProgramHoldsNamesTheHolderAndWritesNothing) {
+// With another computer's lock on the folder, resave and create name the holder and write nothing:
+// resave instead of failing file by file, create before it loads the folder or runs the creation.
+TEST(DataFolderWrites, ResaveAndCreateOfAFolderAnotherProgramHoldsNameTheHolderAndWriteNothing) {
     TempDir dir;
     const fs::path folder = CopyDemo(dir);
     WriteBytes(folder / "KLMLOCK0.LCK", "KELMOR FOLDER LOCK\r\nhost,kyoumu-pc\r\npid,18585\r\nstarted,4711\r\nsince,2026/12/14 16:30\r\n");
     const auto before = FolderContents(folder);
-    const ProgramRun run = RunCliWithErrors("resave " + Quoted(folder));
-    EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\n2026/12/14 16:30 から）"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
-    EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
-    EXPECT_EQ(FolderContents(folder), before);
+    const std::string d = Quoted(folder);
+    for (const std::string& arguments : {"resave " + d, "create " + d + " --seed 1 --save 案", "create " + d + " --seed 1"}) {
+        SCOPED_TRACE(arguments);
+        const ProgramRun run = RunCliWithErrors(arguments);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\n2026/12/14 16:30 から）"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("loading the data folder"), std::string::npos) << "the creation ran: " << run.output;
+        EXPECT_EQ(FolderContents(folder), before);
+    }
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
         {"export " + d + " --screen 501 --timetable KLMCODB0 --format csv --out " + out, kProgramFile},
         {"export " + d + " --screen 501 --timetable x.klm.klm --format csv --out " + out,
          "時間割のファイル名の終わりに\".klm\"を\n重ねることはできません。"},
-        {"export " + d + " --screen 501 --timetable ' 期末' --format csv --out " + out, "ファイル名を入れて下さい。"},
+        {"export " + d + " --screen 501 --timetable ' 期末' --format csv --out " + out, "ファイル名の先頭に空白は使えません。"},
         {"create " + d + " --timetable '期末 案'", "--timetable does not take 期末 案: " + std::string(kBlankInside)},
         {"create " + d + " --timetable kelmor.KLM", kProgramFile},
         // A control character other than a line break or a tab, as the window's fields refuse it.
@@ -77,6 +77,99 @@ TEST_F(CliGivenNames, TimetableAndCompareNamesAreRefusedAsTheWindowRefusesThemWr
         EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
         EXPECT_FALSE(fs::exists(dir_ / "out.csv") || fs::exists(dir_ / "out.pdf"));
     }
+}
+
+// A name echoed to the terminal shows its control characters as their codes: an ESC sequence that
+// would set the terminal's title or clear its screen, a bell and a C1 control (U+009B, the one-byte
+// CSI) reach the terminal as text, whichever command echoes them.
+TEST_F(CliGivenNames, ControlCharactersOfAnEchoedNameReachTheTerminalAsTheirCodes) {
+    const std::string d = Quoted(folder_);
+    const struct {
+        std::string arguments;
+        std::string shown;  // what the terminal shows of the name
+    } cases[] = {
+        {"create " + d + " --save \"$(printf 'a\\033]0;owned\\007b')\"", "aU+001B]0;ownedU+0007b"},
+        {"create " + d + " --timetable \"$(printf '\\033[2J期末')\"", "U+001B[2J期末"},
+        {"export " + d + " --screen 501 --timetable \"$(printf 'x\\302\\233' )\" --format csv --out " +
+             Quoted(dir_ / "out.csv"),
+         "xU+009B"},
+        {"\"$(printf 'check\\033[2J')\" " + d, "checkU+001B[2J"},
+        {"print " + d + " --screen 501 --template \"$(printf 'ring\\a')\" --pdf " + Quoted(dir_ / "out.pdf"),
+         "ringU+0007"},
+    };
+    const auto before = FolderEntries(folder_);
+    const bool prints = Prints();
+    for (const auto& c : cases) {
+        if (c.arguments.starts_with("print") && !prints) continue;
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunCliWithErrors(c.arguments);
+        EXPECT_NE(run.status, 0) << run.output;
+        EXPECT_NE(run.output.find(c.shown), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find_first_of(std::string("\x1B\x07", 2)), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("\xC2\x9B"), std::string::npos) << run.output;
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+    }
+}
+
+// Why a name is refused is said as it is: a name that leaves the folder has no extension to speak
+// of, a name given that starts with a blank is one, and a folder without a period list has no list
+// to name a timetable.
+TEST_F(CliGivenNames, ARefusalSaysItsOwnReason) {
+    const std::string d = Quoted(folder_);
+    const std::string separator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    const struct {
+        std::string arguments;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {"create " + d + " --save ..", 2, "--save does not take ..: " + separator},
+        {"create " + d + " --save ../x", 2, "--save does not take ../x: " + separator},
+        {"create " + d + " --save ../x.klm", 2, "--save does not take ../x.klm: " + separator},
+        {"create " + d + " --save ' x'", 2, "--save does not take  x: ファイル名の先頭に空白は使えません。"},
+        {"create " + d + " --timetable ../期末", 2, "--timetable does not take ../期末: " + separator},
+        {"export " + d + " --screen 501 --timetable .. --format csv --out " + Quoted(dir_ / "out.csv"), 2, separator},
+    };
+    const auto before = FolderEntries(folder_);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = RunCliWithErrors(c.arguments);
+        EXPECT_EQ(run.status, c.status) << run.output;
+        EXPECT_NE(run.output.find(c.reason), std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find("拡張子"), std::string::npos) << run.output;
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "x.KLM") || fs::exists(dir_ / "out.csv"));
+
+    // The period list: missing, or there and naming no timetable.
+    const std::string hours = "hours " + d + " --grade 1 --from 0401 --to 0430";
+    WriteBytes(folder_ / "klmkik00.dat", "01,0401,0331,\r\n");
+    ProgramRun run = RunCliWithErrors(hours);
+    EXPECT_NE(run.output.find("the period list (klmkik00.dat) names no timetable; every count is 0"), std::string::npos)
+        << run.output;
+    for (const char* list : {"klmkik00.dat", "klmkik00.BAK"}) fs::remove(folder_ / list);
+    run = RunCliWithErrors(hours);
+    EXPECT_NE(run.output.find("the period list (klmkik00.dat) is missing; every count is 0"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(run.output.find("names no timetable"), std::string::npos) << run.output;
+}
+
+// A timetable already on disk under a name that a file share could not hold (copied in on Linux)
+// is read as any; only a save under such a name is refused, and writes nothing.
+TEST_F(CliGivenNames, AnExistingTimetableNamedWithAStarIsReadButNoneIsSavedSoNamed) {
+    const std::string d = Quoted(folder_);
+    fs::copy_file(folder_ / "期末.KLM", folder_ / "a*b.KLM");
+    const fs::path starred = dir_ / "starred.csv", named = dir_ / "named.csv";
+    const ProgramRun run = RunCliWithErrors("export " + d + " --screen 501 --timetable 'a*b' --format csv --out " + Quoted(starred));
+    ASSERT_EQ(run.status, 0) << run.output;
+    ASSERT_EQ(RunCli("export " + d + " --screen 501 --timetable 期末 --format csv --out " + Quoted(named)).status, 0);
+    EXPECT_EQ(ReadBytes(starred), ReadBytes(named));
+
+    const auto before = FolderEntries(folder_);
+    const ProgramRun saved = RunCliWithErrors("create " + d + " --optimise none --timetable 'a*b' --save 'a*b'");
+    EXPECT_EQ(saved.status, 2) << saved.output;
+    EXPECT_NE(saved.output.find("--save does not take a*b: ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |"),
+              std::string::npos) << saved.output;
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder_)), "");
 }
 
 // Blanks after a name are cut, as the window cuts them before it reads: `期末  ` is 期末; a line

@@ -10,7 +10,12 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
@@ -148,6 +153,42 @@ TEST(PeriodEditReads, DuringAnotherProgramsLiveEditAReaderSaysAnotherProgramEdit
     ResetAllState();
 }
 
+// How many times the folder's lock is taken while run runs: the lock's name made in the folder.
+int LockTakesDuring(const fs::path& folder, const std::function<void()>& run) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch < 0 || ::inotify_add_watch(watch, folder.c_str(), IN_CREATE | IN_MOVED_TO) < 0) return -1;
+    run();
+    int takes = 0;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + n;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if (event->len > 0 && std::string(event->name) == kFolderLockFileName) ++takes;
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    return takes;
+}
+
+// resave of a folder a period edit was killed in settles the edit and writes its tables under one
+// hold of the folder's lock: no other program comes between the settling and the writes.
+TEST(PeriodEditReads, ResaveSettlesAKilledEditAndWritesUnderOneHoldOfTheLock) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(folder);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    LoadSchoolForAnEdit(folder);
+    ASSERT_TRUE(KillWhen(PeriodEditsToKill()[0].edit, [&] { return fs::exists(folder / "04010731" / "KLMBAS00.BAK"); }));
+    ResetAllState();
+    ASSERT_TRUE(fs::exists(folder / "period_edit.tmp"));
+    ProgramRun run;
+    EXPECT_EQ(LockTakesDuring(folder, [&] { run = RunCliWithErrors("resave " + Quoted(folder)); }), 1) << run.output;
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("was cut short"), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(folder / "period_edit.tmp"));
+}
+
 // With writing switched off in the settings that read the folder ([UPDATE]=-99), a period edit cut
 // short can be neither finished nor undone: every command that reads the folder refuses it with a
 // word and the exit status 1, and writes nothing.
@@ -227,4 +268,26 @@ TEST(PeriodEditReads, HoursOfAWholeYearMadeACycleWithoutItsKl2CountsTheFirstWeek
         if (fields.size() == 6 && fields[0] != "grade" && fields[2] != "0") ++counting;
     }
     EXPECT_GT(counting, 0) << counted.output;
+}
+
+// A period_edit.tmp that is a link to a folder elsewhere, holding a plan that names a kept copy of
+// KLMTEAB0.DAT, is no edit to undo: check names the link, leaves it as it is and reads the school;
+// no entry of the data folder nor of the folder elsewhere changes (KLMTEAB0.DAT keeps its bytes, the
+// copy elsewhere stays where it is).
+TEST(PeriodEditReads, CheckNamesALinkedWorkFolderAndChangesNothingInsideOrOutside) {
+    TempDir dir;
+    const fs::path folder = dir / "school", elsewhere = dir / "elsewhere";
+    fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
+    fs::create_directories(elsewhere / "kept");
+    WriteBytes(elsewhere / "plan", "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n");
+    WriteBytes(elsewhere / "kept" / "0", "* the teachers of another school\r\n");
+    fs::create_directory_symlink(elsewhere, folder / "period_edit.tmp");
+    const auto inside = FolderEntriesWithLinks(folder), beyond = FolderEntriesWithLinks(elsewhere);
+    const ProgramRun run = RunCliWithErrors("check " + Quoted(folder));
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find((folder / "period_edit.tmp").string() + " is a symbolic link: left as it is"),
+              std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("cut short"), std::string::npos) << run.output;
+    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(folder)), "") << "the data folder changed";
+    EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(elsewhere)), "") << "the folder elsewhere changed";
 }

@@ -147,6 +147,19 @@ TEST(QtMessageService, EscapeOnYesNoBoxAnswersNo) {
     EXPECT_EQ(ShowAndAct(service, "削除しますか？", "確認", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL, PressEscape), IDNO);
 }
 
+// Enter presses the box's first button, or its second where the flags say so (a question whose Yes
+// may undo another's work).
+TEST(QtMessageService, EnterPressesTheDefaultButton) {
+    const auto pressEnter = [](QMessageBox& box) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(&box, &press);
+    };
+    QtMessageService service;
+    EXPECT_EQ(ShowAndAct(service, "引き継ぎますか？", "確認", MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL, pressEnter), IDYES);
+    EXPECT_EQ(ShowAndAct(service, "引き継ぎますか？", "確認", MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TASKMODAL, pressEnter),
+              IDNO);
+}
+
 TEST(QtMessageService, TaskAndSystemModalBlockTheApplicationOtherwiseTheOwner) {
     QWidget owner;
     struct Case {

@@ -164,6 +164,96 @@ TEST(SjisLineEdit, APastesLineBreaksAndTabsAreTidiedAndOtherControlCharactersRef
     EXPECT_TRUE(boxes.boxes().empty());
 }
 
+// A paste is tidied by what was pasted, not by how it differs from the text it replaces: a paste
+// that begins or ends as the old text did keeps its inner break as one blank. Before, only the part
+// that differed was tidied, and 橋本<LF>彩花 over 橋本　彩花 lost its break (橋本彩花).
+TEST(SjisLineEdit, APasteLikeTheTextItReplacesKeepsItsInnerBreakAsABlank) {
+    const struct {
+        const char* before;  // all selected
+        const char* pasted;
+        const char* after;
+    } cases[] = {
+        {"橋本　彩花", "橋本\n彩花", "橋本 彩花"}, {"阿部　光", "阿部\t光", "阿部 光"},
+        {"石川　剛", "石川\r\n剛\r\n", "石川 剛"}, {"理科", "理\n科", "理 科"},
+        {"1年4組", "1年\n4組", "1年 4組"},       {"保体1年", "保体\t1年", "保体 1年"},
+    };
+    const struct {
+        const char* name;
+        std::function<void(SjisLineEdit&)> paste;
+    } ways[] = {
+        {"Ctrl+V", [](SjisLineEdit& edit) { QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier); }},
+        {"the menu's paste", [](SjisLineEdit& edit) { edit.paste(); }},
+    };
+    for (const auto& way : ways)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(way.name) + ": " + c.pasted);
+            ScriptedMessages boxes;
+            SjisLineEdit edit;
+            edit.SetByteLimit(20);
+            edit.SetSjisText(Sjis(c.before));
+            edit.selectAll();
+            QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+            way.paste(edit);
+            QApplication::processEvents();
+            EXPECT_EQ(edit.SjisText(), Sjis(c.after));
+            EXPECT_EQ(edit.cursorPosition(), int(QString::fromUtf8(c.after).size()));
+            EXPECT_TRUE(boxes.boxes().empty());
+        }
+    // Pasted into the middle, at the cursor: only what the paste put in is tidied.
+    ScriptedMessages boxes;
+    SjisLineEdit edit;
+    edit.SetSjisText(Sjis("理科室"));
+    edit.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("科\n"));
+    QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit.SjisText(), Sjis("理科科室"));
+}
+
+// A refused number paste quotes all that was pasted, whatever the text it replaced, and says why:
+// no number, a blank inside it, more digits than the field holds. Before, 123 over 3 quoted 「12」
+// and 3 4 was refused for its digits.
+TEST(SjisLineEdit, ARefusedNumberPasteQuotesWhatWasPastedAndSaysWhy) {
+    const std::string blank = "は入力できません。\n数字の間に空白は入れられません。";
+    const struct {
+        const char* name;
+        int low, high, limit;
+        const char* before;  // all selected
+        const char* pasted;
+        std::string box;  // "" when taken
+    } cases[] = {
+        {"123 over 3", 0, 99, 0, "3", "123", "「123」は入力できません。\nこの欄の数字は2桁までです。"},
+        {"45 over 4, one byte", 0, 9, 1, "4", "45", "「45」は入力できません。\nこの欄の数字は1桁までです。"},
+        {"3 4 into 同時数", 1, 9, 0, "3", "3 4", "「3 4」" + blank},
+        {"a blank after the sign", -99, 99, 0, "-1", "- 12", "「- 12」" + blank},
+        {"a blank inside a long number", 0, 99, 0, "12", "12 345", "「12 345」" + blank},
+        {"a letter", 0, 99, 0, "1", "1x", "「1x」は数字ではありません。\n数字を入力してください。"},
+        {"right-aligned", 0, 99, 0, "5", "  12", ""},
+        {"a trailing blank", 0, 99, 0, "5", "12 ", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages boxes;
+        SjisLineEdit edit;
+        edit.SetInputKind(EditInputKind::Number);
+        edit.SetNumberRange(c.low, c.high);
+        edit.SetByteLimit(c.limit);
+        edit.SetSjisText(c.before);
+        edit.selectAll();
+        if (!c.box.empty()) boxes.Answer(IDOK);
+        QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        if (c.box.empty()) {
+            EXPECT_EQ(edit.SjisText(), c.pasted);
+            EXPECT_TRUE(boxes.boxes().empty());
+        } else {
+            EXPECT_EQ(edit.SjisText(), c.before);
+            ASSERT_EQ(boxes.boxes().size(), 1u);
+            EXPECT_EQ(boxes.boxes()[0].text, c.box);
+        }
+    }
+}
+
 TEST(SjisLineEdit, WithoutALimitTakesAnyShiftJisText) {
     SjisLineEdit edit;
     edit.SetSjisText(Sjis("時間割作成システム"));

@@ -109,6 +109,16 @@ std::map<std::string, std::string> FolderEntries(const fs::path& folder) {
     return entries;
 }
 
+std::map<std::string, std::string> FolderEntriesWithLinks(const fs::path& folder) {
+    std::map<std::string, std::string> entries;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().lexically_relative(folder).generic_string();
+        if (entry.is_symlink()) entries[name] = "<link to " + fs::read_symlink(entry.path()).string() + ">";
+        else entries[name] = entry.is_directory() ? "<folder>" : ReadBytes(entry.path());
+    }
+    return entries;
+}
+
 std::string EntryDifferences(const std::map<std::string, std::string>& before,
                              const std::map<std::string, std::string>& after) {
     std::string text;

@@ -40,6 +40,8 @@ std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& 
 // Every entry of a folder (recursively) by its relative path: a file as its bytes, a folder as
 // "<folder>".
 std::map<std::string, std::string> FolderEntries(const fs::path& folder);
+// FolderEntries that follows no link: a link as "<link to TARGET>", what it names not read.
+std::map<std::string, std::string> FolderEntriesWithLinks(const fs::path& folder);
 // What differs between two FolderEntries of one folder, a line an entry ("  made NAME",
 // "  removed NAME", "  rewritten NAME"); empty when nothing does.
 std::string EntryDifferences(const std::map<std::string, std::string>& before,

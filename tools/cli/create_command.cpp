@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
@@ -330,6 +331,16 @@ int RunCreateCommand(int argc, char** argv) {
     if (!NamesNoFileOfTheFolder(args.folder, args.name)) return kExitFailed;
     // The program started on the folder writes nothing when its settings switch writing off.
     if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
+    // A folder another program holds now is refused before the creation runs, not after it: the
+    // lock is looked at and let go again, as the run may take minutes (its save holds it again).
+    {
+        const FolderLock lock(args.folder);
+        if (!lock.Held()) {
+            TellFolderBusy(lock.Holder(), "kelmor-cli");
+            std::fprintf(stderr, "kelmor-cli: nothing written\n");
+            return kExitFailed;
+        }
+    }
 
     CliCreationHost host;
     CreationRunOptions options;

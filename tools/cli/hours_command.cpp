@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
 #include "data/files/settings_file.h"
 #include "data/periods/periods.h"
@@ -314,7 +315,10 @@ int RunHoursCommand(int argc, char** argv) {
                     name, "period " + std::to_string(period.position + 1) + " (" + PeriodFolderText(period.position) + "): ");
         }
     const bool nothingRead = NoTimetableRead(year);
-    if (NoTimetableSet(year))
+    // A folder without a period list has none to name a timetable: the list is what is missing.
+    if (!FileExists(PeriodListFileToRead(args.folder)))
+        std::fprintf(stderr, "kelmor-cli: the period list (%s) is missing; every count is 0\n", kPeriodListFileName);
+    else if (NoTimetableSet(year))
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable; every count is 0\n");
     else if (nothingRead)
         std::fprintf(stderr, "kelmor-cli: the period list (klmkik00.dat) names no timetable that was read; every count is 0\n");

@@ -32,6 +32,7 @@
 #include "tools/cli/hours_command.h"
 #include "tools/cli/print_command.h"
 #include "tools/cli/school_folder.h"
+#include "tools/cli/terminal_text.h"
 
 namespace fs = std::filesystem;
 
@@ -277,16 +278,22 @@ int Check(const Arguments& args) {
 
 int Resave(const Arguments& args, const fs::path& given) {
     if (!FolderExists(args.folder)) return kExitFailed;
-    // The program started on the folder writes nothing when its settings switch writing off.
-    if (!cli::WritingAllowed(given, args.folder)) return kExitFailed;
-    // One hold of the folder's lock from the load to the last file written: no other program's
-    // change comes between, and where another program holds it, the user is told whom.
+    // The program started on the folder writes nothing when its settings switch writing off, nor
+    // takes the lock: a period edit cut short is then refused with its own words first.
+    if (cli::WritingSwitchedOffFor(given, args.folder)) {
+        if (cli::SettleCutShortPeriodEdit(given, args.folder)) static_cast<void>(cli::WritingAllowed(given, args.folder));
+        return kExitFailed;
+    }
+    // One hold of the folder's lock from the settling of a cut-short period edit and the load to the
+    // last file written: no other program's change comes between, and where another program holds
+    // it, the user is told whom.
     const FolderLock lock(args.folder);
     if (!lock.Held()) {
         TellFolderBusy(lock.Holder(), "kelmor-cli");
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;
     }
+    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (!LoadFolder(args, false)) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;
@@ -383,6 +390,8 @@ int Pieces(const Arguments& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A name or a text of a file echoed to the terminal shows its control characters, never does them.
+    static_cast<void>(cli::PlainTerminalOutput());
     StartProgram();
     // A command lists each folder it looks in once, however many names it looks for there; what
     // it writes itself is seen at once, and the next command lists the folder again.
@@ -411,7 +420,9 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
+    // resave settles under the hold it writes under.
+    if (args.command == "resave") return Resave(args, given);
     if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (args.command == "pieces") return Pieces(args);
-    return args.command == "check" ? Check(args) : Resave(args, given);
+    return Check(args);
 }

@@ -80,6 +80,10 @@ fs::path SettingsSwitchingWritingOff(const fs::path& given, const fs::path& data
 
 }  // namespace
 
+bool WritingSwitchedOffFor(const fs::path& given, const fs::path& dataFolder) {
+    return !SettingsSwitchingWritingOff(given, dataFolder).empty();
+}
+
 bool WritingAllowed(const fs::path& given, const fs::path& dataFolder) {
     const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder);
     if (settings.empty()) return true;
@@ -112,6 +116,9 @@ bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder)
         recovered = RecoverCutShortPeriodEdit(dataFolder);
         g_settings.g_updateSetting = kept;
     }
+    for (const fs::path& link : LinksLeftAsIs())
+        std::fprintf(stderr, "kelmor-cli: %s is a symbolic link: left as it is, "
+                             "nothing followed, moved or removed through it\n", link.string().c_str());
     const std::string folder = dataFolder.string();
     switch (recovered) {
     case PeriodEditRecovery::kNothing:

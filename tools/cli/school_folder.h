@@ -29,6 +29,8 @@ std::string PeriodListTimetable(const std::filesystem::path& folder);
 // data folder, else those of InstallationOfDataFolder) does not switch writing off (-99). False
 // after a line on standard error that names the settings and says that nothing is written.
 bool WritingAllowed(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
+// The same without a word: true when that [UPDATE] switches writing off.
+bool WritingSwitchedOffFor(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
 
 // Before a command reads the data folder: a period edit (期間's 新規, 変更 or 削除) that a crash or a
 // kill cut short is finished or undone, as the program's start does (RecoverCutShortPeriodEdit), so

@@ -1891,7 +1891,7 @@ QImage SaturdayPreferencesShot(bool saturday, bool specials) {
 QImage FolderHeldByAnotherProgramShot() {
     FirstBox box;
     StartedProgram program("demo-jhs", [](const fs::path& folder) {
-        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(FolderLockHolder{"SHOKUIN-PC2", 4242, 81934, "", "", "", "2026/04/08 08:15"}));
+        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(FolderLockHolder{"SHOKUIN-PC2", 4242, 81934, "", "", "", "2026/04/08 08:15", ""}));
     });
     return box.Image();
 }

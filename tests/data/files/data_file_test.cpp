@@ -7,6 +7,9 @@
 #include "data/files/data_file.h"
 #include "data/files/replace_file.h"
 #include "data/files/rewrite_recovery.h"
+#include "data/files/timetable_folder.h"
+#include "data/files/timetable_pair.h"
+#include "data/files/file_util.h"
 #include "data/state.h"
 #include "tests/data/files/data_file_lines.h"
 #include "tests/support/fault_steps.h"
@@ -262,6 +265,40 @@ TEST(ReplaceDataFileTest, TheNextStartSettlesWhatAKilledRewriteLeft) {
     PutFolderState(alone.path(), {{"予備.BKN~", "exam before"}, {"予備.$$$", "cut short"}});
     EXPECT_EQ(RecoverCutShortRewrites(alone.path()), 0);
     EXPECT_EQ(ReadFolderState(alone.path()), (FolderState{{"予備.BKN", "exam before"}}));
+}
+
+// A rewrite's leftover (the second name NAME.DAT.bak~, its copy cut short, an older NAME.BAK~, a
+// temporary KLM....$$$) or a deletion's or save's mark (.KLM/.SKN/.PLD.del.$$$) that is a link, and
+// a file whose second name stands while the file is a link: the start's settling leaves each as it
+// is, reads and changes nothing through it, and notes the link. Nothing in the folder or elsewhere
+// changes.
+TEST(ReplaceDataFileTest, TheNextStartLeavesALinkedLeftoverOrMarkAsItIsAndNotesIt) {
+    const struct {
+        const char* link;
+        const char* parked;  // a real leftover beside it, or none
+    } cases[] = {
+        {"KLMTEAB0.DAT.bak~", nullptr}, {"KLMTEAB0.DAT.bak~.cp~", nullptr}, {"KLMTEAB0.BAK~", nullptr},
+        {"KLMTEAB0.$$$", nullptr},      {"YEAR.KLM.del.$$$", nullptr},      {"EXAM.SKN.del.$$$", nullptr},
+        {"LAYOUT.PLD.del.$$$", nullptr}, {"YEAR.KL2.new.$$$", nullptr},     {"KLMROMB0.DAT", "KLMROMB0.DAT.bak~"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.link);
+        TempDir dir, outside;
+        WriteBytes(dir / "KLMTEAB0.DAT", "* teachers\r\n");
+        WriteBytes(dir / "KLMTEAB0.BAK", "* teachers before\r\n");
+        WriteBytes(dir / "YEAR.KLM", "* a timetable\r\n");
+        WriteBytes(outside / "file", "* a file elsewhere\r\n");
+        fs::create_symlink(outside / "file", dir / c.link);
+        if (c.parked) WriteBytes(dir / c.parked, "* a file elsewhere\r\n");
+        static_cast<void>(LinksLeftAsIs());
+        const auto inside = FolderEntriesWithLinks(dir.path()), beyond = FolderEntriesWithLinks(outside.path());
+        EXPECT_EQ(RecoverTimetableSaves(dir.path()), 0);
+        EXPECT_EQ(RecoverSavedFileDeletions(dir.path()), 0);
+        EXPECT_EQ(RecoverCutShortRewrites(dir.path()), 0);
+        EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(dir.path())), "") << "the folder changed";
+        EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "") << "the file elsewhere changed";
+        EXPECT_EQ(LinksLeftAsIs(), std::vector<fs::path>{dir / c.link});
+    }
 }
 
 TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {

@@ -134,6 +134,48 @@ TEST(UserFileNames, TypedNamesAreRefusedWithWhatIsWrong) {
     }
 }
 
+// A data folder on a Windows file share cannot hold * ? " < > | in a name: a file is never written
+// under one, while a file already so named (copied in on Linux) is still a name of its folder.
+TEST(UserFileNames, NewNamesRefuseWhatAFileShareCannotHoldWhileOlderFilesStayReadable) {
+    const std::string share = "ファイル名に次の文字は使えません。\n\\ / : * ? \" < > |";
+    const std::string separator = "ファイル名にフォルダの区切り（\\ / :）や\"..\"は使えません。";
+    struct Case {
+        std::string name;
+        FileNameProblem problem;
+        std::string text;
+    } cases[] = {
+        {"a*b", FILE_NAME_SHARE_CHARACTER, share},
+        {"a?b", FILE_NAME_SHARE_CHARACTER, share},
+        {"a\"b", FILE_NAME_SHARE_CHARACTER, share},
+        {"a<b", FILE_NAME_SHARE_CHARACTER, share},
+        {"a>b", FILE_NAME_SHARE_CHARACTER, share},
+        {"|", FILE_NAME_SHARE_CHARACTER, share},
+        {Sjis("期末*"), FILE_NAME_SHARE_CHARACTER, share},
+        // A separator or a drive colon says that the name leaves its folder, as before.
+        {"a\\b", FILE_NAME_LEAVES_FOLDER, separator},
+        {"a:b", FILE_NAME_LEAVES_FOLDER, separator},
+        {"a/*", FILE_NAME_LEAVES_FOLDER, separator},
+        {"a*\t", FILE_NAME_BAD_CHARACTER, "ファイル名に使えない文字が入っています。"},
+        // 倒 is 0x93 0x7C and 表 0x95 0x5C: their second bytes are no '|' nor '\\'.
+        {Sjis("倒表"), FILE_NAME_OK, ""},
+        {"a.b-c_d", FILE_NAME_OK, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Utf8(c.name));
+        EXPECT_EQ(CheckNewFileName(c.name), c.problem);
+        EXPECT_EQ(FileNameProblemText(CheckNewFileName(c.name)), c.text);
+        // The name of a file already there: read and listed as any.
+        if (c.problem == FILE_NAME_SHARE_CHARACTER) EXPECT_EQ(CheckUserFileName(c.name), FILE_NAME_OK);
+        else EXPECT_EQ(CheckUserFileName(c.name), c.problem);
+    }
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    EXPECT_FALSE(AcceptNewFileName("a|b"));
+    EXPECT_TRUE(AcceptUserFileName("a|b"));
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, share);
+}
+
 TEST(UserFileNames, ARefusedNameIsShownWithTheProgramsCaption) {
     ScriptedMessages messages;
     messages.Answer(IDOK);

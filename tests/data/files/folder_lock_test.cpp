@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 #include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
+#include "data/host/clock.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -71,6 +74,7 @@ std::vector<std::string> LockLeftovers(const fs::path& folder) {
         const std::string name = entry.path().filename().string();
         if (name.rfind(std::string(kFolderLockFileName) + ".", 0) == 0) left.push_back(name);
     }
+    std::sort(left.begin(), left.end());
     return left;
 }
 
@@ -78,6 +82,34 @@ void SetChangeTimeBack(const fs::path& path, int seconds) {
     const struct timespec times[2] = {{time(nullptr) - seconds, 0}, {time(nullptr) - seconds, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0);
 }
+
+// Every entry of the folder changed seconds ago (ahead when negative): as the folder looks after a
+// stop of that long, or to a program whose clock runs behind.
+void SetEveryChangeTimeBack(const fs::path& folder, int seconds) {
+    for (const auto& entry : fs::directory_iterator(folder)) SetChangeTimeBack(entry.path(), seconds);
+}
+
+// The file held under a byte-range lock of its own open file, as a running holder or maker holds it,
+// until the object goes.
+class ByteLocked {
+public:
+    explicit ByteLocked(const fs::path& path) : fd_(open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        locked_ = fd_ >= 0 && fcntl(fd_, F_OFD_SETLK, &range) == 0;
+    }
+    ~ByteLocked() {
+        if (fd_ >= 0) close(fd_);
+    }
+    ByteLocked(const ByteLocked&) = delete;
+    ByteLocked& operator=(const ByteLocked&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
 
 // A program held at a point of the lock's code: the child process that runs body stops at the
 // first hold point named point (signalling the parent) until Go; it ends with body's answer.
@@ -203,12 +235,15 @@ TEST_F(FolderLockTest, AnotherProcessIsKeptOutWhileTheFirstHoldsTheLock) {
     EXPECT_TRUE(after.Held());
 }
 
-// A lock is taken over by itself only when its holder is gone: of this computer (host, boot and
-// process-number space), with its process ended, its number now another process's (another start
-// time), or its number this process's own under another run. Another computer's lock, one of the
+// A lock is taken over by itself only when its holder is gone: one that kept it under a byte-range
+// lock and keeps it no longer, or an older version's lock of this computer (host, boot and
+// process-number space) with its process ended, its number now another process's (another start
+// time), or its number this process's own under another run. A lock held under its byte-range lock
+// is live, whoever it names. Another computer's lock that the system does not show held, one of the
 // same host name with another boot or in another container included, is left to the user's word
-// (MayBeTakenOver); so is a link or a folder under the lock's name. An empty lock, being written
-// where no hard links are made, is waited for until it is 30 seconds old.
+// (MayBeTakenOver); so is a link or a folder under the lock's name. An empty lock is being written
+// while its maker holds it, and its maker's leftover when not. Every file is ten minutes old: age
+// decides nothing.
 TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
     const FolderLockHolder self = ThisProcessAsHolder();
     const long parent = long(getppid());
@@ -221,29 +256,39 @@ TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
         std::function<void()> plant;
         bool takenOver;
         bool mayBeTakenOver;
+        bool byteLocked = false;
     } cases[] = {
         {"process ended", plant(FolderLockText(SelfWith(EndedProcessNumber(), 12345, "t1"))), true, false},
         {"process number reused", plant(FolderLockText(SelfWith(parent, 1, "t2"))), true, false},
         {"this process's number under another run", plant(FolderLockText(SelfWith(self.pid, self.started, "t3"))), true, false},
         {"an older version's lock of an ended process", plant(TestLockText(self.host, EndedProcessNumber(), 12345)), true, false},
-        {"process still running", plant(FolderLockText(SelfWith(parent, ProcessStartOf(parent), "t4"))), false, false},
+        {"an older version's lock of a running process", plant(TestLockText(self.host, parent, ProcessStartOf(parent))), false, false},
+        {"a running process that holds no byte lock", plant(FolderLockText(SelfWith(parent, ProcessStartOf(parent), "t4"))), true, false},
+        {"an ended process's lock held under a byte lock", plant(FolderLockText(SelfWith(EndedProcessNumber(), 1, "t5"))), false, false, true},
+        {"another host's lock held under a byte lock", plant(TestLockText("shokuin-pc2", 4242, 7)), false, false, true},
         {"another host", plant(TestLockText(self.host + "-other", EndedProcessNumber(), 1)), false, true},
         {"another host's lock of this process number", plant(TestLockText("schoolpc-2", self.pid, self.started)), false, true},
         {"the same host name after another boot", plant(FolderLockText(otherBoot)), false, true},
         {"the same host name in another container", plant(FolderLockText(otherSpace)), false, true},
-        {"an empty lock being written", plant(""), false, false},
-        {"an empty lock 31 seconds old",
-         [&] {
-             WriteBytes(LockFile(), "");
-             SetChangeTimeBack(LockFile(), 31);
-         },
-         true, false},
+        {"an empty lock being written", plant(""), false, false, true},
+        {"a lock cut while it was written", plant("KELMOR FOLDER LOCK\r\nho"), false, false, true},
+        {"an empty lock whose maker holds it no longer", plant(""), true, false},
+        {"another host's lock of this version that no byte lock holds", plant(FolderLockText([&] {
+             FolderLockHolder other = SelfWith(1, 1, "t7");
+             other.host = "shokuin-pc2";
+             return other;
+         }())), false, true},
         {"a folder", [&] { fs::create_directories(LockFile() / "inside"); }, false, true},
         {"a link to nothing", [&] { fs::create_symlink(dir_ / "nowhere", LockFile()); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         c.plant();
+        SetChangeTimeBack(LockFile(), 600);
+        std::optional<ByteLocked> holder;
+        if (c.byteLocked) {
+            ASSERT_TRUE(holder.emplace(LockFile()).locked());
+        }
         const std::string before = fs::is_regular_file(fs::symlink_status(LockFile())) ? ReadBytes(LockFile()) : "";
         {
             const FolderLock lock(dir_.path());
@@ -261,6 +306,7 @@ TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
             EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
         }
         EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        holder.reset();
         fs::remove_all(LockFile());
     }
 }
@@ -379,8 +425,8 @@ TEST_F(FolderLockTest, ThreeProgramsRacingForADeadLockHoldItOneAtATime) {
 }
 
 // Two computers of one host name (or two containers of one computer), the first holding the lock
-// under a process number that is the second's own: the second does not take it, and the box may
-// offer it to the user.
+// under a process number that is the second's own: the second does not take it, nor is it offered to
+// the user while the system shows it held.
 TEST_F(FolderLockTest, TwoComputersOfOneHostNameKeepEachOthersLock) {
     const FolderLockHolder self = ThisProcessAsHolder();
     const struct {
@@ -408,7 +454,7 @@ TEST_F(FolderLockTest, TwoComputersOfOneHostNameKeepEachOthersLock) {
         {
             const FolderLock lock(dir_.path());
             EXPECT_FALSE(lock.Held());
-            EXPECT_TRUE(lock.MayBeTakenOver());
+            EXPECT_FALSE(lock.MayBeTakenOver());
             EXPECT_EQ(lock.Holder().host, "kyoshitsu-pc");
         }
         TestFolderLockHooks().identity = nullptr;
@@ -444,7 +490,8 @@ TEST_F(FolderLockTest, AReleaseLeavesALockThatIsNoLongerThisPrograms) {
         EXPECT_EQ(ReadBytes(LockFile()), others);
         fs::remove(LockFile());
     }
-    // Another computer's holder, held as it lets go, while this program takes its lock over.
+    // Another computer's holder, held as it lets go: its lock, held under its byte lock, is not
+    // taken over, and goes with its release.
     static FolderLockHolder offComputer;
     offComputer = ThisProcessAsHolder();
     offComputer.host = "shokuin-pc2";
@@ -454,19 +501,25 @@ TEST_F(FolderLockTest, AReleaseLeavesALockThatIsNoLongerThisPrograms) {
         return lock.Held();
     });
     ASSERT_TRUE(holder.held());
-    FolderLock lock(dir_.path());
-    ASSERT_FALSE(lock.Held());
-    ASSERT_TRUE(lock.TakeOver());
-    const std::string mine = ReadBytes(LockFile());
+    const std::string others2 = ReadBytes(LockFile());
+    {
+        FolderLock lock(dir_.path());
+        ASSERT_FALSE(lock.Held());
+        EXPECT_FALSE(lock.TakeOver());
+        EXPECT_EQ(ReadBytes(LockFile()), others2);
+    }
     EXPECT_EQ(holder.Go(), 0);
-    EXPECT_EQ(ReadBytes(LockFile()), mine) << "the other program's release removed this one's lock";
+    EXPECT_FALSE(fs::exists(LockFile()));
 }
 
-// A program killed while it wrote its lock leaves no lock: the next one takes the folder at once.
+// A program killed while it made its lock leaves no lock that stops the next: it takes the folder at
+// once, also where no hard links are made and the killed one left an empty lock file.
 TEST_F(FolderLockTest, AProgramKilledWhileItMakesTheLockLeavesNoLockBehind) {
-    for (const char* point : {"writing", "found"}) {
-        SCOPED_TRACE(point);
-        if (std::strcmp(point, "found") == 0)
+    for (const bool withoutHardLinks : {false, true})
+    for (const char* point : {"creating", "writing", "found", "marked"}) {
+        SCOPED_TRACE(std::string(point) + (withoutHardLinks ? " without hard links" : ""));
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        if (std::strcmp(point, "found") == 0 || std::strcmp(point, "marked") == 0)
             WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
         HeldAtLockPoint killed(point, [&] {
             const FolderLock lock(dir_.path());
@@ -490,11 +543,13 @@ class AnsweringBox : public IMessageService {
 public:
     int Show(const std::string& text, const std::string&, unsigned flags) override {
         texts.push_back(text);
+        shownFlags.push_back(flags);
         if (before) before();
         before = nullptr;
         return (flags & 0xF) == MB_YESNO ? answer : IDOK;
     }
     std::vector<std::string> texts;
+    std::vector<unsigned> shownFlags;
     int answer = IDYES;
     std::function<void()> before;
 };
@@ -508,7 +563,7 @@ std::vector<fs::path> g_settled;
 // met with the same words and taken over alike.
 TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
     FolderLockHolder vm;
-    vm.host = "vm";
+    vm.host = "kyoumu-vm";
     vm.pid = 18585;
     vm.started = 4711;
     vm.boot = "boot-of-vm";
@@ -516,7 +571,7 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
     vm.since = "2026/12/14 16:30";
     const std::string vmLock = FolderLockText(vm);
     SetFolderSettling([](const fs::path& folder) { g_settled.push_back(folder); });
-    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター vm、プロセス 18585、\n2026/12/14 16:30 から）";
+    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）";
     EXPECT_EQ(FolderBusyText(vm), words);
     const struct {
         const char* name;
@@ -554,7 +609,9 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
         EXPECT_EQ(goesOn, c.takenOver);
         ASSERT_FALSE(box.texts.empty());
         EXPECT_EQ(box.texts[0].rfind(words, 0), 0u) << box.texts[0];
-        EXPECT_EQ(box.texts[0].find("コンピューター vm で\nこのプログラムがもう動いていない") != std::string::npos, c.offered);
+        EXPECT_EQ(box.texts[0].find("コンピューター kyoumu-vm で\nこのプログラムがもう動いていない") != std::string::npos, c.offered);
+        // Enter answers No: the lock may be another computer's live work.
+        EXPECT_EQ((box.shownFlags[0] & MB_DEFBUTTON2) != 0, c.offered);
         if (c.takenOver) {
             EXPECT_EQ(box.texts.size(), 1u);
             EXPECT_FALSE(fs::exists(LockFile()));
@@ -570,39 +627,54 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
         fs::remove(LockFile());
     }
     SetFolderLockTakeOverOffered(true);
-    for (const bool folder : {true, false}) {
-        SCOPED_TRACE(folder ? "a folder" : "a link to nothing");
-        if (folder) fs::create_directories(LockFile() / "inside");
-        else fs::create_symlink(dir_ / "nowhere", LockFile());
+    // An empty folder or a link to nothing goes on the user's word; a folder holding files is not
+    // removed with them: they are named.
+    for (const char* entry : {"an empty folder", "a link to nothing", "a folder holding a file"}) {
+        SCOPED_TRACE(entry);
+        const bool holdsFile = std::strcmp(entry, "a folder holding a file") == 0;
+        if (std::strcmp(entry, "a link to nothing") == 0) fs::create_symlink(dir_ / "nowhere", LockFile());
+        else fs::create_directories(holdsFile ? LockFile() / "inside" : LockFile());
         AnsweringBox box;
         SetMessageService(&box);
         {
             FolderLock lock(dir_.path());
-            EXPECT_TRUE(TellFolderBusy(lock, "期間"));
+            EXPECT_EQ(TellFolderBusy(lock, "期間"), !holdsFile);
         }
         SetMessageService(nullptr);
-        ASSERT_EQ(box.texts.size(), 1u);
+        ASSERT_EQ(box.texts.size(), holdsFile ? 2u : 1u);
         EXPECT_EQ(box.texts[0].rfind("別のプログラムがデータフォルダーで作業中です。\n（20", 0), 0u) << box.texts[0];
         EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK を\n作ったプログラムがもう動いていない"), std::string::npos);
-        EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
+        EXPECT_EQ(fs::exists(fs::symlink_status(LockFile())), holdsFile);
+        if (holdsFile) {
+            EXPECT_EQ(box.texts[1], "データフォルダーのロックを取れませんでした（KLMLOCK0.LCK がフォルダーで、中に inside があります）。");
+            EXPECT_TRUE(fs::exists(LockFile() / "inside"));
+            fs::remove_all(LockFile());
+        }
         EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
     }
 }
 
 // What a program killed while it took the lock over or let it go left beside it goes with the next
-// start; a lock being written by a program that runs now stays.
+// start, however new: its maker holds it no longer. A mark or a lock being made that its maker holds
+// stays, however old; so does an older version's mark that is a folder holding files.
 TEST_F(FolderLockTest, LeftoversOfTakingTheLockGoWithTheNextStart) {
+    const std::string boot = ThisProcessAsHolder().boot.substr(0, 8);
     WriteBytes(dir_ / "KLMLOCK0.LCK.gone.18585", "KELMOR FOLDER LOCK\r\n");
     fs::create_directories(dir_ / "KLMLOCK0.LCK.gone.77" / "inside");
+    fs::create_directories(dir_ / "KLMLOCK0.LCK.gone.78");
+    WriteBytes(dir_ / "KLMLOCK0.LCK.gone.18586.4242.0badf00d.1234abcd.1", "");
     WriteBytes(dir_ / "KLMLOCK0.LCK.new.18585.0badf00d", "");
-    SetChangeTimeBack(dir_ / "KLMLOCK0.LCK.new.18585.0badf00d", 31);
-    const std::string boot = ThisProcessAsHolder().boot.substr(0, 8);
-    // Of a process of this computer's boot that ended: known at once.
-    WriteBytes(dir_ / ("KLMLOCK0.LCK.new." + std::to_string(EndedProcessNumber()) + "." + boot + ".0badf00d"), "");
-    const std::string running = "KLMLOCK0.LCK.new." + std::to_string(getppid()) + "." + boot + ".running";
-    WriteBytes(dir_ / running, "");
+    WriteBytes(dir_ / ("KLMLOCK0.LCK.new." + std::to_string(getppid()) + "." + boot + ".1234abcd.2"), "");
+    const std::string heldMark = "KLMLOCK0.LCK.gone.18587." + std::to_string(getppid()) + "." + boot + ".1234abcd.3";
+    const std::string heldNew = "KLMLOCK0.LCK.new." + std::to_string(getppid()) + "." + boot + ".1234abcd.4";
+    WriteBytes(dir_ / heldMark, "");
+    WriteBytes(dir_ / heldNew, "KELMOR FOLDER LOCK\r\n");
+    const ByteLocked markHeld(dir_ / heldMark), newHeld(dir_ / heldNew);
+    ASSERT_TRUE(markHeld.locked() && newHeld.locked());
+    SetEveryChangeTimeBack(dir_.path(), 600);
     RemoveFolderLockLeftovers(dir_.path());
-    EXPECT_EQ(LockLeftovers(dir_.path()), std::vector<std::string>{running});
+    EXPECT_EQ(LockLeftovers(dir_.path()), (std::vector<std::string>{heldMark, "KLMLOCK0.LCK.gone.77", heldNew}));
+    EXPECT_TRUE(fs::exists(dir_ / "KLMLOCK0.LCK.gone.77" / "inside"));
 }
 
 // Every file the program commits in the data folder is written under the folder's lock: taken by
@@ -637,4 +709,187 @@ TEST_F(FolderLockTest, EveryCommitOfAFileOfTheDataFolderHoldsTheLock) {
     TempDir elsewhere;
     EXPECT_TRUE(WriteWholeFile(elsewhere / "書出.xml", elsewhere / "書出.$$$", "exported"));
     EXPECT_FALSE(fs::exists(elsewhere / kFolderLockFileName));
+}
+
+// Making, locking, writing or linking the lock failing with another error than "no hard links
+// here" (a full disk, a flaky share, a refused right) refuses, naming the error: with or without a
+// live holder, nothing is written, and nothing of this program's lock is left. A lock this program
+// may not read (another user's) is another program's live lock. The tests may run as root, whom no
+// file's rights stop: the refusal to read is made by the hook.
+TEST_F(FolderLockTest, ALockThatCannotBeMadeRefusesEveryWriteNamingTheError) {
+    g_settings.g_dataFolder = dir_.path();
+    WriteBytes(dir_ / "本番.txt", "before");
+    for (const bool liveHolder : {false, true})
+    for (const bool withoutHardLinks : {false, true})
+    for (const char* step : {"create", "lock", "write", "link", "read"})
+    for (const int error : {EIO, EACCES, ENOSPC}) {
+        if (withoutHardLinks && std::strcmp(step, "link") == 0) continue;
+        // A lock found is read only where one stands.
+        if (!liveHolder && std::strcmp(step, "read") == 0) continue;
+        SCOPED_TRACE(std::string(step) + " " + std::strerror(error) + (liveHolder ? ", a live holder" : "") +
+                     (withoutHardLinks ? ", no hard links" : ""));
+        std::optional<HeldChild> holder;
+        if (liveHolder) {
+            holder.emplace(
+                [&] {
+                    const FolderLock lock(dir_.path());
+                    return lock.Held() && WriteWholeFile(dir_ / "a.txt", dir_ / "a.$$$", "held");
+                },
+                0);
+            ASSERT_TRUE(holder->held());
+        }
+        const std::string lockBefore = liveHolder ? ReadBytes(LockFile()) : "";
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        TestFolderLockHooks().failAt = step;
+        TestFolderLockHooks().failError = error;
+        ClearFolderLockRefusal();
+        EXPECT_FALSE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "lost"));
+        EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "before");
+        EXPECT_FALSE(fs::exists(dir_ / "本番.$$$"));
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_FALSE(lock.Held());
+            EXPECT_FALSE(lock.MayBeTakenOver());
+            const bool readRefused = std::strcmp(step, "read") == 0;
+            // Where no hard links are made, the lock's name is found taken before it is locked or written.
+            const bool foundFirst = liveHolder && withoutHardLinks && (std::strcmp(step, "lock") == 0 || std::strcmp(step, "write") == 0);
+            if ((readRefused && error == EACCES) || foundFirst) {
+                EXPECT_EQ(lock.Holder().error, "");
+                EXPECT_EQ(FolderBusyText(lock.Holder()).rfind("別のプログラムがデータフォルダーで作業中です。", 0), 0u);
+            } else {
+                const std::string named = std::strerror(error);
+                EXPECT_NE(lock.Holder().error.find(named), std::string::npos) << lock.Holder().error;
+                EXPECT_EQ(FolderBusyText(lock.Holder()),
+                          "データフォルダーのロックを取れませんでした（" + lock.Holder().error + "）。");
+            }
+        }
+        TestFolderLockHooks() = FolderLockTestHooks{};
+        TestFileFaults().Reset();
+        if (liveHolder) {
+            EXPECT_EQ(ReadBytes(LockFile()), lockBefore) << "the live holder's lock was touched";
+            EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+            EXPECT_EQ(holder->Release(), 0);
+        }
+        // Where no hard links are made, an empty lock file this program could not lock stays (removed
+        // by this program, it might be another's made meanwhile): the next program takes it for the
+        // leftover it is.
+        {
+            const FolderLock after(dir_.path());
+            EXPECT_TRUE(after.Held());
+        }
+        EXPECT_FALSE(fs::exists(LockFile()));
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+    }
+}
+
+// A program stopped at each step of taking a dead lock of its computer while another program, whose
+// clock runs ahead, takes the folder and saves (another computer's, to which the dead lock is
+// foreign, or one of the same computer, which takes the dead lock over itself); then the stop lasts
+// ten minutes (every file of the folder that old), or the other's files look a minute newer than
+// this computer's clock. Going on, the stopped program never writes while the other holds the
+// folder, and the two never both hold it. Stopped once it holds the dead lock's removal under its
+// mark, or its own lock under its byte lock, it keeps the other out however old its files look.
+TEST_F(FolderLockTest, AStoppedProgramNeverWritesBesideAHolderWhateverTheClocks) {
+    static FolderLockHolder otherComputer;
+    otherComputer = ThisProcessAsHolder();
+    otherComputer.host = "shokuin-pc2";
+    otherComputer.boot = "boot-of-shokuin-pc2";
+    FixedClock ahead(LocalDateTime{2031, 4, 1, 8, 1, 0});
+    for (const bool sameComputer : {false, true})
+    for (const int age : {600, -60})
+    for (const bool withoutHardLinks : {false, true})
+    for (const char* point : {"creating", "writing", "found", "marked"}) {
+        SCOPED_TRACE(std::string(point) + ", files " + std::to_string(age) + " s old" +
+                     (withoutHardLinks ? ", no hard links" : "") + (sameComputer ? ", the same computer" : ""));
+        const auto at = [&](const char* name) { return std::strcmp(point, name) == 0; };
+        // Where the other may take the folder: from the stopped one's own empty lock not yet locked
+        // (no hard links); or, of the same computer, from the dead lock while the stopped one holds
+        // neither its removal nor a lock standing under the lock's name.
+        const bool otherHolds = (withoutHardLinks && at("creating")) ||
+                                (sameComputer && !at("marked") && !(withoutHardLinks && at("writing")));
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        HeldAtLockPoint stopped(point, [&] {
+            const FolderLock lock(dir_.path());
+            return lock.Held() && WriteWholeFile(dir_ / "stopped.txt", dir_ / "stopped.$$$", "stopped");
+        });
+        ASSERT_TRUE(stopped.held());
+        if (!sameComputer) TestFolderLockHooks().identity = &otherComputer;
+        SetClock(&ahead);
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_EQ(lock.Held(), otherHolds);
+            if (lock.Held()) {
+                EXPECT_TRUE(WriteWholeFile(dir_ / "other.txt", dir_ / "other.$$$", "other"));
+                EXPECT_NE(ReadBytes(LockFile()).find("since,2031/04/01 08:01"), std::string::npos);
+            }
+            SetEveryChangeTimeBack(dir_.path(), age);
+            EXPECT_EQ(stopped.Go(), lock.Held() ? 1 : 0) << "both programs held the folder, or neither";
+            EXPECT_EQ(fs::exists(dir_ / "stopped.txt"), !lock.Held()) << "written beside the holder";
+        }
+        SetClock(nullptr);
+        TestFolderLockHooks().identity = nullptr;
+        TestFileFaults().Reset();
+        EXPECT_FALSE(fs::exists(LockFile()));
+        RemoveFolderLockLeftovers(dir_.path());
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        fs::remove(dir_ / "stopped.txt");
+        fs::remove(dir_ / "other.txt");
+    }
+}
+
+// A hold is the folder's, whatever spelling of its path reaches it: a hold through a link to the
+// folder joins the hold through its own path, and writes through either spelling commit under it.
+TEST_F(FolderLockTest, AHoldIsTheFoldersWhateverSpellingReachesIt) {
+    TempDir elsewhere;
+    const fs::path link = elsewhere / "link";
+    fs::create_directory_symlink(dir_.path(), link);
+    {
+        const FolderLock direct(dir_.path());
+        ASSERT_TRUE(direct.Held());
+        const std::string mine = ReadBytes(LockFile());
+        {
+            const FolderLock throughLink(link);
+            EXPECT_TRUE(throughLink.Held());
+            EXPECT_TRUE(WritesUnderFolderLock(link));
+        }
+        EXPECT_EQ(ReadBytes(LockFile()), mine) << "the hold through the link let the folder's go";
+    }
+    EXPECT_FALSE(fs::exists(LockFile()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link / kFolderLockFileName)));
+}
+
+// A lock this computer's program left before the computer was restarted (its host name, another
+// boot) is named so, not as another computer that may be off; it is taken over on the user's word,
+// Enter answering No.
+TEST_F(FolderLockTest, ALockLeftBeforeThisComputerWasRestartedIsNamedSo) {
+    FolderLockHolder before = SelfWith(18585, 4711, "run-before-restart");
+    before.boot = "boot-before-restart";
+    before.since = "2026/12/14 16:30";
+    WriteBytes(LockFile(), FolderLockText(before));
+    EXPECT_TRUE(FolderLockLeftBeforeRestart(before));
+    FolderLockHolder otherComputer = before;
+    otherComputer.host = "kyoumu-vm";
+    EXPECT_FALSE(FolderLockLeftBeforeRestart(otherComputer));
+    SetFolderLockTakeOverOffered(true);
+    AnsweringBox box;
+    box.answer = IDNO;
+    SetMessageService(&box);
+    {
+        FolderLock lock(dir_.path());
+        ASSERT_FALSE(lock.Held());
+        EXPECT_TRUE(lock.MayBeTakenOver());
+        EXPECT_FALSE(TellFolderBusy(lock, "時間割作成システム"));
+    }
+    SetMessageService(nullptr);
+    ASSERT_EQ(box.texts.size(), 1u);
+    EXPECT_EQ(box.texts[0].rfind("このコンピューターを再起動する前のプログラムのロックが\nデータフォルダーに残っています。\n（コンピューター " +
+                                     before.host + "、プロセス 18585、\n2026/12/14 16:30 から）",
+                                 0),
+              0u)
+        << box.texts[0];
+    EXPECT_NE(box.texts[0].find("このコンピューターの再起動前のロックで、\nそのプログラムがもう動いていない\nときに限り"), std::string::npos);
+    EXPECT_EQ(box.texts[0].find("電源が切れている"), std::string::npos);
+    EXPECT_NE(box.shownFlags[0] & MB_DEFBUTTON2, 0u);
+    EXPECT_EQ(ReadBytes(LockFile()), FolderLockText(before));
 }

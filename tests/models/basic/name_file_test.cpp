@@ -28,6 +28,42 @@ TEST(NameFileLines, AnOverLongLineRefusesTheWholeFile) {
     EXPECT_FALSE(ReadNameFileLines(dir / "missing.csv", lines));
 }
 
+// A line comes into a record as a paste does: a tab or a lone CR inside becomes one blank, one at
+// an end is dropped; any other control character refuses the whole file, naming the line and the
+// character. No line read holds a byte below 0x20.
+TEST(NameFileLines, TabsAndLoneCarriageReturnsBecomeBlanksAndOtherControlCharactersRefuseTheFile) {
+    TempDir dir;
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // empty: refused
+        int line, code;
+    } cases[] = {
+        {"tab-separated", CrLf({S("山田\t花子"), S("佐藤\t\t一郎\t")}), {S("山田 花子"), S("佐藤 一郎")}, 0, -1},
+        {"a lone CR", "ab\rcd\r\nef\r\r\n", {"ab cd", "ef"}, 0, -1},
+        {"LF lines with tabs", "\tx\ny\t,z\n", {"x", "y ,z"}, 0, -1},
+        {"a bell", CrLf({"a", "b\ac", "d"}), {}, 2, 0x07},
+        {"an escape", CrLf({"\x1b[2J"}), {}, 1, 0x1B},
+        {"DEL", CrLf({"a", "b", "c\x7f"}), {}, 3, 0x7F},
+        {"a NUL", std::string("a\0b\r\n", 5), {}, 1, 0x00},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "names.csv", c.bytes);
+        std::vector<std::string> lines{"old"};
+        NameFileFault fault;
+        EXPECT_EQ(ReadNameFileLines(dir / "names.csv", lines, &fault), !c.lines.empty());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(fault.line, c.line);
+        EXPECT_EQ(fault.code, c.code);
+        for (const std::string& line : lines)
+            for (const char byte : line) EXPECT_GE(static_cast<unsigned char>(byte), 0x20);
+    }
+    EXPECT_EQ(NameFileFaultText({2, 0x07}),
+              "不正なファイルが選択されました。\n2行目：制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）");
+    EXPECT_EQ(NameFileFaultText({}), "不正なファイルが選択されました。");
+}
+
 TEST(NameFileLines, TheNameIsTheTextBeforeTheFirstCommaAfterSomethingElse) {
     EXPECT_EQ(NameOfLine("国語,x,y"), "国語");
     EXPECT_EQ(NameOfLine(",,abc,def"), ",,abc");

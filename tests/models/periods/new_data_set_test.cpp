@@ -161,6 +161,25 @@ TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
     EXPECT_FALSE(fs::exists(folder / kUnfinishedDataSetMark));
 }
 
+// A KLMNEW00.TMP that is a link (to a mark elsewhere naming nothing kept, which would have the undo
+// remove every file of the folder) is no mark of 新規: the folder is no unfinished data set, its undo
+// removes nothing, and the link and what it names stay as they are.
+TEST(NewDataSet, ALinkedMarkIsNoUnfinishedDataSetAndItsUndoRemovesNothing) {
+    TempDir dir, outside;
+    const fs::path folder = dir / "school";
+    fs::create_directories(folder);
+    WriteBytes(folder / "KLMTEAB0.DAT", "* teachers\r\n");
+    WriteBytes(outside / "mark", "made\r\n");
+    fs::create_symlink(outside / "mark", folder / kUnfinishedDataSetMark);
+    static_cast<void>(LinksLeftAsIs());
+    const auto inside = FolderEntriesWithLinks(folder), beyond = FolderEntriesWithLinks(outside.path());
+    EXPECT_FALSE(IsUnfinishedDataSet(folder));
+    EXPECT_FALSE(UndoNewDataSet(folder));
+    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(folder)), "");
+    EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "");
+    EXPECT_EQ(LinksLeftAsIs(), std::vector<fs::path>{folder / kUnfinishedDataSetMark});
+}
+
 TEST(NewDataSet, StandardDataLoadAsADataSetWithTheClasses) {
     TempDir dir;
     ResetAllState();

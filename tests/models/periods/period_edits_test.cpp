@@ -751,3 +751,118 @@ TEST_F(PeriodEditsTest, AnEditCutShortIsSettledOnlyUnderTheFoldersLock) {
     EXPECT_EQ(RecoverCutShortPeriodEdit(dir_.path()), PeriodEditRecovery::kUndone);
     EXPECT_EQ(EntryDifferences(unedited, ReadFolderState(dir_.path())), "");
 }
+
+// A link that holds a work folder's name (to a folder elsewhere holding a plan that names a kept
+// copy of KLMTEAB0.DAT), or a link where a real work folder's plan leads, is never followed: the
+// settling changes no entry of the data folder nor of the folder elsewhere, and notes each link
+// for the words that name it. A plan naming a path out of the folder is no plan either.
+TEST_F(PeriodEditsTest, ALinkedWorkFolderOrALinkItsPlanLeadsThroughIsLeftAsItIsNothingFollowed) {
+    using Make = std::function<void(const fs::path& data, const fs::path& elsewhere)>;
+    const auto work = [](const fs::path& data, const char* name, const std::string& plan) {
+        fs::create_directories(data / name / "kept");
+        WriteBytes(data / name / "plan", plan);
+        WriteBytes(data / name / "kept" / "0", "* a kept copy\r\n");
+    };
+    const std::string keptTeachers = "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n";
+    const struct {
+        const char* name;
+        Make make;
+        PeriodEditRecovery expected;
+        std::vector<std::string> links;
+    } cases[] = {
+        {"period_edit.tmp a link",
+         [](const fs::path& data, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, data / "period_edit.tmp"); },
+         PeriodEditRecovery::kNothing, {"period_edit.tmp"}},
+        {"period_edit.new a link",
+         [](const fs::path& data, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, data / "period_edit.new"); },
+         PeriodEditRecovery::kNothing, {"period_edit.new"}},
+        {"period_edit.del a link",
+         [](const fs::path& data, const fs::path& elsewhere) { fs::create_directory_symlink(elsewhere, data / "period_edit.del"); },
+         PeriodEditRecovery::kNothing, {"period_edit.del"}},
+        {"the plan a link",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.tmp", keptTeachers);
+             fs::remove(data / "period_edit.tmp" / "plan");
+             fs::create_symlink(elsewhere / "plan", data / "period_edit.tmp" / "plan");
+         },
+         PeriodEditRecovery::kFailed, {"period_edit.tmp/plan"}},
+        {"the kept folder a link",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.tmp", keptTeachers);
+             fs::remove_all(data / "period_edit.tmp" / "kept");
+             fs::create_directory_symlink(elsewhere / "kept", data / "period_edit.tmp" / "kept");
+         },
+         PeriodEditRecovery::kFailed, {"period_edit.tmp/kept"}},
+        {"a kept copy a link",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.tmp", keptTeachers);
+             fs::remove(data / "period_edit.tmp" / "kept" / "0");
+             fs::create_symlink(elsewhere / "kept" / "0", data / "period_edit.tmp" / "kept" / "0");
+         },
+         PeriodEditRecovery::kFailed, {"period_edit.tmp/kept/0"}},
+        {"the list of a whole edit a link",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.new", "folder,.\r\n");
+             fs::create_symlink(elsewhere / "KLMKIK00.DAT", data / "period_edit.new" / kPeriodListFileName);
+         },
+         PeriodEditRecovery::kFailed, {std::string("period_edit.new/") + kPeriodListFileName}},
+        {"the period folder a whole edit removes a link",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.new", "folder,04010731\r\nremove\r\n");
+             WriteBytes(data / "period_edit.new" / kPeriodListFileName, "01,0401,0331,\r\n");
+             fs::create_directory_symlink(elsewhere, data / "04010731");
+         },
+         PeriodEditRecovery::kFailed, {"04010731"}},
+        {"a plan naming a folder by its whole path",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.tmp", "folder," + elsewhere.string() + "\r\nkept,0,KLMTEAB0.DAT\r\n");
+         },
+         PeriodEditRecovery::kFailed, {}},
+        {"a plan naming a kept file by its whole path",
+         [&](const fs::path& data, const fs::path& elsewhere) {
+             work(data, "period_edit.tmp", "folder,.\r\nkept,0," + (elsewhere / "KLMTEAB0.DAT").string() + "\r\n");
+         },
+         PeriodEditRecovery::kFailed, {}},
+        {"a plan naming a kept file above the folder",
+         [&](const fs::path& data, const fs::path&) { work(data, "period_edit.tmp", "folder,.\r\nkept,0,../KLMTEAB0.DAT\r\n"); },
+         PeriodEditRecovery::kFailed, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir outside;
+        const fs::path elsewhere = outside / "elsewhere";
+        fs::create_directories(elsewhere / "kept");
+        WriteBytes(elsewhere / "plan", keptTeachers);
+        WriteBytes(elsewhere / "kept" / "0", "* the teachers of another school\r\n");
+        WriteBytes(elsewhere / "KLMTEAB0.DAT", "* a file elsewhere\r\n");
+        WriteBytes(elsewhere / "KLMKIK00.DAT", "01,0401,0331,\r\n");
+        const TempDir data;
+        WriteBytes(data / "KLMTEAB0.DAT", CrLf({"* teachers", "T000000001"}));
+        WriteBytes(data / "KLMKIK00.DAT", "01,0401,0331,\r\n02,0401,0731,\r\n");
+        c.make(data.path(), elsewhere);
+        static_cast<void>(LinksLeftAsIs());
+        const auto inside = FolderEntriesWithLinks(data.path()), beyond = FolderEntriesWithLinks(outside.path());
+        EXPECT_EQ(RecoverCutShortPeriodEdit(data.path()), c.expected);
+        EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(data.path())), "") << "the data folder changed";
+        EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "") << "the folder elsewhere changed";
+        std::vector<std::string> noted;
+        for (const fs::path& link : LinksLeftAsIs()) noted.push_back(link.lexically_relative(data.path()).generic_string());
+        EXPECT_EQ(noted, c.links);
+    }
+}
+
+// An edit begun while a link holds the work folder's name is refused: the link stays, nothing
+// elsewhere is touched, and no file of the folder changes.
+TEST_F(PeriodEditsTest, AnEditIsRefusedWhileALinkHoldsItsWorkFoldersName) {
+    TempDir outside;
+    fs::create_directories(outside / "kept");
+    WriteBytes(outside / "plan", "folder,.\r\nkept,0,KLMTEAB0.DAT\r\n");
+    WriteBytes(outside / "kept" / "0", "* the teachers of another school\r\n");
+    fs::create_directory_symlink(outside.path(), dir_ / "period_edit.tmp");
+    const auto inside = FolderEntriesWithLinks(dir_.path()), beyond = FolderEntriesWithLinks(outside.path());
+    int position = 0;
+    EXPECT_NE(AddPeriod("0401", "0731", PeriodWeekShape{}, position), PeriodEditResult::kDone);
+    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(dir_.path())), "");
+    EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "");
+    static_cast<void>(LinksLeftAsIs());
+}

@@ -15,11 +15,29 @@
 #include "shell/command_ids.h"
 #include "tests/app/started_app.h"
 #include "tests/support/qt/scripted_dialogs.h"
+#include "tests/support/test_support.h"
 #include "ui/report_list.h"
 
 namespace basic_screen_test {
 
 // A key pressed in a widget.
+// The first byte below 0x20 that a .DAT file of folder holds outside its CR LF line ends, named
+// with its file and place; "" when there is none.
+inline std::string ControlByteInDataFiles(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".DAT") continue;
+        const std::string bytes = ReadBytes(entry.path());
+        for (std::size_t i = 0; i < bytes.size(); ++i) {
+            const auto byte = static_cast<unsigned char>(bytes[i]);
+            const bool lineEnd = (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
+                                 (byte == '\n' && i > 0 && bytes[i - 1] == '\r');
+            if (byte < 0x20 && !lineEnd)
+                return entry.path().filename().string() + " holds byte " + std::to_string(int(byte)) + " at " + std::to_string(i);
+        }
+    }
+    return std::string();
+}
+
 inline void PressKey(QWidget* widget, int key) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(widget, &press);

@@ -4,7 +4,12 @@
 
 #include <QFileDialog>
 
+#include <string>
+#include <vector>
+
+#include "app/child_frame.h"
 #include "data/files/file_util.h"
+#include "screens/common/editable_list.h"
 #include "screens/basic/master_list_view.h"
 #include "screens/basic/name_file_commands.h"
 #include "screens/common/list_commands.h"
@@ -91,6 +96,83 @@ TEST_F(NameFiles, SubjectNamesImportAndTheLessonListOffersNone) {
     auto* lessons = Open<CMasterListView>(CMD_SUBJECTS);
     ASSERT_NE(lessons, nullptr);
     EXPECT_FALSE(frame().CommandState(CMD_READ_NAMES).enabled) << "the lesson list has no name file";
+}
+
+// A name file saved from a sheet as tab-separated text, or with a lone CR in a line, read into the
+// lists with room for four more names (the demo school's grades are full, its students need a
+// class): each tab or CR becomes one blank (one at a line's end is dropped), so no
+// record holds a byte below 0x20; a file with a bell in a line is refused whole, with the line and
+// the code, and adds nothing. 基礎データ保存 then writes no control character but the line ends, and
+// the next start reads every record the lists showed.
+TEST_F(NameFiles, ANameFilesTabsAndCarriageReturnsBecomeBlanksAndABellRefusesTheFile) {
+    const struct {
+        const char* screen;
+        int command;
+    } lists[] = {
+        {"科目名", CMD_SUBJECT_NAMES}, {"教科", CMD_SUBJECT_AREAS}, {"会議", CMD_MEETINGS},
+        {"クラス", CMD_CLASSES},       {"教室", CMD_ROOMS},         {"先生", CMD_TEACHERS},
+    };
+    const auto openList = [this](int command) -> CEditableListCtrl* {
+        frame().DispatchCommand(command);
+        CChildFrame* child = frame().ActiveChild();
+        return child && child->View() ? child->View()->findChild<CEditableListCtrl*>() : nullptr;
+    };
+    const auto rows = [](const CEditableListCtrl& list) {
+        std::vector<std::string> all;
+        for (int r = 0; r < list.GetItemCount(); ++r) {
+            std::string row;
+            for (int c = 0; c < list.columnCount(); ++c) row += CellText(list, r, c) + "|";
+            all.push_back(row);
+        }
+        return all;
+    };
+    const auto shows = [](const CEditableListCtrl& list, const std::string& name) {
+        for (int r = 0; r < list.GetItemCount(); ++r)
+            for (int c = 0; c < list.columnCount(); ++c)
+                if (QString::fromStdString(CellText(list, r, c)).trimmed().toStdString() == name) return true;
+        return false;
+    };
+    const fs::path tabs = started_.folder() / "tabs.csv";
+    WriteBytes(tabs, CrLf({Sjis("山田\t花"), "ab\rcd", Sjis("ｶﾝ\t"), Sjis("\t\tﾃｽﾄ,x")}));
+    const fs::path bell = started_.folder() / "bell.csv";
+    WriteBytes(bell, CrLf({Sjis("視聴覚室"), Sjis("多目\a的")}));
+    std::vector<std::vector<std::string>> shown;
+    for (const auto& l : lists) {
+        SCOPED_TRACE(l.screen);
+        CEditableListCtrl* list = openList(l.command);
+        ASSERT_NE(list, nullptr);
+        const int before = list->GetItemCount();
+        const std::size_t boxes = messages_.boxes().size();
+        dialogs_.Answer(kNameOpenDialogId, ChooseFile(bell));
+        messages_.Answer(IDOK);
+        frame().DispatchCommand(CMD_READ_NAMES);
+        ASSERT_EQ(messages_.boxes().size(), boxes + 1);
+        EXPECT_EQ(messages_.boxes().back().text,
+                  "不正なファイルが選択されました。\n2行目：制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）");
+        EXPECT_EQ(list->GetItemCount(), before) << "a refused file adds nothing";
+
+        dialogs_.Answer(kNameOpenDialogId, ChooseFile(tabs));
+        frame().DispatchCommand(CMD_READ_NAMES);
+        EXPECT_EQ(messages_.boxes().size(), boxes + 1) << "the file is read without a word";
+        EXPECT_EQ(list->GetItemCount(), before + 4);
+        for (const char* name : {"山田 花", "ab cd", "ｶﾝ", "ﾃｽﾄ"}) EXPECT_TRUE(shows(*list, name)) << name;
+        shown.push_back(rows(*list));
+        CloseActive();
+    }
+    messages_.Answer(IDYES);  // データを保存してもよろしいですか。
+    frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    Pump();
+    ASSERT_EQ(ControlByteInDataFiles(started_.folder()), "");
+    while (frame().ActiveChild()) CloseActive();
+    started_.Restart();
+    ASSERT_EQ(started_.started(), 1);
+    for (std::size_t i = 0; i < std::size(lists); ++i) {
+        SCOPED_TRACE(lists[i].screen);
+        CEditableListCtrl* list = openList(lists[i].command);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(rows(*list), shown[i]) << "the next start reads every record as it was shown";
+        CloseActive();
+    }
 }
 
 }  // namespace

@@ -308,16 +308,7 @@ TEST_F(RefusedCharacter, APastesLineBreaksAndTabsNeverReachARecordAndTheNextStar
     messages_.Answer(IDYES);  // データを保存してもよろしいですか。
     frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     Pump();
-    for (const auto& entry : fs::directory_iterator(started_.folder())) {
-        if (!entry.is_regular_file() || entry.path().extension() != ".DAT") continue;
-        const std::string bytes = ReadBytes(entry.path());
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
-            const auto byte = static_cast<unsigned char>(bytes[i]);
-            const bool lineEnd = (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ||
-                                 (byte == '\n' && i > 0 && bytes[i - 1] == '\r');
-            ASSERT_TRUE(byte >= 0x20 || lineEnd) << entry.path().filename() << " holds byte " << int(byte) << " at " << i;
-        }
-    }
+    ASSERT_EQ(ControlByteInDataFiles(started_.folder()), "");
     while (frame().ActiveChild()) CloseActive();
     started_.Restart();
     ASSERT_EQ(started_.started(), 1);
