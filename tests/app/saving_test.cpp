@@ -190,6 +190,7 @@ TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndNamesTheFil
               "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMATRB0.DAT\nKLMTEAB0.DAT\n保存を中止しました。");
     EXPECT_EQ(EntryDifferences(imported, FolderEntries(folder)), "");
     EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit stays, unsaved";
+}
 
 // Another program holds the folder: the save asks nothing more than whether to save, says in one box
 // who holds the folder, and writes nothing.
