@@ -134,9 +134,18 @@ std::vector<std::string> PeriodListLines(const std::vector<PeriodRec>& list) {
     return lines;
 }
 
+// One spelling of the list's path for every way the program reaches it (a list read as
+// ./klmkik00.dat is the one later written under the data folder's full path).
+fs::path PeriodListKey(const fs::path& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
 // Remembers what the file at path holds now that the list was read from it or written to it.
 void NotePeriodListFile(const fs::path& path, std::vector<std::string> lines) {
-    g_periods.g_periodListFile = path;
+    g_periods.g_periodListFile = PeriodListKey(path);
     g_periods.g_periodListLines = std::move(lines);
 }
 
@@ -450,7 +459,7 @@ std::string MergeNamesOverListOnDisk(std::vector<PeriodRec>& merged) {
 // True when the list at target is the one this program last read or wrote.
 bool PeriodListWasRead(const fs::path& target) {
     const auto& p = g_periods;
-    return !p.g_periodListFile.empty() && target.lexically_normal() == p.g_periodListFile.lexically_normal();
+    return !p.g_periodListFile.empty() && PeriodListKey(target) == p.g_periodListFile;
 }
 
 void TellListChangedElsewhere(const std::string& what) {
@@ -527,7 +536,7 @@ bool WritePeriodListFile(const fs::path& path) {
     const fs::path target = ResolveExistingPath(path);
     try {
         std::error_code error;
-        if (target == g_periods.g_periodListFile && PeriodListLines(list) == g_periods.g_periodListLines &&
+        if (PeriodListKey(target) == g_periods.g_periodListFile && PeriodListLines(list) == g_periods.g_periodListLines &&
             fs::is_regular_file(target, error))
             return true;
     } catch (const std::bad_alloc&) {
