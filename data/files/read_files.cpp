@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "data/files/file_util.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 
 namespace {
@@ -46,6 +47,8 @@ std::map<std::string, Content>& Known() {
     return known;
 }
 
+void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = nullptr;
+
 // A fresh state has read no file.
 StateResetter resetReadFiles([] { ForgetReadFiles(); });
 }  // namespace
@@ -86,6 +89,24 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
     return FilesChangedSinceRead(known);
 }
 
+void NoteFilesAsTheyStand(const fs::path& folder) {
+    fs::path folderKey = KeyOf(folder);
+    if (!folderKey.has_filename()) folderKey = folderKey.parent_path();
+    for (auto known = Known().begin(); known != Known().end();) {
+        if (fs::path(known->first).parent_path() != folderKey) {
+            ++known;
+            continue;
+        }
+        // A file this program cannot read is no longer known to hold anything.
+        if (const auto now = ContentOnDisk(known->first)) {
+            known->second = *now;
+            ++known;
+        } else {
+            known = Known().erase(known);
+        }
+    }
+}
+
 void ForgetReadFiles() {
     Known().clear();
     RefusedChangedFiles().clear();
@@ -100,4 +121,13 @@ std::string ChangedFilesMessage(const std::vector<fs::path>& files) {
     std::string text = "次のファイルは、読み込んだ後に別のプログラムが変更しました。";
     for (const auto& file : files) text.append(1, '\n').append(file.filename().string());
     return text.append("\n保存を中止しました。");
+}
+
+void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption) {
+    if (g_tellFilesChanged) g_tellFilesChanged(files, caption);
+    else ShowMessage(ChangedFilesMessage(files), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption)) {
+    g_tellFilesChanged = tell;
 }

@@ -25,6 +25,9 @@ void NoteFileWritten(const fs::path& file);
 // The known files of folder that FileChangedSinceRead finds changed, by name. The tables of a folder
 // name each other's codes: a save of several of them stops when any of the folder's files changed.
 [[nodiscard]] std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder);
+// This program takes the known files of folder as they stand now (an operation that reads them under
+// the folder's lock and replaces them, as an import does, and reads its tables again after).
+void NoteFilesAsTheyStand(const fs::path& folder);
 // Every file is unknown again (a new data folder, a new test).
 void ForgetReadFiles();
 // The files that the commits refused, as changed by another program, since the list was last
@@ -34,3 +37,8 @@ std::vector<fs::path>& RefusedChangedFiles();
 // (UTF-8): "次のファイルは、読み込んだ後に別のプログラムが変更しました。", the file names one a
 // line, and "保存を中止しました。".
 std::string ChangedFilesMessage(const std::vector<fs::path>& files);
+// Tells the user that a save was stopped because files changed since they were read, in a box with
+// caption: the box of ChangedFilesMessage, or what the program installed (the window offers to read
+// the folder again).
+void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption);
+void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption));

@@ -98,7 +98,7 @@ bool RefuseChangedFolderFiles(bool rebuildElectives, const std::string& caption)
     if (!anyToWrite) return false;
     const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder);
     if (changed.empty()) return false;
-    ShowMessage(ChangedFilesMessage(changed), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    TellFilesChangedSinceRead(changed, caption);
     return true;
 }
 }  // namespace

@@ -270,8 +270,7 @@ int SaveAllDataFiles(const DataFileReporter& report) {
     // Every file is looked at before the first is written: where another program changed one since
     // it was read, nothing is written.
     if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
-        ShowMessage(ChangedFilesMessage(changed), g_settings.g_fileFolder.string(),
-                    MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        TellFilesChangedSinceRead(changed, g_settings.g_fileFolder.string());
         return 2;
     }
     int first = 0;
