@@ -619,6 +619,9 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
         busy.holder = lock.Holder();
         return busy;
     }
+    // The import works on the files as they stand under its lock, whatever another program changed
+    // since this program read them, and reads its tables from the folder again once it is done.
+    NoteFilesAsTheyStand(dataFolder);
     // An import cut short before is finished or undone first: its backup is never taken for a copy
     // of the data folder, nor removed while the folder may need it.
     const ImportRecovery recovered = RecoverCutShortImport(dataFolder);
@@ -652,9 +655,6 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
         if (failed.restored) static_cast<void>(DiscardImportFolder(folders, folders.fresh));
         return failed;
     };
-    // The import works on the files as they stand under its lock, whatever another program changed
-    // since this program read them, and reads its tables from the folder again once it is done.
-    NoteFilesAsTheyStand(dataFolder);
     const ImportResult applied = ApplyImport(dataFolder, directory, selection, shape);
     if (applied != ImportResult::kDone) return fail(applied, {});
 
