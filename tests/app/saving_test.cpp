@@ -97,6 +97,37 @@ TEST(Saving, ScreenCloseAfterAnotherProgramsRewriteWritesNothingAndOffersToReadT
     EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
 }
 
+// The quit meets the same: its box names the file and the program stays open. At No the edit
+// waits; at Yes it is given up for the file as it stands, and the quit then writes nothing.
+TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAgain) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  g_store.g_teachers[0].periodsPerWeek += 2;
+                  return SaveDataFile(4) == 0;
+              }),
+              0);
+    const auto rewritten = FolderEntries(folder);
+    EditFirstTeacher();
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        const std::size_t before = messages.boxes().size();
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        messages.Answer(answer);
+        EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
+        ASSERT_EQ(messages.boxes().size(), before + 2);
+        EXPECT_EQ(messages.boxes()[before + 1].text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0), 0u)
+            << messages.boxes()[before + 1].text;
+        EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
+        EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
+    }
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
+}
+
 TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
     ScriptedMessages messages;
     StandInScreens screens;
