@@ -29,6 +29,7 @@
 #include "app/startup_steps.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/host/app_message.h"
@@ -908,6 +909,13 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
         lock.reset();
         if (!AskToWriteAgain(FolderBusyText(holder))) return false;
     }
+    // Tables read before another program changed their folder are not written over its work: the
+    // files are named, the folder read again on the user's word, and the close cancelled.
+    if (AnyTableModified())
+        if (const auto changed = KnownFilesChangedIn(CurrentPeriodFolder()); !changed.empty()) {
+            TellFilesChangedSinceRead(changed, kSystemCaption);
+            return false;
+        }
     // The working timetable first: the screens' own writes at their close then find it written. Work
     // that no write can keep goes on the user's word, or the close is cancelled: asking to write it
     // again could never end the program.

@@ -11,14 +11,17 @@
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
 #include "data/master/startup_conversions.h"
+#include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
 #include "data/timetable/grids.h"
+#include "engine/timetable_load.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
 #include "platform/message_pump.h"
@@ -34,7 +37,26 @@ constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 
 void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
 
+void AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string& caption) {
+    // Enter answers No: Yes gives up what this window has not saved.
+    const std::string text = ChangedFilesMessage(files) +
+                             "\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）";
+    if (ShowMessage(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES && theApp)
+        theApp->ReadDataFolderAgain();
+}
+
 }  // namespace
+
+void CTimetableApp::OfferToReadChangedFolderAgain() { SetFilesChangedTeller(&AskToReadFolderAgain); }
+
+void CTimetableApp::ReadDataFolderAgain() {
+    if (SwitchPeriod(g_periods.g_curPeriod) == 0) return;
+    static_cast<void>(RestoreWorkTimetable(nullptr));
+    ShowLoadedTimetable();
+    ShowChangedTables();
+    UpdateMainTitle();
+    RedrawPeriodBar();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Screens
@@ -291,6 +313,12 @@ void CTimetableApp::SaveBasicData() {
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(folder, true);
+        // Every file is looked at under that hold before the first is written: a table read before
+        // another program changed its folder is not written back over that program's work.
+        if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
+            TellFilesChangedSinceRead(changed, "基礎データ保存");
+            return;
+        }
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())

@@ -22,6 +22,7 @@
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/read_files.h"
 #include "data/files/installation_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_pair.h"
@@ -167,6 +168,7 @@ CTimetableApp::~CTimetableApp() {
     ExitInstance();
     SetFolderLockTakeOverOffered(false);
     SetFolderSettling(nullptr);
+    SetFilesChangedTeller(nullptr);
     if (theApp == this) theApp = nullptr;
 }
 
@@ -309,6 +311,8 @@ int CTimetableApp::RunStartupSequence() {
     // settled as the start settles it.
     SetFolderLockTakeOverOffered(true);
     SetFolderSettling(&SettleAfterTakeOver);
+    // A save that meets files another program changed since they were read offers to read them.
+    OfferToReadChangedFolderAgain();
     OfferDataFolderTakeOverAtStart(g_settings.g_dataFolder);
     const auto writeSettings = [] {
         if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_NOT_WRITTEN)

@@ -114,6 +114,13 @@ public:
     // After a dialog of the program that may have changed what the screens show (学期設定): every
     // open screen counts its figures again from the tables and is drawn again at once.
     void ShowChangedTables();
+    // From now on, a save stopped because another program changed files of the folder since they
+    // were read names them and asks whether to read the folder again (ReadDataFolderAgain at Yes).
+    void OfferToReadChangedFolderAgain();
+    // The tables of the period being worked on read again as the folder holds them now, as a switch
+    // to the period reads them, and the working timetable from its file: this window's unsaved edits
+    // are given up. Every open screen is drawn again from them.
+    void ReadDataFolderAgain();
     // The screen toolbar shown now (nullptr when none).
     QToolBar* ActiveScreenBar() const { return activeScreenBar_; }
     // Open manual-creation screens.

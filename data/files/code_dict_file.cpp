@@ -9,6 +9,7 @@
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -117,7 +118,11 @@ int LoadCodeDict(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     s.g_codeDictCount = 0;
     BuildDataFilePaths(folder, baseName);
-    if (!RestoreMissingFromBackup(g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath)) return 1;
+    if (!RestoreMissingFromBackup(g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath)) {
+        // A file that another program makes here later is not written over.
+        NoteFileLoadedMissing(g_fileBuffers.g_dataFilePath);
+        return 1;
+    }
 
     const int capacity = std::min(g_settings.g_codeDictCapacity, int(s.g_codeDict.size()));
     bool oldForm = false;

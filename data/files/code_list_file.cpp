@@ -8,6 +8,7 @@
 #include "data/files/code_dict_file.h"
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/master/code_dict.h"
 #include "data/master_table.h"
 #include "data/state.h"
@@ -80,6 +81,8 @@ int LoadCodeTable(const fs::path& folder, const std::string& baseName, int kind)
     *list.count = 0;
     BuildDataFilePaths(folder, baseName);
     if (!RestoreMissingFromBackup(g_fileBuffers.g_dataFilePath, g_fileBuffers.g_backupFilePath)) {
+        // A file that another program makes here later is not written over.
+        NoteFileLoadedMissing(g_fileBuffers.g_dataFilePath);
         if (kind == CODE_LIST_SUBJECT_AREAS) return SubjectAreasFromDictionary(list);
         return 1;
     }

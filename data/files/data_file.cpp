@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
@@ -235,8 +236,16 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     // The file holds these bytes already: nothing is written, and its backup keeps the state before.
     if (FileHoldsSameBytes(tmpPath, datPath)) {
         if (!DropSameBytes(tmpPath, datPath)) return 2;
+        NoteFileWritten(datPath);
         ++LastCommitTally().unchanged;
         return 0;
+    }
+    // A file that another program changed since this program read it is never written over: its
+    // work would be lost without a word. The caller holds the folder's lock, so that nothing can
+    // change the file between this look and the rename.
+    if (FileChangedSinceRead(datPath)) {
+        RefusedChangedFiles().push_back(datPath);
+        return 2;
     }
     // The old file gets a second name first; the new file takes its place, and only then does the
     // second name become the backup. The file stands at every step, and a run cut short anywhere
@@ -260,6 +269,7 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         return 2;
     }
     SyncFolder(datPath.parent_path());
+    NoteFileWritten(datPath);
     ++LastCommitTally().written;
     return 0;
 }
@@ -473,8 +483,13 @@ int LoadDataFileWith(const fs::path& folder, const std::string& baseName, const 
     std::string text;
     try {
         // A folder where the file should be is no missing file: nothing of it can be read.
-        if (!FileExists(dat)) return PathHoldsNoFile(dat) ? kLoadNotDataFile : kLoadMissing;
+        if (!FileExists(dat)) {
+            if (PathHoldsNoFile(dat)) return kLoadNotDataFile;
+            NoteFileLoadedMissing(dat);
+            return kLoadMissing;
+        }
         if (!ReadWholeFile(dat, text)) return kLoadNotDataFile;
+        NoteFileLoaded(dat, text);
     } catch (const std::bad_alloc&) {
         ShowMessage("メモリ不足です", caption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
         return kLoadStopped;

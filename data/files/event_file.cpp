@@ -7,6 +7,7 @@
 #include "data/code_lookup.h"
 #include "data/files/data_file.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
@@ -182,8 +183,13 @@ int LoadEvents(const fs::path& folder, const std::string& baseName) {
     try {
         std::string text;
         // A folder where the file should be is no missing file: nothing of it can be read.
-        if (!FileExists(dat)) return PathHoldsNoFile(dat) ? kLoadNotDataFile : kLoadMissing;
+        if (!FileExists(dat)) {
+            if (PathHoldsNoFile(dat)) return kLoadNotDataFile;
+            NoteFileLoadedMissing(dat);
+            return kLoadMissing;
+        }
         if (!ReadWholeFile(dat, text)) return kLoadNotDataFile;
+        NoteFileLoaded(dat, text);
         return ReadEventLines(text);
     } catch (const std::bad_alloc&) {
         ShowMessage("メモリ不足です", kEventCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);

@@ -1,17 +1,30 @@
 #include "data/files/replace_file.h"
 
+#include "data/files/read_files.h"
+
 bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::path& target) {
     if (!out.Close()) {
         RemoveFile(tmp);
         return false;
     }
     // The file holds these bytes already: nothing is written.
-    if (FileHoldsSameBytes(tmp, target)) return DropSameBytes(tmp, target);
+    if (FileHoldsSameBytes(tmp, target)) {
+        if (!DropSameBytes(tmp, target)) return false;
+        NoteFileWritten(target);
+        return true;
+    }
+    // A table's file that another program changed since it was read is not written over.
+    if (FileChangedSinceRead(target)) {
+        RefusedChangedFiles().push_back(target);
+        RemoveFile(tmp);
+        return false;
+    }
     if (!RenameFile(tmp, target)) {
         RemoveFile(tmp);
         return false;
     }
     SyncFolder(target.parent_path());
+    NoteFileWritten(target);
     return true;
 }
 

@@ -134,9 +134,18 @@ std::vector<std::string> PeriodListLines(const std::vector<PeriodRec>& list) {
     return lines;
 }
 
+// One spelling of the list's path for every way the program reaches it (a list read as
+// ./klmkik00.dat is the one later written under the data folder's full path).
+fs::path PeriodListKey(const fs::path& path) {
+    if (path.empty()) return {};
+    std::error_code error;
+    const fs::path absolute = fs::absolute(path, error);
+    return (error ? path : absolute).lexically_normal();
+}
+
 // Remembers what the file at path holds now that the list was read from it or written to it.
 void NotePeriodListFile(const fs::path& path, std::vector<std::string> lines) {
-    g_periods.g_periodListFile = path;
+    g_periods.g_periodListFile = PeriodListKey(path);
     g_periods.g_periodListLines = std::move(lines);
 }
 
@@ -447,6 +456,12 @@ std::string MergeNamesOverListOnDisk(std::vector<PeriodRec>& merged) {
     return {};
 }
 
+// True when the list at target is the one this program last read or wrote.
+bool PeriodListWasRead(const fs::path& target) {
+    const auto& p = g_periods;
+    return !p.g_periodListFile.empty() && PeriodListKey(target) == p.g_periodListFile;
+}
+
 void TellListChangedElsewhere(const std::string& what) {
     ShowMessage("実施期間情報は別のプログラムで変更されました（" + what + "）。\nこの変更は書き込めませんでした。", kPeriodCaption,
                 MB_OK | MB_ICONWARNING | MB_TASKMODAL);
@@ -459,11 +474,31 @@ void TellListChangedElsewhere(const std::string& what) {
 // has lost the current period (the list in memory stays then).
 bool TakeInListOnDisk(const fs::path& target) {
     auto& p = g_periods;
-    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return true;
     std::vector<PeriodRec> disk;
     std::vector<PeriodListProblem> problems;
     if (ReadPeriodListFile(PeriodListFileToRead(target.parent_path()), disk, problems) != 0 || disk.empty()) return true;
     std::vector<std::string> diskLines = PeriodListLines(disk);
+    if (!PeriodListWasRead(target)) {
+        // This program never read the list that stands there (it could not make or read one when it
+        // started): every line of it is another program's, changed since as far as this program
+        // knows. The list on disk is taken in and shown, and this program's list is not written.
+        if (diskLines == PeriodListLines(p.g_periodList)) {
+            NotePeriodListFile(target, std::move(diskLines));
+            return true;
+        }
+        int current = 0;
+        if (!ShapeListOnDisk(disk, current)) {
+            TellListChangedElsewhere("期間の一覧");
+            return false;
+        }
+        p.g_periodList = std::move(disk);
+        p.g_curPeriod = current;
+        RenumberPeriods();
+        NotePeriodListFile(target, std::move(diskLines));
+        RedrawPeriodBar();
+        TellListChangedElsewhere("期間の一覧");
+        return false;
+    }
     if (diskLines == p.g_periodListLines) return true;
     int current = 0;
     if (!ShapeListOnDisk(disk, current)) {
@@ -486,10 +521,11 @@ bool TakeInListOnDisk(const fs::path& target) {
 bool PeriodListChangedElsewhere(const fs::path& dataFolder) {
     const auto& p = g_periods;
     const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
-    if (p.g_periodListFile.empty() || target.lexically_normal() != p.g_periodListFile.lexically_normal()) return false;
     std::vector<PeriodRec> disk;
     std::vector<PeriodListProblem> problems;
     if (ReadPeriodListFile(PeriodListFileToRead(dataFolder), disk, problems) != 0 || disk.empty()) return false;
+    // A list never read counts as changed since, unless it holds this program's list already.
+    if (!PeriodListWasRead(target)) return PeriodListLines(disk) != PeriodListLines(p.g_periodList);
     return PeriodListLines(disk) != p.g_periodListLines;
 }
 
@@ -500,7 +536,7 @@ bool WritePeriodListFile(const fs::path& path) {
     const fs::path target = ResolveExistingPath(path);
     try {
         std::error_code error;
-        if (target == g_periods.g_periodListFile && PeriodListLines(list) == g_periods.g_periodListLines &&
+        if (PeriodListKey(target) == g_periods.g_periodListFile && PeriodListLines(list) == g_periods.g_periodListLines &&
             fs::is_regular_file(target, error))
             return true;
     } catch (const std::bad_alloc&) {

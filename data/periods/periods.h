@@ -63,7 +63,8 @@ struct PeriodState {
     // Lines of klmkik00.dat that the last start-up read did not take as they stood.
     std::vector<PeriodListProblem> g_periodListProblems;
     // The file the list was last read from or written to, and its lines as the list then gave
-    // them: a write that would give the same lines to the same file is not made.
+    // them: a write that would give the same lines to the same file is not made. The path is kept
+    // absolute, so that every spelling of it is the same file.
     fs::path g_periodListFile;
     std::vector<std::string> g_periodListLines;
 };

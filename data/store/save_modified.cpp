@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -85,6 +86,21 @@ void RegenerateElectiveData() {
 }
 
 bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number == 9; }
+
+// True when the save is to write a table and another program changed a file of the folder since
+// this program read it: the files are named and nothing is written (the tables stay modified).
+bool RefuseChangedFolderFiles(bool rebuildElectives, const std::string& caption) {
+    bool anyToWrite = rebuildElectives;
+    for (int number = 2; number <= 20 && !anyToWrite; ++number) {
+        const int* flag = SavedTableFlag(number);
+        anyToWrite = flag && *flag && IsTableReadWhole(number);
+    }
+    if (!anyToWrite) return false;
+    const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder);
+    if (changed.empty()) return false;
+    TellFilesChangedSinceRead(changed, caption);
+    return true;
+}
 }  // namespace
 
 int SaveAllModifiedData() {
@@ -108,6 +124,10 @@ int SaveAllModifiedData() {
         }
         ScopedPeriodFolders redirect(folder, true);
         const std::string caption = folder.string();
+        if (RefuseChangedFolderFiles(rebuildElectives, caption)) {
+            g_flags.g_curScreen = -1;
+            return 1;
+        }
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
         for (const auto& m : kSaveOrder)
             if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, caption, boxFlags)) result = 1;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "data/files/data_file.h"
+#include "data/files/read_files.h"
 #include "data/files/file_util.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/host/message_service.h"
@@ -266,6 +267,12 @@ void MarkAllTablesModified() {
 }
 
 int SaveAllDataFiles(const DataFileReporter& report) {
+    // Every file is looked at before the first is written: where another program changed one since
+    // it was read, nothing is written.
+    if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
+        TellFilesChangedSinceRead(changed, g_settings.g_fileFolder.string());
+        return 2;
+    }
     int first = 0;
     for (int number : SavedDataFileNumbers(g_settings.g_edition)) {
         LastCommitTally() = {};

@@ -77,5 +77,7 @@ void MarkAllTablesModified();
 // Writes every table of the edition into g_fileFolder through SaveDataFile, in the order of
 // SavedDataFileNumbers, reporting each file (unchanged when it held the bytes already, so that
 // nothing was written). The elective special subjects are not rebuilt.
-// 0 when every file was written or left as it was, else the first failing saver's result.
+// 0 when every file was written or left as it was, else the first failing saver's result. Where
+// another program changed a file of the folder since it was read (KnownFilesChangedIn), nothing is
+// written: the files are named (ChangedFilesMessage) and the result is 2.
 [[nodiscard]] int SaveAllDataFiles(const DataFileReporter& report);

@@ -10,6 +10,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/read_files.h"
 #include "data/files/replace_file.h"
 #include "data/files/written_files.h"
 #include "data/host/app_message.h"
@@ -211,6 +212,8 @@ bool DeleteDataFiles(const fs::path& dataFolder) {
         const bool listed = std::any_of(std::begin(kDeletedFiles), std::end(kDeletedFiles),
                                         [&](const char* pattern) { return Matches(name, pattern); });
         if (listed && !RemoveFile(file)) return false;
+        // The file is this program's removal: a write in its place later is no write over another's.
+        if (listed) NoteFileWritten(file);
     }
     return true;
 }
@@ -646,6 +649,9 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
         busy.holder = lock.Holder();
         return busy;
     }
+    // The import works on the files as they stand under its lock, whatever another program changed
+    // since this program read them, and reads its tables from the folder again once it is done.
+    NoteFilesAsTheyStand(dataFolder);
     // An import cut short before is finished or undone first: its backup is never taken for a copy
     // of the data folder, nor removed while the folder may need it.
     const ImportRecovery recovered = RecoverCutShortImport(dataFolder);

@@ -2,23 +2,30 @@
 // before), the changes carried into the periods for the screen that closed, a close that comes
 // while a save runs, and the save of the basic data into the current period's folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <QApplication>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
+#include "models/periods/shared_entry.h"
 #include "platform/message_pump.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
 #include "tests/support/fault_steps.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -45,6 +52,80 @@ TEST(Saving, EditedTableIsWrittenWithItsBackupWhenTheScreenCloses) {
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.BAK"), before);
     EXPECT_EQ(g_store.g_teachersDirty, 0);
     EXPECT_FALSE(fs::exists(started.folder() / "KLMCLAB0.BAK")) << "an unchanged table is not written";
+}
+
+// Another program rewrote the teachers' file after this window read it: the save at the screen's
+// close writes nothing, names the file and asks whether to read the folder again. At No the edit
+// waits for the next save; at Yes (the next close) the window takes the teachers as the file holds
+// them, and nothing is written.
+TEST(Saving, ScreenCloseAfterAnotherProgramsRewriteWritesNothingAndOffersToReadTheFolderAgain) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    const int last = g_store.g_teacherCount - 1;
+    ASSERT_GT(last, 0);
+    const int hours = g_store.g_teachers[std::size_t(last)].periodsPerWeek;
+    // Another program gives the last teacher two more periods a week.
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  g_store.g_teachers[std::size_t(last)].periodsPerWeek += 2;
+                  return SaveDataFile(4) == 0;
+              }),
+              0);
+    const auto rewritten = FolderEntries(folder);
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        CChildFrame* screen = Open(started, CMD_TEACHERS);
+        EditFirstTeacher();
+        const std::size_t before = messages.boxes().size();
+        messages.Answer(answer);
+        screen->close();
+        ASSERT_EQ(messages.boxes().size(), before + 1);
+        EXPECT_EQ(messages.boxes()[before].text,
+                  "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n保存を中止しました。\n\n"
+                  "データフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）");
+        EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
+        EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
+    }
+    EXPECT_EQ(g_store.g_teachers[std::size_t(last)].periodsPerWeek, hours + 2)
+        << "the window does not show the teachers as the file holds them";
+    // Read again, a close with nothing edited asks nothing and writes nothing.
+    const std::size_t before = messages.boxes().size();
+    Open(started, CMD_TEACHERS)->close();
+    EXPECT_EQ(messages.boxes().size(), before);
+    EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
+}
+
+// The quit meets the same: its box names the file and the program stays open. At No the edit
+// waits; at Yes it is given up for the file as it stands, and the quit then writes nothing.
+TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAgain) {
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  g_store.g_teachers[0].periodsPerWeek += 2;
+                  return SaveDataFile(4) == 0;
+              }),
+              0);
+    const auto rewritten = FolderEntries(folder);
+    EditFirstTeacher();
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        const std::size_t before = messages.boxes().size();
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        messages.Answer(answer);
+        EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
+        ASSERT_EQ(messages.boxes().size(), before + 2);
+        EXPECT_EQ(messages.boxes()[before + 1].text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0), 0u)
+            << messages.boxes()[before + 1].text;
+        EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
+        EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
+    }
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
 }
 
 TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
@@ -107,10 +188,13 @@ TEST(Saving, BasicDataGoesIntoTheCurrentPeriodsFolder) {
 
 TEST(Saving, BasicDataSaveReportsAFileThatCouldNotBeWritten) {
     ScriptedMessages messages;
-    StartedApp started;
-    // A file that differs from what the save writes (one that holds those bytes is not written).
-    const std::string before = ReadBytes(started.folder() / "KLMCODB0.DAT") + "\r\n";
-    WriteBytes(started.folder() / "KLMCODB0.DAT", before);
+    // A file read as it differs from what the save writes (one that holds those bytes is not
+    // written).
+    std::string before;
+    StartedApp started([&](const fs::path& folder) {
+        before = ReadBytes(folder / "KLMCODB0.DAT") + "\r\n";
+        WriteBytes(folder / "KLMCODB0.DAT", before);
+    });
     TestFileFaults().failRename = 0;
     messages.Answer(IDYES);
     messages.Answer(IDOK);
@@ -126,10 +210,14 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     ScriptedMessages messages;
     messages.Answer(IDOK);
     const std::string damaged = "* KELMOR/2-DATA-FILE-TYPE=Z\r\n";
-    StartedApp started([&](const fs::path& folder) { WriteBytes(folder / "KLMTEAB0.DAT", damaged); });
-    // A file that differs from what the save writes (one that holds those bytes is not written).
-    const std::string classes = ReadBytes(started.folder() / "KLMCLAB0.DAT") + "\r\n";
-    WriteBytes(started.folder() / "KLMCLAB0.DAT", classes);
+    // A file read as it differs from what the save writes (one that holds those bytes is not
+    // written).
+    std::string classes;
+    StartedApp started([&](const fs::path& folder) {
+        WriteBytes(folder / "KLMTEAB0.DAT", damaged);
+        classes = ReadBytes(folder / "KLMCLAB0.DAT") + "\r\n";
+        WriteBytes(folder / "KLMCLAB0.DAT", classes);
+    });
     messages.Answer(IDYES);
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
@@ -142,6 +230,78 @@ TEST(Saving, BasicDataSaveLeavesAnUnreadFileUntilItsTableIsEdited) {
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     EXPECT_NE(ReadBytes(started.folder() / "KLMTEAB0.DAT"), damaged);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMTEAB0.BAK"), damaged);
+}
+
+// Another computer imports shared entry (分担作成 読込) into the folder this window read: the import
+// deletes the teachers, pieces and lessons and replaces the master tables. The window's 基礎データ保存
+// writes nothing, names the files and asks whether to read the folder again (Enter: No). At No the
+// edit waits; at Yes the window takes the tables as the import left them, and after its next save
+// the teachers and pieces the import removed stay removed.
+TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndOffersToReadTheFolderAgain) {
+    TempDir dir;
+    const fs::path theirs = dir / "theirs", parts = dir / "parts";
+    ScriptedMessages messages;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    fs::copy(folder, theirs, fs::copy_options::recursive);
+    fs::create_directory(parts);
+    const int edition = g_settings.g_edition;
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  // A program of its own on another computer: it reads the folder as it stands and
+                  // imports the rooms another teacher exported from a copy of the school.
+                  static FolderLockHolder elsewhere;
+                  elsewhere = ThisProcessAsHolder();
+                  elsewhere.host = "shokuinshitsu-2";
+                  elsewhere.pid = long(getpid());
+                  elsewhere.token = "import-run";
+                  const auto startAfresh = [] {
+                      ResetAllState();
+                      TestFolderLockHooks().identity = &elsewhere;
+                  };
+                  SharedSelection rooms{};
+                  rooms[kSharedRooms] = true;
+                  startAfresh();
+                  if (LoadDataFolder(theirs, edition, {}) != 0 ||
+                      !ExportSharedData(theirs, parts, rooms, CurrentSharedShape()))
+                      return false;
+                  startAfresh();
+                  return LoadDataFolder(folder, edition, {}) == 0 &&
+                         RunSharedImport(folder, parts, rooms, CurrentSharedShape()).result == ImportResult::kDone;
+              }),
+              0);
+    ASSERT_FALSE(fs::exists(folder / "KLMTEAB0.DAT")) << "the import kept the teachers";
+    const auto imported = FolderEntries(folder);
+    EditFirstTeacher();
+    const std::string named = "次のファイルは、読み込んだ後に別のプログラムが変更しました。\n";
+    const std::string asked =
+        "保存を中止しました。\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）";
+    for (const int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        const std::size_t before = messages.boxes().size();
+        messages.Answer(IDYES);
+        messages.Answer(answer);
+        started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+        ASSERT_EQ(messages.boxes().size(), before + 2);
+        const ScriptedMessages::Box& box = messages.boxes()[before + 1];
+        EXPECT_EQ(box.caption, "基礎データ保存");
+        EXPECT_EQ(box.text.rfind(named, 0), 0u) << box.text;
+        EXPECT_NE(box.text.find("\nKLMTEAB0.DAT\n"), std::string::npos) << box.text;
+        EXPECT_NE(box.text.find("\nKLMATRB0.DAT\n"), std::string::npos) << box.text;
+        EXPECT_EQ(box.text.size() - box.text.rfind(asked), asked.size()) << box.text;
+        EXPECT_EQ(box.flags & (MB_YESNO | MB_DEFBUTTON2), unsigned(MB_YESNO | MB_DEFBUTTON2));
+        EXPECT_EQ(EntryDifferences(imported, FolderEntries(folder)), "");
+    }
+    EXPECT_EQ(g_store.g_teachersDirty, 0) << "the edit was not given up";
+    EXPECT_EQ(g_store.g_teacherCount, 0) << "the window does not show the teachers as the import left them";
+    // Read again, the tables save as the import left them, nothing more asked: the teachers and
+    // pieces the import removed do not come back.
+    const std::size_t before = messages.boxes().size();
+    messages.Answer(IDYES);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    EXPECT_EQ(messages.boxes().size(), before + 1);
+    ASSERT_EQ(SwitchPeriod(g_periods.g_curPeriod), 1);
+    EXPECT_EQ(g_store.g_teacherCount, 0);
+    EXPECT_EQ(g_store.g_pieceCount, 0);
 }
 
 // Another program holds the folder: the save asks nothing more than whether to save, says in one box

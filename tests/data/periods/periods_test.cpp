@@ -226,6 +226,8 @@ TEST_F(PeriodsTest, NameWithAByteThatCannotEndADoubleByteCharacterIsDropped) {
     EXPECT_EQ(Name(list_[3]), space);
     ASSERT_EQ(problems_.size(), 3u);
 
+    // Written where no list stands: a list on disk that reads as this one is not written again.
+    fs::remove(ListFile());
     g_periods.g_periodList = list_;
     ASSERT_TRUE(WritePeriodListFile(ListFile()));
     ASSERT_EQ(ReadPeriodListFile(ListFile(), list_, problems_), 0);
@@ -239,6 +241,9 @@ TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(step == 0 ? "create" : "rename");
         WriteBytes(ListFile(), old);
+        // The list on disk is the one this program read: its write goes ahead until the step fails.
+        ASSERT_EQ(ReadPeriodListFile(ListFile(), list_, problems_), 0);
+        NotePeriodListWritten(ListFile(), list_);
         if (step == 0) TestFileFaults().failCreate = 0;
         if (step == 1) TestFileFaults().failRename = 0;
         ScriptedMessages messages;
@@ -309,6 +314,30 @@ TEST_F(PeriodsTest, AListThatOnlyItsBackupHoldsIsReadFromItAtTheStart) {
         EXPECT_EQ(fs::exists(ListFile()) ? ReadBytes(ListFile()) : "", writing ? list : "");
         EXPECT_EQ(fs::exists(dir_ / "klmkik00.BAK"), !writing);
     }
+}
+
+// A program that could not read or make the list when it started has a list of its own from
+// nothing; a list another program wrote meanwhile is kept whole, taken in and shown, and the user
+// is told that this program's change was not written.
+TEST_F(PeriodsTest, AListNeverReadIsNotWrittenOverFromNothing) {
+    SetList({{"0401", "0331"}});
+    const std::string theirs = CrLf({"01,0401,0331,", "02,0401,0731,"});
+    WriteBytes(ListFile(), theirs);
+    EXPECT_TRUE(PeriodListChangedElsewhere(dir_.path()));
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "NEWTT", 5);
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    EXPECT_FALSE(WritePeriodListFile(ListFile()));
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text,
+              "実施期間情報は別のプログラムで変更されました（期間の一覧）。\nこの変更は書き込めませんでした。");
+    EXPECT_EQ(ReadBytes(ListFile()), theirs);
+    ASSERT_EQ(g_periods.g_periodList.size(), 2u) << "the list on disk is shown";
+    // Taken in, the list is this program's: its next change is written over the other's lines.
+    EXPECT_FALSE(PeriodListChangedElsewhere(dir_.path()));
+    std::memcpy(g_periods.g_periodList[0].timetableFile, "NEWTT", 5);
+    EXPECT_TRUE(WritePeriodListFile(ListFile()));
+    EXPECT_EQ(ReadBytes(ListFile()), CrLf({"01,0401,0331,NEWTT", "02,0401,0731,"}));
 }
 
 TEST_F(PeriodsTest, WriterWritesNothingWhenWritingIsOff) {

@@ -11,6 +11,7 @@
 
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_pair.h"
 #include "data/files/written_files.h"
@@ -236,6 +237,8 @@ TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInThe
     g_periods.g_periodList[0] = MakePeriodNode(0, "0401", "0331", TT_MODE_CYCLE, 1, 5);
     WriteBytes(dir_ / "KLMATRB0.DAT", sixDays);
     WriteBytes(dir_ / "KLMATRB2.DAT", secondWeek);
+    // The files as this program read them.
+    NoteFilesAsTheyStand(dir_.path());
     const auto change = [](int mode, int alternateSaturday) {
         ASSERT_EQ(ChangeWholeYearMode(PeriodWeekShape{mode, alternateSaturday, 6}), PeriodEditResult::kDone);
     };
@@ -255,6 +258,7 @@ TEST_F(PeriodEditsTest, ARowOfWeekShapeChangesKeepsTheSlotAttributesItDropsInThe
     // Saved by the slot screen since, the file starts a row of its own.
     const std::string edited = CrLf({header, "B0000     ", " X.....", " ......", " ......", " ......", " ......", " ......"});
     WriteBytes(dir_ / "KLMATRB0.DAT", edited);
+    NoteFilesAsTheyStand(dir_.path());
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), edited);
     // The second week's file comes back from its backup with the two weeks.

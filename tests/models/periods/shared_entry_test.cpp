@@ -10,6 +10,7 @@
 #include <map>
 
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/host/app_message.h"
 #include "data/state.h"
@@ -413,6 +414,8 @@ TEST_P(ImportKilledSteps, AnImportKilledAtAnyStepIsFinishedOrUndoneAtTheNextStar
     crash.setUp = [&] { PutImportFixture(c, withoutMeetings, firstImport); };
     crash.operation = [&] { return RunSharedImport(c, dir_ / "out_b", chosen, kShape).result == ImportResult::kDone; };
     crash.nextStart = [&] {
+        // A new program, which has read none of the files yet.
+        ForgetReadFiles();
         EXPECT_NE(RecoverCutShortImport(c), ImportRecovery::kFailed);
         EXPECT_FALSE(ImportCutShort(c)) << "the folder is read as a school again";
     };

@@ -1,0 +1,133 @@
+#include "data/files/read_files.h"
+
+#include <map>
+#include <optional>
+
+#include "data/files/file_util.h"
+#include "data/host/message_service.h"
+#include "data/state.h"
+
+namespace {
+// What is kept of a file's bytes: their count and a 64-bit FNV-1a digest; no file is kept whole.
+struct Content {
+    bool present = false;
+    std::size_t size = 0;
+    unsigned long long digest = 0;
+    bool operator==(const Content&) const = default;
+};
+
+Content ContentOf(std::string_view bytes) {
+    unsigned long long h = 14695981039346656037ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return {true, bytes.size(), h};
+}
+
+// A file's content as it stands; nullopt when it cannot be read although it is there.
+std::optional<Content> ContentOnDisk(const fs::path& file) {
+    const fs::path path = ResolveExistingPath(file);
+    if (!FileExists(path)) return PathHoldsNoFile(path) ? std::nullopt : std::optional<Content>(Content{});
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return std::nullopt;
+    return ContentOf(bytes);
+}
+
+// One spelling of a file's path for every way the program reaches it.
+std::string KeyOf(const fs::path& file) {
+    std::error_code ec;
+    fs::path absolute = fs::absolute(file, ec);
+    if (ec) absolute = file;
+    return absolute.lexically_normal().string();
+}
+
+std::map<std::string, Content>& Known() {
+    static std::map<std::string, Content> known;
+    return known;
+}
+
+void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = nullptr;
+
+// A fresh state has read no file.
+StateResetter resetReadFiles([] { ForgetReadFiles(); });
+}  // namespace
+
+void NoteFileLoaded(const fs::path& file, std::string_view bytes) { Known()[KeyOf(file)] = ContentOf(bytes); }
+
+void NoteFileLoadedMissing(const fs::path& file) { Known()[KeyOf(file)] = Content{}; }
+
+void NoteFileWritten(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    if (known == Known().end()) return;
+    if (const auto now = ContentOnDisk(file)) known->second = *now;
+    // A file this program cannot read back is no longer known to hold what it wrote.
+    else Known().erase(known);
+}
+
+bool FileChangedSinceRead(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    if (known == Known().end()) return false;
+    const auto now = ContentOnDisk(file);
+    return !now || !(*now == known->second);
+}
+
+std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files) {
+    std::vector<fs::path> changed;
+    for (const auto& file : files)
+        if (FileChangedSinceRead(file)) changed.push_back(file);
+    return changed;
+}
+
+std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
+    fs::path folderKey = KeyOf(folder);
+    if (!folderKey.has_filename()) folderKey = folderKey.parent_path();
+    const std::string key = folderKey.string();
+    std::vector<fs::path> known;
+    for (const auto& [file, content] : Known())
+        if (fs::path(file).parent_path().string() == key) known.emplace_back(file);
+    return FilesChangedSinceRead(known);
+}
+
+void NoteFilesAsTheyStand(const fs::path& folder) {
+    fs::path folderKey = KeyOf(folder);
+    if (!folderKey.has_filename()) folderKey = folderKey.parent_path();
+    for (auto known = Known().begin(); known != Known().end();) {
+        if (fs::path(known->first).parent_path() != folderKey) {
+            ++known;
+            continue;
+        }
+        // A file this program cannot read is no longer known to hold anything.
+        if (const auto now = ContentOnDisk(known->first)) {
+            known->second = *now;
+            ++known;
+        } else {
+            known = Known().erase(known);
+        }
+    }
+}
+
+void ForgetReadFiles() {
+    Known().clear();
+    RefusedChangedFiles().clear();
+}
+
+std::vector<fs::path>& RefusedChangedFiles() {
+    static std::vector<fs::path> refused;
+    return refused;
+}
+
+std::string ChangedFilesMessage(const std::vector<fs::path>& files) {
+    std::string text = "次のファイルは、読み込んだ後に別のプログラムが変更しました。";
+    for (const auto& file : files) text.append(1, '\n').append(file.filename().string());
+    return text.append("\n保存を中止しました。");
+}
+
+void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption) {
+    if (g_tellFilesChanged) g_tellFilesChanged(files, caption);
+    else ShowMessage(ChangedFilesMessage(files), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+}
+
+void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption)) {
+    g_tellFilesChanged = tell;
+}

@@ -1,0 +1,44 @@
+#pragma once
+// What this program last read or wrote of each data file whose table it loaded: a file another
+// program changed since is never written over. A file is known once a table was loaded from it
+// (or found missing when a table was to be loaded); every commit over a known file takes its new
+// bytes. A file never loaded by a table is not known, and its writes are not held back here.
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// A table was loaded from the bytes of file (read whole); the file is known from now on.
+void NoteFileLoaded(const fs::path& file, std::string_view bytes);
+// A table was to be loaded from file and found it missing: a file made there by another program
+// counts as changed.
+void NoteFileLoadedMissing(const fs::path& file);
+// After a commit over file: a known file takes the bytes now on disk (a missing file, missing).
+void NoteFileWritten(const fs::path& file);
+// True when file is known and what stands on disk (its bytes, or its absence) is not what this
+// program last read or wrote of it. Only the content decides, never the file's time.
+[[nodiscard]] bool FileChangedSinceRead(const fs::path& file);
+// Those of files that FileChangedSinceRead finds changed, in their order.
+[[nodiscard]] std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files);
+// The known files of folder that FileChangedSinceRead finds changed, by name. The tables of a folder
+// name each other's codes: a save of several of them stops when any of the folder's files changed.
+[[nodiscard]] std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder);
+// This program takes the known files of folder as they stand now (an operation that reads them under
+// the folder's lock and replaces them, as an import does, and reads its tables again after).
+void NoteFilesAsTheyStand(const fs::path& folder);
+// Every file is unknown again (a new data folder, a new test).
+void ForgetReadFiles();
+// The files that the commits refused, as changed by another program, since the list was last
+// cleared.
+std::vector<fs::path>& RefusedChangedFiles();
+// The message of a save stopped before its first write because files changed since they were read
+// (UTF-8): "次のファイルは、読み込んだ後に別のプログラムが変更しました。", the file names one a
+// line, and "保存を中止しました。".
+std::string ChangedFilesMessage(const std::vector<fs::path>& files);
+// Tells the user that a save was stopped because files changed since they were read, in a box with
+// caption: the box of ChangedFilesMessage, or what the program installed (the window offers to read
+// the folder again).
+void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption);
+void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption));
