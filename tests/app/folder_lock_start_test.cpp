@@ -51,9 +51,12 @@ bool SawBoxStartingWith(const ScriptedMessages& messages, const std::string& wor
 // there in a child while this process starts as a second program on the folder (second, given
 // the first's process number): the first must then end as it did alone, every file as the run
 // alone left it.
+// With shares above 1, only the steps whose number leaves share when divided by shares are held, so
+// that a long operation's steps are spread over several tests.
 void HoldEachStepWhileASecondProgramStarts(const fs::path& folder, const std::function<void()>& setUp,
                                            const std::function<bool()>& operation,
-                                           const std::function<void(long firstPid)>& second) {
+                                           const std::function<void(long firstPid)>& second, long shares = 1,
+                                           long share = 0) {
     setUp();
     const FolderState before = ReadFolderState(folder);
     {
@@ -63,7 +66,7 @@ void HoldEachStepWhileASecondProgramStarts(const fs::path& folder, const std::fu
     const FolderState done = ReadFolderState(folder);
     ASSERT_TRUE(done != before) << "the operation changes nothing";
     int held = 0;
-    for (long step = 0;; ++step) {
+    for (long step = share;; step += shares) {
         setUp();
         HeldChild first(operation, step);
         if (!first.held()) {
@@ -325,7 +328,11 @@ TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
 // change the data files, the start ends after a box that names the other computer, and kelmor-cli
 // says that another program is importing, never that a start would settle it; before, both read
 // the folder as it is.
-TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnotherComputer) {
+// The import's steps are shared among four tests, each well within the suite's time on a busy machine.
+class ImportHeldAtAnyStep : public ::testing::TestWithParam<long> {};
+constexpr long kImportStepShares = 4;
+
+TEST_P(ImportHeldAtAnyStep, IsLeftAloneByAStartAndKelmorCliOfAnotherComputer) {
     TempDir dir;
     const fs::path folder = dir / "school", parts = dir / "parts", theirs = dir / "theirs";
     fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
@@ -385,8 +392,10 @@ TEST(FolderLockStart, AnImportHeldAtAnyStepIsLeftAloneByAStartAndKelmorCliOfAnot
             ++read;
             EXPECT_EQ(checked.status, 0) << checked.output;
         }
-    });
+    }, kImportStepShares, GetParam());
     std::printf("kelmor-cli refused at %d steps, read the folder at %d\n", refused, read);
     EXPECT_GT(refused, 0);
     EXPECT_GT(read, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(FolderLockStart, ImportHeldAtAnyStep, ::testing::Range(0L, kImportStepShares));
