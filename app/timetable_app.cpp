@@ -323,9 +323,12 @@ int CTimetableApp::RunStartupSequence() {
     // written: one closed on the way leaves the settings naming the folder they named, and what it
     // wrote goes with the program's end.
     const auto abandonNewDataSet = [this] {
-        if (!UndoNewDataSet(g_settings.g_dataFolder))
-            ShowMessage("作成を取り消したデータを削除できませんでした。\n" + g_settings.g_dataFolder.string(), kSystemCaption,
-                        MB_OK | MB_ICONWARNING);
+        if (!UndoNewDataSet(g_settings.g_dataFolder)) {
+            const std::string why = UnfinishedDataSetRefusal(g_settings.g_dataFolder);
+            ShowMessage("作成を取り消したデータを削除できませんでした。\n" + g_settings.g_dataFolder.string() +
+                            (why.empty() ? "" : "\n" + why),
+                        kSystemCaption, MB_OK | MB_ICONWARNING);
+        }
         exitStatus_ = kStartEnded;
         delete mainFrame_.data();
         return 0;

@@ -6,9 +6,12 @@
 #include <cstring>
 
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QToolBar>
 
@@ -104,24 +107,31 @@ CTimetableFileDlg::CTimetableFileDlg(QWidget* parent) : QDialog(parent) {
     palette.setColor(QPalette::Text, QColor(0, 0, 255));
     list_->setPalette(palette);
 
-    note_ = new QLabel(this);
+    baseWidth_ = width;
+    baseHeight_ = height;
+    noteArea_ = new QScrollArea(this);
+    noteArea_->setFrameShape(QFrame::NoFrame);
+    noteArea_->setWidgetResizable(true);
+    noteArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    note_ = new QLabel;
     SetDlgCtrlID(note_, kTwinNote);
     note_->setWordWrap(true);
-    note_->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    note_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette notePalette = note_->palette();
     notePalette.setColor(QPalette::WindowText, QColor(192, 0, 0));
     note_->setPalette(notePalette);
-    note_->hide();
+    noteArea_->setWidget(note_);
+    noteArea_->hide();
 
-    auto* label = new QLabel(Q("ファイル名"), this);
-    label->setGeometry(c, height - 4 * l - 32, 10 * c, l + 8);
+    nameLabel_ = new QLabel(Q("ファイル名"), this);
+    nameLabel_->setGeometry(c, height - 4 * l - 32, 10 * c, l + 8);
     edit_ = new SjisLineEdit(this);
     SetDlgCtrlID(edit_, kNameEdit);
     edit_->setGeometry(11 * c, height - 4 * l - 32, width - 12 * c, l + 8);
 
-    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    auto* ok = okButton_ = new QPushButton(QStringLiteral("OK"), this);
     SetDlgCtrlID(ok, 1);
-    auto* cancel = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
+    auto* cancel = cancelButton_ = new QPushButton(Q("ｷｬﾝｾﾙ"), this);
     SetDlgCtrlID(cancel, 2);
     PlaceBottomButton(this, cancel, 0, 2, 0);
     PlaceBottomButton(this, ok, 1, 2, 1);
@@ -219,19 +229,32 @@ void CTimetableFileDlg::ShowTwins(const std::vector<SavedFileEntry>& files) {
     for (const SavedFileEntry& file : files)
         for (const std::string& twin : file.twins)
             lines << QString::fromStdString(TwinFileText(twin, NameWithoutExtension(file.name)));
-    const QRect area = list_->geometry();
-    if (lines.isEmpty()) {
-        note_->clear();
-        note_->hide();
-        list_->setGeometry(area.x(), area.y(), area.width(), listHeight_);
-        return;
-    }
-    // The list gives up the room the words take, up to half of its own.
+    const int c = g_frameFonts.g_charWidth, l = g_frameFonts.g_lineHeight;
     note_->setText(lines.join(QLatin1Char('\n')));
-    const int noteHeight = std::min(note_->heightForWidth(area.width()), listHeight_ / 2);
-    list_->setGeometry(area.x(), area.y(), area.width(), listHeight_ - noteHeight - 4);
-    note_->setGeometry(area.x(), area.y() + listHeight_ - noteHeight, area.width(), noteHeight);
-    note_->show();
+    // Every line of the words shows: the dialog widens until each fits on one line, the list gives
+    // up the room they take up to half of its own, and the dialog grows by the rest, as far as the
+    // screen lets it (only beyond that do the words scroll).
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1 << 16, 1 << 16);
+    const int frame = frameGeometry().height() - geometry().height();
+    int width = baseWidth_, noteHeight = 0, given = 0, grown = 0;
+    if (!lines.isEmpty()) {
+        int widest = 0;
+        for (const QString& line : lines) widest = std::max(widest, note_->fontMetrics().horizontalAdvance(line));
+        width = std::clamp(widest + 2 * c + 8, baseWidth_, std::max(baseWidth_, room.width() - 16));
+        noteHeight = note_->heightForWidth(width - 2 * c) + 4;
+        given = std::min(noteHeight, listHeight_ / 2);
+        grown = std::clamp(noteHeight - given, 0, std::max(0, room.height() - std::max(frame, 0) - baseHeight_));
+    }
+    const int height = baseHeight_ + grown;
+    setFixedSize(width, height);
+    list_->setGeometry(c, l, width - 2 * c, listHeight_ - given);
+    noteArea_->setGeometry(c, l + listHeight_ - given + 4, width - 2 * c, std::max(given + grown - 4, 0));
+    noteArea_->setVisible(!lines.isEmpty());
+    nameLabel_->move(c, height - 4 * l - 32);
+    edit_->setGeometry(11 * c, height - 4 * l - 32, width - 12 * c, l + 8);
+    PlaceBottomButton(this, cancelButton_, 0, 2, 0);
+    PlaceBottomButton(this, okButton_, 1, 2, 1);
 }
 
 bool CTimetableFileDlg::RowMarked(int row) const {

@@ -18,6 +18,8 @@
 #include "models/files/timetable_files.h"
 
 class QLabel;
+class QPushButton;
+class QScrollArea;
 class QTableWidget;
 class SjisLineEdit;
 
@@ -99,7 +101,15 @@ private:
     QTableWidget* list_ = nullptr;
     SjisLineEdit* edit_ = nullptr;
     QLabel* note_ = nullptr;
+    // The words under the list, in an area that scrolls only where the screen holds no more.
+    QScrollArea* noteArea_ = nullptr;
+    QLabel* nameLabel_ = nullptr;
+    QPushButton* okButton_ = nullptr;
+    QPushButton* cancelButton_ = nullptr;
     int listHeight_ = 0;
+    // The dialog's size without words under the list.
+    int baseWidth_ = 0;
+    int baseHeight_ = 0;
     int markedRow_ = -1;
     // The period's timetable name as it was when the dialog opened (modes 9 and 10).
     std::string rememberedName_;

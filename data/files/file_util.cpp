@@ -859,6 +859,17 @@ bool RemoveFolderTree(const fs::path& folder) {
     return removed;
 }
 
+bool RemoveEmptyFolder(const fs::path& folder) {
+    std::error_code ec;
+    const fs::file_status status = fs::symlink_status(folder, ec);
+    if (!fs::exists(status)) return true;
+    if (!fs::is_directory(status) || StepFails()) return false;
+    // The system removes a folder only while it is empty: nothing put into it is ever taken along.
+    const bool removed = fs::remove(folder, ec) && !ec;
+    ForgetFolderListings();
+    return removed;
+}
+
 bool DiscardFolder(const fs::path& folder, const fs::path& spent) {
     if (!EntryExists(folder)) return true;
     if (!RemoveFolderTree(spent) || !RenameFile(folder, spent)) return false;

@@ -128,6 +128,9 @@ fs::path CopyAsideTempOf(const fs::path& to);
 // Removes a folder with the files in it (a link is removed, never followed). True when nothing of
 // it is left; a missing folder is true. Each file and the folder itself is one step below.
 [[nodiscard]] bool RemoveFolderTree(const fs::path& folder);
+// Removes a folder only when it is empty (one step below): a file put into it meanwhile keeps it.
+// True when it is gone; a missing folder is true.
+[[nodiscard]] bool RemoveEmptyFolder(const fs::path& folder);
 
 // Removes a work folder whose work is over: first renamed to spent (one step, so that no
 // half-removed folder is ever taken for the one it was), then removed; what a failed removal

@@ -9,6 +9,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
+#include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -168,12 +169,24 @@ std::vector<SavedFileEntry> ListTimetableModeFiles(int mode) {
     // spellings of the name the period list names, that one.
     if (!IsLayoutFileMode(mode) && !IsExamFileMode(mode))
         return ListSavedTimetables(folder, PeriodTimetableName(g_periods.g_curPeriod));
-    std::vector<SavedFileEntry> files = ListSavedFiles(folder, TimetableFileModeExtension(mode));
+    // One listing of the folder serves every name looked for.
+    const FolderListingScope listing;
+    const std::string ext = TimetableFileModeExtension(mode);
+    std::vector<SavedFileEntry> files = ListSavedFiles(folder, ext);
     // The print tool's working set is written over by the next work on a kind: no set of the user's.
     if (IsLayoutFileMode(mode))
         std::erase_if(files, [](const SavedFileEntry& file) {
             return SameNameIgnoringCase(NameWithoutExtension(file.name), kWorkTimetableName);
         });
+    // Every file of a set that another spelling of a listed name leaves as it stands, its kinds and
+    // backups too (.PL1, .BPD, .SKD, .BKN ...), not only its main file: none of them is deleted,
+    // written or read with the listed name.
+    const std::string dotted = "." + ext;
+    const std::vector<std::string>& endings = UserFileEndingsOf(dotted);
+    std::vector<std::string> named;
+    for (const std::string& ending : endings)
+        if (ending.find(".del.") == std::string::npos) named.push_back(ending);
+    for (SavedFileEntry& file : files) file.twins = UserFileTwins(folder, NameWithoutExtension(file.name), endings, named);
     return files;
 }
 

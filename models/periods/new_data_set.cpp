@@ -11,6 +11,7 @@
 #include "data/files/code_dict_file.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
 #include "data/files/written_files.h"
@@ -34,9 +35,21 @@ constexpr TemplateCopy kTemplateCopies[] = {
     {"Klmylns0", "klmylnb0", "年間単位数情報ファイルが作成できませんでした。"},
 };
 constexpr char kClassFailure[] = "クラス情報ファイルが作成できませんでした。";
-// The first line of the mark of an unfinished new data set: whether it made its folder.
+// The mark of an unfinished new data set: its first line, then whether it made its folder, then
+// the names of the files of the data set that stood there before it began (one a line), then the
+// last line. A mark without its first or its last line was cut short, or is no mark of ours.
+constexpr char kMarkFirstLine[] = "* KELMOR/NEW-DATA-SET";
 constexpr char kMadeLine[] = "made";
 constexpr char kKeptLine[] = "kept";
+constexpr char kMarkLastLine[] = "* END";
+// The bases of the files a new data set writes before it is whole: the standard data, the events,
+// the basic settings (whose file makes it whole; a save of it cut short leaves its temporary file).
+// The default print templates (KLMPRN<kind>-<number>) are told by their form.
+constexpr const char* kWrittenBases[] = {"KLMLCOB0", "KLMATRB0", "KLMROMB0", "KLMGRAB0", "KLMSBJB0", "KLMMEEB0",
+                                         "KLMYLNB0", "KLMCLAB0", "KLMCODB0", "KLMEVTB0", "KLMBAS00"};
+// What follows a base: the file, its backup, the temporary file of its save, the old file parked
+// while it is replaced and a copy of it cut short.
+constexpr const char* kWrittenEndings[] = {".DAT", ".BAK", ".$$$", ".DAT.BAK~", ".DAT.BAK~.CP~"};
 
 std::string Upper(std::string text) {
     for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
@@ -56,6 +69,46 @@ bool HoldsDataFiles(const fs::path& folder) {
             return true;
     }
     return false;
+}
+
+// "KLMPRN<kind>-<number>": a print template's base.
+bool IsTemplateBase(const std::string& upper) {
+    if (upper.rfind("KLMPRN", 0) != 0) return false;
+    const std::size_t dash = upper.find('-', 6);
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        return to > from && std::all_of(upper.begin() + std::ptrdiff_t(from), upper.begin() + std::ptrdiff_t(to),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return dash != std::string::npos && digits(6, dash) && digits(dash + 1, upper.size());
+}
+
+// The mark's names, one a line; false when the mark is not whole: its first and last lines, the
+// line of the folder, every line ended by CR LF, each name one plain name of a file the data set
+// writes.
+bool ReadMark(const std::string& mark, bool& made, std::set<std::string>& before) {
+    if (mark.size() < 2 || mark.compare(mark.size() - 2, 2, "\r\n") != 0) return false;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < mark.size();) {
+        const std::size_t end = mark.find("\r\n", at);
+        lines.push_back(mark.substr(at, end - at));
+        at = end + 2;
+    }
+    if (lines.size() < 3 || lines.front() != kMarkFirstLine || lines.back() != kMarkLastLine) return false;
+    if (lines[1] != kMadeLine && lines[1] != kKeptLine) return false;
+    made = lines[1] == kMadeLine;
+    for (std::size_t i = 2; i + 1 < lines.size(); ++i) {
+        const std::string& name = lines[i];
+        if (name.find_first_of(std::string("/\r\n\0", 4)) != std::string::npos || !IsNewDataSetFileName(name))
+            return false;
+        before.insert(name);
+    }
+    return true;
+}
+
+// The mark of folder, read whole; false when it cannot be read or is not whole.
+bool ReadMarkFile(const fs::path& folder, bool& made, std::set<std::string>& before) {
+    std::string mark;
+    return ReadWholeFile(folder / kUnfinishedDataSetMark, mark) && ReadMark(mark, made, before);
 }
 
 // A Shift-JIS field of width bytes: text, then blanks.
@@ -154,6 +207,19 @@ std::string DialogTextSection(const fs::path& folder, const std::string& startMa
     return text;
 }
 
+bool IsNewDataSetFileName(const std::string& name) {
+    const std::string upper = Upper(name);
+    if (upper == Upper(std::string(kUnfinishedDataSetMark) + ".$$$")) return true;
+    for (const char* ending : kWrittenEndings) {
+        const std::string tail = ending;
+        if (upper.size() <= tail.size() || upper.compare(upper.size() - tail.size(), tail.size(), tail) != 0) continue;
+        const std::string base = upper.substr(0, upper.size() - tail.size());
+        if (IsTemplateBase(base) || std::find(std::begin(kWrittenBases), std::end(kWrittenBases), base) != std::end(kWrittenBases))
+            return true;
+    }
+    return false;
+}
+
 std::string NewDataFolderRefusal(const fs::path& target, const std::string& folderName, fs::path& folder) {
     if (target.empty()) return "対象ディレクトリが指定されていません。";
     if (!folderName.empty()) {
@@ -168,23 +234,46 @@ std::string NewDataFolderRefusal(const fs::path& target, const std::string& fold
     if (fs::exists(status) && !fs::is_directory(status)) return "ﾃﾞｨﾚｸﾄﾘの作成はできません。";
     if (fs::is_directory(status) && HoldsDataFiles(folder) && !IsUnfinishedDataSet(folder))
         return "翠環のデータが存在します。";
+    if (fs::is_directory(status)) return UnfinishedDataSetRefusal(folder);
     return {};
 }
 
+namespace {
+// Undoes an unfinished new data set found in folder and writes the mark of a new one, under the
+// folder's lock (held by the caller); made tells whether the new data set made the folder, and
+// becomes true where the earlier one had made it (its undo is then to remove the folder again).
+bool MarkNewDataSet(const fs::path& folder, bool& made) {
+    if (IsUnfinishedDataSet(folder)) {
+        bool earlierMade = false;
+        std::set<std::string> earlier;
+        if (ReadMarkFile(folder, earlierMade, earlier)) made = made || earlierMade;
+        if (!UndoNewDataSet(folder)) return false;
+    }
+    const std::string markTemp = std::string(kUnfinishedDataSetMark) + ".$$$";
+    std::string mark = std::string(kMarkFirstLine) + "\r\n" + (made ? kMadeLine : kKeptLine) + "\r\n";
+    for (const std::string& name : FolderEntryNames(folder))
+        if (IsNewDataSetFileName(name) && Upper(name) != Upper(markTemp)) mark += name + "\r\n";
+    mark += std::string(kMarkLastLine) + "\r\n";
+    return WriteWholeFile(folder / kUnfinishedDataSetMark, folder / markTemp, mark);
+}
+}  // namespace
+
 bool BeginNewDataSet(const fs::path& folder) {
     std::error_code error;
-    if (IsUnfinishedDataSet(folder) && !UndoNewDataSet(folder)) return false;
-    const bool made = !fs::exists(fs::symlink_status(folder, error));
+    bool made = !fs::exists(fs::symlink_status(folder, error));
     if (!MakeFolder(folder)) return false;
     if (WritingSwitchedOff()) return true;
-    std::string mark = made ? kMadeLine : kKeptLine;
-    mark += "\r\n";
-    for (const std::string& name : FolderEntryNames(folder))
-        if (name != kUnfinishedDataSetMark) mark += name + "\r\n";
-    const fs::path markFile = folder / kUnfinishedDataSetMark;
-    if (WriteWholeFile(markFile, folder / (std::string(kUnfinishedDataSetMark) + ".$$$"), mark)) return true;
-    if (made && fs::is_empty(folder, error)) static_cast<void>(RemoveFolderTree(folder));
-    return false;
+    bool marked = false;
+    {
+        // The earlier one's undo, the look at what stands and the mark under one hold of the lock:
+        // no other program writes a file of the names between them.
+        const FolderLock lock(folder);
+        if (lock.Held()) marked = MarkNewDataSet(folder, made);
+        else NoteFolderLockRefusal(lock.Holder());
+    }
+    // A folder made here is not left behind empty (the lock's file went with the lock).
+    if (!marked && made && fs::is_empty(folder, error)) static_cast<void>(RemoveEmptyFolder(folder));
+    return marked;
 }
 
 bool IsUnfinishedDataSet(const fs::path& folder) {
@@ -193,36 +282,43 @@ bool IsUnfinishedDataSet(const fs::path& folder) {
     return FileExists(folder / kUnfinishedDataSetMark) && !FileExists(ResolveExistingPath(folder, "KLMBAS00.DAT"));
 }
 
+std::string UnfinishedDataSetRefusal(const fs::path& folder) {
+    if (!IsUnfinishedDataSet(folder)) return {};
+    bool made = false;
+    std::set<std::string> before;
+    return ReadMarkFile(folder, made, before) ? std::string() : std::string(kUnfinishedMarkNotWholeText);
+}
+
 bool UndoNewDataSet(const fs::path& folder) {
     const fs::path markFile = folder / kUnfinishedDataSetMark;
     // A link at the mark's name is left as it is, and nothing is removed for it.
     if (LeftAsLink(markFile)) return false;
     if (!FileExists(markFile)) return true;
-    std::string mark;
-    if (!ReadWholeFile(markFile, mark)) return false;
-    std::set<std::string> kept;
     bool made = false;
-    std::size_t at = 0;
-    for (int line = 0; at < mark.size(); ++line) {
-        std::size_t end = mark.find('\n', at);
-        if (end == std::string::npos) end = mark.size();
-        std::string name = mark.substr(at, end - at);
-        if (!name.empty() && name.back() == '\r') name.pop_back();
-        if (line == 0) made = name == kMadeLine;
-        else if (!name.empty()) kept.insert(name);
-        at = end + 1;
+    {
+        const FolderLock lock(folder);
+        if (!lock.Held()) {
+            NoteFolderLockRefusal(lock.Holder());
+            return false;
+        }
+        // Read under the lock: the mark tells which of the files were the user's before.
+        std::set<std::string> before;
+        if (!ReadMarkFile(folder, made, before)) return false;
+        bool whole = true;
+        std::error_code error;
+        for (const std::string& name : FolderEntryNames(folder)) {
+            if (!IsNewDataSetFileName(name) || before.contains(name)) continue;
+            // Only a file of the data set's is removed: a link or a folder under one of its names
+            // was put there by someone else, and stays as it is.
+            const fs::path path = folder / name;
+            if (LeftAsLink(path) || !fs::is_regular_file(fs::symlink_status(path, error))) continue;
+            whole = RemoveFile(path) && whole;
+        }
+        // The mark stays while anything of the data set does, so that a later 新規 finishes the undo.
+        if (!whole || !RemoveFile(markFile)) return false;
     }
-    bool whole = true;
     std::error_code error;
-    for (const std::string& name : FolderEntryNames(folder)) {
-        if (name == kUnfinishedDataSetMark || kept.contains(name)) continue;
-        const fs::path entry = folder / name;
-        const bool removed = fs::is_directory(fs::symlink_status(entry, error)) ? RemoveFolderTree(entry) : RemoveFile(entry);
-        whole = whole && removed;
-    }
-    // The mark stays while anything of the data set does, so that a later 新規 finishes the undo.
-    if (!whole || !RemoveFile(markFile)) return false;
-    if (made && fs::is_empty(folder, error)) return RemoveFolderTree(folder);
+    if (made && fs::is_empty(folder, error)) return RemoveEmptyFolder(folder);
     return true;
 }
 

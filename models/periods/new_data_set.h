@@ -38,26 +38,43 @@ std::string DialogTextSection(const fs::path& folder, const std::string& startMa
 // The folder a new data set is made in: target/folderName, or target itself when folderName is
 // empty. Why it is refused (UTF-8), empty when it may be used: a folder name that is not one plain
 // name, a path that is there but no folder, a folder that already holds data files of a data set
-// ("翠環のデータが存在します。"). A folder that holds an unfinished new data set is taken again.
+// ("翠環のデータが存在します。"). A folder that holds an unfinished new data set is taken again,
+// unless its mark is not whole (kUnfinishedMarkNotWholeText).
 std::string NewDataFolderRefusal(const fs::path& target, const std::string& folderName, fs::path& folder);
 
 // A new data set is whole once its basic settings (KLMBAS00.DAT) are written; only then do the
 // installation's settings name its folder. Until then the folder holds this mark, which says
-// whether the new data set made the folder and which entries were there before it began, so that
-// a new data set cancelled (or cut short by a crash) is undone, and the next 新規 into the folder
-// takes it again, as it was before.
+// whether the new data set made the folder and which of the files it writes stood there before it
+// began, so that a new data set cancelled (or cut short by a crash) is undone, and the next 新規
+// into the folder takes it again, as it was before.
 inline constexpr char kUnfinishedDataSetMark[] = "KLMNEW00.TMP";
+// The words of a mark that is not whole (empty, cut short, another file under its name): which
+// files the new data set wrote cannot be told from it, and nothing is removed for it.
+inline constexpr char kUnfinishedMarkNotWholeText[] =
+    "このフォルダには、途中で終わった新規作成の印（KLMNEW00.TMP）がありますが、印が壊れているため、"
+    "新規作成で書き込んだファイルを見分けられません。フォルダの中のファイルは何も削除していません。\n"
+    "フォルダの中を確かめて、不要なファイルとKLMNEW00.TMPを削除するか、別のフォルダを指定してください。";
+// True when name (as on disk, in any case) is one that a new data set writes into its folder: its
+// mark's temporary file, the standard data, the events, the default print templates and the basic
+// settings, each with its backup and the temporary and parked files of its save.
+bool IsNewDataSetFileName(const std::string& name);
 // Makes the folder when it is missing and marks it as an unfinished new data set; an unfinished
-// one found there is undone first. False when the folder cannot be made, the earlier one cannot be
-// undone or the mark cannot be written (nothing of it is then left). With writing switched off
-// ([UPDATE]=-99) the folder is only made.
+// one found there is undone first. False when the folder cannot be made, its lock is held by
+// another program (LastFolderLockRefusal names it), the earlier one cannot be undone or the mark
+// cannot be written (nothing of it is then left). With writing switched off ([UPDATE]=-99) the
+// folder is only made.
 [[nodiscard]] bool BeginNewDataSet(const fs::path& folder);
 // Whether the folder holds a new data set that was begun and never made whole: the mark, and no
 // basic settings.
 bool IsUnfinishedDataSet(const fs::path& folder);
-// Removes what an unfinished new data set wrote into its folder: every entry the mark does not
-// name, then the mark, then the folder itself when the data set made it and nothing else is left.
-// True when nothing of it is left (a folder without the mark included).
+// Why the unfinished new data set of the folder cannot be undone (UTF-8): its mark is not whole
+// (kUnfinishedMarkNotWholeText); empty when it can, or when the folder holds none.
+std::string UnfinishedDataSetRefusal(const fs::path& folder);
+// Removes what an unfinished new data set wrote into its folder, under the folder's lock: the files
+// of the names it writes (IsNewDataSetFileName) that its mark does not name as there before, then
+// the mark, then the folder itself when the data set made it and it is left empty. Nothing else is
+// touched: a file the user put there, a folder, a link (left as it is, LeftAsLink). A mark that is
+// not whole removes nothing. True when nothing of it is left (a folder without the mark included).
 [[nodiscard]] bool UndoNewDataSet(const fs::path& folder);
 // The new data set is whole: the mark goes. True when it is gone.
 [[nodiscard]] bool FinishNewDataSet(const fs::path& folder);

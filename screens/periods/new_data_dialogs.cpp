@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "data/files/folder_lock.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 #include "models/periods/new_data_set.h"
@@ -195,8 +196,13 @@ void CNewDataDlg::OnExecute() {
     }
     // The folder is marked as a new data set in the making until its school information is
     // written: a cancel or a crash before then leaves nothing that the next start takes for data.
+    ClearFolderLockRefusal();
     if (!BeginNewDataSet(folder)) {
-        ShowMessage("ﾃﾞｨﾚｸﾄﾘの作成はできません。", "新規", MB_OK | MB_ICONINFORMATION);
+        // Another program that holds the folder is named; nothing was written into it.
+        if (const FolderLockHolder& holder = LastFolderLockRefusal(); !holder.host.empty() || !holder.since.empty() || !holder.error.empty())
+            TellFolderBusy(holder, "新規");
+        else
+            ShowMessage("ﾃﾞｨﾚｸﾄﾘの作成はできません。", "新規", MB_OK | MB_ICONINFORMATION);
         return;
     }
     auto& s = g_settings;

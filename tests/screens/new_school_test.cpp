@@ -270,13 +270,20 @@ TEST_F(NewSchool, ClosedAtEachDialogLeavesTheInstallationAsItWas) {
         EXPECT_EQ(EntryDifferences(before, FolderEntries(install)), "");
     }
 
-    // A new school cut short by a crash: its folder marked and half written, the settings as they were.
+    // A new school cut short by a crash: its folder marked and half written, the settings as they
+    // were; then the user put notes and scans of their own into the folder. 新規 again takes the
+    // folder, and the user's files stay byte for byte.
     ASSERT_TRUE(BeginNewDataSet(lastYear / "2027"));
     std::string failure;
     ASSERT_TRUE(WriteStandardData(StandardDataFolder(), lastYear / "2027", {1, 1, 1}, kNamingDigits, failure)) << failure;
+    const std::map<std::string, std::string> users = {
+        {"notes.txt", "the user's notes\r\n"}, {"scans/page1.png", std::string("\x89PNG\r\n\x1a\n\0\xff", 10)}};
+    fs::create_directories(lastYear / "2027" / "scans");
+    for (const auto& [name, bytes] : users) WriteBytes(lastYear / "2027" / name, bytes);
     EXPECT_EQ(StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle), 1);
     fs::current_path(kept);
     const fs::path school = lastYear / "2027";
+    for (const auto& [name, bytes] : users) EXPECT_EQ(ReadBytes(school / name), bytes) << name;
     EXPECT_TRUE(fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT")));
     EXPECT_FALSE(fs::exists(school / "2027"));
     EXPECT_FALSE(fs::exists(school / kUnfinishedDataSetMark));

@@ -41,11 +41,29 @@ std::map<std::string, std::string> BytesOf(const fs::path& folder, const std::ve
     return bytes;
 }
 
-// What a file dialog showed: its rows' names (UTF-8) and the words under its list.
+// What a file dialog showed: its rows' names (UTF-8) and the words under its list, and where the
+// words stand when they do not all show (empty when every line shows).
 struct Shown {
     std::vector<std::string> rows;
     std::string note;
+    std::string cutOff;
 };
+
+// Empty when every line of the words under the list shows: their area holds the height the words
+// take at its width, inside the dialog, between the list and the name's edit.
+std::string WordsCutOff(CTimetableFileDlg& dialog) {
+    const QLabel* note = dialog.TwinNote();
+    const QWidget* area = note->parentWidget() ? note->parentWidget()->parentWidget() : nullptr;
+    if (!area) return "the words stand in no area";
+    const QRect room = area->geometry(), list = dialog.List()->geometry(), edit = dialog.NameEdit()->geometry();
+    const int needed = note->heightForWidth(room.width());
+    std::string where;
+    if (needed > room.height())
+        where += "the words take " + std::to_string(needed) + " pixels, their area " + std::to_string(room.height()) + "; ";
+    if (!dialog.rect().contains(room)) where += "the area reaches out of the dialog; ";
+    if (room.top() < list.bottom() || room.bottom() >= edit.top()) where += "the area overlaps the list or the edit; ";
+    return where;
+}
 
 // Runs the file dialog that command opens, with the row of picked chosen and OK pressed (削除して
 // もよろしいですか answered はい), and gives what it showed before.
@@ -58,7 +76,10 @@ Shown DeleteThroughDialog(CMainFrame& frame, int command, const std::string& pic
             shown.rows.push_back(dialog.List()->item(r, 0)->text().toStdString());
             if (dialog.RowName(r) == Sjis(picked)) row = r;
         }
-        if (dialog.TwinNote()->isVisibleTo(&dialog)) shown.note = dialog.TwinNote()->text().toStdString();
+        if (dialog.TwinNote()->isVisibleTo(&dialog)) {
+            shown.note = dialog.TwinNote()->text().toStdString();
+            shown.cutOff = WordsCutOff(dialog);
+        }
         ASSERT_GE(row, 0) << picked << " is not listed";
         // The row clicked, as the user picks it (a layout set's name comes to the edit by the click).
         dialog.List()->selectRow(row);
@@ -74,14 +95,18 @@ Shown DeleteThroughDialog(CMainFrame& frame, int command, const std::string& pic
 bool Holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // The timetable 期末～案 saved by the program and named by the period list; beside it 期末〜案.KLM
-// copied in by hand, and JIKAN.KLM beside jikan.KLM with jikan's backup.
+// with its backup copied in by hand, and JIKAN.KLM beside jikan.KLM and Jikan.KLM with their
+// backups: six files left as they stand.
 void SaveTwins(const fs::path& folder) {
     SaveTimetableNamedByTheList(folder, "期末～案");
     const std::string klm = ReadBytes(folder / "期末～案.KLM");
     WriteBytes(folder / "期末〜案.KLM", klm + "\r\n");
+    WriteBytes(folder / "期末〜案.BAK", klm + "\r\n");
     WriteBytes(folder / "JIKAN.KLM", klm);
     WriteBytes(folder / "jikan.KLM", klm + "\r\n\r\n");
     WriteBytes(folder / "jikan.BAK", klm);
+    WriteBytes(folder / "Jikan.KLM", klm + "\r\n\r\n\r\n");
+    WriteBytes(folder / "Jikan.BAK", klm + "\r\n");
 }
 
 }  // namespace
@@ -94,7 +119,8 @@ TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNam
     const fs::path folder = started.folder();
     CMainFrame& frame = started.frame();
     const std::string kimatsuTwin = TwinFileText("期末〜案.KLM", Sjis("期末～案"));
-    EXPECT_TRUE(boxes.Saw(kimatsuTwin)) << "the start's open of 期末～案, picked in the data-setting dialog, names the other";
+    EXPECT_TRUE(boxes.Saw(TwinFileText("期末〜案.BAK", Sjis("期末～案")) + "\n" + kimatsuTwin))
+        << "the start's open of 期末～案, picked in the data-setting dialog, names the other's files";
 
     // kelmor-cli --timetable reads the name's own file and names the other.
     TempDir out;
@@ -107,16 +133,20 @@ TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNam
         << run.output;
     EXPECT_EQ(EntryDifferences(folderBefore, FolderEntries(folder)), "");
 
-    // 時間割削除: one row for each name, the other files named under the list; JIKAN deleted, jikan
-    // and its backup as they were.
-    const std::vector<std::string> others{"期末〜案.KLM", "jikan.KLM", "jikan.BAK"};
+    // 時間割削除: one row for each name, the other files named under the list, every line of the
+    // six shown; JIKAN deleted, jikan, Jikan and their backups as they were.
+    const std::vector<std::string> others{"期末〜案.KLM", "期末〜案.BAK", "jikan.KLM", "jikan.BAK", "Jikan.KLM", "Jikan.BAK"};
     const auto before = BytesOf(folder, others);
     Shown shown = DeleteThroughDialog(frame, CMD_TIMETABLE_DELETE, "JIKAN");
     EXPECT_EQ(std::count(shown.rows.begin(), shown.rows.end(), "JIKAN") +
-                  std::count(shown.rows.begin(), shown.rows.end(), "jikan"),
+                  std::count(shown.rows.begin(), shown.rows.end(), "jikan") +
+                  std::count(shown.rows.begin(), shown.rows.end(), "Jikan"),
               1);
     EXPECT_TRUE(Holds(shown.note, kimatsuTwin)) << shown.note;
-    EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.KLM", "JIKAN"))) << shown.note;
+    EXPECT_TRUE(Holds(shown.note, TwinFileText("期末〜案.BAK", Sjis("期末～案")))) << shown.note;
+    for (const char* twin : {"jikan.KLM", "jikan.BAK", "Jikan.KLM", "Jikan.BAK"})
+        EXPECT_TRUE(Holds(shown.note, TwinFileText(twin, "JIKAN"))) << twin << "\n" << shown.note;
+    EXPECT_EQ(shown.cutOff, "");
     EXPECT_TRUE(boxes.Saw("削除してもよろしいですか。"));
     EXPECT_FALSE(fs::exists(folder / "JIKAN.KLM"));
     EXPECT_EQ(BytesOf(folder, others), before);
@@ -130,12 +160,11 @@ TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNam
     const std::vector<std::string> examOthers{"期末〜案.SKN", "期末〜案.SKD", "jikan.SKN", "jikan.SKD"};
     for (const char* name : {"期末～案", "期末〜案", "JIKAN", "jikan"})
         for (const char* ext : {".SKN", ".SKD"}) WriteBytes(exams / (std::string(name) + ext), std::string(name) + ext);
-    const std::vector<std::string> layoutOthers{"期末〜案.PLD", "期末〜案.PL1", "jikan.PLD", "jikan.PL1"};
+    std::vector<std::string> layoutOthers{"期末〜案.PLD", "期末〜案.PL1", "jikan.PLD", "jikan.PL1"};
     for (const char* name : {"期末～案", "期末〜案", "JIKAN", "jikan"})
         for (const char* ext : {".PLD", ".PL1"})
             WriteBytes(folder / (std::string(name) + ext), std::string("head\r\n") + name + ext + "\r\n");
     const auto examBefore = BytesOf(exams, examOthers);
-    const auto layoutBefore = BytesOf(folder, layoutOthers);
 
     frame.DispatchCommand(CMD_EXAM_TIMETABLE);
     Pump();
@@ -143,16 +172,26 @@ TEST(TimetableTwins, EachDeletionRemovesThePickedFilesOnlyAndEveryListAndOpenNam
         SCOPED_TRACE(picked);
         shown = DeleteThroughDialog(frame, CMD_SCREEN_TIMETABLE_DELETE, picked);
         if (std::string(picked) == "期末～案") {
-            EXPECT_TRUE(Holds(shown.note, TwinFileText("期末〜案.SKN", Sjis("期末～案")))) << shown.note;
-            EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.SKN", "JIKAN"))) << shown.note;
+            // Every file of a twin, not only its main one.
+            for (const char* twin : {"期末〜案.SKN", "期末〜案.SKD"})
+                EXPECT_TRUE(Holds(shown.note, TwinFileText(twin, Sjis("期末～案")))) << twin << "\n" << shown.note;
+            for (const char* twin : {"jikan.SKN", "jikan.SKD"})
+                EXPECT_TRUE(Holds(shown.note, TwinFileText(twin, "JIKAN"))) << twin << "\n" << shown.note;
+            EXPECT_EQ(shown.cutOff, "");
         }
         EXPECT_FALSE(fs::exists(exams / (std::string(picked) + ".SKN")));
         EXPECT_FALSE(fs::exists(exams / (std::string(picked) + ".SKD")));
         EXPECT_EQ(BytesOf(exams, examOthers), examBefore);
     }
+    WriteBytes(folder / "jikan.BPD", "head\r\nan older jikan.PLD\r\n");
+    layoutOthers.push_back("jikan.BPD");
+    const auto layoutBefore = BytesOf(folder, layoutOthers);
     shown = DeleteThroughDialog(frame, CMD_PLD_DELETE, "JIKAN");
-    EXPECT_TRUE(Holds(shown.note, TwinFileText("期末〜案.PLD", Sjis("期末～案")))) << shown.note;
-    EXPECT_TRUE(Holds(shown.note, TwinFileText("jikan.PLD", "JIKAN"))) << shown.note;
+    for (const char* twin : {"期末〜案.PLD", "期末〜案.PL1"})
+        EXPECT_TRUE(Holds(shown.note, TwinFileText(twin, Sjis("期末～案")))) << twin << "\n" << shown.note;
+    for (const char* twin : {"jikan.PLD", "jikan.PL1", "jikan.BPD"})
+        EXPECT_TRUE(Holds(shown.note, TwinFileText(twin, "JIKAN"))) << twin << "\n" << shown.note;
+    EXPECT_EQ(shown.cutOff, "");
     shown = DeleteThroughDialog(frame, CMD_PLD_DELETE, "期末～案");
     for (const char* picked : {"期末～案", "JIKAN"}) {
         EXPECT_FALSE(fs::exists(folder / (std::string(picked) + ".PLD"))) << picked;

@@ -725,8 +725,9 @@ QImage TimetableFileDialogShot() {
     return image;
 }
 
-// 時間割削除 on a folder where 期末〜案.KLM (copied in by hand) stands beside the program's 期末～案.KLM
-// and trial.KLM beside TRIAL.KLM: the words under the list name the files left as they stand.
+// 時間割削除 on a folder where 期末〜案.KLM with its backup and second week (copied in by hand) stand
+// beside the program's 期末～案.KLM, and trial.KLM, trial.BAK and Trial.KLM beside TRIAL.KLM: the six
+// lines of words under the list name every file left as it stands, none of them cut off.
 QImage TimetableFileTwinsShot() {
     ShotFolder scratch("demo-jhs");
     g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
@@ -734,12 +735,41 @@ QImage TimetableFileTwinsShot() {
     g_periods.g_curPeriod = 0;
     g_settings.g_updateSetting = kUpdateOff;
     std::error_code ec;
-    for (const char* twin : {"期末～案.KLM", "期末〜案.KLM", "trial.KLM"}) {
+    for (const char* twin :
+         {"期末～案.KLM", "期末〜案.KLM", "期末〜案.BAK", "期末〜案.KL2", "trial.KLM", "trial.BAK", "Trial.KLM"}) {
         fs::copy_file(scratch.Folder() / "TRIAL.KLM", scratch.Folder() / twin, ec);
         fs::last_write_time(scratch.Folder() / twin, ShotFileTime(), ec);
     }
     CTimetableFileDlg dialog;
     dialog.mode = TFM_DELETE;
+    dialog.InitDialog();
+    QImage image = Grab(dialog);
+    dialog.hide();
+    return image;
+}
+
+// The dialog of mode on a folder where the files of set (a layout set's, an exam timetable's),
+// copied in by hand under 期末〜案, stand beside the program's 期末～案 of the main file own: every
+// file of the twin is named under the list, its kinds and backups too.
+QImage SetTwinsShot(int mode, const char* own, std::initializer_list<const char*> set) {
+    ShotFolder scratch("demo-jhs");
+    g_settings.g_dataFolder = g_settings.g_fileFolder = g_settings.g_timetableFolder = scratch.Folder();
+    g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
+    g_periods.g_curPeriod = 0;
+    g_settings.g_updateSetting = kUpdateOff;
+    std::error_code ec;
+    // A layout set's main file names the timetable it is based on on its second line.
+    const auto write = [&](const std::string& name) {
+        if (std::FILE* f = std::fopen((scratch.Folder() / name).c_str(), "wb")) {
+            std::fputs("* KELMOR/2-DATA-FILE-TYPE=G\r\nTRIAL\r\n", f);
+            std::fclose(f);
+        }
+        fs::last_write_time(scratch.Folder() / name, ShotFileTime(), ec);
+    };
+    write(own);
+    for (const char* ending : set) write(std::string("期末〜案") + ending);
+    CTimetableFileDlg dialog;
+    dialog.mode = mode;
     dialog.InitDialog();
     QImage image = Grab(dialog);
     dialog.hide();
@@ -2610,6 +2640,10 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"title-dialog", TitleDialogShot},
         {"timetable-file-dialog", TimetableFileDialogShot},
         {"timetable-file-dialog-twins", TimetableFileTwinsShot},
+        {"layout-set-delete-dialog-twins",
+         [] { return SetTwinsShot(TFM_PLD_DELETE, "期末～案.PLD", {".PLD", ".PL1", ".PL2", ".BPD", ".BP1"}); }},
+        {"exam-delete-dialog-twins",
+         [] { return SetTwinsShot(TFM_EXAM_DELETE, "期末～案.SKN", {".SKN", ".SKD", ".BKN", ".BKD"}); }},
         {"timetable-file-dialog-period-spelling", TimetableFilePeriodSpellingShot},
         {"splash", SplashShot},
         {"about-dialog", AboutShot},

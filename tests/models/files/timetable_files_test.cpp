@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "data/files/file_util.h"
 #include "data/files/timetable_file.h"
@@ -248,6 +250,39 @@ TEST_F(TimetableFilesTest, ThePeriodKeepsItsSpellingAndIsNeverHandedATwin) {
 // "a b.KLM", copied in by hand, comes first in the folder: the period list, which would cut its name
 // to "a", is never made to name it, neither when the period's own timetable is deleted nor when it
 // is assigned.
+// A layout set and an exam timetable copied in by hand under another spelling of a listed name
+// (期末〜案 beside the program's 期末～案, kimatsu beside KIMATSU) leave every file of theirs as it
+// stands: the list names each of them as a twin, the kinds and backups as the main file.
+TEST_F(TimetableFilesTest, EveryFileOfATwinSetIsNamedNotOnlyItsMainFile) {
+    struct Case {
+        int mode;
+        std::vector<std::string> own;
+        std::vector<std::string> others;
+        std::map<std::string, std::vector<std::string>> twins;  // by the listed name (UTF-8)
+    };
+    const Case cases[] = {
+        {TFM_PLD_DELETE,
+         {"期末～案.PLD", "期末～案.PL1", "KIMATSU.PLD"},
+         {"期末〜案.PLD", "期末〜案.PL1", "期末〜案.PL2", "期末〜案.BPD", "期末〜案.BP1", "kimatsu.BP2"},
+         {{"期末～案", {"期末〜案.BP1", "期末〜案.BPD", "期末〜案.PL1", "期末〜案.PL2", "期末〜案.PLD"}},
+          {"KIMATSU", {"kimatsu.BP2"}}}},
+        {TFM_EXAM_OPEN,
+         {"期末～案.SKN", "期末～案.SKD"},
+         {"期末〜案.SKN", "期末〜案.SKD", "期末〜案.BKN", "期末〜案.BKD"},
+         {{"期末～案", {"期末〜案.BKD", "期末〜案.BKN", "期末〜案.SKD", "期末〜案.SKN"}}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        const fs::path where = TimetableFileModeFolder(c.mode);
+        for (const std::string& name : c.own) WriteBytes(where / name, "own " + name);
+        for (const std::string& name : c.others) WriteBytes(where / name, "other " + name);
+        std::map<std::string, std::vector<std::string>> listed;
+        for (const SavedFileEntry& file : ListTimetableModeFiles(c.mode))
+            if (!file.twins.empty()) listed[Utf8(NameWithoutExtension(file.name))] = file.twins;
+        EXPECT_EQ(listed, c.twins);
+    }
+}
+
 TEST_F(TimetableFilesTest, APeriodIsNeitherHandedNorAssignedATimetableWhoseNameHoldsABlank) {
     ASSERT_EQ(SaveTimetableFile("other"), TimetableFileResult::kDone);
     ASSERT_EQ(SaveTimetableFile("own"), TimetableFileResult::kDone);

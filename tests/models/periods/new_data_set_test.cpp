@@ -6,7 +6,9 @@
 
 #include <unistd.h>
 
+#include <functional>
 #include <map>
+#include <random>
 
 #include "data/files/file_util.h"
 #include "data/state.h"
@@ -111,6 +113,8 @@ TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
         if (existed) {
             fs::create_directories(folder / "古い");
             WriteBytes(folder / "メモ.txt", "notes");
+            // A file of a name the data set writes that was the user's before: never removed.
+            WriteBytes(folder / "KLMROMB0.BAK", "the user's rooms");
         }
         const std::map<std::string, std::string> before = existed ? FolderEntries(folder) : std::map<std::string, std::string>{};
         const auto begin = [&] {
@@ -119,8 +123,10 @@ TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
             ASSERT_TRUE(BeginNewDataSet(taken));
             std::string failure;
             ASSERT_TRUE(WriteStandardData(ShippedStandardData(), taken, {1, 1, 1}, kNamingDigits, failure)) << failure;
-            fs::create_directories(taken / "sub");
-            WriteBytes(taken / "sub" / "KLMEVTB0.DAT", "x");
+            // The events, a default template and the basic settings' save cut short.
+            WriteBytes(taken / "KLMEVTB0.DAT", "events");
+            WriteBytes(taken / "KLMPRN3-000.DAT", "template");
+            WriteBytes(taken / "KLMBAS00.$$$", "half");
             EXPECT_TRUE(IsUnfinishedDataSet(taken));
         };
         begin();
@@ -159,6 +165,74 @@ TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
     EXPECT_EQ(NewDataFolderRefusal(dir.path(), "2027", taken), "翠環のデータが存在します。");
     EXPECT_TRUE(FinishNewDataSet(folder));
     EXPECT_FALSE(fs::exists(folder / kUnfinishedDataSetMark));
+}
+
+// 新規 into a folder that an earlier one left unfinished, where the user put files of their own
+// after the crash: only the files the data set wrote go, the user's stay byte for byte (a file of a
+// name like the data set's among them). A mark that is not whole (empty, cut short, random bytes, a
+// mark of another form) is refused with words, and nothing at all is removed.
+TEST(NewDataSet, NewDataAgainRemovesOnlyWhatTheDataSetWroteAndANotWholeMarkNothing) {
+    const std::map<std::string, std::string> users = {
+        {"notes.txt", "the user's notes\r\n"},
+        {"scans/page1.png", std::string("\x89PNG\r\n\x1a\n\0\xff", 10)},
+        {"KLMMEMO.DAT", "not of the data set"},
+        {"klmcodb0.txt", "nor this"},
+    };
+    std::mt19937 draw(81);
+    std::string random(200, '\0');
+    for (char& c : random) c = char(draw() & 0xff);
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& whole)> mark;
+    };
+    const Case cases[] = {
+        {"the mark as written", [](const std::string& whole) { return whole; }},
+        {"an empty mark", [](const std::string&) { return std::string(); }},
+        {"a mark cut short by a byte", [](const std::string& whole) { return whole.substr(0, whole.size() - 1); }},
+        {"a mark cut short before its last line",
+         [](const std::string& whole) { return whole.substr(0, whole.rfind("* END")); }},
+        {"a mark cut in half", [](const std::string& whole) { return whole.substr(0, whole.size() / 2); }},
+        {"random bytes", [&](const std::string&) { return random; }},
+        {"a mark of another form", [](const std::string&) { return std::string("made\r\n"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetAllState();
+        TempDir dir;
+        const fs::path folder = dir / "2027";
+        ASSERT_TRUE(BeginNewDataSet(folder));
+        std::string failure;
+        ASSERT_TRUE(WriteStandardData(ShippedStandardData(), folder, {1, 1, 1}, kNamingDigits, failure)) << failure;
+        WriteBytes(folder / "KLMEVTB0.DAT", "events");
+        WriteBytes(folder / "KLMPRN1-000.DAT", "template");
+        fs::create_directories(folder / "scans");
+        for (const auto& [name, bytes] : users) WriteBytes(folder / name, bytes);
+        const std::string whole = ReadBytes(folder / kUnfinishedDataSetMark);
+        WriteBytes(folder / kUnfinishedDataSetMark, c.mark(whole));
+        const bool isWhole = c.mark(whole) == whole;
+        const auto before = FolderEntries(folder);
+
+        fs::path taken;
+        const std::string refusal = NewDataFolderRefusal(dir.path(), "2027", taken);
+        if (!isWhole) {
+            EXPECT_EQ(refusal, kUnfinishedMarkNotWholeText);
+            EXPECT_FALSE(BeginNewDataSet(folder));
+            EXPECT_FALSE(UndoNewDataSet(folder));
+            EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+            continue;
+        }
+        ASSERT_EQ(refusal, "");
+        ASSERT_TRUE(BeginNewDataSet(taken));
+        // Begun again: the user's files as they were, the data set's gone, a fresh mark.
+        std::map<std::string, std::string> expected = users;
+        expected["scans"] = "<folder>";
+        expected[kUnfinishedDataSetMark] = ReadBytes(folder / kUnfinishedDataSetMark);
+        EXPECT_EQ(EntryDifferences(expected, FolderEntries(folder)), "");
+        // Undone: the user's files alone, in the folder the data set made (not empty, so kept).
+        ASSERT_TRUE(UndoNewDataSet(folder));
+        expected.erase(kUnfinishedDataSetMark);
+        EXPECT_EQ(EntryDifferences(expected, FolderEntries(folder)), "");
+    }
 }
 
 // A KLMNEW00.TMP that is a link (to a mark elsewhere naming nothing kept, which would have the undo

@@ -16,6 +16,7 @@
 #include "data/files/file_util.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "models/periods/new_data_set.h"
 #include "platform/dialog_items.h"
 #include "screens/basic/school_info_dialog.h"
 #include "screens/periods/new_data_dialogs.h"
@@ -108,21 +109,35 @@ TEST_F(NewData, CancellingTheSchoolInformationEndsTheProgram) {
 }
 
 TEST_F(NewData, FoldersHoldingDataOrNamedWithAPathAreRefused) {
+    // A folder an earlier 新規 left unfinished, whose mark was cut short: which files it wrote cannot
+    // be told, so 新規 into it is refused with words and removes nothing.
+    const fs::path cut = install_ / "途中";
+    fs::create_directories(cut);
+    WriteBytes(cut / kUnfinishedDataSetMark, "* KELMOR/NEW-DATA-SET\r\nmade\r\n");
+    WriteBytes(cut / "KLMCODB0.DAT", "codes");
+    WriteBytes(cut / "notes.txt", "the user's notes");
+    const auto cutBefore = FolderEntries(cut);
     dialogs_.Answer<CNewDataDlg>(CNewDataDlg::kDialogId, [&](CNewDataDlg& d) {
         messages_.Answer(IDOK);
         ClickDlgButton(&d, CNewDataDlg::kExecuteId);  // the installation folder itself holds data
         SetDlgItemText(&d, CNewDataDlg::kFolderEdit, "a/b");
         messages_.Answer(IDOK);
         ClickDlgButton(&d, CNewDataDlg::kExecuteId);
+        SetDlgItemText(&d, CNewDataDlg::kFolderEdit, QString::fromUtf8("途中"));
+        messages_.Answer(IDOK);
+        ClickDlgButton(&d, CNewDataDlg::kExecuteId);
         ClickDlgButton(&d, CNewDataDlg::kCancelId);
     });
     messages_.AllowUnexpected(IDYES);
     EXPECT_EQ(Start(), 0);
-    ASSERT_GE(messages_.boxes().size(), 2u);
+    ASSERT_GE(messages_.boxes().size(), 3u);
     EXPECT_EQ(messages_.boxes()[0].text, "翠環のデータが存在します。");
     EXPECT_EQ(messages_.boxes()[0].caption, "データ設定");
     EXPECT_EQ(messages_.boxes()[1].text, "フォルダ名には、フォルダの名前をひとつだけ入力してください。");
     EXPECT_FALSE(fs::exists(install_ / "a"));
+    EXPECT_EQ(messages_.boxes()[2].text, kUnfinishedMarkNotWholeText);
+    EXPECT_EQ(messages_.boxes()[2].caption, "新規");
+    EXPECT_EQ(EntryDifferences(cutBefore, FolderEntries(cut)), "");
 }
 
 // Each line of an explanation is one line on screen: the box is as wide as the longest, so no
