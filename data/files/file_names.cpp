@@ -65,7 +65,9 @@ std::vector<std::string> OtherUnicodeForms(const std::string& diskName) {
 std::string ProgramsUnicodeForms(std::string_view diskName) {
     std::string name;
     std::size_t from = 0;
-    for (std::size_t at = 0; at < diskName.size(); ++at)
+    for (std::size_t at = 0; at < diskName.size(); ++at) {
+        // Every other form begins with a byte past ASCII: most bytes of a name are passed at once.
+        if ((static_cast<unsigned char>(diskName[at]) & 0x80) == 0) continue;
         for (std::size_t form = 0; form < std::size(kOtherForms); ++form)
             if (diskName.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
                 name.append(diskName, from, at - from);
@@ -74,6 +76,7 @@ std::string ProgramsUnicodeForms(std::string_view diskName) {
                 at = from - 1;
                 break;
             }
+    }
     if (from == 0) return std::string(diskName);
     return name.append(diskName, from);
 }

@@ -665,11 +665,14 @@ bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std
 
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
     std::vector<ListedEntry> entries;
-    VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
-        const bool file = kind == EntryKind::File || (kind == EntryKind::Unknown && KindOf(folder / name) == EntryKind::File);
-        entries.push_back({std::string(name), file});
-    });
+    VisitListedEntries(folder, [&](std::string_view name, bool file) { entries.push_back({std::string(name), file}); });
     return entries;
+}
+
+void VisitListedEntries(const fs::path& folder, const std::function<void(std::string_view name, bool regularFile)>& visit) {
+    VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
+        visit(name, kind == EntryKind::File || (kind == EntryKind::Unknown && KindOf(folder / name) == EntryKind::File));
+    });
 }
 
 FileFaults& TestFileFaults() { return g_faults; }

@@ -84,6 +84,9 @@ struct ListedEntry {
 };
 // The entries of a folder as FolderEntryNames lists them, each with what it is.
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder);
+// Calls visit(name, regularFile) for each entry as ListedEntriesOf lists it, the names where the
+// listing holds them (not copied): valid only during the call, while nothing in the folder changes.
+void VisitListedEntries(const fs::path& folder, const std::function<void(std::string_view name, bool regularFile)>& visit);
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);
