@@ -311,12 +311,16 @@ struct FolderListings {
     std::map<FolderKey, KeptFolder> folders;
     // Where the notices of the kept folders come (-1 none asked for yet, or none to have).
     int notices = -1;
+    // Counts every change of what is kept (a folder listed, dropped, or an entry the program
+    // changed itself): what was found in the listings stays true while it stays the same.
+    std::uint64_t version = 1;
     bool Keeping() const { return scopes > suspended; }
 };
 FolderListings g_listings;
 
 // Drops every folder kept, and the notices of their changes.
 void DropListings() {
+    ++g_listings.version;
     g_listings.folders.clear();
 #if defined(__linux__)
     if (g_listings.notices >= 0) ::close(g_listings.notices);
@@ -397,6 +401,7 @@ void TakeNotices(const std::vector<OwnEntry>& own = {}) {
                 continue;
             for (auto kept = g_listings.folders.begin(); kept != g_listings.folders.end(); ++kept)
                 if (kept->second.watch == notice->wd) {
+                    ++g_listings.version;
                     g_listings.folders.erase(kept);
                     break;
                 }
@@ -422,6 +427,7 @@ KeptFolder* KeptListingOf(const fs::path& where) {
     // changes the stamp again, and is noticed.
     const int watch = WatchFolder(where);
     KeptFolder fresh(ListFolder(where), stamp, watch);
+    ++g_listings.version;
     if (listed != g_listings.folders.end()) listed->second = std::move(fresh);
     else listed = g_listings.folders.emplace(key, std::move(fresh)).first;
     return &listed->second;
@@ -470,6 +476,7 @@ std::string FindOnDisk(const fs::path& where, const std::string& name) {
 
 // Drops the listing kept of where: it is read again when it is next looked in.
 void ForgetListingOf(const fs::path& where) {
+    ++g_listings.version;
     FolderKey key;
     FolderStamp stamp;
     if (KeyOfFolder(where, key, stamp)) g_listings.folders.erase(key);
@@ -539,6 +546,7 @@ bool KeptListingOfParent(const fs::path& path, KeptFolder*& kept, FolderKey& key
 // has changed since is dropped, so that the program's own change is not taken for all that
 // changed there.
 void BeforeChange(const fs::path& path) {
+    ++g_listings.version;
     TakeNotices();
     if (g_listings.folders.empty()) return;
     KeptFolder* kept;
@@ -551,6 +559,7 @@ void BeforeChange(const fs::path& path) {
 // folder says what the disk says of that one name, so that the next look-up sees it without
 // listing the folder again.
 void RelookOne(const fs::path& path) {
+    ++g_listings.version;
     if (g_listings.folders.empty()) return;
     const std::string name = path.filename().string();
     KeptFolder* kept;
@@ -621,6 +630,11 @@ FolderListingPause::~FolderListingPause() {
 }
 
 void ForgetFolderListings() { DropListings(); }
+
+std::uint64_t FolderListingVersion(const fs::path& folder) {
+    const KeptFolder* kept = KeptListingOf(folder);
+    return kept && kept->watch >= 0 ? g_listings.version : 0;
+}
 
 void BeforeOwnChange(const fs::path& path) { BeforeChange(path); }
 

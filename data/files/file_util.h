@@ -2,6 +2,7 @@
 // File-system helpers shared by every reader and writer: names found whatever their case, writing
 // through a temporary file that is flushed and synced, and the hooks through which tests make a
 // step fail.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,11 @@ private:
 // Drops what the scopes kept, after a change to the disk made without the functions below (putting
 // files back by plain renames when an operation is undone).
 void ForgetFolderListings();
+// A number that stays the same while the listing kept of folder (listed now when none is) and every
+// other listing kept stay as they are, and whose folders the system's notices watch: what was
+// found in them is still true while it stays. 0 when nothing found can be kept so (no scope keeps
+// listings, or the folder's changes come without notices).
+std::uint64_t FolderListingVersion(const fs::path& folder);
 // Before and after a change of what stands at path that the program makes by its own system calls
 // (the data folder's lock file, data/files/folder_lock.h): what the scopes keep of its folder
 // follows the change, as after the functions below, and is not listed again for it.
