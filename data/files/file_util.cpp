@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -929,42 +930,74 @@ TextFileWriter::~TextFileWriter() {
     if (file_) std::fclose(file_);
 }
 
+void TextFileWriter::SkipWhenHeldBy(const fs::path& target) { target_ = target; }
+
+bool TextFileWriter::Create() {
+    BeforeChange(path_);
+#if defined(_WIN32)
+    RemoveFile(path_);
+    file_ = std::fopen(path_.string().c_str(), "wbx");
+#else
+    // A stale temporary file, or a link planted under its name, goes; the new file is created
+    // exclusively, so nothing under that name is ever followed or truncated.
+    const bool cleared = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+    const int fd = cleared ? ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+    if (fd >= 0) {
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            ::close(fd);
+            ::unlink(path_.c_str());
+        }
+    }
+#endif
+    Relook({path_});
+    return file_ != nullptr;
+}
 
 bool TextFileWriter::Open(const fs::path& path) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     failed_ = false;
+    held_ = false;
+    unchanged_ = false;
+    bytes_.clear();
     path_.clear();
     if (!HoldFolderLockForWrite(path, lock_)) return false;
     if (StepFails() || TakeFault(g_faults.failCreate)) return false;
-    BeforeChange(path);
+    path_ = path;
+    if (!target_.empty()) {
+        // Nothing stale is left under the name meanwhile; the file itself waits for Close.
+        BeforeChange(path_);
 #if defined(_WIN32)
-    RemoveFile(path);
-    file_ = std::fopen(path.string().c_str(), "wbx");
+        std::error_code ec;
+        fs::remove(path_, ec);
 #else
-    // A stale temporary file, or a link planted under its name, goes; the new file is created
-    // exclusively, so nothing under that name is ever followed or truncated.
-    const bool cleared = ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    const int fd = cleared ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
-    if (fd >= 0) {
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
-            ::close(fd);
-            ::unlink(path.c_str());
-        }
-    }
+        ::unlink(path_.c_str());
 #endif
-    Relook({path});
-    if (file_) path_ = path;
+        Relook({path_});
+        held_ = true;
+        return true;
+    }
+    if (!Create()) path_.clear();
     return file_ != nullptr;
 }
 
-
-
 bool TextFileWriter::WriteRaw(std::string_view bytes) {
-    if (!file_ || failed_) return false;
-    if (TakeFault(g_faults.failWriteLine) ||
-        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())) {
+    if ((!file_ && !held_) || failed_) return false;
+    if (TakeFault(g_faults.failWriteLine)) {
+        failed_ = true;
+        return false;
+    }
+    if (held_) {
+        try {
+            bytes_.append(bytes);
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         failed_ = true;
         return false;
     }
@@ -973,6 +1006,15 @@ bool TextFileWriter::WriteRaw(std::string_view bytes) {
 
 bool TextFileWriter::WriteLine(std::string_view bytes) {
     if (!WriteRaw(bytes)) return false;
+    if (held_) {
+        try {
+            bytes_.append("\r\n");
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
     if (std::fwrite("\r\n", 1, 2, file_) != 2) {
         failed_ = true;
         return false;
@@ -981,6 +1023,22 @@ bool TextFileWriter::WriteLine(std::string_view bytes) {
 }
 
 bool TextFileWriter::Close() {
+    if (held_) {
+        held_ = false;
+        bool ok = !failed_;
+        if (ok && FileHoldsBytes(target_, bytes_)) {
+            unchanged_ = true;
+        } else if (ok && Create()) {
+            if (!bytes_.empty() && std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) failed_ = true;
+        } else {
+            ok = false;
+        }
+        std::string().swap(bytes_);
+        if (!file_) {
+            if (StepFails() || TakeFault(g_faults.failClose)) ok = false;
+            return ok;
+        }
+    }
     if (!file_) return false;
     bool ok = !failed_ && std::fflush(file_) == 0;
 #if defined(_WIN32)
@@ -997,6 +1055,8 @@ bool TextFileWriter::Close() {
 void TextFileWriter::Discard() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    held_ = false;
+    std::string().swap(bytes_);
     if (!path_.empty()) RemoveFile(path_);
 }
 
@@ -1023,6 +1083,21 @@ bool FileHoldsSameBytes(const fs::path& written, const fs::path& target) {
         const auto part = std::streamsize(std::min<std::uintmax_t>(sizeof left, size - done));
         if (!a.read(left, part) || !b.read(right, part) || std::memcmp(left, right, std::size_t(part)) != 0) return false;
         done += std::uintmax_t(part);
+    }
+    return true;
+}
+
+bool FileHoldsBytes(const fs::path& target, std::string_view bytes) {
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::regular) return false;
+    if (fs::file_size(target, ec) != bytes.size() || ec) return false;
+    std::ifstream in(target, std::ios::binary);
+    if (!in) return false;
+    char part[8192];
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t n = std::min(sizeof part, bytes.size() - done);
+        if (!in.read(part, std::streamsize(n)) || std::memcmp(part, bytes.data() + done, n) != 0) return false;
+        done += n;
     }
     return true;
 }

@@ -215,6 +215,13 @@ public:
     // Creates the temporary file exclusively (an entry of that name, a link included, is removed
     // first); false when it cannot be created, or another program holds the data folder's lock.
     bool Open(const fs::path& path);
+    // Called before Open: what is written is held in memory, and Close makes the temporary file only
+    // when target does not hold those very bytes already (a regular file, not a link); when it does,
+    // nothing is made, written or synced (Unchanged). A save of a folder where nothing changed then
+    // costs no file and no sync.
+    void SkipWhenHeldBy(const fs::path& target);
+    // After a Close that succeeded: target held the bytes written, and no temporary file was made.
+    bool Unchanged() const { return unchanged_; }
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
     // Writes bytes as they are.
@@ -223,13 +230,20 @@ public:
     bool Close();
     // Closes without caring and deletes the file.
     void Discard();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr || held_; }
 
 private:
+    // Creates the file at path_ exclusively (what stood under its name removed first).
+    bool Create();
+
     std::FILE* file_ = nullptr;
     fs::path path_;
     bool failed_ = false;
     std::shared_ptr<void> lock_;
+    fs::path target_;      // SkipWhenHeldBy's target; empty when the file is written as it goes
+    bool held_ = false;    // open, the bytes held in memory until Close
+    bool unchanged_ = false;
+    std::string bytes_;
 };
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
@@ -237,6 +251,8 @@ private:
 // True when the file target is a regular file (not a link) that holds the bytes of the file
 // written, byte for byte: a save that would put them there has nothing to write.
 [[nodiscard]] bool FileHoldsSameBytes(const fs::path& written, const fs::path& target);
+// True when the file target is a regular file (not a link) that holds bytes, byte for byte.
+[[nodiscard]] bool FileHoldsBytes(const fs::path& target, std::string_view bytes);
 // Takes away a written file that holds the bytes of target (FileHoldsSameBytes): removed, or when it
 // cannot be removed, renamed over target (the same bytes: no backup is turned, nothing is left
 // beside). False when neither could be done (written then stays).
