@@ -284,6 +284,12 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
         RemoveFile(tmpPath);
         return 2;
     }
+    // The file held the bytes already (TextFileWriter::SkipWhenHeldBy): nothing was made, and its
+    // backup keeps the state before.
+    if (out.Unchanged()) {
+        ++LastCommitTally().unchanged;
+        return 0;
+    }
     const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
     if (result != 0) RemoveFile(tmpPath);
     return result;
@@ -298,6 +304,7 @@ int WriteDataFileBytes(const fs::path& folder, const std::string& baseName, std:
     BuildDataFilePaths(folder, baseName);
     const FileBufferState paths = std::exchange(g_fileBuffers, kept);
     TextFileWriter out;
+    out.SkipWhenHeldBy(paths.g_dataFilePath);
     if (!out.Open(paths.g_tempFilePath)) return 1;
     if (!out.WriteRaw(bytes)) {
         out.Discard();
@@ -395,6 +402,7 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
     RemoveFile(tmp);
     TextFileWriter out;
+    out.SkipWhenHeldBy(dat);
     if (!out.Open(tmp)) return 1;
     bool ok = out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType));
     if (ok) ok = writeLines(out);

@@ -97,7 +97,8 @@ struct CommitTally {
 CommitTally& LastCommitTally();
 // Closes (flushing and syncing) a .$$$ file written through out and commits it with
 // ReplaceDataFile. The result of ReplaceDataFile, or 2 when closing failed; on any failure the .$$$
-// file is removed and .DAT and .BAK are as they were.
+// file is removed and .DAT and .BAK are as they were. A writer that held its bytes for datPath
+// (TextFileWriter::SkipWhenHeldBy) and found them there made no .$$$ file: 0, counted unchanged.
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
 // Writes bytes as the whole of the data file baseName.DAT of folder as every save writes one, by
 // the paths of BuildDataFilePaths (g_fileBuffers left as it is): through its .$$$ file, the old
@@ -145,8 +146,9 @@ private:
 
 // The saving steps of every data file: refused at -99 (1), .$$$ created (else 1), header and the
 // record lines written (else 2), closed and synced (else 2), committed (2 when a rename failed).
-// The modified flag is cleared only when the file was committed. writeLines returns false on a
-// write error.
+// The modified flag is cleared only when the file was committed. A file that holds the bytes of the
+// save already is left as it is, and no .$$$ is made for it (no write, no sync). writeLines returns
+// false on a write error.
 [[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines);
 

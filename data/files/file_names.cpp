@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <iterator>
 #include <string_view>
 #include <system_error>
@@ -65,7 +66,9 @@ std::vector<std::string> OtherUnicodeForms(const std::string& diskName) {
 std::string ProgramsUnicodeForms(std::string_view diskName) {
     std::string name;
     std::size_t from = 0;
-    for (std::size_t at = 0; at < diskName.size(); ++at)
+    for (std::size_t at = 0; at < diskName.size(); ++at) {
+        // Every other form begins with a byte past ASCII: most bytes of a name are passed at once.
+        if ((static_cast<unsigned char>(diskName[at]) & 0x80) == 0) continue;
         for (std::size_t form = 0; form < std::size(kOtherForms); ++form)
             if (diskName.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
                 name.append(diskName, from, at - from);
@@ -74,6 +77,7 @@ std::string ProgramsUnicodeForms(std::string_view diskName) {
                 at = from - 1;
                 break;
             }
+    }
     if (from == 0) return std::string(diskName);
     return name.append(diskName, from);
 }
@@ -90,28 +94,35 @@ bool IsRegularFileAt(const fs::path& path) {
     return fs::is_regular_file(fs::symlink_status(path, ec));
 }
 
-// True when a name on disk reads as own (UTF-8 in the program's forms) whatever the case of its
-// ASCII letters: ProgramsUnicodeForms(name) equal to own ignoring that case, compared as it is
-// walked, without a converted copy, so that most names part at their first bytes.
-bool ReadsAsIgnoringAsciiCase(std::string_view name, std::string_view own) {
+// The length of the start of a name on disk that reads as own (UTF-8 in the program's forms)
+// whatever the case of its ASCII letters, npos when none does: compared as it is walked, without a
+// converted copy, so that most names part at their first character.
+std::size_t StartReadingAs(std::string_view name, std::string_view own) {
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     std::size_t at = 0, o = 0;
-    while (at < name.size()) {
+    while (o < own.size()) {
+        if (at >= name.size()) return std::string_view::npos;
         bool other = false;
         // The other forms begin with a byte past ASCII.
         for (std::size_t form = 0; form < std::size(kOtherForms) && !other && (name[at] & 0x80) != 0; ++form)
             if (name.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
-                if (own.substr(o, kOwnForms[form].size()) != kOwnForms[form]) return false;
+                if (own.substr(o, kOwnForms[form].size()) != kOwnForms[form]) return std::string_view::npos;
                 at += kOtherForms[form].size();
                 o += kOwnForms[form].size();
                 other = true;
             }
         if (other) continue;
-        if (o >= own.size() || lower(name[at]) != lower(own[o])) return false;
+        if (lower(name[at]) != lower(own[o])) return std::string_view::npos;
         ++at;
         ++o;
     }
-    return o == own.size();
+    return at;
+}
+
+// True when a name on disk reads as own (UTF-8 in the program's forms) whatever the case of its
+// ASCII letters: ProgramsUnicodeForms(name) equal to own ignoring that case.
+bool ReadsAsIgnoringAsciiCase(std::string_view name, std::string_view own) {
+    return StartReadingAs(name, own) == name.size();
 }
 
 // True when disk (UTF-8, in the program's forms) holds one of ～ － ∥ ￢: a name on disk may read
@@ -121,30 +132,23 @@ bool HoldsOwnForms(std::string_view disk) {
                        [&](std::string_view form) { return disk.find(form) != std::string_view::npos; });
 }
 
-// The first bytes a name on disk that reads as a name (its UTF-8 name disk, its Shift-JIS bytes
-// baseName) may begin with: its own in either case, or the first of another form of ～ － ∥ ￢.
-// Most of the thousands of other names of a folder part there, by one look at a table, before any
-// of their endings is looked at.
-class NameStartBytes {
+// Whether a name on disk may read as a name (its UTF-8 name disk, its Shift-JIS bytes baseName)
+// followed by an ending: it begins with what reads as disk (StartReadingAs), or with baseName in any
+// case of its letters. Most of the thousands of other names of a folder part at their first
+// character, before any of their endings is looked at; a kana name beside a name that begins with
+// 〜 parts at its second byte, not at the end of the walk.
+class NameStart {
 public:
-    NameStartBytes(std::string_view disk, std::string_view baseName) {
-        if (disk.empty() || baseName.empty()) {
-            may_.fill(true);
-            return;
-        }
-        Add(disk[0]);
-        Add(baseName[0]);
-        for (std::string_view form : kOtherForms) Add(form[0]);
+    NameStart(std::string_view disk, std::string_view baseName) : disk_(disk), baseName_(baseName) {}
+    bool May(std::string_view name) const {
+        if (disk_.empty() || baseName_.empty()) return true;
+        if (StartReadingAs(name, disk_) != std::string_view::npos) return true;
+        return baseName_ != disk_ && name.size() >= baseName_.size() &&
+               SameIgnoringAsciiCase(name.substr(0, baseName_.size()), baseName_);
     }
-    bool MayStart(std::string_view name) const { return name.empty() || may_[static_cast<unsigned char>(name[0])]; }
 
 private:
-    void Add(char c) {
-        may_[static_cast<unsigned char>(c)] = true;
-        if (c >= 'A' && c <= 'Z') may_[static_cast<unsigned char>(c - 'A' + 'a')] = true;
-        if (c >= 'a' && c <= 'z') may_[static_cast<unsigned char>(c - 'a' + 'A')] = true;
-    }
-    std::array<bool, 256> may_{};
+    std::string_view disk_, baseName_;
 };
 }  // namespace
 
@@ -215,6 +219,17 @@ struct ChosenSpelling {
     std::string spelling;
 };
 std::vector<ChosenSpelling> g_chosenSpellings;
+
+// The spellings the groups made since chose, each with the version of the listings it was chosen
+// in (FolderListingVersion): a command asks for the group of one name several times, and a group
+// of a name with ～ walks every name of the folder.
+struct RememberedSpelling {
+    ChosenSpelling chosen;
+    std::vector<std::string> endings;
+    std::uint64_t version;
+};
+std::vector<RememberedSpelling> g_rememberedSpellings;
+constexpr std::size_t kMostRemembered = 8;
 }  // namespace
 
 UserFileSpellingScope::UserFileSpellingScope(const fs::path& folder, const std::string& baseName,
@@ -235,6 +250,23 @@ UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName
         }
     // The names looked for below, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
+    const std::uint64_t version = FolderListingVersion(folder);
+    if (version != 0)
+        for (const RememberedSpelling& remembered : g_rememberedSpellings)
+            if (remembered.version == version && remembered.chosen.name == baseName &&
+                remembered.chosen.folder == folder && remembered.endings == endings) {
+                own_ = remembered.chosen.own;
+                spelling_ = remembered.chosen.spelling;
+                return;
+            }
+    Choose(folder, endings);
+    // Kept only when nothing the choice looked at changed meanwhile.
+    if (version == 0 || FolderListingVersion(folder) != version) return;
+    if (g_rememberedSpellings.size() >= kMostRemembered) g_rememberedSpellings.erase(g_rememberedSpellings.begin());
+    g_rememberedSpellings.push_back({{folder, name_, nullptr, own_, spelling_}, endings, version});
+}
+
+void UserFileGroup::Choose(const fs::path& folder, const std::vector<std::string>& endings) {
     const auto stands = [&](const std::string& spelling) {
         return std::any_of(endings.begin(), endings.end(),
                            [&](const std::string& ending) { return !SpelledFile(folder, spelling, ending).empty(); });
@@ -282,8 +314,8 @@ UserFileGroup::UserFileGroup(const fs::path& folder, const std::string& baseName
             if (name_ != disk_) static_cast<void>(AnyFolderEntryIgnoringCase(folder, name_ + ending, look));
         }
     } else {
-        const NameStartBytes starts(disk_, name_);
-        static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) { return starts.MayStart(name) && look(name); }));
+        const NameStart starts(disk_, name_);
+        static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) { return starts.May(name) && look(name); }));
     }
     if (!found.empty()) spelling_ = std::min_element(found.begin(), found.end())->base;
 }
@@ -305,11 +337,11 @@ std::vector<std::string> UserFileTwins(const fs::path& folder, const std::string
     const UserFileGroup group(folder, baseName, endings);
     const std::string disk = DiskFileName(baseName);
     std::vector<std::string> twins;
-    const NameStartBytes starts(disk, baseName);
+    const NameStart starts(disk, baseName);
     // The names of the listing the command keeps, each looked at where it stands: only a name that
     // reads as the one asked for is taken further.
     static_cast<void>(AnyFolderEntry(folder, [&](std::string_view name) {
-        if (!starts.MayStart(name)) return false;
+        if (!starts.May(name)) return false;
         for (const std::string& ending : named) {
             if (!EndsIgnoringCase(name, ending)) continue;
             const std::string_view base = name.substr(0, name.size() - ending.size());

@@ -75,6 +75,9 @@ public:
     const std::string& Spelling() const { return spelling_; }
 
 private:
+    // Chooses the spelling of the name among the files of folder.
+    void Choose(const fs::path& folder, const std::vector<std::string>& endings);
+
     fs::path folder_;
     std::string name_;
     std::string disk_;

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <memory>
+#include <new>
 #include <string_view>
 #include <system_error>
 #include <utility>
@@ -311,12 +312,16 @@ struct FolderListings {
     std::map<FolderKey, KeptFolder> folders;
     // Where the notices of the kept folders come (-1 none asked for yet, or none to have).
     int notices = -1;
+    // Counts every change of what is kept (a folder listed, dropped, or an entry the program
+    // changed itself): what was found in the listings stays true while it stays the same.
+    std::uint64_t version = 1;
     bool Keeping() const { return scopes > suspended; }
 };
 FolderListings g_listings;
 
 // Drops every folder kept, and the notices of their changes.
 void DropListings() {
+    ++g_listings.version;
     g_listings.folders.clear();
 #if defined(__linux__)
     if (g_listings.notices >= 0) ::close(g_listings.notices);
@@ -397,6 +402,7 @@ void TakeNotices(const std::vector<OwnEntry>& own = {}) {
                 continue;
             for (auto kept = g_listings.folders.begin(); kept != g_listings.folders.end(); ++kept)
                 if (kept->second.watch == notice->wd) {
+                    ++g_listings.version;
                     g_listings.folders.erase(kept);
                     break;
                 }
@@ -422,6 +428,7 @@ KeptFolder* KeptListingOf(const fs::path& where) {
     // changes the stamp again, and is noticed.
     const int watch = WatchFolder(where);
     KeptFolder fresh(ListFolder(where), stamp, watch);
+    ++g_listings.version;
     if (listed != g_listings.folders.end()) listed->second = std::move(fresh);
     else listed = g_listings.folders.emplace(key, std::move(fresh)).first;
     return &listed->second;
@@ -470,6 +477,7 @@ std::string FindOnDisk(const fs::path& where, const std::string& name) {
 
 // Drops the listing kept of where: it is read again when it is next looked in.
 void ForgetListingOf(const fs::path& where) {
+    ++g_listings.version;
     FolderKey key;
     FolderStamp stamp;
     if (KeyOfFolder(where, key, stamp)) g_listings.folders.erase(key);
@@ -539,6 +547,7 @@ bool KeptListingOfParent(const fs::path& path, KeptFolder*& kept, FolderKey& key
 // has changed since is dropped, so that the program's own change is not taken for all that
 // changed there.
 void BeforeChange(const fs::path& path) {
+    ++g_listings.version;
     TakeNotices();
     if (g_listings.folders.empty()) return;
     KeptFolder* kept;
@@ -551,6 +560,7 @@ void BeforeChange(const fs::path& path) {
 // folder says what the disk says of that one name, so that the next look-up sees it without
 // listing the folder again.
 void RelookOne(const fs::path& path) {
+    ++g_listings.version;
     if (g_listings.folders.empty()) return;
     const std::string name = path.filename().string();
     KeptFolder* kept;
@@ -622,6 +632,11 @@ FolderListingPause::~FolderListingPause() {
 
 void ForgetFolderListings() { DropListings(); }
 
+std::uint64_t FolderListingVersion(const fs::path& folder) {
+    const KeptFolder* kept = KeptListingOf(folder);
+    return kept && kept->watch >= 0 ? g_listings.version : 0;
+}
+
 void BeforeOwnChange(const fs::path& path) { BeforeChange(path); }
 
 void AfterOwnChange(const fs::path& path) { Relook({path}); }
@@ -665,11 +680,14 @@ bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std
 
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
     std::vector<ListedEntry> entries;
-    VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
-        const bool file = kind == EntryKind::File || (kind == EntryKind::Unknown && KindOf(folder / name) == EntryKind::File);
-        entries.push_back({std::string(name), file});
-    });
+    VisitListedEntries(folder, [&](std::string_view name, bool file) { entries.push_back({std::string(name), file}); });
     return entries;
+}
+
+void VisitListedEntries(const fs::path& folder, const std::function<void(std::string_view name, bool regularFile)>& visit) {
+    VisitEntries(folder, [&](std::string_view name, EntryKind kind) {
+        visit(name, kind == EntryKind::File || (kind == EntryKind::Unknown && KindOf(folder / name) == EntryKind::File));
+    });
 }
 
 FileFaults& TestFileFaults() { return g_faults; }
@@ -923,42 +941,74 @@ TextFileWriter::~TextFileWriter() {
     if (file_) std::fclose(file_);
 }
 
+void TextFileWriter::SkipWhenHeldBy(const fs::path& target) { target_ = target; }
+
+bool TextFileWriter::Create() {
+    BeforeChange(path_);
+#if defined(_WIN32)
+    RemoveFile(path_);
+    file_ = std::fopen(path_.string().c_str(), "wbx");
+#else
+    // A stale temporary file, or a link planted under its name, goes; the new file is created
+    // exclusively, so nothing under that name is ever followed or truncated.
+    const bool cleared = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
+    const int fd = cleared ? ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+    if (fd >= 0) {
+        file_ = ::fdopen(fd, "wb");
+        if (!file_) {
+            ::close(fd);
+            ::unlink(path_.c_str());
+        }
+    }
+#endif
+    Relook({path_});
+    return file_ != nullptr;
+}
 
 bool TextFileWriter::Open(const fs::path& path) {
     if (file_) std::fclose(file_);
     file_ = nullptr;
     failed_ = false;
+    held_ = false;
+    unchanged_ = false;
+    bytes_.clear();
     path_.clear();
     if (!HoldFolderLockForWrite(path, lock_)) return false;
     if (StepFails() || TakeFault(g_faults.failCreate)) return false;
-    BeforeChange(path);
+    path_ = path;
+    if (!target_.empty()) {
+        // Nothing stale is left under the name meanwhile; the file itself waits for Close.
+        BeforeChange(path_);
 #if defined(_WIN32)
-    RemoveFile(path);
-    file_ = std::fopen(path.string().c_str(), "wbx");
+        std::error_code ec;
+        fs::remove(path_, ec);
 #else
-    // A stale temporary file, or a link planted under its name, goes; the new file is created
-    // exclusively, so nothing under that name is ever followed or truncated.
-    const bool cleared = ::unlink(path.c_str()) == 0 || errno == ENOENT;
-    const int fd = cleared ? ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
-    if (fd >= 0) {
-        file_ = ::fdopen(fd, "wb");
-        if (!file_) {
-            ::close(fd);
-            ::unlink(path.c_str());
-        }
-    }
+        ::unlink(path_.c_str());
 #endif
-    Relook({path});
-    if (file_) path_ = path;
+        Relook({path_});
+        held_ = true;
+        return true;
+    }
+    if (!Create()) path_.clear();
     return file_ != nullptr;
 }
 
-
-
 bool TextFileWriter::WriteRaw(std::string_view bytes) {
-    if (!file_ || failed_) return false;
-    if (TakeFault(g_faults.failWriteLine) ||
-        (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())) {
+    if ((!file_ && !held_) || failed_) return false;
+    if (TakeFault(g_faults.failWriteLine)) {
+        failed_ = true;
+        return false;
+    }
+    if (held_) {
+        try {
+            bytes_.append(bytes);
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
+    if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
         failed_ = true;
         return false;
     }
@@ -967,6 +1017,15 @@ bool TextFileWriter::WriteRaw(std::string_view bytes) {
 
 bool TextFileWriter::WriteLine(std::string_view bytes) {
     if (!WriteRaw(bytes)) return false;
+    if (held_) {
+        try {
+            bytes_.append("\r\n");
+        } catch (const std::bad_alloc&) {
+            failed_ = true;
+            return false;
+        }
+        return true;
+    }
     if (std::fwrite("\r\n", 1, 2, file_) != 2) {
         failed_ = true;
         return false;
@@ -975,6 +1034,22 @@ bool TextFileWriter::WriteLine(std::string_view bytes) {
 }
 
 bool TextFileWriter::Close() {
+    if (held_) {
+        held_ = false;
+        bool ok = !failed_;
+        if (ok && FileHoldsBytes(target_, bytes_)) {
+            unchanged_ = true;
+        } else if (ok && Create()) {
+            if (!bytes_.empty() && std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) failed_ = true;
+        } else {
+            ok = false;
+        }
+        std::string().swap(bytes_);
+        if (!file_) {
+            if (StepFails() || TakeFault(g_faults.failClose)) ok = false;
+            return ok;
+        }
+    }
     if (!file_) return false;
     bool ok = !failed_ && std::fflush(file_) == 0;
 #if defined(_WIN32)
@@ -991,6 +1066,8 @@ bool TextFileWriter::Close() {
 void TextFileWriter::Discard() {
     if (file_) std::fclose(file_);
     file_ = nullptr;
+    held_ = false;
+    std::string().swap(bytes_);
     if (!path_.empty()) RemoveFile(path_);
 }
 
@@ -1017,6 +1094,21 @@ bool FileHoldsSameBytes(const fs::path& written, const fs::path& target) {
         const auto part = std::streamsize(std::min<std::uintmax_t>(sizeof left, size - done));
         if (!a.read(left, part) || !b.read(right, part) || std::memcmp(left, right, std::size_t(part)) != 0) return false;
         done += std::uintmax_t(part);
+    }
+    return true;
+}
+
+bool FileHoldsBytes(const fs::path& target, std::string_view bytes) {
+    std::error_code ec;
+    if (fs::symlink_status(target, ec).type() != fs::file_type::regular) return false;
+    if (fs::file_size(target, ec) != bytes.size() || ec) return false;
+    std::ifstream in(target, std::ios::binary);
+    if (!in) return false;
+    char part[8192];
+    for (std::size_t done = 0; done < bytes.size();) {
+        const std::size_t n = std::min(sizeof part, bytes.size() - done);
+        if (!in.read(part, std::streamsize(n)) || std::memcmp(part, bytes.data() + done, n) != 0) return false;
+        done += n;
     }
     return true;
 }

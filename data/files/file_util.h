@@ -2,6 +2,7 @@
 // File-system helpers shared by every reader and writer: names found whatever their case, writing
 // through a temporary file that is flushed and synced, and the hooks through which tests make a
 // step fail.
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -55,6 +56,11 @@ private:
 // Drops what the scopes kept, after a change to the disk made without the functions below (putting
 // files back by plain renames when an operation is undone).
 void ForgetFolderListings();
+// A number that stays the same while the listing kept of folder (listed now when none is) and every
+// other listing kept stay as they are, and whose folders the system's notices watch: what was
+// found in them is still true while it stays. 0 when nothing found can be kept so (no scope keeps
+// listings, or the folder's changes come without notices).
+std::uint64_t FolderListingVersion(const fs::path& folder);
 // Before and after a change of what stands at path that the program makes by its own system calls
 // (the data folder's lock file, data/files/folder_lock.h): what the scopes keep of its folder
 // follows the change, as after the functions below, and is not listed again for it.
@@ -84,6 +90,9 @@ struct ListedEntry {
 };
 // The entries of a folder as FolderEntryNames lists them, each with what it is.
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder);
+// Calls visit(name, regularFile) for each entry as ListedEntriesOf lists it, the names where the
+// listing holds them (not copied): valid only during the call, while nothing in the folder changes.
+void VisitListedEntries(const fs::path& folder, const std::function<void(std::string_view name, bool regularFile)>& visit);
 bool FileExists(const fs::path& path);
 // True when anything stands at the path: a file, a folder, or a link (not what it names).
 bool EntryExists(const fs::path& path);
@@ -209,6 +218,13 @@ public:
     // Creates the temporary file exclusively (an entry of that name, a link included, is removed
     // first); false when it cannot be created, or another program holds the data folder's lock.
     bool Open(const fs::path& path);
+    // Called before Open: what is written is held in memory, and Close makes the temporary file only
+    // when target does not hold those very bytes already (a regular file, not a link); when it does,
+    // nothing is made, written or synced (Unchanged). A save of a folder where nothing changed then
+    // costs no file and no sync.
+    void SkipWhenHeldBy(const fs::path& target);
+    // After a Close that succeeded: target held the bytes written, and no temporary file was made.
+    bool Unchanged() const { return unchanged_; }
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
     // Writes bytes as they are.
@@ -217,13 +233,20 @@ public:
     bool Close();
     // Closes without caring and deletes the file.
     void Discard();
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return file_ != nullptr || held_; }
 
 private:
+    // Creates the file at path_ exclusively (what stood under its name removed first).
+    bool Create();
+
     std::FILE* file_ = nullptr;
     fs::path path_;
     bool failed_ = false;
     std::shared_ptr<void> lock_;
+    fs::path target_;      // SkipWhenHeldBy's target; empty when the file is written as it goes
+    bool held_ = false;    // open, the bytes held in memory until Close
+    bool unchanged_ = false;
+    std::string bytes_;
 };
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
@@ -231,6 +254,8 @@ private:
 // True when the file target is a regular file (not a link) that holds the bytes of the file
 // written, byte for byte: a save that would put them there has nothing to write.
 [[nodiscard]] bool FileHoldsSameBytes(const fs::path& written, const fs::path& target);
+// True when the file target is a regular file (not a link) that holds bytes, byte for byte.
+[[nodiscard]] bool FileHoldsBytes(const fs::path& target, std::string_view bytes);
 // Takes away a written file that holds the bytes of target (FileHoldsSameBytes): removed, or when it
 // cannot be removed, renamed over target (the same bytes: no backup is turned, nothing is left
 // beside). False when neither could be done (written then stays).

@@ -143,6 +143,16 @@ int RecoverCutShortRewrites(const fs::path& folder) {
     const FolderLock lock(folder);
     if (!lock.Held()) return 0;
     int failed = 0;
+    // Only a name that ends in '~' or ".$$$" is a rewrite's: a folder of thousands of timetables
+    // without one is not copied name by name below.
+    bool any = false;
+    VisitListedEntries(folder, [&](std::string_view name, bool) {
+        if (!name.empty() && (name.back() == '~' || name.back() == '$')) any = true;
+    });
+    if (!any) {
+        SyncFolder(folder);
+        return 0;
+    }
     // The names of the folder's one listing (kept for the start): a path is made only for a file
     // that is settled or removed, not for each of the thousands of timetables beside them.
     std::vector<ListedEntry> files = ListedEntriesOf(folder);

@@ -26,16 +26,6 @@ constexpr int kLayoutKinds = 9;
 // are compared as they are, whatever the program's locale.
 char Lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
-// Below 0 when a comes first, ASCII letters compared without case; 0 when the names are equal so.
-int CompareIgnoringCase(const std::string& a, const std::string& b) {
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int x = static_cast<unsigned char>(Lower(a[i])), y = static_cast<unsigned char>(Lower(b[i]));
-        if (x != y) return x - y;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
 std::tm LocalTimeOf(fs::file_time_type time) {
     const auto sys = std::chrono::file_clock::to_sys(time);
     const std::time_t t = std::chrono::system_clock::to_time_t(
@@ -198,12 +188,38 @@ SavedFileEntry EntryOf(const fs::path& path, std::string name) {
 // name spelled as the program spells it, then by the bytes on disk. A file of another spelling of
 // the name kept is its twin.
 void SortSavedFiles(std::vector<SavedFileEntry>& files) {
-    std::sort(files.begin(), files.end(), [](const SavedFileEntry& a, const SavedFileEntry& b) {
-        if (const int order = CompareIgnoringCase(a.name, b.name)) return order < 0;
-        const bool ownA = DiskFileName(a.name) == a.diskName, ownB = DiskFileName(b.name) == b.diskName;
-        if (ownA != ownB) return ownA;
-        return a.diskName < b.diskName;
+    // Each name's key is made once, not at every comparison, and whether a file is spelled as the
+    // program spells its name (a conversion of the name) only where names are equal without case:
+    // a folder of thousands of timetables is sorted with some ten comparisons a name.
+    struct Keyed {
+        std::string name;  // the name with small ASCII letters
+        bool own;          // its file spelled as the program spells the name
+        SavedFileEntry* file;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(files.size());
+    for (SavedFileEntry& file : files) {
+        std::string name = file.name;
+        for (char& c : name) c = Lower(c);
+        keyed.push_back({std::move(name), false, &file});
+    }
+    // By their bytes without the case of ASCII letters (std::string compares bytes unsigned).
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (const int order = a.name.compare(b.name)) return order < 0;
+        return a.file->diskName < b.file->diskName;
     });
+    for (auto run = keyed.begin(); run != keyed.end();) {
+        const auto end = std::find_if(run, keyed.end(), [&](const Keyed& k) { return k.name != run->name; });
+        if (end - run > 1) {
+            for (auto k = run; k != end; ++k) k->own = DiskFileName(k->file->name) == k->file->diskName;
+            std::stable_sort(run, end, [](const Keyed& a, const Keyed& b) { return a.own && !b.own; });
+        }
+        run = end;
+    }
+    std::vector<SavedFileEntry> sorted;
+    sorted.reserve(files.size());
+    for (const Keyed& key : keyed) sorted.push_back(std::move(*key.file));
+    files = std::move(sorted);
     std::vector<SavedFileEntry> kept;
     for (SavedFileEntry& file : files) {
         if (kept.empty() || !SameNameIgnoringCase(kept.back().name, file.name)) {
@@ -313,17 +329,20 @@ int RecoverSavedFileDeletions(const fs::path& folder) {
         const DeletedKind* kind;
     };
     std::vector<Found> found;
-    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
+    const std::string tails[] = {std::string(ExamKind().main) + kDeletionMarkTail,
+                                 std::string(LayoutKind().main) + kDeletionMarkTail};
+    VisitListedEntries(folder, [&](std::string_view name, bool regularFile) {
+        // Every mark ends in "$$$": the thousands of timetables beside them part here.
+        if (name.empty() || name.back() != '$') return;
         for (const DeletedKind* kind : {&ExamKind(), &LayoutKind()}) {
-            const std::string tail = std::string(kind->main) + kDeletionMarkTail;
-            if (entry.name.size() <= tail.size() ||
-                !SameNameIgnoringCase(std::string_view(entry.name).substr(entry.name.size() - tail.size()), tail))
+            const std::string& tail = tails[kind == &ExamKind() ? 0 : 1];
+            if (name.size() <= tail.size() || !SameNameIgnoringCase(name.substr(name.size() - tail.size()), tail))
                 continue;
             // A mark's name that a link holds is no deletion's mark: left as it is.
-            if (!entry.regularFile) static_cast<void>(LeftAsLink(folder / entry.name));
-            else found.push_back({NameOfDiskFile(entry.name.substr(0, entry.name.size() - tail.size())), kind});
+            if (!regularFile) static_cast<void>(LeftAsLink(folder / name));
+            else found.push_back({NameOfDiskFile(std::string(name.substr(0, name.size() - tail.size()))), kind});
         }
-    }
+    });
     int failed = 0;
     for (const Found& deletion : found)
         if (!FinishGroupDeletion(folder, deletion.name, *deletion.kind)) ++failed;

@@ -454,7 +454,7 @@ bool RecoverSetSave(const fs::path& folder, const SetFiles& pair, const fs::path
 namespace {
 
 // The length of the name's ending when it is ending (its ASCII letters in any case), else 0.
-std::size_t EndingLength(const std::string& name, const std::string& ending) {
+std::size_t EndingLength(std::string_view name, std::string_view ending) {
     if (name.size() <= ending.size()) return 0;
     const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < ending.size(); ++i)
@@ -513,13 +513,20 @@ public:
         for (const Entry& entry : entries_)
             if (entry.regular) visit(entry.name);
     }
+    // A name on disk before its ending, with its hash so far: each of its endings is looked up
+    // without the name converted or hashed again.
+    struct Base {
+        std::string name;
+        std::uint64_t hash = 0;
+    };
+    static Base BaseOf(const std::string& name) { return {name, FoldedHash(ProgramsUnicodeForms(name), {})}; }
     // The name on disk of the file the group of spelling takes for ending (UserFileGroup::File):
     // spelling + ending, else the first by its bytes of the files of that spelling whose ending
     // differs only in case; else, of older (the older Shift-JIS name of the program's own spelling,
     // or empty), the same. nullptr when no file stands there.
-    const std::string* FileOf(const std::string& spelling, const std::string& older, std::string_view ending) const {
+    const std::string* FileOf(const Base& spelling, const Base& older, std::string_view ending) const {
         const Entry* found = Spelled(spelling, ending);
-        if (!found && !older.empty()) found = Spelled(older, ending);
+        if (!found && !older.name.empty()) found = Spelled(older, ending);
         return found && found->file ? &found->name : nullptr;
     }
     fs::path PathOf(const std::string& diskName) const { return folder_ / diskName; }
@@ -535,9 +542,11 @@ private:
     static char Small(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
     // The name base + ending with small ASCII letters, hashed (FNV-1a).
     static std::uint64_t FoldedHash(std::string_view base, std::string_view ending) {
-        std::uint64_t hash = 14695981039346656037ull;
-        for (std::string_view part : {base, ending})
-            for (char c : part) hash = (hash ^ static_cast<unsigned char>(Small(c))) * 1099511628211ull;
+        return FoldOn(FoldOn(14695981039346656037ull, base), ending);
+    }
+    // The hash so far continued by part.
+    static std::uint64_t FoldOn(std::uint64_t hash, std::string_view part) {
+        for (char c : part) hash = (hash ^ static_cast<unsigned char>(Small(c))) * 1099511628211ull;
         return hash;
     }
     // True when name is base + ending, its ASCII letters in any case (exact: in the same case).
@@ -549,8 +558,9 @@ private:
     }
     // The entry that stands named base + ending, else, of those whose name is base followed by the
     // ending in another case, the first by its bytes (not by the order of the listing).
-    const Entry* Spelled(const std::string& base, std::string_view ending) const {
-        const auto same = byName_.find(FoldedHash(ProgramsUnicodeForms(base), ending));
+    const Entry* Spelled(const Base& spelled, std::string_view ending) const {
+        const std::string& base = spelled.name;
+        const auto same = byName_.find(FoldOn(spelled.hash, ending));
         if (same == byName_.end()) return nullptr;
         const Entry* first = nullptr;
         for (std::size_t at : same->second) {
@@ -593,20 +603,21 @@ int RecoverTimetableSaves(const fs::path& folder) {
         }
     std::set<std::string> names;
     std::set<std::pair<FileSetKind, std::string>> sets;
-    for (const ListedEntry& entry : ListedEntriesOf(folder)) {
-        const std::string& disk = entry.name;
+    VisitListedEntries(folder, [&](std::string_view disk, bool regularFile) {
+        // Every ending above ends in "$$$" or '~': the thousands of timetables beside them part here.
+        if (disk.empty() || (disk.back() != '$' && disk.back() != '~')) return;
         const auto found = [&] {
             // A work file's or mark's name that a link holds is none of a save's: left as it is.
-            if (!entry.regularFile) static_cast<void>(LeftAsLink(folder / disk));
-            return entry.regularFile;
+            if (!regularFile) static_cast<void>(LeftAsLink(folder / disk));
+            return regularFile;
         };
         for (const std::string& ending : endings)
             if (const std::size_t n = EndingLength(disk, ending); n != 0 && found())
-                names.insert(NameOfDiskFile(disk.substr(0, disk.size() - n)));
+                names.insert(NameOfDiskFile(std::string(disk.substr(0, disk.size() - n))));
         for (const SetEnding& ending : setEndings)
             if (const std::size_t n = EndingLength(disk, ending.ending); n != 0 && found())
-                sets.emplace(ending.kind, NameOfDiskFile(disk.substr(0, disk.size() - n)));
-    }
+                sets.emplace(ending.kind, NameOfDiskFile(std::string(disk.substr(0, disk.size() - n))));
+    });
     int failed = 0;
     for (const std::string& name : names)
         if (!RecoverTimetablePair(folder, name)) ++failed;
@@ -698,7 +709,7 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     // For each pair, the spelling its files are taken under, and the older Shift-JIS name of the
     // program's own spelling.
     struct Spelling {
-        std::string base, older;
+        ListedFolder::Base base, older;
     };
     std::unordered_map<std::string, std::size_t> met;
     std::vector<FoundTimetablePair> pairs;
@@ -706,7 +717,8 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     for (const Candidate& candidate : candidates) {
         const std::string& name = candidate.name;
         if (met.count(candidate.key)) continue;
-        const Spelling spelling{candidate.base, candidate.own && name != candidate.spelled ? name : std::string()};
+        const Spelling spelling{ListedFolder::BaseOf(candidate.base),
+                                candidate.own && name != candidate.spelled ? ListedFolder::BaseOf(name) : ListedFolder::Base{}};
         const auto standing = [&](const std::string& ending) {
             return listed.FileOf(spelling.base, spelling.older, ending) != nullptr;
         };
@@ -725,7 +737,7 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
         FoundTimetablePair& pair = pairs[found->second];
         const Spelling& spelling = spellings[found->second];
         const std::string* taken = listed.FileOf(spelling.base, spelling.older, endings[candidate.ending]);
-        const bool olderCopy = !spelling.older.empty() && candidate.base == spelling.older;
+        const bool olderCopy = !spelling.older.name.empty() && candidate.base == spelling.older.name;
         if ((!taken || *taken != candidate.disk) && !olderCopy) pair.twins.push_back(candidate.disk);
     }
     for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());

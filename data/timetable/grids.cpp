@@ -470,6 +470,60 @@ int GridFamilyRows(GridFamily family) {
     return 0;
 }
 
+namespace {
+// The family whose rows a grid of g_grid holds; 0 for none.
+int FamilyOfGrid(const ZeroedVector<int>& grid) {
+    const auto& g = g_grid;
+    for (const auto* v : {&g.g_teacherGrid, &g.g_teacherGridCompare, &g.g_teacherCellCount, &g.g_teacherCellState,
+                          &g.g_teacherSlotAttributes})
+        if (v == &grid) return GRID_TEACHER;
+    for (const auto* v :
+         {&g.g_classGrid, &g.g_classGridCompare, &g.g_classCellFlags, &g.g_classCellState, &g.g_classSlotAttributes})
+        if (v == &grid) return GRID_CLASS;
+    for (const auto* v : {&g.g_roomGrid, &g.g_roomGridCompare, &g.g_roomCellCount, &g.g_roomCellState, &g.g_roomSlotAttributes})
+        if (v == &grid) return GRID_ROOM;
+    if (&grid == &g.g_gradeSlotState) return GRID_GRADE;
+    if (&grid == &g.g_dutySlotState) return GRID_DUTY;
+    if (&grid == &g.g_meetingSlotState) return GRID_MEETING;
+    if (&grid == &g.g_schoolSlotState) return GRID_SCHOOL;
+    return 0;
+}
+}  // namespace
+
+std::size_t GridElementsInUse(const ZeroedVector<int>& grid) {
+    const int family = FamilyOfGrid(grid);
+    if (family == 0) return grid.size();
+    const long long rows = GridFamilyRows(GridFamily(family));
+    const std::size_t byRows = rows < 1 ? 0 : std::size_t(rows * GridRowCells() + 1);
+    return std::min(grid.size(), std::max(byRows, g_grid.g_slotGridsInUse[std::size_t(family)]));
+}
+
+ZeroedVector<int> CopyOfFirstElements(const ZeroedVector<int>& from, std::size_t count) {
+    ZeroedVector<int> copy(from.size());
+    std::copy_n(from.begin(), std::min(count, from.size()), copy.begin());
+    return copy;
+}
+
+GridState CopyOfGridsInUse() {
+    const GridState& g = g_grid;
+    GridState copy;
+    // Every grid of GridState is copied below: a grid added to it is added here too.
+    static_assert(sizeof(GridState) == 20 * sizeof(ZeroedVector<int>) + sizeof(ZeroedVector<std::array<int, 2>>) +
+                                           sizeof(std::array<std::size_t, 8>));
+    for (auto member : {&GridState::g_pieceOrder, &GridState::g_classGrid, &GridState::g_classGridCompare,
+                        &GridState::g_classCellFlags, &GridState::g_classCellState, &GridState::g_teacherGrid,
+                        &GridState::g_teacherGridCompare, &GridState::g_teacherCellCount,
+                        &GridState::g_teacherCellState, &GridState::g_roomGrid, &GridState::g_roomGridCompare,
+                        &GridState::g_roomCellCount, &GridState::g_roomCellState, &GridState::g_schoolSlotState,
+                        &GridState::g_gradeSlotState, &GridState::g_dutySlotState, &GridState::g_meetingSlotState,
+                        &GridState::g_classSlotAttributes, &GridState::g_teacherSlotAttributes,
+                        &GridState::g_roomSlotAttributes})
+        copy.*member = CopyOfFirstElements(g.*member, GridElementsInUse(g.*member));
+    copy.g_pieceRemaining = g.g_pieceRemaining;
+    copy.g_slotGridsInUse = g.g_slotGridsInUse;
+    return copy;
+}
+
 void ClearSlotStateGrids() {
     for (GridFamily family : {GRID_TEACHER, GRID_CLASS, GRID_ROOM, GRID_GRADE, GRID_DUTY, GRID_MEETING, GRID_SCHOOL}) {
         // What held values before, and the rows the tables hold now, which the file's rows fill.

@@ -132,6 +132,18 @@ void ClearCellMarks();
 
 // The rows of the family that the tables hold (the school's grid has one).
 int GridFamilyRows(GridFamily family);
+// The elements of one of the grids of g_grid that may be read: the rows the tables hold and the
+// rows that held values since the grids were last cleared (g_slotGridsInUse), of the family the
+// grid belongs to; the whole of a grid of none (the piece order). Past them a row is cleared before
+// it comes into use (ClearGridRow, the clear of a timetable), so nothing there is ever read.
+std::size_t GridElementsInUse(const ZeroedVector<int>& grid);
+// A grid of the same size holding the first count elements of from (the rest zero and untouched:
+// a grid sized for the capacities costs no memory past the rows a school uses).
+ZeroedVector<int> CopyOfFirstElements(const ZeroedVector<int>& from, std::size_t count);
+// g_grid with every grid copied as far as GridElementsInUse: what any reader reads is the same.
+struct GridState;
+GridState CopyOfGridsInUse();
+
 // Zeroes the slot-attribute and cell-state grids of every family (the stored attributes and cell
 // states of the teachers, classes and rooms, the slot grids of the grades, duties, meetings and the
 // school) before the slot attributes are read: the rows the tables hold in the current week shape,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "data/files/file_util.h"
@@ -15,6 +16,7 @@
 #include "data/state.h"
 #include "data/store/linking.h"
 #include "data/tables.h"
+#include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
@@ -111,26 +113,32 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         return COMPARE_SAVE_FAILED;
     }
     const KeptState state;
-    const GridState current = g_grid;
+    // The grids are tables at their capacities: only the rows the school uses are copied
+    // (CopyOfGridsInUse), so that the rest of them stays untouched.
+    GridState current = CopyOfGridsInUse();
     RefreshDerivedTables();
     const bool read = LoadTimetablePair(pair, 0) == 0;
     RebuildTimetable(dc);
-    const GridState compared = g_grid;
+    // Of the compared timetable, only the grids that the views compare.
+    const auto inUse = [](const ZeroedVector<int>& grid) { return CopyOfFirstElements(grid, GridElementsInUse(grid)); };
+    ZeroedVector<int> classes = inUse(g_grid.g_classGrid);
+    ZeroedVector<int> teachers = inUse(g_grid.g_teacherGrid);
+    ZeroedVector<int> rooms = inUse(g_grid.g_roomGrid);
     RefreshDerivedTables();
     if (LoadTimetableFromPath(kept, 0) == 0) {
         RebuildTimetable(dc);
     } else {
         // The file just written could not be read back: the grids as they were before.
-        g_grid = current;
+        g_grid = std::move(current);
     }
     state.Restore();
     if (!read) {
         ShowMessage(kCompareOpenFailedText, kCompareCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
         return COMPARE_OPEN_FAILED;
     }
-    g_grid.g_classGridCompare = compared.g_classGrid;
-    g_grid.g_teacherGridCompare = compared.g_teacherGrid;
-    g_grid.g_roomGridCompare = compared.g_roomGrid;
+    g_grid.g_classGridCompare = std::move(classes);
+    g_grid.g_teacherGridCompare = std::move(teachers);
+    g_grid.g_roomGridCompare = std::move(rooms);
     g_periods.g_compareLoaded = 1;
     return COMPARE_LOADED;
 }

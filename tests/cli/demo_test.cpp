@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/cli_run.h"
+#include "tests/support/file_reads.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -85,10 +87,14 @@ std::string ResaveWordOf(const std::string& output, const std::string& file) {
 TEST_P(DemoFolderTest, ResaveRewritesEveryFileByteForByte) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, GetParam().folder);
-    ProgramRun run = RunCli("resave " + Quoted(copy));
+    ProgramRun run;
+    std::set<std::string> written = EntriesWrittenDuring(copy, [&] { run = RunCli("resave " + Quoted(copy)); });
     ASSERT_EQ(run.status, 0) << run.output;
     // Every table went through its saver and the run listed it; each file held the bytes already,
-    // so none was written, no backup made, and the list says so.
+    // so none was written, no backup made, and the list says so. Nothing was made in the folder but
+    // the lock's files, not even a temporary file to find the bytes equal.
+    std::erase_if(written, [](const std::string& name) { return name.rfind("KLMLOCK0", 0) == 0; });
+    EXPECT_EQ(written, std::set<std::string>{});
     std::vector<std::string> saved(kJuniorHighFiles.begin() + 1, kJuniorHighFiles.end());
     if (GetParam().seniorHigh) saved.insert(saved.end(), kSeniorHighFiles.begin(), kSeniorHighFiles.end());
     for (const auto& file : saved) EXPECT_EQ(ResaveWordOf(run.output, file), "unchanged") << file << "\n" << run.output;

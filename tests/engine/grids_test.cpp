@@ -574,6 +574,43 @@ TEST_F(GridTest, GridRowsFollowTheirRecords) {
     EXPECT_EQ(g_grid.g_classCellFlags[std::size_t(SlotIndex(1, 1, 1))], 22);
 }
 
+// The copy of the grids that the comparison keeps holds every cell of the rows the tables hold and
+// of the rows noted in use since the last clear (the last cell of each included), each grid at its
+// own size; the rows past them, which a row coming into use has cleared first, are not copied.
+TEST_F(GridTest, ACopyOfTheGridsInUseHoldsEveryRowTheTablesHold) {
+    for (int i = 0; i < 3; ++i) AddClass();
+    for (int i = 0; i < 2; ++i) AddTeacher();
+    AddRoom();
+    auto& g = g_grid;
+    const auto last = [](int row) { return std::size_t(SlotIndex(row, 5, 6)); };
+    g.g_classGrid[last(3)] = 11;
+    g.g_classCellFlags[1] = 12;
+    g.g_classGridCompare[last(3)] = 13;
+    g.g_teacherGrid[last(2)] = 21;
+    g.g_teacherCellCount[last(1)] = 22;
+    g.g_roomCellState[last(1)] = 31;
+    g.g_schoolSlotState[last(1)] = 41;
+    g.g_pieceOrder.back() = 51;
+    ASSERT_EQ(ClearGridRow(GRID_CLASS, 5), 0);  // a row noted in use beyond the classes
+    g.g_classSlotAttributes[last(5)] = 14;
+    g.g_classGrid[last(6)] = 15;  // past every row in use: never read
+    const GridState copy = CopyOfGridsInUse();
+    EXPECT_EQ(copy.g_classGrid[last(3)], 11);
+    EXPECT_EQ(copy.g_classCellFlags[1], 12);
+    EXPECT_EQ(copy.g_classGridCompare[last(3)], 13);
+    EXPECT_EQ(copy.g_teacherGrid[last(2)], 21);
+    EXPECT_EQ(copy.g_teacherCellCount[last(1)], 22);
+    EXPECT_EQ(copy.g_roomCellState[last(1)], 31);
+    EXPECT_EQ(copy.g_schoolSlotState[last(1)], 41);
+    EXPECT_EQ(copy.g_pieceOrder.back(), 51);
+    EXPECT_EQ(copy.g_classSlotAttributes[last(5)], 14);
+    EXPECT_EQ(copy.g_classGrid[last(6)], 0);
+    EXPECT_EQ(copy.g_slotGridsInUse, g.g_slotGridsInUse);
+    EXPECT_EQ(copy.g_classGrid.size(), g.g_classGrid.size());
+    EXPECT_EQ(copy.g_meetingSlotState.size(), g.g_meetingSlotState.size());
+    EXPECT_EQ(copy.g_pieceRemaining, g.g_pieceRemaining);
+}
+
 TEST_F(GridTest, GridRowOperationsRefuseRowsOutsideTheGrids) {
     const int gradeRows = int((g_grid.g_gradeSlotState.size() - 1) / std::size_t(GridRowCells()));
     FillRows(GRID_GRADE, 2);

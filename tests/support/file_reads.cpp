@@ -67,3 +67,25 @@ long long FileReadWatch::BytesOfOpenings() const {
     }
     return bytes;
 }
+
+std::set<std::string> EntriesWrittenDuring(const fs::path& folder, const std::function<void()>& act) {
+    std::set<std::string> names;
+    const int notices = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (notices < 0) {
+        ADD_FAILURE() << "inotify: " << std::strerror(errno);
+        return names;
+    }
+    if (::inotify_add_watch(notices, folder.c_str(), IN_CREATE | IN_CLOSE_WRITE | IN_MOVED_TO | IN_ONLYDIR) < 0)
+        ADD_FAILURE() << "inotify watch of " << folder << ": " << std::strerror(errno);
+    act();
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(notices, buffer, sizeof buffer)) > 0;)
+        for (const char* at = buffer; at < buffer + got;) {
+            const auto* notice = reinterpret_cast<const inotify_event*>(at);
+            at += sizeof(inotify_event) + notice->len;
+            if (notice->mask & IN_Q_OVERFLOW) ADD_FAILURE() << "inotify: notices were lost";
+            if (notice->len != 0) names.insert(notice->name);
+        }
+    ::close(notices);
+    return names;
+}

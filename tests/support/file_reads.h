@@ -4,7 +4,9 @@
 // own process reads meanwhile (/proc/self/io): a reader that reads each file it opens once reads
 // no more bytes than one reading of each of its openings.
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -33,3 +35,7 @@ private:
     long long startBytes_ = 0, bytesRead_ = 0;
     std::map<std::string, int> openings_, readings_;
 };
+
+// The names of folder's entries that act made, wrote or renamed into the folder (from the kernel's
+// notices: a program that act runs is counted too); fails the test when the folder cannot be watched.
+std::set<std::string> EntriesWrittenDuring(const fs::path& folder, const std::function<void()>& act);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "data/state.h"
 #include "tests/data/files/data_file_lines.h"
 #include "tests/support/fault_steps.h"
+#include "tests/support/file_reads.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -312,6 +314,49 @@ TEST(SaveDataFileTest, WritesHeaderAndCrLfLinesThroughTheTempFile) {
     flag = 1;
     EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", {"G000000003"}, flag), 0);
     EXPECT_EQ(ReadBytes(dir / "KLMGRAB0.BAK"), CrLf({Header('G'), "G000000001", "G000000002"}));
+}
+
+// A save of the bytes the file holds already makes no temporary file: nothing is written or synced
+// but the lock's, the file and its backup stay as they are, and the commit is counted unchanged. A
+// file that differs, or a link in the file's place, is written through its temporary file as before.
+TEST(SaveDataFileTest, TheBytesTheFileHoldsAlreadyMakeNoTemporaryFile) {
+    TempDir dir;
+    g_settings.g_fileFormatType = 16;
+    const std::vector<std::string> lines = {"G000000001", "G000000002"};
+    WriteBytes(dir / "KLMGRAB0.DAT", CrLf({Header('G'), "G000000001", "G000000002"}));
+    WriteBytes(dir / "KLMGRAB0.BAK", "previous");
+    const auto before = FolderContents(dir.path());
+    const auto lockNames = [](std::set<std::string> names) {
+        std::erase_if(names, [](const std::string& name) { return name.rfind("KLMLOCK0", 0) == 0; });
+        return names;
+    };
+    int flag = 1;
+    LastCommitTally() = {};
+    const std::set<std::string> written =
+        EntriesWrittenDuring(dir.path(), [&] { EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", lines, flag), 0); });
+    EXPECT_EQ(lockNames(written), std::set<std::string>{});
+    EXPECT_EQ(flag, 0);
+    EXPECT_EQ(LastCommitTally().unchanged, 1);
+    EXPECT_EQ(LastCommitTally().written, 0);
+    EXPECT_EQ(FolderContents(dir.path()), before);
+
+    // One byte more: written through the temporary file, the file before kept as the backup.
+    flag = 1;
+    const std::set<std::string> changed = EntriesWrittenDuring(
+        dir.path(), [&] { EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", {"G000000001", "G000000003"}, flag), 0); });
+    EXPECT_EQ(changed.count("KLMGRAB0.$$$"), 1u);
+    EXPECT_EQ(changed.count("KLMGRAB0.DAT"), 1u);
+    EXPECT_EQ(ReadBytes(dir / "KLMGRAB0.BAK"), CrLf({Header('G'), "G000000001", "G000000002"}));
+    EXPECT_EQ(LastCommitTally().written, 1);
+
+    // A link in the file's place holds no bytes of the folder's: it is replaced by a file.
+    TempDir outside;
+    WriteBytes(outside / "file", CrLf({Header('G'), "G000000001"}));
+    fs::remove(dir / "KLMGRAB0.DAT");
+    fs::create_symlink(outside / "file", dir / "KLMGRAB0.DAT");
+    EXPECT_EQ(SaveLines(dir.path(), "KLMGRAB0", {"G000000001"}, flag), 0);
+    EXPECT_FALSE(fs::is_symlink(dir / "KLMGRAB0.DAT"));
+    EXPECT_EQ(ReadBytes(dir / "KLMGRAB0.DAT"), CrLf({Header('G'), "G000000001"}));
 }
 
 TEST(SaveDataFileTest, SaveKeepsDatBakAndFlagWhenAnyStepFails) {

@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "data/files/data_file.h"
+#include "data/files/file_util.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
+#include "tests/support/folder_listings.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -62,6 +65,36 @@ TEST(UserFileNames, AFileNamedWithTheOtherUnicodeFormsIsListedAndFoundAsTheProgr
         WriteBytes(dir / (n.own + ".KLM"), "own");
         EXPECT_EQ(FindUserFile(dir.path(), Sjis(n.own) + ".KLM"), dir / (n.own + ".KLM"));
         EXPECT_EQ(TimetablePairsIn(dir.path()).size(), 1u);
+    }
+}
+
+// A name whose files stand only in a spelling with 〜, among many kana names (whose first byte is
+// that of 〜): the group chosen in a command's listing is chosen again while the folder stays as it
+// is, and a file of a spelling that comes first, which another program puts in meanwhile, is the
+// group's for the groups made after, whether its times or its notices tell the change.
+TEST(UserFileNames, AGroupChosenInAListingSeesAnotherProgramsFileOfTheName) {
+    const struct ResetFaults {
+        ~ResetFaults() { TestFileFaults().Reset(); }
+    } resetFaults;
+    const std::string name = Sjis("Q6～1");
+    const std::vector<std::string>& endings = UserFileEndingsOf(".KLM");
+    for (const FolderSeen& seen : {kFolderSeen[0], kFolderSeen[1]}) {
+        SCOPED_TRACE(seen.name);
+        TestFileFaults().Reset();
+        SeeFolderChanges(seen);
+        TempDir dir;
+        for (int i = 0; i < 40; ++i) WriteBytes(dir / ("じかんわり" + std::to_string(i) + ".KLM"), "saved");
+        WriteBytes(dir / "〜かな.KLM", "saved");
+        WriteBytes(dir / "q6〜1.KLM", "lower");
+        WriteBytes(dir / "q6〜1.BAK", "lower's backup");
+        const FolderListingScope command;
+        EXPECT_EQ(UserFileGroup(dir.path(), name, endings).Spelling(), "q6〜1");
+        EXPECT_EQ(UserFileGroup(dir.path(), name, endings).File(".BAK"), dir / "q6〜1.BAK");
+        EXPECT_EQ(TimetableTwins(dir.path(), name), std::vector<std::string>{});
+        ActInFolder(seen, dir.path(), [&] { WriteBytes(dir / "Q6〜1.KLM", "upper"); });
+        EXPECT_EQ(UserFileGroup(dir.path(), name, endings).Spelling(), "Q6〜1");
+        EXPECT_EQ(UserFileGroup(dir.path(), name, endings).File(".KLM"), dir / "Q6〜1.KLM");
+        EXPECT_EQ(TimetableTwins(dir.path(), name), (std::vector<std::string>{"q6〜1.BAK", "q6〜1.KLM"}));
     }
 }
 
