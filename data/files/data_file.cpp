@@ -285,8 +285,9 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
         return 2;
     }
     // The file held the bytes already (TextFileWriter::SkipWhenHeldBy): nothing was made, and its
-    // backup keeps the state before.
+    // backup keeps the state before. The file is known to hold what this program holds.
     if (out.Unchanged()) {
+        NoteFileWritten(datPath);
         ++LastCommitTally().unchanged;
         return 0;
     }
