@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -553,11 +554,18 @@ std::vector<std::string> StandingPeriodFolders(const fs::path& folder) {
 
 }  // namespace
 
+// The edits killed below: add, add into a folder that stands, change, change of dates only, change of
+// shape only, whole-year mode, delete.
+constexpr int kKilledEdits = 7;
+
 // Each edit of a school of three periods killed before each of its disk steps (a child process
 // ends there, as kill -9 ends the program), then the next start: the data folder is byte for byte
 // as before the edit or as the whole edit left it (a rewritten file with its backup), the period
 // list names exactly the period folders that stand, and nothing else is left.
-TEST_F(PeriodEditsTest, EachEditKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart) {
+// One test for each edit, so that each stays well within the suite's time on a busy machine.
+class PeriodEditKilled : public PeriodEditsTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PeriodEditKilled, AtAnyStepIsFinishedOrUndoneAtTheNextStart) {
     int position = 0;
     const struct {
         const char* name;
@@ -572,7 +580,9 @@ TEST_F(PeriodEditsTest, EachEditKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         {"whole-year mode", [&] { return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_CYCLE, 0, 5}); }},
         {"delete", [&] { return DeletePeriod(1); }},
     };
-    for (const auto& edit : edits) {
+    static_assert(std::size(edits) == kKilledEdits);
+    {
+        const auto& edit = edits[GetParam()];
         SCOPED_TRACE(edit.name);
         StepCrashCase crash;
         crash.folder = dir_.path();
@@ -617,6 +627,8 @@ TEST_F(PeriodEditsTest, EachEditKilledAtAnyStepIsFinishedOrUndoneAtTheNextStart)
         EXPECT_GT(run.asDone, 0);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(PeriodEditsTest, PeriodEditKilled, ::testing::Range(0, kKilledEdits));
 
 // The folders an older version's edits left beside the period folders (a period's files kept aside,
 // a deleted period's folder on its way out) go at the next start; a folder of the user's stays.
