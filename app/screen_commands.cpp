@@ -310,7 +310,6 @@ void CTimetableApp::SaveBasicData() {
         const fs::path folder = CurrentPeriodFolder();
         FolderLock lock(folder);
         if (!TellFolderBusy(lock, "基礎データ保存")) return;
-        FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(folder, true);
         // Every file is looked at under that hold before the first is written: a table read before
@@ -319,6 +318,7 @@ void CTimetableApp::SaveBasicData() {
             TellFilesChangedSinceRead(changed, "基礎データ保存");
             return;
         }
+        FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
