@@ -31,7 +31,15 @@ include(${CMAKE_CURRENT_LIST_DIR}/test_tool.cmake)
 find_test_tool(PDFINFO pdfinfo poppler-utils)
 file(COPY ${DEMO_DIR} DESTINATION ${OUT_DIR})
 get_filename_component(demo ${DEMO_DIR} NAME)
-execute_process(COMMAND ${prefix}/bin/kelmor-cli print ${OUT_DIR}/${demo} --screen 501 --pdf ${OUT_DIR}/本番.pdf
+# The run's home, temporary and run-time folders are the test's own: the print's folders of its runs
+# and the window layer's run-time folder go with OUT_DIR, not into the machine's /tmp.
+foreach(folder home tmp run)
+  file(MAKE_DIRECTORY ${OUT_DIR}/${folder})
+  file(CHMOD ${OUT_DIR}/${folder} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+endforeach()
+execute_process(COMMAND ${CMAKE_COMMAND} -E env HOME=${OUT_DIR}/home TMPDIR=${OUT_DIR}/tmp
+                        XDG_RUNTIME_DIR=${OUT_DIR}/run XDG_CONFIG_HOME=${OUT_DIR}/home/.config
+                        ${prefix}/bin/kelmor-cli print ${OUT_DIR}/${demo} --screen 501 --pdf ${OUT_DIR}/本番.pdf
                 RESULT_VARIABLE status OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "the installed kelmor-cli print exited ${status}:\n${output}")
