@@ -8,6 +8,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -40,7 +41,13 @@ template <typename Parse>
 int ReadColumnLines(const fs::path& path, Parse parse) {
     std::string text;
     try {
-        if (!ReadWholeFile(path, text)) return 1;
+        if (!ReadWholeFile(path, text)) {
+            if (!FileExists(path) && !PathHoldsNoFile(path)) NoteFileLoadedMissing(path);
+            return 1;
+        }
+        // What the list holds is what a save of it will write over: another program's change since
+        // is not written over.
+        NoteFileLoaded(path, text);
         char line[kDataLineWidth];
         int position = 0;
         while (NextBufferLine(line, kDataLineWidth, text.data(), position, int(text.size()))) {
@@ -130,7 +137,12 @@ int ReadTermDatesFile(const fs::path& folder) {
     try {
         const fs::path path = ResolveExistingPath(folder, kTermDatesFileName);
         // Only a missing file is missing: a folder in its place, or a file that cannot be read, is damage.
-        if (!ReadWholeFile(path, bytes)) return FileExists(path) || PathHoldsNoFile(path) ? 2 : 1;
+        if (!ReadWholeFile(path, bytes)) {
+            if (FileExists(path) || PathHoldsNoFile(path)) return 2;
+            NoteFileLoadedMissing(path);
+            return 1;
+        }
+        NoteFileLoaded(path, bytes);
     } catch (const std::bad_alloc&) {
         return 2;
     }

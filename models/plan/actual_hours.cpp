@@ -57,7 +57,7 @@ std::string ActualHoursLine(const ActualHoursRec& r) {
 
 bool SaveActualHoursFile(const fs::path& folder, const char* failureText) {
     auto& list = Records();
-    bool written = false;
+    PlanFileWrite written = PlanFileWrite::kFailed;
     if (EnsureActualHoursSentinel()) {
         list.erase(std::remove_if(list.begin() + 1, list.end(), [](const ActualHoursRec& r) { return r.hours <= 0; }),
                    list.end());
@@ -66,13 +66,14 @@ bool SaveActualHoursFile(const fs::path& folder, const char* failureText) {
         try {
             std::string text;
             for (const ActualHoursRec& r : list) text += ActualHoursLine(r) + "\r\n";
-            written = WritePlanFile(folder, kActualHoursFileName, text);
+            written = WritePlanFile(folder, kActualHoursFileName, text, kActualHoursCaption);
         } catch (const std::bad_alloc&) {
-            written = false;
+            written = PlanFileWrite::kFailed;
         }
     }
-    if (!written) ShowMessage(failureText, kActualHoursCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
-    return written;
+    if (written == PlanFileWrite::kFailed)
+        ShowMessage(failureText, kActualHoursCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return written == PlanFileWrite::kWritten;
 }
 
 int ReloadActualHoursFile(const fs::path& folder) {

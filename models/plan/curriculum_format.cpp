@@ -6,6 +6,7 @@
 #include <new>
 
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "models/plan/plan_file_writer.h"
 
 static_assert(std::endian::native == std::endian::little, "the format image is copied as little-endian");
@@ -85,7 +86,12 @@ std::string EncodeCurriculumFormat(const std::string& image) {
 int ReadCurriculumFormat(const fs::path& folder, int mode, CurriculumFormat& format) {
     std::string bytes;
     try {
-        if (!ReadWholeFile(ResolveExistingPath(folder, CurriculumFormatFileName(mode)), bytes)) return 1;
+        const fs::path path = ResolveExistingPath(folder, CurriculumFormatFileName(mode));
+        if (!ReadWholeFile(path, bytes)) {
+            if (!FileExists(path) && !PathHoldsNoFile(path)) NoteFileLoadedMissing(path);
+            return 1;
+        }
+        NoteFileLoaded(path, bytes);
     } catch (const std::bad_alloc&) {
         return 1;
     }
@@ -104,10 +110,13 @@ int ReadCurriculumFormat(const fs::path& folder, int mode, CurriculumFormat& for
     return 0;
 }
 
-bool WriteCurriculumFormat(const fs::path& folder, int mode, const CurriculumFormat& format) {
+PlanFileWrite WriteCurriculumFormat(const fs::path& folder, int mode, const CurriculumFormat& format) {
+    // The caption of the dialog whose OK writes the format.
+    constexpr char caption[] = "書式設定";
     try {
-        return WritePlanFile(folder, CurriculumFormatFileName(mode), EncodeCurriculumFormat(CurriculumFormatImage(format)));
+        return WritePlanFile(folder, CurriculumFormatFileName(mode), EncodeCurriculumFormat(CurriculumFormatImage(format)),
+                             caption);
     } catch (const std::bad_alloc&) {
-        return false;
+        return PlanFileWrite::kFailed;
     }
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/host/draw_context.h"
+#include "models/plan/plan_file_writer.h"
 
 namespace fs = std::filesystem;
 
@@ -96,6 +97,7 @@ std::string EncodeCurriculumFormat(const std::string& image);
 // Reads the mode's file of folder into format: what the file holds fills the image from its start,
 // the rest keeps its values. 0 read, 1 missing (nothing changes).
 [[nodiscard]] int ReadCurriculumFormat(const fs::path& folder, int mode, CurriculumFormat& format);
-// Writes the mode's file through a temporary file that replaces the old one when complete. True
-// written (or writing switched off); false when it could not be written, the old file as it was.
-[[nodiscard]] bool WriteCurriculumFormat(const fs::path& folder, int mode, const CurriculumFormat& format);
+// Writes the mode's file as WritePlanFile does: kWritten (or writing switched off), kFailed when it
+// could not be written (the old file as it was; the caller says so), kRefused when the user was told
+// that another program holds the folder or changed the file.
+[[nodiscard]] PlanFileWrite WriteCurriculumFormat(const fs::path& folder, int mode, const CurriculumFormat& format);

@@ -1,33 +1,51 @@
 #include "models/plan/plan_file_writer.h"
 
 #include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <vector>
 
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/state.h"
 
-bool WritePlanFile(const fs::path& folder, const char* name, std::string_view bytes) {
-    if (WritingSwitchedOff()) return true;
+PlanFileWrite WritePlanFile(const fs::path& folder, const char* name, std::string_view bytes, const char* caption) {
+    if (WritingSwitchedOff()) return PlanFileWrite::kWritten;
+    std::optional<FolderLockHolder> busy;
+    std::vector<fs::path> changed;
     try {
+        if (std::error_code ec; !fs::is_directory(folder, ec)) return PlanFileWrite::kFailed;
+        const fs::path file(name);
+        const std::string stem = file.stem().string();
         const fs::path target = ResolveExistingPath(folder, name);
-        // A file that already holds these bytes stays as it is: closing a screen without a change
-        // writes nothing.
-        if (std::string held; FileExists(target) && ReadWholeFile(target, held) && held == bytes) return true;
-        const fs::path temp = target.parent_path() / (target.stem().string() + ".$$$");
-        RemoveFile(temp);
-        TextFileWriter out;
-        if (!out.Open(temp)) return false;
-        if (!out.WriteRaw(bytes)) {
-            out.Discard();
-            return false;
+        const fs::path backup = ResolveExistingPath(folder, stem + BackupExtensionOf(file.extension().string()));
+        const fs::path temp = ResolveExistingPath(folder, stem + ".$$$");
+        {
+            // The box of a refusal waits until the lock is let go: no other computer waits on it.
+            const FolderLock lock(folder);
+            if (!lock.Held()) {
+                busy = lock.Holder();
+            } else {
+                RefusedChangedFiles().clear();
+                TextFileWriter out;
+                out.SkipWhenHeldBy(target);
+                if (!out.Open(temp)) return PlanFileWrite::kFailed;
+                if (!out.WriteRaw(bytes)) {
+                    out.Discard();
+                    return PlanFileWrite::kFailed;
+                }
+                if (CommitTempFile(out, target, backup, temp) == 0) return PlanFileWrite::kWritten;
+                changed.swap(RefusedChangedFiles());
+                if (changed.empty()) return PlanFileWrite::kFailed;
+            }
         }
-        if (!out.Close() || !RenameFile(temp, target)) {
-            RemoveFile(temp);
-            return false;
-        }
-        SyncFolder(target.parent_path());
     } catch (const std::bad_alloc&) {
-        return false;
+        return PlanFileWrite::kFailed;
     }
-    return true;
+    if (busy) TellFolderBusy(*busy, caption);
+    else TellFilesChangedSinceRead(changed, caption);
+    return PlanFileWrite::kRefused;
 }

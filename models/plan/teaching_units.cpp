@@ -190,15 +190,16 @@ int WriteTeachingUnitFile(const fs::path& folder) {
     if (units.empty()) return 1;
     // The placeholder alone is no unit: a school without units gets no file by looking.
     if (units.size() == 1 && !FileExists(ResolveExistingPath(folder, kTeachingUnitFileName))) return 1;
-    bool written = false;
+    PlanFileWrite written = PlanFileWrite::kFailed;
     try {
         std::string text;
         for (const TeachingUnitRec& u : units) text += TeachingUnitLine(u) + "\r\n";
-        written = WritePlanFile(folder, kTeachingUnitFileName, text);
+        written = WritePlanFile(folder, kTeachingUnitFileName, text, kUnitFileCaption);
     } catch (const std::bad_alloc&) {
-        written = false;
+        written = PlanFileWrite::kFailed;
     }
-    if (written) return 1;
+    if (written == PlanFileWrite::kWritten) return 1;
+    if (written == PlanFileWrite::kRefused) return 0;
     ShowMessage("単元情報ファイルは 作成できませんでした。", kUnitFileCaption, MB_OK | MB_ICONINFORMATION);
     return 0;
 }

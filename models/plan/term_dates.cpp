@@ -69,8 +69,10 @@ int PickTermDate(TermDates& dates, TermField field, int month, int day, int scho
 }
 
 int RegisterTermDates(const fs::path& folder, const TermDates& dates) {
-    if (!WritePlanFile(folder, kTermDatesFileName,
-                       std::string_view(dates.text.data(), dates.text.size()))) {
+    const PlanFileWrite written =
+        WritePlanFile(folder, kTermDatesFileName, std::string_view(dates.text.data(), dates.text.size()), kTermCaption);
+    if (written == PlanFileWrite::kRefused) return 0;
+    if (written == PlanFileWrite::kFailed) {
         const fs::path path = folder / kTermDatesFileName;
         ShowMessage("学期ファイル（" + path.string() + "）が\n 作成できませんでした。", kTermCaption,
                     MB_OK | MB_ICONINFORMATION);

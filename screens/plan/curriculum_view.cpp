@@ -579,7 +579,8 @@ void CCurriculumView::OnFormatSettings() {
     CCurriculumFormatSheet sheet(state_.format, FormatMode(), this);
     if (sheet.DoModal() == QDialog::Accepted) {
         // A format confirmed as it opened is not written again.
-        if (sheet.Changed() && !WriteCurriculumFormat(g_settings.g_dataFolder, FormatMode(), state_.format))
+        if (sheet.Changed() &&
+            WriteCurriculumFormat(g_settings.g_dataFolder, FormatMode(), state_.format) == PlanFileWrite::kFailed)
             ShowMessage("ファイルの作成に失敗しました。", "書式設定", kInformation);
     } else {
         state_.format = kept;

@@ -37,13 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::RequireSame(fuzz::ReadFile(input / name), bytes, "the read changed its file");
     if (read != 0) return 0;
 
-    if (!WriteCurriculumFormat(first, kMode, format)) fuzz::Fail("a format that was read could not be written");
+    if (WriteCurriculumFormat(first, kMode, format) != PlanFileWrite::kWritten) fuzz::Fail("a format that was read could not be written");
     const std::string written = fuzz::ReadFile(first / name);
     CurriculumFormat again = Defaults();
     if (ReadCurriculumFormat(first, kMode, again) != 0) fuzz::Fail("a written format does not read");
     fuzz::RequireSame(CurriculumFormatImage(again), CurriculumFormatImage(format),
                       "a written format reads back as another");
-    if (!WriteCurriculumFormat(second, kMode, again)) fuzz::Fail("a format read back could not be written");
+    if (WriteCurriculumFormat(second, kMode, again) != PlanFileWrite::kWritten) fuzz::Fail("a format read back could not be written");
     fuzz::RequireSame(fuzz::ReadFile(second / name), written, "a format read back is written as other bytes");
     return 0;
 }

@@ -61,7 +61,7 @@ TEST_F(CurriculumFormat_, RoundTripWithLineEndTranslation) {
     f.extras[3][7] = '\x0a';
     f.extras[4][139] = '\x0d';  // a lone CR stays
     f.display.reserved = 77;
-    ASSERT_TRUE(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, f));
+    ASSERT_EQ(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, f), PlanFileWrite::kWritten);
     const std::string bytes = ReadBytes(dir_ / "print1.dat");
     const std::string image = CurriculumFormatImage(f);
     ASSERT_EQ(image.size(), std::size_t(kCurriculumImageBytes));
@@ -77,11 +77,11 @@ TEST_F(CurriculumFormat_, RoundTripWithLineEndTranslation) {
     EXPECT_EQ(back.pages[0].classesPerPage, 10);
 
     // Written again, the file is the same bytes; the results screen's file is another.
-    ASSERT_TRUE(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, back));
+    ASSERT_EQ(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, back), PlanFileWrite::kWritten);
     EXPECT_EQ(ReadBytes(dir_ / "print1.dat"), bytes);
     CurriculumFormat results{};
     EXPECT_EQ(ReadCurriculumFormat(dir_.path(), CURRICULUM_RESULTS_FORMAT, results), 1);
-    ASSERT_TRUE(WriteCurriculumFormat(dir_.path(), CURRICULUM_RESULTS_FORMAT, CurriculumFormat{}));
+    ASSERT_EQ(WriteCurriculumFormat(dir_.path(), CURRICULUM_RESULTS_FORMAT, CurriculumFormat{}), PlanFileWrite::kWritten);
     EXPECT_EQ(ReadBytes(dir_ / "print1.dat"), bytes);
     EXPECT_EQ(ReadBytes(dir_ / "prinr1.dat"), std::string(kCurriculumImageBytes, '\0'));
 }
@@ -99,10 +99,10 @@ TEST_F(CurriculumFormat_, ShortFileFillsWhatItHoldsAndFailuresAreReported) {
 
     const std::string old = ReadBytes(dir_ / "PRINT1.DAT");
     TestFileFaults().failRename = 0;
-    EXPECT_FALSE(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, f));
+    EXPECT_EQ(WriteCurriculumFormat(dir_.path(), CURRICULUM_DISPLAY_FORMAT, f), PlanFileWrite::kFailed);
     EXPECT_EQ(ReadBytes(dir_ / "PRINT1.DAT"), old);
     TestFileFaults().Reset();
-    EXPECT_FALSE(WriteCurriculumFormat(dir_ / "missing", CURRICULUM_DISPLAY_FORMAT, f));
+    EXPECT_EQ(WriteCurriculumFormat(dir_ / "missing", CURRICULUM_DISPLAY_FORMAT, f), PlanFileWrite::kFailed);
 }
 
 TEST(CurriculumPrint, PagesRunThroughTheClassGroupsOfEachMonthGroup) {

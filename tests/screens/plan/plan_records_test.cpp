@@ -409,7 +409,7 @@ TEST_F(PlanPartTwo, CurriculumPrintToPdfHasFourPagesWithTheirMonths) {
     CurriculumPaperSize(0, 1, state.format.pages[0].paperHeight, state.format.pages[0].paperWidth);
     state.format.pages[0].classesPerPage = 5;
     state.format.pages[0].monthsPerPage = 2;
-    ASSERT_TRUE(WriteCurriculumFormat(started_.folder(), CURRICULUM_DISPLAY_FORMAT, state.format));
+    ASSERT_EQ(WriteCurriculumFormat(started_.folder(), CURRICULUM_DISPLAY_FORMAT, state.format), PlanFileWrite::kWritten);
 
     const fs::path pdf = started_.folder() / "curriculum.pdf";
     QtPdfPrinterProvider printer(QString::fromStdString(pdf.string()));

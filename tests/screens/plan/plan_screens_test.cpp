@@ -9,10 +9,12 @@
 
 #include "app/timetable_file_dialog.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/read_files.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
+#include "models/plan/teaching_units.h"
 #include "platform/dialog_items.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/screen_canvas.h"
@@ -24,6 +26,7 @@
 #include "shell/screen_table.h"
 #include "tests/screens/pieces/piece_screen_fixture.h"
 #include "tests/screens/plan/created_timetable.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "tests/ui/list_test_support.h"
 #include "ui/drawn_canvas.h"
@@ -216,6 +219,47 @@ TEST_F(TeachingUnitScreen, UnitsAddedInTheDialogAreWrittenAsTheScreenCloses) {
     EXPECT_EQ(file.substr(79 + 22, 4), "2   ");
     EXPECT_EQ(file.substr(2 * 79 + 22, 4), "1   ");
     EXPECT_EQ(file.substr(79 + 61, 3), " 12");
+}
+
+TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAndNamesTheFile) {
+    frame().DispatchCommand(CMD_TEACHING_UNITS);
+    auto* view = Active<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+    ASSERT_NE(view, nullptr);
+    view->OnTeacherChosen(2);
+    view->OnSubjectChosen(0);
+    ScriptedDialogs dialogs;
+    dialogs.Answer<CUnitEntryDlg>(CUnitEntryDlg::kDialogId, [](CUnitEntryDlg& d) {
+        SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8("説明文"));
+        SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QStringLiteral("12"));
+        d.OnRegister();
+        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
+    });
+    view->OnNewUnits();
+    ASSERT_EQ(view->Rows(), 1);
+    // Another window on the same folder enters a unit of its own and closes its screen.
+    const fs::path folder = started_.folder();
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  return ReadTeachingUnitFile(folder) == 1 &&
+                         AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
+                         WriteTeachingUnitFile(folder) == 1;
+              }),
+              0);
+    const std::string theirs = ReadBytes(folder / "tangen.dat");
+    ASSERT_NE(theirs.find("other"), std::string::npos);
+    const auto before = FolderEntries(folder);
+    messages_.Answer(IDNO);
+    CloseActive();
+    ASSERT_FALSE(messages_.boxes().empty());
+    const ScriptedMessages::Box& box = messages_.boxes().back();
+    EXPECT_EQ(box.caption, "単元情報");
+    EXPECT_EQ(box.text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\ntangen.dat\n保存を中止しました。", 0),
+              0u)
+        << box.text;
+    EXPECT_NE(box.text.find("データフォルダーを読み直しますか。"), std::string::npos) << box.text;
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+    // At No the window keeps its unit (the placeholder and the one entered), not the other's.
+    EXPECT_EQ(g_periods.g_teachingUnits.size(), 2u);
 }
 
 }  // namespace
