@@ -233,10 +233,15 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         RestoreMissingFromBackup(datPath, bakPath);
         return 1;
     }
+    // What this program knows of a known file after the commit is what it wrote, read from its own
+    // temporary file before the file takes its name.
+    std::string written;
+    const bool known = IsKnownFile(datPath);
+    if (known && !ReadWholeFile(tmpPath, written)) return 2;
     // The file holds these bytes already: nothing is written, and its backup keeps the state before.
     if (FileHoldsSameBytes(tmpPath, datPath)) {
         if (!DropSameBytes(tmpPath, datPath)) return 2;
-        NoteFileWritten(datPath);
+        if (known) NoteFileWritten(datPath, written);
         ++LastCommitTally().unchanged;
         return 0;
     }
@@ -269,7 +274,7 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         return 2;
     }
     SyncFolder(datPath.parent_path());
-    NoteFileWritten(datPath);
+    if (known) NoteFileWritten(datPath, written);
     ++LastCommitTally().written;
     return 0;
 }
@@ -287,7 +292,7 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
     // The file held the bytes already (TextFileWriter::SkipWhenHeldBy): nothing was made, and its
     // backup keeps the state before. The file is known to hold what this program holds.
     if (out.Unchanged()) {
-        NoteFileWritten(datPath);
+        NoteFileWritten(datPath, out.UnchangedBytes());
         ++LastCommitTally().unchanged;
         return 0;
     }

@@ -1044,7 +1044,8 @@ bool TextFileWriter::Close() {
         } else {
             ok = false;
         }
-        std::string().swap(bytes_);
+        // Bytes that target holds already stay: they are what this program now knows of it.
+        if (!unchanged_) std::string().swap(bytes_);
         if (!file_) {
             if (StepFails() || TakeFault(g_faults.failClose)) ok = false;
             return ok;

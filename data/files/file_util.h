@@ -225,6 +225,8 @@ public:
     void SkipWhenHeldBy(const fs::path& target);
     // After a Close that succeeded: target held the bytes written, and no temporary file was made.
     bool Unchanged() const { return unchanged_; }
+    // After a Close that found them on disk (Unchanged): the bytes target holds.
+    std::string_view UnchangedBytes() const { return bytes_; }
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
     // Writes bytes as they are.

@@ -57,12 +57,16 @@ void NoteFileLoaded(const fs::path& file, std::string_view bytes) { Known()[KeyO
 
 void NoteFileLoadedMissing(const fs::path& file) { Known()[KeyOf(file)] = Content{}; }
 
-void NoteFileWritten(const fs::path& file) {
+bool IsKnownFile(const fs::path& file) { return Known().count(KeyOf(file)) != 0; }
+
+void NoteFileWritten(const fs::path& file, std::string_view bytes) {
     const auto known = Known().find(KeyOf(file));
-    if (known == Known().end()) return;
-    if (const auto now = ContentOnDisk(file)) known->second = *now;
-    // A file this program cannot read back is no longer known to hold what it wrote.
-    else Known().erase(known);
+    if (known != Known().end()) known->second = ContentOf(bytes);
+}
+
+void NoteFileRemoved(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    if (known != Known().end()) known->second = Content{};
 }
 
 bool FileChangedSinceRead(const fs::path& file) {

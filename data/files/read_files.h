@@ -15,8 +15,14 @@ void NoteFileLoaded(const fs::path& file, std::string_view bytes);
 // A table was to be loaded from file and found it missing: a file made there by another program
 // counts as changed.
 void NoteFileLoadedMissing(const fs::path& file);
-// After a commit over file: a known file takes the bytes now on disk (a missing file, missing).
-void NoteFileWritten(const fs::path& file);
+// True when the file is known (a table was loaded from it, or found it missing).
+[[nodiscard]] bool IsKnownFile(const fs::path& file);
+// After a commit over file of bytes: a known file takes the bytes this program wrote, not what stands
+// there when it looks again (a program outside the lock that writes right after the rename has
+// changed the file, as far as this program knows).
+void NoteFileWritten(const fs::path& file, std::string_view bytes);
+// After this program removed file: a known file is known to be missing.
+void NoteFileRemoved(const fs::path& file);
 // True when file is known and what stands on disk (its bytes, or its absence) is not what this
 // program last read or wrote of it. Only the content decides, never the file's time.
 [[nodiscard]] bool FileChangedSinceRead(const fs::path& file);

@@ -7,10 +7,17 @@ bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::pat
         RemoveFile(tmp);
         return false;
     }
+    // A known file is known to hold what this program wrote: the bytes of its own temporary file.
+    std::string written;
+    const bool known = IsKnownFile(target);
+    if (known && !ReadWholeFile(tmp, written)) {
+        RemoveFile(tmp);
+        return false;
+    }
     // The file holds these bytes already: nothing is written.
     if (FileHoldsSameBytes(tmp, target)) {
         if (!DropSameBytes(tmp, target)) return false;
-        NoteFileWritten(target);
+        if (known) NoteFileWritten(target, written);
         return true;
     }
     // A table's file that another program changed since it was read is not written over.
@@ -24,7 +31,7 @@ bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::pat
         return false;
     }
     SyncFolder(target.parent_path());
-    NoteFileWritten(target);
+    if (known) NoteFileWritten(target, written);
     return true;
 }
 

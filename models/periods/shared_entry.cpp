@@ -213,7 +213,7 @@ bool DeleteDataFiles(const fs::path& dataFolder) {
                                         [&](const char* pattern) { return Matches(name, pattern); });
         if (listed && !RemoveFile(file)) return false;
         // The file is this program's removal: a write in its place later is no write over another's.
-        if (listed) NoteFileWritten(file);
+        if (listed) NoteFileRemoved(file);
     }
     return true;
 }

@@ -168,3 +168,36 @@ TEST_F(ChangedElsewhereTest, FileMadeByAnotherProgramWhereThisOneFoundNoneIsNotW
     EXPECT_EQ(messages.boxes()[0].text,
               "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMEVTB0.DAT\n保存を中止しました。");
 }
+
+namespace {
+// A program that pays no heed to the folder's lock writes the table right after this program's
+// commit renamed its new file into place, before the commit has ended.
+fs::path g_outsideTarget;
+std::string g_committed, g_outside;
+bool g_wroteOutside = false;
+void WriteOutsideAfterTheRename(long) {
+    if (g_wroteOutside || ReadBytes(g_outsideTarget) != g_committed) return;
+    g_wroteOutside = true;
+    WriteBytes(g_outsideTarget, g_outside);
+}
+}  // namespace
+
+TEST_F(ChangedElsewhereTest, WriteOutsideTheLockRightAfterTheRenameIsNotTakenForThisProgramsOwn) {
+    const fs::path table = folder_ / "KLMATRB0.DAT";
+    const std::string before = ReadBytes(table);
+    g_outsideTarget = table;
+    g_committed = before + "\r\n";
+    g_outside = before + "\r\n\r\n";
+    g_wroteOutside = false;
+    TestFileFaults().beforeStep = &WriteOutsideAfterTheRename;
+    EXPECT_EQ(WriteDataFileBytes(folder_, "KLMATRB0", g_committed), 0);
+    TestFileFaults().Reset();
+    ASSERT_TRUE(g_wroteOutside) << "the commit took no step after the rename";
+    ASSERT_EQ(ReadBytes(table), g_outside);
+    // The next write of this program finds the other's bytes, not its own: nothing is written.
+    RefusedChangedFiles().clear();
+    EXPECT_EQ(WriteDataFileBytes(folder_, "KLMATRB0", before), 2);
+    EXPECT_EQ(ReadBytes(table), g_outside);
+    ASSERT_EQ(RefusedChangedFiles().size(), 1u);
+    EXPECT_EQ(RefusedChangedFiles()[0].filename(), "KLMATRB0.DAT");
+}
