@@ -116,6 +116,9 @@ int LoadCourses(const fs::path& folder, const std::string& baseName) {
 int SaveCourses(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     if (!IsSeniorTableAllocated(s.g_courses)) return 1;
+    // A table written from a missing file is written as its read will hold it, with the
+    // placeholder: the next save of an unchanged school writes nothing.
+    if (s.g_coursesDirty) PlaceNoneCourseLast();
     return SaveBlockFile(folder, baseName, s.g_courses, s.g_courseCount, s.g_coursesDirty, CODE_KIND_COURSE,
                          FormatCourseLine);
 }

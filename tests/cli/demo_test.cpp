@@ -121,6 +121,20 @@ INSTANTIATE_TEST_SUITE_P(Samples, DemoFolderTest,
                          ::testing::Values(Demo{"demo-jhs", false}, Demo{"demo-shs", true}),
                          [](const auto& info) { return std::string(info.param.seniorHigh ? "SeniorHigh" : "JuniorHigh"); });
 
+TEST(CliTest, ResaveOfAFolderWithoutItsSeniorTablesSettlesInOneRun) {
+    TempDir dir;
+    fs::path copy = CopyDemo(dir, "demo-jhs");
+    ProgramRun run = RunCli("resave --edition 2 " + Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& file : kSeniorHighFiles) EXPECT_EQ(ResaveWordOf(run.output, file), "written") << file << "\n" << run.output;
+    const auto first = FolderContents(copy);
+    // The tables it made read back as they were written: a second run writes nothing.
+    run = RunCli("resave --edition 2 " + Quoted(copy));
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const auto& file : kSeniorHighFiles) EXPECT_EQ(ResaveWordOf(run.output, file), "unchanged") << file << "\n" << run.output;
+    EXPECT_EQ(FolderContents(copy), first);
+}
+
 TEST(CliTest, EditionOptionOverridesTheFoldersSetting) {
     TempDir dir;
     fs::path copy = CopyDemo(dir, "demo-shs");
