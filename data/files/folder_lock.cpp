@@ -463,8 +463,8 @@ bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::f
 // The lock's text put on disk: no program finds the lock's name on a file whose text a crash may
 // still lose. A test sees each sync (FolderLockTestHooks::syncText).
 int SyncLockText(int fd) {
-    if (const auto sync = TestFolderLockHooks().syncText) return sync(fd);
-    return ::fsync(fd);
+    int (*const sync)(int) = TestFolderLockHooks().syncText ? TestFolderLockHooks().syncText : ::fsync;
+    return sync(fd);
 }
 
 bool WriteAll(int fd, const std::string& text, int& error) {
