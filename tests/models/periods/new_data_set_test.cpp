@@ -278,7 +278,7 @@ TEST(NewDataSet, TheUndoLeavesALinkOrAFolderUnderADataSetNameAsItIs) {
     const auto beyond = FolderEntriesWithLinks(outside.path());
     static_cast<void>(LinksLeftAsIs());
 
-    ASSERT_TRUE(UndoNewDataSet(folder));
+    EXPECT_TRUE(UndoNewDataSet(folder));
     const std::map<std::string, std::string> left = {
         {"KLMEVTB0.DAT", "<link to " + (outside / "events").string() + ">"},
         {"KLMPRN1-000.DAT", "<folder>"},
