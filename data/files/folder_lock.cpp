@@ -461,10 +461,10 @@ bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::f
 }
 
 // The lock's text put on disk: no program finds the lock's name on a file whose text a crash may
-// still lose. Counted for the tests (FolderLockTestHooks::textSyncs).
+// still lose. A test sees each sync (FolderLockTestHooks::syncText).
 int SyncLockText(int fd) {
-    ++TestFolderLockHooks().textSyncs;
-    return ::fsync(fd);
+    int (*const sync)(int) = TestFolderLockHooks().syncText ? TestFolderLockHooks().syncText : ::fsync;
+    return sync(fd);
 }
 
 bool WriteAll(int fd, const std::string& text, int& error) {

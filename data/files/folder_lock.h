@@ -174,7 +174,8 @@ struct FolderLockTestHooks {
     const FolderLockHolder* identity = nullptr;
     const char* failAt = nullptr;
     int failError = 0;
-    // The syncs of a lock file's text to disk made by this process, counted as they are made.
-    int textSyncs = 0;
+    // Where set, a lock file's text is synced to disk through it in place of fsync (it answers as
+    // fsync does): a test sees each sync as it is made, and what the file holds then.
+    int (*syncText)(int fd) = nullptr;
 };
 FolderLockTestHooks& TestFolderLockHooks();

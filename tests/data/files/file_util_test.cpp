@@ -9,12 +9,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "tests/support/folder_listings.h"
 #include "tests/support/test_support.h"
@@ -325,6 +329,60 @@ TEST(FolderListingTest, TheNextLoadListsTheFolderAgain) {
     std::ofstream(dir / "c.dat") << "x";
     const FolderListingScope load;
     EXPECT_EQ(ResolveExistingPath(dir.path(), "C.DAT"), dir / "c.dat");
+}
+
+// Where the system gives no notice of a folder's changes, another program adds a file after a
+// command listed the folder, and the folder's times moved; then the program writes there itself.
+// Its own write brings the listing in line with the folder's times: it must not hide the other
+// program's file, which the folder's next listing holds.
+TEST(FolderListingTest, AnotherProgramsFileIsListedAfterTheProgramsOwnWriteWhereNoNoticesCome) {
+    const struct ResetFaults {
+        ~ResetFaults() { TestFileFaults().Reset(); }
+    } resetFaults;
+    TestFileFaults().withoutFolderNotices = true;
+    TempDir dir;
+    WriteBytes(dir / "T100.KLM", "saved");
+    const FolderListingScope command;
+    EXPECT_EQ(NamesOf(RegularFilesIn(dir.path())), std::vector<std::string>{"T100.KLM"});
+    // The other program's change, and the folder's times unlike those of the listing.
+    WriteBytes(dir / "theirs.klm", "theirs");
+    fs::last_write_time(dir.path(), fs::last_write_time(dir.path()) - std::chrono::hours(24));
+    TextFileWriter out;
+    ASSERT_TRUE(out.Open(dir / "KLMTEAB0.DAT.$$$"));
+    ASSERT_TRUE(out.Close());
+    ASSERT_TRUE(RenameFile(dir / "KLMTEAB0.DAT.$$$", dir / "KLMTEAB0.DAT"));
+    EXPECT_EQ(NamesOf(RegularFilesIn(dir.path())), NamesOnDisk(dir.path()));
+    EXPECT_EQ(NamesOnDisk(dir.path()), (std::vector<std::string>{"KLMTEAB0.DAT", "T100.KLM", "theirs.klm"}));
+}
+
+// The system lost notices (more changes came than it holds before the program read them): the other
+// program's change to a listed folder whose times it set back is among those lost. Nothing the
+// program kept is trusted then, and the folder's next listing holds the change.
+TEST(FolderListingTest, AChangeWhoseNoticeWasLostIsFoundByTheNextLookUp) {
+    long queued = 0;
+    std::ifstream("/proc/sys/fs/inotify/max_queued_events") >> queued;
+    if (queued <= 0 || queued > (1L << 20)) GTEST_SKIP() << "the system's queue of notices is not known to be small";
+    const struct ResetFaults {
+        ~ResetFaults() { TestFileFaults().Reset(); }
+    } resetFaults;
+    TestFileFaults().folderChangeTimeIsWriteTime = true;
+    TempDir listed, busy;
+    WriteBytes(listed / "T100.KLM", "saved");
+    const FolderListingScope command;
+    EXPECT_EQ(NamesOf(RegularFilesIn(listed.path())), std::vector<std::string>{"T100.KLM"});
+    EXPECT_TRUE(NamesOf(RegularFilesIn(busy.path())).empty());
+    ASSERT_NE(FolderListingVersion(listed.path()), 0u) << "no notices come of the folder";
+    // Another folder the program watches fills the queue: each file made and removed is two notices.
+    const std::string passing = (busy / "passing").string();
+    for (long i = 0; i <= queued / 2; ++i) {
+        const int fd = ::open(passing.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+        ASSERT_EQ(::unlink(passing.c_str()), 0);
+    }
+    ActLeavingFolderTimes(listed.path(), [&] { WriteBytes(listed / "theirs.klm", "theirs"); });
+    EXPECT_EQ(NamesOf(RegularFilesIn(listed.path())), NamesOnDisk(listed.path()));
+    EXPECT_TRUE(FileExists(ResolveExistingPath(listed.path(), "THEIRS.KLM")));
 }
 
 }  // namespace

@@ -216,23 +216,38 @@ TEST_F(FolderLockTest, HoldsNestAndTheLastOneRemovesTheFileThatNamesTheProcess) 
 // The lock's text is on disk before the lock's name is given to it (by the hard link, or where the
 // folder has none before the lock is held): a crash of the computer just after never leaves another
 // program an empty or cut lock file that it takes for one being written, nor a holder it cannot name.
+// The sync is the system's, of the file that then holds the whole text.
 TEST_F(FolderLockTest, TheLocksTextIsSyncedBeforeItTakesTheLocksName) {
-    static int syncsWhenWriting, syncsWhenLinking;
+    static int syncs, syncsWhenWriting, syncsWhenLinking;
+    static std::string synced;
     for (const bool withoutHardLinks : {false, true}) {
         SCOPED_TRACE(withoutHardLinks ? "without hard links" : "with hard links");
         TestFileFaults().withoutHardLinks = withoutHardLinks;
+        syncs = 0;
         syncsWhenWriting = syncsWhenLinking = -1;
-        TestFolderLockHooks().textSyncs = 0;
+        synced.clear();
+        TestFolderLockHooks().syncText = [](int fd) {
+            ++syncs;
+            struct stat info {};
+            synced = "<not read>";
+            if (::fstat(fd, &info) == 0) {
+                std::string bytes(std::size_t(info.st_size), '\0');
+                if (::pread(fd, bytes.data(), bytes.size(), 0) == ssize_t(bytes.size())) synced = bytes;
+            }
+            return ::fsync(fd);
+        };
         TestFolderLockHooks().holdPoint = [](const char* point) {
-            if (std::strcmp(point, "writing") == 0) syncsWhenWriting = TestFolderLockHooks().textSyncs;
-            if (std::strcmp(point, "linking") == 0) syncsWhenLinking = TestFolderLockHooks().textSyncs;
+            if (std::strcmp(point, "writing") == 0) syncsWhenWriting = syncs;
+            if (std::strcmp(point, "linking") == 0) syncsWhenLinking = syncs;
         };
         const FolderLock lock(dir_.path());
         ASSERT_TRUE(lock.Held());
         EXPECT_EQ(syncsWhenWriting, 0);
         if (withoutHardLinks) EXPECT_EQ(syncsWhenLinking, -1) << "no link is made";
         else EXPECT_EQ(syncsWhenLinking, 1) << "the text was not synced before the link";
-        EXPECT_EQ(TestFolderLockHooks().textSyncs, 1);
+        EXPECT_EQ(syncs, 1);
+        EXPECT_EQ(synced, ReadBytes(LockFile()));
+        EXPECT_EQ(synced.rfind(FolderLockText(ThisProcessAsHolder()), 0), 0u) << synced;
         TestFolderLockHooks() = FolderLockTestHooks{};
     }
 }

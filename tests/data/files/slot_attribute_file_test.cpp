@@ -6,6 +6,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/records.h"
 #include "data/sjis_text.h"
@@ -553,4 +554,28 @@ TEST_F(SlotAttributeFileTest, ASaveFailingAtAnyStepKeepsTheCutWeeksBackup) {
     fault.check = [&](int step, bool) { EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), six) << "step " << step; };
     const StepFaultRun run = FailEachStep(fault);
     EXPECT_GT(run.failures, 2);
+}
+
+// Another program changes the week-1 file after this program read it, within its size: the save that
+// keeps the cut week's backup writes nothing over it, leaves the backup as it was, and names the file.
+TEST_F(SlotAttributeFileTest, ACutWeeksSaveLeavesAFileAnotherProgramChangedAsItIs) {
+    Shape(TT_MODE_CYCLE, 1);
+    const std::string six = Part('G', 0, 6), five = Part('G', 0, 5), week2 = Part('G', 1, 5);
+    Shape(TT_MODE_CYCLE, 0);
+    WriteBytes(dir_ / "KLMATRB0.DAT", five);
+    WriteBytes(dir_ / "KLMATRB0.BAK", six);
+    WriteBytes(dir_ / "KLMATRB2.DAT", week2);
+    ASSERT_EQ(LoadSlotAttributes(dir_.path(), "KLMATRB0"), 0);
+    const std::string theirs = WithTeacherMonday(five, WithTeacherMonday(five, 'X') == five ? 'A' : 'X');
+    ASSERT_EQ(theirs.size(), five.size());
+    WriteBytes(dir_ / "KLMATRB0.DAT", theirs);
+    SetFamilySlotState(GRID_SCHOOL, 1, 3, 2, SlotAttributeValue(GRID_SCHOOL, 'X'));
+    g_store.g_slotAttributesDirty = 1;
+    const auto before = FolderEntries(dir_.path());
+
+    RefusedChangedFiles().clear();
+    EXPECT_EQ(SaveSlotAttributes(dir_.path(), "KLMATRB0", 0), 2);
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(dir_.path())), "");
+    EXPECT_EQ(RefusedChangedFiles(), std::vector<fs::path>{dir_ / "KLMATRB0.DAT"});
+    EXPECT_EQ(g_store.g_slotAttributesDirty, 1);
 }

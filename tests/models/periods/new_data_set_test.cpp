@@ -235,23 +235,96 @@ TEST(NewDataSet, NewDataAgainRemovesOnlyWhatTheDataSetWroteAndANotWholeMarkNothi
     }
 }
 
-// A KLMNEW00.TMP that is a link (to a mark elsewhere naming nothing kept, which would have the undo
-// remove every file of the folder) is no mark of 新規: the folder is no unfinished data set, its undo
-// removes nothing, and the link and what it names stay as they are.
+// A KLMNEW00.TMP that is a link (to a mark elsewhere, whole or not, naming nothing kept, which would
+// have the undo remove every file of the data set's names in the folder) is no mark of 新規: the
+// folder is no unfinished data set, its undo removes nothing, and the link and what it names stay as
+// they are.
 TEST(NewDataSet, ALinkedMarkIsNoUnfinishedDataSetAndItsUndoRemovesNothing) {
+    const std::string wholeMark = "* KELMOR/NEW-DATA-SET\r\nmade\r\n* END\r\n";
+    for (const std::string& named : {std::string("made\r\n"), wholeMark}) {
+        SCOPED_TRACE(named);
+        TempDir dir, outside;
+        const fs::path folder = dir / "school";
+        fs::create_directories(folder);
+        WriteBytes(folder / "KLMTEAB0.DAT", "* teachers\r\n");
+        WriteBytes(folder / "KLMROMB0.DAT", "* rooms\r\n");
+        WriteBytes(folder / "KLMCODB0.BAK", "* codes\r\n");
+        WriteBytes(outside / "mark", named);
+        fs::create_symlink(outside / "mark", folder / kUnfinishedDataSetMark);
+        static_cast<void>(LinksLeftAsIs());
+        const auto inside = FolderEntriesWithLinks(folder), beyond = FolderEntriesWithLinks(outside.path());
+        EXPECT_FALSE(IsUnfinishedDataSet(folder));
+        EXPECT_FALSE(UndoNewDataSet(folder));
+        EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(folder)), "");
+        EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "");
+        EXPECT_EQ(LinksLeftAsIs(), std::vector<fs::path>{folder / kUnfinishedDataSetMark});
+    }
+}
+
+// A link or a folder that someone put under a name the data set writes, after it began, is none of
+// its files: the undo leaves it (and what the link names) as it is, removes the data set's own files
+// and its mark, and keeps the folder that still holds them.
+TEST(NewDataSet, TheUndoLeavesALinkOrAFolderUnderADataSetNameAsItIs) {
+    ResetAllState();
     TempDir dir, outside;
-    const fs::path folder = dir / "school";
-    fs::create_directories(folder);
-    WriteBytes(folder / "KLMTEAB0.DAT", "* teachers\r\n");
-    WriteBytes(outside / "mark", "made\r\n");
-    fs::create_symlink(outside / "mark", folder / kUnfinishedDataSetMark);
+    const fs::path folder = dir / "2027";
+    ASSERT_TRUE(BeginNewDataSet(folder));
+    std::string failure;
+    ASSERT_TRUE(WriteStandardData(ShippedStandardData(), folder, {1, 1, 1}, kNamingDigits, failure)) << failure;
+    WriteBytes(outside / "events", "the user's events elsewhere");
+    fs::create_symlink(outside / "events", folder / "KLMEVTB0.DAT");
+    fs::create_directories(folder / "KLMPRN1-000.DAT");
+    WriteBytes(folder / "KLMPRN1-000.DAT" / "memo.txt", "in a folder of a template's name");
+    const auto beyond = FolderEntriesWithLinks(outside.path());
     static_cast<void>(LinksLeftAsIs());
-    const auto inside = FolderEntriesWithLinks(folder), beyond = FolderEntriesWithLinks(outside.path());
-    EXPECT_FALSE(IsUnfinishedDataSet(folder));
-    EXPECT_FALSE(UndoNewDataSet(folder));
-    EXPECT_EQ(EntryDifferences(inside, FolderEntriesWithLinks(folder)), "");
+
+    EXPECT_TRUE(UndoNewDataSet(folder));
+    const std::map<std::string, std::string> left = {
+        {"KLMEVTB0.DAT", "<link to " + (outside / "events").string() + ">"},
+        {"KLMPRN1-000.DAT", "<folder>"},
+        {"KLMPRN1-000.DAT/memo.txt", "in a folder of a template's name"},
+    };
+    EXPECT_EQ(EntryDifferences(left, FolderEntriesWithLinks(folder)), "");
     EXPECT_EQ(EntryDifferences(beyond, FolderEntriesWithLinks(outside.path())), "");
-    EXPECT_EQ(LinksLeftAsIs(), std::vector<fs::path>{folder / kUnfinishedDataSetMark});
+    EXPECT_EQ(LinksLeftAsIs(), std::vector<fs::path>{folder / "KLMEVTB0.DAT"});
+}
+
+// A folder that held files of the user's under names a data set writes (an older data set's
+// backups) before 新規 began: its mark names them. Cut short at the end of any line before its last,
+// the mark is not whole, even where what is left reads as a mark: 新規 into the folder is refused
+// and its undo removes nothing, the user's files least of all.
+TEST(NewDataSet, AMarkCutAtTheEndOfALineBeforeItsLastKeepsTheUsersEarlierFiles) {
+    ResetAllState();
+    TempDir dir;
+    const fs::path folder = dir / "2027";
+    fs::create_directories(folder);
+    const std::map<std::string, std::string> users = {{"KLMEVTB0.BAK", "the user's events"},
+                                                      {"KLMROMB0.BAK", "the user's rooms"}};
+    for (const auto& [name, bytes] : users) WriteBytes(folder / name, bytes);
+    ASSERT_TRUE(BeginNewDataSet(folder));
+    std::string failure;
+    ASSERT_TRUE(WriteStandardData(ShippedStandardData(), folder, {1, 1, 1}, kNamingDigits, failure)) << failure;
+    const std::string whole = ReadBytes(folder / kUnfinishedDataSetMark);
+    for (const auto& [name, bytes] : users) ASSERT_NE(whole.find("\r\n" + name + "\r\n"), std::string::npos) << whole;
+    const std::size_t lastLine = whole.rfind("\r\n", whole.size() - 3) + 2;
+    int cuts = 0;
+    for (std::size_t end = whole.find("\r\n"); end + 2 <= lastLine; end = whole.find("\r\n", end + 2)) {
+        const std::string cut = whole.substr(0, end + 2);
+        SCOPED_TRACE(cut);
+        ++cuts;
+        WriteBytes(folder / kUnfinishedDataSetMark, cut);
+        const auto before = FolderEntries(folder);
+        fs::path taken;
+        EXPECT_EQ(NewDataFolderRefusal(dir.path(), "2027", taken), kUnfinishedMarkNotWholeText);
+        EXPECT_FALSE(UndoNewDataSet(folder));
+        EXPECT_FALSE(BeginNewDataSet(folder));
+        EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
+    }
+    EXPECT_EQ(cuts, 4) << "the first line, the folder's, and one a name of the user's";
+    // The mark whole again: the undo leaves the user's files alone, in their folder.
+    WriteBytes(folder / kUnfinishedDataSetMark, whole);
+    ASSERT_TRUE(UndoNewDataSet(folder));
+    EXPECT_EQ(EntryDifferences(users, FolderEntries(folder)), "");
 }
 
 TEST(NewDataSet, StandardDataLoadAsADataSetWithTheClasses) {
