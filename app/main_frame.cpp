@@ -895,40 +895,48 @@ bool AskToWriteAgain(const std::string& why) {
 
 bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
     if (!CloseHasWorkToWrite()) return true;
+    // No box waits for the user while the folder is held: a box left open would keep every other
+    // computer from it. After each answer the lock is taken again and the files looked at again
+    // before the first write.
     for (;;) {
         lock = std::make_unique<FolderLock>(g_settings.g_dataFolder);
-        if (lock->Held()) break;
-        // A lock that a computer now off may have left is taken over on the user's word, as at every
-        // save of the window; at No the close is cancelled and the work goes on.
-        if (lock->MayBeTakenOver() && FolderLockTakeOverOffered()) {
-            if (TellFolderBusy(*lock, kSystemCaption)) break;
-            lock.reset();
-            return false;
+        if (!lock->Held()) {
+            // A lock that a computer now off may have left is taken over on the user's word, as at
+            // every save of the window; at No the close is cancelled and the work goes on.
+            if (lock->MayBeTakenOver() && FolderLockTakeOverOffered()) {
+                if (!TellFolderBusy(*lock, kSystemCaption)) {
+                    lock.reset();
+                    return false;
+                }
+            } else {
+                const FolderLockHolder holder = lock->Holder();
+                lock.reset();
+                if (!AskToWriteAgain(FolderBusyText(holder))) return false;
+                continue;
+            }
         }
-        const FolderLockHolder holder = lock->Holder();
-        lock.reset();
-        if (!AskToWriteAgain(FolderBusyText(holder))) return false;
-    }
-    // Tables read before another program changed their folder are not written over its work: the
-    // files are named, the folder read again on the user's word, and the close cancelled.
-    if (AnyTableModified())
-        if (const auto changed = KnownFilesChangedIn(CurrentPeriodFolder()); !changed.empty()) {
-            TellFilesChangedSinceRead(changed, kSystemCaption);
-            return false;
-        }
-    // The working timetable first: the screens' own writes at their close then find it written. Work
-    // that no write can keep goes on the user's word, or the close is cancelled: asking to write it
-    // again could never end the program.
-    while (g_placement.g_timetableModified == 1) {
+        // Tables read before another program changed their folder are not written over its work:
+        // the files are named, the folder read again on the user's word, and the close cancelled.
+        if (AnyTableModified())
+            if (const auto changed = KnownFilesChangedIn(CurrentPeriodFolder()); !changed.empty()) {
+                lock.reset();
+                TellFilesChangedSinceRead(changed, kSystemCaption);
+                return false;
+            }
+        // The working timetable first: the screens' own writes at their close then find it written.
+        // Work that no write can keep goes on the user's word, or the close is cancelled: asking to
+        // write it again could never end the program.
+        if (g_placement.g_timetableModified != 1) return true;
         if (CurrentPeriodShapeChangedElsewhere()) {
+            lock.reset();
             if (!AskToEndWithoutWritingWork()) return false;
             g_placement.g_timetableModified = 0;
-            break;
+            continue;
         }
-        if (SaveWorkTimetable() == TIMETABLE_SAVED) break;
+        if (SaveWorkTimetable() == TIMETABLE_SAVED) return true;
+        lock.reset();
         if (!AskToWriteAgain("TEMP9999が書き込めませんでした。")) return false;
     }
-    return true;
 }
 
 void CMainFrame::SaveOnDestroy() {

@@ -313,9 +313,10 @@ void CTimetableApp::SaveBasicData() {
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(folder, true);
         // Every file is looked at under that hold before the first is written: a table read before
-        // another program changed its folder is not written back over that program's work.
+        // another program changed its folder is not written back over that program's work. The files
+        // are named once the hold is let go, so that the box keeps no other program waiting.
         if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
-            TellFilesChangedSinceRead(changed, "基礎データ保存");
+            WhenFolderLockGoes([changed] { TellFilesChangedSinceRead(changed, "基礎データ保存"); });
             return;
         }
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);

@@ -65,6 +65,18 @@ std::map<std::string, Hold>& Holds() {
 bool g_takeOverOffered = false;
 void (*g_settle)(const fs::path& dataFolder) = nullptr;
 thread_local FolderLockHolder t_refusal;
+// What this thread has to tell the user once the process holds no folder lock (WhenFolderLockGoes).
+thread_local std::vector<std::function<void()>> t_waitingForTheLock;
+
+// Tells what waited for the last hold to go, in the order it was said, once none is left: a box that
+// waits for the user keeps no other program from the folder.
+void TellWhatWaitedForTheLock() {
+    while (!t_waitingForTheLock.empty() && !AnyFolderLockHeldByThisProcess()) {
+        const std::function<void()> tell = std::move(t_waitingForTheLock.front());
+        t_waitingForTheLock.erase(t_waitingForTheLock.begin());
+        tell();
+    }
+}
 
 void HoldPoint(const char* point) {
     if (TestFolderLockHooks().holdPoint) TestFolderLockHooks().holdPoint(point);
@@ -765,12 +777,29 @@ bool FolderLock::TakeOver(bool settle) {
 
 FolderLock::~FolderLock() {
     if (key_.empty()) return;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        Hold& hold = Holds()[key_];
+        if (--hold.count > 0) return;
+        const Hold mine = hold;
+        Holds().erase(key_);
+        ReleaseLockFile(path_, mine);
+    }
+    TellWhatWaitedForTheLock();
+}
+
+bool AnyFolderLockHeldByThisProcess() {
     std::lock_guard<std::mutex> guard(g_holdsMutex);
-    Hold& hold = Holds()[key_];
-    if (--hold.count > 0) return;
-    const Hold mine = hold;
-    Holds().erase(key_);
-    ReleaseLockFile(path_, mine);
+    return std::any_of(Holds().begin(), Holds().end(), [](const auto& hold) { return hold.second.count > 0; });
+}
+
+void WhenFolderLockGoes(std::function<void()> tell) {
+    if (!tell) return;
+    if (!AnyFolderLockHeldByThisProcess()) {
+        tell();
+        return;
+    }
+    t_waitingForTheLock.push_back(std::move(tell));
 }
 
 void RemoveFolderLockLeftovers(const fs::path& folder) {

@@ -43,6 +43,7 @@
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
 // ([UPDATE] -99): the lock is then held without a file, as nothing it guards is written either.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -154,6 +155,14 @@ void NoteFolderLockRefusal(const FolderLockHolder& holder);
 // True when a write of a file in folder commits under the folder's lock: folder is the data folder
 // (g_dataFolder), one of its periods' folders, or a folder whose lock this process holds now.
 bool WritesUnderFolderLock(const fs::path& folder);
+
+// True when this process holds the lock of a folder now: a box shown then would keep every other
+// program from that folder for as long as the user leaves it open.
+bool AnyFolderLockHeldByThisProcess();
+// Runs tell (a box for the user) now when this process holds no folder lock, else once its last hold
+// goes, after what was handed over before it: an operation decides under the lock what it has to say
+// and says it with the folder free. A tell handed over on a thread runs on that thread.
+void WhenFolderLockGoes(std::function<void()> tell);
 
 // This process as a lock names it (read once for the run).
 FolderLockHolder ThisProcessAsHolder();

@@ -603,9 +603,11 @@ bool FolderHasShapeInMemory(const fs::path& folder) {
     return (node.alternateSaturday != 0) == (s.g_alternateSaturday != 0);
 }
 
+// Said once the folder is free: the box may wait long for the user, while another window's save
+// of this folder goes on.
 void TellShapeChangedElsewhere(const std::string& name) {
-    ShowMessage("時間割「" + DiskFileName(name) + "」は保存しませんでした。\n" + kShapeChangedElsewhereText,
-                "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    const std::string text = "時間割「" + DiskFileName(name) + "」は保存しませんでした。\n" + kShapeChangedElsewhereText;
+    WhenFolderLockGoes([text] { ShowMessage(text, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL); });
 }
 }  // namespace
 

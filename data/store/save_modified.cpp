@@ -49,22 +49,25 @@ const SaveMessage kElectiveSaveOrder[] = {
     {19, "選択群情報データはファイルに書き込めませんでした。"},
 };
 
-// Writes a table; a write that fails shows the table's message with the folder as caption and keeps
-// the flag for the next try. False when it failed. A table that was not read whole is not written:
-// it waits, modified, until the user edits it.
-bool SaveReporting(const SaveMessage& m, const std::string& caption, unsigned flags) {
+// The caption of the save's boxes, as of its refusal where another program holds the folder.
+constexpr char kSaveCaption[] = "時間割作成システム";
+
+// Writes a table; a write that fails says the table's message once the folder's lock is let go (the
+// box may wait long for the user) and keeps the flag for the next try. False when it failed. A table
+// that was not read whole is not written: it waits, modified, until the user edits it.
+bool SaveReporting(const SaveMessage& m, unsigned flags) {
     if (!IsTableReadWhole(m.number)) return true;
     // A write error is reported like a refused write.
     if (SaveDataFile(m.number) == 0) return true;
-    ShowMessage(m.text, caption, flags);
+    WhenFolderLockGoes([text = m.text, flags] { ShowMessage(text, kSaveCaption, flags); });
     return false;
 }
 
 // Saves a table when its modified flag is set, as SaveReporting does.
-bool SaveIfModified(const SaveMessage& m, const std::string& caption, unsigned flags) {
+bool SaveIfModified(const SaveMessage& m, unsigned flags) {
     int* flag = SavedTableFlag(m.number);
     if (!flag || !*flag) return true;
-    return SaveReporting(m, caption, flags);
+    return SaveReporting(m, flags);
 }
 
 bool IsGeneratedPiece(const PieceRec& rec) {
@@ -88,8 +91,9 @@ void RegenerateElectiveData() {
 bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number == 9; }
 
 // True when the save is to write a table and another program changed a file of the folder since
-// this program read it: the files are named and nothing is written (the tables stay modified).
-bool RefuseChangedFolderFiles(bool rebuildElectives, const std::string& caption) {
+// this program read it: nothing is written (the tables stay modified), and the files are named once
+// the folder's lock is let go.
+bool RefuseChangedFolderFiles(bool rebuildElectives) {
     bool anyToWrite = rebuildElectives;
     for (int number = 2; number <= 20 && !anyToWrite; ++number) {
         const int* flag = SavedTableFlag(number);
@@ -98,7 +102,7 @@ bool RefuseChangedFolderFiles(bool rebuildElectives, const std::string& caption)
     if (!anyToWrite) return false;
     const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder);
     if (changed.empty()) return false;
-    TellFilesChangedSinceRead(changed, caption);
+    WhenFolderLockGoes([changed] { TellFilesChangedSinceRead(changed, kSaveCaption); });
     return true;
 }
 }  // namespace
@@ -118,31 +122,30 @@ int SaveAllModifiedData() {
         // One hold for every file of the save; where another program works on the folder, nothing
         // is written and the tables stay modified.
         FolderLock lock(folder);
-        if (!TellFolderBusy(lock, "時間割作成システム")) {
+        if (!TellFolderBusy(lock, kSaveCaption)) {
             g_flags.g_curScreen = -1;
             return 1;
         }
         ScopedPeriodFolders redirect(folder, true);
-        const std::string caption = folder.string();
-        if (RefuseChangedFolderFiles(rebuildElectives, caption)) {
+        if (RefuseChangedFolderFiles(rebuildElectives)) {
             g_flags.g_curScreen = -1;
             return 1;
         }
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
         for (const auto& m : kSaveOrder)
-            if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, caption, boxFlags)) result = 1;
+            if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, boxFlags)) result = 1;
         if (SeniorHigh() && !d.g_courses.empty()) {
             for (const auto& m : kSeniorSaveOrder)
-                if (!SaveIfModified(m, caption, boxFlags)) result = 1;
+                if (!SaveIfModified(m, boxFlags)) result = 1;
         }
         if (rebuildElectives) {
             RegenerateElectiveData();
             for (const auto& m : kSaveOrder)
-                if (IsElectiveOutput(m) && !SaveIfModified(m, caption, boxFlags)) result = 1;
+                if (IsElectiveOutput(m) && !SaveIfModified(m, boxFlags)) result = 1;
         }
         if (SeniorHigh())
             for (const auto& m : kElectiveSaveOrder)
-                if (!SaveIfModified(m, caption, MB_OK)) result = 1;
+                if (!SaveIfModified(m, MB_OK)) result = 1;
     }
     g_flags.g_curScreen = -1;
     return result;

@@ -128,6 +128,74 @@ TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAga
     EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
 }
 
+// kelmor-cli's resave of folder, a program of its own: true when it saved (it writes nothing where
+// another program holds the folder).
+bool AnotherProgramSaves(const fs::path& folder) {
+    const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' resave '" + folder.string() + "' >/dev/null 2>&1";
+    return RunProgram(cli).status == 0;
+}
+
+// A box that waits for the user keeps no other program from the folder: while the box that names
+// the files another program changed waits (at 基礎データ保存, at a screen's close, at the quit),
+// another program saves the folder, and no box of the window waits with the folder held. The box
+// at a screen's close is captioned as the quit's, never with the folder's spelling.
+TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
+    struct Case {
+        const char* name;
+        const char* caption;
+        std::function<void(StartedApp&, ScriptedMessages&)> act;
+    };
+    const Case cases[] = {
+        {"basic data", "基礎データ保存",
+         [](StartedApp& started, ScriptedMessages& messages) {
+             EditFirstTeacher();
+             messages.Answer(IDYES);  // データを保存してもよろしいですか。
+             messages.Answer(IDNO);
+             started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+         }},
+        {"screen close", "時間割作成システム",
+         [](StartedApp& started, ScriptedMessages& messages) {
+             CChildFrame* screen = Open(started, CMD_TEACHERS);
+             EditFirstTeacher();
+             messages.Answer(IDNO);
+             screen->close();
+         }},
+        {"quit", "時間割作成システム",
+         [](StartedApp& started, ScriptedMessages& messages) {
+             EditFirstTeacher();
+             messages.Answer(IDYES);  // 終了してよろしいですか。
+             messages.Answer(IDNO);
+             EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        StandInScreens screens;
+        StartedApp started;
+        const fs::path folder = started.folder();
+        ASSERT_EQ(RunAsAnotherProgram([&] {
+                      ForgetReadFiles();
+                      g_store.g_teachers[0].periodsPerWeek += 2;
+                      return SaveDataFile(4) == 0;
+                  }),
+                  0);
+        int changedBoxes = 0, otherSaves = 0;
+        messages.whileShown = [&](const ScriptedMessages::Box& box) {
+            if (box.text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0) != 0) return;
+            ++changedBoxes;
+            EXPECT_EQ(box.caption, c.caption);
+            otherSaves += AnotherProgramSaves(folder);
+        };
+        c.act(started, messages);
+        messages.whileShown = nullptr;
+        EXPECT_EQ(changedBoxes, 1);
+        EXPECT_EQ(otherSaves, changedBoxes) << "another program was refused while the box waited";
+        for (const auto& box : messages.BoxesUnderLock()) ADD_FAILURE() << "a box waited with the folder held: " << box.text;
+        EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit waits for the next save";
+    }
+}
+
 TEST(Saving, SubjectRenameReachesThePeriodsWhenAnotherScreenIsCurrent) {
     ScriptedMessages messages;
     StandInScreens screens;

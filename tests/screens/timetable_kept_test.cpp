@@ -1942,6 +1942,39 @@ TEST(ShapeChangedByAnotherWindow, TheOldShapesCloseAndSaveAreRefusedAndTheFolder
     EXPECT_EQ(messages.boxes().size(), boxes) << messages.boxes().back().text;
 }
 
+// Window 2's refusal of 時間割保存, left open, keeps no other program from the folder: window 1 (a
+// program of its own, kelmor-cli's resave here) saves while the box waits, and no box of window 2
+// waits with the folder held.
+TEST(ShapeChangedByAnotherWindow, TheSavesRefusalLeftOpenLetsAnotherProgramSave) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    const fs::path folder = window.started->folder();
+    int refusals = 0, otherSaves = 0;
+    messages.whileShown = [&](const ScriptedMessages::Box& box) {
+        if (box.text.rfind("時間割「CYCLE01」は保存しませんでした。", 0) != 0) return;
+        ++refusals;
+        const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' resave '" + folder.string() + "' >/dev/null 2>&1";
+        otherSaves += RunProgram(cli).status == 0;
+    };
+    dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+        SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("CYCLE01"));
+        ClickDlgButton(&d, 1);
+        if (d.isVisible()) d.reject();
+    });
+    const std::size_t before = messages.boxes().size();
+    window.started->frame().DispatchCommand(CMD_TIMETABLE_SAVE);
+    Pump();
+    messages.whileShown = nullptr;
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(otherSaves, refusals) << "the other program was refused while the box waited";
+    for (std::size_t i = before; i < messages.boxes().size(); ++i)
+        EXPECT_FALSE(messages.boxes()[i].underLock) << "a box waited with the folder held: " << messages.boxes()[i].text;
+    EXPECT_FALSE(fs::exists(folder / "CYCLE01.KLM"));
+}
+
 // Window 2, its work refused, picks its period again in 期間 and answers はい: the period is read in the
 // 5 + 5 shape its folder says, with its work as a pair saved in 6 + 5 reads there (the second Monday
 // without the lesson it took out), which it saves under a new name; the folder's TEMP9999 and shape
@@ -2054,6 +2087,7 @@ TEST(ShapeChangedByAnotherWindow, ItsCloseEndsWithoutWritingOnTheUsersWordNaming
     EXPECT_FALSE(frame.close());
     ASSERT_EQ(messages.boxes().size(), boxes + 2);
     EXPECT_EQ(messages.boxes().back().text, endWithoutWriting);
+    EXPECT_FALSE(messages.boxes().back().underLock) << "the question waited with the folder held";
     EXPECT_EQ(g_placement.g_timetableModified, 1) << "the work goes on";
     EXPECT_FALSE(frame.ChildFrames().empty()) << "手動 stays open";
 
@@ -2063,6 +2097,7 @@ TEST(ShapeChangedByAnotherWindow, ItsCloseEndsWithoutWritingOnTheUsersWordNaming
     EXPECT_TRUE(frame.close()) << "the program ends";
     ASSERT_EQ(messages.boxes().size(), boxes + 2) << messages.boxes().back().text;
     EXPECT_EQ(messages.boxes().back().text, endWithoutWriting);
+    EXPECT_FALSE(messages.boxes().back().underLock) << "the question waited with the folder held";
     EXPECT_EQ(ShapeChangedRefusals(messages), 2) << "no refusal of 手動's close besides";
     EXPECT_EQ(EntryDifferences(window.leftByWindow1, FolderEntries(folder)), "");
 }

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "data/files/folder_lock.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "platform/sjis_codec.h"
@@ -241,7 +242,8 @@ ScriptedMessages::~ScriptedMessages() {
 }
 
 int ScriptedMessages::Show(const std::string& text, const std::string& caption, unsigned flags) {
-    boxes_.push_back({text, caption, flags});
+    boxes_.push_back({text, caption, flags, AnyFolderLockHeldByThisProcess()});
+    if (whileShown) whileShown(boxes_.back());
     if (answers_.empty()) {
         if (!allowUnexpected_) ADD_FAILURE() << "unexpected message box [" << caption << "] " << text;
         return defaultAnswer_;
@@ -249,6 +251,13 @@ int ScriptedMessages::Show(const std::string& text, const std::string& caption, 
     int a = answers_.front();
     answers_.pop_front();
     return a;
+}
+
+std::vector<ScriptedMessages::Box> ScriptedMessages::BoxesUnderLock() const {
+    std::vector<Box> under;
+    for (const auto& b : boxes_)
+        if (b.underLock) under.push_back(b);
+    return under;
 }
 
 bool ScriptedMessages::Saw(const std::string& text) const {

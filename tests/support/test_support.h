@@ -3,6 +3,7 @@
 // message service.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -119,6 +120,8 @@ public:
     struct Box {
         std::string text, caption;
         unsigned flags;
+        // Whether this process held a folder's lock while the box waited for the user.
+        bool underLock = false;
     };
     ScriptedMessages();   // installs itself
     ~ScriptedMessages();  // restores the standard service
@@ -128,7 +131,12 @@ public:
     void Beep() override { ++beeps; }
     const std::vector<Box>& boxes() const { return boxes_; }
     bool Saw(const std::string& text) const;
+    // The boxes shown while this process held a folder's lock (each one keeps every other program
+    // from that folder for as long as it waits).
+    std::vector<Box> BoxesUnderLock() const;
     int beeps = 0;
+    // Runs while a box waits for its answer (what another program does meanwhile).
+    std::function<void(const Box&)> whileShown;
 
 private:
     std::deque<int> answers_;

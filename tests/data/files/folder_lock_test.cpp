@@ -15,6 +15,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -211,6 +212,40 @@ TEST_F(FolderLockTest, HoldsNestAndTheLastOneRemovesTheFileThatNamesTheProcess) 
     const FolderLock period(dir_ / "04010930");
     EXPECT_TRUE(fs::exists(LockFile()));
     EXPECT_FALSE(fs::exists(dir_ / "04010930" / kFolderLockFileName));
+}
+
+// What is handed over to be said once the folder is free is said at once where this process holds
+// no lock, else when its last hold (of any folder) goes, with the lock's file gone, in the order it
+// was handed over.
+TEST_F(FolderLockTest, WhatWaitsForTheLockIsSaidOnceTheLastHoldGoes) {
+    TempDir other;
+    std::vector<std::string> said;
+    const auto sayer = [&](const std::string& what) {
+        return [&said, what, this] {
+            EXPECT_FALSE(AnyFolderLockHeldByThisProcess()) << what;
+            EXPECT_FALSE(fs::exists(LockFile())) << what;
+            said.push_back(what);
+        };
+    };
+    EXPECT_FALSE(AnyFolderLockHeldByThisProcess());
+    WhenFolderLockGoes(sayer("free"));
+    EXPECT_EQ(said, std::vector<std::string>{"free"});
+    said.clear();
+    {
+        const FolderLock outer(dir_.path());
+        ASSERT_TRUE(outer.Held());
+        EXPECT_TRUE(AnyFolderLockHeldByThisProcess());
+        std::optional<FolderLock> second;
+        second.emplace(other.path());
+        {
+            const FolderLock inner(dir_.path());
+            WhenFolderLockGoes(sayer("first"));
+            WhenFolderLockGoes(sayer("second"));
+        }
+        second.reset();
+        EXPECT_TRUE(said.empty()) << "said while the outer hold stands";
+    }
+    EXPECT_EQ(said, (std::vector<std::string>{"first", "second"}));
 }
 
 // The lock's text is on disk before the lock's name is given to it (by the hard link, or where the

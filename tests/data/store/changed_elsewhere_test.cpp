@@ -117,6 +117,7 @@ TEST_F(ChangedElsewhereTest, EveryWritePathRefusesFilesChangedByAnotherComputerA
         if (path.namesFiles) {
             ASSERT_EQ(messages.boxes().size(), 1u);
             const std::string text = messages.boxes()[0].text;
+            EXPECT_FALSE(messages.boxes()[0].underLock) << "the box waited with the folder held";
             EXPECT_EQ(text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\n", 0), 0u) << text;
             for (const char* name : {"KLMATRB0.DAT", "KLMRULB0.DAT", "KLMTEAB0.DAT", "KLMPIEB0.DAT", "KLMEVTB0.DAT"})
                 EXPECT_NE(text.find(std::string("\n") + name + "\n"), std::string::npos) << name << "\n" << text;

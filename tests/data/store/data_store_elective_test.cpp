@@ -164,7 +164,8 @@ TEST_F(SaveAllElectiveTest, AnElectiveFileThatCannotBeWrittenIsReportedAndStaysM
     EXPECT_EQ(SaveAllModifiedData(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "選択群情報データはファイルに書き込めませんでした。");
-    EXPECT_EQ(boxes.boxes()[0].caption, dir_.path().string());
+    EXPECT_EQ(boxes.boxes()[0].caption, "時間割作成システム") << "captioned with the folder's spelling";
+    EXPECT_FALSE(boxes.boxes()[0].underLock) << "the box waited with the folder held";
     EXPECT_EQ(boxes.boxes()[0].flags, unsigned(MB_OK));
     EXPECT_EQ(g_store.g_electiveClassesDirty, 1);
     EXPECT_EQ(g_store.g_electiveGroupsDirty, 0) << "the generation wrote the groups";

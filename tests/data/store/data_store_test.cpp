@@ -153,6 +153,8 @@ TEST(DataStoreTest, SaveAllReportsAWriteErrorAndKeepsTheFlag) {
     EXPECT_EQ(SaveAllModifiedData(), 1);
     ASSERT_EQ(boxes.boxes().size(), 1u);
     EXPECT_EQ(boxes.boxes()[0].text, "学年情報データはファイルに書き込めませんでした。");
+    EXPECT_EQ(boxes.boxes()[0].caption, "時間割作成システム");
+    EXPECT_FALSE(boxes.boxes()[0].underLock) << "the box waited with the folder held";
     EXPECT_EQ(g_store.g_gradesDirty, 1);
     EXPECT_EQ(g_store.g_meetingsDirty, 0);  // the others are saved all the same
     EXPECT_FALSE(fs::exists(data / "KLMGRAB0.DAT"));
