@@ -45,7 +45,9 @@ PlanFileWrite WritePlanFile(const fs::path& folder, const char* name, std::strin
     } catch (const std::bad_alloc&) {
         return PlanFileWrite::kFailed;
     }
-    if (busy) TellFolderBusy(*busy, caption);
-    else TellFilesChangedSinceRead(changed, caption);
+    // Said with the folder free, also where a caller holds its lock around this write.
+    const std::string title = caption;
+    if (busy) WhenFolderLockGoes([holder = *busy, title] { TellFolderBusy(holder, title.c_str()); });
+    else WhenFolderLockGoes([changed, title] { TellFilesChangedSinceRead(changed, title); });
     return PlanFileWrite::kRefused;
 }
