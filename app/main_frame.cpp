@@ -925,7 +925,15 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
             g_placement.g_timetableModified = 0;
             break;
         }
-        if (SaveWorkTimetable() == TIMETABLE_SAVED) break;
+        const int saved = SaveWorkTimetable();
+        if (saved == TIMETABLE_SAVED) break;
+        // Another program's work in the working copy, or in the tables, is not written over: the
+        // files are named once the lock is let go, and the close cancelled.
+        if (saved == TIMETABLE_CHANGED_ELSEWHERE) {
+            lock.reset();
+            TellTimetableChangedElsewhere();
+            return false;
+        }
         if (!AskToWriteAgain("TEMP9999が書き込めませんでした。")) return false;
     }
     return true;

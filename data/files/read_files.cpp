@@ -1,5 +1,6 @@
 #include "data/files/read_files.h"
 
+#include <cctype>
 #include <map>
 #include <optional>
 
@@ -47,6 +48,13 @@ std::map<std::string, Content>& Known() {
     return known;
 }
 
+// A table's file (NAME.DAT, in any case), not a timetable's or another file of the user's.
+bool IsTableFile(const fs::path& file) {
+    std::string ext = file.extension().string();
+    for (char& c : ext) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext == ".DAT";
+}
+
 void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = nullptr;
 
 // A fresh state has read no file.
@@ -63,6 +71,11 @@ void NoteFileWritten(const fs::path& file) {
     if (const auto now = ContentOnDisk(file)) known->second = *now;
     // A file this program cannot read back is no longer known to hold what it wrote.
     else Known().erase(known);
+}
+
+void NoteFileHeld(const fs::path& file) {
+    if (const auto now = ContentOnDisk(file)) Known()[KeyOf(file)] = *now;
+    else Known().erase(KeyOf(file));
 }
 
 bool FileChangedSinceRead(const fs::path& file) {
@@ -85,7 +98,7 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
     const std::string key = folderKey.string();
     std::vector<fs::path> known;
     for (const auto& [file, content] : Known())
-        if (fs::path(file).parent_path().string() == key) known.emplace_back(file);
+        if (fs::path(file).parent_path().string() == key && IsTableFile(file)) known.emplace_back(file);
     return FilesChangedSinceRead(known);
 }
 
