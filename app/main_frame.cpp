@@ -933,8 +933,15 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
             g_placement.g_timetableModified = 0;
             continue;
         }
-        if (SaveWorkTimetable() == TIMETABLE_SAVED) return true;
+        const int saved = SaveWorkTimetable();
+        if (saved == TIMETABLE_SAVED) return true;
         lock.reset();
+        // Another program's work in the working copy, or in the tables, is not written over: the
+        // files are named with the folder free, and the close cancelled.
+        if (saved == TIMETABLE_CHANGED_ELSEWHERE) {
+            TellTimetableChangedElsewhere();
+            return false;
+        }
         if (!AskToWriteAgain("TEMP9999が書き込めませんでした。")) return false;
     }
 }

@@ -17,6 +17,7 @@
 
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -342,6 +343,15 @@ void CTimetableFileDlg::OnOK() {
     accept();
 }
 
+bool CTimetableFileDlg::WrittenElsewhereSinceRead(const std::string& base) const {
+    // Only the files this program read or wrote can have been written since by another.
+    if (mode != TFM_SAVE) return false;
+    const fs::path folder = TimetableFileModeFolder(mode);
+    for (int file = 0; file < kTimetablePairFiles; ++file)
+        if (FileChangedSinceRead(TimetablePairFile(folder, base, file))) return true;
+    return false;
+}
+
 std::string CTimetableFileDlg::Question(const std::string& base) const {
     // A weekly save over a two-week name also says where its second week goes.
     const std::string question = mode == TFM_SAVE ? TimetableSaveQuestion(TimetableFileModeFolder(mode), base)
@@ -350,7 +360,9 @@ std::string CTimetableFileDlg::Question(const std::string& base) const {
     // A save over a file the folder holds (one of the rows) says which file it writes over.
     for (int row = 0; row < list_->rowCount(); ++row)
         if (SameNameIgnoringCase(RowName(row), base))
-            return "「" + SjisToUtf8(RowName(row)) + "」はすでに存在します。上書きします。\n" + question;
+            return "「" + SjisToUtf8(RowName(row)) + "」はすでに存在します。上書きします。\n" +
+                   (WrittenElsewhereSinceRead(base) ? "読み込んだ後に、別のプログラムが書き込んでいます。\n" : "") +
+                   question;
     return question;
 }
 
@@ -375,6 +387,8 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
     if (const TimetableFileResult saved = SaveTimetableFile(name); saved != TimetableFileResult::kDone) {
         saveLock_.reset();
         if (saved != TimetableFileResult::kRefused) ShowAppMessage(kMsgCannotWriteFile);
+        // Files another program changed are named now that the lock is let go.
+        else TellTimetableChangedElsewhere();
         return 0;
     }
     return 1;

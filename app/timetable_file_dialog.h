@@ -90,6 +90,9 @@ public:
     // The question asked before the mode's work on the name (base, Shift-JIS); a save over a listed
     // file names it.
     std::string Question(const std::string& base) const;
+    // True when a save of base writes over a file of the pair that this program read or wrote and
+    // another program changed since (its question says so).
+    bool WrittenElsewhereSinceRead(const std::string& base) const;
 
 private:
     void FillList();

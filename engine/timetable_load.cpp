@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -290,12 +291,13 @@ void WorkPairBefore(const WorkTimetableFile& work, std::optional<std::string> (&
 }
 
 int LoadTimetableFiles(const fs::path& folder, const std::string& name, int progress) {
-    ForgetLessonsWithoutACell();
-    return ReadTimetableFiles(folder, name, progress, PutPieceCells);
+    return LoadTimetablePair(ReadTimetablePairText(folder, name), progress);
 }
 
 int LoadTimetablePair(const TimetablePairText& pair, int progress) {
     ForgetLessonsWithoutACell();
+    // The store holds the pair as read: a save finds what another program did to its files since.
+    NoteTimetablePairRead(pair);
     return PlaceTimetablePairText(pair, progress, PutPieceCells);
 }
 
@@ -429,6 +431,10 @@ bool KeepWorkTimetable() {
     if (saved == TIMETABLE_SAVED) return true;
     // The save said why already.
     if (saved == TIMETABLE_SHAPE_CHANGED) return false;
+    if (saved == TIMETABLE_CHANGED_ELSEWHERE) {
+        TellTimetableChangedElsewhere();
+        return false;
+    }
     ShowMessage("TEMP9999が書き込めませんでした。", "終了", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     return false;
 }
@@ -613,6 +619,9 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
         ShowMessage("期間の時間割作成モードを読み込めませんでした。", "期間", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return 0;
     }
+    // The period is read again from its folder: its files as they stand are what this window knows.
+    NoteFilesAsTheyStand(CurrentPeriodFolder());
+    NoteFilesAsTheyStand(WorkTimetableFolder(g_periods.g_curPeriod));
     if (!work) {
         // The work let go: the period's working timetable as the folder holds it.
         if (!RestoreWorkTimetable(dc)) {

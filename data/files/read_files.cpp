@@ -1,5 +1,6 @@
 #include "data/files/read_files.h"
 
+#include <cctype>
 #include <map>
 #include <optional>
 
@@ -47,6 +48,14 @@ std::map<std::string, Content>& Known() {
     return known;
 }
 
+// A table's file (KLM....DAT, in any case), not a timetable's, a plan-and-actual file (tangen.dat,
+// whose save another window's unrelated table save need not wait for) or another file of the user's.
+bool IsTableFile(const fs::path& file) {
+    std::string name = file.filename().string();
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name.size() > 7 && name.compare(0, 3, "KLM") == 0 && name.compare(name.size() - 4, 4, ".DAT") == 0;
+}
+
 void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = nullptr;
 
 // A fresh state has read no file.
@@ -69,6 +78,19 @@ void NoteFileRemoved(const fs::path& file) {
     if (known != Known().end()) known->second = Content{};
 }
 
+void NoteFileWrittenAsItStands(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    if (known == Known().end()) return;
+    if (const auto now = ContentOnDisk(file)) known->second = *now;
+    // A file this program cannot read back is no longer known to hold what it wrote.
+    else Known().erase(known);
+}
+
+void NoteFileHeld(const fs::path& file) {
+    if (const auto now = ContentOnDisk(file)) Known()[KeyOf(file)] = *now;
+    else Known().erase(KeyOf(file));
+}
+
 bool FileChangedSinceRead(const fs::path& file) {
     const auto known = Known().find(KeyOf(file));
     if (known == Known().end()) return false;
@@ -89,7 +111,7 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
     const std::string key = folderKey.string();
     std::vector<fs::path> known;
     for (const auto& [file, content] : Known())
-        if (fs::path(file).parent_path().string() == key) known.emplace_back(file);
+        if (fs::path(file).parent_path().string() == key && IsTableFile(file)) known.emplace_back(file);
     return FilesChangedSinceRead(known);
 }
 

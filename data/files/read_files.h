@@ -1,8 +1,10 @@
 #pragma once
-// What this program last read or wrote of each data file whose table it loaded: a file another
-// program changed since is never written over. A file is known once a table was loaded from it
-// (or found missing when a table was to be loaded); every commit over a known file takes its new
-// bytes. A file never loaded by a table is not known, and its writes are not held back here.
+// What this program last read or wrote of each data file whose table it loaded, and of each
+// timetable's pair it read into the store or saved: a file another program changed since is never
+// written over. A file is known once a table or a timetable was loaded from it (or found missing
+// when it was to be loaded), or a timetable's save wrote it; every commit over a known file takes
+// its new bytes. A file never loaded nor saved so is not known, and its writes are not held back
+// here.
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -23,13 +25,21 @@ void NoteFileLoadedMissing(const fs::path& file);
 void NoteFileWritten(const fs::path& file, std::string_view bytes);
 // After this program removed file: a known file is known to be missing.
 void NoteFileRemoved(const fs::path& file);
+// After a commit over file whose bytes the committer no longer has at hand: a known file takes the
+// bytes now on disk (a missing file, missing).
+void NoteFileWrittenAsItStands(const fs::path& file);
+// After this program's commit of file under the folder's lock: the file is known from now on with
+// what stands on disk (its bytes, or its absence), known before or not.
+void NoteFileHeld(const fs::path& file);
 // True when file is known and what stands on disk (its bytes, or its absence) is not what this
 // program last read or wrote of it. Only the content decides, never the file's time.
 [[nodiscard]] bool FileChangedSinceRead(const fs::path& file);
 // Those of files that FileChangedSinceRead finds changed, in their order.
 [[nodiscard]] std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files);
-// The known files of folder that FileChangedSinceRead finds changed, by name. The tables of a folder
-// name each other's codes: a save of several of them stops when any of the folder's files changed.
+// The known tables (NAME.DAT) of folder that FileChangedSinceRead finds changed, by name. The tables
+// of a folder name each other's codes: a save of several of them stops when any of the folder's
+// tables changed. A timetable's files known beside them are not tables: their change stops only a
+// save of that timetable.
 [[nodiscard]] std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder);
 // This program takes the known files of folder as they stand now (an operation that reads them under
 // the folder's lock and replaces them, as an import does, and reads its tables again after).

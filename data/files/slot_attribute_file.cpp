@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/files/data_file.h"
+#include "data/files/read_files.h"
 #include "data/files/line_fields.h"
 #include "data/files/replace_file.h"
 #include "data/records.h"
@@ -361,6 +362,8 @@ int SaveSlotAttributePart(const fs::path& folder, const std::string& partName, i
     }
     const std::string before = ReadSlotAttributeBytes(paths.g_dataFilePath);
     if (!ReplaceWithTempFile(out, tmp, paths.g_dataFilePath)) return 2;
+    // The table this program read holds what it wrote now: its next save goes on.
+    NoteFileWrittenAsItStands(paths.g_dataFilePath);
     if (ReadSlotAttributeBytes(paths.g_dataFilePath) == before) ++LastCommitTally().unchanged;
     else ++LastCommitTally().written;
     return 0;
@@ -462,8 +465,10 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
         out.Discard();
         return 2;
     }
-    if (cut.most > 0) return ReplaceWithTempFile(out, tmp, dat) ? 0 : 2;
-    return CommitTempFile(out, dat, bak, tmp) == 0 ? 0 : 2;
+    const bool written = cut.most > 0 ? ReplaceWithTempFile(out, tmp, dat) : CommitTempFile(out, dat, bak, tmp) == 0;
+    // The table this program read holds the week it reshaped now: its next save goes on.
+    NoteFileWrittenAsItStands(dat);
+    return written ? 0 : 2;
 }
 
 int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName) {
@@ -473,6 +478,8 @@ int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName)
     if (!FileExists(dat)) return 0;
     if (!RenameFile(dat, bak)) return 2;
     SyncFolder(folder);
+    // Retired by this program: its absence is no other program's work.
+    NoteFileWrittenAsItStands(dat);
     return 0;
 }
 

@@ -14,6 +14,7 @@
 #include "data/files/file_names.h"
 #include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/clock.h"
 #include "data/host/message_service.h"
@@ -632,7 +633,46 @@ TimetablePairText StoreTimetablePairText(const std::string& name) {
     return pair;
 }
 
+namespace {
+std::vector<fs::path> g_changedElsewhere;
+
+// The files of the pair name of folder, and the school's tables, that another program changed since
+// this one read or wrote them, the pair's first; under the folder's lock.
+std::vector<fs::path> PairChangedElsewhere(const fs::path& folder, const std::string& name) {
+    std::vector<fs::path> changed;
+    for (int file = 0; file < kTimetablePairFiles; ++file)
+        if (const fs::path path = TimetablePairFile(folder, name, file); FileChangedSinceRead(path))
+            changed.push_back(path);
+    if (!g_settings.g_fileFolder.empty())
+        for (fs::path& table : KnownFilesChangedIn(g_settings.g_fileFolder))
+            if (std::find(changed.begin(), changed.end(), table) == changed.end()) changed.push_back(std::move(table));
+    return changed;
+}
+}  // namespace
+
+const std::vector<fs::path>& TimetableFilesChangedElsewhere() { return g_changedElsewhere; }
+
+void TellTimetableChangedElsewhere() {
+    if (g_changedElsewhere.empty()) return;
+    const std::vector<fs::path> changed = std::exchange(g_changedElsewhere, {});
+    TellFilesChangedSinceRead(changed, "時間割保存");
+}
+
+void NoteTimetablePairRead(const TimetablePairText& pair) {
+    if (pair.folder.empty()) return;
+    const UserFileSpellingScope spelling(pair.folder, pair.name, TimetablePairEndings());
+    for (int file = 0; file < pair.files; ++file) {
+        const fs::path own = TimetablePairFile(pair.folder, pair.name, file);
+        const fs::path& read = pair.paths[std::size_t(file)];
+        // A file read from its backup (or a save's new file) was not there itself: one made there
+        // since is another program's.
+        if (pair.opened[std::size_t(file)] && read == own) NoteFileLoaded(own, pair.bytes[std::size_t(file)]);
+        else if (!FileExists(own)) NoteFileLoadedMissing(own);
+    }
+}
+
 int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
+    g_changedElsewhere.clear();
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
     // The save's temporary files are its own until its commit: no other program settles them.
@@ -651,6 +691,10 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
     if (!RecoverTimetablePair(folder, name)) return TIMETABLE_WRITE_ERROR;
     // Every step takes the files of the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(folder, name, TimetablePairEndings());
+    // Another program's work in the pair, or in the tables its pieces name, is never written over:
+    // the save stops before its first write.
+    if (g_changedElsewhere = PairChangedElsewhere(folder, name); !g_changedElsewhere.empty())
+        return TIMETABLE_CHANGED_ELSEWHERE;
     int cells = 0;
     // Both files are written whole before either replaces its old file (timetable_pair.h).
     for (int file = 0; file < FilesOfMode(); ++file) {
@@ -672,6 +716,9 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
         }
     }
     if (CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) != 0) return TIMETABLE_WRITE_ERROR;
+    // What this save left on disk, under the lock, is this program's: a later save finds another
+    // program's change to it.
+    for (int file = 0; file < kTimetablePairFiles; ++file) NoteFileHeld(TimetablePairFile(folder, name, file));
     // The pair holds the shape it was written in: read again in this run, it is read so.
     if (FilesOfMode() > 1) NoteTimetablePairWeek1Days(folder, name, g_settings.g_week1Days);
     return TIMETABLE_SAVED;

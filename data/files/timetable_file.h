@@ -126,6 +126,11 @@ inline constexpr int TIMETABLE_WRITING_OFF = 3;   // writing switched off: nothi
 // The folder's week shape (its klmbas00.dat) is no longer the one in memory: another window changed
 // the period (期間 > 変更) since this one read it. Nothing written; the user was told.
 inline constexpr int TIMETABLE_SHAPE_CHANGED = 4;
+// A file of the pair, or a table of the school, changed since this program read or wrote it:
+// another program's work stands there. Nothing written; the files are in
+// TimetableFilesChangedElsewhere, for the caller to name once it holds no lock
+// (TellTimetableChangedElsewhere).
+inline constexpr int TIMETABLE_CHANGED_ELSEWHERE = 5;
 
 // Writes the pair of the current timetable store (the .KL2 only in the two-week modes); keepBackups
 // leaves the pair's backups as they are (CommitTimetablePair). 0 (TIMETABLE_SAVED) written;
@@ -133,6 +138,13 @@ inline constexpr int TIMETABLE_SHAPE_CHANGED = 4;
 // than the one in memory (another window changed the period since) gets nothing: the pair would be
 // laid out in a shape that no reader of the folder reads it in (TIMETABLE_SHAPE_CHANGED, said).
 [[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
+// The files whose change stopped the last SaveTimetableFiles (TIMETABLE_CHANGED_ELSEWHERE): the
+// pair's files first, then the tables of the school; empty after a save that went on.
+const std::vector<fs::path>& TimetableFilesChangedElsewhere();
+// Names those files in the box of a save stopped because they changed since they were read
+// (TellFilesChangedSinceRead, caption "時間割保存"), once: the list is empty after. Shown with no
+// lock held, so that the other program can go on while the box waits.
+void TellTimetableChangedElsewhere();
 // What the refusal of that save says after the timetable's name: what the user can do.
 inline constexpr const char* kShapeChangedElsewhereText =
     "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
@@ -177,6 +189,10 @@ struct TimetablePairText {
     std::array<bool, 2> opened{};  // false: the file could not be opened (missing)
 };
 [[nodiscard]] TimetablePairText ReadTimetablePairText(const fs::path& folder, const std::string& name);
+// The window read the pair into the store: its files are known from now on as they were read (a
+// file read from its backup, or not there, as missing), so that a save finds what another program
+// did to them since (FileChangedSinceRead).
+void NoteTimetablePairRead(const TimetablePairText& pair);
 // The timetable store as a save would write the pair name in the shape in memory, read from no
 // folder (folder empty): placed in another shape (PlaceTimetablePairText), it is the work as that
 // shape reads it. Nothing is recorded of the week of a pair without a folder.

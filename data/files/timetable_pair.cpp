@@ -14,6 +14,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
 
@@ -229,6 +230,10 @@ bool TimetablePairNameFitsFileSystem(const std::string& name) {
     return DiskFileName(name).size() + kLongestSaveSuffix <= kFileSystemNameMaxBytes;
 }
 
+fs::path TimetablePairFile(const fs::path& folder, const std::string& name, int file) {
+    return FilesOf(GroupOf(folder, name), file).file;
+}
+
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
     return FilesOf(GroupOf(folder, name), file).temp;
 }
@@ -317,6 +322,8 @@ int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keep
     SyncFolder(folder);
     // A file kept aside that cannot be removed goes at the next save or start.
     static_cast<void>(RemoveTemps(pair));
+    // The files this program read hold what it wrote now: its next save of them goes on.
+    for (const SetFile& f : pair) NoteFileWrittenAsItStands(f.file);
     return 0;
 }
 
@@ -388,6 +395,9 @@ bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
     }
     SyncFolder(folder);
     const bool clean = RemovePairFiles(folder, name, group);
+    // What this program read of the pair is gone by its own hand: a later save of the name writes
+    // over nothing of another's.
+    for (const SetFile& f : PairOf(group)) NoteFileWrittenAsItStands(f.file);
     // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
     static_cast<void>(RemoveFile(mark));
     SyncFolder(folder);

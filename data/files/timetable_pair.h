@@ -79,6 +79,9 @@ std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const 
 // name would pass every other check and fail at the save's last steps.
 bool TimetablePairNameFitsFileSystem(const std::string& name);
 
+// The file (0 .KLM, 1 .KL2) of the pair name that a save of it commits, as the spelling of the
+// name on disk gives it now.
+fs::path TimetablePairFile(const fs::path& folder, const std::string& name, int file);
 // The temporary file that file (0 .KLM, 1 .KL2) of a save of name is written to before
 // CommitTimetablePair.
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file);

@@ -243,7 +243,8 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
     if (const int saved = SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base); saved != TIMETABLE_SAVED)
-        return saved == TIMETABLE_SHAPE_CHANGED ? TimetableFileResult::kRefused : TimetableFileResult::kNotWritten;
+        return saved == TIMETABLE_SHAPE_CHANGED || saved == TIMETABLE_CHANGED_ELSEWHERE ? TimetableFileResult::kRefused
+                                                                                         : TimetableFileResult::kNotWritten;
     // Saved without what a load left out, as its box said: the working copy's backup that kept it
     // is an ordinary backup again.
     ReleaseLeftOutWork(WorkTimetableFolder(g_periods.g_curPeriod));

@@ -109,7 +109,8 @@ std::string TimetableSaveQuestion(const fs::path& folder, const std::string& bas
 enum class TimetableFileResult : int {
     kDone,
     // The name did not pass its checks (TimetableNameMessage says why), or a save found the period's
-    // week shape changed by another window (said); nothing was touched.
+    // week shape changed by another window (said), or files another program changed since they were
+    // read (TimetableFilesChangedElsewhere, to be said once the lock is let go); nothing was touched.
     kRefused,
     // The file could not be written (message 2); what was on disk is as it was.
     kNotWritten,

@@ -16,8 +16,10 @@
 
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
+#include "data/files/timetable_pair.h"
 #include "data/master/code_dict.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -459,3 +461,33 @@ TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {
 }
 
 }  // namespace
+
+// 時間割保存 over a pair that another program wrote after this one saved it: the question says so,
+// and at Yes the save stops before its first write and names the file, the other's work kept.
+TEST_F(TimetableFileDialogTest, SaveOverAPairAnotherProgramWroteSinceSaysSoAndWritesNothing) {
+    ASSERT_EQ(RunOk(TFM_SAVE, "JIKAN"), QDialog::Accepted);
+    const fs::path klm = ResolveExistingPath(folder, "JIKAN.KLM");
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  const FolderLock lock(folder);
+                  WriteBytes(klm, ReadBytes(klm) + ReadBytes(klm).substr(ReadBytes(klm).find('\n') + 1));
+                  return lock.Held();
+              }),
+              0);
+    const auto left = FolderEntries(folder);
+    const std::size_t before = boxes.boxes().size();
+    EXPECT_NE(RunOk(TFM_SAVE, "JIKAN", {IDYES, IDOK}), QDialog::Accepted);
+    ASSERT_EQ(boxes.boxes().size(), before + 2);
+    EXPECT_EQ(boxes.boxes()[before].text, "「JIKAN」はすでに存在します。上書きします。\n"
+                                          "読み込んだ後に、別のプログラムが書き込んでいます。\n"
+                                          "データの書込をしてもよろしいですか。");
+    EXPECT_EQ(boxes.boxes()[before + 1].text, ChangedFilesMessage({klm}));
+    EXPECT_EQ(EntryDifferences(left, FolderEntries(folder)), "");
+    // A name this program never read asks the plain question, and is written.
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  WriteBytes(folder / "OTHER.KLM", ReadBytes(klm));
+                  return true;
+              }),
+              0);
+    EXPECT_EQ(RunOk(TFM_SAVE, "OTHER"), QDialog::Accepted);
+    EXPECT_EQ(boxes.boxes().back().text, "「OTHER」はすでに存在します。上書きします。\nデータの書込をしてもよろしいですか。");
+}

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 
 namespace {
 
@@ -93,6 +94,14 @@ namespace {
 
 // One sweep of FailEachStep on a file system with hard links or without, added to run. The folder a
 // run without a fault leaves.
+// The case's files set up by the test, as a run of the program finds them: what it knew of the
+// folder's files before (a run of the sweep before) is not taken for another program's change.
+template <class Case>
+void SetUpAsTheProgramFindsIt(const Case& c) {
+    c.setUp();
+    NoteFilesAsTheyStand(c.folder);
+}
+
 FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRun& run) {
     const char* const fileSystem = withoutHardLinks ? " (without hard links)" : "";
     // Reset clears the file system's flags too: each reset of the sweep puts this one back.
@@ -101,7 +110,7 @@ FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRu
         TestFileFaults().withoutHardLinks = withoutHardLinks;
     };
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
-    c.setUp();
+    SetUpAsTheProgramFindsIt(c);
     reset();
     const bool cleanRun = c.operation();
     const int steps = int(TestFileFaults().steps);
@@ -112,7 +121,7 @@ FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRu
     EXPECT_GT(steps, 0) << "the operation takes no disk step" << fileSystem;
 
     for (int step = 0; step < steps; ++step) {
-        c.setUp();
+        SetUpAsTheProgramFindsIt(c);
         const FolderState before = Without(ReadFolderState(c.folder), ignored);
         reset();
         TestFileFaults().failStep = step;
@@ -136,7 +145,7 @@ FolderState FailSweep(const StepFaultCase& c, bool withoutHardLinks, StepFaultRu
         if (c.check) c.check(step, succeeded);
     }
     // With the fault beyond its last step the operation gets through and never meets it.
-    c.setUp();
+    SetUpAsTheProgramFindsIt(c);
     reset();
     TestFileFaults().failStep = steps;
     EXPECT_TRUE(c.operation()) << "the operation fails with the fault beyond its steps" << fileSystem;
@@ -166,7 +175,7 @@ FolderState CrashSweep(const StepCrashCase& c, bool withoutHardLinks, StepCrashR
     const auto ignored = [&](const std::string& name) { return c.ignored && c.ignored(name); };
     const bool withoutHardLinksBefore = TestFileFaults().withoutHardLinks;
     TestFileFaults().withoutHardLinks = withoutHardLinks;
-    c.setUp();
+    SetUpAsTheProgramFindsIt(c);
     const FolderState before = Without(ReadFolderState(c.folder), ignored);
     EXPECT_EQ(RunInChild(c.operation, -1, withoutHardLinks), 0) << "the operation fails without a crash" << fileSystem;
     const FolderState done = Without(ReadFolderState(c.folder), ignored);
@@ -177,7 +186,7 @@ FolderState CrashSweep(const StepCrashCase& c, bool withoutHardLinks, StepCrashR
     EXPECT_TRUE(before != done) << "the operation changes nothing" << fileSystem;
 
     for (long step = 0;; ++step) {
-        c.setUp();
+        SetUpAsTheProgramFindsIt(c);
         const int status = RunInChild(c.operation, step, withoutHardLinks);
         if (status == 0) break;
         if (status != kCrashed) {

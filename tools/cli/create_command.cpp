@@ -20,6 +20,7 @@
 
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_name.h"
 #include "data/files/timetable_pair.h"
@@ -415,7 +416,9 @@ int RunCreateCommand(int argc, char** argv) {
     const int saved = SaveTimetableFiles(g_settings.g_timetableFolder, args.name);
     if (saved != TIMETABLE_SAVED) {
         const std::string shown = cli::ToTerminal(args.name);
-        if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
+        if (saved == TIMETABLE_CHANGED_ELSEWHERE)
+            std::fprintf(stderr, "%s\n", ChangedFilesMessage(TimetableFilesChangedElsewhere()).c_str());
+        else if (args.name == kWorkTimetableName) std::fprintf(stderr, "TEMP9999が書き込めませんでした。\n");
         else std::fprintf(stderr, "kelmor-cli: %s could not be written (%d)\n", shown.c_str(), saved);
         return kExitFailed;
     }

@@ -10,6 +10,7 @@
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
@@ -91,6 +92,8 @@ TEST(BackupKinds, SavingEachKindOfOneNameKeepsTheBackupsOfTheOthers) {
     for (int k = 1; k <= 9; ++k) files.push_back(".PL" + std::to_string(k));
     for (int round = 0; round < 2; ++round) {
         for (const std::string& ext : files) WriteBytes(folder / (kBase + ext), "before round " + std::to_string(round) + ext + "\r\n");
+        // Written here as by the user's hand, not by another program's run: this one takes them as they stand.
+        NoteFilesAsTheyStand(folder);
         for (std::size_t i = 0; i < saves.size(); ++i) {
             SCOPED_TRACE("round " + std::to_string(round) + ", save " + std::to_string(i));
             const auto before = Backups(folder);

@@ -15,6 +15,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/state.h"
@@ -108,6 +109,8 @@ TEST_F(NameSpellings, ASaveAndADeletionTakeTheFilesOfOneSpellingForEveryEnding) 
                     before[s.other + BackupExtensionOf(ext)] = std::string("other backup ") + ext + "\r\n";
                 }
                 PutFolderState(folder, before);
+                // Put by the test as the program finds them, not by another program's run.
+                NoteFilesAsTheyStand(folder);
 
                 // The list shows the spelling taken, and names the other's file as its twin.
                 const std::vector<SavedFileEntry> listed =
@@ -170,6 +173,8 @@ TEST_F(NameSpellings, ASaveBesideOldShiftJisFilesWritesTheFilesEveryReaderReads)
                     }
                 }
                 PutFolderState(folder, before);
+                // Put by the test as the program finds them, not by another program's run.
+                NoteFilesAsTheyStand(folder);
 
                 ASSERT_TRUE(kind.save(folder, c.typed));
                 FolderState after = ReadFolderState(folder);

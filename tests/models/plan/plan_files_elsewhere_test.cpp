@@ -111,6 +111,8 @@ TEST_P(PlanFilesElsewhere, AnotherProgramsSaveSinceTheReadIsNotWrittenOverAndThe
     c.edit(3);
     const std::string theirs = SavedElsewhere();
     ASSERT_NE(theirs, first_) << "the other program wrote nothing";
+    // Another window's plan file is no reason to stop a save of this window's tables.
+    EXPECT_TRUE(KnownFilesChangedIn(dir_.path()).empty());
     const auto before = FolderEntries(dir_.path());
     ScriptedMessages messages;
     messages.Answer(IDOK);

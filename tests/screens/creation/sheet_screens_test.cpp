@@ -14,6 +14,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/state.h"
@@ -160,6 +161,8 @@ TEST_F(SheetScreensTest, PartialFixClickFixesAndReleasesAndTheCloseWritesTheWork
 
     const fs::path work = folder() / "TEMP9999.KLM";
     fs::remove(work);
+    // Removed as by the user's hand: this program takes the folder as it stands.
+    NoteFilesAsTheyStand(folder());
     CloseActive();
     ASSERT_TRUE(fs::exists(work));
     EXPECT_EQ(g_placement.g_timetableModified, 0);
