@@ -29,6 +29,15 @@
 
 namespace {
 
+// Another program, knowing the folder only from its own reads, gives the first teacher two more
+// periods a week and saves the teachers' file.
+bool TeachersRewrittenElsewhere() {
+    return RunAsAnotherProgram([] {
+               ForgetReadFiles();
+               g_store.g_teachers[0].periodsPerWeek += 2;
+               return SaveDataFile(4) == 0;
+           }) == 0;
+}
 
 CChildFrame* Open(StartedApp& started, int command) {
     started.frame().DispatchCommand(command);
@@ -103,12 +112,7 @@ TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAga
     ScriptedMessages messages;
     StartedApp started;
     const fs::path folder = started.folder();
-    ASSERT_EQ(RunAsAnotherProgram([&] {
-                  ForgetReadFiles();
-                  g_store.g_teachers[0].periodsPerWeek += 2;
-                  return SaveDataFile(4) == 0;
-              }),
-              0);
+    ASSERT_TRUE(TeachersRewrittenElsewhere());
     const auto rewritten = FolderEntries(folder);
     EditFirstTeacher();
     for (const int answer : {IDNO, IDYES}) {
@@ -174,12 +178,7 @@ TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
         StandInScreens screens;
         StartedApp started;
         const fs::path folder = started.folder();
-        ASSERT_EQ(RunAsAnotherProgram([&] {
-                      ForgetReadFiles();
-                      g_store.g_teachers[0].periodsPerWeek += 2;
-                      return SaveDataFile(4) == 0;
-                  }),
-                  0);
+        ASSERT_TRUE(TeachersRewrittenElsewhere());
         int changedBoxes = 0, otherSaves = 0;
         messages.whileShown = [&](const ScriptedMessages::Box& box) {
             if (box.text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0) != 0) return;

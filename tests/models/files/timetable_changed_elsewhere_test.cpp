@@ -22,6 +22,7 @@
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
 #include "models/files/timetable_files.h"
+#include "tests/models/files/timetable_school.h"
 #include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
@@ -36,26 +37,10 @@ public:
     void Start(const std::string& at) {
         ResetAllState();
         folder = dir / at;
-        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
-        ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
-        RefreshPieceKinds();
-        SyncOtherNames();
-        RelinkAndRebuild();
-        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
-        g_periods.g_curPeriod = 0;
-        g_settings.g_timetableFolder = folder;
+        LoadTimetableSchool(folder);
     }
 
-    // Places the first piece that fits anywhere: the store holds work a save writes.
-    void PlaceAPiece() {
-        for (int piece = 1; piece <= g_store.g_pieceCount; ++piece)
-            for (int d = 1; d <= g_settings.g_cycleDays; ++d)
-                for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-                    const int score = EvaluatePlacement(piece, d, p);
-                    if (score >= 0 && PlacePiece(nullptr, piece, d, p, score, 0) == 0) return;
-                }
-        FAIL() << "no piece fits";
-    }
+    void PlaceAPiece() { PlaceFirstFittingPiece(); }
 
     // The files of the pair name that the mode writes, by name.
     std::vector<std::string> PairNames(const std::string& name) {

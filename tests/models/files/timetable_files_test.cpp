@@ -23,6 +23,7 @@
 #include "data/timetable/pieces.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "tests/models/files/timetable_school.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -31,26 +32,10 @@ class TimetableFilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = dir / "demo";
-        fs::copy(fs::path(KELMOR_DEMO_DIR) / "demo-jhs", folder, fs::copy_options::recursive);
-        ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, {}), 0);
-        RefreshPieceKinds();
-        SyncOtherNames();
-        RelinkAndRebuild();
-        g_periods.g_periodList = {MakePeriodNode(0, "0401", "0331", 0, 0, 5)};
-        g_periods.g_curPeriod = 0;
-        g_settings.g_timetableFolder = folder;
+        LoadTimetableSchool(folder);
     }
 
-    // Places the first piece that fits anywhere.
-    void PlaceAPiece() {
-        for (int piece = 1; piece <= g_store.g_pieceCount; ++piece)
-            for (int d = 1; d <= g_settings.g_cycleDays; ++d)
-                for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) {
-                    const int score = EvaluatePlacement(piece, d, p);
-                    if (score >= 0 && PlacePiece(nullptr, piece, d, p, score, 0) == 0) return;
-                }
-        FAIL() << "no piece fits";
-    }
+    void PlaceAPiece() { PlaceFirstFittingPiece(); }
 
     std::string Bytes(const std::string& name) { return ReadBytes(CurrentPeriodFolder() / name); }
 

@@ -169,24 +169,33 @@ TEST_F(HourCountScreen, GradeOneTableEqualsTheCommandLine) {
     EXPECT_TRUE(view->Table().rows.empty());
 }
 
-class TeachingUnitScreen : public PieceScreenFixture {};
+class TeachingUnitScreen : public PieceScreenFixture {
+protected:
+    // Opens 単元入力 through its command, picks the second teacher's first subject and enters the
+    // units named, 12 hours each, in the entry dialog; the screen's view (nullptr when none opened).
+    SCRUNITINPUT* EnterUnits(std::initializer_list<const char*> names) {
+        frame().DispatchCommand(CMD_TEACHING_UNITS);
+        auto* view = Active<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+        if (!view) return nullptr;
+        view->OnTeacherChosen(2);
+        view->OnSubjectChosen(0);
+        ScriptedDialogs dialogs;
+        dialogs.Answer<CUnitEntryDlg>(CUnitEntryDlg::kDialogId, [&](CUnitEntryDlg& d) {
+            for (const char* name : names) {
+                SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8(name));
+                SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QStringLiteral("12"));
+                d.OnRegister();
+            }
+            ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
+        });
+        view->OnNewUnits();
+        return view;
+    }
+};
 
 TEST_F(TeachingUnitScreen, UnitsAddedInTheDialogAreWrittenAsTheScreenCloses) {
-    frame().DispatchCommand(CMD_TEACHING_UNITS);
-    auto* view = Active<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+    auto* view = EnterUnits({"説明文", "詩", "漢字"});
     ASSERT_NE(view, nullptr);
-    view->OnTeacherChosen(2);
-    view->OnSubjectChosen(0);
-    ScriptedDialogs dialogs;
-    dialogs.Answer<CUnitEntryDlg>(CUnitEntryDlg::kDialogId, [](CUnitEntryDlg& d) {
-        for (const char* name : {"説明文", "詩", "漢字"}) {
-            SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8(name));
-            SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QStringLiteral("12"));
-            d.OnRegister();
-        }
-        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
-    });
-    view->OnNewUnits();
     EXPECT_EQ(view->Rows(), 3);
     // The list's painter draws the pair's units with the running total of their hours.
     {
@@ -222,19 +231,8 @@ TEST_F(TeachingUnitScreen, UnitsAddedInTheDialogAreWrittenAsTheScreenCloses) {
 }
 
 TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAndNamesTheFile) {
-    frame().DispatchCommand(CMD_TEACHING_UNITS);
-    auto* view = Active<SCRUNITINPUT>(SCREEN_TEACHING_UNITS);
+    auto* view = EnterUnits({"説明文"});
     ASSERT_NE(view, nullptr);
-    view->OnTeacherChosen(2);
-    view->OnSubjectChosen(0);
-    ScriptedDialogs dialogs;
-    dialogs.Answer<CUnitEntryDlg>(CUnitEntryDlg::kDialogId, [](CUnitEntryDlg& d) {
-        SetDlgItemText(&d, CUnitEntryDlg::kNameId, QString::fromUtf8("説明文"));
-        SetDlgItemText(&d, CUnitEntryDlg::kHoursId, QStringLiteral("12"));
-        d.OnRegister();
-        ClickDlgButton(&d, CUnitEntryDlg::kCloseId);
-    });
-    view->OnNewUnits();
     ASSERT_EQ(view->Rows(), 1);
     // Another window on the same folder enters a unit of its own and closes its screen.
     const fs::path folder = started_.folder();
