@@ -214,8 +214,8 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
             // Nothing was replaced: the mark and the copies made for this write go.
             const FolderLock lock(folder);
             if (lock.Held()) {
-                if (marked) static_cast<void>(RemoveFile(KeptBackupsMarkOf(folder, name)));
-                for (const std::string& file : further) static_cast<void>(RemoveFile(folder / file));
+                if (marked) static_cast<void>(RemoveFolderFile(KeptBackupsMarkOf(folder, name)));
+                for (const std::string& file : further) static_cast<void>(RemoveFolderFile(folder / file));
                 SyncFolder(folder);
             }
             further.clear();

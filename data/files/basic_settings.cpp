@@ -294,7 +294,7 @@ int ReplacePeriodTitle(const fs::path& folder, const std::string& baseName, cons
     RestoreMissingFromBackup(dat, bak);
     FilePtr in = OpenForReading(dat);
     if (!in) return 1;
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return 1;
     bool ok = true;

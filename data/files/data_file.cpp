@@ -212,12 +212,12 @@ bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) 
         LastLoadTally().backupOnly = true;
         return false;
     }
-    bool ok = RenameFile(bakPath, datPath);
+    bool ok = RenameFolderFile(bakPath, datPath);
     // A rewrite of an older version cut between its renames kept the backup before as NAME.BAK~:
     // it is the backup again.
     fs::path olderBak = bakPath;
     olderBak += "~";
-    if (ok && FileExists(olderBak)) static_cast<void>(RenameFile(olderBak, bakPath));
+    if (ok && FileExists(olderBak)) static_cast<void>(RenameFolderFile(olderBak, bakPath));
     if (ok) SyncFolder(datPath.parent_path());
     return ok;
 }
@@ -233,48 +233,31 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         RestoreMissingFromBackup(datPath, bakPath);
         return 1;
     }
-    // What this program knows of a known file after the commit is what it wrote, read from its own
-    // temporary file before the file takes its name.
-    std::string written;
-    const bool known = IsKnownFile(datPath);
-    if (known && !ReadWholeFile(tmpPath, written)) return 2;
     // The file holds these bytes already: nothing is written, and its backup keeps the state before.
     if (FileHoldsSameBytes(tmpPath, datPath)) {
         if (!DropSameBytes(tmpPath, datPath)) return 2;
-        if (known) NoteFileWritten(datPath, written);
         ++LastCommitTally().unchanged;
         return 0;
-    }
-    // A file that another program changed since this program read it is never written over: its
-    // work would be lost without a word. The caller holds the folder's lock, so that nothing can
-    // change the file between this look and the rename.
-    if (FileChangedSinceRead(datPath)) {
-        RefusedChangedFiles().push_back(datPath);
-        return 2;
     }
     // The old file gets a second name first; the new file takes its place, and only then does the
     // second name become the backup. The file stands at every step, and a run cut short anywhere
     // is finished or undone by RecoverCutShortRewrites.
     const bool hadDat = FileExists(datPath);
     const fs::path parked = ParkedBackupPathOf(datPath);
+    // A file that another program changed since this program read it is refused by the rename: its
+    // work would be lost without a word. The caller holds the folder's lock, so that nothing can
+    // change the file between that look and the rename.
     if (hadDat && !CopyFileAside(datPath, parked)) return 2;
-    if (!RenameFile(tmpPath, datPath)) {
-        if (hadDat) {
-            std::error_code ec;
-            fs::remove(parked, ec);
-            ForgetFolderListings();
-        }
+    if (!RenameFolderFile(tmpPath, datPath)) {
+        if (hadDat) RemoveFolderLeftover(parked);
         return 2;
     }
-    if (hadDat && !RenameFile(parked, bakPath)) {
+    if (hadDat && !RenameFolderFile(parked, bakPath)) {
         // The old file back in its place; its backup was never touched.
-        std::error_code ec;
-        fs::rename(parked, datPath, ec);
-        ForgetFolderListings();
+        static_cast<void>(PutFolderFileBack(parked, datPath));
         return 2;
     }
     SyncFolder(datPath.parent_path());
-    if (known) NoteFileWritten(datPath, written);
     ++LastCommitTally().written;
     return 0;
 }
@@ -286,7 +269,7 @@ CommitTally& LastCommitTally() {
 
 int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath) {
     if (!out.Close()) {
-        RemoveFile(tmpPath);
+        RemoveFolderFile(tmpPath);
         return 2;
     }
     // The file held the bytes already (TextFileWriter::SkipWhenHeldBy): nothing was made, and its
@@ -297,7 +280,7 @@ int CommitTempFile(TextFileWriter& out, const fs::path& datPath, const fs::path&
         return 0;
     }
     const int result = ReplaceDataFile(datPath, bakPath, tmpPath);
-    if (result != 0) RemoveFile(tmpPath);
+    if (result != 0) RemoveFolderFile(tmpPath);
     return result;
 }
 
@@ -406,7 +389,7 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
     if (!lock.Held()) return 2;
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath, tmp = g_fileBuffers.g_tempFilePath;
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     out.SkipWhenHeldBy(dat);
     if (!out.Open(tmp)) return 1;

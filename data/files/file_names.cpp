@@ -382,7 +382,7 @@ void RenameLegacyUserFiles(const fs::path& folder, const std::string& baseName, 
         const fs::path legacy = group.OlderFile(ext);
         if (legacy.empty() || group.File(ext) != legacy) continue;
         // A file that cannot be renamed stays found under its old name; the save then writes over it.
-        if (RenameFile(legacy, folder / (group.Spelling() + ext))) SyncFolder(folder);
+        if (RenameFolderFileToFreeName(legacy, folder / (group.Spelling() + ext))) SyncFolder(folder);
     }
 }
 

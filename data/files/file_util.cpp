@@ -1083,44 +1083,6 @@ bool ReadWholeFile(const fs::path& path, std::string& bytes) {
     return true;
 }
 
-bool FileHoldsSameBytes(const fs::path& written, const fs::path& target) {
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::regular) return false;
-    const auto size = fs::file_size(target, ec);
-    if (ec || fs::file_size(written, ec) != size || ec) return false;
-    std::ifstream a(written, std::ios::binary), b(target, std::ios::binary);
-    if (!a || !b) return false;
-    char left[8192], right[8192];
-    for (std::uintmax_t done = 0; done < size;) {
-        const auto part = std::streamsize(std::min<std::uintmax_t>(sizeof left, size - done));
-        if (!a.read(left, part) || !b.read(right, part) || std::memcmp(left, right, std::size_t(part)) != 0) return false;
-        done += std::uintmax_t(part);
-    }
-    return true;
-}
-
-bool FileHoldsBytes(const fs::path& target, std::string_view bytes) {
-    std::error_code ec;
-    if (fs::symlink_status(target, ec).type() != fs::file_type::regular) return false;
-    if (fs::file_size(target, ec) != bytes.size() || ec) return false;
-    std::ifstream in(target, std::ios::binary);
-    if (!in) return false;
-    char part[8192];
-    for (std::size_t done = 0; done < bytes.size();) {
-        const std::size_t n = std::min(sizeof part, bytes.size() - done);
-        if (!in.read(part, std::streamsize(n)) || std::memcmp(part, bytes.data() + done, n) != 0) return false;
-        done += n;
-    }
-    return true;
-}
-
-bool DropSameBytes(const fs::path& written, const fs::path& target) {
-    if (RemoveFile(written)) return true;
-    if (!RenameFile(written, target)) return false;
-    SyncFolder(target.parent_path());
-    return true;
-}
-
 void SyncFolder(const fs::path& folder) {
 #if !defined(_WIN32)
     int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);

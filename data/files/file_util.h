@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+// Every replace, rename and removal of a file of the data folder goes through it, and only it
+// calls RenameFile and RemoveFile below.
+#include "data/files/folder_file_changes.h"
+
 namespace fs = std::filesystem;
 
 // folder/name as it exists on disk: an existing entry whose name differs only in the case of its
@@ -253,14 +257,5 @@ private:
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);
-// True when the file target is a regular file (not a link) that holds the bytes of the file
-// written, byte for byte: a save that would put them there has nothing to write.
-[[nodiscard]] bool FileHoldsSameBytes(const fs::path& written, const fs::path& target);
-// True when the file target is a regular file (not a link) that holds bytes, byte for byte.
-[[nodiscard]] bool FileHoldsBytes(const fs::path& target, std::string_view bytes);
-// Takes away a written file that holds the bytes of target (FileHoldsSameBytes): removed, or when it
-// cannot be removed, renamed over target (the same bytes: no backup is turned, nothing is left
-// beside). False when neither could be done (written then stays).
-[[nodiscard]] bool DropSameBytes(const fs::path& written, const fs::path& target);
 // Makes sure a renamed entry reaches the disk.
 void SyncFolder(const fs::path& folder);

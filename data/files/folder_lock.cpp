@@ -51,6 +51,7 @@ constexpr int kLostMade = -1;
 // and the file it made (kept open under the byte-range lock), which alone its release removes.
 struct Hold {
     int count = 0;
+    std::uint64_t serial = 0;  // this hold's own number among every hold the process took
     int fd = -1;
     dev_t device = 0;
     unsigned long long file = 0;
@@ -62,6 +63,7 @@ std::map<std::string, Hold>& Holds() {
     return holds;
 }
 
+std::uint64_t g_lastHoldSerial = 0;
 bool g_takeOverOffered = false;
 void (*g_settle)(const fs::path& dataFolder) = nullptr;
 thread_local FolderLockHolder t_refusal;
@@ -697,6 +699,7 @@ bool FolderLock::Take(bool takeOverFound) {
         }
         if (result == 0) {
             made.count = 1;
+            made.serial = ++g_lastHoldSerial;
             Holds()[key] = made;
             key_ = key;
             held_ = true;
@@ -791,6 +794,32 @@ FolderLock::~FolderLock() {
 bool AnyFolderLockHeldByThisProcess() {
     std::lock_guard<std::mutex> guard(g_holdsMutex);
     return std::any_of(Holds().begin(), Holds().end(), [](const auto& hold) { return hold.second.count > 0; });
+}
+
+std::uint64_t FolderLockHoldSerial(const fs::path& folder) {
+    if (folder.empty() || WritingSwitchedOff()) return 0;
+    // The folder last asked for is not looked up again while the hold found for it lasts: a save
+    // asks for each file it compares.
+    static std::string lastFolder, lastKey;
+    static std::uint64_t lastSerial = 0;
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        const bool anyHeld =
+            std::any_of(Holds().begin(), Holds().end(), [](const auto& hold) { return hold.second.count > 0; });
+        if (!anyHeld) return 0;
+        if (lastSerial != 0 && folder.native() == lastFolder) {
+            const auto hold = Holds().find(lastKey);
+            if (hold != Holds().end() && hold->second.count > 0 && hold->second.serial == lastSerial) return lastSerial;
+        }
+    }
+    const std::string key = HoldKey(NormalFolder(FolderLockFolderOf(folder)));
+    std::lock_guard<std::mutex> guard(g_holdsMutex);
+    const auto hold = Holds().find(key);
+    if (hold == Holds().end() || hold->second.count <= 0) return 0;
+    lastFolder = folder.native();
+    lastKey = key;
+    lastSerial = hold->second.serial;
+    return lastSerial;
 }
 
 void WhenFolderLockGoes(std::function<void()> tell) {

@@ -42,6 +42,7 @@
 // Holds nest within a process: an operation that settles first (a save finishing a save cut short),
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
 // ([UPDATE] -99): the lock is then held without a file, as nothing it guards is written either.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -159,6 +160,11 @@ bool WritesUnderFolderLock(const fs::path& folder);
 // True when this process holds the lock of a folder now: a box shown then would keep every other
 // program from that folder for as long as the user leaves it open.
 bool AnyFolderLockHeldByThisProcess();
+// The number of this process's hold of the lock that guards folder, the same from the hold's taking
+// until its last nested hold goes and never given to another hold; 0 when the process holds it not.
+// What the process read of a file of the folder under one hold is what the file holds while that
+// hold lasts: no other program changes it meanwhile.
+std::uint64_t FolderLockHoldSerial(const fs::path& folder);
 // Runs tell (a box for the user) now when this process holds no folder lock, else once its last hold
 // goes, after what was handed over before it: an operation decides under the lock what it has to say
 // and says it with the folder free. A tell handed over on a thread runs on that thread.

@@ -1,15 +1,20 @@
 #include "data/files/read_files.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 
 namespace {
-// What is kept of a file's bytes: their count and a 64-bit FNV-1a digest; no file is kept whole.
+// What is kept of a file's bytes: their count and a 64-bit digest; no file is kept whole.
 struct Content {
     bool present = false;
     std::size_t size = 0;
@@ -17,26 +22,90 @@ struct Content {
     bool operator==(const Content&) const = default;
 };
 
+// The digest takes eight bytes at a step: each step is one-to-one in the digest so far and in the
+// word taken, so that two files of one size that differ in a single word never share a digest.
 Content ContentOf(std::string_view bytes) {
-    unsigned long long h = 14695981039346656037ull;
-    for (const char c : bytes) {
-        h ^= static_cast<unsigned char>(c);
+    unsigned long long h = 14695981039346656037ull ^ bytes.size();
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; at < bytes.size(); ++at) {
+        h ^= static_cast<unsigned char>(bytes[at]);
         h *= 1099511628211ull;
     }
     return {true, bytes.size(), h};
 }
 
-// A file's content as it stands; nullopt when it cannot be read although it is there.
-std::optional<Content> ContentOnDisk(const fs::path& file) {
-    const fs::path path = ResolveExistingPath(file);
-    if (!FileExists(path)) return PathHoldsNoFile(path) ? std::nullopt : std::optional<Content>(Content{});
+// One spelling of a file's path for every way the program reaches it.
+std::string KeyOf(const fs::path& file);
+
+// The bytes that a check (FileChangedSinceRead) read of a file under a hold of its folder's lock,
+// by the file's key: while that hold lasts no other program changes the file, so that the save that
+// follows compares its bytes and notes what it wrote without reading the file again. Every note of
+// this program's own change of a file drops what was kept of it; the last hold's end drops all.
+struct Checked {
+    std::uint64_t hold = 0;
+    bool regular = false;  // a regular file (not a link) stood there
     std::string bytes;
-    if (!ReadWholeFile(path, bytes)) return std::nullopt;
-    return ContentOf(bytes);
+    Content content;
+};
+std::map<std::string, Checked>& CheckedFiles() {
+    static std::map<std::string, Checked> checked;
+    return checked;
+}
+bool g_checkedDropWaits = false;
+
+void KeepChecked(const std::string& key, std::uint64_t hold, bool regular, std::string bytes, const Content& content) {
+    if (!g_checkedDropWaits) {
+        g_checkedDropWaits = true;
+        WhenFolderLockGoes([] {
+            CheckedFiles().clear();
+            g_checkedDropWaits = false;
+        });
+    }
+    CheckedFiles()[key] = Checked{hold, regular, std::move(bytes), content};
 }
 
-// One spelling of a file's path for every way the program reaches it.
+void DropChecked(const std::string& key) { CheckedFiles().erase(key); }
+
+// A file's content as it stands; nullopt when it cannot be read although it is there. Read under
+// hold (a hold of the folder's lock, 0 when none), its bytes are kept for the rest of the hold (or
+// taken from what was). key is KeyOf(file).
+std::optional<Content> ContentOnDisk(const fs::path& file, const std::string& key, std::uint64_t hold) {
+    if (hold != 0) {
+        const auto kept = CheckedFiles().find(key);
+        if (kept != CheckedFiles().end() && kept->second.hold == hold) return kept->second.content;
+    }
+    const fs::path path = ResolveExistingPath(file);
+    if (!FileExists(path)) {
+        if (PathHoldsNoFile(path)) return std::nullopt;
+        if (hold != 0) KeepChecked(key, hold, false, {}, Content{});
+        return Content{};
+    }
+    std::string bytes;
+    if (!ReadWholeFile(path, bytes)) return std::nullopt;
+    const Content content = ContentOf(bytes);
+    if (hold != 0) {
+        std::error_code ec;
+        // A link's bytes say what it names; only a regular file's are compared with a save's.
+        if (fs::symlink_status(path, ec).type() == fs::file_type::regular) KeepChecked(key, hold, true, std::move(bytes), content);
+    }
+    return content;
+}
+
+std::optional<Content> ContentOnDisk(const fs::path& file) {
+    return ContentOnDisk(file, KeyOf(file), FolderLockHoldSerial(file.parent_path()));
+}
+
 std::string KeyOf(const fs::path& file) {
+    // A whole path without "." or ".." steps or doubled separators is its own key.
+    const std::string& native = file.native();
+    if (file.is_absolute() && native.find("/.") == std::string::npos && native.find("//") == std::string::npos)
+        return native;
     std::error_code ec;
     fs::path absolute = fs::absolute(file, ec);
     if (ec) absolute = file;
@@ -50,8 +119,9 @@ std::map<std::string, Content>& Known() {
 
 // A table's file (KLM....DAT, in any case), not a timetable's, a plan-and-actual file (tangen.dat,
 // whose save another window's unrelated table save need not wait for) or another file of the user's.
-bool IsTableFile(const fs::path& file) {
-    std::string name = file.filename().string();
+bool IsTableFile(std::string_view key) {
+    const std::size_t slash = key.rfind('/');
+    std::string name(slash == std::string_view::npos ? key : key.substr(slash + 1));
     for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
     return name.size() > 7 && name.compare(0, 3, "KLM") == 0 && name.compare(name.size() - 4, 4, ".DAT") == 0;
 }
@@ -62,39 +132,66 @@ void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = n
 StateResetter resetReadFiles([] { ForgetReadFiles(); });
 }  // namespace
 
-void NoteFileLoaded(const fs::path& file, std::string_view bytes) { Known()[KeyOf(file)] = ContentOf(bytes); }
+void NoteFileLoaded(const fs::path& file, std::string_view bytes) {
+    const std::string key = KeyOf(file);
+    DropChecked(key);
+    Known()[key] = ContentOf(bytes);
+}
 
-void NoteFileLoadedMissing(const fs::path& file) { Known()[KeyOf(file)] = Content{}; }
+void NoteFileLoadedMissing(const fs::path& file) {
+    const std::string key = KeyOf(file);
+    DropChecked(key);
+    Known()[key] = Content{};
+}
 
 bool IsKnownFile(const fs::path& file) { return Known().count(KeyOf(file)) != 0; }
 
 void NoteFileWritten(const fs::path& file, std::string_view bytes) {
-    const auto known = Known().find(KeyOf(file));
+    const std::string key = KeyOf(file);
+    DropChecked(key);
+    const auto known = Known().find(key);
     if (known != Known().end()) known->second = ContentOf(bytes);
 }
 
 void NoteFileRemoved(const fs::path& file) {
-    const auto known = Known().find(KeyOf(file));
+    const std::string key = KeyOf(file);
+    DropChecked(key);
+    const auto known = Known().find(key);
     if (known != Known().end()) known->second = Content{};
 }
 
-void NoteFileWrittenAsItStands(const fs::path& file) {
-    const auto known = Known().find(KeyOf(file));
-    if (known == Known().end()) return;
-    if (const auto now = ContentOnDisk(file)) known->second = *now;
-    // A file this program cannot read back is no longer known to hold what it wrote.
-    else Known().erase(known);
+void NoteFileMoved(const fs::path& from, const fs::path& to) {
+    const std::string fromKey = KeyOf(from), toKey = KeyOf(to);
+    DropChecked(fromKey);
+    DropChecked(toKey);
+    const auto source = Known().find(fromKey);
+    const auto target = Known().find(toKey);
+    if (target != Known().end() && source != Known().end()) target->second = source->second;
+    else if (target != Known().end()) Known().erase(target);
+    if (source != Known().end()) source->second = Content{};
 }
 
+void NoteFileSettled(const fs::path& file) { DropChecked(KeyOf(file)); }
+
 void NoteFileHeld(const fs::path& file) {
-    if (const auto now = ContentOnDisk(file)) Known()[KeyOf(file)] = *now;
-    else Known().erase(KeyOf(file));
+    const std::string key = KeyOf(file);
+    DropChecked(key);
+    if (const auto now = ContentOnDisk(file)) Known()[key] = *now;
+    else Known().erase(key);
+}
+
+std::optional<CheckedBytes> BytesOfCheck(const fs::path& file) {
+    const auto kept = CheckedFiles().find(KeyOf(file));
+    if (kept == CheckedFiles().end() || kept->second.hold == 0 || kept->second.hold != FolderLockHoldSerial(file.parent_path()))
+        return std::nullopt;
+    return CheckedBytes{kept->second.regular, kept->second.bytes};
 }
 
 bool FileChangedSinceRead(const fs::path& file) {
-    const auto known = Known().find(KeyOf(file));
+    const std::string key = KeyOf(file);
+    const auto known = Known().find(key);
     if (known == Known().end()) return false;
-    const auto now = ContentOnDisk(file);
+    const auto now = ContentOnDisk(file, key, FolderLockHoldSerial(file.parent_path()));
     return !now || !(*now == known->second);
 }
 
@@ -109,10 +206,17 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
     fs::path folderKey = KeyOf(folder);
     if (!folderKey.has_filename()) folderKey = folderKey.parent_path();
     const std::string key = folderKey.string();
-    std::vector<fs::path> known;
-    for (const auto& [file, content] : Known())
-        if (fs::path(file).parent_path().string() == key && IsTableFile(file)) known.emplace_back(file);
-    return FilesChangedSinceRead(known);
+    // The folder's hold is looked up once for all its tables.
+    const std::uint64_t hold = FolderLockHoldSerial(folder);
+    std::vector<fs::path> changed;
+    for (const auto& [file, content] : Known()) {
+        if (file.size() <= key.size() || file.compare(0, key.size(), key) != 0 || file[key.size()] != '/' ||
+            file.find('/', key.size() + 1) != std::string::npos || !IsTableFile(file))
+            continue;
+        const auto now = ContentOnDisk(file, file, hold);
+        if (!now || !(*now == content)) changed.emplace_back(file);
+    }
+    return changed;
 }
 
 void NoteFilesAsTheyStand(const fs::path& folder) {
@@ -124,7 +228,8 @@ void NoteFilesAsTheyStand(const fs::path& folder) {
             continue;
         }
         // A file this program cannot read is no longer known to hold anything.
-        if (const auto now = ContentOnDisk(known->first)) {
+        DropChecked(known->first);
+        if (const auto now = ContentOnDisk(known->first, known->first, 0)) {
             known->second = *now;
             ++known;
         } else {
@@ -135,6 +240,7 @@ void NoteFilesAsTheyStand(const fs::path& folder) {
 
 void ForgetReadFiles() {
     Known().clear();
+    CheckedFiles().clear();
     RefusedChangedFiles().clear();
 }
 

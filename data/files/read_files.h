@@ -6,6 +6,7 @@
 // its new bytes. A file never loaded nor saved so is not known, and its writes are not held back
 // here.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,14 +26,26 @@ void NoteFileLoadedMissing(const fs::path& file);
 void NoteFileWritten(const fs::path& file, std::string_view bytes);
 // After this program removed file: a known file is known to be missing.
 void NoteFileRemoved(const fs::path& file);
-// After a commit over file whose bytes the committer no longer has at hand: a known file takes the
-// bytes now on disk (a missing file, missing).
-void NoteFileWrittenAsItStands(const fs::path& file);
+// After this program renamed from to to: a known to takes what from was known to hold (or is no
+// longer known, when from was not), and a known from is known to be missing.
+void NoteFileMoved(const fs::path& from, const fs::path& to);
+// After this program changed file settling an operation cut short (FolderSettlingScope of
+// folder_file_changes.h): what it knew of the file stays, and what a check read of it goes.
+void NoteFileSettled(const fs::path& file);
 // After this program's commit of file under the folder's lock: the file is known from now on with
 // what stands on disk (its bytes, or its absence), known before or not.
 void NoteFileHeld(const fs::path& file);
+// The bytes of file that FileChangedSinceRead read under this very hold of the folder's lock, which
+// the file still holds (no other program changes it while the hold lasts): regular when a regular
+// file stood there, else nothing did. nullopt when no check read it under this hold.
+struct CheckedBytes {
+    bool regular = false;
+    std::string_view bytes;
+};
+[[nodiscard]] std::optional<CheckedBytes> BytesOfCheck(const fs::path& file);
 // True when file is known and what stands on disk (its bytes, or its absence) is not what this
-// program last read or wrote of it. Only the content decides, never the file's time.
+// program last read or wrote of it. Only the content decides, never the file's time. Read under a
+// hold of the folder's lock, the file is read once for the hold (BytesOfCheck).
 [[nodiscard]] bool FileChangedSinceRead(const fs::path& file);
 // Those of files that FileChangedSinceRead finds changed, in their order.
 [[nodiscard]] std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files);

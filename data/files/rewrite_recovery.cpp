@@ -56,8 +56,7 @@ bool IsBackupExtension(const std::string& extension) {
 bool SameFileBytes(const fs::path& a, const fs::path& b) {
     std::error_code ec;
     if (fs::equivalent(a, b, ec) && !ec) return true;
-    std::string x, y;
-    return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
+    return FileHoldsSameBytes(b, a);
 }
 
 // True when a regular file of folder other than except is named stem followed by an extension of
@@ -96,8 +95,8 @@ bool SettleParkedBackup(const fs::path& folder, const fs::path& parked, const st
     const fs::path file = ResolveExistingPath(folder, name.substr(0, name.size() - (sizeof kParkedBackupTail - 1)));
     // The file a link stands for is not looked at: the second name stays as it is.
     if (LeftAsLink(file)) return true;
-    if (FileExists(file) && SameFileBytes(file, parked)) return RemoveFile(parked);
-    return RenameFile(parked, ResolveExistingPath(BackupPathOf(file)));
+    if (FileExists(file) && SameFileBytes(file, parked)) return RemoveFolderFile(parked);
+    return RenameFolderFile(parked, ResolveExistingPath(BackupPathOf(file)));
 }
 
 // A NAME.BAK~ of an older version: the backup again where the backup is missing, dropped where the
@@ -107,13 +106,13 @@ bool SettleOlderParkedBackup(const fs::path& folder, const std::vector<ListedEnt
                              const std::string& name) {
     const std::string bakName = name.substr(0, name.size() - 1);
     const fs::path bak = ResolveExistingPath(folder, bakName);
-    if (!FileExists(bak)) return RenameFile(parked, bak);
+    if (!FileExists(bak)) return RenameFolderFile(parked, bak);
     const std::string stem = bakName.substr(0, bakName.size() - 4);
     for (const ListedEntry& file : files) {
         const std::string& other = file.name;
         if (file.regularFile && other.size() == stem.size() + 4 && StartsWithIgnoringCase(other, stem) &&
             IsRewrittenExtension(ExtensionOf(other)))
-            return RemoveFile(parked);
+            return RemoveFolderFile(parked);
     }
     return true;
 }
@@ -142,6 +141,7 @@ int RecoverCutShortRewrites(const fs::path& folder) {
     // Another program's rewrites in hand are no leftovers: they are left alone.
     const FolderLock lock(folder);
     if (!lock.Held()) return 0;
+    const FolderSettlingScope settling;
     int failed = 0;
     // Only a name that ends in '~' or ".$$$" is a rewrite's: a folder of thousands of timetables
     // without one is not copied name by name below.
@@ -172,7 +172,7 @@ int RecoverCutShortRewrites(const fs::path& folder) {
             settled = SettleParkedBackup(folder, folder / name, name);
             settledAny = true;
         } else if (IsParkedBackupCopyName(name)) {
-            settled = RemoveFile(folder / name);
+            settled = RemoveFolderFile(folder / name);
             settledAny = true;
         } else if (IsBackupExtension(ExtensionOf(name.substr(0, name.size() - 1)))) {
             settled = SettleOlderParkedBackup(folder, files, folder / name, name);
@@ -186,7 +186,7 @@ int RecoverCutShortRewrites(const fs::path& folder) {
     for (const ListedEntry& file : files) {
         if (!IsLeftRewriteTemp(files, file.name)) continue;
         if (!file.regularFile) static_cast<void>(LeftAsLink(folder / file.name));
-        else if (!RemoveFile(folder / file.name)) ++failed;
+        else if (!RemoveFolderFile(folder / file.name)) ++failed;
     }
     SyncFolder(folder);
     return failed;

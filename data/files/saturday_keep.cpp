@@ -79,7 +79,7 @@ std::string KeepBytes(const SaturdayPreferences& kept) {
 
 // Writes the kept preferences, or removes the file when none is left.
 bool WriteKeepFile(const fs::path& path, const SaturdayPreferences& kept) {
-    if (kept.empty()) return !EntryExists(path) || RemoveFile(path);
+    if (kept.empty()) return !EntryExists(path) || RemoveFolderFile(path);
     fs::path tmp = path;
     tmp += ".$$$";
     return WriteWholeFile(path, tmp, KeepBytes(kept));

@@ -97,7 +97,7 @@ std::string TrimBoth(std::string_view text) {
 // nothing was changed.
 bool CommitLines(const std::vector<std::string>& lines, const fs::path& mainPath, const fs::path& bakPath,
                  const fs::path& tmpPath, bool marked = false) {
-    RemoveFile(tmpPath);
+    RemoveFolderFile(tmpPath);
     TextFileWriter out;
     if (!out.Open(tmpPath)) return false;
     if (marked && !out.WriteRaw(kByteOrderMark)) {
@@ -111,7 +111,7 @@ bool CommitLines(const std::vector<std::string>& lines, const fs::path& mainPath
         }
     }
     if (CommitTempFile(out, mainPath, bakPath, tmpPath) != 0) return false;
-    RemoveFile(bakPath);
+    RemoveFolderFile(bakPath);
     return true;
 }
 

@@ -353,7 +353,7 @@ int SaveSlotAttributePart(const fs::path& folder, const std::string& partName, i
         return SaveDataFileWith(folder, partName, partFlag, writeLines);
     }
     const fs::path& tmp = paths.g_tempFilePath;
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return 1;
     if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) || !writeLines(out)) {
@@ -362,8 +362,6 @@ int SaveSlotAttributePart(const fs::path& folder, const std::string& partName, i
     }
     const std::string before = ReadSlotAttributeBytes(paths.g_dataFilePath);
     if (!ReplaceWithTempFile(out, tmp, paths.g_dataFilePath)) return 2;
-    // The table this program read holds what it wrote now: its next save goes on.
-    NoteFileWrittenAsItStands(paths.g_dataFilePath);
     if (ReadSlotAttributeBytes(paths.g_dataFilePath) == before) ++LastCommitTally().unchanged;
     else ++LastCommitTally().written;
     return 0;
@@ -457,7 +455,7 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
     // The days given back come from a backup that holds the days an earlier change cut; it stays.
     const SlotAttributeDays cut = CutDaysKept(bak, dat, days);
 
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return 1;
     if (!out.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) ||
@@ -466,8 +464,6 @@ int ReshapeSlotAttributeFile(const fs::path& folder, const std::string& baseName
         return 2;
     }
     const bool written = cut.most > 0 ? ReplaceWithTempFile(out, tmp, dat) : CommitTempFile(out, dat, bak, tmp) == 0;
-    // The table this program read holds the week it reshaped now: its next save goes on.
-    NoteFileWrittenAsItStands(dat);
     return written ? 0 : 2;
 }
 
@@ -476,10 +472,8 @@ int RetireSlotAttributeFile(const fs::path& folder, const std::string& baseName)
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath;
     if (!FileExists(dat)) return 0;
-    if (!RenameFile(dat, bak)) return 2;
+    if (!RenameFolderFile(dat, bak)) return 2;
     SyncFolder(folder);
-    // Retired by this program: its absence is no other program's work.
-    NoteFileWrittenAsItStands(dat);
     return 0;
 }
 

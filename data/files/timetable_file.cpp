@@ -735,7 +735,7 @@ int WriteTimetableFile(const fs::path& path, int progress) {
     const fs::path target = ResolveExistingPath(path);
     fs::path tmp = target;
     tmp += ".$$$";
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return -2;
     std::optional<FileProgress> window;
@@ -745,8 +745,8 @@ int WriteTimetableFile(const fs::path& path, int progress) {
         out.Discard();
         return -2;
     }
-    if (!out.Close() || !RenameFile(tmp, target)) {
-        RemoveFile(tmp);
+    if (!out.Close() || !RenameFolderFile(tmp, target)) {
+        RemoveFolderFile(tmp);
         return -2;
     }
     SyncFolder(target.parent_path());

@@ -81,7 +81,7 @@ const DeletedKind& LayoutKind() {
 bool RemoveMarkedGroup(const fs::path& folder, const UserFileGroup& group, const DeletedKind& kind, const fs::path& mark) {
     const bool clean = RemoveUserFiles(group, kind.removed);
     // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
-    static_cast<void>(RemoveFile(mark));
+    static_cast<void>(RemoveFolderFile(mark));
     SyncFolder(folder);
     return clean;
 }

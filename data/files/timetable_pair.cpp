@@ -109,16 +109,11 @@ const fs::path& NewBytesOf(const SetFiles& pair, int file, int last) {
     return file == last ? pair[std::size_t(file)].fresh : pair[std::size_t(file)].temp;
 }
 
-bool SameBytes(const fs::path& a, const fs::path& b) {
-    std::string x, y;
-    return ReadWholeFile(a, x) && ReadWholeFile(b, y) && x == y;
-}
-
 // Removes the files that stand; false when one is left.
 bool RemoveStanding(std::initializer_list<const fs::path*> paths) {
     bool removed = true;
     for (const fs::path* path : paths)
-        if (EntryExists(*path) && !RemoveFile(*path)) removed = false;
+        if (EntryExists(*path) && !RemoveFolderFile(*path)) removed = false;
     return removed;
 }
 
@@ -154,8 +149,8 @@ bool FinishCommitted(const SetFiles& pair, int last) {
         const SetFile& f = pair[std::size_t(file)];
         const fs::path& bytes = NewBytesOf(pair, file, last);
         if (!FileExists(bytes)) continue;
-        if (!keepBackups && FileExists(f.file) && !RenameFile(f.file, f.backup)) return false;
-        if (!RenameFile(bytes, f.file)) return false;
+        if (!keepBackups && FileExists(f.file) && !RenameFolderFile(f.file, f.backup)) return false;
+        if (!RenameFolderFile(bytes, f.file)) return false;
     }
     return true;
 }
@@ -168,7 +163,7 @@ fs::path RetirementMarkOf(const UserFileGroup& group) { return group.File(std::s
 // that keeps the backups, goes. Only that file: a .KL2 already gone leaves nothing to do.
 bool RetireSecondWeek(const SetFile& second, bool keepBackups) {
     if (!FileExists(second.file)) return true;
-    return keepBackups ? RemoveFile(second.file) : RenameFile(second.file, second.backup);
+    return keepBackups ? RemoveFolderFile(second.file) : RenameFolderFile(second.file, second.backup);
 }
 
 // True when the save whose retirement mark stands has got past its commit: its new .KLM no longer
@@ -200,12 +195,12 @@ void TakeBack(const SetFiles& pair, int last, const std::vector<Committed>& done
               bool keepBackups, const fs::path& mark) {
     for (auto it = done.rbegin(); it != done.rend(); ++it) {
         const SetFile& f = pair[std::size_t(it->file)];
-        if (it->replaced && !RenameFile(f.file, NewBytesOf(pair, it->file, last))) return;
-        if (it->hadFile && !RenameFile(keepBackups ? f.pinned : f.backup, f.file)) return;
-        if (FileExists(f.kept) && !RenameFile(f.kept, f.backup)) return;
+        if (it->replaced && !RenameFolderFile(f.file, NewBytesOf(pair, it->file, last))) return;
+        if (it->hadFile && !RenameFolderFile(keepBackups ? f.pinned : f.backup, f.file)) return;
+        if (FileExists(f.kept) && !RenameFolderFile(f.kept, f.backup)) return;
     }
     if (EntryExists(mark)) {
-        if (last >= 0 && !RenameFile(pair[std::size_t(last)].fresh, pair[std::size_t(last)].temp)) return;
+        if (last >= 0 && !RenameFolderFile(pair[std::size_t(last)].fresh, pair[std::size_t(last)].temp)) return;
         static_cast<void>(UndoRetiringSave(pair, mark));
     } else {
         static_cast<void>(RemoveTemps(pair));
@@ -273,8 +268,8 @@ int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keep
     for (int file = 0; file < files; ++file) {
         const SetFile& f = pair[std::size_t(file)];
         if (!EntryExists(f.temp)) continue;
-        if (!FileExists(f.file) || !SameBytes(f.temp, f.file)) changed.push_back(file);
-        else if (!RemoveFile(f.temp)) return fail();
+        if (!FileHoldsSameBytes(f.temp, f.file)) changed.push_back(file);
+        else if (!RemoveFolderFile(f.temp)) return fail();
     }
     if (changed.empty() && !retire) return 0;
     // What the renames below replace, kept aside to put back when a later step fails: the backups,
@@ -296,14 +291,14 @@ int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keep
         }
     }
     const int last = changed.empty() ? -1 : changed.back();
-    if (last >= 0 && !RenameFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
+    if (last >= 0 && !RenameFolderFile(pair[std::size_t(last)].temp, pair[std::size_t(last)].fresh)) return fail();
     SyncFolder(folder);
     std::vector<Committed> done;
     for (int file : changed) {
         const SetFile& f = pair[std::size_t(file)];
         Committed step{file, FileExists(f.file), false};
-        if (!keepBackups && step.hadFile && !RenameFile(f.file, f.backup)) step.hadFile = false;
-        else step.replaced = RenameFile(NewBytesOf(pair, file, last), f.file);
+        if (!keepBackups && step.hadFile && !RenameFolderFile(f.file, f.backup)) step.hadFile = false;
+        else step.replaced = RenameFolderFile(NewBytesOf(pair, file, last), f.file);
         done.push_back(step);
         if (!step.replaced) {
             TakeBack(pair, last, done, keepBackups, mark);
@@ -322,8 +317,6 @@ int CommitSet(const fs::path& folder, const SetFiles& pair, int files, bool keep
     SyncFolder(folder);
     // A file kept aside that cannot be removed goes at the next save or start.
     static_cast<void>(RemoveTemps(pair));
-    // The files this program read hold what it wrote now: its next save of them goes on.
-    for (const SetFile& f : pair) NoteFileWrittenAsItStands(f.file);
     return 0;
 }
 
@@ -376,7 +369,7 @@ bool RemoveUserFiles(const UserFileGroup& group, const std::vector<std::string>&
         // The file the name resolves to, then a copy left under the old Shift-JIS name, that very
         // name: never a file of another spelling that reads as the name.
         for (const fs::path& path : {group.File(ext), group.OlderFile(ext)})
-            if (!path.empty() && FileExists(path) && !RemoveFile(path)) clean = false;
+            if (!path.empty() && FileExists(path) && !RemoveFolderFile(path)) clean = false;
     }
     return clean;
 }
@@ -395,11 +388,8 @@ bool DeleteTimetablePairFiles(const fs::path& folder, const std::string& name) {
     }
     SyncFolder(folder);
     const bool clean = RemovePairFiles(folder, name, group);
-    // What this program read of the pair is gone by its own hand: a later save of the name writes
-    // over nothing of another's.
-    for (const SetFile& f : PairOf(group)) NoteFileWrittenAsItStands(f.file);
     // A deletion that left a file goes no further: a later save of the name is not to be taken for it.
-    static_cast<void>(RemoveFile(mark));
+    static_cast<void>(RemoveFolderFile(mark));
     SyncFolder(folder);
     return clean;
 }
@@ -408,6 +398,7 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
     // What another program's save or deletion has in hand is no leftover.
     const FolderLock lock(folder);
     if (!lock.Held()) return false;
+    const FolderSettlingScope settling;
     // The files of the spelling the marks and temporary files stand under, and no other.
     const UserFileGroup group = GroupOf(folder, name);
     const fs::path mark = DeletionMarkOf(group);
@@ -416,7 +407,7 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
         // The deletion was asked for: it is finished, whatever a save cut short before it left.
         const fs::path retirement = RetirementMarkOf(group);
         if (!RemoveStanding({&retirement}) || !RemoveTemps(PairOf(group)) || !RemovePairFiles(folder, name, group) ||
-            !RemoveFile(mark))
+            !RemoveFolderFile(mark))
             return false;
         SyncFolder(folder);
         return true;
@@ -428,6 +419,7 @@ bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::str
     // What another program's save has in hand is no leftover.
     const FolderLock lock(folder);
     if (!lock.Held()) return false;
+    const FolderSettlingScope settling;
     const UserFileGroup group = GroupOf(folder, kind, name);
     const SetFiles set = SetOf(group, kind);
     // A deletion of the set cut short came after the save: the save's files go, and the deletion
@@ -594,6 +586,7 @@ int RecoverTimetableSaves(const fs::path& folder) {
     // Settled only under the folder's lock: the files of another program's save are in its hands.
     const FolderLock lock(folder);
     if (!lock.Held()) return 0;
+    const FolderSettlingScope settling;
     std::vector<std::string> endings;
     for (const char* ext : kExtensions)
         for (const char* tail : {kTempTail, kNewTail, kKeptTail, kPinnedTail, kDeletedTail}) endings.push_back(std::string(ext) + tail);
@@ -787,7 +780,7 @@ void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name
     const FolderLock lock(folder);
     if (!lock.Held()) return;
     for (const std::string& ext : extensions)
-        if (const fs::path path = group.File(ext); FileExists(path)) static_cast<void>(RemoveFile(path));
+        if (const fs::path path = group.File(ext); FileExists(path)) static_cast<void>(RemoveFolderFile(path));
     SyncFolder(folder);
 }
 
@@ -809,7 +802,7 @@ int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name, std
         if (!FileExists(from)) continue;
         const fs::path to = group.File(FurtherBackupExtension(file, free));
         if (!ReadWholeFile(from, bytes) || !WriteWholeFile(to, to.string() + kTempTail, bytes)) {
-            for (const fs::path& path : made) static_cast<void>(RemoveFile(path));
+            for (const fs::path& path : made) static_cast<void>(RemoveFolderFile(path));
             SyncFolder(folder);
             written.clear();
             return 2;

@@ -13,7 +13,7 @@ void PutBack(const fs::path& path, bool existed, const std::string& bytes) {
     std::string now;
     const bool present = ReadWholeFile(path, now);
     if (!existed) {
-        if (present) RemoveFile(path);
+        if (present) RemoveFolderFile(path);
         return;
     }
     if (!present || now != bytes) static_cast<void>(WriteWholeFile(path, TempOf(path), bytes));
@@ -50,7 +50,7 @@ void WrittenFiles::Undo() {
     for (auto it = kept_.rbegin(); it != kept_.rend(); ++it) {
         PutBack(it->path, it->existed, it->bytes);
         PutBack(it->bak, it->bakExisted, it->bakBytes);
-        if (FileExists(TempOf(it->path))) RemoveFile(TempOf(it->path));
+        if (FileExists(TempOf(it->path))) RemoveFolderFile(TempOf(it->path));
     }
     kept_.clear();
 }

@@ -88,7 +88,7 @@ bool WriteThroughTemporary(const fs::path& folder, const std::string& baseName,
     BuildDataFilePaths(folder, baseName);
     const fs::path dat = g_fileBuffers.g_dataFilePath, bak = g_fileBuffers.g_backupFilePath,
                    tmp = g_fileBuffers.g_tempFilePath;
-    RemoveFile(tmp);
+    RemoveFolderFile(tmp);
     TextFileWriter out;
     if (!out.Open(tmp)) return false;
     if (!writeLines(out)) {

@@ -167,7 +167,7 @@ bool WritePeriodLines(const fs::path& path, const std::vector<PeriodRec>& list) 
         if (CommitTempFile(out, target, PeriodListBackupOf(target), temp) != 0) return false;
         NotePeriodListFile(target, std::move(lines));
     } catch (const std::bad_alloc&) {
-        RemoveFile(temp);
+        RemoveFolderFile(temp);
         return false;
     }
     return true;

@@ -73,7 +73,7 @@ bool MarkLeftOutWorkKept(const fs::path& folder, bool& made) {
 void RemoveLeftOutWorkMark(const fs::path& folder) {
     const FolderLock lock(folder);
     if (!lock.Held()) return;
-    static_cast<void>(RemoveFile(LeftOutWorkMark(folder)));
+    static_cast<void>(RemoveFolderFile(LeftOutWorkMark(folder)));
     SyncFolder(folder);
 }
 
@@ -82,7 +82,7 @@ void RemoveFurtherCopies(const fs::path& folder, const std::vector<std::string>&
     if (further.empty()) return;
     const FolderLock lock(folder);
     if (!lock.Held()) return;
-    for (const std::string& file : further) static_cast<void>(RemoveFile(folder / file));
+    for (const std::string& file : further) static_cast<void>(RemoveFolderFile(folder / file));
     SyncFolder(folder);
 }
 

@@ -18,7 +18,7 @@ bool IsFolderAt(const fs::path& path) {
 }
 
 bool RenameFolder(const fs::path& from, const fs::path& to) {
-    if (!RenameFile(from, to)) return false;
+    if (!RenameFolderFile(from, to)) return false;
     SyncFolder(to.parent_path());
     return true;
 }
@@ -60,7 +60,7 @@ bool RestoreFolderFiles(const fs::path& dataFolder, const fs::path& backup) {
     for (const fs::path& file : FilesInCopyOrder(backup)) kept.push_back(file.filename().string());
     for (const fs::path& file : RegularFilesIn(dataFolder))
         if (!IsFolderLockFile(file) && std::find(kept.begin(), kept.end(), file.filename().string()) == kept.end() &&
-            !RemoveFile(file))
+            !RemoveFolderFile(file))
             restored = false;
     for (const std::string& name : kept) {
         std::string want, have;

@@ -169,8 +169,8 @@ int WriteNameFile(const fs::path& path, const std::vector<std::string>& names) {
             return 2;
         }
     }
-    if (!writer.Close() || !RenameFile(temp, path)) {
-        RemoveFile(temp);
+    if (!writer.Close() || !RenameFolderFile(temp, path)) {
+        RemoveFolderFile(temp);
         return 2;
     }
     SyncFolder(path.parent_path());

@@ -107,7 +107,7 @@ int LoadComparisonTimetable(const fs::path& folder, const std::string& name, IDr
         own.emplace(kComparisonFolderPrefix);
         if (!own->path().empty()) kept = own->path() / kPeriodTimetableFileName;
     }
-    if (!keptFile.empty() && !WritingSwitchedOff()) RemoveFile(kept);
+    if (!keptFile.empty() && !WritingSwitchedOff()) RemoveFolderFile(kept);
     if (kept.empty() || WriteTimetableFile(kept, 0) != 0) {
         ShowMessage(kCompareSaveFailedText, kCompareCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return COMPARE_SAVE_FAILED;

@@ -312,10 +312,10 @@ bool UndoNewDataSet(const fs::path& folder) {
             // was put there by someone else, and stays as it is.
             const fs::path path = folder / name;
             if (LeftAsLink(path) || !fs::is_regular_file(fs::symlink_status(path, error))) continue;
-            whole = RemoveFile(path) && whole;
+            whole = RemoveFolderFile(path) && whole;
         }
         // The mark stays while anything of the data set does, so that a later 新規 finishes the undo.
-        if (!whole || !RemoveFile(markFile)) return false;
+        if (!whole || !RemoveFolderFile(markFile)) return false;
     }
     std::error_code error;
     if (made && fs::is_empty(folder, error)) return RemoveEmptyFolder(folder);
@@ -324,7 +324,7 @@ bool UndoNewDataSet(const fs::path& folder) {
 
 bool FinishNewDataSet(const fs::path& folder) {
     const fs::path markFile = folder / kUnfinishedDataSetMark;
-    return !FileExists(markFile) || RemoveFile(markFile);
+    return !FileExists(markFile) || RemoveFolderFile(markFile);
 }
 
 std::string StandardClassRefusal(const ClassCounts& counts, int naming) {

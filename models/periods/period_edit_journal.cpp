@@ -153,14 +153,14 @@ bool UndoInPlace(const fs::path& work, const Plan& plan) {
     for (const PlanEntry& entry : plan.entries) {
         const fs::path now = ResolveExistingPath(plan.folder, entry.name);
         if (!entry.kept) {
-            if (FileExists(now) && !RemoveFile(now)) undone = false;
+            if (FileExists(now) && !RemoveFolderFile(now)) undone = false;
             continue;
         }
         const fs::path kept = work / kKeptFolderName / std::to_string(entry.number);
         if (!FileExists(kept)) continue;
         const fs::path path = plan.folder / entry.name;
-        if (FileExists(now) && now != path && !RemoveFile(now)) undone = false;
-        if (!RenameFile(kept, path)) undone = false;
+        if (FileExists(now) && now != path && !RemoveFolderFile(now)) undone = false;
+        if (!RenameFolderFile(kept, path)) undone = false;
     }
     SyncFolder(plan.folder);
     return undone;
@@ -179,14 +179,14 @@ PeriodEditFailure PutInPlace(const fs::path& dataFolder, const Plan& plan, bool*
     if (!plan.movedTo.empty()) {
         const fs::path to = dataFolder / plan.movedTo;
         if (EntryExists(plan.folder)) {
-            if (EntryExists(to) || !RenameFile(plan.folder, to)) return PeriodEditFailure::kFolder;
+            if (EntryExists(to) || !RenameFolderFile(plan.folder, to)) return PeriodEditFailure::kFolder;
             if (moved) *moved = true;
         }
     }
     if (plan.removed) {
         const fs::path trash = f.whole / kRemovedFolderName;
         if (EntryExists(plan.folder)) {
-            if (EntryExists(trash) || !RenameFile(plan.folder, trash)) return PeriodEditFailure::kFolder;
+            if (EntryExists(trash) || !RenameFolderFile(plan.folder, trash)) return PeriodEditFailure::kFolder;
             if (removed) *removed = true;
         }
     }
@@ -316,7 +316,7 @@ void PeriodEdit::RemoveMadeFiles(const std::vector<std::string>& names) {
     for (const PlanEntry& entry : plan.entries) {
         if (entry.kept || std::find(names.begin(), names.end(), entry.name) == names.end()) continue;
         const fs::path now = ResolveExistingPath(plan.folder, entry.name);
-        if (FileExists(now)) RemoveFile(now);
+        if (FileExists(now)) RemoveFolderFile(now);
     }
 }
 
@@ -354,7 +354,7 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
         Undo();
         return PeriodEditFailure::kWork;
     }
-    if (!RenameFile(f.work, f.whole)) {
+    if (!RenameFolderFile(f.work, f.whole)) {
         Undo();
         return PeriodEditFailure::kWork;
     }
@@ -366,9 +366,9 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
     if (failure != PeriodEditFailure::kNone) {
         // Taken back in the reverse order; every state on the way is a whole edit that the next
         // start finishes until the work folder is period_edit.tmp again, and one it undoes after.
-        if (moved && !RenameFile(dataFolder_ / plan.movedTo, plan.folder)) return failure;
-        if (removed && !RenameFile(f.whole / kRemovedFolderName, plan.folder)) return failure;
-        if (!RenameFile(f.whole, f.work)) return failure;
+        if (moved && !RenameFolderFile(dataFolder_ / plan.movedTo, plan.folder)) return failure;
+        if (removed && !RenameFolderFile(f.whole / kRemovedFolderName, plan.folder)) return failure;
+        if (!RenameFolderFile(f.whole, f.work)) return failure;
         SyncFolder(dataFolder_);
         begun_ = true;
         Undo();

@@ -69,14 +69,14 @@ std::vector<std::string> SplitKeepingEnds(const std::string& bytes) {
 bool WriteFileSafely(const fs::path& path, const std::string& bytes) {
     const fs::path temp = path.parent_path() / (path.filename().string() + ".$$$");
     TextFileWriter out;
-    RemoveFile(temp);
+    RemoveFolderFile(temp);
     if (!out.Open(temp)) return false;
     if (!out.WriteRaw(bytes)) {
         out.Discard();
         return false;
     }
-    if (!out.Close() || !RenameFile(temp, path)) {
-        RemoveFile(temp);
+    if (!out.Close() || !RenameFolderFile(temp, path)) {
+        RemoveFolderFile(temp);
         return false;
     }
     SyncFolder(path.parent_path());

@@ -183,10 +183,10 @@ bool MoveSplitInPlace(const fs::path& dataFolder, std::vector<MovedPeriod>* move
         MovedPeriod step{name};
         const fs::path target = dataFolder / name;
         if (EntryExists(target)) {
-            step.setAside = RenameFile(target, f.fresh / AsideName(name));
+            step.setAside = RenameFolderFile(target, f.fresh / AsideName(name));
             if (!step.setAside) return false;
         }
-        step.moved = RenameFile(f.fresh / name, target);
+        step.moved = RenameFolderFile(f.fresh / name, target);
         if (moved) moved->push_back(step);
         if (!step.moved) return false;
     }
@@ -205,8 +205,8 @@ bool TakeBackSplit(const fs::path& dataFolder, const std::vector<MovedPeriod>& m
     const SplitFolders f(dataFolder);
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
         const fs::path target = dataFolder / it->name;
-        if (it->moved && !RenameFile(target, f.fresh / it->name)) return false;
-        if (it->setAside && !RenameFile(f.fresh / AsideName(it->name), target)) return false;
+        if (it->moved && !RenameFolderFile(target, f.fresh / it->name)) return false;
+        if (it->setAside && !RenameFolderFile(f.fresh / AsideName(it->name), target)) return false;
     }
     SyncFolder(dataFolder);
     return DiscardFolder(f.fresh, f.spent);
@@ -405,7 +405,7 @@ SplitWriteResult WriteSplit(const SplitModel& model, const fs::path& dataFolder)
         static_cast<void>(RemoveFolderTree(f.work));
         return result;
     }
-    if (!WriteSplitPeriodList(model, f.work, result.written) || !RenameFile(f.work, f.fresh)) {
+    if (!WriteSplitPeriodList(model, f.work, result.written) || !RenameFolderFile(f.work, f.fresh)) {
         // Periods without their list would be folders no period names: none is written.
         static_cast<void>(RemoveFolderTree(f.work));
         return NothingWritten(model);

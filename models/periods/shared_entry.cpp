@@ -211,7 +211,7 @@ bool DeleteDataFiles(const fs::path& dataFolder) {
         const std::string name = file.filename().string();
         const bool listed = std::any_of(std::begin(kDeletedFiles), std::end(kDeletedFiles),
                                         [&](const char* pattern) { return Matches(name, pattern); });
-        if (listed && !RemoveFile(file)) return false;
+        if (listed && !RemoveFolderFile(file)) return false;
         // The file is this program's removal: a write in its place later is no write over another's.
         if (listed) NoteFileRemoved(file);
     }
@@ -232,7 +232,7 @@ bool FilterDataFile(const fs::path& dataFolder, const char* name, Keep keep) {
 
 bool EmptyFolder(const fs::path& folder) {
     for (const fs::path& file : RegularFilesIn(folder))
-        if (!RemoveFile(file)) return false;
+        if (!RemoveFolderFile(file)) return false;
     return true;
 }
 
@@ -669,7 +669,7 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
             static_cast<void>(RemoveFolderTree(folders.copying));
             return Outcome(ImportResult::kBackupFailed);
         }
-    if (!RenameFile(folders.copying, folders.fresh)) {
+    if (!RenameFolderFile(folders.copying, folders.fresh)) {
         static_cast<void>(RemoveFolderTree(folders.copying));
         return Outcome(ImportResult::kBackupFailed);
     }
@@ -694,11 +694,11 @@ ImportOutcome RunSharedImport(const fs::path& dataFolder, const fs::path& direct
     // Only now does the new backup take the place of the last one: two renames, the last backup
     // moved aside first. Cut between them, the next start finishes the import.
     const bool hadBackup = EntryExists(folders.backup);
-    if (hadBackup && !RenameFile(folders.backup, folders.old)) return fail(ImportResult::kBackupFailed, {});
-    if (!RenameFile(folders.fresh, folders.backup)) {
+    if (hadBackup && !RenameFolderFile(folders.backup, folders.old)) return fail(ImportResult::kBackupFailed, {});
+    if (!RenameFolderFile(folders.fresh, folders.backup)) {
         // The last backup back in its place before the folder is put back; when it cannot be, the
         // data folder stays as the import made it, and the next start finishes the import.
-        if (hadBackup && !RenameFile(folders.old, folders.backup)) {
+        if (hadBackup && !RenameFolderFile(folders.old, folders.backup)) {
             tables.Keep();
             FinishReload(dataFolder);
             return Outcome(ImportResult::kDone);

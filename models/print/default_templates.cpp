@@ -91,13 +91,13 @@ int CreateDefaultLayoutTemplates(const fs::path& programFolder) {
         ClampLayoutValues(layout, format);
         if (WriteLayoutFile(data, base, layout, format) == LAYOUT_FILE_WRITTEN) ++made;
         // A first template has no earlier version to keep.
-        RemoveFile(ResolveExistingPath(data, base + ".BAK"));
+        RemoveFolderFile(ResolveExistingPath(data, base + ".BAK"));
     }
     // The views' display settings last for one run of the program.
     for (int kind = 1; kind <= kPrintKinds; ++kind) {
         const std::string name = DisplaySettingsFileName(kind);
-        RemoveFile(ResolveExistingPath(data, name));
-        RemoveFile(ResolveExistingPath(data, name.substr(0, name.size() - 4) + ".BAK"));
+        RemoveFolderFile(ResolveExistingPath(data, name));
+        RemoveFolderFile(ResolveExistingPath(data, name.substr(0, name.size() - 4) + ".BAK"));
     }
     std::error_code ec;
     if (!programFolder.empty() && fs::is_directory(programFolder, ec)) {

@@ -177,7 +177,7 @@ bool CTemplateManagerModel::Delete() {
     if (ShowMessage("「" + MessageText(TrimRightBlanks(rec->format.title)) + "」を削除してもよろしいですか？", "翠環",
                     MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) == IDNO)
         return false;
-    if (!RemoveFile(g_settings.g_dataFolder / fileName)) {
+    if (!RemoveFolderFile(g_settings.g_dataFolder / fileName)) {
         Tell("「" + fileName + "」の削除に失敗しました。");
         return false;
     }

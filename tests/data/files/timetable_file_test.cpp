@@ -768,8 +768,12 @@ TEST_F(TimetableLoadTest, AJapaneseNameIsUtf8OnDiskAndAnOlderShiftJisPairIsReadT
     EXPECT_EQ(ReadBytes(dir / "一学期案.KL2"), kl2);
     // Saved changed under its older name, it takes its UTF-8 name and keeps each old file as its own
     // backup (.BAK for the first week, .BK2 for the second), with no copy left.
+    // (Put there by hand, the older pair is read again: a file this program renamed away and finds
+    // back under the old name is another program's.)
     fs::rename(dir / "一学期案.KLM", dir / (old + ".KLM"));
     fs::rename(dir / "一学期案.KL2", dir / (old + ".KL2"));
+    ClearTimetable();
+    ASSERT_EQ(LoadTimetableFiles(dir.path(), old, 0), 0);
     ASSERT_EQ(PutPieceCells(1, 3, 1, 0), 0);
     ASSERT_EQ(PutPieceCells(1, 9, 1, 0), 0);
     ASSERT_EQ(SaveTimetableFiles(dir.path(), old), 0);
