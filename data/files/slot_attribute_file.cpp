@@ -222,10 +222,11 @@ SlotAttributeDays ReadSlotAttributeDays(const fs::path& path) {
 // 5 + 5), and stays while no day of the file is cut. Nothing when the backup is to be replaced as
 // every rewrite replaces it.
 SlotAttributeDays CutDaysKept(const fs::path& backup, const fs::path& file, int days) {
-    const int fileDays = ReadSlotAttributeDays(file).most;
-    if (days < fileDays) return {};
+    // The backup first: without days of its own (most often none stands) the file is not read.
     SlotAttributeDays kept = ReadSlotAttributeDays(backup);
-    if (kept.most <= fileDays) return {};
+    if (kept.most == 0) return {};
+    const int fileDays = ReadSlotAttributeDays(file).most;
+    if (days < fileDays || kept.most <= fileDays) return {};
     return kept;
 }
 
