@@ -212,7 +212,7 @@ bool RestoreMissingFromBackup(const fs::path& datPath, const fs::path& bakPath) 
         LastLoadTally().backupOnly = true;
         return false;
     }
-    bool ok = RenameFolderFile(bakPath, datPath);
+    bool ok = RenameFolderFileToFreeName(bakPath, datPath);
     // A rewrite of an older version cut between its renames kept the backup before as NAME.BAK~:
     // it is the backup again.
     fs::path olderBak = bakPath;
