@@ -48,7 +48,7 @@ FolderSettlingScope::FolderSettlingScope() { ++t_settling; }
 FolderSettlingScope::~FolderSettlingScope() { --t_settling; }
 
 bool RefusedAsChangedElsewhere(const fs::path& file) {
-    if (t_settling > 0 || !FileChangedSinceRead(file)) return false;
+    if (t_settling > 0 || !FileAtPathChangedSinceRead(file)) return false;
     RefusedChangedFiles().push_back(file);
     return true;
 }

@@ -29,8 +29,9 @@ namespace fs = std::filesystem;
 // beside). False when neither could be done (written then stays).
 [[nodiscard]] bool DropSameBytes(const fs::path& written, const fs::path& target);
 
-// True, the file named in RefusedChangedFiles, when file is known and another program changed it
-// since this program read or wrote it: the change at hand is not made.
+// True, the file named in RefusedChangedFiles, when file is known and what stands at that very path
+// is not what this program read or wrote there (FileAtPathChangedSinceRead): the change at hand is
+// not made.
 [[nodiscard]] bool RefusedAsChangedElsewhere(const fs::path& file);
 
 // Renames from to to, replacing to (RenameFile of file_util.h), unless from or to is a known file

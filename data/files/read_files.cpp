@@ -195,6 +195,17 @@ bool FileChangedSinceRead(const fs::path& file) {
     return !now || !(*now == known->second);
 }
 
+bool FileAtPathChangedSinceRead(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    if (known == Known().end()) return false;
+    std::error_code ec;
+    const fs::file_type type = fs::symlink_status(file, ec).type();
+    if (type == fs::file_type::not_found) return known->second.present;
+    std::string bytes;
+    if (type != fs::file_type::regular || !ReadWholeFile(file, bytes)) return true;
+    return !(ContentOf(bytes) == known->second);
+}
+
 std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files) {
     std::vector<fs::path> changed;
     for (const auto& file : files)

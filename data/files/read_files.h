@@ -47,6 +47,9 @@ struct CheckedBytes {
 // program last read or wrote of it. Only the content decides, never the file's time. Read under a
 // hold of the folder's lock, the file is read once for the hold (BytesOfCheck).
 [[nodiscard]] bool FileChangedSinceRead(const fs::path& file);
+// FileChangedSinceRead for what stands at that very path, no other case of its name looked for:
+// what a rename or a removal of the path would change.
+[[nodiscard]] bool FileAtPathChangedSinceRead(const fs::path& file);
 // Those of files that FileChangedSinceRead finds changed, in their order.
 [[nodiscard]] std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files);
 // The known tables (NAME.DAT) of folder that FileChangedSinceRead finds changed, by name. The tables
