@@ -441,6 +441,8 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
 }
 
 PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {
+    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
+    const FolderSettlingScope settling;
     auto& list = g_periods.g_periodList;
     if (int(list.size()) >= kMaxPeriodNodes) {
         Tell("これ以上設定できません。");
@@ -536,6 +538,8 @@ int FirstWeekDaysOf(const PeriodRec& node) {
 
 PeriodEditResult ChangePeriod(int position, const char* start, const char* end, const PeriodWeekShape& shape,
                               int& newPosition) {
+    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
+    const FolderSettlingScope settling;
     auto& list = g_periods.g_periodList;
     if (position < 1 || position >= int(list.size())) return PeriodEditResult::kRefused;
     if (!DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
@@ -617,6 +621,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
 }
 
 PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
+    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
+    const FolderSettlingScope settling;
     auto& list = g_periods.g_periodList;
     if (list.empty() || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
     if (HasWeekShape(list[0], shape)) return PeriodEditResult::kUnchanged;
@@ -665,6 +671,8 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
 }
 
 PeriodEditResult DeletePeriod(int position) {
+    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
+    const FolderSettlingScope settling;
     auto& list = g_periods.g_periodList;
     if (position < 0 || position >= int(list.size())) {
         Tell("削除する期間を選択してください。");
