@@ -28,6 +28,7 @@
 #include "engine/lessons_left_out.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 bool IsKlmExtension(const std::string& name, std::size_t dot) {

@@ -10,6 +10,7 @@
 #include "data/host/clock.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

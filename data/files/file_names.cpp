@@ -13,6 +13,7 @@
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/sjis_text.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 // Set once at the program's start, before any file is named; not part of the resettable state.

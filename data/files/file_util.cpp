@@ -935,6 +935,12 @@ bool RenameFile(const fs::path& from, const fs::path& to) {
     return !ec;
 }
 
+namespace {
+bool (*g_heldBytesTest)(const fs::path&, std::string_view) = nullptr;
+}  // namespace
+
+void SetHeldBytesTest(bool (*test)(const fs::path& target, std::string_view bytes)) { g_heldBytesTest = test; }
+
 TextFileWriter::TextFileWriter() = default;
 
 TextFileWriter::~TextFileWriter() {
@@ -1037,7 +1043,7 @@ bool TextFileWriter::Close() {
     if (held_) {
         held_ = false;
         bool ok = !failed_;
-        if (ok && FileHoldsBytes(target_, bytes_)) {
+        if (ok && g_heldBytesTest && g_heldBytesTest(target_, bytes_)) {
             unchanged_ = true;
         } else if (ok && Create()) {
             if (!bytes_.empty() && std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size()) failed_ = true;

@@ -11,10 +11,6 @@
 #include <string_view>
 #include <vector>
 
-// Every replace, rename and removal of a file of the data folder goes through it, and only it
-// calls RenameFile and RemoveFile below.
-#include "data/files/folder_file_changes.h"
-
 namespace fs = std::filesystem;
 
 // folder/name as it exists on disk: an existing entry whose name differs only in the case of its
@@ -257,5 +253,8 @@ private:
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);
+// How TextFileWriter::Close tells that target holds bytes already: FileHoldsBytes of
+// data/files/folder_file_changes.h, the one place that decides it, which installs itself here.
+void SetHeldBytesTest(bool (*test)(const fs::path& target, std::string_view bytes));
 // Makes sure a renamed entry reaches the disk.
 void SyncFolder(const fs::path& folder);

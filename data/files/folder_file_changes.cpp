@@ -12,6 +12,8 @@
 namespace {
 // How many settlings (FolderSettlingScope) run on this thread now.
 thread_local int t_settling = 0;
+// The safe writer decides through FileHoldsBytes whether a file holds its bytes already.
+const bool g_heldBytesTestInstalled = (SetHeldBytesTest(&FileHoldsBytes), true);
 }  // namespace
 
 bool FileHoldsBytes(const fs::path& target, std::string_view bytes) {

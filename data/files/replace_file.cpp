@@ -1,4 +1,5 @@
 #include "data/files/replace_file.h"
+#include "data/files/folder_file_changes.h"
 
 bool ReplaceWithTempFile(TextFileWriter& out, const fs::path& tmp, const fs::path& target) {
     if (!out.Close()) {

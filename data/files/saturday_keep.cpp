@@ -8,6 +8,7 @@
 #include "data/files/replace_file.h"
 #include "data/records.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 SaturdayKeepState g_saturdayKeep;
 

@@ -15,6 +15,7 @@
 #include "data/host/record_text.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

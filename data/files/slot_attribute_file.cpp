@@ -14,6 +14,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/week_shape.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 constexpr char kSchoolCode[] = "B0000";

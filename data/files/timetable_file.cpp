@@ -25,6 +25,7 @@
 #include "data/tables.h"
 #include "data/timetable/grids.h"
 #include "data/timetable/pieces.h"
+#include "data/files/folder_file_changes.h"
 
 TimetableFileState g_timetableFiles;
 

@@ -14,6 +14,7 @@
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 LayoutSetState g_layoutSets;
 

@@ -17,6 +17,7 @@
 #include "data/files/read_files.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

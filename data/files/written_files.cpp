@@ -3,6 +3,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/replace_file.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 fs::path TempOf(const fs::path& path) { return path.parent_path() / (path.stem().string() + ".$$$"); }

@@ -15,6 +15,7 @@
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 PeriodState g_periods;
 

@@ -19,6 +19,7 @@
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/timetable/pieces.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 // The working timetable of each period this run worked in, by the period's folder.

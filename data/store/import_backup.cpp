@@ -9,6 +9,7 @@
 #include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

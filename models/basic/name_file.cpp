@@ -17,6 +17,7 @@
 #include "models/basic/master_list.h"
 #include "models/basic/new_records.h"
 #include "models/basic/user_edit.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 constexpr unsigned kInfo = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;

@@ -21,6 +21,7 @@
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 constexpr std::size_t kBlankPrefix = 8;

@@ -15,6 +15,7 @@
 #include "data/files/replace_file.h"
 #include "data/state.h"
 #include "data/files/written_files.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

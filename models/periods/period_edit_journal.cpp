@@ -11,6 +11,7 @@
 #include "data/files/replace_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

@@ -23,6 +23,7 @@
 #include "data/week_shape.h"
 #include "engine/timetable_load.h"
 #include "models/periods/period_edit_journal.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

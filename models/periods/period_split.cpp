@@ -15,6 +15,7 @@
 #include "data/state.h"
 #include "data/store/import_backup.h"
 #include "data/tables.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 

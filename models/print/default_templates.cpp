@@ -12,6 +12,7 @@
 #include "data/state.h"
 #include "models/display/display_views.h"
 #include "models/print/layout_file.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 constexpr int kPrintKinds = 17;

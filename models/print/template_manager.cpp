@@ -15,6 +15,7 @@
 #include "models/print/printer.h"
 #include "models/print/template_save.h"
 #include "models/print/timetable_pages.h"
+#include "data/files/folder_file_changes.h"
 
 namespace {
 void Tell(const std::string& text, const std::string& caption = LevelCaption()) {
