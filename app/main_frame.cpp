@@ -916,11 +916,13 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
             }
         }
         // Tables read before another program changed their folder are not written over its work:
-        // the files are named, the folder read again on the user's word, and the close cancelled.
+        // the files are named, the folder read again on the user's word, and the close cancelled;
+        // or, on the user's word, the close goes on over the change the box named, looking at the
+        // files again under the lock taken again.
         if (AnyTableModified())
             if (const auto changed = KnownFilesChangedIn(CurrentPeriodFolder()); !changed.empty()) {
                 lock.reset();
-                TellFilesChangedSinceRead(changed, kSystemCaption);
+                if (TellFilesChangedSinceRead(changed, kSystemCaption, true)) continue;
                 return false;
             }
         // The working timetable first: the screens' own writes at their close then find it written.

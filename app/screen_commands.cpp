@@ -1,5 +1,6 @@
 // The screen manager and the commands of the application object.
 #include <algorithm>
+#include <memory>
 
 #include <QMdiArea>
 #include <QToolBar>
@@ -37,12 +38,22 @@ constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 
 void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
 
-void AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string& caption) {
+bool AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string& caption, bool saveOver) {
     // Enter answers No: Yes gives up what this window has not saved.
     const std::string text = ChangedFilesMessage(files) +
-                             "\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）";
-    if (ShowMessage(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES && theApp)
-        theApp->ReadDataFolderAgain();
+                             "\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
+                             (saveOver ? kKeepWorkText : "");
+    if (ShowMessage(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES) {
+        if (theApp) theApp->ReadDataFolderAgain();
+        return false;
+    }
+    if (!saveOver) return false;
+    // The work is kept either way: written over the other's change on the user's word, once they
+    // have read what that undoes, or left unsaved for the next save. Enter keeps it unsaved.
+    if (ShowMessage(kSaveOverChangesText, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES)
+        return false;
+    WriteOverChangesSeen(files);
+    return true;
 }
 
 }  // namespace
@@ -304,7 +315,12 @@ void CTimetableApp::SaveBasicData() {
         return;
     LongOperationGuard operation;
     std::string failed;
-    {
+    // Saved again over another program's change on the user's word, the lock taken again and the
+    // files looked at again first.
+    // (Said once the lock goes, which may be after this call where a caller holds it.)
+    const auto again = std::make_shared<bool>(true);
+    while (*again) {
+        *again = false;
         // One hold of the folder for every table: no other program writes between two of them, and
         // where another program holds the folder, nothing is written and the user is told whom.
         const fs::path folder = CurrentPeriodFolder();
@@ -316,8 +332,8 @@ void CTimetableApp::SaveBasicData() {
         // another program changed its folder is not written back over that program's work. The files
         // are named once the hold is let go, so that the box keeps no other program waiting.
         if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
-            WhenFolderLockGoes([changed] { TellFilesChangedSinceRead(changed, "基礎データ保存"); });
-            return;
+            WhenFolderLockGoes([changed, again] { *again = TellFilesChangedSinceRead(changed, "基礎データ保存", true); });
+            continue;
         }
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
         for (int number = 2; number <= 14; ++number) {

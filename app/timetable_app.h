@@ -61,6 +61,15 @@ std::string SettingsFileMissingText(const char* fileName, const fs::path& folder
 // for an unknown option or a second folder.
 bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, std::string& error);
 
+// What the box that names the files adds where the save can be done over the change.
+inline constexpr char kKeepWorkText[] = "\n「いいえ」では、変更を残す方法を選べます。";
+// The question after the box that names the files another program changed, when the user does not
+// read the folder again: whether to save over that change.
+inline constexpr char kSaveOverChangesText[] =
+    "このウィンドウで変更したデータを、\n別のプログラムの変更の上に保存しますか。\n"
+    "上のファイルのうち、このウィンドウが書き込むものは、\n別のプログラムが保存した内容が取り消されます\n"
+    "（その内容は .BAK ファイルに残ります）。\n"
+    "「いいえ」を選ぶと、保存しないで作業を続けます\n（変更は次の保存まで残ります）。";
 
 class CTimetableApp : public QObject, public IFrameApp {
     Q_OBJECT
@@ -116,6 +125,8 @@ public:
     void ShowChangedTables();
     // From now on, a save stopped because another program changed files of the folder since they
     // were read names them and asks whether to read the folder again (ReadDataFolderAgain at Yes).
+    // At No, a second question offers to save over the other's change (kSaveOverChangesText); at
+    // Yes the save is done again, over the change the box named and no later one.
     void OfferToReadChangedFolderAgain();
     // The tables of the period being worked on read again as the folder holds them now, as a switch
     // to the period reads them, and the working timetable from its file: this window's unsaved edits

@@ -17,6 +17,7 @@
 
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -345,8 +346,12 @@ void CTimetableFileDlg::OnOK() {
 
 bool CTimetableFileDlg::WrittenElsewhereSinceRead(const std::string& base) const {
     // Only the files this program read or wrote can have been written since by another.
-    if (mode != TFM_SAVE) return false;
     const fs::path folder = TimetableFileModeFolder(mode);
+    if (mode == TFM_EXAM_SAVE || mode == TFM_PLD_SAVE) {
+        const FileSetKind kind = mode == TFM_EXAM_SAVE ? FileSetKind::kExam : FileSetKind::kLayout;
+        return !FilesChangedSinceRead(FileSetFiles(folder, kind, base)).empty();
+    }
+    if (mode != TFM_SAVE) return false;
     for (int file = 0; file < kTimetablePairFiles; ++file)
         if (FileChangedSinceRead(TimetablePairFile(folder, base, file))) return true;
     return false;
@@ -423,6 +428,12 @@ int CTimetableFileDlg::SaveLayoutSet(std::string name) {
         ShowMessage(kNoLayoutToSaveText, "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
         return 0;
     }
+    // Another program's work in the set or the tables: named once the folder is free.
+    if (copied == kLayoutSetChangedElsewhere) {
+        const std::vector<fs::path> changed = LayoutSetChangedElsewhere();
+        WhenFolderLockGoes([changed] { static_cast<void>(TellFilesChangedSinceRead(changed, "ＰＬＤファイル保存")); });
+        return 0;
+    }
     if (copied != 0) {
         ShowMessage("ＰＬＤファイルが保存できませんでした。", "ＰＬＤファイル保存", MB_OK | MB_ICONINFORMATION);
         return 0;
@@ -454,7 +465,15 @@ int CTimetableFileDlg::DeleteExamTimetable(std::string name) {
 int CTimetableFileDlg::SaveExamTimetable(std::string name) {
     std::string base;
     if (!CheckedBaseName(TFM_EXAM_SAVE, name, base)) return 0;
-    if (!saveExamTimetable || saveExamTimetable(g_settings.g_timetableFolder, base) != 0) {
+    const int saved = saveExamTimetable ? saveExamTimetable(g_settings.g_timetableFolder, base) : 1;
+    // Another program's work in the pair or the tables: named once the folder is free.
+    if (saved == kExamChangedElsewhere) {
+        const std::vector<fs::path> changed = ExamFilesChangedElsewhere();
+        const std::string caption = TimetableFileModeCaption(mode);
+        WhenFolderLockGoes([changed, caption] { static_cast<void>(TellFilesChangedSinceRead(changed, caption)); });
+        return 0;
+    }
+    if (saved != 0) {
         ShowAppMessage(kMsgCannotWriteFile);
         return 0;
     }

@@ -116,6 +116,18 @@ int LoadCourses(const fs::path& folder, const std::string& baseName) {
 int SaveCourses(const fs::path& folder, const std::string& baseName) {
     auto& s = g_store;
     if (!IsSeniorTableAllocated(s.g_courses)) return 1;
+    // A look at what a save would write sees the table as every save writes it, the placeholder
+    // included, and leaves the table as it is.
+    if (DataFileLook::Active() && !s.g_coursesDirty) {
+        const auto courses = s.g_courses;
+        const int count = s.g_courseCount;
+        PlaceNoneCourseLast();
+        const int result = SaveBlockFile(folder, baseName, s.g_courses, s.g_courseCount, s.g_coursesDirty,
+                                         CODE_KIND_COURSE, FormatCourseLine);
+        s.g_courses = courses;
+        s.g_courseCount = count;
+        return result;
+    }
     // A table written from a missing file is written as its read will hold it, with the
     // placeholder: the next save of an unchanged school writes nothing.
     if (s.g_coursesDirty) PlaceNoneCourseLast();

@@ -383,8 +383,26 @@ void CFileLineReader::Free() {
     loaded_ = false;
 }
 
+namespace {
+DataFileLook* g_dataFileLook = nullptr;
+}  // namespace
+
+DataFileLook::DataFileLook() : outer_(std::exchange(g_dataFileLook, this)) {}
+DataFileLook::~DataFileLook() { g_dataFileLook = outer_; }
+bool DataFileLook::Active() { return g_dataFileLook != nullptr; }
+
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines) {
+    if (DataFileLook* look = g_dataFileLook) {
+        TextFileWriter held;
+        held.OpenInMemory();
+        BuildDataFilePaths(folder, baseName);
+        const fs::path file = g_fileBuffers.g_dataFilePath;
+        if (held.WriteLine(DataFileHeaderLine(g_settings.g_fileFormatType)) && writeLines(held))
+            look->Take({file, std::string(held.HeldBytes())});
+        held.Discard();
+        return 1;
+    }
     if (WritingSwitchedOff()) return 1;
     const FolderLock lock(folder);
     if (!lock.Held()) return 2;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/files/file_util.h"
@@ -149,6 +150,29 @@ private:
 // The modified flag is cleared only when the file was committed. A file that holds the bytes of the
 // save already is left as it is, and no .$$$ is made for it (no write, no sync). writeLines returns
 // false on a write error.
+// While it stands, no save of a table writes anything nor takes a lock: SaveDataFileWith gives
+// instead the file it would write and the bytes it would write there (its result then 1, the
+// modified flag as it was). A look at whether a file holds what this program holds of its table.
+class DataFileLook {
+public:
+    DataFileLook();
+    ~DataFileLook();
+    DataFileLook(const DataFileLook&) = delete;
+    DataFileLook& operator=(const DataFileLook&) = delete;
+    struct File {
+        fs::path path;
+        std::string bytes;
+    };
+    const std::vector<File>& Files() const { return files_; }
+    void Take(File file) { files_.push_back(std::move(file)); }
+    // True while one stands: a save of another form (not through SaveDataFileWith) writes nothing
+    // and gives nothing.
+    static bool Active();
+
+private:
+    std::vector<File> files_;
+    DataFileLook* outer_ = nullptr;
+};
 [[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
                      const std::function<bool(TextFileWriter&)>& writeLines);
 

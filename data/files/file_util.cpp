@@ -949,6 +949,16 @@ TextFileWriter::~TextFileWriter() {
 
 void TextFileWriter::SkipWhenHeldBy(const fs::path& target) { target_ = target; }
 
+void TextFileWriter::OpenInMemory() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    failed_ = unchanged_ = false;
+    bytes_.clear();
+    path_.clear();
+    target_.clear();
+    held_ = true;
+}
+
 bool TextFileWriter::Create() {
     BeforeChange(path_);
 #if defined(_WIN32)

@@ -223,6 +223,11 @@ public:
     // nothing is made, written or synced (Unchanged). A save of a folder where nothing changed then
     // costs no file and no sync.
     void SkipWhenHeldBy(const fs::path& target);
+    // Called in place of Open: what is written is held in memory and never reaches a file, nor is
+    // any lock taken (HeldBytes): a look at what a save would write, not a save.
+    void OpenInMemory();
+    // After OpenInMemory: the bytes written so far.
+    std::string_view HeldBytes() const { return bytes_; }
     // After a Close that succeeded: target held the bytes written, and no temporary file was made.
     bool Unchanged() const { return unchanged_; }
     // After a Close that found them on disk (Unchanged): the bytes target holds.

@@ -1,5 +1,6 @@
 #include "data/files/read_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstring>
@@ -126,7 +127,42 @@ bool IsTableFile(std::string_view key) {
     return name.size() > 7 && name.compare(0, 3, "KLM") == 0 && name.compare(name.size() - 4, 4, ".DAT") == 0;
 }
 
-void (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&) = nullptr;
+bool (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&, bool) = nullptr;
+
+// What the known files that KnownFilesChangedIn last found changed held then, by key.
+std::map<std::string, Content>& SeenChanged() {
+    static std::map<std::string, Content> seen;
+    return seen;
+}
+
+std::vector<HeldTable> (*g_heldTablesLook)() = nullptr;
+
+// Those of changed whose file holds what this program holds of its table, or whose table this
+// program holds none of, are known from now on as they stand, and left out.
+std::vector<fs::path> WithoutChangesHeldHere(std::vector<fs::path> changed) {
+    if (changed.empty() || !g_heldTablesLook) return changed;
+    const std::vector<HeldTable> held = g_heldTablesLook();
+    std::vector<fs::path> left;
+    for (fs::path& file : changed) {
+        const auto table = std::find_if(held.begin(), held.end(),
+                                        [&](const HeldTable& t) { return KeyOf(t.file) == KeyOf(file); });
+        bool same = false;
+        if (table != held.end() && !table->held) {
+            NoteFileHeld(file);
+            same = true;
+        } else if (table != held.end()) {
+            // Only a regular file holds them: a link is never followed.
+            const fs::path path = ResolveExistingPath(file);
+            std::error_code ec;
+            std::string bytes;
+            same = fs::symlink_status(path, ec).type() == fs::file_type::regular && ReadWholeFile(path, bytes) &&
+                   bytes == table->bytes;
+            if (same) NoteFileLoaded(file, table->bytes);
+        }
+        if (!same) left.push_back(std::move(file));
+    }
+    return left;
+}
 
 // A fresh state has read no file.
 StateResetter resetReadFiles([] { ForgetReadFiles(); });
@@ -227,8 +263,21 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
         const auto now = ContentOnDisk(file, file, hold);
         if (!now || !(*now == content)) changed.emplace_back(file);
     }
+    changed = WithoutChangesHeldHere(std::move(changed));
+    SeenChanged().clear();
+    for (const fs::path& file : changed)
+        if (const auto now = ContentOnDisk(file, KeyOf(file), hold)) SeenChanged()[KeyOf(file)] = *now;
     return changed;
 }
+
+void WriteOverChangesSeen(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        const auto seen = SeenChanged().find(KeyOf(file));
+        if (seen != SeenChanged().end() && IsKnownFile(file)) Known()[seen->first] = seen->second;
+    }
+}
+
+void SetHeldTablesLook(std::vector<HeldTable> (*look)()) { g_heldTablesLook = look; }
 
 void NoteFilesAsTheyStand(const fs::path& folder) {
     fs::path folderKey = KeyOf(folder);
@@ -251,6 +300,7 @@ void NoteFilesAsTheyStand(const fs::path& folder) {
 
 void ForgetReadFiles() {
     Known().clear();
+    SeenChanged().clear();
     CheckedFiles().clear();
     RefusedChangedFiles().clear();
 }
@@ -266,11 +316,12 @@ std::string ChangedFilesMessage(const std::vector<fs::path>& files) {
     return text.append("\n保存を中止しました。");
 }
 
-void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption) {
-    if (g_tellFilesChanged) g_tellFilesChanged(files, caption);
-    else ShowMessage(ChangedFilesMessage(files), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption, bool saveOver) {
+    if (g_tellFilesChanged) return g_tellFilesChanged(files, caption, saveOver);
+    ShowMessage(ChangedFilesMessage(files), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    return false;
 }
 
-void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption)) {
+void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, bool saveOver)) {
     g_tellFilesChanged = tell;
 }

@@ -52,11 +52,26 @@ struct CheckedBytes {
 [[nodiscard]] bool FileAtPathChangedSinceRead(const fs::path& file);
 // Those of files that FileChangedSinceRead finds changed, in their order.
 [[nodiscard]] std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files);
-// The known tables (NAME.DAT) of folder that FileChangedSinceRead finds changed, by name. The tables
-// of a folder name each other's codes: a save of several of them stops when any of the folder's
-// tables changed. A timetable's files known beside them are not tables: their change stops only a
+// The known tables (NAME.DAT) of folder that FileChangedSinceRead finds changed, by name, but those
+// whose file holds what this program holds of the table (SetHeldTablesLook). The tables of a folder
+// name each other's codes: a save of several of them stops when any of the folder's tables changed
+// from what this program holds. A timetable's files known beside them are not tables: their change stops only a
 // save of that timetable.
 [[nodiscard]] std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder);
+// What this program holds of a table of its data folder: the file a save of the table writes, and
+// the bytes it would write there now; or, for a table this program holds none of (a senior-high
+// table at the junior-high level, which it neither reads nor writes), no bytes and held false.
+struct HeldTable {
+    fs::path file;
+    std::string bytes;
+    bool held = true;
+};
+// The tables this program holds now, as their saves would write them, without writing anything;
+// a table whose bytes cannot be told (not read whole, its save of another form) is left out.
+// KnownFilesChangedIn counts a known table that another program changed since as unchanged where
+// the file holds what this program holds of it (it is known from then on as it stands): such a
+// change costs nothing that a save writes, nor stands against what the window holds.
+void SetHeldTablesLook(std::vector<HeldTable> (*look)());
 // This program takes the known files of folder as they stand now (an operation that reads them under
 // the folder's lock and replaces them, as an import does, and reads its tables again after).
 void NoteFilesAsTheyStand(const fs::path& folder);
@@ -71,6 +86,13 @@ std::vector<fs::path>& RefusedChangedFiles();
 std::string ChangedFilesMessage(const std::vector<fs::path>& files);
 // Tells the user that a save was stopped because files changed since they were read, in a box with
 // caption: the box of ChangedFilesMessage, or what the program installed (the window offers to read
-// the folder again).
-void TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption);
-void SetFilesChangedTeller(void (*tell)(const std::vector<fs::path>& files, const std::string& caption));
+// the folder again). A caller that saves again at the user's word (saveOver: the tables' saves)
+// offers to save over the change: true when the user chose it, the files then taken as they stood
+// when KnownFilesChangedIn found them changed (WriteOverChangesSeen); the caller saves again,
+// looking at the files again under the folder's lock.
+bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption, bool saveOver = false);
+void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, bool saveOver));
+// Takes those of files that KnownFilesChangedIn last found changed as this program's own, as they
+// stood then: a save that follows writes over that change (a table's file keeps it as its .BAK),
+// but not over one made after it, which is found changed again.
+void WriteOverChangesSeen(const std::vector<fs::path>& files);

@@ -354,6 +354,8 @@ int SaveSlotAttributePart(const fs::path& folder, const std::string& partName, i
         int partFlag = 1;
         return SaveDataFileWith(folder, partName, partFlag, writeLines);
     }
+    // A look at what a save would write writes nothing here.
+    if (DataFileLook::Active()) return 1;
     const fs::path& tmp = paths.g_tempFilePath;
     RemoveFolderFile(tmp);
     TextFileWriter out;

@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
@@ -106,7 +107,11 @@ bool DeleteGroup(const fs::path& folder, const std::string& baseName, const Dele
         return false;
     }
     SyncFolder(folder);
-    return RemoveMarkedGroup(folder, group, kind, mark);
+    const bool removed = RemoveMarkedGroup(folder, group, kind, mark);
+    // What this program read of the set is gone by its own hand: a later save of the name writes
+    // over nothing of another's.
+    for (const fs::path& file : FileSetFiles(folder, kind.saved, baseName)) NoteFileWrittenAsItStands(file);
+    return removed;
 }
 
 // A deletion of name cut short (its mark standing) finished; true when none is left to finish.
@@ -365,8 +370,15 @@ bool HasLayoutWorkSet(const fs::path& workFolder) {
     return FileExists(g_fileBuffers.g_dataFilePath);
 }
 
+namespace {
+std::vector<fs::path> g_layoutSetChangedElsewhere;
+}  // namespace
+
+const std::vector<fs::path>& LayoutSetChangedElsewhere() { return g_layoutSetChangedElsewhere; }
+
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved) {
+    g_layoutSetChangedElsewhere.clear();
     if (WritingSwitchedOff()) return 1;
     if (targetFolder.empty() || !IsValidTimetableName(newName)) return 1;
     // Without a working set (no print-layout sheet has left one) there is nothing to save.
@@ -381,6 +393,10 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         return 2;
     // Every file of the set is written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(targetFolder, newName, UserFileEndingsOf(".PLD"));
+    // Another program's work in the set, or in the tables its cells name, is never written over:
+    // the save stops before its first write.
+    g_layoutSetChangedElsewhere = FileSetChangedElsewhere(targetFolder, FileSetKind::kLayout, newName, g_settings.g_fileFolder);
+    if (!g_layoutSetChangedElsewhere.empty()) return kLayoutSetChangedElsewhere;
     auto& sets = g_layoutSets;
     // And every kind of the loaded set is read under the one spelling of its name chosen now.
     std::optional<UserFileSpellingScope> loaded;
@@ -400,6 +416,8 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         }
     }
     if (CommitFileSet(targetFolder, FileSetKind::kLayout, newName) != 0) return 2;
+    // What this save left on disk, under the lock, is this program's.
+    NoteFileSetHeld(targetFolder, FileSetKind::kLayout, newName);
     sets.g_pldSetName = newName;
     for (int kind = 1; kind <= kLayoutKinds; ++kind) unsaved[std::size_t(kind)] = 0;
     return 0;

@@ -110,6 +110,10 @@ bool HasLayoutWorkSet(const fs::path& workFolder);
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
 // 2 a write error: every file of the new set and its backup as they were, unsaved as it was;
 // 3 nothing to save: workFolder holds no working set (HasLayoutWorkSet), or its main file cannot
-// be read; nothing is written and nothing changes.
+// be read; nothing is written and nothing changes; kLayoutSetChangedElsewhere: a file of the new
+// set, or a table of the school, changed since this program read or wrote it (the files in
+// LayoutSetChangedElsewhere): nothing is written and nothing changes.
+inline constexpr int kLayoutSetChangedElsewhere = 4;
+const std::vector<fs::path>& LayoutSetChangedElsewhere();
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved);

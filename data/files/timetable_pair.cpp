@@ -336,6 +336,25 @@ fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::st
     return FilesOf(GroupOf(folder, kind, name), FileSetExtensions(kind)[std::size_t(file)]).temp;
 }
 
+std::vector<fs::path> FileSetFiles(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    std::vector<fs::path> files;
+    for (const SetFile& f : SetOf(GroupOf(folder, kind, name), kind)) files.push_back(f.file);
+    return files;
+}
+
+std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKind kind, const std::string& name,
+                                              const fs::path& tablesFolder) {
+    std::vector<fs::path> changed = FilesChangedSinceRead(FileSetFiles(folder, kind, name));
+    if (!tablesFolder.empty())
+        for (fs::path& table : KnownFilesChangedIn(tablesFolder))
+            if (std::find(changed.begin(), changed.end(), table) == changed.end()) changed.push_back(std::move(table));
+    return changed;
+}
+
+void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    for (const fs::path& file : FileSetFiles(folder, kind, name)) NoteFileHeld(file);
+}
+
 int CommitFileSet(const fs::path& folder, FileSetKind kind, const std::string& name) {
     const SetFiles set = SetOf(GroupOf(folder, kind, name), kind);
     return CommitSet(folder, set, int(set.size()), false, {}, false);

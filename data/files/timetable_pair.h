@@ -127,6 +127,17 @@ enum class FileSetKind { kExam, kLayout };
 // The temporary file that file (exam: 0 .SKD, 1 .SKN; layout: 0 .PLD, k .PLk) of a save of name is
 // written to, whole and synced, before CommitFileSet.
 fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::string& name, int file);
+// The files of the set of name that a save of it commits (exam: .SKD, .SKN; layout: .PLD, .PL1 to
+// .PL9), as the spelling of the name on disk gives them now.
+std::vector<fs::path> FileSetFiles(const fs::path& folder, FileSetKind kind, const std::string& name);
+// Those of them, and of the school's tables of tablesFolder (KnownFilesChangedIn), that another
+// program changed since this one read or wrote them, the set's first: a save of the set stops
+// before its first write where any stands. Under the folder's lock.
+std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKind kind, const std::string& name,
+                                              const fs::path& tablesFolder);
+// After this program's save (or deletion) of the set under the folder's lock: each file of it is
+// known from now on as it stands.
+void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name);
 // Makes the files of the set of name whose temporary files stand the set's, as CommitTimetablePair
 // does (a file not written, or written with the bytes it holds, stays as it is with its backup).
 // 0 done; 2 a step failed: every file of the set and its backups as they were, the temporary files

@@ -8,10 +8,12 @@
 #include "data/files/code_list_file.h"
 #include "data/files/condition_file.h"
 #include "data/files/course_file.h"
+#include "data/files/data_file.h"
 #include "data/files/elective_file.h"
 #include "data/files/event_file.h"
 #include "data/files/lesson_file.h"
 #include "data/files/piece_file.h"
+#include "data/files/read_files.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/files/special_subject_file.h"
 #include "data/files/student_file.h"
@@ -140,6 +142,34 @@ int LoadDataFile(int number) {
     }
     return result;
 }
+
+namespace {
+// The senior-high tables (courses, students, both elective tables), by their saver's number.
+bool IsSeniorTableNumber(int number) { return number >= 16 && number <= 19; }
+
+// What this program holds of each table of its data folder, as its save would write it now
+// (data/files/read_files.h); nothing is written.
+std::vector<HeldTable> HeldTablesNow() {
+    // The paths a caller built stay as they were.
+    const FileBufferState kept = g_fileBuffers;
+    std::vector<HeldTable> held;
+    for (int number = 2; number <= 20; ++number) {
+        // At the junior-high level no save reads or writes the senior-high tables.
+        if (IsSeniorTableNumber(number) && g_settings.g_edition != EDITION_SENIOR_HIGH) {
+            BuildDataFilePaths(g_settings.g_fileFolder, SaveFileBaseName(number));
+            held.push_back({g_fileBuffers.g_dataFilePath, {}, false});
+            continue;
+        }
+        const DataFileLook look;
+        static_cast<void>(SaveDataFile(number));
+        for (const DataFileLook::File& file : look.Files()) held.push_back({file.path, file.bytes, true});
+    }
+    g_fileBuffers = kept;
+    return held;
+}
+
+const bool g_heldTablesLookSet = (SetHeldTablesLook(&HeldTablesNow), true);
+}  // namespace
 
 int SaveDataFile(int number) {
     if (!IsTableReadWhole(number)) return 1;

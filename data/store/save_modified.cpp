@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "data/files/folder_lock.h"
@@ -93,7 +94,7 @@ bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number =
 // True when the save is to write a table and another program changed a file of the folder since
 // this program read it: nothing is written (the tables stay modified), and the files are named once
 // the folder's lock is let go.
-bool RefuseChangedFolderFiles(bool rebuildElectives) {
+bool RefuseChangedFolderFiles(bool rebuildElectives, const std::shared_ptr<bool>& again) {
     bool anyToWrite = rebuildElectives;
     for (int number = 2; number <= 20 && !anyToWrite; ++number) {
         const int* flag = SavedTableFlag(number);
@@ -102,7 +103,7 @@ bool RefuseChangedFolderFiles(bool rebuildElectives) {
     if (!anyToWrite) return false;
     const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder);
     if (changed.empty()) return false;
-    WhenFolderLockGoes([changed] { TellFilesChangedSinceRead(changed, kSaveCaption); });
+    WhenFolderLockGoes([changed, again] { *again = TellFilesChangedSinceRead(changed, kSaveCaption, true); });
     return true;
 }
 }  // namespace
@@ -117,7 +118,11 @@ int SaveAllModifiedData() {
                                   (d.g_electiveClassesDirty || d.g_electiveGroupsDirty);
     if (g_flags.g_tableStructureChanged == 1) LinkTableReferences();
     int result = 0;
-    if (g_settings.g_updateSetting == kUpdateOnClose) {
+    // Saved again over another program's change on the user's word (said once the lock goes, which
+    // may be after this call where a caller holds it), the files looked at again under the lock.
+    const auto again = std::make_shared<bool>(g_settings.g_updateSetting == kUpdateOnClose);
+    while (*again) {
+        *again = false;
         const fs::path folder = CurrentPeriodFolder();
         // One hold for every file of the save; where another program works on the folder, nothing
         // is written and the tables stay modified.
@@ -127,10 +132,11 @@ int SaveAllModifiedData() {
             return 1;
         }
         ScopedPeriodFolders redirect(folder, true);
-        if (RefuseChangedFolderFiles(rebuildElectives)) {
-            g_flags.g_curScreen = -1;
-            return 1;
+        if (RefuseChangedFolderFiles(rebuildElectives, again)) {
+            result = 1;
+            continue;
         }
+        result = 0;
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
         for (const auto& m : kSaveOrder)
             if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, boxFlags)) result = 1;

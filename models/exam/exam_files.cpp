@@ -10,6 +10,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
@@ -106,10 +107,16 @@ struct ExamFileLines {
 // header left to be read as data; 1 missing or empty; 2 unknown format character.
 int OpenExamFile(const fs::path& path, ExamFileLines& lines) {
     try {
-        if (!ReadWholeFile(path, lines.text)) return 1;
+        if (!ReadWholeFile(path, lines.text)) {
+            // One made there since is another program's.
+            if (!FileExists(path)) NoteFileLoadedMissing(path);
+            return 1;
+        }
     } catch (const std::bad_alloc&) {
         return 1;
     }
+    // What was read is this program's: a save finds another program's change to it.
+    NoteFileLoaded(path, lines.text);
     if (lines.text.empty()) return 1;
     std::size_t probe = 0;
     std::string_view first;
@@ -135,9 +142,14 @@ std::vector<std::string>& FileSlotCodes() {
     return codes;
 }
 
+std::vector<fs::path> g_examChangedElsewhere;
+
 }  // namespace
 
+const std::vector<fs::path>& ExamFilesChangedElsewhere() { return g_examChangedElsewhere; }
+
 int SaveExamTimetable(const fs::path& folder, const std::string& name) {
+    g_examChangedElsewhere.clear();
     if (WritingSwitchedOff()) return 1;
     if (folder.empty() || !IsValidTimetableName(name)) return 1;
     // The save's temporary files are its own until its commit: no other program settles them.
@@ -149,6 +161,10 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     if (!RecoverFileSetSave(folder, FileSetKind::kExam, name) || !FinishExamPairDeletion(folder, name)) return 2;
     // Both files are written under the one spelling of the name chosen now.
     const UserFileSpellingScope spelling(folder, name, UserFileEndingsOf(".SKN"));
+    // Another program's work in the pair, or in the tables its cells name, is never written over:
+    // the save stops before its first write.
+    g_examChangedElsewhere = FileSetChangedElsewhere(folder, FileSetKind::kExam, name, g_settings.g_fileFolder);
+    if (!g_examChangedElsewhere.empty()) return kExamChangedElsewhere;
     // Files left under the name's old Shift-JIS form take its UTF-8 name, as a timetable's do.
     RenameLegacyUserFiles(folder, name, UserFileEndingsOf(".SKN"), {".SKN", ".BKN", ".SKD", ".BKD"});
     FileProgress progress(FILE_PROGRESS_TIMETABLE_WRITE, g_exam.g_examSlotCount * ClassCount() + 1);
@@ -166,6 +182,8 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
     }
     // Both files or neither, each old file kept as its backup (data/files/timetable_pair.h).
     if (CommitFileSet(folder, FileSetKind::kExam, name) != 0) return 2;
+    // What this save left on disk, under the lock, is this program's.
+    NoteFileSetHeld(folder, FileSetKind::kExam, name);
     g_exam.g_examDirty = 0;
     return 0;
 }

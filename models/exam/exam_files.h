@@ -11,16 +11,24 @@
 // timetable of the same name.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 // Shown when a .SKD names more slots than the table has columns; the rest is not read.
 inline constexpr char kExamSlotsCutText[] = "試験日時が50を越えています。51番目以降は読み込みません。";
 
+// The result of SaveExamTimetable when a file of the pair, or a table of the school, changed since
+// this program read or wrote it: another program's work stands there, and nothing was written.
+inline constexpr int kExamChangedElsewhere = 3;
 // Writes both files. 0 written; 1 not written (writing off, a bad name, or a temporary file that
-// cannot be created); 2 write error. On any failure the old files and backups stay as they were
-// and g_examDirty is unchanged; on success it is cleared.
+// cannot be created); 2 write error; kExamChangedElsewhere, the files in ExamFilesChangedElsewhere.
+// On any failure the old files and backups stay as they were and g_examDirty is unchanged; on
+// success it is cleared.
 [[nodiscard]] int SaveExamTimetable(const fs::path& folder, const std::string& name);
+// The files whose change stopped the last SaveExamTimetable, the pair's first; empty after a save
+// that went on.
+const std::vector<fs::path>& ExamFilesChangedElsewhere();
 // Empties the exam timetable, then reads both files. 0 read; 1 .SKN missing or empty (the slot
 // names of a present .SKD stay); 2 not a data file; -1 the dictionary was full while reading the
 // slot names. g_examDirty is cleared on 0 and left as it was otherwise.

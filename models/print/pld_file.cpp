@@ -11,6 +11,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/periods/periods.h"
@@ -264,6 +265,15 @@ int LoadCells(const std::string& bytes, int kind) {
     return g_report.skippedCells > 0 || g_report.tableFull ? kPldLoadedPartly : kPldLoaded;
 }
 
+// A file of a named set read (or found missing): a save of the set finds another program's change
+// to it. The work set beside the working timetable carries this window's own edits between its
+// screens, and is not a set the user names.
+void NoteLayoutFileRead(const std::string& setName, const fs::path& file, bool read, const std::string& bytes) {
+    if (setName == kWorkTimetableName) return;
+    if (read) NoteFileLoaded(file, bytes);
+    else if (!FileExists(file)) NoteFileLoadedMissing(file);
+}
+
 int Commit(TextFileWriter& out) {
     const auto& f = g_fileBuffers;
     return CommitTempFile(out, f.g_dataFilePath, f.g_backupFilePath, f.g_tempFilePath) == 0 ? kPldWritten
@@ -304,7 +314,9 @@ int LoadPldFile(const fs::path& folder, const std::string& setName, int kind, in
     const UserFileSpellingScope spelling(folder, setName, UserFileEndingsOf(".PLD"));
     BuildPldFilePaths(folder, setName, 0);
     std::string main;
-    if (!ReadWholeFile(g_fileBuffers.g_dataFilePath, main) || main.empty()) return kPldMissing;
+    const bool mainRead = ReadWholeFile(g_fileBuffers.g_dataFilePath, main);
+    NoteLayoutFileRead(setName, g_fileBuffers.g_dataFilePath, mainRead, main);
+    if (!mainRead || main.empty()) return kPldMissing;
     std::size_t position = 0;
     std::string_view first, second;
     if (!NextRawLine(main.data(), main.size(), position, first)) return kPldMissing;
@@ -319,7 +331,9 @@ int LoadPldFile(const fs::path& folder, const std::string& setName, int kind, in
     BuildPldFilePaths(folder, setName, kind);
     g_report.fileName = g_fileBuffers.g_dataFilePath.filename().string();
     std::string cells;
-    if (!ReadWholeFile(g_fileBuffers.g_dataFilePath, cells) || cells.empty()) return kPldMissing;
+    const bool cellsRead = ReadWholeFile(g_fileBuffers.g_dataFilePath, cells);
+    NoteLayoutFileRead(setName, g_fileBuffers.g_dataFilePath, cellsRead, cells);
+    if (!cellsRead || cells.empty()) return kPldMissing;
     return LoadCells(cells, kind);
 }
 

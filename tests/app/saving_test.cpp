@@ -89,11 +89,17 @@ TEST(Saving, ScreenCloseAfterAnotherProgramsRewriteWritesNothingAndOffersToReadT
         EditFirstTeacher();
         const std::size_t before = messages.boxes().size();
         messages.Answer(answer);
+        // At No: not saved over the other's change either.
+        if (answer == IDNO) messages.Answer(IDNO);
         screen->close();
-        ASSERT_EQ(messages.boxes().size(), before + 1);
+        ASSERT_EQ(messages.boxes().size(), before + (answer == IDNO ? 2 : 1));
         EXPECT_EQ(messages.boxes()[before].text,
                   "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n保存を中止しました。\n\n"
-                  "データフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）");
+                  "データフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
+                      std::string(kKeepWorkText));
+        if (answer == IDNO) {
+            EXPECT_EQ(messages.boxes()[before + 1].text, kSaveOverChangesText);
+        }
         EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
         EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
     }
@@ -120,8 +126,9 @@ TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAga
         const std::size_t before = messages.boxes().size();
         messages.Answer(IDYES);  // 終了してよろしいですか。
         messages.Answer(answer);
+        if (answer == IDNO) messages.Answer(IDNO);  // not saved over the other's change either
         EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
-        ASSERT_EQ(messages.boxes().size(), before + 2);
+        ASSERT_EQ(messages.boxes().size(), before + (answer == IDNO ? 3 : 2));
         EXPECT_EQ(messages.boxes()[before + 1].text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0), 0u)
             << messages.boxes()[before + 1].text;
         EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
@@ -155,6 +162,7 @@ TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
              EditFirstTeacher();
              messages.Answer(IDYES);  // データを保存してもよろしいですか。
              messages.Answer(IDNO);
+             messages.Answer(IDNO);  // not saved over the other's change
              started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
          }},
         {"screen close", "時間割作成システム",
@@ -162,6 +170,7 @@ TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
              CChildFrame* screen = Open(started, CMD_TEACHERS);
              EditFirstTeacher();
              messages.Answer(IDNO);
+             messages.Answer(IDNO);  // not saved over the other's change
              screen->close();
          }},
         {"quit", "時間割作成システム",
@@ -169,6 +178,7 @@ TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
              EditFirstTeacher();
              messages.Answer(IDYES);  // 終了してよろしいですか。
              messages.Answer(IDNO);
+             messages.Answer(IDNO);  // not saved over the other's change
              EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
          }},
     };
@@ -341,14 +351,16 @@ TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndOffersToRea
     EditFirstTeacher();
     const std::string named = "次のファイルは、読み込んだ後に別のプログラムが変更しました。\n";
     const std::string asked =
-        "保存を中止しました。\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）";
+        "保存を中止しました。\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
+        std::string(kKeepWorkText);
     for (const int answer : {IDNO, IDYES}) {
         SCOPED_TRACE(answer == IDYES ? "yes" : "no");
         const std::size_t before = messages.boxes().size();
         messages.Answer(IDYES);
         messages.Answer(answer);
+        if (answer == IDNO) messages.Answer(IDNO);  // not saved over the import either
         started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
-        ASSERT_EQ(messages.boxes().size(), before + 2);
+        ASSERT_EQ(messages.boxes().size(), before + (answer == IDNO ? 3 : 2));
         const ScriptedMessages::Box& box = messages.boxes()[before + 1];
         EXPECT_EQ(box.caption, "基礎データ保存");
         EXPECT_EQ(box.text.rfind(named, 0), 0u) << box.text;
@@ -437,6 +449,104 @@ TEST(Saving, BasicDataSaveLetsNoOtherProgramWriteBetweenItsTables) {
     EXPECT_EQ(g_otherWrites, 0) << "another program wrote between the save's tables";
     EXPECT_TRUE(fs::exists(folder / "KLMTEAB0.BAK"));
     EXPECT_TRUE(fs::exists(folder / "KLMROMB0.BAK"));
+}
+
+// kelmor-cli's resave of folder by a colleague, at the level given (empty: the folder's own).
+bool ColleagueResaves(const fs::path& folder, const std::string& edition) {
+    const std::string cli = "'" + std::string(KELMOR_CLI_PATH) + "' resave " +
+                            (edition.empty() ? "" : "--edition " + edition + " ") + "'" + folder.string() + "' >/dev/null 2>&1";
+    return RunProgram(cli).status == 0;
+}
+
+// A colleague's kelmor-cli resave writes the senior-high tables (KLMCRSB0, KLMSTDB0, KLMSLCB0,
+// KLMSLLB0) that the window read as missing, empty as the window holds them: of the junior-high
+// school at the senior-high level (the window neither reads nor writes them), or of a senior-high
+// school whose folder had none. The window's 基礎データ保存, and 終了, then write the teacher's
+// edit asking nothing more; a second resave writes nothing.
+TEST(Saving, AColleaguesResaveOfTablesTheWindowReadAsMissingStopsNoSave) {
+    const char* const senior[] = {"KLMCRSB0.DAT", "KLMSTDB0.DAT", "KLMSLCB0.DAT", "KLMSLLB0.DAT"};
+    const auto withoutSeniorTables = [&senior](const fs::path& folder) {
+        for (const char* file : senior) fs::remove(folder / file);
+    };
+    struct Case {
+        const char* name;
+        fs::path demo;
+        const char* resaveEdition;
+        bool quit;
+    };
+    const Case cases[] = {
+        {"junior-high, 基礎データ保存", DemoFolder(), "2", false},
+        {"junior-high, 終了", DemoFolder(), "2", true},
+        {"senior-high without its tables, 基礎データ保存", SeniorDemoFolder(), "", false},
+        {"senior-high without its tables, 終了", SeniorDemoFolder(), "", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedMessages messages;
+        StandInScreens screens;
+        StartedApp started(withoutSeniorTables, c.demo);
+        const fs::path folder = started.folder();
+        // A senior-high window read the tables as missing: another program's file there is a change.
+        if (g_settings.g_edition == EDITION_SENIOR_HIGH) {
+            for (const char* file : senior) ASSERT_TRUE(IsKnownFile(folder / file)) << file;
+        }
+        EditFirstTeacher();
+        const std::string teachers = ReadBytes(folder / "KLMTEAB0.DAT");
+        ASSERT_TRUE(ColleagueResaves(folder, c.resaveEdition));
+        for (const char* file : senior) EXPECT_TRUE(fs::exists(folder / file)) << "resave left out " << file;
+        EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.DAT"), teachers);
+        const auto resaved = FolderEntries(folder);
+        ASSERT_TRUE(ColleagueResaves(folder, c.resaveEdition));
+        EXPECT_EQ(EntryDifferences(resaved, FolderEntries(folder)), "") << "a second resave wrote";
+        messages.Answer(IDYES);  // データを保存してもよろしいですか。 or 終了してよろしいですか。
+        if (c.quit) EXPECT_TRUE(started.frame().close());
+        else started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+        ASSERT_EQ(messages.boxes().size(), 1u) << messages.boxes().back().text;
+        EXPECT_NE(ReadBytes(folder / "KLMTEAB0.DAT"), teachers) << "the edit was not written";
+        EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.BAK"), teachers);
+        EXPECT_EQ(g_store.g_teachersDirty, 0);
+        for (const char* file : senior) EXPECT_FALSE(fs::exists(folder / (std::string(file, 8) + ".BAK"))) << file;
+    }
+}
+
+// Where another program's change matters (it rewrote the teachers this window edited), the box
+// offers to save over it: at Yes the window's edit is written and the other's file is kept as the
+// backup; a change made while the question waited is not written over, and is named again.
+TEST(Saving, BasicDataSavedOverAnotherProgramsChangeOnTheUsersWordKeepsItAsTheBackup) {
+    ScriptedMessages messages;
+    StandInScreens screens;
+    StartedApp started;
+    const fs::path folder = started.folder();
+    ASSERT_TRUE(TeachersRewrittenElsewhere());
+    EditFirstTeacher();
+    // Another program changes the teachers again while the question waits: not written over.
+    messages.whileShown = [&](const ScriptedMessages::Box& box) {
+        if (box.text == kSaveOverChangesText) {
+            ASSERT_TRUE(TeachersRewrittenElsewhere());
+        }
+    };
+    messages.Answer(IDYES);  // データを保存してもよろしいですか。
+    messages.Answer(IDNO);   // 読み直しますか。
+    messages.Answer(IDYES);  // 上書き
+    messages.Answer(IDNO);
+    messages.Answer(IDNO);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    messages.whileShown = nullptr;
+    ASSERT_EQ(messages.boxes().size(), 5u);
+    EXPECT_EQ(messages.boxes()[2].text, kSaveOverChangesText);
+    EXPECT_EQ(messages.boxes()[3].text, messages.boxes()[1].text) << "the later change was not named";
+    const std::string theirs = ReadBytes(folder / "KLMTEAB0.DAT");
+    EXPECT_EQ(g_store.g_teachersDirty, 1);
+    // Saved over the change the box named, and no later one.
+    messages.Answer(IDYES);
+    messages.Answer(IDNO);
+    messages.Answer(IDYES);
+    started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
+    ASSERT_EQ(messages.boxes().size(), 8u);
+    EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.BAK"), theirs);
+    EXPECT_NE(ReadBytes(folder / "KLMTEAB0.DAT"), theirs);
+    EXPECT_EQ(g_store.g_teachersDirty, 0);
+    for (const auto& box : messages.BoxesUnderLock()) ADD_FAILURE() << "a box waited with the folder held: " << box.text;
 }
 
 }  // namespace

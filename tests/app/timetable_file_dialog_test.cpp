@@ -30,6 +30,8 @@
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
+#include "models/exam/exam_table.h"
+#include "models/files/timetable_files.h"
 #include "models/print/print_tool.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/app_state.h"
@@ -427,6 +429,49 @@ TEST_F(TimetableFileDialogTest, CancelStillWritesThePeriodListAndAComparisonPuts
     EXPECT_EQ(std::string(g_periods.g_compareFileName.data(), 10), "b         ");
     EXPECT_EQ(PeriodTimetableName(0), "b") << "the period keeps its own timetable";
     EXPECT_FALSE(fs::exists(folder / "klmkik00.dat")) << "a comparison pick writes nothing";
+}
+
+// The exam timetable's save and ＰＬＤファイル保存 over a name that another program wrote after this
+// one saved it: the question says so, and at Yes the save stops before its first write and names
+// the file once the folder is free, the other's work kept.
+TEST_F(TimetableFileDialogTest, ExamAndLayoutSavesOverANameAnotherProgramWroteSinceSaySoAndWriteNothing) {
+    EmptyExamTimetable();
+    ASSERT_EQ(AppendExamSlot("mid"), 0);
+    WriteBytes(folder / "TEMP9999.PLD", "main\r\nJIKAN\r\n");
+    WriteBytes(folder / "TEMP9999.PL2", "work2\r\n");
+    struct Case {
+        int mode;
+        const char* name;
+        const char* file;
+        std::string caption;
+    };
+    const Case cases[] = {{TFM_EXAM_SAVE, "EXAM", "EXAM.SKN", TimetableFileModeCaption(TFM_EXAM_SAVE)},
+                          {TFM_PLD_SAVE, "SET", "SET.PL2", "ＰＬＤファイル保存"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_printTool.g_printToolUnsaved[2] = 1;
+        ASSERT_EQ(RunOk(c.mode, c.name), QDialog::Accepted);
+        const fs::path file = ResolveExistingPath(folder, c.file);
+        ASSERT_TRUE(FileExists(file));
+        ASSERT_EQ(RunAsAnotherProgram([&] {
+                      const FolderLock lock(folder);
+                      WriteBytes(file, ReadBytes(file) + "another\r\n");
+                      return lock.Held();
+                  }),
+                  0);
+        const auto left = FolderEntries(folder);
+        const std::size_t before = boxes.boxes().size();
+        EXPECT_NE(RunOk(c.mode, c.name, {IDYES, IDOK}), QDialog::Accepted);
+        ASSERT_EQ(boxes.boxes().size(), before + 2);
+        EXPECT_NE(boxes.boxes()[before].text.find("はすでに存在します。上書きします。\n"
+                                                 "読み込んだ後に、別のプログラムが書き込んでいます。\n"),
+                  std::string::npos)
+            << boxes.boxes()[before].text;
+        EXPECT_EQ(boxes.boxes()[before + 1].text, ChangedFilesMessage({file}));
+        EXPECT_EQ(boxes.boxes()[before + 1].caption, c.caption);
+        EXPECT_EQ(EntryDifferences(left, FolderEntries(folder)), "");
+        for (const auto& box : boxes.BoxesUnderLock()) ADD_FAILURE() << "a box waited with the folder held: " << box.text;
+    }
 }
 
 TEST_F(TimetableFileDialogTest, LayoutSetsAreSavedFromTheWorkingSetAndChosen) {

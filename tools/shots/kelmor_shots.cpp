@@ -53,6 +53,7 @@
 #include "app/splash.h"
 #include "app/startup_dialog.h"
 #include "app/timetable_app.h"
+#include "data/files/read_files.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
@@ -1677,6 +1678,29 @@ QImage FirstBoxOf(CMainFrame& frame, const std::function<void()>& action) {
     return box.Image();
 }
 
+// The box of 基礎データ保存 stopped because another program changed the teachers this window
+// edited, as the window shows it once the folder is free: the files named, the offer to read the
+// folder again, and the way on that keeps the edit; closed with No.
+QImage ChangedElsewhereBoxShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
+    const std::vector<fs::path> files{g_settings.g_fileFolder / "KLMTEAB0.DAT"};
+    return FirstBoxOf(*frame, [&files] { static_cast<void>(TellFilesChangedSinceRead(files, "基礎データ保存", true)); });
+}
+
+// The question that follows that box at No: whether to save over the other program's change.
+QImage SaveOverChangesQuestionShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
+    return FirstBoxOf(*frame, [] {
+        ShowMessage(kSaveOverChangesText, "基礎データ保存", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL);
+    });
+}
+
 // The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
 QImage RoomListPrintQuestionShot() {
     StartedProgram program("demo-jhs");
@@ -2615,6 +2639,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},
         {"timetable-save-overwrite-question", [] { return TimetableSaveBoxShot(QStringLiteral("本番"), true); }},
+        {"basic-data-save-changed-elsewhere", [] { return ChangedElsewhereBoxShot(); }},
+        {"basic-data-save-over-question", [] { return SaveOverChangesQuestionShot(); }},
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},

@@ -1,6 +1,7 @@
 // The saved files of a folder: listing by extension with size and time, the date and time texts,
 // deleting a whole timetable pair, layout set or exam pair, and copying a layout set from the
 // working set and the set last loaded.
+#include "data/files/read_files.h"
 #include "data/files/timetable_folder.h"
 
 #include <gtest/gtest.h>
@@ -466,6 +467,8 @@ TEST_F(CopyLayoutSetTest, TheLoadedSetsKindsComeFromOneSpellingWhileAnotherProgr
             fs::remove_all(target);
             fs::create_directories(target);
             fs::create_directories(stage);
+            // A new folder: nothing of it read or written yet.
+            ForgetReadFiles();
             for (int k = 0; k <= 9; ++k) {
                 const std::string ext = k == 0 ? ".PLD" : ".PL" + std::to_string(k);
                 WriteBytes(target / (s.taken + ext), "taken " + std::to_string(k) + "\r\n");
@@ -570,6 +573,8 @@ TEST_F(CopyLayoutSetTest, TheNextSaveOfTheNameFinishesASaveKilledPastItsCommit) 
         SCOPED_TRACE(withoutHardLinks ? "without hard links" : "with hard links");
         fs::remove_all(target);
         fs::create_directories(target);
+        // A new folder: nothing of it read or written yet.
+        ForgetReadFiles();
         PutFolderState(target, {{"LAYA.PLD", "main before\r\n"}, {"LAYA.PL1", "1 before\r\n"}, {"LAYA.PL2", "2 before\r\n"}});
         g_layoutSets.g_pldSetName = "LAYA";
         unsaved = {};

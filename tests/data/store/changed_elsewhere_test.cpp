@@ -43,6 +43,10 @@ bool AsOtherComputer(const std::function<bool()>& body) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// The demo's events: records that a program which found no events' file does not hold (an empty
+// table made there holds what it holds, and is no change to its saves).
+std::string DemoEvents() { return ReadBytes(fs::path(KELMOR_DEMO_DIR) / "demo-jhs" / "KLMEVTB0.DAT"); }
+
 // The other computer's import of shared entry as the folder sees it: master tables replaced,
 // tables of teachers and pieces removed, and a table this program found missing made.
 bool ImportElsewhere(const fs::path& folder) {
@@ -52,7 +56,7 @@ bool ImportElsewhere(const fs::path& folder) {
     std::error_code ec;
     return WriteDataFileBytes(folder, "KLMATRB0", empty) == 0 && WriteDataFileBytes(folder, "KLMRULB0", empty) == 0 && fs::remove(folder / "KLMTEAB0.DAT", ec) &&
            fs::remove(folder / "KLMPIEB0.DAT", ec) &&
-           WriteDataFileBytes(folder, "KLMEVTB0", "* KELMOR/2-DATA-FILE-TYPE=G\r\n") == 0;
+           WriteDataFileBytes(folder, "KLMEVTB0", DemoEvents()) == 0;
 }
 
 class ChangedElsewhereTest : public ::testing::Test {
@@ -157,7 +161,7 @@ TEST_F(ChangedElsewhereTest, EveryWritePathWritesWhereNothingChangedElsewhere) {
 TEST_F(ChangedElsewhereTest, FileMadeByAnotherProgramWhereThisOneFoundNoneIsNotWrittenOver) {
     ASSERT_TRUE(AsOtherComputer([&] {
         const FolderLock lock(folder_);
-        return lock.Held() && WriteDataFileBytes(folder_, "KLMEVTB0", "* KELMOR/2-DATA-FILE-TYPE=G\r\n") == 0;
+        return lock.Held() && WriteDataFileBytes(folder_, "KLMEVTB0", DemoEvents()) == 0;
     }));
     const auto left = FolderEntries(folder_);
     ScriptedMessages messages;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/rewrite_recovery.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
@@ -70,6 +71,8 @@ TEST_F(ExamFilesTest, RoundTripIsByteExactWithSupervisorOnlyCellsAndAnEmptySlot)
 
     fs::remove(Skn());
     fs::remove(Skd());
+    // A run that has read no exam timetable of the name writes it anew.
+    ForgetReadFiles();
     ASSERT_EQ(SaveExamTimetable(dir.path(), "exam"), 0);
     EXPECT_EQ(ReadBytes(Skd()), skd);
     EXPECT_EQ(ReadBytes(Skn()), skn);

@@ -20,6 +20,8 @@
 #include "app/child_frame.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "app/timetable_app.h"
 #include "data/state.h"
 #include "models/exam/exam_grid.h"
@@ -41,6 +43,7 @@
 #include "shell/command_ids.h"
 #include "shell/screen_table.h"
 #include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -369,6 +372,46 @@ TEST_F(ExamScreenTest, SupervisorSearchDoubleClickOpensTheKeypadOnceNotTwice) {
     Pump();
     EXPECT_EQ(dialogs.shown().size(), 1u) << "one keypad for one double click";
     EXPECT_EQ(g_store.g_teachers[1].selfStudyCount, 7);
+}
+
+// The toolbar's 保存 over an exam timetable that another program (another window on the folder)
+// wrote after this window saved it: the question says so, and at Yes the save writes nothing and
+// names the file once the folder is free; the window's slot waits for a save under another name.
+TEST_F(ExamScreenTest, SaveOverAnExamTimetableAnotherProgramWroteSinceWritesNothingAndSaysSo) {
+    CMainFrame& frame = started_.frame();
+    ScriptedDialogs dialogs;
+    ASSERT_EQ(AppendExamSlot("slot0"), 0);
+    const auto chooseName = [&dialogs](const char* name) {
+        dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [name](CTimetableFileDlg& d) {
+            SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QString::fromUtf8(name));
+            d.OnOK();
+        });
+    };
+    messages_.Answer(IDYES);  // データの書込をしてもよろしいですか。
+    chooseName("term1.skn");
+    frame.DispatchCommand(CMD_SCREEN_TIMETABLE_SAVE);
+    const fs::path skn = ResolveExistingPath(g_settings.g_timetableFolder, "term1.SKN");
+    ASSERT_TRUE(FileExists(skn));
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  const FolderLock lock(g_settings.g_timetableFolder);
+                  WriteBytes(skn, ReadBytes(skn) + "D0000     ,C000000001,          ,          \r\n");
+                  return lock.Held();
+              }),
+              0);
+    const std::string theirs = ReadBytes(skn);
+    ASSERT_EQ(AppendExamSlot("slot1"), 0);
+    const std::size_t before = messages_.boxes().size();
+    messages_.Answer(IDYES);
+    messages_.Answer(IDNO);  // 読み直しますか。
+    chooseName("term1.skn");
+    frame.DispatchCommand(CMD_SCREEN_TIMETABLE_SAVE);
+    ASSERT_EQ(messages_.boxes().size(), before + 2);
+    EXPECT_NE(messages_.boxes()[before].text.find("読み込んだ後に、別のプログラムが書き込んでいます。\n"), std::string::npos)
+        << messages_.boxes()[before].text;
+    EXPECT_EQ(messages_.boxes()[before + 1].text.rfind(ChangedFilesMessage({skn}), 0), 0u) << messages_.boxes()[before + 1].text;
+    EXPECT_EQ(ReadBytes(skn), theirs);
+    EXPECT_EQ(g_exam.g_examSlotCount, 2) << "the window's work was given up";
+    for (const auto& box : messages_.BoxesUnderLock()) ADD_FAILURE() << "a box waited with the folder held: " << box.text;
 }
 
 // Saving, loading, printing and the conditions, each sent as its toolbar button sends it.
