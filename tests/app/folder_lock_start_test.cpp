@@ -194,7 +194,7 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
             for (std::size_t b = 1; b < messages.boxes().size(); ++b) ADD_FAILURE() << messages.boxes()[b].text;
         }
         const std::string& box = messages.boxes().front().text;
-        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\nkyoumu-vm の時計で 2026/12/14 16:30 から）", 0), 0u)
             << box;
         EXPECT_NE(box.find("コンピューター kyoumu-vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
         // Enter answers No: the lock may be that computer's live work.
@@ -273,7 +273,7 @@ TEST(FolderLockStart, AStartAfterAProgramWasKilledRemovingTheLockNamesItsHolderA
         if (foreign) {
             ASSERT_FALSE(messages.boxes().empty());
             const std::string& box = messages.boxes().front().text;
-            EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+            EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\nkyoumu-vm の時計で 2026/12/14 16:30 から）", 0), 0u)
                 << box;
         }
         // No box says that the folder is held by anybody else, or names no holder.
