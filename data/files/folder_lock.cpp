@@ -1197,6 +1197,8 @@ namespace {
 FolderLockHolder g_leftTo;
 bool g_leftToNoted = false;
 StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+// A fresh program's state has told nothing yet.
+StateResetter toldResetter([] { ToldWithoutByteLocks().clear(); });
 }  // namespace
 
 void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {
