@@ -131,9 +131,12 @@ private:
 };
 
 // The message that another program works on the data folder, naming its host and process and since
-// when (UTF-8): "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
-// "（コンピューター HOST、プロセス PID、YYYY/MM/DD HH:MM から）". A lock this computer left before it
-// was restarted is named so; a lock that could not be taken names the error.
+// when by the holder's clock, which may differ from this computer's (UTF-8):
+// "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
+// "（コンピューター HOST、プロセス PID、\nHOST の時計で YYYY/MM/DD HH:MM から）"; a lock that names no
+// time gives the lock file's time as that. A lock this computer left before it was restarted is named
+// so; an entry under the lock's name that is no file (a folder, a link, a named pipe) is said as what
+// it is; a lock that could not be taken names the error.
 std::string FolderBusyText(const FolderLockHolder& holder);
 // True when holder is of this computer's host name before its last restart (another boot, the same
 // process-number space).
