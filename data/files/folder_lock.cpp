@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <mutex>
 #include <random>
+#include <set>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -53,9 +55,8 @@ struct Hold {
     int count = 0;
     std::uint64_t serial = 0;  // this hold's own number among every hold the process took
     int fd = -1;
-    dev_t device = 0;
-    unsigned long long file = 0;
     std::string text;
+    bool byteLocked = true;  // false where the folder's file system keeps no byte-range locks
 };
 std::mutex g_holdsMutex;
 std::map<std::string, Hold>& Holds() {
@@ -177,6 +178,18 @@ std::string LocalTimeText(std::time_t at) {
     return TimeText(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min);
 }
 
+// The bytes of a lock file that names holder; byteLocked: its holder keeps it under a byte-range
+// lock (else it is judged by its process, as an older version's lock is).
+std::string LockTextOf(const FolderLockHolder& holder, bool byteLocked) {
+    std::string text = std::string(kLockMark) + "\r\nhost," + holder.host + "\r\npid," + std::to_string(holder.pid) +
+                       "\r\nstarted," + std::to_string(holder.started) + "\r\n";
+    if (byteLocked) text += std::string(kByteLockKey) + "," + kByteLockValue + "\r\n";
+    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"boot", holder.boot},
+                                     {"space", holder.space}, {"token", holder.token}, {"since", holder.since}})
+        if (!value.empty()) text += std::string(key) + "," + value + "\r\n";
+    return text;
+}
+
 // The holder a lock file names; false when the file is not whole. byteLocked: the file says its
 // holder keeps it under a byte-range lock.
 bool ParseFolderLockText(const std::string& text, FolderLockHolder& holder, bool& byteLocked) {
@@ -246,10 +259,27 @@ SharedFd KeepFd(int fd) {
     });
 }
 
+// The status of a file as the file system gives it. Its number may be made up (a share that gives
+// numbers of its own, a lookup cache, a FUSE mount): nothing here tells one file from another by it,
+// only by what the file holds and the byte-range locks held on it.
+int StatusOf(int result, struct stat& status) {
+    if (result == 0 && TestFolderLockHooks().fileNumber) status.st_ino = ino_t(TestFolderLockHooks().fileNumber(status.st_ino));
+    return result;
+}
+int LinkStatus(const fs::path& path, struct stat& status) { return StatusOf(::lstat(path.c_str(), &status), status); }
+int OpenStatus(int fd, struct stat& status) { return StatusOf(::fstat(fd, &status), status); }
+
+// The answers of a file system that keeps no byte-range locks (NFSv3 without its lock daemon, 9P, some
+// FUSE mounts).
+bool IsNoByteLockError(int error) { return error == ENOLCK || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP; }
+
 // Takes (type F_WRLCK or F_RDLCK) or lets go (F_UNLCK) of the byte-range lock of the whole file,
 // owned by the open file, not the process: another open of the file by this process does not let it
-// go. 0, or the error (EAGAIN or EACCES: another holds a lock that conflicts).
+// go. 0, or the error (EAGAIN or EACCES: another holds a lock that conflicts, or the file system
+// refuses it; IsNoByteLockError: the file system keeps none).
 int LockBytes(int fd, short type) {
+    if (type != F_UNLCK)
+        if (const int error = TestFolderLockHooks().byteLockError) return error;
     struct flock range {};
     range.l_type = type;
     range.l_whence = SEEK_SET;
@@ -258,26 +288,33 @@ int LockBytes(int fd, short type) {
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : errno;
 }
 
-// The kind of byte-range lock another open file holds on fd's file: F_UNLCK when none, F_WRLCK a
-// holder's or maker's, F_RDLCK a remover's; F_WRLCK also when the system cannot say.
-short LockOfOthers(int fd) {
+// The kind of byte-range lock another open file holds on fd's file (F_UNLCK when none, F_WRLCK a
+// holder's or maker's, F_RDLCK a remover's) into type: 0, or the error of the question.
+int QueryLockOfOthers(int fd, short& type) {
+    if (const int error = TestFolderLockHooks().byteLockError) return error;
     struct flock range {};
     range.l_type = F_WRLCK;
     range.l_whence = SEEK_SET;
     range.l_start = 0;
     range.l_len = 0;
-    if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return F_WRLCK;
-    return range.l_type;
+    if (::fcntl(fd, F_OFD_GETLK, &range) != 0) return errno;
+    type = range.l_type;
+    return 0;
+}
+
+// What LockOfOthers answers where the file system keeps no byte-range locks: nobody's lock can be seen.
+constexpr short kLockUnknown = -1;
+
+// The kind of byte-range lock another open file holds on fd's file; kLockUnknown where the file
+// system keeps none; F_WRLCK also when the system cannot say for another reason.
+short LockOfOthers(int fd) {
+    short type = F_UNLCK;
+    const int error = QueryLockOfOthers(fd, type);
+    if (error == 0) return type;
+    return IsNoByteLockError(error) ? kLockUnknown : F_WRLCK;
 }
 
 bool IsRefusedLock(int error) { return error == EAGAIN || error == EACCES; }
-
-// True when path names the file open as fd (lstat, the name not followed).
-bool NamesFile(const fs::path& path, int fd) {
-    struct stat named {}, opened {};
-    return ::lstat(path.c_str(), &named) == 0 && ::fstat(fd, &opened) == 0 && named.st_dev == opened.st_dev &&
-           named.st_ino == opened.st_ino;
-}
 
 // At most kMostLockBytes of an open file, from its start.
 std::string ReadLockBytes(int fd) {
@@ -291,34 +328,79 @@ std::string ReadLockBytes(int fd) {
     return text;
 }
 
+// True when the file under path is a file that holds text, a text no other file holds (the run's
+// token and the file's serial): the file this program made, whatever number the file system gives it.
+bool NameHoldsText(const fs::path& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat status {};
+    const bool holds = OpenStatus(fd, status) == 0 && S_ISREG(status.st_mode) && ReadLockBytes(fd) == text;
+    ::close(fd);
+    return holds;
+}
+
 // What stands under a lock's name.
-enum class LockEntryKind { kNone, kFile, kFolder, kOther };
+enum class LockEntryKind { kNone, kFile, kFolder, kLink, kPipe, kOther };
 struct FoundLock {
     LockEntryKind kind = LockEntryKind::kNone;
-    dev_t device = 0;
-    unsigned long long file = 0;   // its number on disk
     std::time_t changed = 0;       // for the words alone: no decision rests on it
     int openError = 0;             // a file this program could not open
-    std::string text;              // a file's bytes (the first kMostLockBytes)
+    std::string text;              // a file's bytes (the first kMostLockBytes); a link's target
     bool whole = false;            // a file that names its holder
     bool byteLocked = false;       // whose text says its holder keeps it under a byte-range lock
     short lockOfOthers = F_UNLCK;  // the byte-range lock another program holds on it
     FolderLockHolder holder;
-    SharedFd fd;                   // the entry kept open: its number on disk is no other's meanwhile
+    SharedFd fd;                   // the entry kept open (a file's read lock lives with it)
 };
 
+LockEntryKind KindOf(mode_t mode) {
+    if (S_ISREG(mode)) return LockEntryKind::kFile;
+    if (S_ISDIR(mode)) return LockEntryKind::kFolder;
+    if (S_ISLNK(mode)) return LockEntryKind::kLink;
+    if (S_ISFIFO(mode)) return LockEntryKind::kPipe;
+    return LockEntryKind::kOther;
+}
+
+// The words for what stands under the lock's name when it is no file.
+std::string EntryWords(LockEntryKind kind) {
+    switch (kind) {
+    case LockEntryKind::kFolder: return "フォルダー";
+    case LockEntryKind::kLink: return "シンボリックリンク";
+    case LockEntryKind::kPipe: return "名前付きパイプ（FIFO）";
+    case LockEntryKind::kOther: return "特殊なファイル";
+    default: return std::string();
+    }
+}
+
+// Reads a found file's text and the locks others hold on it.
+void ReadFound(FoundLock& found) {
+    found.text = ReadLockBytes(*found.fd);
+    found.holder = FolderLockHolder{};
+    found.whole = found.text.size() < kMostLockBytes && ParseFolderLockText(found.text, found.holder, found.byteLocked);
+    found.lockOfOthers = LockOfOthers(*found.fd);
+}
+
+// What stands under the lock's name now, as what it is: a file opened (never through a link) and
+// read, a link's target, a folder's or another entry's kind. kNone when nothing stands, or it changed
+// kind between the two looks (looked at again).
 FoundLock LookAt(const fs::path& path) {
     FoundLock found;
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) return found;
-    found.device = status.st_dev;
-    found.file = status.st_ino;
+    if (LinkStatus(path, status) != 0) return found;
     found.changed = status.st_mtime;
-    if (!S_ISREG(status.st_mode)) {
-        found.kind = S_ISDIR(status.st_mode) ? LockEntryKind::kFolder : LockEntryKind::kOther;
+    const LockEntryKind kind = KindOf(status.st_mode);
+    if (kind != LockEntryKind::kFile) {
         const int fd = ::open(path.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
-        if (fd >= 0) found.fd = KeepFd(fd);
-        if (!found.fd || !NamesFile(path, *found.fd)) found.kind = LockEntryKind::kNone;
+        if (fd < 0) return found;
+        found.fd = KeepFd(fd);
+        struct stat opened {};
+        if (OpenStatus(fd, opened) != 0 || KindOf(opened.st_mode) != kind) return found;
+        found.kind = kind;
+        if (kind == LockEntryKind::kLink) {
+            char target[4096];
+            const ssize_t n = ::readlinkat(fd, "", target, sizeof target);
+            if (n > 0) found.text.assign(target, std::size_t(n));
+        }
         return found;
     }
     found.kind = LockEntryKind::kFile;
@@ -327,17 +409,17 @@ FoundLock LookAt(const fs::path& path) {
     if (fd < 0) {
         found.openError = fault != 0 ? fault : errno;
         if (found.openError == ENOENT) found.kind = LockEntryKind::kNone;
+        // Replaced by a link or another entry between the two looks: looked at again.
+        if (found.openError == ELOOP) found.kind = LockEntryKind::kNone;
         return found;
     }
     found.fd = KeepFd(fd);
-    // Replaced between the two looks: looked at again.
-    if (!NamesFile(path, fd)) {
+    struct stat opened {};
+    if (OpenStatus(fd, opened) != 0 || !S_ISREG(opened.st_mode)) {
         found.kind = LockEntryKind::kNone;
         return found;
     }
-    found.text = ReadLockBytes(fd);
-    found.whole = found.text.size() < kMostLockBytes && ParseFolderLockText(found.text, found.holder, found.byteLocked);
-    found.lockOfOthers = LockOfOthers(fd);
+    ReadFound(found);
     return found;
 }
 
@@ -346,7 +428,8 @@ enum class Verdict {
     kGone,          // its holder is gone: taken over
     kLive,          // its holder runs
     kForeign,       // this program cannot tell: taken over only on the user's word
-    kBeingWritten,  // a lock file not yet whole, its maker holding it
+    kBeingWritten,  // a lock file not yet whole, its maker holding it (or, where no byte-range
+                    // locks are kept, perhaps still writing it)
     kUnreadable,    // a lock file that could not be read for another reason than another user's rights
 };
 
@@ -354,15 +437,22 @@ enum class Verdict {
 // under a byte-range lock runs while the lock stands (the system lets it go when the process ends;
 // a file server when the computer is gone), and a file not yet whole is its maker's while the maker
 // holds it so. A remover's read lock (F_RDLCK) is no holder's: its removal is left to the marks.
+// Where the file system keeps no byte-range locks, a lock is judged as another computer's: only a
+// holder of this computer whose process is gone is gone.
 Verdict Judge(const FoundLock& found) {
-    if (found.kind == LockEntryKind::kFolder || found.kind == LockEntryKind::kOther) return Verdict::kForeign;
+    if (found.kind != LockEntryKind::kFile) return Verdict::kForeign;
     // Another user's lock, made where this program may not read it: another program's live lock.
     if (found.openError == EACCES || found.openError == EPERM) return Verdict::kLive;
     if (found.openError != 0) return Verdict::kUnreadable;
+    const FolderLockHolder& self = Self();
+    if (found.lockOfOthers == kLockUnknown) {
+        if (!found.whole) return Verdict::kBeingWritten;
+        if (IsForeignHolder(found.holder, self)) return Verdict::kForeign;
+        return HolderIsGone(found.holder, self) ? Verdict::kGone : Verdict::kLive;
+    }
     const bool heldByOther = found.lockOfOthers == F_WRLCK;
     if (!found.whole) return heldByOther ? Verdict::kBeingWritten : Verdict::kGone;
     if (heldByOther) return Verdict::kLive;
-    const FolderLockHolder& self = Self();
     if (found.byteLocked) return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kGone;
     if (HolderIsGone(found.holder, self)) return Verdict::kGone;
     return IsForeignHolder(found.holder, self) ? Verdict::kForeign : Verdict::kLive;
@@ -378,17 +468,57 @@ std::string MadeFileTail() {
            std::to_string(++sequence);
 }
 
+// The text of a lock file (or removal mark) this process makes now: this process as its locks name
+// it, since now, and a serial of the process, so that no two files it makes hold the same text.
+std::string MadeLockText(bool byteLocked) {
+    static std::atomic<unsigned long> serial{0};
+    FolderLockHolder self = Self();
+    self.since = NowText();
+    return LockTextOf(self, byteLocked) + "serial," + std::to_string(++serial) + "\r\n";
+}
+
 // The words of an error of the lock's own files.
 std::string ErrorText(int error) { return std::strerror(error); }
 
+// The maker a file made beside the lock names by its name's tail (PID.BOOT....): true when it is this
+// computer's and its process no longer runs. For a file of a folder whose file system keeps no
+// byte-range locks, whose text does not name its maker.
+bool TailNamesGoneMaker(const std::string& name, const std::string& tail) {
+    const std::string rest = name.substr(tail.size());
+    const std::size_t dot = rest.find('.');
+    if (dot == std::string::npos) return false;
+    const std::string pid = rest.substr(0, dot), boot = rest.substr(dot + 1, 8);
+    const FolderLockHolder& self = Self();
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || boot.empty() ||
+        self.boot.compare(0, 8, boot) != 0)
+        return false;
+    FolderLockHolder maker = self;
+    maker.pid = std::strtol(pid.c_str(), nullptr, 10);
+    maker.started = 0;
+    return HolderIsGone(maker, self);
+}
+
 // Removes path when it is a file that its maker no longer holds: this program takes the file's
 // byte-range lock first (a maker stalled before it took its own is then refused its own), and
-// removes it only while path still names the file so locked. False when it stays.
-bool RemoveUnheldFile(const fs::path& path) {
+// removes it only while path still names a file so locked by it. Where the file system keeps no
+// byte-range locks, only a file whose maker is of this computer and gone (as its text, or else its
+// name, says) goes. False when it stays.
+bool RemoveUnheldFile(const fs::path& path, const std::string& tail) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return false;
     bool removed = false;
-    if (LockBytes(fd, F_RDLCK) == 0 && NamesFile(path, fd)) {
+    const int locked = LockBytes(fd, F_RDLCK);
+    bool goes = locked == 0;
+    if (IsNoByteLockError(locked)) {
+        FolderLockHolder maker;
+        bool byteLocked = false;
+        const std::string text = ReadLockBytes(fd);
+        goes = ParseFolderLockText(text, maker, byteLocked)
+                   ? !IsForeignHolder(maker, Self()) && HolderIsGone(maker, Self())
+                   : TailNamesGoneMaker(path.filename().string(), tail);
+    }
+    // The name is its maker's alone, never made again: the file under it is the one looked at.
+    if (goes) {
         BeforeOwnChange(path);
         removed = ::unlink(path.c_str()) == 0;
         AfterOwnChange(path);
@@ -397,81 +527,120 @@ bool RemoveUnheldFile(const fs::path& path) {
     return removed;
 }
 
-// This program's removal mark for the lock file numbered file: made and held under its byte-range
-// lock; -1 when it could not be made so.
-int MakeRemovalMark(const fs::path& path, unsigned long long file, fs::path& mark) {
+// The key of a found entry for the removal marks: what it holds (its kind and text), never its
+// number, so that all the programs that found one lock mark its removal under one key.
+std::string RemovalKey(const FoundLock& found) {
+    std::uint64_t hash = 14695981039346656037ull;
+    const std::string what = std::to_string(int(found.kind)) + ":" + found.text;
+    for (const unsigned char c : what) hash = (hash ^ c) * 1099511628211ull;
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+// This program's removal mark for the entry of key: made, held under its byte-range lock (where the
+// file system keeps them) and naming this program; -1 when it could not be made so.
+int MakeRemovalMark(const fs::path& path, const std::string& key, fs::path& mark) {
     mark = path;
-    mark += kGoneTail + std::to_string(file) + "." + MadeFileTail();
+    mark += kGoneTail + key + "." + MadeFileTail();
     BeforeOwnChange(mark);
     const int fd = ::open(mark.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     AfterOwnChange(mark);
     if (fd < 0) return -1;
     static_cast<void>(::fchmod(fd, 0644));
+    const int locked = LockBytes(fd, F_WRLCK);
+    const std::string text = MadeLockText(locked == 0);
     // Taken from this program between its creation and its lock: another removes it.
-    if (LockBytes(fd, F_WRLCK) != 0 || !NamesFile(mark, fd)) {
+    if ((locked != 0 && !IsNoByteLockError(locked)) || ::pwrite(fd, text.data(), text.size(), 0) != ssize_t(text.size()) ||
+        !NameHoldsText(mark, text)) {
         ::close(fd);
         return -1;
     }
     return fd;
 }
 
-// True when another program's removal mark for the lock file numbered file stands held: that
-// program removes the file.
-bool AnotherRemoves(const fs::path& path, unsigned long long file, const fs::path& mine) {
-    const std::string prefix = path.filename().string() + kGoneTail + std::to_string(file) + ".";
+// True when another program's removal mark for the entry of key stands held (or, where the file
+// system keeps no byte-range locks, names a program that may still run): that program removes the
+// entry. remover: that program, as its mark names it.
+bool AnotherRemoves(const fs::path& path, const std::string& key, const fs::path& mine, FolderLockHolder& remover) {
+    const std::string prefix = path.filename().string() + kGoneTail + key + ".";
     const fs::path folder = path.parent_path();
     for (const std::string& name : FolderEntryNames(folder)) {
         if (name.compare(0, prefix.size(), prefix) != 0 || folder / name == mine) continue;
         const int fd = ::open((folder / name).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) {
             if (errno == ENOENT) continue;
+            remover = FolderLockHolder{};
             return true;
         }
-        const bool held = LockOfOthers(fd) == F_WRLCK;
+        const short lock = LockOfOthers(fd);
+        FolderLockHolder maker;
+        bool byteLocked = false;
+        const bool named = ParseFolderLockText(ReadLockBytes(fd), maker, byteLocked);
         ::close(fd);
-        if (held) return true;
+        bool held = lock == F_WRLCK;
+        if (lock == kLockUnknown) held = !named || IsForeignHolder(maker, Self()) || !HolderIsGone(maker, Self());
+        if (held) {
+            remover = named ? maker : FolderLockHolder{};
+            return true;
+        }
     }
     return false;
 }
 
-// Removes the entry found under the lock's name when it is still the very entry found and still so
-// (stillSo). A file goes only under this program's read lock on it (no maker takes it meanwhile)
-// and its own held removal mark, made before it looks for another program's (so that of two
-// programs removing one file, the later sees the earlier's mark and leaves it). A folder goes only
-// empty. False when another program removes it now, or it is no longer the entry found, or it could
-// not be removed.
-bool RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::function<bool(const FoundLock&)>& stillSo) {
-    if (!found.fd) return false;
+// What came of an attempt to remove an entry found under the lock's name.
+enum class Removal { kRemoved, kAnotherRemoves, kStays };
+
+// Removes the entry found under the lock's name when what stands there now, looked at anew once this
+// program's own removal mark stands and no other program's, is what was found (its kind and text,
+// the text naming its maker's run) and is still so (stillSo, judged from that look, never from the
+// first). A file goes only under this program's read lock on the file standing there now (a maker or
+// holder keeps it out; a maker stalled before it took its own lock is then refused its own); the
+// mark, made before it looks for another program's, keeps every other program that found the same
+// entry from removing it meanwhile (of two, the later sees the earlier's mark and leaves it), so
+// that nothing is made under the name before this program removes it. remover: the program that
+// removes it, for kAnotherRemoves.
+Removal RemoveFoundEntry(const fs::path& path, const FoundLock& found, const std::function<bool(const FoundLock&)>& stillSo,
+                         FolderLockHolder& remover) {
     if (found.kind == LockEntryKind::kFolder) {
-        if (!NamesFile(path, *found.fd) || !stillSo(found)) return false;
+        const FoundLock now = LookAt(path);
+        if (now.kind != LockEntryKind::kFolder || !stillSo(now)) return Removal::kStays;
         BeforeOwnChange(path);
+        // A folder goes only empty: a file put into it meanwhile keeps it.
         const bool removed = ::rmdir(path.c_str()) == 0;
         AfterOwnChange(path);
         SyncFolder(path.parent_path());
-        return removed;
+        return removed ? Removal::kRemoved : Removal::kStays;
     }
-    const int fd = *found.fd;
-    if (found.kind == LockEntryKind::kFile && LockBytes(fd, F_RDLCK) != 0) return false;
+    const std::string key = RemovalKey(found);
     fs::path mark;
-    const int markFd = MakeRemovalMark(path, found.file, mark);
-    bool removed = false;
-    if (markFd >= 0) {
-        HoldPoint("marked");
-        FoundLock now = found;
-        if (found.kind == LockEntryKind::kFile) now.text = ReadLockBytes(fd);
-        if (!AnotherRemoves(path, found.file, mark) && NamesFile(path, fd) && now.text == found.text && stillSo(now)) {
+    const int markFd = MakeRemovalMark(path, key, mark);
+    if (markFd < 0) return Removal::kStays;
+    HoldPoint("marked");
+    Removal removal = Removal::kStays;
+    if (AnotherRemoves(path, key, mark, remover)) {
+        removal = Removal::kAnotherRemoves;
+    } else {
+        FoundLock now = LookAt(path);
+        bool mayGo = now.kind == found.kind;
+        if (mayGo && now.kind == LockEntryKind::kFile) {
+            const int locked = LockBytes(*now.fd, F_RDLCK);
+            mayGo = locked == 0 || IsNoByteLockError(locked);
+            // Read again under the read lock: no maker writes it meanwhile.
+            if (mayGo) ReadFound(now);
+        }
+        if (mayGo && now.text == found.text && stillSo(now)) {
             BeforeOwnChange(path);
-            removed = ::unlink(path.c_str()) == 0;
+            if (::unlink(path.c_str()) == 0) removal = Removal::kRemoved;
             AfterOwnChange(path);
         }
-        BeforeOwnChange(mark);
-        ::unlink(mark.c_str());
-        AfterOwnChange(mark);
-        ::close(markFd);
     }
-    if (found.kind == LockEntryKind::kFile) static_cast<void>(LockBytes(fd, F_UNLCK));
+    BeforeOwnChange(mark);
+    ::unlink(mark.c_str());
+    AfterOwnChange(mark);
+    ::close(markFd);
     SyncFolder(path.parent_path());
-    return removed;
+    return removal;
 }
 
 // The lock's text put on disk: no program finds the lock's name on a file whose text a crash may
@@ -494,26 +663,50 @@ bool WriteAll(int fd, const std::string& text, int& error) {
     return true;
 }
 
-// Takes the byte-range lock of the file just made as fd under name: 0 when taken and name still
-// names it; kLostMade when another program took the file from this one meanwhile; else the error.
-int LockMadeFile(int fd, const fs::path& name) {
+// MakeLockFile's and LockMadeFile's answer where the file system keeps no byte-range locks: the lock
+// is made without one.
+constexpr int kNoByteLocks = -2;
+
+// Takes the byte-range lock of the file just made as fd: 0 when taken; kLostMade when another
+// program holds a lock on it (one that removes what a stalled maker left, and removes it);
+// kNoByteLocks where the file system keeps none; else the error, the file system's own refusal
+// (EACCES, EAGAIN) included where no other program holds a lock on the file.
+int LockMadeFile(int fd) {
     static_cast<void>(::fchmod(fd, 0644));
-    const int fault = TestFault("lock");
-    const int locked = fault != 0 ? fault : LockBytes(fd, F_WRLCK);
-    if (locked == 0) return NamesFile(name, fd) ? 0 : kLostMade;
-    // A program removing what a stalled maker left holds it now, and removes it.
-    if (fault == 0 && IsRefusedLock(locked)) return kLostMade;
+    if (const int fault = TestFault("lock")) return fault;
+    const int locked = LockBytes(fd, F_WRLCK);
+    if (locked == 0) return 0;
+    if (IsNoByteLockError(locked)) return kNoByteLocks;
+    short others = F_UNLCK;
+    if (IsRefusedLock(locked) && QueryLockOfOthers(fd, others) == 0 && others != F_UNLCK) return kLostMade;
     return locked;
 }
 
-// Makes the lock file with text, kept open as made.fd under its byte-range lock: written whole under
-// its own name, locked before it takes the lock's name by a hard link (so that it is held from the
-// first moment it stands there), which fails where a lock stands. 0 made; EEXIST when a lock
-// stands; kLostMade when the file was taken from this program as it made it; another errno when the
-// lock cannot be made there (which refuses).
-int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
-    const fs::path folder = path.parent_path();
+// Removes the file under the lock's name when it is empty and no maker holds it under its
+// byte-range lock (nor may, where the system cannot say).
+void RemoveEmptyUnheldLock(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
     struct stat status {};
+    short others = F_UNLCK;
+    const int asked = QueryLockOfOthers(fd, others);
+    if (OpenStatus(fd, status) == 0 && S_ISREG(status.st_mode) && status.st_size == 0 && (asked != 0 || others != F_WRLCK)) {
+        BeforeOwnChange(path);
+        ::unlink(path.c_str());
+        AfterOwnChange(path);
+    }
+    ::close(fd);
+}
+
+// Makes the lock file, kept open as made.fd under its byte-range lock where the file system keeps
+// them: written whole under its own name, locked before it takes the lock's name by a hard link (so
+// that it is held from the first moment it stands there), which fails where a lock stands. Whether
+// the lock's name then names it is told by its text (the run's token and the file's serial), never
+// by a number the file system gives. 0 made; EEXIST when a lock stands; kLostMade when the file was
+// taken from this program as it made it; another errno when the lock cannot be made there (which
+// refuses). The file made under its own name never outlives the attempt.
+int MakeLockFile(const fs::path& path, Hold& made) {
+    const fs::path folder = path.parent_path();
     int failed = 0;
     if (!TestFileFaults().withoutHardLinks) {
         fs::path named = path;
@@ -525,20 +718,23 @@ int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
         // The file made is this program's own change before any other is made beside it.
         AfterOwnChange(named);
         if (fd < 0) return error;
+        // The name is this program's alone: whatever stands under it is the file this program made
+        // (or nothing, where a program removing what a stalled maker left removed it).
         const auto unlinkNamed = [&] {
             BeforeOwnChange(named);
-            if (NamesFile(named, fd)) ::unlink(named.c_str());
+            ::unlink(named.c_str());
             AfterOwnChange(named);
         };
         HoldPoint("creating");
-        if (const int locked = LockMadeFile(fd, named); locked != 0) {
-            // Lost, the file is the other program's to remove.
-            if (locked != kLostMade) unlinkNamed();
+        const int locked = LockMadeFile(fd);
+        if (locked != 0 && locked != kNoByteLocks) {
+            unlinkNamed();
             ::close(fd);
             return locked;
         }
+        const std::string text = MadeLockText(locked == 0);
         HoldPoint("writing");
-        if (!WriteAll(fd, text, failed) || (::fstat(fd, &status) != 0 && (failed = errno) != 0)) {
+        if (!WriteAll(fd, text, failed)) {
             unlinkNamed();
             ::close(fd);
             return failed;
@@ -549,16 +745,15 @@ int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
             BeforeOwnChange(path);
             linked = ::link(named.c_str(), path.c_str()) == 0 ? 0 : errno;
             // A share may lose the answer of a link that was made.
-            if (linked != 0 && linked != EEXIST && NamesFile(path, fd)) linked = 0;
+            if (linked != 0 && linked != EEXIST && NameHoldsText(path, text)) linked = 0;
             AfterOwnChange(path);
         }
-        if (linked == 0 && !NamesFile(path, fd)) linked = kLostMade;
+        if (linked == 0 && !NameHoldsText(path, text)) linked = kLostMade;
         unlinkNamed();
         if (linked == 0) {
             made.fd = fd;
-            made.device = status.st_dev;
-            made.file = status.st_ino;
             made.text = text;
+            made.byteLocked = locked == 0;
             SyncFolder(folder);
             return 0;
         }
@@ -567,7 +762,7 @@ int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
     }
     // No hard links on this file system: the lock's name is created exclusively, locked and written
     // at once. Until its byte-range lock is taken, a program that finds it empty may remove it: this
-    // one then finds its lock refused, or its file no longer under the lock's name.
+    // one then finds its lock refused, or its text not under the lock's name.
     if (const int fault = TestFault("create")) return fault;
     BeforeOwnChange(path);
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -575,41 +770,52 @@ int MakeLockFile(const fs::path& path, const std::string& text, Hold& made) {
     AfterOwnChange(path);
     if (fd < 0) return error;
     HoldPoint("creating");
-    if (const int locked = LockMadeFile(fd, path); locked != 0) {
-        // Not held, the empty file is left to the program that removes it (or to the next that finds
-        // it unheld): removed by this one it might be another's.
+    const int locked = LockMadeFile(fd);
+    if (locked != 0 && locked != kNoByteLocks) {
+        // Taken by a program that removes what a stalled maker left, the empty file is that program's
+        // to remove. Refused by the file system, it is removed while it is still an empty file that no
+        // maker holds, as any program removes such a file: the refusal leaves nothing behind.
+        if (locked != kLostMade) RemoveEmptyUnheldLock(path);
         ::close(fd);
         return locked;
     }
+    const std::string text = MadeLockText(locked == 0);
     HoldPoint("writing");
-    if (!WriteAll(fd, text, failed) || (::fstat(fd, &status) != 0 && (failed = errno) != 0)) {
-        BeforeOwnChange(path);
-        if (NamesFile(path, fd)) ::unlink(path.c_str());
-        AfterOwnChange(path);
+    if (!WriteAll(fd, text, failed)) {
+        // What was written, if anything, is no holder's: the next program that finds it unheld
+        // removes it. Removed by this one, it might be another's made since.
         ::close(fd);
         return failed;
     }
+    if (!NameHoldsText(path, text)) {
+        ::close(fd);
+        return kLostMade;
+    }
     made.fd = fd;
-    made.device = status.st_dev;
-    made.file = status.st_ino;
     made.text = text;
+    made.byteLocked = locked == 0;
     SyncFolder(folder);
     return 0;
 }
 
-// The holder named to the user for a lock found.
+// The holder named to the user for a lock found: what its text names (the time by the holder's
+// clock); a file that names none, by the file's time; an entry that is no file, as what it is.
 FolderLockHolder HolderOf(const FoundLock& found) {
     FolderLockHolder holder = found.whole ? found.holder : FolderLockHolder{};
-    if (holder.since.empty() && found.kind != LockEntryKind::kNone) holder.since = LocalTimeText(found.changed);
+    holder.entry = EntryWords(found.kind);
+    if (holder.since.empty() && found.kind == LockEntryKind::kFile) {
+        holder.since = LocalTimeText(found.changed);
+        holder.sinceIsFileTime = true;
+    }
     return holder;
 }
 
-// Lets the lock this process made go: removed while its name still names the file this process
-// made, with the bytes it wrote, then its byte-range lock let go with the file.
+// Lets the lock this process made go: removed while its name still holds the text this process
+// wrote (its run's token and its serial), then its byte-range lock let go with the file.
 void ReleaseLockFile(const fs::path& path, const Hold& mine) {
     if (mine.fd < 0) return;
     HoldPoint("releasing");
-    if (NamesFile(path, mine.fd) && ReadLockBytes(mine.fd) == mine.text) {
+    if (NameHoldsText(path, mine.text)) {
         BeforeOwnChange(path);
         ::unlink(path.c_str());
         AfterOwnChange(path);
@@ -624,26 +830,33 @@ fs::path NormalFolder(const fs::path& folder) {
     return whole;
 }
 
-// The key of a folder's holds: the folder itself (its device and number on disk), whatever
-// spelling of its path reaches it; its path where it cannot be looked at.
+// The key of a folder's holds: the folder's path with every link resolved, whatever spelling of
+// its path reaches it (never its number, which a share may make up); its path where it cannot be
+// resolved.
 std::string HoldKey(const fs::path& folder) {
-    struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0)
-        return "@" + std::to_string(status.st_dev) + ":" + std::to_string(status.st_ino);
+    if (char* real = ::realpath(folder.c_str(), nullptr)) {
+        std::string key = real;
+        std::free(real);
+        return key;
+    }
     return folder.string();
+}
+
+// Whether the folder's file system was told to the user to keep no byte-range locks (once a run).
+std::set<std::string>& ToldWithoutByteLocks() {
+    static std::set<std::string> told;
+    return told;
+}
+
+// Tells the user, with the folder free, that the data folder's file system keeps no byte-range
+// locks: another computer's program at work there cannot be seen.
+void TellNoByteLocks() {
+    WhenFolderLockGoes([] { ShowMessage(FolderWithoutByteLocksText(), "時間割作成システム", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL); });
 }
 
 }  // namespace
 
-std::string FolderLockText(const FolderLockHolder& holder) {
-    std::string text = std::string(kLockMark) + "\r\nhost," + holder.host + "\r\npid," + std::to_string(holder.pid) +
-                       "\r\nstarted," + std::to_string(holder.started) + "\r\n" + kByteLockKey + "," + kByteLockValue +
-                       "\r\n";
-    for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"boot", holder.boot},
-                                     {"space", holder.space}, {"token", holder.token}, {"since", holder.since}})
-        if (!value.empty()) text += std::string(key) + "," + value + "\r\n";
-    return text;
-}
+std::string FolderLockText(const FolderLockHolder& holder) { return LockTextOf(holder, true); }
 
 FolderLockHolder ThisProcessAsHolder() { return Self(); }
 
@@ -665,8 +878,17 @@ FolderLock::FolderLock(const fs::path& folder) {
         return;
     }
     path_ = NormalFolder(FolderLockFolderOf(folder)) / kFolderLockFileName;
-    std::lock_guard<std::mutex> guard(g_holdsMutex);
-    static_cast<void>(Take(false));
+    {
+        std::lock_guard<std::mutex> guard(g_holdsMutex);
+        static_cast<void>(Take(false));
+    }
+    TellWhatTakingFound();
+}
+
+void FolderLock::TellWhatTakingFound() {
+    if (!toldNoByteLocks_) return;
+    toldNoByteLocks_ = false;
+    TellNoByteLocks();
 }
 
 bool FolderLock::Take(bool takeOverFound) {
@@ -678,14 +900,14 @@ bool FolderLock::Take(bool takeOverFound) {
         return true;
     }
     Holds().erase(key);
-    // The lock found last: where it could not be taken (another program removes it now), its holder
-    // is named, not nobody.
+    // The lock found last, and the program that removes it where another does: where the lock could
+    // not be taken, the program at work is named, not nobody, nor a holder that is gone.
     FoundLock last;
+    FolderLockHolder remover;
+    bool anotherRemoves = false;
     for (int attempt = 0; attempt < 20; ++attempt) {
-        FolderLockHolder self = Self();
-        self.since = NowText();
         Hold made;
-        const int result = MakeLockFile(path_, FolderLockText(self), made);
+        const int result = MakeLockFile(path_, made);
         if (result == kLostMade) continue;
         if (result == ENOENT || result == ENOTDIR) {
             struct stat folder {};
@@ -698,6 +920,8 @@ bool FolderLock::Take(bool takeOverFound) {
             return true;
         }
         if (result == 0) {
+            // Told once a run, once the holds' bookkeeping is let go.
+            if (!made.byteLocked) toldNoByteLocks_ = ToldWithoutByteLocks().insert(key).second || toldNoByteLocks_;
             made.count = 1;
             made.serial = ++g_lastHoldSerial;
             Holds()[key] = made;
@@ -717,24 +941,34 @@ bool FolderLock::Take(bool takeOverFound) {
         const FoundLock found = LookAt(path_);
         if (found.kind == LockEntryKind::kNone) continue;  // gone between the two looks: try again
         last = found;
-        const Verdict verdict = Judge(found);
+        anotherRemoves = false;
+        if (found.kind == LockEntryKind::kFile && found.lockOfOthers == kLockUnknown)
+            toldNoByteLocks_ = ToldWithoutByteLocks().insert(key).second || toldNoByteLocks_;
+        Verdict verdict = Judge(found);
         if (verdict == Verdict::kUnreadable) {
             holder_ = FolderLockHolder{};
             holder_.error = std::string(kFolderLockFileName) + ": " + ErrorText(found.openError);
             foreign_ = false;
             return false;
         }
-        if (verdict == Verdict::kBeingWritten && attempt + 1 < 20) {
-            // Its maker writes it now.
-            ::usleep(2000);
-            continue;
+        const bool namedToTheUser = takeOverFound && int(found.kind) == foundKind_ && found.text == foundText_;
+        if (verdict == Verdict::kBeingWritten) {
+            // Where no byte-range lock shows its maker at work, a lock that stays cut may be a
+            // leftover: the user, who can know, is asked, and their word is taken.
+            const bool unknown = found.lockOfOthers == kLockUnknown;
+            if (unknown && (namedToTheUser || attempt + 1 == 20)) {
+                verdict = Verdict::kForeign;
+            } else if (attempt + 1 < 20) {
+                // Its maker writes it now.
+                ::usleep(2000);
+                continue;
+            }
         }
-        const bool asked = takeOverFound && verdict != Verdict::kLive && verdict != Verdict::kBeingWritten &&
-                           found.file == foundFile_ && found.text == foundText_;
+        const bool asked = namedToTheUser && verdict != Verdict::kLive && verdict != Verdict::kBeingWritten;
         if (verdict != Verdict::kGone && !asked) {
             holder_ = HolderOf(found);
             foreign_ = verdict == Verdict::kForeign;
-            foundFile_ = found.file;
+            foundKind_ = int(found.kind);
             foundText_ = found.text;
             return false;
         }
@@ -752,14 +986,22 @@ bool FolderLock::Take(bool takeOverFound) {
             }
         }
         HoldPoint("found");
-        if (!RemoveFoundEntry(path_, found, [&](const FoundLock& now) { return asked || Judge(now) == Verdict::kGone; }))
-            ::usleep(useconds_t(2000 + std::random_device()() % 2000));
+        // Judged again from what stands under the name once this program's removal mark stands: a
+        // lock made while this program was stopped is another's, whatever number it was given.
+        const Removal removal = RemoveFoundEntry(
+            path_, found, [&](const FoundLock& now) { return asked || Judge(now) == Verdict::kGone; }, remover);
+        anotherRemoves = removal == Removal::kAnotherRemoves;
+        if (removal != Removal::kRemoved) ::usleep(useconds_t(2000 + std::random_device()() % 2000));
         // Taken over once: a lock made meanwhile is another program's, not the one the user named.
         takeOverFound = false;
     }
-    if (last.kind != LockEntryKind::kNone) {
+    foreign_ = false;
+    if (anotherRemoves) {
+        // The program that removes the lock found works on the folder now; the holder it removes is gone.
+        holder_ = remover;
+        if (holder_.host.empty()) holder_.since = "?";
+    } else if (last.kind != LockEntryKind::kNone) {
         holder_ = HolderOf(last);
-        foreign_ = false;
     }
     return false;
 }
@@ -767,10 +1009,13 @@ bool FolderLock::Take(bool takeOverFound) {
 bool FolderLock::TakeOver(bool settle) {
     if (held_) return true;
     if (path_.empty() || !foreign_) return false;
+    bool taken = false;
     {
         std::lock_guard<std::mutex> guard(g_holdsMutex);
-        if (!Take(true)) return false;
+        taken = Take(true);
     }
+    TellWhatTakingFound();
+    if (!taken) return false;
     // What the program that is gone left in hand is settled now, under the lock taken over.
     const fs::path folder = path_.parent_path();
     RemoveFolderLockLeftovers(folder);
@@ -835,13 +1080,20 @@ void RemoveFolderLockLeftovers(const fs::path& folder) {
     if (WritingSwitchedOff()) return;
     const std::string gone = std::string(kFolderLockFileName) + kGoneTail, made = std::string(kFolderLockFileName) + kNewTail;
     for (const std::string& name : FolderEntryNames(folder)) {
-        if (name.compare(0, gone.size(), gone) != 0 && name.compare(0, made.size(), made) != 0) continue;
+        const bool isMark = name.compare(0, gone.size(), gone) == 0;
+        if (!isMark && name.compare(0, made.size(), made) != 0) continue;
         const fs::path path = folder / name;
         struct stat status {};
-        if (::lstat(path.c_str(), &status) != 0) continue;
+        if (LinkStatus(path, status) != 0) continue;
         if (S_ISREG(status.st_mode)) {
             // A mark or a lock being made by a program that runs now is held by it, and left to it.
-            static_cast<void>(RemoveUnheldFile(path));
+            // A mark's name goes on with its key before its maker's tail.
+            std::string tail = isMark ? gone : made;
+            if (isMark) {
+                const std::size_t dot = name.find('.', gone.size());
+                tail = dot == std::string::npos ? name : name.substr(0, dot + 1);
+            }
+            static_cast<void>(RemoveUnheldFile(path, tail));
         } else if (S_ISDIR(status.st_mode)) {
             // An older version's mark: an empty folder. One holding files stays with them.
             BeforeOwnChange(path);
@@ -895,19 +1147,51 @@ bool FolderLockLeftBeforeRestart(const FolderLockHolder& holder) {
            holder.boot != self.boot && (holder.space.empty() || self.space.empty() || holder.space == self.space);
 }
 
+namespace {
+// What the user is to do about a lock found standing.
+std::string FolderBusyAdvice(const FolderLockHolder& holder) {
+    return holder.entry.empty() ? "その作業が終わってから、もう一度行ってください。"
+                                : "それを取り除いてから、もう一度行ってください。";
+}
+}  // namespace
+
 std::string FolderBusyText(const FolderLockHolder& holder) {
     if (!holder.error.empty()) return "データフォルダーのロックを取れませんでした（" + holder.error + "）。";
+    // What stands under the lock's name is said as what it is: no program is named by it.
+    if (!holder.entry.empty())
+        return "データフォルダーのロックの名前 " + std::string(kFolderLockFileName) + " に、\nロックのファイルではなく" + holder.entry +
+               "があります。";
     std::string where;
     if (!holder.host.empty()) where = "コンピューター " + holder.host + "、プロセス " + std::to_string(holder.pid);
-    // The time goes on a line of its own after the holder: a box breaks no line of its own.
-    if (!holder.since.empty() && holder.since != "?") where += (where.empty() ? "" : "、\n") + holder.since + " から";
+    // The time goes on a line of its own after the holder: a box breaks no line of its own. It is
+    // the holder's clock's (or, for a lock that names no time, the file's), which may differ from
+    // this computer's: it is said whose it is.
+    if (!holder.since.empty() && holder.since != "?") {
+        std::string when;
+        if (holder.sinceIsFileTime) when = "ロックのファイルの日時 " + holder.since;
+        else if (!holder.host.empty()) when = holder.host + " の時計で " + holder.since + " から";
+        else when = holder.since + " から";
+        where += (where.empty() ? "" : "、\n") + when;
+    }
     if (FolderLockLeftBeforeRestart(holder))
         return "このコンピューターを再起動する前のプログラムのロックが\nデータフォルダーに残っています。\n（" + where + "）";
     if (where.empty()) return "別のプログラムがデータフォルダーで作業中です。";
     return "別のプログラムがデータフォルダーで作業中です。\n（" + where + "）";
 }
 
+std::string FolderWithoutByteLocksText() {
+    return "データフォルダーのあるファイルシステムは、\n"
+           "ファイルのロック（バイト範囲ロック）を扱えません。\n"
+           "ほかのコンピューターのプログラムが\n"
+           "データフォルダーで作業中かどうかを確かめられません。\n"
+           "データフォルダーのロックが残っているときは、\n"
+           "そのコンピューターでこのプログラムが\n"
+           "動いていないことを確かめてから引き継いでください。";
+}
+
 std::string FolderLockTakeOverCondition(const FolderLockHolder& holder) {
+    if (!holder.entry.empty())
+        return std::string("データフォルダーの ") + kFolderLockFileName + " の" + holder.entry + "を\nロックとして作ったプログラムがもう動いていない";
     if (holder.host.empty())
         return std::string("データフォルダーの ") + kFolderLockFileName + " を\n作ったプログラムがもう動いていない";
     if (FolderLockLeftBeforeRestart(holder)) return "このコンピューターの再起動前のロックで、\nそのプログラムがもう動いていない";
@@ -919,8 +1203,7 @@ void TellFolderBusy(const FolderLockHolder& holder, const char* caption) {
         ShowMessage(FolderBusyText(holder), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return;
     }
-    ShowMessage(FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。", caption,
-                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessage(FolderBusyText(holder) + "\n" + FolderBusyAdvice(holder), caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 bool TellFolderBusy(FolderLock& lock, const char* caption) {
@@ -930,7 +1213,7 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
         return false;
     }
     const FolderLockHolder& holder = lock.Holder();
-    const std::string text = FolderBusyText(holder) + "\nその作業が終わってから、もう一度行ってください。\n\n" +
+    const std::string text = FolderBusyText(holder) + "\n" + FolderBusyAdvice(holder) + "\n\n" +
                              FolderLockTakeOverCondition(holder) +
                              "\nときに限り、「はい」を押してください。\nロックを引き継ぎ、中断された処理の\n後始末をしてから続けます。";
     // Enter answers No: the lock may be another computer's live work.
@@ -945,6 +1228,8 @@ namespace {
 FolderLockHolder g_leftTo;
 bool g_leftToNoted = false;
 StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+// A fresh program's state has told nothing yet.
+StateResetter toldResetter([] { ToldWithoutByteLocks().clear(); });
 }  // namespace
 
 void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {

@@ -30,14 +30,26 @@
 // TellFolderBusy in the window), and what it left is then settled (SetFolderSettling). A lock this
 // program cannot read (another user's) is another program's live lock.
 //
-// A found lock file is removed only under the remover's read lock on it (a maker stalled before it
-// took its own lock then finds it refused, or its file gone from the lock's name, and holds nothing)
-// and the remover's own removal mark KLMLOCK0.LCK.gone.N.* (N the file's number on disk), itself
-// held under its maker's byte-range lock: a remover that finds another's held mark leaves the file
-// to it, so no two programs remove one file, and none removes a lock made in the meantime (the file
-// found stays open, so its number names no other). A holder removes only the file it made, while it
-// holds it. Making, writing, locking or linking the lock failing for another reason than "no hard
-// links here" refuses the operation, naming the error.
+// Which file stands under a name is told by what it is, never by the number the file system gives
+// it (a share may make numbers up or give a removed file's number to the next): a lock file's text
+// names its maker's run (its random token) and the file (a serial of the run), and the byte-range
+// locks held on it say who works on it now. A found lock file is removed only under the remover's
+// own removal mark KLMLOCK0.LCK.gone.K.* (K drawn from the entry's kind and text, so that every
+// program that found it marks under one key), held under its maker's byte-range lock and naming
+// it, and then only when what stands under the name, looked at anew under the remover's read lock
+// on it, is still what was found and still judged so: a remover that finds another's held mark
+// leaves the entry to it (and names that program as the one at work), so no two programs remove one
+// file, and none removes a lock made in the meantime, however long it was stopped. A maker stalled
+// before it took its own lock finds it refused, or its text not under the lock's name, and holds
+// nothing. A holder removes only the file whose text it wrote, while it holds it. Making, writing,
+// locking or linking the lock failing for another reason than "no hard links here" or "no
+// byte-range locks here" refuses the operation, naming the error: a byte-range lock refused on the
+// program's own new file that no other program holds is the file system's error.
+//
+// Where the folder's file system keeps no byte-range locks (NFSv3 without its lock daemon, 9P, some
+// FUSE mounts), the lock is made without one, and every lock found there is judged as another
+// computer's: never taken over by itself, offered to the user, a lock of this computer whose process
+// is gone taken back. The user is told so once a run (FolderWithoutByteLocksText).
 //
 // Holds nest within a process: an operation that settles first (a save finishing a save cut short),
 // and every file it writes, hold the lock once. Nothing is written while writing is switched off
@@ -65,6 +77,10 @@ struct FolderLockHolder {
     std::string token;                // random, drawn once for the holder's run
     std::string since;                // when the lock was taken, "YYYY/MM/DD HH:MM" (local time)
     std::string error;                // why the lock could not be taken, where no holder refused it
+    // What stands under the lock's name where it is no file ("フォルダー", "シンボリックリンク" ...).
+    std::string entry;
+    // since is the lock file's time (a lock that names no time), not the holder's clock.
+    bool sinceIsFileTime = false;
 };
 
 // The folder whose lock guards folder: the data folder itself for a period's folder (named by its
@@ -99,27 +115,37 @@ public:
 
 private:
     bool Take(bool takeOverFound);
+    // Tells what taking the lock found that the user is told of once the holds' bookkeeping is let
+    // go (a folder whose file system keeps no byte-range locks).
+    void TellWhatTakingFound();
 
     std::string key_;
     fs::path path_;
     bool held_ = false;
     bool foreign_ = false;
+    bool toldNoByteLocks_ = false;
     FolderLockHolder holder_;
-    // What stood under the lock's name when it was found held: its number on disk and its bytes.
-    unsigned long long foundFile_ = 0;
+    // What stood under the lock's name when it was found held: its kind and its bytes (a link's
+    // target), which name its maker's run. Never its number, which a share may make up.
+    int foundKind_ = 0;
     std::string foundText_;
 };
 
 // The message that another program works on the data folder, naming its host and process and since
-// when (UTF-8): "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
-// "（コンピューター HOST、プロセス PID、YYYY/MM/DD HH:MM から）". A lock this computer left before it
-// was restarted is named so; a lock that could not be taken names the error.
+// when by the holder's clock, which may differ from this computer's (UTF-8):
+// "別のプログラムがデータフォルダーで作業中です。" and, on a line of its own,
+// "（コンピューター HOST、プロセス PID、\nHOST の時計で YYYY/MM/DD HH:MM から）"; a lock that names no
+// time gives the lock file's time as that. A lock this computer left before it was restarted is named
+// so; an entry under the lock's name that is no file (a folder, a link, a named pipe) is said as what
+// it is; a lock that could not be taken names the error.
 std::string FolderBusyText(const FolderLockHolder& holder);
 // True when holder is of this computer's host name before its last restart (another boot, the same
 // process-number space).
 bool FolderLockLeftBeforeRestart(const FolderLockHolder& holder);
 // The condition under which the user takes the lock over, for the take-over question (UTF-8).
 std::string FolderLockTakeOverCondition(const FolderLockHolder& holder);
+// That the data folder's file system keeps no byte-range locks, and what follows for the user (UTF-8).
+std::string FolderWithoutByteLocksText();
 // FolderBusyText with what follows for an operation that is refused, in a box with caption.
 void TellFolderBusy(const FolderLockHolder& holder, const char* caption);
 // The same for a lock not held, in one box. Where the lock may be taken over and the program offers
@@ -192,5 +218,11 @@ struct FolderLockTestHooks {
     // Where set, a lock file's text is synced to disk through it in place of fsync (it answers as
     // fsync does): a test sees each sync as it is made, and what the file holds then.
     int (*syncText)(int fd) = nullptr;
+    // Where set, the number the file system gives every file the lock's code looks at (number the
+    // file's own): a share that makes numbers up, or gives a removed file's number to another.
+    unsigned long long (*fileNumber)(unsigned long long number) = nullptr;
+    // Where not 0, every byte-range lock taken or asked about on the lock's files answers this error:
+    // ENOLCK as a file system without them, EACCES as one that refuses them.
+    int byteLockError = 0;
 };
 FolderLockTestHooks& TestFolderLockHooks();

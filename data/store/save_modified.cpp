@@ -89,6 +89,14 @@ void RegenerateElectiveData() {
     static_cast<void>(PutPlacedCellsBack(placed));
 }
 
+// True when the save has a table to write: one modified, or the elective data to generate again.
+bool AnyTableToWrite(bool rebuildElectives) {
+    if (rebuildElectives) return true;
+    for (int number = 2; number <= 20; ++number)
+        if (const int* flag = SavedTableFlag(number); flag && *flag) return true;
+    return false;
+}
+
 bool IsElectiveOutput(const SaveMessage& m) { return m.number == 8 || m.number == 9; }
 
 // True when the save is to write a table and another program changed a file of the folder since
@@ -127,6 +135,14 @@ int SaveAllModifiedData() {
         // One hold for every file of the save; where another program works on the folder, nothing
         // is written and the tables stay modified.
         FolderLock lock(folder);
+        if (!lock.Held() && !AnyTableToWrite(rebuildElectives)) {
+            // Nothing was to be written: nothing is lost, and there is nothing to do again once the
+            // other program is done (the program's close ends, as it would have).
+            ShowMessage(FolderBusyText(lock.Holder()) + "\n書き込む変更はなかったため、何も書き込んでいません。", kSaveCaption,
+                        MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+            g_flags.g_curScreen = -1;
+            return 0;
+        }
         if (!TellFolderBusy(lock, kSaveCaption)) {
             g_flags.g_curScreen = -1;
             return 1;

@@ -194,7 +194,7 @@ TEST(FolderLockStart, TheWindowsStartTakesOverTheLockOfAComputerThatIsOffOnTheUs
             for (std::size_t b = 1; b < messages.boxes().size(); ++b) ADD_FAILURE() << messages.boxes()[b].text;
         }
         const std::string& box = messages.boxes().front().text;
-        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+        EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\nkyoumu-vm の時計で 2026/12/14 16:30 から）", 0), 0u)
             << box;
         EXPECT_NE(box.find("コンピューター kyoumu-vm で\nこのプログラムがもう動いていない"), std::string::npos) << box;
         // Enter answers No: the lock may be that computer's live work.
@@ -273,7 +273,7 @@ TEST(FolderLockStart, AStartAfterAProgramWasKilledRemovingTheLockNamesItsHolderA
         if (foreign) {
             ASSERT_FALSE(messages.boxes().empty());
             const std::string& box = messages.boxes().front().text;
-            EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）", 0), 0u)
+            EXPECT_EQ(box.rfind("別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\nkyoumu-vm の時計で 2026/12/14 16:30 から）", 0), 0u)
                 << box;
         }
         // No box says that the folder is held by anybody else, or names no holder.
@@ -320,6 +320,30 @@ TEST(FolderLockStart, TheWindowsStartSaysAnotherProgramWorksAndGoesOn) {
     EXPECT_FALSE(fs::exists(started.folder() / "period_edit.tmp"));
     messages.Answer(IDYES);  // 終了してよろしいですか。
     EXPECT_TRUE(started.frame().close());
+}
+
+// 終了 with nothing to write while another computer holds the data folder: the program ends, its box
+// naming the holder and saying that nothing was to be written (not to try again once the other is
+// done), with no question of taking the lock over; nothing of the folder is written.
+TEST(FolderLockStart, AClosingWithNothingToWriteWhileTheFolderIsHeldSaysNothingWasToBeWritten) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    StartedApp started([&](const fs::path& folder) { g_settings.g_dataFolder = g_settings.g_fileFolder = folder; });
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    WriteBytes(folder / kFolderLockFileName,
+               "KELMOR FOLDER LOCK\r\nhost,kyoumu-vm\r\npid,18585\r\nstarted,4711\r\nboot,boot-of-vm\r\n"
+               "since,2026/12/14 16:30\r\n");
+    const auto before = FolderContents(folder);
+    const std::size_t shown = messages.boxes().size();
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    std::vector<std::string> after;
+    for (std::size_t b = shown; b < messages.boxes().size(); ++b) after.push_back(messages.boxes()[b].text);
+    ASSERT_EQ(after.size(), 2u);
+    EXPECT_EQ(after[1], "別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n"
+                        "kyoumu-vm の時計で 2026/12/14 16:30 から）\n書き込む変更はなかったため、何も書き込んでいません。");
+    EXPECT_EQ(FolderContents(folder), before);
 }
 
 // An import (読込) into the data folder, run by another computer and held before each of its disk

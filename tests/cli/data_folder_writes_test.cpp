@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include "tests/cli/cli_run.h"
 #include "tests/support/test_support.h"
@@ -108,11 +112,41 @@ TEST(DataFolderWrites, ResaveAndCreateOfAFolderAnotherProgramHoldsNameTheHolderA
         SCOPED_TRACE(arguments);
         const ProgramRun run = RunCliWithErrors(arguments);
         EXPECT_EQ(run.status, 1);
-        EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\n2026/12/14 16:30 から）"), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("（コンピューター kyoumu-pc、プロセス 18585、\nkyoumu-pc の時計で 2026/12/14 16:30 から）"), std::string::npos) << run.output;
         EXPECT_NE(run.output.find("nothing written"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("loading the data folder"), std::string::npos) << "the creation ran: " << run.output;
         EXPECT_EQ(FolderContents(folder), before);
+    }
+}
+
+// What a run killed while it took or let go of the folder's lock left beside it (its lock file being
+// made, its removal mark) goes with resave's and create's settling, as with the window's start; a
+// file of the lock that a program at work holds stays.
+TEST(DataFolderWrites, ResaveAndCreateRemoveTheLeftoversOfTheLockThatNoProgramHolds) {
+    TempDir dir;
+    const fs::path folder = CopyDemo(dir);
+    const std::string d = Quoted(folder);
+    const std::string held = "KLMLOCK0.LCK.new.4242.0badf00d.1234abcd.9";
+    for (const std::string& arguments : {"resave " + d, "create " + d + " --seed 1 --save 案"}) {
+        SCOPED_TRACE(arguments);
+        WriteBytes(folder / "KLMLOCK0.LCK.new.18585.0badf00d.1234abcd.1", "KELMOR FOLDER LOCK\r\nhost,kyoumu-pc\r\n");
+        WriteBytes(folder / "KLMLOCK0.LCK.new.18585.0badf00d.1234abcd.2", "");
+        WriteBytes(folder / "KLMLOCK0.LCK.gone.0123456789abcdef.18585.0badf00d.1234abcd.3", "");
+        WriteBytes(folder / held, "KELMOR FOLDER LOCK\r\n");
+        const int fd = open((folder / held).c_str(), O_RDWR | O_CLOEXEC);
+        struct flock range {};
+        range.l_type = F_WRLCK;
+        range.l_whence = SEEK_SET;
+        ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &range), 0);
+        const ProgramRun run = RunCliWithErrors(arguments);
+        close(fd);
+        EXPECT_EQ(run.status, 0) << run.output;
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path().filename().string().rfind("KLMLOCK0.LCK", 0) == 0) left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{held});
+        fs::remove(folder / held);
     }
 }
 

@@ -341,6 +341,9 @@ int RunCreateCommand(int argc, char** argv) {
             std::fprintf(stderr, "kelmor-cli: nothing written\n");
             return kExitFailed;
         }
+        // What a run killed while it took or let go of the lock left beside it, as the window's start
+        // removes it.
+        RemoveFolderLockLeftovers(FolderLockFolderOf(args.folder));
     }
 
     CliCreationHost host;

@@ -293,6 +293,8 @@ int Resave(const Arguments& args, const fs::path& given) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;
     }
+    // What a run killed while it took or let go of the lock left beside it, as the window's start removes it.
+    RemoveFolderLockLeftovers(FolderLockFolderOf(args.folder));
     if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (!LoadFolder(args, false)) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");

@@ -4,6 +4,7 @@
 // the state of a fresh program, so a picture is the same whether it was taken alone or with all
 // the others.
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -1942,14 +1943,77 @@ QImage SaturdayPreferencesShot(bool saturday, bool specials) {
     return box.Image();
 }
 
+// A program of another computer as its lock names it.
+FolderLockHolder ShotLockHolder() {
+    FolderLockHolder holder;
+    holder.host = "SHOKUIN-PC2";
+    holder.pid = 4242;
+    holder.started = 81934;
+    holder.since = "2026/04/08 08:15";
+    return holder;
+}
+
 // The box of the start on a data folder that a program of another computer holds (its lock file
 // naming that computer and its process): the start goes on without settling what was cut short.
 QImage FolderHeldByAnotherProgramShot() {
     FirstBox box;
     StartedProgram program("demo-jhs", [](const fs::path& folder) {
-        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(FolderLockHolder{"SHOKUIN-PC2", 4242, 81934, "", "", "", "2026/04/08 08:15", ""}));
+        WriteCopyFile(folder / kFolderLockFileName, FolderLockText(ShotLockHolder()));
     });
     return box.Image();
+}
+
+// The box of the start on a data folder where a folder stands under the lock's name: said as what it
+// is, and offered to be taken over on the user's word.
+QImage LockNameIsAFolderShot() {
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        std::error_code ec;
+        fs::create_directory(folder / kFolderLockFileName, ec);
+    });
+    return box.Image();
+}
+
+// The box that tells, once a run, that the data folder's file system keeps no byte-range locks
+// (every byte-range lock answers "No locks available", as on NFSv3 without its lock daemon).
+QImage FolderWithoutByteLocksShot() {
+    FirstBox box;
+    TestFolderLockHooks().byteLockError = ENOLCK;
+    {
+        StartedProgram program("demo-jhs");
+    }
+    TestFolderLockHooks() = FolderLockTestHooks{};
+    return box.Image();
+}
+
+// The box of ファイル > 終了 with nothing to write while a program of another computer holds the data
+// folder: the close's question answered はい, the box that follows.
+QImage QuitWithNothingToWriteWhileHeldShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    WriteCopyFile(g_settings.g_dataFolder / kFolderLockFileName, FolderLockText(ShotLockHolder()));
+    IMessageService& before = Messages();
+    QtMessageService boxes;
+    boxes.SetOwner(frame);
+    QImage image;
+    boxes.onShown = [&image](QMessageBox& box) {
+        QTimer::singleShot(0, &box, [&image, &box] {
+            if (box.text() == QString::fromUtf8("終了してよろしいですか。") && box.button(QMessageBox::Yes)) {
+                box.button(QMessageBox::Yes)->click();
+                return;
+            }
+            if (image.isNull()) image = WithCaption(box.grab().toImage(), box.windowTitle());
+            if (QAbstractButton* no = box.escapeButton()) no->click();
+            else box.done(0);
+        });
+    };
+    SetMessageService(&boxes);
+    frame->close();
+    SetMessageService(&before);
+    std::error_code ec;
+    fs::remove(g_settings.g_dataFolder / kFolderLockFileName, ec);
+    return image;
 }
 
 // The box of the start that opens 本番 (the period list names it; 実行), saved in a 6 + 5 cycle,
@@ -2645,6 +2709,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
+        {"data-folder-lock-name-is-a-folder", LockNameIsAFolderShot},
+        {"data-folder-without-byte-locks", FolderWithoutByteLocksShot},
+        {"quit-with-nothing-to-write-while-held", QuitWithNothingToWriteWhileHeldShot},
         {"timetable-lines-not-placed", LinesNotPlacedShot},
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
         {"timetable-work-lines-passed-over-by-change", WorkLinesPassedOverByChangeShot},

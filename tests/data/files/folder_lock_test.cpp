@@ -355,6 +355,7 @@ TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
          }())), false, true},
         {"a folder", [&] { fs::create_directories(LockFile() / "inside"); }, false, true},
         {"a link to nothing", [&] { fs::create_symlink(dir_ / "nowhere", LockFile()); }, false, true},
+        {"a named pipe", [&] { ASSERT_EQ(mkfifo(LockFile().c_str(), 0644), 0); }, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -374,7 +375,13 @@ TEST_F(FolderLockTest, OnlyALockWhoseHolderIsGoneIsTakenOver) {
                     EXPECT_EQ(ReadBytes(LockFile()), before) << "a lock not taken over was changed";
                 }
                 EXPECT_EQ(lock.MayBeTakenOver(), c.mayBeTakenOver);
-                EXPECT_FALSE(lock.Holder().since.empty()) << "the box cannot say since when";
+                // A file names its holder and since when; an entry that is no file is said as what it is.
+                const bool isFile = fs::is_regular_file(fs::symlink_status(LockFile()));
+                EXPECT_EQ(lock.Holder().since.empty(), !isFile) << "the box cannot say since when";
+                EXPECT_EQ(lock.Holder().entry.empty(), isFile);
+                EXPECT_EQ(FolderBusyText(lock.Holder()).rfind("データフォルダーのロックの名前 KLMLOCK0.LCK に、\nロックのファイルではなく", 0) == 0,
+                          !isFile)
+                    << FolderBusyText(lock.Holder());
             }
         }
         if (c.takenOver) {
@@ -434,7 +441,7 @@ TEST_F(FolderLockTest, SettlingLeavesAnotherProgramsFilesInHandAlone) {
 // A program that found the lock gone and is held before it touches it, while another program takes
 // it over and holds it: going on, the first finds the lock made meanwhile, leaves it as it is and
 // does not hold the folder. Held once it marked the dead lock for removal, it keeps the other out,
-// which names the dead lock's holder (not nobody).
+// which names it as the program at work (not nobody, nor the dead lock's holder).
 TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
     for (const char* point : {"found", "marked"}) {
         SCOPED_TRACE(point);
@@ -456,8 +463,10 @@ TEST_F(FolderLockTest, ALockMadeWhileAnotherFoundTheDeadOneIsNeverTakenAway) {
                 EXPECT_EQ(ReadBytes(LockFile()), mine) << "the lock made meanwhile was taken away";
             } else {
                 EXPECT_FALSE(second.Held());
+                // The program at work is the one that removes the dead lock, not the dead lock's holder.
                 EXPECT_EQ(second.Holder().host, ThisProcessAsHolder().host);
-                EXPECT_EQ(second.Holder().pid, dead);
+                EXPECT_EQ(second.Holder().pid, first.pid());
+                EXPECT_NE(second.Holder().pid, dead);
                 EXPECT_FALSE(second.MayBeTakenOver());
                 EXPECT_EQ(first.Go(), 0);
             }
@@ -666,7 +675,8 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
     vm.since = "2026/12/14 16:30";
     const std::string vmLock = FolderLockText(vm);
     SetFolderSettling([](const fs::path& folder) { g_settled.push_back(folder); });
-    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\n2026/12/14 16:30 から）";
+    // The time is the holder's clock's, which may differ from this computer's: said so.
+    const std::string words = "別のプログラムがデータフォルダーで作業中です。\n（コンピューター kyoumu-vm、プロセス 18585、\nkyoumu-vm の時計で 2026/12/14 16:30 から）";
     EXPECT_EQ(FolderBusyText(vm), words);
     const struct {
         const char* name;
@@ -737,8 +747,14 @@ TEST_F(FolderLockTest, ALockOfAComputerThatIsOffIsTakenOverOnTheUsersWord) {
         }
         SetMessageService(nullptr);
         ASSERT_EQ(box.texts.size(), holdsFile ? 2u : 1u);
-        EXPECT_EQ(box.texts[0].rfind("別のプログラムがデータフォルダーで作業中です。\n（20", 0), 0u) << box.texts[0];
-        EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK を\n作ったプログラムがもう動いていない"), std::string::npos);
+        // Said as what it is, not as a program at work.
+        const std::string what = std::strcmp(entry, "a link to nothing") == 0 ? "シンボリックリンク" : "フォルダー";
+        EXPECT_EQ(box.texts[0].rfind("データフォルダーのロックの名前 KLMLOCK0.LCK に、\nロックのファイルではなく" + what + "があります。\n"
+                                     "それを取り除いてから、もう一度行ってください。",
+                                     0),
+                  0u)
+            << box.texts[0];
+        EXPECT_NE(box.texts[0].find("KLMLOCK0.LCK の" + what + "を\nロックとして作ったプログラムがもう動いていない"), std::string::npos);
         EXPECT_EQ(fs::exists(fs::symlink_status(LockFile())), holdsFile);
         if (holdsFile) {
             EXPECT_EQ(box.texts[1], "データフォルダーのロックを取れませんでした（KLMLOCK0.LCK がフォルダーで、中に inside があります）。");
@@ -956,7 +972,7 @@ TEST_F(FolderLockTest, AHoldIsTheFoldersWhateverSpellingReachesIt) {
 
 // A lock this computer's program left before the computer was restarted (its host name, another
 // boot) is named so, not as another computer that may be off; it is taken over on the user's word,
-// Enter answering No.
+// Enter answering No. The time is said as the holder's clock's.
 TEST_F(FolderLockTest, ALockLeftBeforeThisComputerWasRestartedIsNamedSo) {
     FolderLockHolder before = SelfWith(18585, 4711, "run-before-restart");
     before.boot = "boot-before-restart";
@@ -979,7 +995,7 @@ TEST_F(FolderLockTest, ALockLeftBeforeThisComputerWasRestartedIsNamedSo) {
     SetMessageService(nullptr);
     ASSERT_EQ(box.texts.size(), 1u);
     EXPECT_EQ(box.texts[0].rfind("このコンピューターを再起動する前のプログラムのロックが\nデータフォルダーに残っています。\n（コンピューター " +
-                                     before.host + "、プロセス 18585、\n2026/12/14 16:30 から）",
+                                     before.host + "、プロセス 18585、\n" + before.host + " の時計で 2026/12/14 16:30 から）",
                                  0),
               0u)
         << box.texts[0];
@@ -987,4 +1003,194 @@ TEST_F(FolderLockTest, ALockLeftBeforeThisComputerWasRestartedIsNamedSo) {
     EXPECT_EQ(box.texts[0].find("電源が切れている"), std::string::npos);
     EXPECT_NE(box.shownFlags[0] & MB_DEFBUTTON2, 0u);
     EXPECT_EQ(ReadBytes(LockFile()), FolderLockText(before));
+}
+
+namespace {
+// The numbers a share gives files: every file one number (a number given again to the file made
+// after one removed, as a share may), a number of this program's own for every file (another
+// computer's client numbering a share's files its own way), or a new one at every look (numbers made
+// up and forgotten).
+std::atomic<unsigned long long> g_madeUpNumber{1000};
+unsigned long long OneNumberForEveryFile(unsigned long long) { return 7; }
+unsigned long long AnotherNumberForEveryFile(unsigned long long) { return 8; }
+unsigned long long ANewNumberAtEveryLook(unsigned long long) { return ++g_madeUpNumber; }
+}  // namespace
+
+// A program stopped at each step of taking a dead lock of its computer, while another takes the
+// folder and saves, on a share whose file numbers are not the files' own: numbers given again, each
+// program numbering files its own way, or numbers made up at every look. Going on, the stopped
+// program never removes the lock made meanwhile: one program holds the folder, and one writes. A
+// program that finds another's removal of the dead lock in hand names that program as the one at
+// work, not the dead lock's holder.
+TEST_F(FolderLockTest, AStoppedRemoverNeverRemovesALockMadeMeanwhileWhateverTheFileNumbers) {
+    const struct {
+        const char* name;
+        unsigned long long (*stopped)(unsigned long long);
+        unsigned long long (*other)(unsigned long long);
+    } numberings[] = {
+        {"the files' own numbers", nullptr, nullptr},
+        {"one number for every file, each program its own", OneNumberForEveryFile, AnotherNumberForEveryFile},
+        {"one number for every file", OneNumberForEveryFile, OneNumberForEveryFile},
+        {"a new number at every look", ANewNumberAtEveryLook, ANewNumberAtEveryLook},
+    };
+    static unsigned long long (*stoppedNumbers)(unsigned long long);
+    for (const auto& numbering : numberings)
+    for (const bool withoutHardLinks : {false, true})
+    for (const char* point : {"creating", "writing", "linking", "found", "marked"}) {
+        const auto at = [&](const char* name) { return std::strcmp(point, name) == 0; };
+        if (withoutHardLinks && at("linking")) continue;
+        SCOPED_TRACE(std::string(numbering.name) + ", stopped at " + point + (withoutHardLinks ? ", no hard links" : ""));
+        // The other takes the folder unless the stopped one's removal of the dead lock is in hand, or
+        // its own lock stands under the lock's name held.
+        const bool otherHolds = !at("marked") && !(withoutHardLinks && at("writing"));
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        stoppedNumbers = numbering.stopped;
+        WriteBytes(LockFile(), FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")));
+        HeldAtLockPoint stopped(point, [&] {
+            TestFolderLockHooks().fileNumber = stoppedNumbers;
+            const FolderLock lock(dir_.path());
+            return lock.Held() && WriteWholeFile(dir_ / "X.KLM", dir_ / "X.$$$", "stopped");
+        });
+        ASSERT_TRUE(stopped.held());
+        TestFolderLockHooks().fileNumber = numbering.other;
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_EQ(lock.Held(), otherHolds);
+            const bool otherWrote = lock.Held() && WriteWholeFile(dir_ / "X.KLM", dir_ / "X.$$$", "other");
+            EXPECT_EQ(otherWrote, otherHolds);
+            if (at("marked")) {
+                EXPECT_EQ(lock.Holder().pid, stopped.pid()) << "the refusal names the dead lock's holder";
+                EXPECT_EQ(FolderBusyText(lock.Holder()).find("プロセス " + std::to_string(stopped.pid())) != std::string::npos, true);
+            }
+            EXPECT_EQ(stopped.Go(), otherHolds ? 1 : 0) << "both programs held the folder, or neither";
+            EXPECT_EQ(ReadBytes(dir_ / "X.KLM"), otherHolds ? "other" : "stopped") << "written beside the holder";
+            if (otherHolds) {
+                EXPECT_NE(ReadBytes(LockFile()).find("host," + ThisProcessAsHolder().host), std::string::npos)
+                    << "the other's lock was taken away";
+            }
+        }
+        TestFolderLockHooks() = FolderLockTestHooks{};
+        TestFileFaults().Reset();
+        EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
+        RemoveFolderLockLeftovers(dir_.path());
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        fs::remove(dir_ / "X.KLM");
+    }
+}
+
+// A folder whose file system keeps no byte-range locks (every lock answers "No locks available"):
+// the lock is made without one, and saves work, the user told once that the folder gives no locks.
+// A lock found there is judged as another computer's: a live program's of this computer refuses,
+// another computer's or one that stays cut is never taken over by itself but offered to the user,
+// and one whose process of this computer is gone is taken back.
+TEST_F(FolderLockTest, AFolderWithoutByteLocksSavesAndAsksAboutEveryLockItCannotTell) {
+    g_settings.g_dataFolder = dir_.path();
+    const FolderLockHolder self = ThisProcessAsHolder();
+    for (const bool withoutHardLinks : {false, true})
+    for (const int error : {ENOLCK, EINVAL, ENOSYS}) {
+        SCOPED_TRACE(std::string(std::strerror(error)) + (withoutHardLinks ? ", no hard links" : ""));
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        TestFolderLockHooks().byteLockError = error;
+        AnsweringBox box;
+        SetMessageService(&box);
+        const std::string told = FolderWithoutByteLocksText();
+        {
+            const FolderLock lock(dir_.path());
+            ASSERT_TRUE(lock.Held());
+            EXPECT_EQ(ReadBytes(LockFile()).find("lock,byte-range"), std::string::npos) << "a byte lock said that is not held";
+            EXPECT_TRUE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "saved"));
+            EXPECT_TRUE(box.texts.empty()) << "a box shown while the folder is held";
+        }
+        EXPECT_TRUE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "saved again"));
+        EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "saved again");
+        EXPECT_FALSE(fs::exists(LockFile()));
+        EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        // Told once the folder is free, the first time of the run alone.
+        const bool firstOfRun = error == ENOLCK && !withoutHardLinks;
+        EXPECT_EQ(box.texts, firstOfRun ? std::vector<std::string>{told} : std::vector<std::string>{});
+
+        // Another program of this computer at work, also without a byte lock: refused, named.
+        HeldChild live(
+            [&] {
+                const FolderLock lock(dir_.path());
+                return lock.Held() && WriteWholeFile(dir_ / "a.txt", dir_ / "a.$$$", "held");
+            },
+            0);
+        ASSERT_TRUE(live.held());
+        {
+            const FolderLock lock(dir_.path());
+            EXPECT_FALSE(lock.Held());
+            EXPECT_FALSE(lock.MayBeTakenOver());
+            EXPECT_EQ(lock.Holder().pid, live.pid());
+        }
+        EXPECT_EQ(live.Release(), 0);
+        SetMessageService(nullptr);
+
+        SetFolderLockTakeOverOffered(true);
+        FolderLockHolder otherHost = SelfWith(4242, 7, "other-run");
+        otherHost.host = "shokuin-pc2";
+        const struct {
+            const char* name;
+            std::string text;
+            bool takenBack;
+        } found[] = {
+            {"another computer's lock", FolderLockText(otherHost), false},
+            {"this computer's lock of an ended process", FolderLockText(SelfWith(EndedProcessNumber(), 1, "dead")), true},
+            {"a lock that stays cut", "KELMOR FOLDER LOCK\r\nho", false},
+        };
+        for (const auto& f : found)
+        for (const int answer : {IDNO, IDYES}) {
+            SCOPED_TRACE(std::string(f.name) + (answer == IDYES ? ", yes" : ", no"));
+            WriteBytes(LockFile(), f.text);
+            SetEveryChangeTimeBack(dir_.path(), 600);
+            AnsweringBox asked;
+            asked.answer = answer;
+            SetMessageService(&asked);
+            {
+                FolderLock lock(dir_.path());
+                EXPECT_EQ(lock.Held(), f.takenBack);
+                if (!f.takenBack) {
+                    EXPECT_TRUE(lock.MayBeTakenOver());
+                    EXPECT_EQ(ReadBytes(LockFile()), f.text) << "taken over by itself";
+                    EXPECT_EQ(TellFolderBusy(lock, "時間割作成システム"), answer == IDYES);
+                    EXPECT_EQ(lock.Held(), answer == IDYES);
+                    ASSERT_FALSE(asked.texts.empty());
+                    EXPECT_NE(asked.texts.back().find("ときに限り、「はい」を押してください。"), std::string::npos);
+                }
+            }
+            SetMessageService(nullptr);
+            EXPECT_EQ(fs::exists(LockFile()), !f.takenBack && answer == IDNO);
+            fs::remove(LockFile());
+            EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        }
+        SetFolderLockTakeOverOffered(false);
+        TestFolderLockHooks() = FolderLockTestHooks{};
+        TestFileFaults().Reset();
+    }
+}
+
+// A byte-range lock that the file system refuses on the program's own new lock file (EACCES, EAGAIN)
+// with no other program holding one is the error it is, named, not another program at work; and no
+// attempt leaves a file of the lock behind.
+TEST_F(FolderLockTest, AByteLockRefusedOnTheProgramsOwnFileIsNamedAsTheError) {
+    g_settings.g_dataFolder = dir_.path();
+    WriteBytes(dir_ / "本番.txt", "before");
+    for (const bool withoutHardLinks : {false, true})
+    for (const int error : {EACCES, EAGAIN}) {
+        SCOPED_TRACE(std::string(std::strerror(error)) + (withoutHardLinks ? ", no hard links" : ""));
+        TestFileFaults().withoutHardLinks = withoutHardLinks;
+        TestFolderLockHooks().byteLockError = error;
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ClearFolderLockRefusal();
+            EXPECT_FALSE(WriteWholeFile(dir_ / "本番.txt", dir_ / "本番.$$$", "lost"));
+            EXPECT_EQ(LastFolderLockRefusal().error, std::strerror(error));
+            EXPECT_EQ(FolderBusyText(LastFolderLockRefusal()),
+                      "データフォルダーのロックを取れませんでした（" + std::string(std::strerror(error)) + "）。");
+            EXPECT_EQ(ReadBytes(dir_ / "本番.txt"), "before");
+            EXPECT_FALSE(fs::exists(fs::symlink_status(LockFile())));
+            EXPECT_TRUE(LockLeftovers(dir_.path()).empty());
+        }
+        TestFolderLockHooks() = FolderLockTestHooks{};
+        TestFileFaults().Reset();
+    }
 }
