@@ -227,6 +227,8 @@ public:
     bool Unchanged() const { return unchanged_; }
     // After a Close that found them on disk (Unchanged): the bytes target holds.
     std::string_view UnchangedBytes() const { return bytes_; }
+    // The bytes written so far while they are held in memory (SkipWhenHeldBy); empty otherwise.
+    std::string_view HeldBytes() const { return held_ ? std::string_view(bytes_) : std::string_view(); }
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
     // Writes bytes as they are.
