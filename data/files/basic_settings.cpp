@@ -268,7 +268,7 @@ int WriteBasicSettingsFile(const fs::path& folder, const std::string& baseName) 
         for (const auto& line : lines)
             if (!out.WriteLine(line)) return false;
         return true;
-    });
+    }, nullptr);
 }
 
 int ReadPeriodTitle(const fs::path& folder, const std::string& baseName, std::string& title) {

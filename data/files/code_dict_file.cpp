@@ -159,7 +159,7 @@ int SaveCodeDict(const fs::path& folder, const std::string& baseName) {
             if (!out.WriteLine(FormatCodeDictLine(entry))) return false;
         }
         return true;
-    });
+    }, [](const char* line, int, int length) { return IsCodeDictLine(line, length); });
     if (result == 0) {
         const fs::path written = g_fileBuffers.g_dataFilePath;
         const std::vector<fs::path> periods = OtherPeriodFolders();

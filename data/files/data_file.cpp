@@ -391,8 +391,63 @@ DataFileLook::DataFileLook() : outer_(std::exchange(g_dataFileLook, this)) {}
 DataFileLook::~DataFileLook() { g_dataFileLook = outer_; }
 bool DataFileLook::Active() { return g_dataFileLook != nullptr; }
 
+RefusedRecord& LastRefusedRecord() {
+    static RefusedRecord record;
+    return record;
+}
+
+bool ReadsAnyRecordLine(const char*, int, int) { return true; }
+
+int RefusedRecordLine(std::string_view bytes, RecordLineCheck readsLine, int maxBytes) {
+    std::size_t position = 0;
+    std::string_view raw;
+    int lineNumber = 0, formatType = 0;
+    while (NextRawLine(bytes.data(), bytes.size(), position, raw)) {
+        ++lineNumber;
+        if (lineNumber == 1) {
+            formatType = ReadDataFileHeader(PaddedWindow(raw).data());
+            if (formatType <= 0) return lineNumber;
+            continue;
+        }
+        if (IsBlankField(raw.data(), int(raw.size()))) continue;
+        if (IsDamagedRawLine(raw, maxBytes)) return lineNumber;
+        std::string window(std::max(raw.size(), std::size_t(kDataLineWidth)), ' ');
+        window.replace(0, raw.size(), raw);
+        if (readsLine && !readsLine(window.c_str(), formatType, int(raw.size()))) return lineNumber;
+    }
+    return 0;
+}
+
+std::string RefusedRecordText(const RefusedRecord& record) {
+    // The code leads every record line; the rest may be what cannot be read.
+    std::string code;
+    for (const char c : record.bytes.substr(0, std::min<std::size_t>(record.bytes.size(), CODE_LEN))) {
+        if (c == ',' || c == ' ' || static_cast<unsigned char>(c) < 0x21 || static_cast<unsigned char>(c) > 0x7E) break;
+        code += c;
+    }
+    std::string text = record.fileName + " の" + std::to_string(record.line) + "行目";
+    if (!code.empty()) text += "（" + code + "）";
+    return text + "の記録は次に読み込めない形のため、ファイルに書き込みませんでした。";
+}
+
+namespace {
+// Checks the record lines held for a save as the loader will read them; false, naming the first
+// line it would leave out, when there is one.
+bool RecordsReadBack(std::string_view bytes, const fs::path& file, RecordLineCheck readsLine, int lineMaxBytes) {
+    if (!readsLine) return true;
+    const int line = RefusedRecordLine(bytes, readsLine, lineMaxBytes);
+    if (line == 0) return true;
+    std::size_t position = 0;
+    std::string_view raw;
+    for (int n = 0; n < line; ++n) static_cast<void>(NextRawLine(bytes.data(), bytes.size(), position, raw));
+    LastRefusedRecord() = RefusedRecord{file.filename().string(), line, std::string(raw)};
+    return false;
+}
+}  // namespace
+
 int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
-                     const std::function<bool(TextFileWriter&)>& writeLines) {
+                     const std::function<bool(TextFileWriter&)>& writeLines, RecordLineCheck readsLine,
+                     int lineMaxBytes) {
     if (DataFileLook* look = g_dataFileLook) {
         TextFileWriter held;
         held.OpenInMemory();
@@ -417,6 +472,10 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
     if (!ok) {
         out.Discard();
         return 2;
+    }
+    if (!RecordsReadBack(out.HeldBytes(), dat, readsLine, lineMaxBytes)) {
+        out.Discard();
+        return kSaveRefusedRecord;
     }
     if (CommitTempFile(out, dat, bak, tmp) != 0) {
         return 2;

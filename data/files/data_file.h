@@ -173,8 +173,36 @@ private:
     std::vector<File> files_;
     DataFileLook* outer_ = nullptr;
 };
+// Before anything is written every line is checked as the loader will read it (RefusedRecordLine,
+// with readsLine, the loader's own check of a record line where the file has one), and a line that
+// the loader would leave out as damaged refuses the save (kSaveRefusedRecord; LastRefusedRecord
+// names it): nothing is written, and the modified flag stays set. A file whose own reader takes
+// every line (not through the data-line reader) passes null; one whose loader reads longer lines
+// than the window gives their most bytes.
+using RecordLineCheck = bool (*)(const char* line, int formatType, int length);
+// The check of the files whose loader reads every line that the data-line reader hands it.
+bool ReadsAnyRecordLine(const char* line, int formatType, int length);
 [[nodiscard]] int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& modifiedFlag,
-                     const std::function<bool(TextFileWriter&)>& writeLines);
+                     const std::function<bool(TextFileWriter&)>& writeLines,
+                     RecordLineCheck readsLine = ReadsAnyRecordLine, int lineMaxBytes = kDataLineWidth - 1);
+
+// The result of a save refused for a record that its loader would not read back.
+inline constexpr int kSaveRefusedRecord = 3;
+// The record of the last save refused so: its file, its line in the file (from 1, the header being
+// line 1), and the line's bytes.
+struct RefusedRecord {
+    std::string fileName;
+    int line = 0;
+    std::string bytes;
+};
+RefusedRecord& LastRefusedRecord();
+// The first line of the bytes of a data file (the header line first) that its loader would leave
+// out as damaged: no header, control bytes, bytes that are not Shift-JIS, more than maxBytes bytes,
+// or a line that readsLine (the loader's own check, in the blank-padded window) does not read; 0
+// when the loader reads every line. Blank lines are passed over, as the loader passes them.
+[[nodiscard]] int RefusedRecordLine(std::string_view bytes, RecordLineCheck readsLine, int maxBytes = kDataLineWidth - 1);
+// The words that name a refused record (UTF-8): its file, its line and its code.
+std::string RefusedRecordText(const RefusedRecord& record);
 
 // Results of a data-file loader. A file that was read only partly keeps every record that could be
 // read; its table is not written back over the file until the user edits it.

@@ -207,5 +207,5 @@ int SaveEvents(const fs::path& folder, const std::string& baseName) {
             if (length < 0 || !out.WriteLine(std::string_view(line, std::size_t(length)))) return false;
         }
         return true;
-    });
+    }, ReadsAnyRecordLine, kEventLineMax);
 }

@@ -226,12 +226,13 @@ public:
     // Called in place of Open: what is written is held in memory and never reaches a file, nor is
     // any lock taken (HeldBytes): a look at what a save would write, not a save.
     void OpenInMemory();
-    // After OpenInMemory: the bytes written so far.
-    std::string_view HeldBytes() const { return bytes_; }
     // After a Close that succeeded: target held the bytes written, and no temporary file was made.
     bool Unchanged() const { return unchanged_; }
     // After a Close that found them on disk (Unchanged): the bytes target holds.
     std::string_view UnchangedBytes() const { return bytes_; }
+    // The bytes written so far while they are held in memory (SkipWhenHeldBy, OpenInMemory); empty
+    // otherwise.
+    std::string_view HeldBytes() const { return held_ ? std::string_view(bytes_) : std::string_view(); }
     // Writes bytes and CR LF; false on a write error (the writer then stays failed).
     bool WriteLine(std::string_view bytes);
     // Writes bytes as they are.

@@ -418,7 +418,7 @@ int RewritePeriodLessonFile(const fs::path& folder, const std::string& baseName,
     const int result = SaveDataFileWith(folder, baseName, unusedFlag, [&](TextFileWriter& out) {
         // What the week without Saturday clears is kept before the file that no longer holds it.
         return CopyLessonLinesWithLimit(reader, out, limit, formatType, &saturdays) == 0 && saturdays.Keep();
-    });
+    }, nullptr);
     if (result != 0) return result;
     if (!saturdays.Settle()) return 2;
     if (change) *change = saturdays.Change();

@@ -317,7 +317,7 @@ int RewritePeriodSpecialSubjectFile(const fs::path& folder, const std::string& b
         // What the week without Saturday clears is kept before the file that no longer holds it.
         return CopySpecialSubjectLinesWithLimit(reader, out, limit, formatType, timetableMode, &saturdays) == 0 &&
                saturdays.Keep();
-    });
+    }, nullptr);
     if (result != 0) return result;
     if (!saturdays.Settle()) return 2;
     if (change) *change = saturdays.Change();

@@ -238,7 +238,7 @@ int SaveSubjectNames(const fs::path& folder, const std::string& baseName) {
             if (!out.WriteLine(std::string_view(line, std::size_t(n)))) return false;
         }
         return true;
-    });
+    }, IsSubjectNameLine);
 }
 
 int LoadSubjectNameList(const fs::path& folder, const std::string& baseName) {

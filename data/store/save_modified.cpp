@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "data/files/data_file.h"
 #include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
 #include "data/host/message_service.h"
@@ -58,9 +59,12 @@ constexpr char kSaveCaption[] = "時間割作成システム";
 // that was not read whole is not written: it waits, modified, until the user edits it.
 bool SaveReporting(const SaveMessage& m, unsigned flags) {
     if (!IsTableReadWhole(m.number)) return true;
-    // A write error is reported like a refused write.
-    if (SaveDataFile(m.number) == 0) return true;
-    WhenFolderLockGoes([text = m.text, flags] { ShowMessage(text, kSaveCaption, flags); });
+    // A write error is reported like a refused write; a record that would not be read back is named.
+    const int saved = SaveDataFile(m.number);
+    if (saved == 0) return true;
+    std::string text = m.text;
+    if (saved == kSaveRefusedRecord) text.append("\n").append(RefusedRecordText(LastRefusedRecord()));
+    WhenFolderLockGoes([text, flags] { ShowMessage(text, kSaveCaption, flags); });
     return false;
 }
 

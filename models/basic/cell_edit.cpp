@@ -23,6 +23,7 @@
 #include "data/master/subject_names.h"
 #include "data/master/teachers.h"
 #include "data/master_table.h"
+#include "data/sjis_fit.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -772,10 +773,13 @@ constexpr int kLongNameBytes = 20;
 constexpr int kShortAbbreviationBytes = 3;
 constexpr int kLongAbbreviationBytes = 5;
 
-CellEditStart TextStart(std::string stored, int width) {
+// The editor holds what the record keeps: a stored text longer than the width the rules keep (a
+// 10-byte dictionary name under an 8-byte name column) shows as far as a commit would keep it, so
+// that the field shows what is stored; confirmed unchanged, it leaves the record as it was.
+CellEditStart TextStart(const std::string& stored, int width) {
     CellEditStart start;
-    start.limitBytes = std::max(width, int(stored.size()));
-    start.text = std::move(stored);
+    start.limitBytes = width;
+    start.text = std::string(SjisFit(stored, std::size_t(width)));
     return start;
 }
 

@@ -43,10 +43,10 @@ struct CellCommit {
     int chosen = -1;
 };
 
-// What the in-place editor of a cell starts from: the value as the record stores it (a name whole,
-// not cut to the width the list shows; a number in digits), the most Shift-JIS bytes the entry
-// may hold (the width the rules keep, or the stored text's length when that is longer), and for a
-// number cell the range of its field.
+// What the in-place editor of a cell starts from: the value as the record stores it (a name not
+// cut to the width the list shows, but to the width the rules keep, as a commit keeps it; a number
+// in digits), the most Shift-JIS bytes the entry may hold (the width the rules keep, whatever the
+// stored text held), and for a number cell the range of its field.
 struct CellEditStart {
     std::string text;
     int limitBytes = 0;

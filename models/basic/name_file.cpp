@@ -6,7 +6,9 @@
 #include <utility>
 
 #include "data/entered_text.h"
+#include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/host/record_text.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/code_dict.h"
@@ -70,26 +72,29 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
     if (fault) *fault = {};
     std::string bytes;
     if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return false;
-    std::size_t start = 0;
-    while (start < bytes.size()) {
-        const std::size_t lf = bytes.find('\n', start);
-        const bool ended = lf != std::string::npos;
-        std::size_t end = ended ? lf : bytes.size();
+    const OutsideText text = OutsideTextOf(bytes);
+    const auto refuse = [&](NameFileFault why) {
+        if (fault) *fault = std::move(why);
+        lines.clear();
+        return false;
+    };
+    std::size_t position = 0;
+    std::string_view raw;
+    // CR LF, LF and a lone CR each end a line, as in the data files.
+    while (NextRawLine(text.body.data(), text.body.size(), position, raw)) {
+        const bool ended = position > std::size_t(raw.data() - text.body.data()) + raw.size();
+        NameFileFault why;
+        why.line = int(lines.size()) + 1;
+        std::string sjis;
+        if (!SjisLineOfOutsideText(raw, text.utf8, sjis, why.text)) return refuse(std::move(why));
         // The line end counts as one byte, as the line reads in text mode.
-        const std::size_t length = end - start + (ended ? 1 : 0) - (ended && end > start && bytes[end - 1] == '\r' ? 1 : 0);
-        if (length > std::size_t(kNameFileMaxLineBytes)) {
-            lines.clear();
-            return false;
-        }
-        if (end > start && bytes[end - 1] == '\r') --end;
-        EnteredText line = TidyEnteredText(std::string_view(bytes).substr(start, end - start));
+        if (sjis.size() + (ended ? 1 : 0) > std::size_t(kNameFileMaxLineBytes)) return refuse({});
+        EnteredText line = TidyEnteredText(sjis);
         if (line.refused >= 0) {
-            if (fault) *fault = {int(lines.size()) + 1, line.refused};
-            lines.clear();
-            return false;
+            why.code = line.refused;
+            return refuse(std::move(why));
         }
         lines.push_back(std::move(line.text));
-        start = ended ? lf + 1 : bytes.size();
     }
     return true;
 }
@@ -98,7 +103,7 @@ std::string NameFileFaultText(const NameFileFault& fault) {
     std::string text = kBadNameFileText;
     if (fault.line > 0) {
         text.append("\n").append(std::to_string(fault.line)).append("行目：");
-        text.append(ControlCharacterText(fault.code));
+        text.append(fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text));
     }
     return text;
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/host/record_text.h"
+
 namespace fs = std::filesystem;
 
 // A line of a name file holds at most this many bytes with its line end.
@@ -18,22 +20,27 @@ inline constexpr char kNameImportCaption[] = "名称読込";
 inline constexpr char kNameExportCaption[] = "名称書出";
 inline constexpr char kBadNameFileText[] = "不正なファイルが選択されました。";
 
-// Why a name file was refused for a control character in one of its lines.
+// Why a name file was refused for a character in one of its lines.
 struct NameFileFault {
     int line = 0;  // 1 for the first line; 0 when no line was refused for a character
     int code = -1;  // the control character refused
+    OutsideLineFault text;  // else the character Shift-JIS cannot hold, or the byte it cannot read
 };
 
-// The lines of a name file without their line ends (CR LF or LF), each taken as every text that
-// comes in from outside the keyboard is (TidyEnteredText): a tab or a lone CR inside (a sheet saved
-// as tab-separated text) becomes one blank, one at either end is dropped. False when the file cannot
-// be opened, a line is longer than kNameFileMaxLineBytes bytes with its line end, or a line holds
-// another control character (a bell; fault says which line and which character): the whole file is
-// refused then, and no line of it comes into a record.
+// The lines of a name file without their line ends (CR LF, LF or a lone CR, as in the data files),
+// in the Shift-JIS that the records hold: a file saved in UTF-8 (with or without a byte-order mark,
+// which is no part of the first name) is converted, one in Shift-JIS kept as it is. Each line is
+// then taken as every text that comes in from outside the keyboard is (TidyEnteredText): a tab
+// inside (a sheet saved as tab-separated text) becomes one blank, one at either end is dropped.
+// False when the file cannot be opened, a line is longer than kNameFileMaxLineBytes bytes of
+// Shift-JIS with its line end, or a line holds a character that Shift-JIS cannot hold, a byte that
+// it cannot read (a stray 0x80, a lead byte alone) or another control character (a bell; fault
+// says which line and what): the whole file is refused then, and no line of it comes into a record.
 [[nodiscard]] bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, NameFileFault* fault = nullptr);
 
-// The text that refuses a name file for a control character: "不正なファイルが選択されました。" and
-// the line and the character's code.
+// The text that refuses a name file for a character: "不正なファイルが選択されました。" and the
+// line and the character (a control character's code, a character Shift-JIS lacks, a byte it
+// cannot read).
 std::string NameFileFaultText(const NameFileFault& fault);
 
 // The name a line holds: the text up to its first comma after some other character (the whole line

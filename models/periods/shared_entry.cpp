@@ -14,6 +14,7 @@
 #include "data/files/replace_file.h"
 #include "data/files/written_files.h"
 #include "data/host/app_message.h"
+#include "data/host/record_text.h"
 #include "data/master/code_dict.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
@@ -75,21 +76,37 @@ bool ReadLines(const fs::path& path, std::vector<std::string>& lines) {
     return true;
 }
 
-// Where a part refuses itself for a control character: its line (from 1) and the character.
+// Where a part refuses itself for a character: its line (from 1) and the control character, or the
+// character that Shift-JIS cannot hold or the byte that it cannot read.
 struct PartFault {
     int line = 0;
     int code = -1;
+    OutsideLineFault text;
 };
 
-// The lines of a part as they come from another computer: each taken by the rule of every text from
-// outside the keyboard, kept in its columns (TidyRecordLine: a tab or a lone CR becomes one blank).
-// False when the file cannot be read or a line holds another control character (fault says where).
+// The lines of a part as they come from another computer: in the Shift-JIS the data files hold (a
+// part that an editor saved in UTF-8 converted, which gives each field its columns back), each
+// taken by the rule of every text from outside the keyboard, kept in its columns (TidyRecordLine: a
+// tab or a lone CR becomes one blank). False when the file cannot be read or a line holds a
+// character that Shift-JIS cannot hold, a byte that it cannot read, or another control character
+// (fault says where).
 bool ReadPartLines(const fs::path& path, std::vector<std::string>& lines, PartFault* fault = nullptr) {
-    if (!ReadLines(path, lines)) return false;
+    std::string bytes;
+    lines.clear();
+    if (!ReadWholeFile(path, bytes)) return false;
+    const OutsideText text = OutsideTextOf(bytes);
+    lines = TextLines(std::string(text.body));
     for (std::size_t i = 0; i < lines.size(); ++i) {
-        EnteredText line = TidyRecordLine(lines[i]);
-        if (line.refused >= 0) {
-            if (fault) *fault = {int(i) + 1, line.refused};
+        PartFault why;
+        why.line = int(i) + 1;
+        std::string sjis;
+        EnteredText line;
+        if (SjisLineOfOutsideText(lines[i], text.utf8, sjis, why.text)) {
+            line = TidyRecordLine(sjis);
+            why.code = line.refused;
+        }
+        if (why.code >= 0 || !why.text.character.empty() || why.text.byte >= 0) {
+            if (fault) *fault = std::move(why);
             lines.clear();
             return false;
         }
@@ -365,9 +382,13 @@ std::string EmptyPart(const std::string& file) { return file + " にデータが
 std::string OtherFile(int category, const std::string& file) {
     return file + " は" + SharedCategoryText(category) + "のファイルではありません。\r\n";
 }
-std::string NotReadWhole(const std::string& file) { return file + " に読み込めない行があります。\r\n"; }
+// A part with a line that its loader does not read, and which line when it is known.
+std::string NotReadWhole(const std::string& file, int line = 0) {
+    return file + " に読み込めない行があります" + (line > 0 ? "（" + std::to_string(line) + "行目）" : "") + "。\r\n";
+}
 std::string ControlInLine(const std::string& file, const PartFault& fault) {
-    return file + " の" + std::to_string(fault.line) + "行目：" + ControlCharacterText(fault.code) + "\r\n";
+    return file + " の" + std::to_string(fault.line) + "行目：" +
+           (fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text)) + "\r\n";
 }
 
 // What one part shows without the other files: empty, no data-file header, a code or slot part
@@ -393,7 +414,7 @@ std::string PartAloneRefusal(int category, const PartSpec& part, const fs::path&
         const int loaded = LoadCodeDict(scratch, "KLMCODB0");
         if (loaded == kLoadMissing) return Refusal(category, EmptyPart(part.partFile));
         if (loaded == kLoadNotDataFile) return Refusal(category, OtherFile(category, part.partFile));
-        if (loaded != kLoadRead) return Refusal(category, NotReadWhole(part.partFile));
+        if (loaded != kLoadRead) return Refusal(category, NotReadWhole(part.partFile, LastLoadTally().firstDamagedLine));
     }
     if (part.kind == PartKind::kSlot) {
         const std::string key = part.key;

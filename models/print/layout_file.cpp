@@ -290,7 +290,7 @@ int WriteKeywordFile(const fs::path& folder, const std::string& baseName, const 
         for (const std::string& line : lines)
             if (!out.WriteLine(line)) return false;
         return true;
-    });
+    }, nullptr);
     return result;
 }
 }  // namespace

@@ -96,6 +96,7 @@
 #include "screens/basic/cell_form.h"
 #include "screens/basic/env_settings_dialog.h"
 #include "screens/basic/name_dialogs.h"
+#include "screens/basic/name_file_commands.h"
 #include "screens/basic/school_info_dialog.h"
 #include "screens/common/sort_key_dialog.h"
 #include "screens/common/list_commands.h"
@@ -1712,6 +1713,27 @@ QImage RoomListPrintQuestionShot() {
     return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_PRINT); });
 }
 
+// The box of 名称読込 on the teachers' list when the name file, saved in UTF-8, holds a character
+// that Shift-JIS cannot hold in its second line: the file is refused whole, its line named.
+QImage NameFileCharacterRefusalShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->DispatchCommand(CMD_TEACHERS);
+    QApplication::processEvents();
+    const fs::path file = fs::absolute(g_settings.g_dataFolder) / "先生.csv";
+    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+        std::fputs("山田　花子\r\n𠮷野　一郎\r\n", f);
+        std::fclose(f);
+    }
+    ShotDialogs dialogs;
+    dialogs.Act(kNameOpenDialogId, [&file](QDialog& dialog) {
+        static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(file.string()));
+        dialog.accept();
+    });
+    return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_READ_NAMES); });
+}
+
 // The first box of 全クラス時間割's 書き出し in CSV or XML to the file that file names once the
 // program has started.
 QImage AllClassesExportBoxShot(bool xml, const std::function<fs::path()>& file) {
@@ -2699,6 +2721,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
          }},
         {"room-list-print-question", RoomListPrintQuestionShot},
         {"output-refusal", OutputRefusalShot},
+        {"name-file-character-refusal", NameFileCharacterRefusalShot},
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},

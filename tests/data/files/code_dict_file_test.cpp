@@ -303,3 +303,59 @@ TEST_F(CodeDictFileTest, CopyNeverCopiesAFileOntoItself) {
     EXPECT_EQ(CopyCodeDictToPeriods(dir_.path(), "KLMCODB0", File(), {period.path()}), 0);
     EXPECT_TRUE(FolderContents(period.path()).empty());
 }
+
+// A dictionary entry that the loader would leave out as damaged (a stray 0x80, a lead byte alone at
+// a field's end, a control byte) refuses the save: nothing is written (no .$$$ either), the table
+// stays modified, and the refusal names the file, the line and the entry's code.
+TEST_F(CodeDictFileTest, ASaveOfAnEntryTheLoaderWouldLeaveOutIsRefusedAndWritesNothing) {
+    const struct {
+        const char* name;
+        std::string field;
+        bool abbreviation;
+    } cases[] = {
+        {"a stray 0x80", "a\x80" "b", false},
+        {"a lead byte alone", "abcd\x82", true},
+        {"a control byte", "a\x07" "b", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllState();
+        AllocateSmallTables();
+        Write('G', SortedCurrentLines());
+        ASSERT_EQ(Load(), 0);
+        const std::string before = ReadBytes(File());
+        CodeDictRec& entry = g_store.g_codeDict[8];
+        ASSERT_EQ(CodeOf(9), "T000100000");
+        if (c.abbreviation) std::memcpy(entry.abbreviation, c.field.data(), 5);
+        else std::memcpy(entry.name, Pad(c.field, 10).data(), 10);
+        g_store.g_codeDictDirty = 1;
+        EXPECT_EQ(Save(), kSaveRefusedRecord);
+        EXPECT_EQ(ReadBytes(File()), before);
+        EXPECT_FALSE(FileExists(dir_ / "KLMCODB0.$$$"));
+        EXPECT_FALSE(FileExists(dir_ / "KLMCODB0.BAK"));
+        EXPECT_EQ(g_store.g_codeDictDirty, 1);
+        const RefusedRecord& refused = LastRefusedRecord();
+        EXPECT_EQ(refused.fileName, "KLMCODB0.DAT");
+        EXPECT_EQ(refused.line, 10) << "the header, then the ninth entry";
+        EXPECT_EQ(RefusedRecordText(refused),
+                  "KLMCODB0.DAT の10行目（T000100000）の記録は次に読み込めない形のため、ファイルに書き込みませんでした。");
+    }
+    // The entry put right, the save goes on.
+    std::memcpy(g_store.g_codeDict[8].name, Pad("ok", 10).data(), 10);
+    EXPECT_EQ(Save(), 0);
+    ASSERT_EQ(Load(), 0);
+    EXPECT_EQ(NameOf(9), Pad("ok", 10));
+}
+
+// The check of a save reads the lines as the loader does: the header first, blank lines passed
+// over, every other line whole Shift-JIS without control bytes within the window, then the
+// loader's own check of the line.
+TEST(RefusedRecordLine, ReadsTheLinesAsTheLoaderDoes) {
+    const std::string header = Header('G');
+    const auto reads = [](const char* line, int, int) { return line[0] == 'T'; };
+    EXPECT_EQ(RefusedRecordLine(CrLf({header, "T1", "", "   ", "T2"}), reads), 0);
+    EXPECT_EQ(RefusedRecordLine(CrLf({header, "T1", "X2"}), reads), 3);
+    EXPECT_EQ(RefusedRecordLine(CrLf({header, "T1", "T\x80"}), ReadsAnyRecordLine), 3);
+    EXPECT_EQ(RefusedRecordLine(CrLf({header, "T" + std::string(kDataLineWidth, 'x')}), ReadsAnyRecordLine), 2);
+    EXPECT_EQ(RefusedRecordLine(CrLf({"no header", "T1"}), ReadsAnyRecordLine), 1);
+}

@@ -58,12 +58,19 @@ protected:
 
     static void AddSpecial(const char* code, const char* lesson) {
         auto& d = g_store;
+        // Blank text fields, as every door fills them: a NUL would be written as a byte the loader
+        // leaves out, and the save would be refused.
         SpecialSubjectRec h{};
         SetField(h.code, code);
+        SetField(h.name, "");
+        SetField(h.abbreviation, "");
+        SetField(h.lessonCode, "");
         h.rowCount = h.classCount = h.blockLength = h.hours = 1;
         d.g_specialSubjects[std::size_t(d.g_specialSubjectCount++)] = h;
         SpecialSubjectRec r{};
         SetField(r.code, CONT_MARK_SPECIAL_SUBJECT);
+        SetField(r.name, "");
+        SetField(r.abbreviation, "");
         SetField(r.lessonCode, lesson);
         d.g_specialSubjects[std::size_t(d.g_specialSubjectCount++)] = r;
     }

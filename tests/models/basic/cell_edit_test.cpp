@@ -181,8 +181,9 @@ TEST_F(BasicSchool, EditorsStartFromTheStoredValueWithTheFieldsWidthOrRange) {
         bool number;
         int low, high;
     } cases[] = {
-        {208, 0, 1, false, "山本　浩二", 10, false, 0, 0},
-        {208, 0, 2, false, "山本", 4, false, 0, 0},
+        // A 10-byte dictionary name under the 8-byte name column: the editor holds what a commit keeps.
+        {208, 0, 1, false, "山本　浩", 8, false, 0, 0},
+        {208, 0, 2, false, "山", 3, false, 0, 0},
         {208, 0, 12, false, "20", 2, true, 0, 99},
         {208, 0, 0, false, "0", 5, true, 1, 65535},
         {208, -1, 1, true, "", 8, false, 0, 0},

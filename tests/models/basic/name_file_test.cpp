@@ -28,10 +28,10 @@ TEST(NameFileLines, AnOverLongLineRefusesTheWholeFile) {
     EXPECT_FALSE(ReadNameFileLines(dir / "missing.csv", lines));
 }
 
-// A line comes into a record as a paste does: a tab or a lone CR inside becomes one blank, one at
-// an end is dropped; any other control character refuses the whole file, naming the line and the
-// character. No line read holds a byte below 0x20.
-TEST(NameFileLines, TabsAndLoneCarriageReturnsBecomeBlanksAndOtherControlCharactersRefuseTheFile) {
+// A line comes into a record as a paste does: a tab inside becomes one blank, one at an end is
+// dropped; a lone CR ends a line, as in the data files; any other control character refuses the
+// whole file, naming the line and the character. No line read holds a byte below 0x20.
+TEST(NameFileLines, TabsBecomeBlanksLoneCarriageReturnsEndLinesAndOtherControlCharactersRefuseTheFile) {
     TempDir dir;
     const struct {
         const char* name;
@@ -40,7 +40,7 @@ TEST(NameFileLines, TabsAndLoneCarriageReturnsBecomeBlanksAndOtherControlCharact
         int line, code;
     } cases[] = {
         {"tab-separated", CrLf({S("山田\t花子"), S("佐藤\t\t一郎\t")}), {S("山田 花子"), S("佐藤 一郎")}, 0, -1},
-        {"a lone CR", "ab\rcd\r\nef\r\r\n", {"ab cd", "ef"}, 0, -1},
+        {"a lone CR ends a line", S("小野一") + "\r" + S("小野二") + "\r" + "ab\r\ncd", {S("小野一"), S("小野二"), "ab", "cd"}, 0, -1},
         {"LF lines with tabs", "\tx\ny\t,z\n", {"x", "y ,z"}, 0, -1},
         {"a bell", CrLf({"a", "b\ac", "d"}), {}, 2, 0x07},
         {"an escape", CrLf({"\x1b[2J"}), {}, 1, 0x1B},
@@ -59,9 +59,48 @@ TEST(NameFileLines, TabsAndLoneCarriageReturnsBecomeBlanksAndOtherControlCharact
         for (const std::string& line : lines)
             for (const char byte : line) EXPECT_GE(static_cast<unsigned char>(byte), 0x20);
     }
-    EXPECT_EQ(NameFileFaultText({2, 0x07}),
+    EXPECT_EQ(NameFileFaultText({2, 0x07, {}}),
               "不正なファイルが選択されました。\n2行目：制御文字はこのシステムでは使えない文字です。\n（文字コード U+0007）");
     EXPECT_EQ(NameFileFaultText({}), "不正なファイルが選択されました。");
+}
+
+// A file as a Linux desktop saves it: UTF-8 (with or without a byte-order mark, which is no part of
+// the first name) is read into Shift-JIS, a line's length counted in Shift-JIS; a file in
+// Shift-JIS is kept byte for byte. A character that Shift-JIS cannot hold, a byte that it cannot
+// read, or UTF-8 cut short after a mark refuses the whole file, the line and the character named.
+TEST(NameFileLines, Utf8IsReadAsShiftJisAndWhatShiftJisCannotHoldOrReadRefusesTheFile) {
+    TempDir dir;
+    const std::string mark = "\xEF\xBB\xBF";
+    const std::string fifteen = "一二三四五六七八九十壱弐参四五";  // 45 bytes of UTF-8, 30 of Shift-JIS
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> lines;  // empty: refused
+        int line;
+        std::string says;
+    } cases[] = {
+        {"UTF-8", "山田花子\r\nｶﾀｶﾅ\n" + fifteen + "\n", {S("山田花子"), S("ｶﾀｶﾅ"), S(fifteen)}, 0, ""},
+        {"UTF-8 with a mark", mark + "小野一\r小野二\r", {S("小野一"), S("小野二")}, 0, ""},
+        {"ASCII with a mark", mark + "abc\r\n", {"abc"}, 0, ""},
+        {"Shift-JIS", CrLf({S("山田"), S("ｶﾝ")}), {S("山田"), S("ｶﾝ")}, 0, ""},
+        {"a character Shift-JIS lacks", "山田\n𠮷野\n", {}, 2, "「𠮷」(U+20BB7)はShift-JISにない文字です。"},
+        {"a Korean character after a mark", mark + "a\nb\n한\n", {}, 3, "「한」(U+D55C)はShift-JISにない文字です。"},
+        {"a stray 0x80", CrLf({S("山田"), "a\x80" + S("川")}), {}, 2, "Shift-JISとして読めないバイト（0x80）があります。"},
+        {"a lead byte alone", CrLf({"ab\x82"}), {}, 1, "Shift-JISとして読めないバイト（0x82）があります。"},
+        {"UTF-8 cut short after a mark", mark + "a\n\xE5\xB1\n", {}, 2, "Shift-JISとして読めないバイト（0xE5）があります。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "names.csv", c.bytes);
+        std::vector<std::string> lines{"old"};
+        NameFileFault fault;
+        EXPECT_EQ(ReadNameFileLines(dir / "names.csv", lines, &fault), !c.lines.empty());
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_EQ(fault.line, c.line);
+        if (c.line > 0) {
+            EXPECT_EQ(NameFileFaultText(fault), std::string(kBadNameFileText) + "\n" + std::to_string(c.line) + "行目：" + c.says);
+        }
+    }
 }
 
 TEST(NameFileLines, TheNameIsTheTextBeforeTheFirstCommaAfterSomethingElse) {

@@ -600,6 +600,78 @@ TEST_F(SharedEntry, ATabOrALoneCrInAnExchangeFileIsABlankAndAnotherControlCharac
         }
 }
 
+// Exchange files that an editor saved in UTF-8, with a byte-order mark or without: every part is
+// read as the Shift-JIS it was (each field back in its columns), so the folder ends as the import of
+// the Shift-JIS parts leaves it. A character that Shift-JIS cannot hold (𠮷) in a UTF-8 part, a
+// stray 0x80 in a Shift-JIS part, and a code part whose loader leaves a line out refuse the import
+// before anything changes, naming the part and the line.
+TEST_F(SharedEntry, AnExchangeFileInUtf8IsReadAsShiftJisAndOneThatCannotBeIsRefusedWithItsLine) {
+    SharedSelection all{};
+    all.fill(true);
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", all, kShape));
+    const SharedSelection chosen = ImportedCategories();
+    const auto importInto = [&](const fs::path& parts) {
+        const fs::path c = dir_ / "c";
+        PutImportFixture(c, false);
+        LoadSchool(c);
+        EXPECT_EQ(ImportPartsRefusal(c, parts, chosen, kShape), "");
+        EXPECT_EQ(RunSharedImport(c, parts, chosen, kShape).result, ImportResult::kDone);
+        return Files(c);
+    };
+    const auto asSjis = importInto(dir_ / "out_b");
+    for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark.empty() ? "UTF-8" : "UTF-8 with a byte-order mark");
+        TempDir out;
+        CopyFolder(dir_ / "out_b", out.path());
+        int converted = 0;
+        for (const auto& [file, bytes] : Files(out.path())) {
+            const std::string utf8 = Utf8(bytes);
+            if (utf8 == bytes) continue;
+            WriteBytes(out / file, mark + utf8);
+            ++converted;
+        }
+        ASSERT_GT(converted, 2) << "the parts hold names beyond ASCII";
+        EXPECT_EQ(importInto(out.path()), asSjis);
+    }
+
+    const fs::path c = dir_ / "c";
+    PutImportFixture(c, false);
+    LoadSchool(c);
+    const auto before = Files(c);
+    const std::string lco = ReadBytes(dir_ / "out_b" / "KLMLCOB0.DAT");
+    // The first three lines with their ends; the fourth holds a subject's name at column 11.
+    const std::string third = lco.substr(0, lco.find('\n', lco.find('\n', lco.find('\n') + 1) + 1) + 1);
+    const std::string head = SharedCategoryText(kSharedSubjectNames) + std::string("が不正のため、読込みを中止します。\r\n\r\n");
+    const struct {
+        const char* name;
+        std::string part;
+        std::string says;
+    } refused[] = {
+        {"a character Shift-JIS lacks", Utf8(third) + Utf8(lco.substr(third.size())).replace(11, 3, "𠮷"),
+         "KLMLCOB0.DAT の4行目：「𠮷」(U+20BB7)はShift-JISにない文字です。\r\n"},
+        {"a stray 0x80", third + std::string(lco.substr(third.size())).replace(11, 1, "\x80"),
+         "KLMLCOB0.DAT の4行目：Shift-JISとして読めないバイト（0x80）があります。\r\n"},
+    };
+    for (const auto& r : refused) {
+        SCOPED_TRACE(r.name);
+        TempDir out;
+        CopyFolder(dir_ / "out_b", out.path());
+        WriteBytes(out / "KLMLCOB0.DAT", r.part);
+        EXPECT_EQ(ImportPartsRefusal(c, out.path(), Only(kSharedSubjectNames), kShape), head + r.says);
+        EXPECT_EQ(RunSharedImport(c, out.path(), Only(kSharedSubjectNames), kShape).result, ImportResult::kExtractFailed);
+        EXPECT_EQ(Files(c), before);
+    }
+    TempDir out;
+    CopyFolder(dir_ / "out_b", out.path());
+    const std::string code = ReadBytes(out / "KLMCODB0_R.KLMI");
+    const std::size_t second = code.find('\n') + 1;
+    WriteBytes(out / "KLMCODB0_R.KLMI", code.substr(0, second) + "R0000000AB,x\r\n" + code.substr(second));
+    EXPECT_EQ(ImportPartsRefusal(c, out.path(), Only(kSharedRooms), kShape),
+              std::string(SharedCategoryText(kSharedRooms)) + "が不正のため、読込みを中止します。\r\n\r\n" +
+                  "KLMCODB0_R.KLMI に読み込めない行があります（2行目）。\r\n");
+    EXPECT_EQ(Files(c), before);
+}
+
 // The exchange files of each category of the demo, against tests/golden/shared_entry/<category>/.
 TEST(SharedEntryGolden, ExchangeFilesOfTheDemo) {
     const fs::path golden = fs::path(KELMOR_SOURCE_DIR) / "tests" / "golden" / "shared_entry";

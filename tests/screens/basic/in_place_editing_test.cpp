@@ -59,7 +59,7 @@ protected:
     }
 };
 
-TEST_F(InPlaceEditing, AnEditorStartsFromTheStoredNameAndACellLeftAsItWasWritesNothing) {
+TEST_F(InPlaceEditing, AnEditorStartsFromWhatTheColumnKeepsAndACellLeftAsItWasWritesNothing) {
     CMasterListView* view = OpenShown(CMD_TEACHERS);
     ASSERT_NE(view, nullptr);
     CEditableListCtrl& list = view->List();
@@ -71,7 +71,9 @@ TEST_F(InPlaceEditing, AnEditorStartsFromTheStoredNameAndACellLeftAsItWasWritesN
 
     ClickCell(list, 0, 1);
     ASSERT_TRUE(list.IsEditing());
-    EXPECT_EQ(list.Editor()->text().toStdString(), "山本　浩二");
+    // The editor holds what the eight-byte name column keeps; Enter on it unchanged keeps the name.
+    EXPECT_EQ(list.Editor()->text().toStdString(), "山本　浩");
+    EXPECT_EQ(list.Editor()->ByteLimit(), 8);
     QTest::keyClick(list.Editor(), Qt::Key_Return);
     EXPECT_FALSE(list.IsEditing());
     EXPECT_EQ(DictName(code), "山本　浩二");

@@ -100,11 +100,11 @@ TEST_F(NameFiles, SubjectNamesImportAndTheLessonListOffersNone) {
 
 // A name file saved from a sheet as tab-separated text, or with a lone CR in a line, read into the
 // lists with room for four more names (the demo school's grades are full, its students need a
-// class): each tab or CR becomes one blank (one at a line's end is dropped), so no
+// class): each tab becomes one blank (one at a line's end is dropped), a lone CR ends a line, so no
 // record holds a byte below 0x20; a file with a bell in a line is refused whole, with the line and
 // the code, and adds nothing. 基礎データ保存 then writes no control character but the line ends, and
 // the next start reads every record the lists showed.
-TEST_F(NameFiles, ANameFilesTabsAndCarriageReturnsBecomeBlanksAndABellRefusesTheFile) {
+TEST_F(NameFiles, ANameFilesTabsBecomeBlanksALoneCarriageReturnEndsALineAndABellRefusesTheFile) {
     const struct {
         const char* screen;
         int command;
@@ -133,7 +133,7 @@ TEST_F(NameFiles, ANameFilesTabsAndCarriageReturnsBecomeBlanksAndABellRefusesThe
         return false;
     };
     const fs::path tabs = started_.folder() / "tabs.csv";
-    WriteBytes(tabs, CrLf({Sjis("山田\t花"), "ab\rcd", Sjis("ｶﾝ\t"), Sjis("\t\tﾃｽﾄ,x")}));
+    WriteBytes(tabs, CrLf({Sjis("山田\t花"), "ab\rcd", Sjis("\t\tｶﾝ\t,x")}));
     const fs::path bell = started_.folder() / "bell.csv";
     WriteBytes(bell, CrLf({Sjis("視聴覚室"), Sjis("多目\a的")}));
     std::vector<std::vector<std::string>> shown;
@@ -155,7 +155,7 @@ TEST_F(NameFiles, ANameFilesTabsAndCarriageReturnsBecomeBlanksAndABellRefusesThe
         frame().DispatchCommand(CMD_READ_NAMES);
         EXPECT_EQ(messages_.boxes().size(), boxes + 1) << "the file is read without a word";
         EXPECT_EQ(list->GetItemCount(), before + 4);
-        for (const char* name : {"山田 花", "ab cd", "ｶﾝ", "ﾃｽﾄ"}) EXPECT_TRUE(shows(*list, name)) << name;
+        for (const char* name : {"山田 花", "ab", "cd", "ｶﾝ"}) EXPECT_TRUE(shows(*list, name)) << name;
         shown.push_back(rows(*list));
         CloseActive();
     }

@@ -413,3 +413,54 @@ TEST_F(RefusedCharacter, ARefusedCharacterInADrawnFormsFieldLeavesTheEditOpen) {
 }
 
 }  // namespace
+
+namespace {
+// The first teacher's name in the dictionary (its ten bytes without the blanks after it).
+std::string FirstTeacherName() {
+    std::array<char, 20> name;
+    LookupCodeName(g_store.g_teachers[0].code, name);
+    return Utf8(FieldText(name.data(), 10));
+}
+}  // namespace
+
+// A teacher's dictionary name of ten bytes (橋本　彩花) under the eight-byte name column: the editor
+// holds eight bytes and shows what a commit keeps (橋本　彩); Enter on it unchanged leaves the name as
+// it was; a key typed at the limit is stopped; 橋本<LF>彩花 pasted over it shows 橋本 彩, which is
+// what Enter stores.
+TEST_F(RefusedCharacter, TheListsEditorTakesAsManyBytesAsTheNameColumnKeepsWhateverTheOldNameHeld) {
+    CEditableListCtrl* list = OpenList(CMD_TEACHERS);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GT(g_store.g_teacherCount, 0);
+    char name[10], abbreviation[5];
+    SetField(name, Utf8ToSjis("橋本　彩花"));
+    SetField(abbreviation, Utf8ToSjis("橋本"));
+    std::array<char, 20> looked;
+    ASSERT_EQ(SetCodeDictEntry(LookupCodeName(g_store.g_teachers[0].code, looked), name, abbreviation), 0);
+    const auto openName = [&] {
+        const QRect cell = list->visualRect(list->model()->index(0, 1));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+        return list->IsEditing() ? list->Editor() : nullptr;
+    };
+    CInPlaceEdit* editor = openName();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->ByteLimit(), 8);
+    EXPECT_EQ(editor->text(), QStringLiteral("橋本　彩"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Pump();
+    EXPECT_EQ(FirstTeacherName(), "橋本　彩花") << "confirmed unchanged, the name stays whole";
+
+    editor = openName();
+    ASSERT_NE(editor, nullptr);
+    editor->end(false);
+    TypeKeys(*editor, QStringLiteral("子"));
+    EXPECT_EQ(editor->text(), QStringLiteral("橋本　彩")) << "a key past eight bytes is stopped";
+    editor->selectAll();
+    QGuiApplication::clipboard()->setText(QStringLiteral("橋本\n彩花"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("橋本 彩"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    Pump();
+    EXPECT_FALSE(list->IsEditing());
+    EXPECT_EQ(FirstTeacherName(), "橋本 彩") << "the record keeps what the editor showed";
+    EXPECT_TRUE(messages_.boxes().empty());
+}

@@ -1,7 +1,8 @@
 // Text that comes into the tables from outside the keyboard, by every way it comes: a name file read
 // by 名称読込 (the teachers, the grades, the students), the exchange files of another person read by
 // 読込/書出's 読込, a spreadsheet's cells pasted into a list, and a name given to kelmor-cli. Each way
-// takes the one rule of a paste: a tab or a lone CR inside becomes one blank, and a bell or an
+// takes the one rule of a paste: a tab or a lone CR inside becomes one blank (a lone CR ends a line
+// of a name file, as in the data files), and a bell or an
 // escape refuses what came in, naming the character's code (and the line, for a file), with nothing
 // changed on disk.
 #include <gtest/gtest.h>
@@ -233,13 +234,22 @@ std::vector<std::string> NamesOf(int screen) { return Trimmed(ExportedNames(scre
 const Way kWays[] = {
     {"NameFileOfTeachers", false, 1, true,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.ReadNameFile(CMD_TEACHERS, names, refused); },
-     [](TextFromOutside&) { return NamesOf(SCREEN_TEACHERS); }},
+     [](TextFromOutside&) { return NamesOf(SCREEN_TEACHERS); },
+     // A lone CR ends a line of a name file, as in the data files.
+     {"山田\t花", "ab\rcd"},
+     {"山田 花", "ab", "cd"}},
     {"NameFileOfGrades", true, 1, true,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.ReadNameFile(CMD_GRADES, names, refused); },
-     [](TextFromOutside&) { return NamesOf(SCREEN_GRADES); }},
+     [](TextFromOutside&) { return NamesOf(SCREEN_GRADES); },
+     // A lone CR ends a line of a name file, as in the data files.
+     {"山田\t花", "ab\rcd"},
+     {"山田 花", "ab", "cd"}},
     {"NameFileOfStudents", true, 1, true,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.ReadNameFile(CMD_STUDENTS, names, refused); },
-     [](TextFromOutside&) { return NamesOf(kStudentListScreen); }},
+     [](TextFromOutside&) { return NamesOf(kStudentListScreen); },
+     // A lone CR ends a line of a name file, as in the data files.
+     {"山田\t花", "ab\rcd"},
+     {"山田 花", "ab", "cd"}},
     {"ExchangeFilesOfRooms", false, 2, false,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.ImportRooms(names, refused); },
      [](TextFromOutside&) { return NamesOf(SCREEN_ROOMS); }},
@@ -262,7 +272,8 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 // A bell and an escape (the start of a sequence that would clear a terminal) are refused with
 // their codes, and the line of a file that holds them, and change neither the tables nor a byte on
 // disk. A name with a tab (a sheet's two cells) and one with a lone CR are taken with a blank in its
-// place (a timetable's name, with the tab or CR at its end, without it): no data file holds a byte
+// place (a timetable's name, with the tab or CR at its end, without it; in a name file the lone CR
+// ends the line, as in the data files, and makes two names): no data file holds a byte
 // below 0x20 but its line ends, kelmor-cli check reads every file whole, and the next start holds
 // every name as it was taken.
 TEST_P(TextFromOutside, TabsAndLoneCarriageReturnsBecomeBlanksAndOtherControlCharactersAreRefused) {
