@@ -2,14 +2,18 @@
 // FOLDER is the installation folder holding klmdefs8.env and Kelmor.ini (the current directory
 // when none is given); the program works in it. The exit status is 0 after a normal end (or a
 // start the user cancelled), 1 when the program could not start (it said why in a box, or on
-// standard error when no display is reachable), 2 for a wrong command line.
+// standard error when no display is set or the one set cannot be reached), 2 for a wrong command
+// line.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <QApplication>
+#include <QMessageLogger>
 
 #include "app/timetable_app.h"
 #include "data/host/file_progress.h"
@@ -36,8 +40,10 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 after a normal end (or a start the user cancelled), 1 when the program could\n"
     "not start (it said why in a box, or on standard error where no display is reachable: none of\n"
-    "DISPLAY, WAYLAND_DISPLAY or a display-less QT_QPA_PLATFORM such as offscreen), 2 for a wrong\n"
-    "command line.\n";
+    "DISPLAY, WAYLAND_DISPLAY or a display-less QT_QPA_PLATFORM such as offscreen is set, or the\n"
+    "display set cannot be reached), 2 for a wrong command line.\n";
+
+const char kNoDisplay[] = "kelmor: ウィンドウを表示するディスプレイがないため、起動できません。\n";
 
 // Why the window cannot be shown here, in the words of the start (empty when it can): on Linux the
 // window system is named by QT_QPA_PLATFORM (a platform of its own, such as offscreen, minimal or
@@ -83,6 +89,75 @@ bool AsksForHelp(int argc, char** argv) {
     return false;
 }
 
+// A display named in DISPLAY or WAYLAND_DISPLAY that cannot be reached (a closed ssh forwarding, a
+// stale DISPLAY) is found only when Qt tries it, which then ends the program with an abort and
+// the advice to reinstall it. While the window system is reached, what Qt says is held back: when
+// the start fails the program says instead that it has no display, naming the one it could not
+// reach, and ends with the start's failure; when it succeeds, what was held back is said as Qt
+// would have said it.
+class WindowSystemStart {
+public:
+    WindowSystemStart() { previous_ = qInstallMessageHandler(&WindowSystemStart::Hold); }
+    ~WindowSystemStart() {
+        qInstallMessageHandler(previous_);
+        for (const Held& said : held_) {
+            QMessageLogger logger(nullptr, 0, nullptr, said.category.c_str());
+            if (said.type == QtDebugMsg) logger.debug("%s", said.text.c_str());
+            else if (said.type == QtInfoMsg) logger.info("%s", said.text.c_str());
+            else if (said.type == QtWarningMsg) logger.warning("%s", said.text.c_str());
+            else logger.critical("%s", said.text.c_str());
+        }
+        held_.clear();
+    }
+    WindowSystemStart(const WindowSystemStart&) = delete;
+    WindowSystemStart& operator=(const WindowSystemStart&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        std::string category;
+        std::string text;
+    };
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        const std::string text = message.toStdString();
+        if (type != QtFatalMsg) {
+            held_.push_back({type, context.category ? context.category : "default", text});
+            return;
+        }
+        const std::string reason = Unreached(text);
+        std::fprintf(stderr, "%s（%s）\n", kNoDisplay, reason.c_str());
+        std::fflush(stderr);
+        // Qt aborts after a fatal message; the start's failure is an ordinary end.
+        std::_Exit(kStartFailed);
+    }
+
+    // The displays that could not be reached, as Qt names them where it does, else as the
+    // environment names them; else Qt's own first line.
+    static std::string Unreached(const std::string& fatal) {
+        std::vector<std::string> names;
+        const std::string prefix = "could not connect to display";
+        for (const Held& said : held_) {
+            const std::size_t at = said.text.find(prefix);
+            if (at == std::string::npos) continue;
+            std::string name = said.text.substr(at + prefix.size());
+            name.erase(0, name.find_first_not_of(' '));
+            names.push_back("ディスプレイ「" + name + "」に接続できませんでした");
+        }
+        if (names.empty())
+            for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})
+                if (const char* value = std::getenv(variable); value && *value)
+                    names.push_back(std::string(variable) + " のディスプレイ「" + value + "」に接続できませんでした");
+        if (names.empty()) return fatal.substr(0, fatal.find('\n'));
+        std::string joined;
+        for (const std::string& name : names) joined += (joined.empty() ? "" : "、") + name;
+        return joined;
+    }
+
+    static inline std::vector<Held> held_;
+    QtMessageHandler previous_ = nullptr;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -93,13 +168,15 @@ int main(int argc, char** argv) {
     }
     // Before the window system is reached, which aborts without a display.
     if (const std::string reason = MissingDisplayReason(argc, argv); !reason.empty()) {
-        std::fprintf(stderr,
-                     "kelmor: ウィンドウを表示するディスプレイがないため、起動できません。\n"
-                     "（%s）\n",
-                     reason.c_str());
+        std::fprintf(stderr, "%s（%s）\n", kNoDisplay, reason.c_str());
         return kStartFailed;
     }
-    QApplication qapp(argc, argv);
+    std::optional<QApplication> application;
+    {
+        WindowSystemStart reaching;
+        application.emplace(argc, argv);
+    }
+    QApplication& qapp = *application;
     StartupOptions options;
     std::string error;
     if (!ParseStartupOptions(qapp.arguments(), options, error)) {

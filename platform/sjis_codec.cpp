@@ -1,7 +1,11 @@
 #include "platform/sjis_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
+#include <memory>
+
 #include <iconv.h>
 
 namespace {
@@ -72,15 +76,122 @@ std::string Convert(Converter& converter, std::string_view in, std::string_view 
     }
     return out;
 }
+
+// What iconv made of one character, kept so that each character is handed to iconv once: a name's
+// conversion then costs a look-up a character, whatever characters it holds, not a pass through
+// iconv's steps. CP932 has no shift state, so a character converts alone as it does in a text.
+struct Converted {
+    std::uint8_t size = 0;  // bytes in out; 0 not asked yet
+    bool valid = false;     // iconv converted it whole
+    char out[4] = {};
+};
+
+// The characters met so far, by their code (below 0x10000: a CP932 code, or a character of
+// Unicode's first plane) in rows of 256 made as they are first needed.
+class CharacterMemo {
+public:
+    Converted* Slot(std::uint32_t code) {
+        std::unique_ptr<std::array<Converted, 256>>& row = rows_[(code >> 8) & 0xFF];
+        if (!row) row = std::make_unique<std::array<Converted, 256>>();
+        return &(*row)[code & 0xFF];
+    }
+
+private:
+    std::array<std::unique_ptr<std::array<Converted, 256>>, 256> rows_;
+};
+
+// The conversion of one character (its bytes in), asked of iconv the first time and kept. False
+// when iconv cannot convert it whole: the text is then converted by Convert, replacements and all.
+inline bool ConvertCharacter(Converter& converter, CharacterMemo& memo, std::uint32_t code, std::string_view in,
+                             std::string& out) {
+    Converted* slot = memo.Slot(code);
+    if (slot->size == 0) [[unlikely]] {
+        bool whole = false;
+        const std::string converted = Convert(converter, in, "", 1, &whole);
+        slot->valid = whole && !converted.empty() && converted.size() <= sizeof slot->out;
+        slot->size = 1;
+        if (slot->valid) {
+            slot->size = std::uint8_t(converted.size());
+            std::copy(converted.begin(), converted.end(), slot->out);
+        }
+    }
+    if (!slot->valid) return false;
+    out.append(slot->out, slot->size);
+    return true;
+}
+
+// CP932 to UTF-8 a character at a time through the memo; false (out unfinished) where a sequence
+// is not a whole CP932 character.
+bool SjisByCharacters(Converter& converter, CharacterMemo& memo, std::string_view sjis, std::string& out) {
+    out.reserve(sjis.size() * 3 / 2);
+    for (std::size_t at = 0; at < sjis.size();) {
+        const unsigned char c = static_cast<unsigned char>(sjis[at]);
+        if (c < 0x80) {
+            out += char(c);
+            ++at;
+            continue;
+        }
+        const bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+        const std::size_t size = lead ? 2 : 1;
+        if (at + size > sjis.size()) return false;
+        const std::uint32_t code = size == 2 ? (std::uint32_t(c) << 8 | static_cast<unsigned char>(sjis[at + 1])) : c;
+        if (!ConvertCharacter(converter, memo, code, sjis.substr(at, size), out)) return false;
+        at += size;
+    }
+    return true;
+}
+
+// UTF-8 to CP932 a character at a time through the memo; false where a sequence is not one whole,
+// shortest-form UTF-8 character.
+bool Utf8ByCharacters(Converter& converter, CharacterMemo& memo, std::string_view utf8, std::string& out) {
+    out.reserve(utf8.size());
+    for (std::size_t at = 0; at < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[at]);
+        if (c < 0x80) {
+            out += char(c);
+            ++at;
+            continue;
+        }
+        const std::size_t size = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (size == 0 || size == 4 || at + size > utf8.size()) return false;
+        std::uint32_t code = c & (size == 2 ? 0x1Fu : 0x0Fu);
+        for (std::size_t k = 1; k < size; ++k) {
+            const unsigned char t = static_cast<unsigned char>(utf8[at + k]);
+            if ((t & 0xC0) != 0x80) return false;
+            code = code << 6 | (t & 0x3Fu);
+        }
+        // Overlong forms and surrogates are left to iconv's own judgement.
+        if ((size == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        if (!ConvertCharacter(converter, memo, code, utf8.substr(at, size), out)) return false;
+        at += size;
+    }
+    return true;
+}
 }  // namespace
 
 std::string SjisToUtf8(std::string_view sjis, bool* ok) {
     thread_local Converter converter("UTF-8", "CP932");
+    thread_local CharacterMemo memo;
+    if (converter.Opened()) {
+        std::string out;
+        if (SjisByCharacters(converter, memo, sjis, out)) {
+            if (ok) *ok = true;
+            return out;
+        }
+    }
     return Convert(converter, sjis, "\xEF\xBF\xBD", 1, ok);
 }
 
 std::string Utf8ToSjis(std::string_view utf8, bool* ok) {
     thread_local Converter converter("CP932", "UTF-8");
+    thread_local CharacterMemo memo;
+    if (converter.Opened()) {
+        std::string out;
+        if (Utf8ByCharacters(converter, memo, utf8, out)) {
+            if (ok) *ok = true;
+            return out;
+        }
+    }
     return Convert(converter, utf8, "?", 0, ok);
 }
 

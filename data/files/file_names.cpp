@@ -68,10 +68,11 @@ std::string ProgramsUnicodeForms(std::string_view diskName) {
     std::string name;
     std::size_t from = 0;
     for (std::size_t at = 0; at < diskName.size(); ++at) {
-        // Every other form begins with a byte past ASCII: most bytes of a name are passed at once.
+        // Every other form begins with a byte past ASCII, and only three such bytes begin one: most
+        // bytes of a name, kanji and kana too, are passed at once.
         if ((static_cast<unsigned char>(diskName[at]) & 0x80) == 0) continue;
         for (std::size_t form = 0; form < std::size(kOtherForms); ++form)
-            if (diskName.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
+            if (diskName[at] == kOtherForms[form][0] && diskName.substr(at, kOtherForms[form].size()) == kOtherForms[form]) {
                 name.append(diskName, from, at - from);
                 name += kOwnForms[form];
                 from = at + kOtherForms[form].size();
@@ -81,6 +82,17 @@ std::string ProgramsUnicodeForms(std::string_view diskName) {
     }
     if (from == 0) return std::string(diskName);
     return name.append(diskName, from);
+}
+
+bool HoldsOtherUnicodeForms(std::string_view diskName) {
+    for (std::size_t at = 0; at < diskName.size(); ++at) {
+        // Each other form begins with C2, E2 or E3.
+        const unsigned char c = static_cast<unsigned char>(diskName[at]);
+        if (c != 0xC2 && c != 0xE2 && c != 0xE3) continue;
+        for (const std::string_view form : kOtherForms)
+            if (diskName[at] == form[0] && diskName.substr(at, form.size()) == form) return true;
+    }
+    return false;
 }
 
 namespace {
@@ -163,10 +175,10 @@ std::string DiskFileName(const std::string& name) {
     return name;
 }
 
-std::string NameOfDiskFile(const std::string& diskName) {
+std::string NameOfDiskFile(std::string_view diskName) {
     std::string name;
     if (g_codec.fromDisk && g_codec.fromDisk(diskName, name)) return name;
-    return diskName;
+    return std::string(diskName);
 }
 
 fs::path FindUserFile(const fs::path& folder, const std::string& name) {
@@ -422,7 +434,7 @@ FileNameProblem CheckNewFileName(const std::string& baseName) {
 }
 
 bool IsProgramFileBaseName(const std::string& baseName) {
-    static const char* const kNames[] = {
+    static constexpr std::string_view kNames[] = {
         "KLMCODB0", "KLMLCOB0", "KLMTEAB0", "KLMCLAB0", "KLMROMB0", "KLMLESB0", "KLMSPEB0", "KLMPIEB0",
         "KLMGRAB0", "KLMAFFB0", "KLMMEEB0", "KLMATRB0", "KLMATRB2", "KLMRULB0", "KLMEVTB0", "KLMSBJB0",
         "KLMCRSB0", "KLMSTDB0", "KLMSLCB0", "KLMSLLB0", "KLMBAS00", "klmkik00", "klmylnb0", "gakibo",
@@ -433,7 +445,7 @@ bool IsProgramFileBaseName(const std::string& baseName) {
     const std::string_view name(baseName);
     if (SameIgnoringAsciiCase(name.substr(0, kPrintLayoutFamily.size()), kPrintLayoutFamily)) return true;
     return std::any_of(std::begin(kNames), std::end(kNames),
-                       [&](const char* own) { return SameIgnoringAsciiCase(name, own); });
+                       [&](std::string_view own) { return SameIgnoringAsciiCase(name, own); });
 }
 
 namespace {

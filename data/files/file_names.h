@@ -30,12 +30,14 @@ void SetFileNameCodec(const FileNameCodec& codec);
 std::string DiskFileName(const std::string& name);
 // The Shift-JIS name of a name found on disk: a UTF-8 name converted; anything else (an older
 // Shift-JIS name, or a name without a Shift-JIS form) as it is.
-std::string NameOfDiskFile(const std::string& diskName);
+std::string NameOfDiskFile(std::string_view diskName);
 
 // diskName with each of 〜 − ‖ ¬ written as the program writes the same Shift-JIS character
 // (～ － ∥ ￢): the name a listing files it under, so that a name copied in by hand is found as the
 // program's own.
 std::string ProgramsUnicodeForms(std::string_view diskName);
+// True when diskName holds one of those other forms: ProgramsUnicodeForms would change it.
+bool HoldsOtherUnicodeForms(std::string_view diskName);
 
 // The path of the user-named file name (Shift-JIS, with its extension) in folder: the file of its
 // UTF-8 name, else the file of its old Shift-JIS name, found whatever the case of their letters;

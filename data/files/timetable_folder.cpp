@@ -4,6 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #include "data/files/data_file.h"
@@ -177,10 +179,10 @@ CopyResult CopyLayoutFile(const fs::path& sourceFolder, const std::string& sourc
 }
 
 // The entry of a file found in a folder: its size and time of last change, name as given.
-SavedFileEntry EntryOf(const fs::path& path, std::string name) {
+SavedFileEntry EntryOf(const fs::path& path, std::string name, std::string diskName) {
     SavedFileEntry file;
     file.name = std::move(name);
-    file.diskName = path.filename().string();
+    file.diskName = std::move(diskName);
     std::error_code error;
     file.size = fs::file_size(path, error);
     if (error) file.size = 0;
@@ -197,17 +199,24 @@ void SortSavedFiles(std::vector<SavedFileEntry>& files) {
     // Each name's key is made once, not at every comparison, and whether a file is spelled as the
     // program spells its name (a conversion of the name) only where names are equal without case:
     // a folder of thousands of timetables is sorted with some ten comparisons a name.
+    // The keys lie side by side in one buffer, not in a string of their own each.
     struct Keyed {
-        std::string name;  // the name with small ASCII letters
-        bool own;          // its file spelled as the program spells the name
+        std::string_view name;  // the name with small ASCII letters
+        bool own;               // its file spelled as the program spells the name
         SavedFileEntry* file;
     };
+    std::size_t bytes = 0;
+    for (const SavedFileEntry& file : files) bytes += file.name.size();
+    std::string lowered;
+    lowered.reserve(bytes);
+    for (const SavedFileEntry& file : files)
+        for (const char c : file.name) lowered += Lower(c);
     std::vector<Keyed> keyed;
     keyed.reserve(files.size());
+    std::size_t at = 0;
     for (SavedFileEntry& file : files) {
-        std::string name = file.name;
-        for (char& c : name) c = Lower(c);
-        keyed.push_back({std::move(name), false, &file});
+        keyed.push_back({std::string_view(lowered).substr(at, file.name.size()), false, &file});
+        at += file.name.size();
     }
     // By their bytes without the case of ASCII letters (std::string compares bytes unsigned).
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
@@ -248,7 +257,7 @@ std::vector<SavedFileEntry> ListSavedFiles(const fs::path& folder, std::string_v
         const fs::path path = folder / name;
         std::error_code entryError;
         if (!fs::is_regular_file(path, entryError)) continue;
-        files.push_back(EntryOf(path, NameOfDiskFile(name)));
+        files.push_back(EntryOf(path, NameOfDiskFile(name), name));
     }
     SortSavedFiles(files);
     return files;
@@ -260,9 +269,10 @@ std::vector<SavedFileEntry> ListSavedTimetables(const fs::path& folder, const st
     std::vector<SavedFileEntry> files;
     for (const FoundTimetablePair& pair : TimetablePairsIn(folder, named)) {
         // The .KLM's own name while it stands, with the case of its letters.
-        const std::string disk = pair.firstFile.filename().string();
-        const bool klm = SameNameIgnoringCase(pair.firstFile.extension().string(), ".KLM");
-        files.push_back(EntryOf(pair.firstFile, klm ? NameOfDiskFile(disk) : pair.name + ".KLM"));
+        std::string disk = pair.firstFile.filename().string();
+        const bool klm = disk.size() >= 4 && SameNameIgnoringCase(std::string_view(disk).substr(disk.size() - 4), ".KLM");
+        std::string name = klm ? NameOfDiskFile(disk) : pair.name + ".KLM";
+        files.push_back(EntryOf(pair.firstFile, std::move(name), std::move(disk)));
         files.back().twins = pair.twins;
     }
     SortSavedFiles(files);

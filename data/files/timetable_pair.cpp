@@ -498,7 +498,8 @@ std::string EndingToRead(const std::string& name, int file, const Standing& stan
         const std::string bytes = ext + (file == last ? kNewTail : kTempTail);
         if (standing(bytes)) return bytes;
     }
-    const std::string backup = BackupExtensionOf(ext);
+    static const std::string kBackups[] = {BackupExtensionOf(kExtensions[0]), BackupExtensionOf(kExtensions[1])};
+    const std::string& backup = kBackups[file];
     if (standing(ext) || !standing(backup)) return ext;
     // A .KLM saved by the weekly mode keeps no .KL2 beside it: the .BK2 holds the second week of the
     // pair before that save, not one of the pair now.
@@ -515,9 +516,11 @@ std::string EndingToRead(const std::string& name, int file, const Standing& stan
 class ListedFolder {
 public:
     explicit ListedFolder(const fs::path& folder) : folder_(folder) {
-        for (ListedEntry& listed : ListedEntriesOf(folder)) {
-            Entry entry{std::move(listed.name), {}, listed.regularFile, listed.regularFile, listed.regularFile};
-            entry.key = ProgramsUnicodeForms(entry.name);
+        std::vector<ListedEntry> listing = ListedEntriesOf(folder);
+        entries_.reserve(listing.size());
+        byName_.reserve(listing.size());
+        for (ListedEntry& listed : listing) {
+            Entry entry{std::move(listed.name), listed.regularFile, listed.regularFile, listed.regularFile};
             if (!entry.file) {
                 // A folder, a link, a device: asked as the look-ups ask it.
                 std::error_code ec;
@@ -525,10 +528,12 @@ public:
                 entry.exists = fs::exists(path, ec);
                 entry.file = FileExists(path);
             }
-            byName_[FoldedHash(entry.key, {})].push_back(entries_.size());
+            byName_[FormsHash(entry.name)].push_back(entries_.size());
+            if (!entry.name.empty() && entry.name.back() == '$') anyWorkFile_ = true;
             entries_.push_back(std::move(entry));
         }
     }
+    std::size_t Size() const { return entries_.size(); }
     // The regular files (not links), in the order of the listing.
     template <class Visit>
     void VisitRegularFiles(Visit visit) const {
@@ -541,12 +546,15 @@ public:
         std::string name;
         std::uint64_t hash = 0;
     };
-    static Base BaseOf(const std::string& name) { return {name, FoldedHash(ProgramsUnicodeForms(name), {})}; }
+    static Base BaseOf(const std::string& name) { return {name, FormsHash(name)}; }
     // The name on disk of the file the group of spelling takes for ending (UserFileGroup::File):
     // spelling + ending, else the first by its bytes of the files of that spelling whose ending
     // differs only in case; else, of older (the older Shift-JIS name of the program's own spelling,
     // or empty), the same. nullptr when no file stands there.
     const std::string* FileOf(const Base& spelling, const Base& older, std::string_view ending) const {
+        // The work files of a save (every one ends in "$$$") are looked for at each name: where
+        // the folder holds none, as it mostly does, no name has one.
+        if (!anyWorkFile_ && !ending.empty() && ending.back() == '$') return nullptr;
         const Entry* found = Spelled(spelling, ending);
         if (!found && !older.name.empty()) found = Spelled(older, ending);
         return found && found->file ? &found->name : nullptr;
@@ -556,7 +564,6 @@ public:
 private:
     struct Entry {
         std::string name;
-        std::string key;  // the name with the program's Unicode forms (ProgramsUnicodeForms)
         bool regular;     // a regular file, not a link
         bool exists;   // something stands (a link followed)
         bool file;     // a regular file stands (a link followed)
@@ -565,6 +572,11 @@ private:
     // The name base + ending with small ASCII letters, hashed (FNV-1a).
     static std::uint64_t FoldedHash(std::string_view base, std::string_view ending) {
         return FoldOn(FoldOn(14695981039346656037ull, base), ending);
+    }
+    // The hash of a name on disk with the program's Unicode forms (ProgramsUnicodeForms), made
+    // without a copy of the name where it holds none of the other forms, as most names do.
+    static std::uint64_t FormsHash(std::string_view name) {
+        return HoldsOtherUnicodeForms(name) ? FoldedHash(ProgramsUnicodeForms(name), {}) : FoldedHash(name, {});
     }
     // The hash so far continued by part.
     static std::uint64_t FoldOn(std::uint64_t hash, std::string_view part) {
@@ -598,6 +610,7 @@ private:
     fs::path folder_;
     std::vector<Entry> entries_;
     std::unordered_map<std::uint64_t, std::vector<std::size_t>> byName_;
+    bool anyWorkFile_ = false;  // an entry's name ends in '$'
 };
 
 }  // namespace
@@ -687,15 +700,15 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     // second week and its backup, of which another spelling's file is named as a twin.
     const std::string klm = kExtensions[0], kl2 = kExtensions[1];
     const std::string endings[] = {klm, BackupExtensionOf(klm), klm + kTempTail, klm + kNewTail, kl2, BackupExtensionOf(kl2)};
+    // The names on disk are the listing's own (listed outlives the candidates): not copied.
     struct Candidate {
-        std::string name;  // Shift-JIS
-        std::string base;  // on disk, before its ending
-        std::string disk;  // the file's name on disk
-        std::size_t ending;   // its ending in endings
-        bool named;           // the very spelling of the name named (its UTF-8 or its Shift-JIS form)
-        bool own;             // spelled as the program spells the name
-        std::string spelled;  // the name as the program spells it on disk
-        std::string key;      // that spelling without the case of its ASCII letters
+        std::string name;          // Shift-JIS
+        std::string_view base;     // on disk, before its ending
+        const std::string* disk;   // the file's name on disk
+        std::size_t ending;        // its ending in endings
+        bool named;                // the very spelling of the name named (its UTF-8 or its Shift-JIS form)
+        bool own;                  // spelled as the program spells the name
+        std::string key;           // that spelling without the case of its ASCII letters
     };
     // A name is found whatever the case of its letters (in its UTF-8 form, whose ASCII bytes are
     // letters only as letters): the first form met stands for the pair.
@@ -705,25 +718,30 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     };
     const std::string namedDisk = named.empty() ? std::string() : DiskFileName(named);
     std::vector<Candidate> candidates;
+    candidates.reserve(listed.Size());
     listed.VisitRegularFiles([&](const std::string& disk) {
         for (std::size_t e = 0; e < std::size(endings); ++e)
             if (const std::size_t n = EndingLength(disk, endings[e])) {
-                std::string base = disk.substr(0, disk.size() - n);
+                const std::string_view base = std::string_view(disk).substr(0, disk.size() - n);
                 // No reader is asked for a pair whose name ends in ".klm" (it names the pair before it).
                 if (std::string name = NameOfDiskFile(base); TimetablePairName(name) == name) {
+                    // The name as the program spells it on disk.
                     std::string spelled = DiskFileName(name);
                     const bool own = base == spelled;
                     const bool isNamed = !named.empty() && (base == namedDisk || base == named);
-                    std::string key = keyOf(spelled);
-                    candidates.push_back({std::move(name), std::move(base), disk, e, isNamed, own, std::move(spelled),
-                                          std::move(key)});
+                    candidates.push_back({std::move(name), base, &disk, e, isNamed, own, keyOf(std::move(spelled))});
                 }
                 break;
             }
     });
     // Of the spellings of one name, the one named first, then one of a .KLM, then the program's
-    // own, then by their bytes (the pair's group, UserFileGroup, chooses so).
-    std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    // own, then by their bytes (the pair's group, UserFileGroup, chooses so). The candidates stay
+    // where they are and their order is sorted: a long name's strings are not moved about.
+    std::vector<std::size_t> order(candidates.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&candidates](std::size_t i, std::size_t j) {
+        const Candidate& a = candidates[i];
+        const Candidate& b = candidates[j];
         if (a.named != b.named) return a.named;
         if ((a.ending == 0) != (b.ending == 0)) return a.ending == 0;
         if (a.own != b.own) return a.own;
@@ -737,11 +755,13 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     std::unordered_map<std::string, std::size_t> met;
     std::vector<FoundTimetablePair> pairs;
     std::vector<Spelling> spellings;
-    for (const Candidate& candidate : candidates) {
+    for (const std::size_t at : order) {
+        const Candidate& candidate = candidates[at];
         const std::string& name = candidate.name;
         if (met.count(candidate.key)) continue;
-        const Spelling spelling{ListedFolder::BaseOf(candidate.base),
-                                candidate.own && name != candidate.spelled ? ListedFolder::BaseOf(name) : ListedFolder::Base{}};
+        // The program's own spelling is the base itself.
+        const Spelling spelling{ListedFolder::BaseOf(std::string(candidate.base)),
+                                candidate.own && name != candidate.base ? ListedFolder::BaseOf(name) : ListedFolder::Base{}};
         const auto standing = [&](const std::string& ending) {
             return listed.FileOf(spelling.base, spelling.older, ending) != nullptr;
         };
@@ -754,14 +774,15 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     }
     // The files of another spelling of a name listed, or of its ending in another case: left as they
     // stand, and said.
-    for (const Candidate& candidate : candidates) {
+    for (const std::size_t at : order) {
+        const Candidate& candidate = candidates[at];
         const auto found = met.find(candidate.key);
         if (candidate.ending == 2 || candidate.ending == 3 || found == met.end()) continue;
         FoundTimetablePair& pair = pairs[found->second];
         const Spelling& spelling = spellings[found->second];
         const std::string* taken = listed.FileOf(spelling.base, spelling.older, endings[candidate.ending]);
         const bool olderCopy = !spelling.older.name.empty() && candidate.base == spelling.older.name;
-        if ((!taken || *taken != candidate.disk) && !olderCopy) pair.twins.push_back(candidate.disk);
+        if ((!taken || *taken != *candidate.disk) && !olderCopy) pair.twins.push_back(*candidate.disk);
     }
     for (FoundTimetablePair& pair : pairs) std::sort(pair.twins.begin(), pair.twins.end());
     return pairs;

@@ -288,15 +288,25 @@ TEST(Startup, MissingFolderIsNamedAndTheStartFails) {
         << messages.boxes()[0].text;
 }
 
+// An X display number that nothing on this machine serves (no socket, no server's lock).
+int UnservedDisplayNumber() {
+    for (int n = 199;; ++n)
+        if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n)) && !fs::exists("/tmp/.X" + std::to_string(n) + "-lock"))
+            return n;
+}
+
 // The command line of the window program: --help (or -h, wherever it stands) is its usage with
 // status 0, answered without a display; an unknown option is refused with status 2. Without a
-// display (no DISPLAY, no WAYLAND_DISPLAY and no display-less platform in QT_QPA_PLATFORM) the
-// program says that it needs one and ends with status 1, where Qt would abort. None of them starts
-// the program, nor writes a file in the folder it is run in.
+// display (no DISPLAY, no WAYLAND_DISPLAY and no display-less platform in QT_QPA_PLATFORM), or with
+// one set that cannot be reached (a stale DISPLAY), the program says that it needs one, naming the
+// one it could not reach, and ends with status 1, where Qt would abort. None of them starts the
+// program, nor writes a file in the folder it is run in.
 TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
     const std::string noDisplay = "kelmor: ウィンドウを表示するディスプレイがないため、起動できません。\n";
+    const std::string unserved = ":" + std::to_string(UnservedDisplayNumber());
+    const std::string unreached = noDisplay + "（ディスプレイ「" + unserved + "」に接続できませんでした）\n";
     struct Case {
-        const char* environment;
+        std::string environment;
         const char* arguments;
         int status;
         std::string says;
@@ -311,9 +321,13 @@ TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
         {"QT_QPA_PLATFORM=xcb", ".", kStartFailed,
          noDisplay + "（QT_QPA_PLATFORM=xcb ですが、その表示先（DISPLAY または WAYLAND_DISPLAY）が設定されていません）\n"},
         {"QT_QPA_PLATFORM=wayland", ".", kStartFailed, noDisplay},
+        {"-u QT_QPA_PLATFORM DISPLAY=" + unserved, "--no-splash .", kStartFailed, unreached},
+        {"QT_QPA_PLATFORM=xcb DISPLAY=" + unserved, ".", kStartFailed, unreached},
+        {"'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=kelmor-no-such-display DISPLAY=" + unserved, ".", kStartFailed,
+         unreached},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.environment) + " " + c.arguments);
+        SCOPED_TRACE(c.environment + " " + c.arguments);
         TempDir dir;
         const ProgramRun run = RunProgram("cd \"" + dir.path().string() + "\" && env -u DISPLAY -u WAYLAND_DISPLAY " +
                                           c.environment + " \"" KELMOR_PATH "\" " + c.arguments + " 2>&1");
@@ -321,6 +335,7 @@ TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
         EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
         if (c.status == kStartFailed) {
             EXPECT_EQ(run.output.rfind(noDisplay, 0), 0u) << "more was said: " << run.output;
+            EXPECT_EQ(run.output.find("Reinstalling"), std::string::npos) << run.output;
         }
         EXPECT_TRUE(fs::is_empty(dir.path())) << "something was written";
     }

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include <iconv.h>
+
 namespace {
 const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
@@ -102,5 +104,56 @@ TEST(SjisCodec, CutUtf8SequenceNoLongerSwallowsTheNextCharacters) {
     EXPECT_FALSE(ok);
     EXPECT_EQ(Utf8ToSjis("\xF0\x9F" "時"), "?\x8E\x9E");
     EXPECT_EQ(Utf8ToSjis("x\xE3"), "x?");
+}
+
+// The whole text converted by iconv in one call, as the reference; empty when iconv refuses it.
+std::string IconvWhole(const char* to, const char* from, const std::string& in) {
+    const iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
+    std::string out(in.size() * 4 + 16, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    size_t inLeft = in.size();
+    char* outPtr = out.data();
+    size_t outLeft = out.size();
+    const size_t r = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    if (r == static_cast<size_t>(-1) || inLeft != 0) return {};
+    out.resize(out.size() - outLeft);
+    return out;
+}
+
+// Names and texts are converted a character at a time, each character as iconv converted it the
+// first time it was met: every CP932 character (all the double-byte codes and the single bytes,
+// met in one text, then again) gives the bytes that iconv gives the whole text, both ways, and a
+// text holding one code that is no character still converts as before, replacement and all.
+TEST(SjisCodec, EveryCharacterConvertsAsIconvConvertsTheWholeText) {
+    std::string sjis;
+    for (int c = 0x20; c <= 0xDF; ++c)
+        if (c < 0x7F || c >= 0xA1) sjis += char(c);
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (lead >= 0xA0 && lead < 0xE0) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string code{char(lead), char(trail)};
+            if (!IconvWhole("UTF-8", "CP932", code).empty()) sjis += code;
+        }
+    }
+    const std::string utf8 = IconvWhole("UTF-8", "CP932", sjis);
+    ASSERT_FALSE(utf8.empty());
+    const std::string back = IconvWhole("CP932", "UTF-8", utf8);
+    ASSERT_FALSE(back.empty());
+    for (int pass = 0; pass < 2; ++pass) {
+        bool ok = false;
+        EXPECT_EQ(SjisToUtf8(sjis, &ok), utf8);
+        EXPECT_TRUE(ok);
+        ok = false;
+        EXPECT_EQ(Utf8ToSjis(utf8, &ok), back);
+        EXPECT_TRUE(ok);
+    }
+    bool ok = true;
+    // 400 bytes: the single bytes, then whole double-byte codes. 85 40 is a code of no character.
+    EXPECT_EQ(SjisToUtf8(sjis.substr(0, 400) + "\x85\x40" + sjis.substr(400), &ok),
+              IconvWhole("UTF-8", "CP932", sjis.substr(0, 400)) + kReplacement +
+                  IconvWhole("UTF-8", "CP932", sjis.substr(400)));
+    EXPECT_FALSE(ok);
 }
 }  // namespace
