@@ -58,6 +58,8 @@ public:
     // The timetable file dialog (時間割変更) in a mode of TimetableFileMode, for a comparison pick
     // when compare is set; the dialog's result (QDialog::Accepted when a name was taken).
     virtual int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) = 0;
+    // The same dialog's save (時間割保存) under a new name: its name's edit starts empty.
+    virtual int RunSaveUnderNewNameDialog(QWidget* owner) = 0;
 };
 
 // The program's shell while its main window exists; nullptr otherwise.

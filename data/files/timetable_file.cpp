@@ -633,6 +633,19 @@ TimetablePairText StoreTimetablePairText(const std::string& name) {
     return pair;
 }
 
+std::array<bool, 2> PairFilesASaveReplaces(const fs::path& folder, const std::string& name) {
+    std::array<bool, 2> replaced{};
+    const TimetablePairText saved = StoreTimetablePairText(name);
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path path = TimetablePairFile(folder, name, file);
+        std::string bytes;
+        if (!FileExists(path)) continue;
+        replaced[std::size_t(file)] =
+            file >= saved.files || !ReadWholeFile(path, bytes) || bytes != saved.bytes[std::size_t(file)];
+    }
+    return replaced;
+}
+
 namespace {
 std::vector<fs::path> g_changedElsewhere;
 

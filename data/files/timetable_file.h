@@ -197,6 +197,10 @@ void NoteTimetablePairRead(const TimetablePairText& pair);
 // folder (folder empty): placed in another shape (PlaceTimetablePairText), it is the work as that
 // shape reads it. Nothing is recorded of the week of a pair without a folder.
 [[nodiscard]] TimetablePairText StoreTimetablePairText(const std::string& name);
+// The files of the pair name (Shift-JIS) of folder that a save of the store now would replace, each
+// then kept as its backup (0 .KLM, 1 .KL2): one that stands holding other bytes than the save's, and a
+// .KL2 that a weekly shape, which writes none, takes away.
+std::array<bool, 2> PairFilesASaveReplaces(const fs::path& folder, const std::string& name);
 // CheckTimetableFiles of a pair read.
 [[nodiscard]] int CheckTimetablePairText(const TimetablePairText& pair);
 // ReadTimetableFiles of a pair read.

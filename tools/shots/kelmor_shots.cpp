@@ -72,6 +72,7 @@
 #include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
 #include "engine/lessons_left_out.h"
+#include "engine/work_of_old_shape.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
@@ -1629,10 +1630,19 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
 // stand.
 class FirstBox {
 public:
-    explicit FirstBox(QWidget* owner = nullptr) : before_(Messages()) {
+    // The first passed boxes are answered はい (or their default button) and not drawn.
+    explicit FirstBox(QWidget* owner = nullptr, int passed = 0) : before_(Messages()), passed_(passed) {
         boxes_.SetOwner(owner);
         boxes_.onShown = [this](QMessageBox& box) {
             QTimer::singleShot(0, &box, [this, &box] {
+                if (passed_ > 0) {
+                    --passed_;
+                    QAbstractButton* yes = box.button(QMessageBox::Yes);
+                    if (!yes) yes = box.defaultButton();
+                    if (yes) yes->click();
+                    else box.done(0);
+                    return;
+                }
                 if (image_.isNull()) image_ = Picture(box);
                 if (QAbstractButton* no = box.escapeButton()) no->click();
                 else box.done(0);
@@ -1667,6 +1677,7 @@ private:
     QtMessageService boxes_;
     QPointer<QWidget> window_, dialog_;
     QImage image_;
+    int passed_ = 0;
 };
 
 // The first message box that action shows over the main frame, as the box shows it; closed with
@@ -2050,6 +2061,37 @@ QImage PeriodPickedAgainInAChangedShapeShot() {
     FirstBox box;
     static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
     g_placement.g_timetableModified = 0;
+    return box.Image();
+}
+
+// The question that follows when the work, read in the changed shape (5 + 5 変動 after the weekly
+// 6 days), has lessons the shape cannot hold: named before they are let go, kept on はい.
+QImage PeriodPickedAgainWorkNotHeldShot() {
+    StartedProgram program("demo-jhs");
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    g_placement.g_timetableModified = 1;
+    FirstBox box(nullptr, 1);
+    static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
+    g_placement.g_timetableModified = 0;
+    return box.Image();
+}
+
+// The box after the save under a new name (W2NEW) that kept that work as it was made in its backups.
+QImage WorkOfOldShapeKeptShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    ShowMessage(WorkOfOldShapeKeptText("W2NEW", 12, "「W2NEW.BAK」と「W2NEW.BK2」"), "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return box.Image();
+}
+
+// The box of a change of another period (04/01-07/31) from the weekly mode to 5 + 5 変動 for its
+// timetable 前期: its second week written empty, with the lessons it no longer has every two weeks.
+QImage SecondWeekWrittenEmptyShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    const ScopedBoxHeading heading(PeriodBoxHeading("04/01-07/31"));
+    ShowSecondWeekWritten(Utf8ToSjis("前期"), 212, 0);
     return box.Image();
 }
 
@@ -2632,6 +2674,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
+        {"period-picked-again-work-not-held", PeriodPickedAgainWorkNotHeldShot},
+        {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
+        {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
