@@ -32,6 +32,7 @@
 #include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/propagation.h"
@@ -587,11 +588,13 @@ int CMainFrame::RunTimetableFileDialog(QWidget* owner, int mode, bool compare) {
     return result;
 }
 
-int CMainFrame::RunSaveUnderNewNameDialog(QWidget* owner) {
+int CMainFrame::RunSaveUnderNewNameDialog(QWidget* owner, std::string& saved) {
     CTimetableFileDlg dialog(owner);
     dialog.mode = TFM_SAVE;
     dialog.newNameOnly = true;
-    return dialog.exec();
+    const int result = dialog.exec();
+    saved = result == QDialog::Accepted ? TimetablePairName(dialog.chosenName) : std::string();
+    return result;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -625,7 +625,7 @@ int AskAboutWorkNotHeldInNewShape(const TimetablePairText& work) {
     named.insert(named.end(), lines.unrepeated.begin(), lines.unrepeated.end());
     for (const LessonLeftOut& lesson : lessons) named.push_back(LessonLeftOutText(lesson));
     std::string text = "いまの作業を、変更されたモードで読みました。\n" + std::to_string(count) +
-                       "コマは、このモードには置けないため\n置かれていません。\n";
+                       "コマは、このモードには置けません。\n";
     const int shown = std::min(count, kLessonsLeftOutNamed);
     for (int i = 0; i < shown && i < int(named.size()); ++i) text += "　" + named[std::size_t(i)] + "\n";
     if (count > shown) text += "　ほか " + std::to_string(count - shown) + "コマ\n";

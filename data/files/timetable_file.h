@@ -97,6 +97,9 @@ struct TimetableFileState {
     // The number n of the further backups TEMP9999.B1n and .B2n that the last write of a working copy
     // made (its backups kept what an earlier load left out); 0 when it made none.
     int g_workFurtherBackup = 0;
+    // With it, the backups of TEMP9999 that keep what an earlier load left out and stand (names on
+    // disk, those of TEMP9999.BAK and TEMP9999.BK2 its mark names).
+    std::vector<std::string> g_workEarlierBackups;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.

@@ -222,6 +222,11 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
         return result;
     }
     g_timetableFiles.g_workFurtherBackup = number;
+    g_timetableFiles.g_workEarlierBackups.clear();
+    if (number > 0)
+        for (const std::string& file : KeptTimetableBackups(folder, kWorkTimetableName))
+            if (file.size() > 4 && (file.ends_with(".BAK") || file.ends_with(".BK2")))
+                g_timetableFiles.g_workEarlierBackups.push_back(file);
     g_workBroughtIn.insert(key);
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);

@@ -380,7 +380,7 @@ void TellPeriodTimetableRenamed(const std::string& before, const std::string& af
     std::string text = "時間割を「" + DiskFileName(after) + "」で保存したため、\n期間の一覧（" + kPeriodListFileName +
                        "）の、この期間の時間割は\n";
     if (!before.empty()) text += "「" + DiskFileName(before) + "」から";
-    ShowMessage(text + "「" + DiskFileName(after) + "」になります。", "期間", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    ShowMessage(text + "「" + DiskFileName(after) + "」になりました。", "期間", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 }  // namespace
 
@@ -396,10 +396,13 @@ void CPeriodListDlg::OnSwitch() {
         const int read = ReadPeriodAgainInShapeOfFolder(nullptr);
         if (read == 0) return;
         if (read == 2) {
-            // The save names its timetable in the period list: said, with the name it named before.
+            // The save names its timetable in the period list, which the dialog writes: said, with the
+            // name it named before (a list another program changed meanwhile is not written, and said).
             const std::string before = PeriodTimetableName(g_periods.g_curPeriod);
-            if (Shell()->RunSaveUnderNewNameDialog(this) == QDialog::Accepted)
-                TellPeriodTimetableRenamed(before, PeriodTimetableName(g_periods.g_curPeriod));
+            std::string saved;
+            if (Shell()->RunSaveUnderNewNameDialog(this, saved) == QDialog::Accepted && !saved.empty() &&
+                PeriodTimetableName(g_periods.g_curPeriod) == saved)
+                TellPeriodTimetableRenamed(before, saved);
         }
         done(1);
         return;

@@ -2052,11 +2052,11 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
     // Window 1 saves its work as YEAR, which the period list then names.
     ASSERT_EQ(RunAsAnotherProgram([] {
                   g_placement.g_timetableModified = 0;
-                  return ReadPeriodAgainInShapeOfFolder(nullptr) == 1 && SaveTimetableFile("YEAR") == TimetableFileResult::kDone &&
-                         WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
+                  return ReadPeriodAgainInShapeOfFolder(nullptr) == 1 && SaveTimetableFile("YEAR") == TimetableFileResult::kDone;
               }),
               0);
     const std::string yearSaved = ReadBytes(folder / "YEAR.KLM");
+    const std::string listedBefore = PeriodTimetableName(0);
     ASSERT_TRUE(fs::exists(folder / "YEAR.KLM"));
     for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
     Pump();
@@ -2097,7 +2097,7 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
     EXPECT_EQ(offered, QString()) << "the save dialog's name";
     EXPECT_EQ(pickedRows, 0);
     ASSERT_FALSE(question.empty());
-    EXPECT_EQ(question.rfind("いまの作業を、変更されたモードで読みました。\n" + std::to_string(saturday) + "コマは、このモードには置けないため", 0), 0u)
+    EXPECT_EQ(question.rfind("いまの作業を、変更されたモードで読みました。\n" + std::to_string(saturday) + "コマは、このモードには置けません。\n", 0), 0u)
         << question;
     EXPECT_NE(question.find("「はい」：これらのコマを残します。"), std::string::npos);
     EXPECT_EQ(messages.boxes()[boxes + 1].flags & 0xF, unsigned(MB_YESNO)) << messages.boxes()[boxes + 1].text;
@@ -2108,6 +2108,11 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
     EXPECT_EQ(ReadBytes(folder / "W2NEW.BK2"), made.bytes[1]);
     EXPECT_EQ(int(CellLines(made.bytes[0]).size() + CellLines(made.bytes[1]).size()), placed);
     EXPECT_EQ(ReadBytes(folder / "W2NEW.KPT"), "W2NEW.BAK\r\nW2NEW.BK2\r\n");
+    const auto boxesShown = [&](std::size_t from) {
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < messages.boxes().size(); ++i) texts.push_back(messages.boxes()[i].text);
+        return texts;
+    };
     const auto said = [&](const std::string& text) {
         for (std::size_t i = boxes; i < messages.boxes().size(); ++i)
             if (messages.boxes()[i].text == text) return !messages.boxes()[i].underLock;
@@ -2116,13 +2121,9 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
     EXPECT_TRUE(said("いまのモードに置けなかった " + std::to_string(saturday) +
                      "コマは、\n前のモードで作業したときのまま、\n「W2NEW.BAK」と「W2NEW.BK2」に残しました。\n"
                      "時間割「W2NEW」を次に保存するまで残ります。"));
-    bool renamed = false;
-    for (std::size_t i = boxes; i < messages.boxes().size(); ++i) {
-        const std::string& text = messages.boxes()[i].text;
-        renamed |= text.rfind("時間割を「W2NEW」で保存したため、\n期間の一覧（klmkik00.dat）の、この期間の時間割は\n", 0) == 0 &&
-                   text.find("「W2NEW」になります。") != std::string::npos;
-    }
-    EXPECT_TRUE(renamed) << "the period list's new name said";
+    EXPECT_TRUE(said("時間割を「W2NEW」で保存したため、\n期間の一覧（klmkik00.dat）の、この期間の時間割は\n"
+                     "「" + listedBefore + "」から「W2NEW」になりました。"))
+        << testing::PrintToString(boxesShown(boxes));
     EXPECT_EQ(ReadBytes(folder / "YEAR.KLM"), yearSaved) << "the other program's save";
     EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("W2NEW"), std::string::npos);
     EXPECT_TRUE(frame.close()) << "the program ends";
@@ -3284,12 +3285,13 @@ TEST(ShapeChangeBoxes, NameTheirPeriodSayAnEmptySecondWeekAndNameOnlyBackupsThat
         for (std::size_t b = from; b < messages.boxes().size(); ++b) texts.push_back(messages.boxes()[b].text);
         return texts;
     };
-    // Each file a box names as 「NAME.EXT」 stands in dir.
+    // Each backup a box names as 「NAME.BAK」 (.BK2, .B1n, .B2n) stands in dir.
     const auto namedFilesStand = [](const std::string& text, const fs::path& dir) {
         for (std::size_t at = text.find("「"); at != std::string::npos; at = text.find("「", at + 1)) {
             const std::size_t end = text.find("」", at);
             const std::string name = text.substr(at + 3, end - at - 3);
-            if (name.find('.') == std::string::npos) continue;
+            const std::size_t dot = name.rfind('.');
+            if (dot == std::string::npos || name.compare(dot, 2, ".B") != 0) continue;
             EXPECT_TRUE(fs::exists(dir / name)) << name << " named in: " << text;
         }
     };
