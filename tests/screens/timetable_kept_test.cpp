@@ -345,6 +345,9 @@ void WorkTimetableInTheYearAndThePeriod(const fs::path& folder) {
 }
 
 // The lines of a timetable file after its header.
+// The line every box of a change of the whole year's week shape begins with.
+const std::string kWholeYearHeading = "期間 04/01-03/31：\n";
+
 std::multiset<std::string> CellLines(const std::string& bytes) {
     std::multiset<std::string> lines;
     std::istringstream in(bytes);
@@ -947,7 +950,7 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
         ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) { d.WeekShape().StepDays(1); });
         ASSERT_EQ(g_settings.g_cycleDays, 4);
         ASSERT_EQ(messages.boxes().size(), 1u);
-        EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
+        EXPECT_EQ(messages.boxes()[0].text, kWholeYearHeading + NotPlacedBox(fifthDay, fifthDayNamed));
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
         // Written at once in the four days, the work before kept as the backup.
         EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4));
@@ -1076,7 +1079,7 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     ASSERT_EQ(g_settings.g_week1Days, 5);
     ASSERT_EQ(g_settings.g_cycleDays, 10);
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
+    EXPECT_EQ(messages.boxes()[0].text, kWholeYearHeading + NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
     // The change wrote the working timetable at once in the 5 + 5 week, without the Saturday; the pair
     // before is its backup.
     EXPECT_EQ(SavedCells(ReadBytes(folder / kWorkKlm), 1, 11), SavedCells(klm, 1, 5));
@@ -1244,7 +1247,7 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     });
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
     ASSERT_EQ(messages.boxes().size(), 2u);
-    EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
+    EXPECT_EQ(messages.boxes()[1].text, kWholeYearHeading + "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                                             std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                                             WorkLeavesOut("「TEMP9999.BK2」"));
@@ -1814,7 +1817,8 @@ TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestart
     const std::string box = messages.boxes().back().text, said = WorkLeavesOut("「TEMP9999.BK2」");
     EXPECT_EQ(box.substr(box.size() - std::min(box.size(), said.size())), said) << box;
     ASSERT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2);
-    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+    // The first week stays as it was: only the second week's backup keeps rows, and only it is named.
+    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BK2\r\n");
 
     started = StartedAgainAsANewProgram(std::move(started), kept.path() / "first");
     ASSERT_EQ(started->started(), 1);
@@ -2248,7 +2252,7 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said.insert(messages.boxes()[b].text);
     std::set<std::string> expected;
     for (const std::string& name : {std::string("TEMP9999"), autumn})
-        expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
+        expected.insert("期間 04/01-09/30：\n時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                         std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                         (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
@@ -2368,7 +2372,7 @@ TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingT
         const std::string box =
             LessonsLeftOutText(kWorkTimetableName, {made.lost}, LeftOutWrittenKeeping(kWorkTimetableName, backups));
         EXPECT_TRUE(fs::exists(folder / "TEMP9999.KPT"));
-        EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
+        EXPECT_EQ(said, std::vector<std::string>{(anotherPeriod ? "期間 04/01-09/30：\n" : kWholeYearHeading) + box});
         if (anotherPeriod) {
             ASSERT_NE(SwitchPeriod(0, 0), 0);
         }
@@ -3203,7 +3207,8 @@ TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheN
 }
 
 // A period made two-week by a change of its week shape has each of its pairs saved in the weekly mode
-// written whole, the second week as the program fills it for the working timetable, and said so; the
+// written whole, the second week as the mode has it (the cycle mode's empty), and said so with the
+// lessons the empty week loses, its working timetable too, with no box that a .KL2 is missing; the
 // files alone, kelmor-cli hours and 時数計算 count it alike. Period 02 (another period) made 週時間割
 // then 11サイクル; the whole year (the current period) made 週時間割 of 6 days, 本番 saved, restarted,
 // then 11サイクル.
@@ -3220,9 +3225,14 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
             if (messages.boxes()[b].text == text) ++said;
         return said;
     };
-    const auto secondWeekText = [](const std::string& name) {
-        return "週の形が２週になったため、時間割「" + name + "」の２週目を\n作業中の時間割と同じように埋めて「" + name +
-               ".KL2」に書き込みました。";
+    // The cycle mode leaves the second week empty: the box says so, with the lessons it loses.
+    const auto secondWeekText = [](const std::string& name, const fs::path& dir) {
+        EXPECT_EQ(CellLines(ReadBytes(dir / (name + ".KL2"))).size(), 0u) << name;
+        const int week = int(CellLines(ReadBytes(dir / (name + ".KLM"))).size());
+        return "週の形が２週になったため、時間割「" + name + "」の２週目のファイル\n「" + name +
+               ".KL2」を書き込みました。このモードでは２週目は空で、コマはありません。\n週時間割では毎週あった１週目の " +
+               std::to_string(week) + "コマが２週目にはないため、\n２週ごとの時数は " + std::to_string(2 * week) + "コマから " +
+               std::to_string(week) + "コマに減ります。\n（１週目をくり返す固定のモードでは、２週目は１週目で埋まります。）";
     };
 
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
@@ -3232,7 +3242,8 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceCycle11, 5);
     EXPECT_TRUE(fs::exists(spring / "前期.KL2"));
     EXPECT_TRUE(fs::exists(spring / "TEMP9999.KL2"));
-    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期")), 1);
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期", spring)), 1);
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("TEMP9999", spring)), 1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
     {
         TempDir kept;
@@ -3251,7 +3262,7 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceCycle11, 5);
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
     EXPECT_TRUE(fs::exists(folder / "本番.KL2"));
-    EXPECT_EQ(saidSince(boxes, secondWeekText("本番")), 1);
+    EXPECT_EQ(saidSince(boxes, kWholeYearHeading + secondWeekText("本番", folder)), 1);
     // No box says a second-week file is missing.
     for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
         EXPECT_EQ(messages.boxes()[b].text.find("がありません"), std::string::npos) << messages.boxes()[b].text;
