@@ -122,11 +122,11 @@ void ShowSecondWeekWritten(const std::string& name, int firstWeekCells, int seco
                ".KL2」に書き込みました。";
     } else {
         // Weekly, the first week's lessons were there every week: the empty second week has none.
-        text = "週の形が２週になったため、時間割「" + file + "」の２週目のファイル\n「" + file +
-               ".KL2」を書き込みました。このモードでは２週目は空で、コマはありません。\n"
-               "週時間割では毎週あった１週目の " + std::to_string(firstWeekCells) + "コマが２週目にはないため、\n"
-               "２週ごとの時数は " + std::to_string(2 * firstWeekCells) + "コマから " + std::to_string(firstWeekCells) +
-               "コマに減ります。\n（１週目をくり返す固定のモードでは、２週目は１週目で埋まります。）";
+        text = "週の形が２週になったため、時間割「" + file + "」の\n２週目のファイル「" + file +
+               ".KL2」を書き込みました。\nこのモードでは、２週目は空のままです。\n週時間割で毎週あった１週目の " +
+               std::to_string(firstWeekCells) + "コマが\n２週目にないため、２週ごとのコマは\n" +
+               std::to_string(2 * firstWeekCells) + "コマから " + std::to_string(firstWeekCells) +
+               "コマに減ります。\n（固定のモードなら、２週目は１週目で埋まります。）";
     }
     ShowMessage(text, "時間割", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }

@@ -345,6 +345,15 @@ void WorkTimetableInTheYearAndThePeriod(const fs::path& folder) {
 }
 
 // The lines of a timetable file after its header.
+// The box of a pair saved weekly that a change to a mode with an empty second week wrote whole, with
+// the lessons its first week holds.
+std::string EmptySecondWeekText(const std::string& name, int firstWeek) {
+    return "週の形が２週になったため、時間割「" + name + "」の\n２週目のファイル「" + name +
+           ".KL2」を書き込みました。\nこのモードでは、２週目は空のままです。\n週時間割で毎週あった１週目の " +
+           std::to_string(firstWeek) + "コマが\n２週目にないため、２週ごとのコマは\n" + std::to_string(2 * firstWeek) +
+           "コマから " + std::to_string(firstWeek) + "コマに減ります。\n（固定のモードなら、２週目は１週目で埋まります。）";
+}
+
 // The line every box of a change of the whole year's week shape begins with.
 const std::string kWholeYearHeading = "期間 04/01-03/31：\n";
 
@@ -3229,10 +3238,7 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
     const auto secondWeekText = [](const std::string& name, const fs::path& dir) {
         EXPECT_EQ(CellLines(ReadBytes(dir / (name + ".KL2"))).size(), 0u) << name;
         const int week = int(CellLines(ReadBytes(dir / (name + ".KLM"))).size());
-        return "週の形が２週になったため、時間割「" + name + "」の２週目のファイル\n「" + name +
-               ".KL2」を書き込みました。このモードでは２週目は空で、コマはありません。\n週時間割では毎週あった１週目の " +
-               std::to_string(week) + "コマが２週目にはないため、\n２週ごとの時数は " + std::to_string(2 * week) + "コマから " +
-               std::to_string(week) + "コマに減ります。\n（１週目をくり返す固定のモードでは、２週目は１週目で埋まります。）";
+        return EmptySecondWeekText(name, week);
     };
 
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
@@ -3331,11 +3337,7 @@ TEST(ShapeChangeBoxes, NameTheirPeriodSayAnEmptySecondWeekAndNameOnlyBackupsThat
     ASSERT_GT(firstWeek, 0);
     const std::vector<std::string> springBoxes = boxesSince(boxes);
     EXPECT_NE(std::find(springBoxes.begin(), springBoxes.end(),
-                        springDates + "週の形が２週になったため、時間割「前期」の２週目のファイル\n「前期.KL2」を書き込みました。"
-                                      "このモードでは２週目は空で、コマはありません。\n週時間割では毎週あった１週目の " +
-                            std::to_string(firstWeek) + "コマが２週目にはないため、\n２週ごとの時数は " +
-                            std::to_string(2 * firstWeek) + "コマから " + std::to_string(firstWeek) +
-                            "コマに減ります。\n（１週目をくり返す固定のモードでは、２週目は１週目で埋まります。）"),
+                        springDates + EmptySecondWeekText("前期", firstWeek)),
               springBoxes.end());
     for (const std::string& text : springBoxes) {
         EXPECT_EQ(text.rfind(springDates, 0), 0u) << text;

@@ -2064,11 +2064,11 @@ QImage PeriodPickedAgainInAChangedShapeShot() {
     return box.Image();
 }
 
-// The question that follows when the work, read in the changed shape (5 + 5 変動 after the weekly
-// 6 days), has lessons the shape cannot hold: named before they are let go, kept on はい.
+// The question that follows when the work, read in the changed shape (a week of 4 days after 5), has
+// lessons the shape cannot hold: named before they are let go, kept on はい.
 QImage PeriodPickedAgainWorkNotHeldShot() {
     StartedProgram program("demo-jhs");
-    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{8, "   4"}});
     g_placement.g_timetableModified = 1;
     FirstBox box(nullptr, 1);
     static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
