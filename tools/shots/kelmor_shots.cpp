@@ -1630,19 +1630,10 @@ std::function<QImage()> ScreenShot(int command, std::function<void(const fs::pat
 // stand.
 class FirstBox {
 public:
-    // The first passed boxes are answered はい (or their default button) and not drawn.
-    explicit FirstBox(QWidget* owner = nullptr, int passed = 0) : before_(Messages()), passed_(passed) {
+    explicit FirstBox(QWidget* owner = nullptr) : before_(Messages()) {
         boxes_.SetOwner(owner);
         boxes_.onShown = [this](QMessageBox& box) {
             QTimer::singleShot(0, &box, [this, &box] {
-                if (passed_ > 0) {
-                    --passed_;
-                    QAbstractButton* yes = box.button(QMessageBox::Yes);
-                    if (!yes) yes = box.defaultButton();
-                    if (yes) yes->click();
-                    else box.done(0);
-                    return;
-                }
                 if (image_.isNull()) image_ = Picture(box);
                 if (QAbstractButton* no = box.escapeButton()) no->click();
                 else box.done(0);
@@ -1677,7 +1668,6 @@ private:
     QtMessageService boxes_;
     QPointer<QWidget> window_, dialog_;
     QImage image_;
-    int passed_ = 0;
 };
 
 // The first message box that action shows over the main frame, as the box shows it; closed with
@@ -2059,18 +2049,6 @@ QImage PeriodPickedAgainInAChangedShapeShot() {
     SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
     g_placement.g_timetableModified = 1;
     FirstBox box;
-    static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
-    g_placement.g_timetableModified = 0;
-    return box.Image();
-}
-
-// The question that follows when the work, read in the changed shape (a week of 4 days after 5), has
-// lessons the shape cannot hold: named before they are let go, kept on はい.
-QImage PeriodPickedAgainWorkNotHeldShot() {
-    StartedProgram program("demo-jhs");
-    SetBasicSettingsLines(g_settings.g_dataFolder, {{8, "   4"}});
-    g_placement.g_timetableModified = 1;
-    FirstBox box(nullptr, 1);
     static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
     g_placement.g_timetableModified = 0;
     return box.Image();
@@ -2674,7 +2652,6 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
-        {"period-picked-again-work-not-held", PeriodPickedAgainWorkNotHeldShot},
         {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
         {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
