@@ -112,7 +112,7 @@ bool DeleteGroup(const fs::path& folder, const std::string& baseName, const Dele
     const bool removed = RemoveMarkedGroup(folder, group, kind, mark);
     // What this program read of the set is gone by its own hand: a later save of the name writes
     // over nothing of another's.
-    for (const fs::path& file : FileSetFiles(folder, kind.saved, baseName)) NoteFileWrittenAsItStands(file);
+    NoteFileSetHeld(folder, kind.saved, baseName);
     return removed;
 }
 

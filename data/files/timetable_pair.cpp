@@ -352,7 +352,10 @@ std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKin
 }
 
 void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name) {
-    for (const fs::path& file : FileSetFiles(folder, kind, name)) NoteFileHeld(file);
+    // A file the commit put in place or removed is known already from the bytes it moved; only the
+    // others are taken as they stand.
+    for (const fs::path& file : FileSetFiles(folder, kind, name))
+        if (!IsKnownFile(file)) NoteFileHeld(file);
 }
 
 int CommitFileSet(const fs::path& folder, FileSetKind kind, const std::string& name) {
@@ -925,7 +928,7 @@ int KeepBytesAsTimetableBackups(const fs::path& folder, const std::string& name,
     if (slot < 0) return 1;
     std::vector<fs::path> made;
     const auto undo = [&] {
-        for (const fs::path& path : made) static_cast<void>(RemoveFile(path));
+        for (const fs::path& path : made) static_cast<void>(RemoveFolderFile(path));
         SyncFolder(folder);
         written.clear();
         return 2;

@@ -153,7 +153,7 @@ std::vector<fs::path> FileSetFiles(const fs::path& folder, FileSetKind kind, con
 std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKind kind, const std::string& name,
                                               const fs::path& tablesFolder);
 // After this program's save (or deletion) of the set under the folder's lock: each file of it is
-// known from now on as it stands.
+// known from now on, those the commit did not move as they stand.
 void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name);
 // Makes the files of the set of name whose temporary files stand the set's, as CommitTimetablePair
 // does (a file not written, or written with the bytes it holds, stays as it is with its backup).
