@@ -311,7 +311,7 @@ std::vector<fs::path>& RefusedChangedFiles() {
 }
 
 std::string ChangedFilesMessage(const std::vector<fs::path>& files) {
-    std::string text = "次のファイルは、読み込んだ後に別のプログラムが変更しました。";
+    std::string text = "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。";
     for (const auto& file : files) text.append(1, '\n').append(file.filename().string());
     return text.append("\n保存を中止しました。");
 }

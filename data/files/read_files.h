@@ -81,7 +81,7 @@ void ForgetReadFiles();
 // cleared.
 std::vector<fs::path>& RefusedChangedFiles();
 // The message of a save stopped before its first write because files changed since they were read
-// (UTF-8): "次のファイルは、読み込んだ後に別のプログラムが変更しました。", the file names one a
+// (UTF-8): "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。", the file names one a
 // line, and "保存を中止しました。".
 std::string ChangedFilesMessage(const std::vector<fs::path>& files);
 // Tells the user that a save was stopped because files changed since they were read, in a box with

@@ -94,7 +94,7 @@ TEST(Saving, ScreenCloseAfterAnotherProgramsRewriteWritesNothingAndOffersToReadT
         screen->close();
         ASSERT_EQ(messages.boxes().size(), before + (answer == IDNO ? 2 : 1));
         EXPECT_EQ(messages.boxes()[before].text,
-                  "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n保存を中止しました。\n\n"
+                  "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nKLMTEAB0.DAT\n保存を中止しました。\n\n"
                   "データフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
                       std::string(kKeepWorkText));
         if (answer == IDNO) {
@@ -129,7 +129,7 @@ TEST(Saving, QuitAfterAnotherProgramsRewriteStaysOpenAndOffersToReadTheFolderAga
         if (answer == IDNO) messages.Answer(IDNO);  // not saved over the other's change either
         EXPECT_FALSE(started.frame().close()) << "the program ended with the edit unsaved";
         ASSERT_EQ(messages.boxes().size(), before + (answer == IDNO ? 3 : 2));
-        EXPECT_EQ(messages.boxes()[before + 1].text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0), 0u)
+        EXPECT_EQ(messages.boxes()[before + 1].text.rfind("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0), 0u)
             << messages.boxes()[before + 1].text;
         EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
         EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
@@ -191,7 +191,7 @@ TEST(Saving, AChangedFilesBoxLeftOpenLetsAnotherProgramSave) {
         ASSERT_TRUE(TeachersRewrittenElsewhere());
         int changedBoxes = 0, otherSaves = 0;
         messages.whileShown = [&](const ScriptedMessages::Box& box) {
-            if (box.text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0) != 0) return;
+            if (box.text.rfind("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nKLMTEAB0.DAT\n", 0) != 0) return;
             ++changedBoxes;
             EXPECT_EQ(box.caption, c.caption);
             otherSaves += AnotherProgramSaves(folder);
@@ -349,7 +349,7 @@ TEST(Saving, BasicDataSaveAfterAnotherComputersImportWritesNothingAndOffersToRea
     ASSERT_FALSE(fs::exists(folder / "KLMTEAB0.DAT")) << "the import kept the teachers";
     const auto imported = FolderEntries(folder);
     EditFirstTeacher();
-    const std::string named = "次のファイルは、読み込んだ後に別のプログラムが変更しました。\n";
+    const std::string named = "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\n";
     const std::string asked =
         "保存を中止しました。\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
         std::string(kKeepWorkText);

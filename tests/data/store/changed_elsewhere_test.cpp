@@ -122,7 +122,7 @@ TEST_F(ChangedElsewhereTest, EveryWritePathRefusesFilesChangedByAnotherComputerA
             ASSERT_EQ(messages.boxes().size(), 1u);
             const std::string text = messages.boxes()[0].text;
             EXPECT_FALSE(messages.boxes()[0].underLock) << "the box waited with the folder held";
-            EXPECT_EQ(text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\n", 0), 0u) << text;
+            EXPECT_EQ(text.rfind("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\n", 0), 0u) << text;
             for (const char* name : {"KLMATRB0.DAT", "KLMRULB0.DAT", "KLMTEAB0.DAT", "KLMPIEB0.DAT", "KLMEVTB0.DAT"})
                 EXPECT_NE(text.find(std::string("\n") + name + "\n"), std::string::npos) << name << "\n" << text;
             EXPECT_NE(text.find("\n保存を中止しました。"), std::string::npos) << text;
@@ -171,7 +171,7 @@ TEST_F(ChangedElsewhereTest, FileMadeByAnotherProgramWhereThisOneFoundNoneIsNotW
     EXPECT_EQ(EntryDifferences(left, FolderEntries(folder_)), "");
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text,
-              "次のファイルは、読み込んだ後に別のプログラムが変更しました。\nKLMEVTB0.DAT\n保存を中止しました。");
+              "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\nKLMEVTB0.DAT\n保存を中止しました。");
 }
 
 namespace {

@@ -122,7 +122,7 @@ TEST_P(PlanFilesElsewhere, AnotherProgramsSaveSinceTheReadIsNotWrittenOverAndThe
     const ScriptedMessages::Box& box = messages.boxes()[0];
     EXPECT_EQ(box.caption, c.caption);
     EXPECT_FALSE(box.underLock) << "the box kept the folder from every other program";
-    EXPECT_EQ(box.text, std::string("次のファイルは、読み込んだ後に別のプログラムが変更しました。\n") + c.file +
+    EXPECT_EQ(box.text, std::string("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\n") + c.file +
                             "\n保存を中止しました。");
 
     // Read again, the user's entry made again is written beside the other's, whose file is the

@@ -251,7 +251,7 @@ TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAnd
     ASSERT_FALSE(messages_.boxes().empty());
     const ScriptedMessages::Box& box = messages_.boxes().back();
     EXPECT_EQ(box.caption, "単元情報");
-    EXPECT_EQ(box.text.rfind("次のファイルは、読み込んだ後に別のプログラムが変更しました。\ntangen.dat\n保存を中止しました。", 0),
+    EXPECT_EQ(box.text.rfind("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\ntangen.dat\n保存を中止しました。", 0),
               0u)
         << box.text;
     EXPECT_NE(box.text.find("データフォルダーを読み直しますか。"), std::string::npos) << box.text;
