@@ -110,9 +110,8 @@ bool DeleteGroup(const fs::path& folder, const std::string& baseName, const Dele
     }
     SyncFolder(folder);
     const bool removed = RemoveMarkedGroup(folder, group, kind, mark);
-    // What this program read of the set is gone by its own hand: a later save of the name writes
-    // over nothing of another's.
-    NoteFileSetHeld(folder, kind.saved, baseName);
+    // What this program knew of the set is gone by its own hand (the removals noted it as missing):
+    // a later save of the name writes over nothing of another's.
     return removed;
 }
 
