@@ -217,14 +217,13 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, kMarkColumn, mark);
     }
     ShowTwins(files);
-    const bool pick = markedRow_ >= 0 && !newNameOnly;
-    if (pick) {
+    if (markedRow_ >= 0) {
         list_->selectRow(markedRow_);
         list_->scrollToItem(list_->item(markedRow_, 0));
     }
     filling_ = false;
     // Selecting the marked row is a change of the selected row like any other.
-    if (pick) SelectRow(markedRow_);
+    if (markedRow_ >= 0) SelectRow(markedRow_);
 }
 
 void CTimetableFileDlg::ShowTwins(const std::vector<SavedFileEntry>& files) {
