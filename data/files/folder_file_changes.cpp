@@ -12,6 +12,8 @@
 namespace {
 // How many settlings (FolderSettlingScope) run on this thread now.
 thread_local int t_settling = 0;
+// How many journaled edits (FolderEditScope) run on this thread now.
+thread_local int t_editing = 0;
 // The safe writer decides through FileHoldsBytes whether a file holds its bytes already.
 const bool g_heldBytesTestInstalled = (SetHeldBytesTest(&FileHoldsBytes), true);
 }  // namespace
@@ -48,9 +50,11 @@ bool DropSameBytes(const fs::path& written, const fs::path& target) {
 
 FolderSettlingScope::FolderSettlingScope() { ++t_settling; }
 FolderSettlingScope::~FolderSettlingScope() { --t_settling; }
+FolderEditScope::FolderEditScope() { ++t_editing; }
+FolderEditScope::~FolderEditScope() { --t_editing; }
 
 bool RefusedAsChangedElsewhere(const fs::path& file) {
-    if (t_settling > 0 || !FileAtPathChangedSinceRead(file)) return false;
+    if (t_settling > 0 || t_editing > 0 || !FileAtPathChangedSinceRead(file)) return false;
     RefusedChangedFiles().push_back(file);
     return true;
 }

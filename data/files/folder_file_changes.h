@@ -55,6 +55,16 @@ public:
     FolderSettlingScope(const FolderSettlingScope&) = delete;
     FolderSettlingScope& operator=(const FolderSettlingScope&) = delete;
 };
+// While one lives (they nest), the changes made through the functions above are this program's own
+// journaled edit (a period's 新規, 変更 and 削除, undone as a whole where cut short): none is refused
+// as changed elsewhere, and each is entered in the record as any change of this program is.
+class FolderEditScope {
+public:
+    FolderEditScope();
+    ~FolderEditScope();
+    FolderEditScope(const FolderEditScope&) = delete;
+    FolderEditScope& operator=(const FolderEditScope&) = delete;
+};
 // Renames from to a name where nothing stands (an older file taking the name the program spells it
 // by now): nothing there is lost, so that what this program knew of that name is no reason to
 // refuse; what stands there now is, as for RenameFolderFile. The record follows as RenameFolderFile's.

@@ -322,6 +322,9 @@ void PeriodEdit::RemoveMadeFiles(const std::vector<std::string>& names) {
 }
 
 void PeriodEdit::Undo() {
+    // The files go back as the journal kept them: a settling, neither refused nor noted one by one
+    // (the edit's caller takes the folders as they then stand).
+    const FolderSettlingScope settling;
     if (!begun_) return;
     begun_ = false;
     const WorkFolders f(dataFolder_);

@@ -24,8 +24,27 @@
 #include "engine/timetable_load.h"
 #include "models/periods/period_edit_journal.h"
 #include "data/files/folder_file_changes.h"
+#include "data/files/read_files.h"
 
 namespace {
+
+// A period edit changes its folders' files as one journaled edit (undone as a whole), so no change
+// of it is refused; what it leaves in the data folder and the periods' folders, its undo's too, is
+// this program's own, known from then on as it stands.
+class PeriodEditChanges {
+public:
+    PeriodEditChanges() = default;
+    ~PeriodEditChanges() {
+        if (!g_settings.g_dataFolder.empty()) NoteFilesAsTheyStand(g_settings.g_dataFolder);
+        for (int n = 1; n < int(g_periods.g_periodList.size()); ++n)
+            if (const fs::path folder = GetPeriodFolder(n); !folder.empty()) NoteFilesAsTheyStand(folder);
+    }
+    PeriodEditChanges(const PeriodEditChanges&) = delete;
+    PeriodEditChanges& operator=(const PeriodEditChanges&) = delete;
+
+private:
+    FolderEditScope editing_;
+};
 
 constexpr char kListCaption[] = "実施期間入力";
 constexpr char kFileCaption[] = "期間";
@@ -443,7 +462,7 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
 
 PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {
     // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const FolderSettlingScope settling;
+    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (int(list.size()) >= kMaxPeriodNodes) {
         Tell("これ以上設定できません。");
@@ -540,7 +559,7 @@ int FirstWeekDaysOf(const PeriodRec& node) {
 PeriodEditResult ChangePeriod(int position, const char* start, const char* end, const PeriodWeekShape& shape,
                               int& newPosition) {
     // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const FolderSettlingScope settling;
+    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (position < 1 || position >= int(list.size())) return PeriodEditResult::kRefused;
     if (!DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
@@ -623,7 +642,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
 
 PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const FolderSettlingScope settling;
+    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (list.empty() || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
     if (HasWeekShape(list[0], shape)) return PeriodEditResult::kUnchanged;
@@ -673,7 +692,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
 
 PeriodEditResult DeletePeriod(int position) {
     // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const FolderSettlingScope settling;
+    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (position < 0 || position >= int(list.size())) {
         Tell("削除する期間を選択してください。");
