@@ -38,7 +38,8 @@ TEST_F(NameFiles, ImportRefusesAFileWithAnOverLongLineWhole) {
     messages_.Answer(IDOK);
     frame().DispatchCommand(CMD_READ_NAMES);
     ASSERT_EQ(messages_.boxes().size(), 1u);
-    EXPECT_EQ(messages_.boxes()[0].text, "不正なファイルが選択されました。");
+    EXPECT_EQ(messages_.boxes()[0].text,
+              "不正なファイルが選択されました。\n2行目：1行が長すぎます（半角31文字、全角15文字までです）。");
     EXPECT_EQ(messages_.boxes()[0].caption, "名称読込");
     EXPECT_EQ(g_store.g_roomCount, rooms);
 
