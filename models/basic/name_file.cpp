@@ -129,7 +129,7 @@ std::string NameFileFaultText(const NameFileFault& fault) {
         return text + "\nこのファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
     if (fault.line > 0) {
         text.append("\n").append(std::to_string(fault.line)).append("行目：");
-        if (fault.tooLong) text.append("1行が長すぎます（半角31文字、全角15文字までです）。");
+        if (fault.tooLong) text.append("長すぎます（1行は半角31文字まで）。");
         else text.append(fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text));
     }
     return text;

@@ -123,9 +123,9 @@ TEST_F(BasicSchool, ARefusedNameFileSaysWhyAndWhichLineAndImportsNothing) {
         std::string says;
     } cases[] = {
         {"a line of 32 bytes", CrLf({S("視聴覚室"), S("音楽室"), std::string(32, 'x'), "y"}),
-         bad + "3行目：1行が長すぎます（半角31文字、全角15文字までです）。"},
+         bad + "3行目：長すぎます（1行は半角31文字まで）。"},
         {"a line of 16 double-byte characters", CrLf({S("あいうえおかきくけこさしすせそた")}),
-         bad + "1行目：1行が長すぎます（半角31文字、全角15文字までです）。"},
+         bad + "1行目：長すぎます（1行は半角31文字まで）。"},
         {"an empty line mid-file", CrLf({S("視聴覚室"), S("音楽室"), "", S("美術室")}),
          "名称データの読込に失敗しました。\n3行目：名称がありません。\n名称は1件も読み込んでいません。"},
         {"a line of commas mid-file", CrLf({S("視聴覚室"), ",,", S("美術室")}),

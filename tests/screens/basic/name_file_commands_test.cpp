@@ -40,7 +40,7 @@ TEST_F(NameFiles, ImportRefusesAFileWithAnOverLongLineWhole) {
     frame().DispatchCommand(CMD_READ_NAMES);
     ASSERT_EQ(messages_.boxes().size(), 1u);
     EXPECT_EQ(messages_.boxes()[0].text,
-              "不正なファイルが選択されました。\n2行目：1行が長すぎます（半角31文字、全角15文字までです）。");
+              "不正なファイルが選択されました。\n2行目：長すぎます（1行は半角31文字まで）。");
     EXPECT_EQ(messages_.boxes()[0].caption, "名称読込");
     EXPECT_EQ(g_store.g_roomCount, rooms);
 
