@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/output_files.h"
 #include "data/host/message_service.h"
@@ -69,6 +70,11 @@ void COutputFileDialog::accept() {
     std::vector<fs::path> written = alsoWritten ? alsoWritten(path) : std::vector<fs::path>{};
     written.insert(written.begin(), path);
     const std::string caption = windowTitle().toStdString();
+    // A control character in the name is refused as in a timetable's name.
+    if (const FileNameProblem problem = CheckOutputFileName(path.filename().string()); problem != FILE_NAME_OK) {
+        ShowMessage(FileNameProblemText(problem), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+        return;
+    }
     for (const fs::path& file : written) {
         const std::string refused = OutputRefusalNow(file);
         if (refused.empty()) continue;

@@ -4,7 +4,8 @@
 // school or of the installation: a name that OutputFileRefusal refuses (a data file, a timetable,
 // a layout set, a template, a period folder, a settings file ...) is told in a box when the user
 // accepts it, before any question whether an existing file may be replaced, and the dialog stays
-// open for another name. An existing file is replaced only when the user says yes
+// open for another name; so is a name holding a control character (CheckOutputFileName). An
+// existing file is replaced only when the user says yes
 // ("NAME は既に存在します。\n上書きしてよろしいですか。").
 //
 // The dialog opens outside the data folder: in the last folder an output went to in this run of

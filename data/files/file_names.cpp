@@ -421,6 +421,18 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
     return FILE_NAME_OK;
 }
 
+FileNameProblem CheckOutputFileName(const std::string& diskName) {
+    for (std::size_t i = 0; i < diskName.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(diskName[i]);
+        if (c < 0x20 || c == 0x7F) return FILE_NAME_BAD_CHARACTER;
+        // U+0080 to U+009F are C2 80 to C2 9F in UTF-8.
+        if (c == 0xC2 && i + 1 < diskName.size() && static_cast<unsigned char>(diskName[i + 1]) <= 0x9F &&
+            static_cast<unsigned char>(diskName[i + 1]) >= 0x80)
+            return FILE_NAME_BAD_CHARACTER;
+    }
+    return FILE_NAME_OK;
+}
+
 FileNameProblem CheckNewFileName(const std::string& baseName) {
     if (const FileNameProblem problem = CheckUserFileName(baseName); problem != FILE_NAME_OK) return problem;
     constexpr std::string_view kShareRefuses = "*?\"<>|";

@@ -138,6 +138,11 @@ FileNameProblem CheckUserFileName(const std::string& baseName);
 // a Windows file share cannot hold (* ? " < > |). A file already so named is still read: only a new
 // name is refused.
 FileNameProblem CheckNewFileName(const std::string& baseName);
+// The problem of diskName (UTF-8, as on disk, without its folder) as the name of a file the program
+// writes for the user (a name file, a PDF, an export): FILE_NAME_BAD_CHARACTER for a control
+// character (below U+0020, DEL, U+0080 to U+009F), which a timetable's name refuses too and which a
+// terminal listing the folder would act on; FILE_NAME_OK otherwise. Any other character may be in it.
+FileNameProblem CheckOutputFileName(const std::string& diskName);
 // The message that tells the user the problem (UTF-8); "" for FILE_NAME_OK.
 const char* FileNameProblemText(FileNameProblem problem);
 // Checks baseName; a problem is shown in a box with the program's caption. True for a good name.

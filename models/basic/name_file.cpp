@@ -1,8 +1,10 @@
 #include "models/basic/name_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "data/entered_text.h"
@@ -27,7 +29,22 @@ constexpr char kLimitText[] = "登録数の制限を越えました。これ以�
 constexpr char kRegisterFailText[] = "名称データの登録に失敗しました。";
 constexpr char kReadFailText[] = "名称データの読込に失敗しました。";
 
+void Stop(const std::string& text) { ShowMessage(text, kNameImportCaption, kInfo); }
 void Stop(const char* text) { ShowMessage(text, kNameImportCaption, kInfo); }
+
+// A file saved as UTF-16 (Windows' "Unicode"): its byte-order mark, or, without one, a NUL in every
+// other byte of its start, as each ASCII character of it has.
+bool IsUtf16Text(std::string_view bytes) {
+    if (bytes.size() < 2) return false;
+    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
+    const std::size_t checked = std::min<std::size_t>(bytes.size() & ~std::size_t(1), 64);
+    for (std::size_t zeroAt : {0u, 1u}) {
+        bool every = true;
+        for (std::size_t i = zeroAt; i < checked && every; i += 2) every = bytes[i] == '\0';
+        if (every) return true;
+    }
+    return false;
+}
 
 // Imports one line; false when the import ends here (its message shown).
 bool ImportLine(int screen, const std::string& line) {
@@ -72,12 +89,17 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
     if (fault) *fault = {};
     std::string bytes;
     if (!ReadWholeFile(ResolveExistingPath(path), bytes)) return false;
-    const OutsideText text = OutsideTextOf(bytes);
     const auto refuse = [&](NameFileFault why) {
         if (fault) *fault = std::move(why);
         lines.clear();
         return false;
     };
+    if (IsUtf16Text(bytes)) {
+        NameFileFault why;
+        why.utf16 = true;
+        return refuse(std::move(why));
+    }
+    const OutsideText text = OutsideTextOf(bytes);
     std::size_t position = 0;
     std::string_view raw;
     // CR LF, LF and a lone CR each end a line, as in the data files.
@@ -88,7 +110,10 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
         std::string sjis;
         if (!SjisLineOfOutsideText(raw, text.utf8, sjis, why.text)) return refuse(std::move(why));
         // The line end counts as one byte, as the line reads in text mode.
-        if (sjis.size() + (ended ? 1 : 0) > std::size_t(kNameFileMaxLineBytes)) return refuse({});
+        if (sjis.size() + (ended ? 1 : 0) > std::size_t(kNameFileMaxLineBytes)) {
+            why.tooLong = true;
+            return refuse(std::move(why));
+        }
         EnteredText line = TidyEnteredText(sjis);
         if (line.refused >= 0) {
             why.code = line.refused;
@@ -101,9 +126,12 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
 
 std::string NameFileFaultText(const NameFileFault& fault) {
     std::string text = kBadNameFileText;
+    if (fault.utf16)
+        return text + "\nこのファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
     if (fault.line > 0) {
         text.append("\n").append(std::to_string(fault.line)).append("行目：");
-        text.append(fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text));
+        if (fault.tooLong) text.append("長すぎます（1行は半角31文字まで）。");
+        else text.append(fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text));
     }
     return text;
 }
@@ -130,8 +158,33 @@ bool HasNameFile(int screen) {
     }
 }
 
-int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress) {
+bool NameLinesImportable(std::vector<std::string>& lines) {
+    const auto nameless = [](const std::string& line) {
+        const std::string name = NameOfLine(line);
+        return name.empty() || IsBlankOnlyText(name);
+    };
+    while (!lines.empty() && nameless(lines.back())) lines.pop_back();
+    if (lines.empty()) {
+        Stop("選択されたファイルには名称がありません。");
+        return false;
+    }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (!nameless(lines[i])) continue;
+        const bool empty = NameOfLine(lines[i]).empty();
+        std::string text = empty ? kReadFailText : kRegisterFailText;
+        text.append("\n").append(std::to_string(i + 1)).append("行目：");
+        text.append(empty ? "名称がありません。\n名称は1件も読み込んでいません。"
+                          : "名称が空白だけです。\n名称は1件も登録していません。");
+        Stop(text);
+        return false;
+    }
+    return true;
+}
+
+int ImportNames(int screen, const std::vector<std::string>& given, const std::function<void(int)>& progress) {
     if (!HasNameFile(screen)) return 0;
+    std::vector<std::string> lines = given;
+    if (!NameLinesImportable(lines)) return 0;
     UserEdit edit;
     int imported = 0;
     for (const std::string& line : lines) {

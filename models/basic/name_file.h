@@ -20,11 +20,14 @@ inline constexpr char kNameImportCaption[] = "名称読込";
 inline constexpr char kNameExportCaption[] = "名称書出";
 inline constexpr char kBadNameFileText[] = "不正なファイルが選択されました。";
 
-// Why a name file was refused for a character in one of its lines.
+// Why a name file was refused: a line too long, a character in one of its lines, or the whole file
+// in UTF-16.
 struct NameFileFault {
-    int line = 0;  // 1 for the first line; 0 when no line was refused for a character
+    int line = 0;  // 1 for the first line; 0 when no line was refused
     int code = -1;  // the control character refused
     OutsideLineFault text;  // else the character Shift-JIS cannot hold, or the byte it cannot read
+    bool tooLong = false;  // else the line is longer than kNameFileMaxLineBytes with its line end
+    bool utf16 = false;  // the file is UTF-16 (line 0): a byte-order mark FF FE or FE FF, or NULs every other byte
 };
 
 // The lines of a name file without their line ends (CR LF, LF or a lone CR, as in the data files),
@@ -32,15 +35,15 @@ struct NameFileFault {
 // which is no part of the first name) is converted, one in Shift-JIS kept as it is. Each line is
 // then taken as every text that comes in from outside the keyboard is (TidyEnteredText): a tab
 // inside (a sheet saved as tab-separated text) becomes one blank, one at either end is dropped.
-// False when the file cannot be opened, a line is longer than kNameFileMaxLineBytes bytes of
-// Shift-JIS with its line end, or a line holds a character that Shift-JIS cannot hold, a byte that
+// False when the file cannot be opened, is UTF-16, a line is longer than kNameFileMaxLineBytes
+// bytes of Shift-JIS with its line end, or a line holds a character that Shift-JIS cannot hold, a byte that
 // it cannot read (a stray 0x80, a lead byte alone) or another control character (a bell; fault
 // says which line and what): the whole file is refused then, and no line of it comes into a record.
 [[nodiscard]] bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, NameFileFault* fault = nullptr);
 
-// The text that refuses a name file for a character: "不正なファイルが選択されました。" and the
-// line and the character (a control character's code, a character Shift-JIS lacks, a byte it
-// cannot read).
+// The text that refuses a name file: "不正なファイルが選択されました。" and the line and what is
+// wrong with it (too long, a control character's code, a character Shift-JIS lacks, a byte it
+// cannot read), or that the file's encoding (UTF-16) is none the program reads.
 std::string NameFileFaultText(const NameFileFault& fault);
 
 // The name a line holds: the text up to its first comma after some other character (the whole line
@@ -50,9 +53,16 @@ std::string NameOfLine(const std::string& line);
 // True for the screens that import and export names: 101 and the master lists 202, 204 to 208, 605.
 bool HasNameFile(int screen);
 
-// Imports the lines as new records of the screen's table (and dictionary entries), line after line,
-// until a line fails or a capacity is reached (each said in its message box, caption "名称読込");
-// the names imported before a stop stay. progress(n) after each imported line. The number imported.
+// Before anything is imported: the lines at the end of the file that hold no name (empty, commas
+// only, blanks only; an editor's last line) are dropped; a line without a name before another
+// refuses the whole file, its line said in a box (caption "名称読込"), as does a file without a
+// single name. True when every line left holds a name.
+bool NameLinesImportable(std::vector<std::string>& lines);
+
+// Imports the lines (first taken as NameLinesImportable takes them: nothing imported when it
+// refuses them) as new records of the screen's table (and dictionary entries), line after line,
+// until a name cannot be registered or a capacity is reached (each said in its message box, caption
+// "名称読込"); the names imported before such a stop stay. progress(n) after each imported line. The number imported.
 int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress);
 
 // The names export writes: the 10-byte dictionary name of each listed record (the 20-byte name of

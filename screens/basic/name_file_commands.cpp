@@ -70,6 +70,8 @@ bool ImportNameFile(QWidget* owner, int screen) {
         ShowMessage(NameFileFaultText(fault).c_str(), kNameImportCaption, screen == SCREEN_SUBJECT_NAMES ? kInfo : kStop);
         return false;
     }
+    // A line without a name, or no name at all, is said before the progress box opens.
+    if (!NameLinesImportable(lines)) return false;
     CProgressDlg progress;
     progress.Create(owner);
     progress.SetRange(0, std::max(1, int(lines.size())));

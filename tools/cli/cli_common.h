@@ -23,6 +23,7 @@
 #include "engine/lessons_left_out.h"
 #include "engine/rebuild.h"
 #include "platform/sjis_codec.h"
+#include "tools/cli/terminal_text.h"
 
 namespace cli {
 
@@ -54,8 +55,11 @@ inline bool FromTerminal(const std::string& utf8, std::string& sjis) {
 }
 
 // Says on standard error why option does not take value (UTF-8); false, for the caller to return.
+// Every control character of value is shown as its code (U+000A), the line break and the tab too:
+// the value stays on the message's one line, as it was given.
 inline bool RefuseValue(const std::string& option, const std::string& value, const std::string& reason) {
-    std::fprintf(stderr, "kelmor-cli: %s does not take %s: %s\n", option.c_str(), value.c_str(), reason.c_str());
+    std::fprintf(stderr, "kelmor-cli: %s does not take %s: %s\n", option.c_str(), EscapedControls(value).c_str(),
+                 reason.c_str());
     return false;
 }
 

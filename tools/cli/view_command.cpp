@@ -125,6 +125,10 @@ bool ParseViewArguments(int argc, char** argv, const char* command, const char* 
         const std::string given = *name;
         if (!given.empty() && !GivenTimetableName(option, given, args.folder, *name)) return false;
     }
+    // The file written takes no control character in its name, as a timetable's name takes none.
+    if (const FileNameProblem problem = CheckOutputFileName(fs::path(args.output).filename().string());
+        problem != FILE_NAME_OK)
+        return RefuseValue(outputOption, args.output, FileNameProblemText(problem));
     return true;
 }
 

@@ -1713,9 +1713,9 @@ QImage RoomListPrintQuestionShot() {
     return FirstBoxOf(*frame, [frame] { frame->DispatchCommand(CMD_PRINT); });
 }
 
-// The box of 名称読込 on the teachers' list when the name file, saved in UTF-8, holds a character
-// that Shift-JIS cannot hold in its second line: the file is refused whole, its line named.
-QImage NameFileCharacterRefusalShot() {
+// The box of 名称読込 on the teachers' list when the name file holds bytes: the file refused whole
+// or a line without a name, its line named; a file in UTF-16; a file without a name.
+QImage NameFileRefusalShot(const std::string& bytes) {
     StartedProgram program("demo-jhs");
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
@@ -1723,7 +1723,7 @@ QImage NameFileCharacterRefusalShot() {
     QApplication::processEvents();
     const fs::path file = fs::absolute(g_settings.g_dataFolder) / "先生.csv";
     if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
-        std::fputs("山田　花子\r\n𠮷野　一郎\r\n", f);
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     ShotDialogs dialogs;
@@ -2721,7 +2721,15 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
          }},
         {"room-list-print-question", RoomListPrintQuestionShot},
         {"output-refusal", OutputRefusalShot},
-        {"name-file-character-refusal", NameFileCharacterRefusalShot},
+        // A character that Shift-JIS cannot hold in the second line of a file in UTF-8.
+        {"name-file-character-refusal", [] { return NameFileRefusalShot("山田　花子\r\n𠮷野　一郎\r\n"); }},
+        {"name-file-long-line-refusal",
+         [] { return NameFileRefusalShot("山田　花子\r\n" + std::string(40, 'x') + "\r\n"); }},
+        {"name-file-blank-line-refusal", [] { return NameFileRefusalShot("山田　花子\r\n\r\n佐藤　一郎\r\n"); }},
+        {"name-file-utf16-refusal", [] { return NameFileRefusalShot(std::string("\xFF\xFE" "A\0B\0\r\0\n\0", 10)); }},
+        {"name-file-no-names", [] { return NameFileRefusalShot(""); }},
+        // 全クラス時間割's 書き出し to a file whose name holds a line break.
+        {"output-control-character-refusal", [] { return AllClassesExportBoxShot(false, [] { return ScratchRoot() / "x\ny.csv"; }); }},
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},
         {"timetable-save-character-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("𠮷"), false); }},
         {"timetable-save-program-file-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("KLMCODB0"), true); }},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "data/files/file_util.h"
+#include "data/master/propagation.h"
 #include "models/basic/name_file.h"
 #include "tests/models/basic/basic_school.h"
 
@@ -19,8 +20,11 @@ TEST(NameFileLines, AnOverLongLineRefusesTheWholeFile) {
     ASSERT_TRUE(ReadNameFileLines(dir / "ok.csv", lines));
     EXPECT_EQ(lines, (std::vector<std::string>{fits, "b"}));
     WriteBytes(dir / "long.csv", CrLf({"a", std::string(32, 'x'), "c"}));
-    EXPECT_FALSE(ReadNameFileLines(dir / "long.csv", lines));
+    NameFileFault fault;
+    EXPECT_FALSE(ReadNameFileLines(dir / "long.csv", lines, &fault));
     EXPECT_TRUE(lines.empty());
+    EXPECT_EQ(fault.line, 2);
+    EXPECT_TRUE(fault.tooLong);
     // A last line without its line end may hold 32 bytes.
     WriteBytes(dir / "last.csv", "a\n" + std::string(32, 'y'));
     ASSERT_TRUE(ReadNameFileLines(dir / "last.csv", lines));
@@ -103,6 +107,69 @@ TEST(NameFileLines, Utf8IsReadAsShiftJisAndWhatShiftJisCannotHoldOrReadRefusesTh
     }
 }
 
+// What a refused name file says, from the file to the box: the line of a long line, the line of an
+// empty or blank line before others (nothing imported then, whatever line it is), a file in UTF-16
+// as no encoding the program reads, an empty file as holding no names. Nothing changes in any table.
+TEST_F(BasicSchool, ARefusedNameFileSaysWhyAndWhichLineAndImportsNothing) {
+    TempDir dir;
+    const std::string utf16le("\xFF\xFE" "A\0B\0\r\0\n\0", 10), utf16be("\xFE\xFF\0A\0B\0\r\0\n", 10);
+    const std::string noMarkLe("A\0B\0\r\0\n\0", 8), noMarkBe("\0A\0B\0\r\0\n", 8);
+    const std::string bad = std::string(kBadNameFileText) + "\n";
+    const std::string utf16Text =
+        bad + "このファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string says;
+    } cases[] = {
+        {"a line of 32 bytes", CrLf({S("視聴覚室"), S("音楽室"), std::string(32, 'x'), "y"}),
+         bad + "3行目：長すぎます（1行は半角31文字まで）。"},
+        {"a line of 16 double-byte characters", CrLf({S("あいうえおかきくけこさしすせそた")}),
+         bad + "1行目：長すぎます（1行は半角31文字まで）。"},
+        {"an empty line mid-file", CrLf({S("視聴覚室"), S("音楽室"), "", S("美術室")}),
+         "名称データの読込に失敗しました。\n3行目：名称がありません。\n名称は1件も読み込んでいません。"},
+        {"a line of commas mid-file", CrLf({S("視聴覚室"), ",,", S("美術室")}),
+         "名称データの読込に失敗しました。\n2行目：名称がありません。\n名称は1件も読み込んでいません。"},
+        {"a blank line mid-file", CrLf({S("視聴覚室"), S("　 "), S("美術室")}),
+         "名称データの登録に失敗しました。\n2行目：名称が空白だけです。\n名称は1件も登録していません。"},
+        {"UTF-16 LE with its mark", utf16le, utf16Text},
+        {"UTF-16 BE with its mark", utf16be, utf16Text},
+        {"UTF-16 LE without a mark", noMarkLe, utf16Text},
+        {"UTF-16 BE without a mark", noMarkBe, utf16Text},
+        {"an empty file", "", "選択されたファイルには名称がありません。"},
+        {"empty and blank lines only", CrLf({"", "  ", ",,"}), "選択されたファイルには名称がありません。"},
+    };
+    const int rooms = g_store.g_roomCount, entries = g_store.g_codeDictCount;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes(dir / "rooms.csv", c.bytes);
+        std::vector<std::string> lines;
+        NameFileFault fault;
+        const std::size_t boxes = messages_.boxes().size();
+        if (ReadNameFileLines(dir / "rooms.csv", lines, &fault)) {
+            messages_.Answer(IDOK);
+            EXPECT_EQ(ImportNames(SCREEN_ROOMS, lines, {}), 0);
+            ASSERT_EQ(messages_.boxes().size(), boxes + 1);
+            EXPECT_EQ(messages_.boxes().back().text, c.says);
+            EXPECT_EQ(messages_.boxes().back().caption, "名称読込");
+        } else {
+            EXPECT_TRUE(lines.empty());
+            EXPECT_EQ(NameFileFaultText(fault), c.says);
+            EXPECT_EQ(messages_.boxes().size(), boxes);
+        }
+        EXPECT_EQ(g_store.g_roomCount, rooms);
+        EXPECT_EQ(g_store.g_codeDictCount, entries);
+        EXPECT_TRUE(EditedTables().empty());
+        EXPECT_TRUE(g_propagation.g_addedCodes.empty());
+    }
+    // Empty lines at the end of a file (an editor's last line) are no names and no fault.
+    WriteBytes(dir / "rooms.csv", CrLf({S("視聴覚室"), "", "  "}));
+    std::vector<std::string> lines;
+    ASSERT_TRUE(ReadNameFileLines(dir / "rooms.csv", lines));
+    EXPECT_EQ(ImportNames(SCREEN_ROOMS, lines, {}), 1);
+    EXPECT_EQ(g_store.g_roomCount, rooms + 1);
+}
+
 TEST(NameFileLines, TheNameIsTheTextBeforeTheFirstCommaAfterSomethingElse) {
     EXPECT_EQ(NameOfLine("国語,x,y"), "国語");
     EXPECT_EQ(NameOfLine(",,abc,def"), ",,abc");
@@ -125,17 +192,13 @@ TEST_F(BasicSchool, ImportMakesOneTeacherPerLineCutToEightBytes) {
     EXPECT_TRUE(messages_.boxes().empty());
 }
 
-TEST_F(BasicSchool, ImportStopsAtABadLineOrAFullTableKeepingWhatCameBefore) {
+TEST_F(BasicSchool, ImportStopsAtAFullTableKeepingWhatCameBefore) {
     messages_.AllowUnexpected();
-    EXPECT_EQ(ImportNames(207, {S("視聴覚室"), ",,", S("音楽室")}, {}), 1);
-    EXPECT_EQ(messages_.boxes().back().text, "名称データの読込に失敗しました。");
-    EXPECT_EQ(messages_.boxes().back().caption, "名称読込");
-    EXPECT_EQ(ImportNames(207, {"   "}, {}), 0);
-    EXPECT_EQ(messages_.boxes().back().text, "名称データの登録に失敗しました。");
-    g_settings.g_roomCapacity = g_store.g_roomCount + 1;
+    const int rooms = g_store.g_roomCount;
+    g_settings.g_roomCapacity = rooms + 1;
     EXPECT_EQ(ImportNames(207, {"A", "B"}, {}), 1);
     EXPECT_EQ(messages_.boxes().back().text, "登録数の制限を越えました。これ以上の登録は出来ません。");
-    EXPECT_EQ(g_store.g_roomCount, 3);
+    EXPECT_EQ(g_store.g_roomCount, rooms + 1);
 }
 
 TEST_F(BasicSchool, SubjectNamesImportWholeUpTo20BytesWithFiveByteAbbreviations) {

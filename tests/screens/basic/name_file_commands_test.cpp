@@ -5,6 +5,7 @@
 #include <QFileDialog>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/child_frame.h"
@@ -38,7 +39,8 @@ TEST_F(NameFiles, ImportRefusesAFileWithAnOverLongLineWhole) {
     messages_.Answer(IDOK);
     frame().DispatchCommand(CMD_READ_NAMES);
     ASSERT_EQ(messages_.boxes().size(), 1u);
-    EXPECT_EQ(messages_.boxes()[0].text, "不正なファイルが選択されました。");
+    EXPECT_EQ(messages_.boxes()[0].text,
+              "不正なファイルが選択されました。\n2行目：長すぎます（1行は半角31文字まで）。");
     EXPECT_EQ(messages_.boxes()[0].caption, "名称読込");
     EXPECT_EQ(g_store.g_roomCount, rooms);
 
@@ -48,6 +50,65 @@ TEST_F(NameFiles, ImportRefusesAFileWithAnOverLongLineWhole) {
     EXPECT_EQ(g_store.g_roomCount, rooms + 2);
     EXPECT_EQ(view->List().GetItemCount(), rooms + 2);
     EXPECT_EQ(CellText(view->List(), rooms, 0), "視聴覚室");
+}
+
+// A file the program writes for the user takes no control character in its name, as a timetable's
+// name takes none (a name listed on a terminal would act on it): 名称書出's dialog refuses the name
+// in a box and stays open for another; kelmor-cli export --out and print --pdf refuse it (exit 2),
+// the name shown on the message's one line with each control character as its code, the line break
+// and the tab too. No file is written.
+TEST_F(NameFiles, AnOutputFileNameWithAControlCharacterIsRefusedAndNoFileWritten) {
+    ASSERT_NE(Open<CMasterListView>(CMD_GRADES), nullptr);
+    TempDir out;
+    const std::string refusal = "ファイル名に使えない文字が入っています。";
+    const struct {
+        std::string name;
+        std::string shown;
+    } cases[] = {
+        {"n\x1B]0;T\x07.csv", "nU+001B]0;TU+0007.csv"},
+        {"x\ny.csv", "xU+000Ay.csv"},
+        {"x\ty.csv", "xU+0009y.csv"},
+        {"x\ry.csv", "xU+000Dy.csv"},
+        {"x\x7Fy.pdf", "xU+007Fy.pdf"},
+        {"x\xC2\x9By.csv", "xU+009By.csv"},
+    };
+    const fs::path folder = started_.folder();
+    const auto before = FolderEntries(folder);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const fs::path file = out / c.name;
+        // 名称書出: the box, the dialog still open, then cancelled.
+        bool stayedOpen = false;
+        dialogs_.Answer(kNameSaveDialogId, [&](QDialog& d) {
+            static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(file.string()));
+            d.accept();
+            stayedOpen = d.isVisible();
+            d.reject();
+        });
+        messages_.Answer(IDOK);
+        const std::size_t boxes = messages_.boxes().size();
+        frame().DispatchCommand(CMD_WRITE_NAMES);
+        EXPECT_TRUE(stayedOpen);
+        ASSERT_EQ(messages_.boxes().size(), boxes + 1);
+        EXPECT_EQ(messages_.boxes().back().text, refusal);
+        EXPECT_EQ(messages_.boxes().back().caption, "名称書出");
+
+        // kelmor-cli: the name given raw, in single quotes.
+        const std::string given = "'" + file.string() + "'";
+        const std::string cli = std::string("\"") + KELMOR_CLI_PATH + "\" ";
+        for (const auto& [command, option] : {std::pair{"export", "--out"}, std::pair{"print", "--pdf"}}) {
+            const std::string format = std::string(command) == "export" ? " --format csv" : "";
+            const ProgramRun run = RunProgram(cli + command + " '" + folder.string() + "' --screen 501" + format + " " +
+                                              option + " " + given + " 2>&1");
+            EXPECT_EQ(run.status, 2) << run.output;
+            EXPECT_NE(run.output.find(std::string("kelmor-cli: ") + option + " does not take " + out.path().string() +
+                                      "/" + c.shown + ": " + refusal + "\n"),
+                      std::string::npos)
+                << run.output;
+        }
+        EXPECT_TRUE(fs::is_empty(out.path())) << c.shown;
+    }
+    EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
 }
 
 TEST_F(NameFiles, ExportWritesANewFileAndAsksBeforeReplacingOne) {
