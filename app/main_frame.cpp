@@ -32,6 +32,7 @@
 #include "data/files/read_files.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_pair.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
 #include "data/master/propagation.h"
@@ -270,7 +271,10 @@ void SaveAfterScreenClose(int screen) {
         hold.emplace(g_settings.g_dataFolder);
     // A propagation into the periods empties the timetable store on its way: changes of a screen
     // still open are kept in the working copy first, which the next screen then loads again.
-    if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1) static_cast<void>(KeepWorkTimetable());
+    // Work that no write can keep (another window changed the period's week shape) was said by the
+    // screen's own close: it is not refused twice.
+    if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1 && !CurrentPeriodShapeChangedElsewhere())
+        static_cast<void>(KeepWorkTimetable());
     // A table that could not be written, and a propagation that could not run, are said by the
     // save itself.
     static_cast<void>(SaveAndPropagateOnScreenClose(screen));
@@ -584,6 +588,15 @@ int CMainFrame::RunTimetableFileDialog(QWidget* owner, int mode, bool compare) {
     return result;
 }
 
+int CMainFrame::RunSaveUnderNewNameDialog(QWidget* owner, std::string& saved) {
+    CTimetableFileDlg dialog(owner);
+    dialog.mode = TFM_SAVE;
+    dialog.newNameOnly = true;
+    const int result = dialog.exec();
+    saved = result == QDialog::Accepted ? TimetablePairName(dialog.chosenName) : std::string();
+    return result;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Commands
 
@@ -881,7 +894,8 @@ bool AskToEndWithoutWritingWork() {
     return ShowMessage("作業中の時間割の変更は、\nTEMP9999に書き込めません。\n" + std::string(kShapeChangedElsewhereText) +
                            "\n\n書き込まずに終了すると、作業中の時間割の、\nTEMP9999に書き込んでいない変更は"
                            "失われます。\n書き込まずに終了しますか。\n"
-                           "「いいえ」を選ぶと終了を取り消します\n（作業を続け、新しい名前で保存できます）。",
+                           "「いいえ」を選ぶと終了を取り消します。作業を続け、\nファイル ＞ 期間 で期間を選び直すと、\n"
+                           "新しい名前で保存できます。",
                        kSystemCaption, MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES;
 }
 

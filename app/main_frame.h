@@ -156,6 +156,7 @@ public:
     // screens of this period show no timetable until one of its own is opened.
     QString PeriodNoteText() const;
     int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) override;
+    int RunSaveUnderNewNameDialog(QWidget* owner, std::string& saved) override;
 
     // ---- What its child frames ask of the frame (IChildFrameHost) ----
 

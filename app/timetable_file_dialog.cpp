@@ -217,13 +217,14 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, kMarkColumn, mark);
     }
     ShowTwins(files);
-    if (markedRow_ >= 0) {
+    const bool pick = markedRow_ >= 0 && !newNameOnly;
+    if (pick) {
         list_->selectRow(markedRow_);
         list_->scrollToItem(list_->item(markedRow_, 0));
     }
     filling_ = false;
     // Selecting the marked row is a change of the selected row like any other.
-    if (markedRow_ >= 0) SelectRow(markedRow_);
+    if (pick) SelectRow(markedRow_);
 }
 
 void CTimetableFileDlg::ShowTwins(const std::vector<SavedFileEntry>& files) {

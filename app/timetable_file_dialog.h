@@ -53,6 +53,9 @@ public:
     // Set before the dialog runs.
     int mode = TFM_OPEN;
     int compareFlag = 0;
+    // A save under a new name: the name's edit starts empty, the period's timetable marked in the list
+    // but not taken into it.
+    bool newNameOnly = false;
     // The name chosen (the result read by the caller).
     std::string chosenName;
 

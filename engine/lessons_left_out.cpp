@@ -78,11 +78,12 @@ void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut
     ShowMessage(LessonsLeftOutText(name, lessons, closing), "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
+std::string PeriodBoxHeading(const std::string& periodDates) { return "期間 " + periodDates + "：\n"; }
+
 void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::string& name,
                                 const std::vector<LessonLeftOut>& lessons, const std::string& closing) {
-    if (lessons.empty()) return;
-    ShowMessage("期間 " + periodDates + "：\n" + LessonsLeftOutText(name, lessons, closing), "時間割",
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    const ScopedBoxHeading heading(PeriodBoxHeading(periodDates));
+    ShowLessonsLeftOut(name, lessons, closing);
 }
 
 namespace {
@@ -113,12 +114,21 @@ std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<st
            "に残したままです。時間割を保存するまで残ります。";
 }
 
-void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name) {
+void ShowSecondWeekWritten(const std::string& name, int firstWeekCells, int secondWeekCells) {
     const std::string file = DiskFileName(name);
-    const std::string text = "週の形が２週になったため、時間割「" + file + "」の２週目を\n作業中の時間割と同じように埋めて「" +
-                             file + ".KL2」に書き込みました。";
-    ShowMessage(periodDates.empty() ? text : "期間 " + periodDates + "：\n" + text, "時間割",
-                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    std::string text;
+    if (secondWeekCells > 0 || firstWeekCells == 0) {
+        text = "週の形が２週になったため、時間割「" + file + "」の２週目を\n作業中の時間割と同じように埋めて「" + file +
+               ".KL2」に書き込みました。";
+    } else {
+        // Weekly, the first week's lessons were there every week: the empty second week has none.
+        text = "週の形が２週になったため、時間割「" + file + "」の\n２週目のファイル「" + file +
+               ".KL2」を書き込みました。\nこのモードでは、２週目は空のままです。\n週時間割で毎週あった１週目の " +
+               std::to_string(firstWeekCells) + "コマが\n２週目にないため、２週ごとのコマは\n" +
+               std::to_string(2 * firstWeekCells) + "コマから " + std::to_string(firstWeekCells) +
+               "コマに減ります。\n（固定のモードなら、２週目は１週目で埋まります。）";
+    }
+    ShowMessage(text, "時間割", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 
 std::string LeftOutNotWritten(const std::string& name) {

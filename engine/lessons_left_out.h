@@ -24,6 +24,9 @@ std::string LessonsLeftOutText(const std::string& name, const std::vector<Lesson
                                const std::string& closing);
 // Tells the user (LessonsLeftOutText) when lessons is not empty.
 void ShowLessonsLeftOut(const std::string& name, const std::vector<LessonLeftOut>& lessons, const std::string& closing);
+// The line every box of a change of a period's week shape begins with (ScopedBoxHeading of
+// data/host/message_service.h): "期間 10/01-12/22：" and its line break, the dates PeriodDatesText.
+std::string PeriodBoxHeading(const std::string& periodDates);
 // The same for a timetable of a period that is not the current one, its dates ("10/01-12/22",
 // PeriodDatesText) said first, on a line of their own: "期間 10/01-12/22：".
 void ShowLessonsLeftOutOfPeriod(const std::string& periodDates, const std::string& name,
@@ -46,9 +49,11 @@ std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std
 // 残したままです。時間割を保存するまで残ります。".
 std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles);
 // The box of a pair saved in a one-week shape that its period's change to a two-week shape wrote
-// whole: its second week as the program fills it for the working timetable, in a new NAME.KL2. For a
-// period other than the current one, its dates ("10/01-12/22") first; none for the current period.
-void ShowSecondWeekWritten(const std::string& periodDates, const std::string& name);
+// whole (its period named by the box's heading): its second week as the program fills it for the
+// working timetable, in a new NAME.KL2, with firstWeekCells and secondWeekCells the class cells each
+// week holds now. A second week left empty (the variable and cycle modes) is said to be empty, with
+// the lessons the pair no longer has every two weeks; one the fixed mode fills is said to be filled.
+void ShowSecondWeekWritten(const std::string& name, int firstWeekCells, int secondWeekCells);
 // The closing for such a pair that the change could not write (the write refused or failed, or
 // writing switched off) or did not (read only in part): its files stand as they were, and a save of
 // the timetable leaves them out (kLeftOutUntilSaved).

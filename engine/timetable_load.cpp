@@ -1,6 +1,7 @@
 #include "engine/timetable_load.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -29,6 +30,7 @@
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "data/files/folder_file_changes.h"
+#include "engine/work_of_old_shape.h"
 
 namespace {
 bool IsKlmExtension(const std::string& name, std::size_t dot) {
@@ -115,21 +117,39 @@ struct WorkLoaded {
     WorkTimetableFile work;
     int read = 2;
     int dropped = 0;
+    // Saved in the weekly mode and read in a two-week shape: its one want is the .KL2 it never had.
+    bool secondWeekNew = false;
 };
 
-// LoadWorkTimetable without its word on the lines not placed (TellWorkLoaded says it).
-WorkLoaded LoadWorkTimetableUnsaid(IDrawContext* dc) {
+// A read (its result read) of a pair in the two-week shape of a change from the weekly mode that
+// wanted nothing but the second week's file, which a pair saved weekly never has: a missing file, not
+// an empty one, every line of the first week read.
+bool OnlySecondWeekMissing(int read) {
+    const auto& t = g_timetableFiles;
+    return read == 1 && g_settings.g_timetableMode != TT_MODE_WEEKLY && t.g_unreadTimetableFile == 1 &&
+           !t.g_unreadTimetableFileEmpty && t.g_skippedTimetableLines == 0;
+}
+
+// The cell lines of the pair name of folder's file (0 .KLM, 1 .KL2) as a reader finds it; a line each
+// class cell.
+int PairFileCells(const fs::path& folder, const std::string& name, int file);
+
+// LoadWorkTimetable without its word on the lines not placed (TellWorkLoaded says it). fromWeekly: the
+// load of a change from the weekly mode, in which a working timetable without its .KL2 is not read in
+// part (the write that follows gives it one, said).
+WorkLoaded LoadWorkTimetableUnsaid(IDrawContext* dc, bool fromWeekly = false) {
     WorkLoaded loaded;
     // Only the current period's own working timetable is brought in.
     if (const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod); !work.Empty()) {
         // A missing file is an empty timetable; one that is no timetable file is said, and so is one
         // read only in part the first time this run loads it (a period's work from an earlier run).
         const int read = LoadTimetableFiles(work.folder, work.name, 0);
+        const bool secondWeekNew = fromWeekly && OnlySecondWeekMissing(read);
         if (read == 2) ShowUnreadableTimetable(work.name);
-        else if (TimetableReadInPart(read)) TellPartlyRead(work.folder, work.name, false);
+        else if (TimetableReadInPart(read) && !secondWeekNew) TellPartlyRead(work.folder, work.name, false);
         if (read == 0 && SameNameIgnoringCase(work.name, kWorkTimetableName)) NoteWorkTimetableRead(work.folder);
         g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
-        loaded = {work, read, RebuildCountingDrops(dc)};
+        loaded = {work, read, RebuildCountingDrops(dc), secondWeekNew};
         NoteWorkLeftOut(work.folder, work.name);
     } else {
         RebuildTimetable(dc);
@@ -148,10 +168,10 @@ void TellWorkLoaded(const WorkLoaded& loaded, bool written) {
 
 // RestoreWorkTimetable without its word on the lines not placed; nullopt when the period has no
 // working timetable.
-std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc) {
+std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc, bool fromWeekly = false) {
     if (!WorkTimetableBelongsHere()) return std::nullopt;
     RefreshSlotTables();
-    const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc);
+    const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc, fromWeekly);
     auto& f = g_flags;
     f.g_linkState = 2;
     f.g_dataChangeLevel = 0;
@@ -167,6 +187,19 @@ std::optional<std::string> PairFileBytes(const fs::path& folder, const std::stri
     if (!TimetableFileReadFromBackup(path, file).empty() || !FileExists(path) || !ReadWholeFile(path, bytes))
         return std::nullopt;
     return bytes;
+}
+
+int PairFileCells(const fs::path& folder, const std::string& name, int file) {
+    const std::optional<std::string> bytes = PairFileBytes(folder, name, file);
+    if (!bytes) return 0;
+    // The header line, then a line each class cell.
+    return std::max(0, int(std::count(bytes->begin(), bytes->end(), '\n')) - 1);
+}
+
+// Says that the pair name of folder, saved in the weekly mode, was written whole in its period's new
+// two-week shape (ShowSecondWeekWritten), with what its second week holds.
+void TellSecondWeekWritten(const fs::path& folder, const std::string& name) {
+    ShowSecondWeekWritten(name, PairFileCells(folder, name, 0), PairFileCells(folder, name, 1));
 }
 
 // A pair saved in a period's folder, just read into the store and placed in the period's new week
@@ -185,19 +218,16 @@ std::optional<std::string> PairFileBytes(const fs::path& folder, const std::stri
 // backups (NAME.B11, NAME.B21 ...), and the box says where each set of rows is.
 void RewritePairInNewShape(const fs::path& folder, const std::string& name, int read, const std::string& periodDates = {},
                            bool fromWeekly = false) {
-    const auto& t = g_timetableFiles;
-    const bool secondWeekMissing = fromWeekly && read == 1 && g_settings.g_timetableMode != TT_MODE_WEEKLY &&
-                                   t.g_unreadTimetableFile == 1 && !t.g_unreadTimetableFileEmpty &&
-                                   t.g_skippedTimetableLines == 0;
+    const bool secondWeekMissing = fromWeekly && OnlySecondWeekMissing(read);
     const bool whole = !TimetableLinesNotPlaced() && LessonsLeftOutByLastRebuild().empty();
     // A file the write replaced is kept as its backup; one it found holding its new bytes is not
     // written (and its backup not renewed), one of a second week a weekly shape has no file for goes
     // to its backup. The box of a pair not held whole names the backups that hold its files before.
     const bool keptBefore = TimetableBackupsKept(folder, name);
-    const std::vector<std::string> keptFiles = keptBefore ? StandingTimetableBackups(folder, name) : std::vector<std::string>{};
-    // Under kept backups the weekly shape's write would take the .KL2 away without a backup.
-    const bool retiresSecondWeek =
-        g_settings.g_timetableMode == TT_MODE_WEEKLY && PairFileBytes(folder, name, 1).has_value();
+    const std::vector<std::string> keptFiles = keptBefore ? KeptTimetableBackups(folder, name) : std::vector<std::string>{};
+    // Only the files the write replaces are kept, and named: a pair held whole needs no further
+    // backup (a .KL2 that a weekly shape takes away holds no row then: its rows would be passed over).
+    const std::array<bool, kTimetablePairFiles> replaced = PairFilesASaveReplaces(folder, name);
     std::optional<std::string> before[2];
     if (!whole)
         for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
@@ -206,9 +236,9 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     if ((read == 0 || secondWeekMissing) && !WritingSwitchedOff()) {
         bool ready = true, marked = false;
         if (keptBefore) {
-            if (!whole || retiresSecondWeek) ready = KeepPairAsFurtherBackup(folder, name, further) == 0;
+            if (!whole) ready = KeepPairAsFurtherBackup(folder, name, further, nullptr, replaced) == 0;
         } else if (!whole) {
-            ready = MarkTimetableBackupsKept(folder, name, marked);
+            ready = MarkTimetableBackupsKept(folder, name, marked, replaced);
         }
         written = ready && SaveTimetableFiles(folder, name, keptBefore) == TIMETABLE_SAVED;
         if (!written) {
@@ -222,7 +252,7 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
             further.clear();
         }
     }
-    if (written && secondWeekMissing) ShowSecondWeekWritten(periodDates, name);
+    if (written && secondWeekMissing) TellSecondWeekWritten(folder, name);
     const std::string earlier = keptBefore && !keptFiles.empty() ? EarlierLeftOutKeptText(name, keptFiles) : std::string{};
     if (whole) {
         if (!earlier.empty()) {
@@ -270,7 +300,7 @@ std::string WorkLeftOutClosing(const WorkTimetableFile& work, bool written, cons
     const std::string disk = DiskFileName(kWorkTimetableName);
     std::vector<std::string> now, earlier;
     if (further > 0) {
-        for (const std::string& file : StandingTimetableBackups(work.folder, kWorkTimetableName)) {
+        for (const std::string& file : KeptTimetableBackups(work.folder, kWorkTimetableName)) {
             if (file == disk + ".BAK" || file == disk + ".BK2") earlier.push_back(file);
             if (file == disk + ".B1" + std::to_string(further) || file == disk + ".B2" + std::to_string(further))
                 now.push_back(file);
@@ -468,7 +498,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
                 RebuildTimetable(dc);
                 RewritePairInNewShape(folder, name, readResult, {}, week1DaysBefore == 0);
             }
-        loaded = RestoreWorkTimetableUnsaid(dc);
+        loaded = RestoreWorkTimetableUnsaid(dc, shapeChanged && week1DaysBefore == 0);
         if (!loaded) return false;
     }
     // New dates alone leave the work as its file holds it.
@@ -486,6 +516,7 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore, bool 
     std::optional<std::string> before[2];
     WorkPairBefore(work, before);
     const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+    if (written && loaded->secondWeekNew) TellSecondWeekWritten(work.folder, kWorkTimetableName);
     TellWorkLoaded(*loaded, written);
     ShowLessonsLeftOut(work.name, LessonsLeftOutByLastRebuild(), WorkLeftOutClosing(work, written, before));
     return true;
@@ -503,6 +534,8 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
     const std::string period = PeriodDatesText(p.g_periodList[std::size_t(n)]);
     if (SwitchPeriod(n, 0) == 0) return;
     {
+        // Every box of the period's timetables names it.
+        const ScopedBoxHeading heading(PeriodBoxHeading(period));
         const ScopedShapeBeforeChange before(week1DaysBefore);
         std::set<std::string> read;
         const auto key = [](std::string name) {
@@ -514,12 +547,13 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
         // period's is.
         if (const WorkTimetableFile work = WorkTimetableOf(n); !work.Empty()) {
             RefreshSlotTables();
-            const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc);
+            const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc, week1DaysBefore == 0);
             g_placement.g_timetableModified = 1;
             NoteWorkLessonsLeftOut(work);
             std::optional<std::string> before[2];
             WorkPairBefore(work, before);
             const bool written = !WritingSwitchedOff() && KeepWorkTimetable();
+            if (written && loaded.secondWeekNew) TellSecondWeekWritten(work.folder, kWorkTimetableName);
             TellWorkLoaded(loaded, written);
             ShowLessonsLeftOutOfPeriod(period, work.name, LessonsLeftOutByLastRebuild(),
                                        WorkLeftOutClosing(work, written, before));
@@ -539,7 +573,8 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
         }
         MarkStoreAsLoaded();
     }
-    // Back in the period the user works in, with its work.
+    // Back in the period the user works in, with its work: what its boxes say is of that period.
+    const ScopedBoxHeading ownPeriod({});
     if (SwitchPeriod(back) != 0) static_cast<void>(RestoreWorkTimetable(dc));
 }
 
@@ -579,21 +614,28 @@ bool TakeShapeOfFolder() {
 }
 
 // What the work, read in the period's new shape, could not hold: the lines of cells the shape has
-// not, then the lessons the placing left out, the first of them by name.
-void TellWorkReadInNewShape() {
+// not, then the lessons the placing left out, the first of them by name; asked before they are let
+// go: Yes keeps them (the work as it was made, held for the save that follows, HoldWorkOfOldShape),
+// No lets them go. The number of コマ not held.
+int AskAboutWorkNotHeldInNewShape(const TimetablePairText& work) {
     const NotPlacedLinesNamed lines = NotPlacedLinesInWords();
     const std::vector<LessonLeftOut>& lessons = LessonsLeftOutByLastRebuild();
     const int count = LinesOutsideTheWeek() + int(lessons.size());
-    if (count == 0) return;
+    if (count == 0) return 0;
     std::vector<std::string> named = lines.outside;
     named.insert(named.end(), lines.unrepeated.begin(), lines.unrepeated.end());
     for (const LessonLeftOut& lesson : lessons) named.push_back(LessonLeftOutText(lesson));
     std::string text = "いまの作業を、変更されたモードで読みました。\n" + std::to_string(count) +
-                       "コマは、このモードには置けないため\n置かれていません。\n";
+                       "コマは、このモードには置けません。\n";
     const int shown = std::min(count, kLessonsLeftOutNamed);
     for (int i = 0; i < shown && i < int(named.size()); ++i) text += "　" + named[std::size_t(i)] + "\n";
     if (count > shown) text += "　ほか " + std::to_string(count - shown) + "コマ\n";
-    ShowMessage(text + kLeftOutUntilSaved, "時間割", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    text += "\n「はい」：これらのコマを残します。新しい名前で保存するとき、\n"
+            "いまの作業を前のモードのまま、その名前の控えに書き込みます。\n"
+            "「いいえ」：これらのコマを捨てて、置けたコマだけを保存します。";
+    if (ShowMessage(text, "時間割", MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES)
+        HoldWorkOfOldShape(CurrentPeriodFolder(), work, count);
+    return count;
 }
 }  // namespace
 
@@ -604,7 +646,8 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
             "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
             "期間を、変更されたモードで読み直します。\n\n"
             "作業中の時間割には、\nTEMP9999に書き込めない変更があります。\n"
-            "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します。\n"
+            "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します\n"
+            "（新しいモードに置けないコマは、捨てる前に聞きます）。\n"
             "「いいえ」：いまの作業を書き込まずに捨てて、\nフォルダーの作業中の時間割を読みます。\n"
             "「キャンセル」：読み直しません。",
             "期間", MB_YESNOCANCEL | MB_ICONQUESTION | MB_TASKMODAL);
@@ -616,6 +659,8 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
     std::optional<TimetablePairText> work;
     const int week1DaysBefore = g_settings.g_timetableMode == TT_MODE_WEEKLY ? 0 : g_settings.g_week1Days;
     if (keepWork) work = StoreTimetablePairText(kWorkTimetableName);
+    // As it was made, both weeks, for the user to keep what the new shape cannot hold.
+    const std::optional<TimetablePairText> made = work;
     if (!TakeShapeOfFolder() || SwitchPeriod(g_periods.g_curPeriod, 0) == 0) {
         ShowMessage("期間の時間割作成モードを読み込めませんでした。", "期間", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return 0;
@@ -642,7 +687,7 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
     }
     if (secondWeekUnread)
         g_timetableFiles.g_unreadSecondWeekLines = int(std::count(work->bytes[1].begin(), work->bytes[1].end(), '\n')) - 1;
-    TellWorkReadInNewShape();
+    static_cast<void>(AskAboutWorkNotHeldInNewShape(*made));
     // The work is in no file: it stays changed until it is saved.
     auto& f = g_flags;
     f.g_linkState = 2;

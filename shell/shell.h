@@ -6,6 +6,7 @@
 // has no main window (a screen then does what needs no shell and leaves the rest). Screens include
 // shell/ and never the program's own files (app/), so that each screen is built against this
 // interface alone.
+#include <string>
 #include <vector>
 
 class IScreenFrame;
@@ -58,6 +59,9 @@ public:
     // The timetable file dialog (時間割変更) in a mode of TimetableFileMode, for a comparison pick
     // when compare is set; the dialog's result (QDialog::Accepted when a name was taken).
     virtual int RunTimetableFileDialog(QWidget* owner, int mode, bool compare) = 0;
+    // The same dialog's save (時間割保存) under a new name: its name's edit starts empty. saved: the
+    // name saved (without extension) when it was.
+    virtual int RunSaveUnderNewNameDialog(QWidget* owner, std::string& saved) = 0;
 };
 
 // The program's shell while its main window exists; nullptr otherwise.

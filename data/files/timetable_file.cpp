@@ -453,6 +453,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_unreadTimetableFileBackup.clear();
     g_timetableFiles.g_unreadTimetableFileEmpty = false;
     g_timetableFiles.g_workFurtherBackup = 0;
+    g_timetableFiles.g_workEarlierBackups.clear();
 }
 
 }  // namespace
@@ -632,6 +633,19 @@ TimetablePairText StoreTimetablePairText(const std::string& name) {
         pair.opened[std::size_t(file)] = true;
     }
     return pair;
+}
+
+std::array<bool, 2> PairFilesASaveReplaces(const fs::path& folder, const std::string& name) {
+    std::array<bool, 2> replaced{};
+    const TimetablePairText saved = StoreTimetablePairText(name);
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path path = TimetablePairFile(folder, name, file);
+        std::string bytes;
+        if (!FileExists(path)) continue;
+        replaced[std::size_t(file)] =
+            file >= saved.files || !ReadWholeFile(path, bytes) || bytes != saved.bytes[std::size_t(file)];
+    }
+    return replaced;
 }
 
 namespace {
@@ -964,10 +978,15 @@ std::string WorkCopyLeavesOutText(bool written) {
     std::string backups;
     if (firstWeek > 0) backups = "「" + work + first + "」";
     if (secondWeek > 0) backups += (backups.empty() ? "「" : "と\n「") + work + second + "」";
-    if (written && further > 0)
-        return "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
-               backups + "に残ります。\n前の週の形で置かれなかった行は、\n控えの「" + work + ".BAK」と「" + work +
-               ".BK2」に残したままです。";
+    if (written && further > 0) {
+        std::string text = "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
+                           backups + "に残ります。";
+        const std::vector<std::string>& earlier = t.g_workEarlierBackups;
+        if (earlier.empty()) return text;
+        text += "\n前の週の形で置かれなかった行は、\n控えの";
+        for (std::size_t i = 0; i < earlier.size(); ++i) text += (i > 0 ? "と「" : "「") + earlier[i] + "」";
+        return text + "に残したままです。";
+    }
     if (written)
         return "作業中の時間割「" + work + "」は、\nこれらの行を除いて書き込みました。\nこれらの行は、時間割を保存するまで\n控えの" +
                backups + "に残ります。";

@@ -97,6 +97,9 @@ struct TimetableFileState {
     // The number n of the further backups TEMP9999.B1n and .B2n that the last write of a working copy
     // made (its backups kept what an earlier load left out); 0 when it made none.
     int g_workFurtherBackup = 0;
+    // With it, the backups of TEMP9999 that keep what an earlier load left out and stand (names on
+    // disk, those of TEMP9999.BAK and TEMP9999.BK2 its mark names).
+    std::vector<std::string> g_workEarlierBackups;
 };
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.
@@ -197,6 +200,10 @@ void NoteTimetablePairRead(const TimetablePairText& pair);
 // folder (folder empty): placed in another shape (PlaceTimetablePairText), it is the work as that
 // shape reads it. Nothing is recorded of the week of a pair without a folder.
 [[nodiscard]] TimetablePairText StoreTimetablePairText(const std::string& name);
+// The files of the pair name (Shift-JIS) of folder that a save of the store now would replace, each
+// then kept as its backup (0 .KLM, 1 .KL2): one that stands holding other bytes than the save's, and a
+// .KL2 that a weekly shape, which writes none, takes away.
+std::array<bool, 2> PairFilesASaveReplaces(const fs::path& folder, const std::string& name);
 // CheckTimetableFiles of a pair read.
 [[nodiscard]] int CheckTimetablePairText(const TimetablePairText& pair);
 // ReadTimetableFiles of a pair read.

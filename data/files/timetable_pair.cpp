@@ -799,15 +799,21 @@ bool TimetableBackupsKept(const fs::path& folder, const std::string& name) {
     return !folder.empty() && FileExists(KeptBackupsMarkOf(folder, name));
 }
 
-bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made) {
+bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made,
+                              std::array<bool, kTimetablePairFiles> files) {
     made = false;
     if (WritingSwitchedOff() || TimetableBackupsKept(folder, name)) return true;
+    // A write that replaces no file makes no backup to keep.
+    if (!files[0] && !files[1]) return true;
     const FolderLock lock(folder);
     if (!lock.Held()) return false;
     const fs::path mark = KeptBackupsMarkOf(folder, name);
-    // The mark names the backups it keeps, for the reader of the folder.
+    // The mark names the backups it keeps, for the reader of the folder: those the write makes.
     const std::string kept = DiskFileName(name);
-    made = WriteWholeFile(mark, mark.string() + kTempTail, kept + ".BAK\r\n" + kept + ".BK2\r\n");
+    std::string text;
+    if (files[0]) text += kept + ".BAK\r\n";
+    if (files[1]) text += kept + ".BK2\r\n";
+    made = WriteWholeFile(mark, mark.string() + kTempTail, text);
     return made;
 }
 
@@ -829,7 +835,7 @@ void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name
 }
 
 int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name, std::vector<std::string>& written,
-                            int* number) {
+                            int* number, std::array<bool, kTimetablePairFiles> files) {
     written.clear();
     const FolderLock lock(folder);
     if (!lock.Held()) return 2;
@@ -843,7 +849,7 @@ int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name, std
     for (int file = 0; file < kTimetablePairFiles; ++file) {
         const fs::path from = TimetablePairFileToRead(folder, name, file);
         std::string bytes;
-        if (!FileExists(from)) continue;
+        if (!files[std::size_t(file)] || !FileExists(from)) continue;
         const fs::path to = group.File(FurtherBackupExtension(file, free));
         if (!ReadWholeFile(from, bytes) || !WriteWholeFile(to, to.string() + kTempTail, bytes)) {
             for (const fs::path& path : made) static_cast<void>(RemoveFolderFile(path));
@@ -869,4 +875,74 @@ std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const 
     for (const std::string& ext : extensions)
         if (const fs::path path = group.File(ext); FileExists(path)) standing.push_back(path.filename().string());
     return standing;
+}
+
+std::vector<std::string> KeptTimetableBackups(const fs::path& folder, const std::string& name) {
+    const fs::path mark = KeptBackupsMarkOf(folder, name);
+    std::string listed;
+    if (!FileExists(mark) || !ReadWholeFile(mark, listed)) return {};
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+               });
+    };
+    // The mark's lines, each the name on disk of a backup it keeps.
+    const auto named = [&](std::string_view file) {
+        for (std::size_t at = 0; at < listed.size();) {
+            std::size_t end = listed.find('\n', at);
+            if (end == std::string::npos) end = listed.size();
+            std::string_view line(listed.data() + at, end - at);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            if (same(line, file)) return true;
+            at = end + 1;
+        }
+        return false;
+    };
+    std::vector<std::string> kept;
+    for (std::string& file : StandingTimetableBackups(folder, name)) {
+        const std::string_view ext = std::string_view(file).substr(file.size() >= 4 ? file.size() - 4 : 0);
+        const bool ordinary = same(ext, ".BAK") || same(ext, ".BK2");
+        if (!ordinary || named(file)) kept.push_back(std::move(file));
+    }
+    return kept;
+}
+
+int KeepBytesAsTimetableBackups(const fs::path& folder, const std::string& name, const std::vector<std::string>& bytes,
+                                std::vector<std::string>& written) {
+    written.clear();
+    if (bytes.empty() || bytes.size() > std::size_t(kTimetablePairFiles)) return 2;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return 2;
+    const UserFileGroup group = GroupOf(folder, name);
+    const fs::path mark = KeptBackupsMarkOf(folder, name);
+    const auto free = [&](int n) {
+        for (int file = 0; file < kTimetablePairFiles; ++file)
+            if (EntryExists(group.File(n == 0 ? BackupExtensionOf(kExtensions[file]) : FurtherBackupExtension(file, n))))
+                return false;
+        return true;
+    };
+    // The ordinary backups only where no mark says what they keep already.
+    int slot = -1;
+    for (int n = EntryExists(mark) ? 1 : 0; n <= kFurtherBackupsMax && slot < 0; ++n)
+        if (free(n)) slot = n;
+    if (slot < 0) return 1;
+    std::vector<fs::path> made;
+    const auto undo = [&] {
+        for (const fs::path& path : made) static_cast<void>(RemoveFolderFile(path));
+        SyncFolder(folder);
+        written.clear();
+        return 2;
+    };
+    std::string listed;
+    for (std::size_t file = 0; file < bytes.size(); ++file) {
+        const fs::path to = group.File(slot == 0 ? BackupExtensionOf(kExtensions[file]) : FurtherBackupExtension(int(file), slot));
+        if (!WriteWholeFile(to, to.string() + kTempTail, bytes[file])) return undo();
+        made.push_back(to);
+        written.push_back(to.filename().string());
+        if (slot == 0) listed += to.filename().string() + "\r\n";
+    }
+    if (!EntryExists(mark)) {
+        if (!WriteWholeFile(mark, mark.string() + kTempTail, listed)) return undo();
+    }
+    return 0;
 }

@@ -27,6 +27,7 @@
 // is undone while its new .KLM still waits as NAME.KLM.$$$, else finished, its .KL2 retired.
 // Every name ends in ".$$$", so that nothing but a save in progress (and the next start) treats
 // them as its own; the shared-entry import deletes them with the other temporary files.
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,21 +59,37 @@ inline constexpr int kFurtherBackupsMax = 9;
 fs::path KeptBackupsMarkOf(const fs::path& folder, const std::string& name);
 // True when the mark stands: the backups of the pair keep rows a change passed over.
 bool TimetableBackupsKept(const fs::path& folder, const std::string& name);
-// Writes the mark, under the folder's lock, before the write that makes the pair its backups. True
-// when the mark stands (made set when this call wrote it); false when it could not be written.
-[[nodiscard]] bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made);
+// Writes the mark, under the folder's lock, before the write that makes the pair its backups: it names
+// the backups of the files (0 .KLM as NAME.BAK, 1 .KL2 as NAME.BK2) that write replaces, files, and
+// no other. True when the mark stands (made set when this call wrote it) or there is nothing to mark;
+// false when it could not be written.
+[[nodiscard]] bool MarkTimetableBackupsKept(const fs::path& folder, const std::string& name, bool& made,
+                                            std::array<bool, kTimetablePairFiles> files = {true, true});
 // Removes the mark and the further backups (NAME.B1n, NAME.B2n) under the folder's lock: the user
 // saved the name, and its backups are ordinary backups again. Nothing when writing is switched off.
 void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name);
-// Copies the pair's files as a reader reads them now into the first free further backups, under the
-// folder's lock, each through the safe writer (never over a file that stands). Their names on disk
-// in written (the .KLM's copy first), their number n in number; 0 written, 1 no free number, 2 a
-// write failed (nothing left).
+// Copies the pair's files as a reader reads them now (those of files: the ones the write that follows
+// replaces) into the first free further backups, under the folder's lock, each through the safe
+// writer (never over a file that stands). Their names on disk in written (the .KLM's copy first),
+// their number n in number; 0 written, 1 no free number, 2 a write failed (nothing left).
 [[nodiscard]] int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name,
-                                          std::vector<std::string>& written, int* number = nullptr);
+                                          std::vector<std::string>& written, int* number = nullptr,
+                                          std::array<bool, kTimetablePairFiles> files = {true, true});
 // The names on disk of the backups of the pair that stand: NAME.BAK (unless another file of the
 // name keeps it as its own), NAME.BK2, then the further backups in their order.
 std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const std::string& name);
+// Writes bytes (the .KLM's, then the .KL2's when there are two) as backups of the pair name that keep
+// work no write of the pair holds (a window's work in the week shape its period had before another
+// window changed it): NAME.BAK and NAME.BK2 when neither stands, else the first free further backups,
+// with the mark NAME.KPT naming the .BAK and .BK2 it keeps; under the folder's lock, each file through
+// the safe writer, never over a file that stands. Their names on disk in written; 0 written, 1 no free
+// name, 2 a write failed or the folder could not be had (nothing left).
+[[nodiscard]] int KeepBytesAsTimetableBackups(const fs::path& folder, const std::string& name,
+                                              const std::vector<std::string>& bytes, std::vector<std::string>& written);
+// The backups that keep rows a change passed over, while the mark stands: those of NAME.BAK and
+// NAME.BK2 that the mark names and that stand, then the further backups that stand. Empty without the
+// mark.
+std::vector<std::string> KeptTimetableBackups(const fs::path& folder, const std::string& name);
 
 // True when a save of the pair name (Shift-JIS) can write every file it needs: the longest of
 // them (NAME.KLM.new.$$$) in its UTF-8 name on disk within the file system's 255 bytes. A longer

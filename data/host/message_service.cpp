@@ -1,17 +1,25 @@
 #include "data/host/message_service.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace {
 StderrMessageService g_stderrService;
 IMessageService* g_service = &g_stderrService;
+std::string g_boxHeading;
 }  // namespace
 
 IMessageService& Messages() { return *g_service; }
 
 void SetMessageService(IMessageService* service) { g_service = service ? service : &g_stderrService; }
 
+ScopedBoxHeading::ScopedBoxHeading(std::string heading) : before_(std::exchange(g_boxHeading, std::move(heading))) {}
+
+ScopedBoxHeading::~ScopedBoxHeading() { g_boxHeading = std::move(before_); }
+
 int ShowMessage(const std::string& text, const std::string& caption, unsigned flags) {
+    if (!g_boxHeading.empty() && text.compare(0, g_boxHeading.size(), g_boxHeading) != 0)
+        return Messages().Show(g_boxHeading + text, caption, flags);
     return Messages().Show(text, caption, flags);
 }
 

@@ -35,6 +35,20 @@ IMessageService& Messages();
 // Installs a service (nullptr restores the standard-error one). The service must outlive its use.
 void SetMessageService(IMessageService* service);
 
+// While it lives, every box shown (ShowMessage) begins with heading, a line of its own ending in "\n":
+// the boxes of a change of a period's week shape each name the period. A text that begins with the
+// heading already is shown as it is; the heading before comes back at its end.
+class ScopedBoxHeading {
+public:
+    explicit ScopedBoxHeading(std::string heading);
+    ~ScopedBoxHeading();
+    ScopedBoxHeading(const ScopedBoxHeading&) = delete;
+    ScopedBoxHeading& operator=(const ScopedBoxHeading&) = delete;
+
+private:
+    std::string before_;
+};
+
 // Shows text in a box; the usual shorthand.
 int ShowMessage(const std::string& text, const std::string& caption, unsigned flags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 

@@ -209,9 +209,12 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
     bool marked = false;
     std::vector<std::string> further;
     int number = 0;
-    if (furtherKept && KeepPairAsFurtherBackup(folder, kWorkTimetableName, further, &number) != 0)
+    // Only the files the write replaces keep what the load left out, and only they are named.
+    const std::array<bool, kTimetablePairFiles> replaced =
+        leftOut ? PairFilesASaveReplaces(folder, kWorkTimetableName) : std::array<bool, kTimetablePairFiles>{};
+    if (furtherKept && KeepPairAsFurtherBackup(folder, kWorkTimetableName, further, &number, replaced) != 0)
         return TIMETABLE_NOT_WRITTEN;
-    if (leftOut && !MarkLeftOutWorkKept(folder, marked)) return TIMETABLE_NOT_WRITTEN;
+    if (leftOut && !MarkTimetableBackupsKept(folder, kWorkTimetableName, marked, replaced)) return TIMETABLE_NOT_WRITTEN;
     const int result = SaveTimetableFiles(folder, kWorkTimetableName, keepBackups);
     if (result != TIMETABLE_SAVED) {
         // The pair is as it was, its backups too: the mark and the copies made for them go.
@@ -220,6 +223,11 @@ int SaveWorkTimetableFiles(const fs::path& folder) {
         return result;
     }
     g_timetableFiles.g_workFurtherBackup = number;
+    g_timetableFiles.g_workEarlierBackups.clear();
+    if (number > 0)
+        for (const std::string& file : KeptTimetableBackups(folder, kWorkTimetableName))
+            if (file.size() > 4 && (file.ends_with(".BAK") || file.ends_with(".BK2")))
+                g_timetableFiles.g_workEarlierBackups.push_back(file);
     g_workBroughtIn.insert(key);
     if (leftOut) {
         g_leftOutWorkOnDisk.erase(key);

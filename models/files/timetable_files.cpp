@@ -18,6 +18,7 @@
 #include "data/periods/periods.h"
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
+#include "engine/work_of_old_shape.h"
 
 namespace {
 // Layout-set names take their first '.'.
@@ -250,6 +251,9 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     ReleaseLeftOutWork(WorkTimetableFolder(g_periods.g_curPeriod));
     // So are the backups that kept what a change of the week shape passed over of the name saved.
     ReleaseKeptTimetableBackups(TimetableFileModeFolder(TFM_SAVE), base);
+    // Work as it was made in a week shape another window changed, kept on the user's word, goes to the
+    // backups of the name saved.
+    KeepWorkOfOldShapeBeside(TimetableFileModeFolder(TFM_SAVE), base);
     // The period names the timetable only once it is on disk.
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
     g_flags.g_timetableUnsaved = 0;

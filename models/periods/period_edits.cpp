@@ -21,6 +21,7 @@
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/week_shape.h"
+#include "engine/lessons_left_out.h"
 #include "engine/timetable_load.h"
 #include "models/periods/period_edit_journal.h"
 #include "data/files/folder_file_changes.h"
@@ -632,6 +633,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     }
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
+    // Every box the change shows from here on names the period it is about.
+    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
     if (wasCurrent) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
     // Another period's timetables say at once what the new shape no longer holds.
     else if (folderStands && !HasWeekShape(old, shape))
@@ -684,6 +687,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     }
     const PeriodRec before = list[0];
     list[0] = node;
+    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
     if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
     else if (!WritingSwitchedOff()) ReadAnotherPeriodInNewShape(0, FirstWeekDaysOf(before), nullptr);
     TellClearedSaturdayPreferences(saturdays);

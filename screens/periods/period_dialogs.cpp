@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data/files/file_names.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -372,6 +373,17 @@ void CPeriodListDlg::OnTimetable() {
     g_periods.g_curPeriod = current;
 }
 
+namespace {
+// The save's name taken into the period list for the current period, said with the name it replaces.
+void TellPeriodTimetableRenamed(const std::string& before, const std::string& after) {
+    if (after.empty() || after == before) return;
+    std::string text = "時間割を「" + DiskFileName(after) + "」で保存したため、\n期間の一覧（" + kPeriodListFileName +
+                       "）の、この期間の時間割は\n";
+    if (!before.empty()) text += "「" + DiskFileName(before) + "」から";
+    ShowMessage(text + "「" + DiskFileName(after) + "」になりました。", "期間", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+}  // namespace
+
 void CPeriodListDlg::OnSwitch() {
     if (g_flags.g_curScreen != -1) {
         ShowMessage("すべての画面を閉じてください", "期間変更", MB_OK | MB_ICONINFORMATION);
@@ -383,7 +395,15 @@ void CPeriodListDlg::OnSwitch() {
         // folder says, and work that could not be written is saved under a new name or let go.
         const int read = ReadPeriodAgainInShapeOfFolder(nullptr);
         if (read == 0) return;
-        if (read == 2) static_cast<void>(Shell()->RunTimetableFileDialog(this, TFM_SAVE, false));
+        if (read == 2) {
+            // The save names its timetable in the period list, which the dialog writes: said, with the
+            // name it named before (a list another program changed meanwhile is not written, and said).
+            const std::string before = PeriodTimetableName(g_periods.g_curPeriod);
+            std::string saved;
+            if (Shell()->RunSaveUnderNewNameDialog(this, saved) == QDialog::Accepted && !saved.empty() &&
+                PeriodTimetableName(g_periods.g_curPeriod) == saved)
+                TellPeriodTimetableRenamed(before, saved);
+        }
         done(1);
         return;
     }

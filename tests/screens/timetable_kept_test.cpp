@@ -50,6 +50,7 @@
 #include "engine/lessons_left_out.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
+#include "engine/timetable_load.h"
 #include "models/basic/master_list.h"
 #include "models/creation/piece_facts.h"
 #include "models/files/timetable_files.h"
@@ -344,6 +345,18 @@ void WorkTimetableInTheYearAndThePeriod(const fs::path& folder) {
 }
 
 // The lines of a timetable file after its header.
+// The box of a pair saved weekly that a change to a mode with an empty second week wrote whole, with
+// the lessons its first week holds.
+std::string EmptySecondWeekText(const std::string& name, int firstWeek) {
+    return "週の形が２週になったため、時間割「" + name + "」の\n２週目のファイル「" + name +
+           ".KL2」を書き込みました。\nこのモードでは、２週目は空のままです。\n週時間割で毎週あった１週目の " +
+           std::to_string(firstWeek) + "コマが\n２週目にないため、２週ごとのコマは\n" + std::to_string(2 * firstWeek) +
+           "コマから " + std::to_string(firstWeek) + "コマに減ります。\n（固定のモードなら、２週目は１週目で埋まります。）";
+}
+
+// The line every box of a change of the whole year's week shape begins with.
+const std::string kWholeYearHeading = "期間 04/01-03/31：\n";
+
 std::multiset<std::string> CellLines(const std::string& bytes) {
     std::multiset<std::string> lines;
     std::istringstream in(bytes);
@@ -946,7 +959,7 @@ TEST(WeekMadeShorter, TheWorkStaysInHandInTheDaysLeftAndTheChangeAndTheNextStart
         ChangeTheWholeYearsWeekShape(frame, dialogs, [](CPeriodModeDlg& d) { d.WeekShape().StepDays(1); });
         ASSERT_EQ(g_settings.g_cycleDays, 4);
         ASSERT_EQ(messages.boxes().size(), 1u);
-        EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(fifthDay, fifthDayNamed));
+        EXPECT_EQ(messages.boxes()[0].text, kWholeYearHeading + NotPlacedBox(fifthDay, fifthDayNamed));
         EXPECT_EQ(PlacedClassCells(), CellLinesUpToDay(work, 4)) << "the work in the days the week still has";
         // Written at once in the four days, the work before kept as the backup.
         EXPECT_EQ(int(CellLines(ReadBytes(folder / kWorkKlm)).size()), CellLinesUpToDay(work, 4));
@@ -1075,7 +1088,7 @@ TEST(WeekMadeShorter, ACycleOfSixAndFiveDaysMadeFiveAndFiveKeepsItsSecondWeekAnd
     ASSERT_EQ(g_settings.g_week1Days, 5);
     ASSERT_EQ(g_settings.g_cycleDays, 10);
     ASSERT_EQ(messages.boxes().size(), 1u);
-    EXPECT_EQ(messages.boxes()[0].text, NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
+    EXPECT_EQ(messages.boxes()[0].text, kWholeYearHeading + NotPlacedBox(int(SavedCells(klm, 6, 6).size()), saturdayNamed));
     // The change wrote the working timetable at once in the 5 + 5 week, without the Saturday; the pair
     // before is its backup.
     EXPECT_EQ(SavedCells(ReadBytes(folder / kWorkKlm), 1, 11), SavedCells(klm, 1, 5));
@@ -1243,7 +1256,7 @@ TEST(ModeChanged, ACycleMadeFixedKeepsItsFirstWeekEverywhereAndSaysWhatItPassesO
     });
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_FIXED);
     ASSERT_EQ(messages.boxes().size(), 2u);
-    EXPECT_EQ(messages.boxes()[1].text, "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
+    EXPECT_EQ(messages.boxes()[1].text, kWholeYearHeading + "時間割ファイル「TEMP9999」の\n" + std::to_string(passedOver) +
                                             "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                                             std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                                             WorkLeavesOut("「TEMP9999.BK2」"));
@@ -1813,7 +1826,8 @@ TEST(ModeChanged, TheSecondWeekAFixedModePassesOverStaysInTheBackupAcrossRestart
     const std::string box = messages.boxes().back().text, said = WorkLeavesOut("「TEMP9999.BK2」");
     EXPECT_EQ(box.substr(box.size() - std::min(box.size(), said.size())), said) << box;
     ASSERT_EQ(ReadBytes(started->folder() / "TEMP9999.BK2"), kl2);
-    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BAK\r\nTEMP9999.BK2\r\n");
+    // The first week stays as it was: only the second week's backup keeps rows, and only it is named.
+    EXPECT_EQ(ReadBytes(started->folder() / mark), "TEMP9999.BK2\r\n");
 
     started = StartedAgainAsANewProgram(std::move(started), kept.path() / "first");
     ASSERT_EQ(started->started(), 1);
@@ -2010,7 +2024,8 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainThePeriodIsReadInTheFoldersShapeAnd
               "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"
               "期間を、変更されたモードで読み直します。\n\n"
               "作業中の時間割には、\nTEMP9999に書き込めない変更があります。\n"
-              "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します。\n"
+              "「はい」：いまの作業を新しいモードで\n読める形にして、新しい名前で保存します\n"
+              "（新しいモードに置けないコマは、捨てる前に聞きます）。\n"
               "「いいえ」：いまの作業を書き込まずに捨てて、\nフォルダーの作業中の時間割を読みます。\n"
               "「キャンセル」：読み直しません。");
     EXPECT_EQ(ShapeChangedRefusals(messages), 2) << "the question only";
@@ -2029,6 +2044,101 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainThePeriodIsReadInTheFoldersShapeAnd
     EXPECT_EQ(PieceCodeOf(gone[0]), std::string(g_store.g_pieces[std::size_t(window.takenPiece - 1)].code, 10));
     for (const char* name : {"KLMBAS00.DAT", "TEMP9999.KLM", "TEMP9999.KL2"})
         EXPECT_EQ(window.leftByWindow1.at(name), FolderEntries(folder).at(name)) << name;
+    EXPECT_TRUE(frame.close()) << "the program ends";
+}
+
+// Window 2 picks its period again after window 1, another program, changed 6 + 5 to 5 + 5 and saved
+// the year as YEAR: the Saturday lessons of window 2's work, which the new shape cannot hold, are
+// named in a question before anything is let go, and kept on the user's word: the work as it was made
+// goes to the backups of the name it is saved under, whose mark names them. The save dialog opens
+// empty (never with YEAR, which the other program holds), and the period list's new name is said.
+// Window 2 said after the fact, in an OK-only box, that they were let go, no file held them, and the
+// dialog offered YEAR, one はい from writing over window 1's save.
+TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreNamedFirstAndKeptOnTheUsersWord) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    SecondWindow window;
+    ASSERT_NO_FATAL_FAILURE(StartTheSecondWindowThenChangeItsShapeInTheFirst(window));
+    CMainFrame& frame = window.started->frame();
+    const fs::path folder = window.started->folder();
+    // Window 1 saves its work as YEAR, which the period list then names.
+    ASSERT_EQ(RunAsAnotherProgram([] {
+                  g_placement.g_timetableModified = 0;
+                  return ReadPeriodAgainInShapeOfFolder(nullptr) == 1 && SaveTimetableFile("YEAR") == TimetableFileResult::kDone;
+              }),
+              0);
+    const std::string yearSaved = ReadBytes(folder / "YEAR.KLM");
+    const std::string listedBefore = PeriodTimetableName(0);
+    ASSERT_TRUE(fs::exists(folder / "YEAR.KLM"));
+    for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
+    Pump();
+    // Window 2's work as it was made, in 6 + 5: its Saturday lessons are what 5 + 5 has no cell for.
+    const TimetablePairText made = StoreTimetablePairText(kWorkTimetableName);
+    const int placed = PlacedClassCells();
+    int saturday = 0;
+    for (int c = 1; c <= g_store.g_classCount; ++c)
+        for (int p = 1; p <= g_settings.g_periodsPerDay; ++p) saturday += GetClassCellPiece(c, 6, p) > 0;
+    ASSERT_GT(saturday, 0);
+
+    dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [](CPeriodListDlg& list) {
+        list.Select(0);
+        ClickDlgButton(&list, CPeriodListDlg::kSwitchId);
+        if (list.isVisible()) list.reject();
+    });
+    QString offered = QStringLiteral("(not shown)");
+    int pickedRows = -1;
+    dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& d) {
+        offered = d.NameEdit()->text();
+        pickedRows = int(d.List()->selectedItems().size());
+        SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("W2NEW"));
+        ClickDlgButton(&d, 1);
+        if (d.isVisible()) d.reject();
+    });
+    std::string question;
+    messages.whileShown = [&](const ScriptedMessages::Box& box) {
+        if (box.text.find("このモードには置けません") != std::string::npos) {
+            question = box.text;
+            // Asked before anything is let go: no file of the name yet.
+            EXPECT_FALSE(fs::exists(folder / "W2NEW.KLM"));
+        }
+    };
+    const std::size_t boxes = messages.boxes().size();
+    frame.DispatchCommand(CMD_PERIODS);
+    Pump();
+    messages.whileShown = nullptr;
+    EXPECT_EQ(offered, QString()) << "the save dialog's name";
+    EXPECT_EQ(pickedRows, 0);
+    ASSERT_FALSE(question.empty());
+    EXPECT_EQ(question.rfind("いまの作業を、変更されたモードで読みました。\n" + std::to_string(saturday) + "コマは、このモードには置けません。\n", 0), 0u)
+        << question;
+    EXPECT_NE(question.find("「はい」：これらのコマを残します。"), std::string::npos);
+    EXPECT_EQ(messages.boxes()[boxes + 1].flags & 0xF, unsigned(MB_YESNO)) << messages.boxes()[boxes + 1].text;
+
+    // Saved in 5 + 5 without them; the work as it was made, every lesson, in the name's backups.
+    ASSERT_TRUE(fs::exists(folder / "W2NEW.KLM"));
+    EXPECT_EQ(ReadBytes(folder / "W2NEW.BAK"), made.bytes[0]);
+    EXPECT_EQ(ReadBytes(folder / "W2NEW.BK2"), made.bytes[1]);
+    EXPECT_EQ(int(CellLines(made.bytes[0]).size() + CellLines(made.bytes[1]).size()), placed);
+    EXPECT_EQ(ReadBytes(folder / "W2NEW.KPT"), "W2NEW.BAK\r\nW2NEW.BK2\r\n");
+    const auto boxesShown = [&](std::size_t from) {
+        std::vector<std::string> texts;
+        for (std::size_t i = from; i < messages.boxes().size(); ++i) texts.push_back(messages.boxes()[i].text);
+        return texts;
+    };
+    const auto said = [&](const std::string& text) {
+        for (std::size_t i = boxes; i < messages.boxes().size(); ++i)
+            if (messages.boxes()[i].text == text) return !messages.boxes()[i].underLock;
+        return false;
+    };
+    EXPECT_TRUE(said("いまのモードに置けなかった " + std::to_string(saturday) +
+                     "コマは、\n前のモードで作業したときのまま、\n「W2NEW.BAK」と「W2NEW.BK2」に残しました。\n"
+                     "時間割「W2NEW」を次に保存するまで残ります。"));
+    EXPECT_TRUE(said("時間割を「W2NEW」で保存したため、\n期間の一覧（klmkik00.dat）の、この期間の時間割は\n"
+                     "「" + listedBefore + "」から「W2NEW」になりました。"))
+        << testing::PrintToString(boxesShown(boxes));
+    EXPECT_EQ(ReadBytes(folder / "YEAR.KLM"), yearSaved) << "the other program's save";
+    EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("W2NEW"), std::string::npos);
     EXPECT_TRUE(frame.close()) << "the program ends";
 }
 
@@ -2080,7 +2190,7 @@ TEST(ShapeChangedByAnotherWindow, ItsCloseEndsWithoutWritingOnTheUsersWordNaming
         "そのとき、いまの作業を新しいモードで\n読める形にして新しい名前で保存するか、\n書き込まずに捨てるかを選べます。\n\n"
         "書き込まずに終了すると、作業中の時間割の、\nTEMP9999に書き込んでいない変更は失われます。\n"
         "書き込まずに終了しますか。\n"
-        "「いいえ」を選ぶと終了を取り消します\n（作業を続け、新しい名前で保存できます）。";
+        "「いいえ」を選ぶと終了を取り消します。作業を続け、\nファイル ＞ 期間 で期間を選び直すと、\n新しい名前で保存できます。";
     std::size_t boxes = messages.boxes().size();
     messages.Answer(IDYES);  // 終了してよろしいですか。
     messages.Answer(IDNO);
@@ -2151,7 +2261,7 @@ TEST(AnotherPeriodsShapeChanged, TheChangeSaysAtOnceWhatEachOfItsTimetablesNoLon
     for (std::size_t b = boxesBefore; b < messages.boxes().size(); ++b) said.insert(messages.boxes()[b].text);
     std::set<std::string> expected;
     for (const std::string& name : {std::string("TEMP9999"), autumn})
-        expected.insert("時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
+        expected.insert("期間 04/01-09/30：\n時間割ファイル「" + name + "」の\n" + std::to_string(passedOver) +
                         "行のコマは置かれていません。\n１週目をくり返す固定の２週目で、１週目と違う行 " +
                         std::to_string(passedOver) + "\n" + LinesNotRepeatingTheFirstWeekNamed(klm, kl2) +
                         (name == "TEMP9999" ? WorkLeavesOut("「TEMP9999.BK2」") : LeftOutWrittenAsSaved(Sjis(name), false, true)));
@@ -2271,7 +2381,7 @@ TEST(ShapeChanged, ALessonWhoseCellAnotherLineTookIsNamedAsLeftOutAndTheWorkingT
         const std::string box =
             LessonsLeftOutText(kWorkTimetableName, {made.lost}, LeftOutWrittenKeeping(kWorkTimetableName, backups));
         EXPECT_TRUE(fs::exists(folder / "TEMP9999.KPT"));
-        EXPECT_EQ(said, std::vector<std::string>{anotherPeriod ? "期間 04/01-09/30：\n" + box : box});
+        EXPECT_EQ(said, std::vector<std::string>{(anotherPeriod ? "期間 04/01-09/30：\n" : kWholeYearHeading) + box});
         if (anotherPeriod) {
             ASSERT_NE(SwitchPeriod(0, 0), 0);
         }
@@ -3106,7 +3216,8 @@ TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheN
 }
 
 // A period made two-week by a change of its week shape has each of its pairs saved in the weekly mode
-// written whole, the second week as the program fills it for the working timetable, and said so; the
+// written whole, the second week as the mode has it (the cycle mode's empty), and said so with the
+// lessons the empty week loses, its working timetable too, with no box that a .KL2 is missing; the
 // files alone, kelmor-cli hours and 時数計算 count it alike. Period 02 (another period) made 週時間割
 // then 11サイクル; the whole year (the current period) made 週時間割 of 6 days, 本番 saved, restarted,
 // then 11サイクル.
@@ -3123,9 +3234,11 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
             if (messages.boxes()[b].text == text) ++said;
         return said;
     };
-    const auto secondWeekText = [](const std::string& name) {
-        return "週の形が２週になったため、時間割「" + name + "」の２週目を\n作業中の時間割と同じように埋めて「" + name +
-               ".KL2」に書き込みました。";
+    // The cycle mode leaves the second week empty: the box says so, with the lessons it loses.
+    const auto secondWeekText = [](const std::string& name, const fs::path& dir) {
+        EXPECT_EQ(CellLines(ReadBytes(dir / (name + ".KL2"))).size(), 0u) << name;
+        const int week = int(CellLines(ReadBytes(dir / (name + ".KLM"))).size());
+        return EmptySecondWeekText(name, week);
     };
 
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
@@ -3135,7 +3248,8 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceCycle11, 5);
     EXPECT_TRUE(fs::exists(spring / "前期.KL2"));
     EXPECT_TRUE(fs::exists(spring / "TEMP9999.KL2"));
-    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期")), 1);
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("前期", spring)), 1);
+    EXPECT_EQ(saidSince(boxes, "期間 04/01-07/31：\n" + secondWeekText("TEMP9999", spring)), 1);
     ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
     {
         TempDir kept;
@@ -3154,7 +3268,7 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
     ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceCycle11, 5);
     ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_CYCLE);
     EXPECT_TRUE(fs::exists(folder / "本番.KL2"));
-    EXPECT_EQ(saidSince(boxes, secondWeekText("本番")), 1);
+    EXPECT_EQ(saidSince(boxes, kWholeYearHeading + secondWeekText("本番", folder)), 1);
     // No box says a second-week file is missing.
     for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
         EXPECT_EQ(messages.boxes()[b].text.find("がありません"), std::string::npos) << messages.boxes()[b].text;
@@ -3165,3 +3279,94 @@ TEST(TwoWeekShapeAgain, EveryPairOfThePeriodIsWrittenWholeSaidAndCountedAlike) {
 }
 
 }  // namespace
+
+// A chain of shape changes of another period and of the current one, looked at after each change:
+// every box of a change begins with its period; a pair saved weekly whose period becomes 5 + 5 変動 is
+// said to have an empty second week, with the lessons it no longer has every two weeks, and the
+// working timetable the chain itself wrote weekly gets no box that its .KL2 is missing; the backups a
+// change keeps, and the mark that names them, are files that stand and hold the rows passed over: a
+// change that passes over nothing makes no further backup. The boxes of another period's rows did not
+// name it; the weekly pair's box said its second week was filled; TEMP9999 was said to be read in part;
+// and 変動 → 週時間割 made .B12/.B22 copies of an unchanged .KLM and an empty .KL2.
+TEST(ShapeChangeBoxes, NameTheirPeriodSayAnEmptySecondWeekAndNameOnlyBackupsThatHoldTheRows) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started([](const fs::path& folder) { TwoWeekSchoolOfThreePeriods(folder, 1); }, DemoFolder(), kWorkKlm);
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder(), spring = folder / kSpringPeriod;
+    TimetableFileCommand(started.frame(), dialogs, CMD_TIMETABLE_SAVE, "本番");
+    ASSERT_TRUE(fs::exists(folder / "本番.KL2"));
+    const auto boxesSince = [&](std::size_t from) {
+        std::vector<std::string> texts;
+        for (std::size_t b = from; b < messages.boxes().size(); ++b) texts.push_back(messages.boxes()[b].text);
+        return texts;
+    };
+    // Each backup a box names as 「NAME.BAK」 (.BK2, .B1n, .B2n) stands in dir.
+    const auto namedFilesStand = [](const std::string& text, const fs::path& dir) {
+        for (std::size_t at = text.find("「"); at != std::string::npos; at = text.find("「", at + 1)) {
+            const std::size_t end = text.find("」", at);
+            const std::string name = text.substr(at + 3, end - at - 3);
+            const std::size_t dot = name.rfind('.');
+            if (dot == std::string::npos || name.compare(dot, 2, ".B") != 0) continue;
+            EXPECT_TRUE(fs::exists(dir / name)) << name << " named in: " << text;
+        }
+    };
+    // Each backup a mark of dir names stands.
+    const auto marksNameStandingFiles = [](const fs::path& dir) {
+        for (const auto& entry : fs::directory_iterator(dir)) {
+            if (entry.path().extension() != ".KPT") continue;
+            std::istringstream lines(ReadBytes(entry.path()));
+            for (std::string line; std::getline(lines, line);) {
+                if (!line.empty() && line.back() == '\r') line.pop_back();
+                EXPECT_TRUE(fs::exists(dir / line)) << line << " named by " << entry.path().filename();
+            }
+        }
+    };
+    const std::string springDates = "期間 04/01-07/31：\n";
+    const std::string yearDates = "期間 " + PeriodDatesText(g_periods.g_periodList[0]) + "：\n";
+
+    // Another period: weekly, then 5 + 5 変動.
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceWeekly, 5);
+    ASSERT_FALSE(fs::exists(spring / "前期.KL2"));
+    std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 1, kChoiceVariable55, 5);
+    ASSERT_TRUE(fs::exists(spring / "前期.KL2"));
+    EXPECT_EQ(CellLines(ReadBytes(spring / "前期.KL2")).size(), 0u) << "the 変動 mode's second week";
+    const int firstWeek = int(CellLines(ReadBytes(spring / "前期.KLM")).size());
+    ASSERT_GT(firstWeek, 0);
+    const std::vector<std::string> springBoxes = boxesSince(boxes);
+    EXPECT_NE(std::find(springBoxes.begin(), springBoxes.end(),
+                        springDates + EmptySecondWeekText("前期", firstWeek)),
+              springBoxes.end());
+    for (const std::string& text : springBoxes) {
+        EXPECT_EQ(text.rfind(springDates, 0), 0u) << text;
+        EXPECT_EQ(text.find("がありません"), std::string::npos) << text;
+        namedFilesStand(text, spring);
+    }
+    marksNameStandingFiles(spring);
+
+    // The current period: weekly of 6 days (its second weeks passed over), 5 + 5 変動 (its Saturdays
+    // passed over), then weekly of 5 days, which passes over nothing: 本番's second week is empty.
+    for (const auto& [choice, days] : {std::pair{kChoiceWeekly, 6}, std::pair{kChoiceVariable55, 5}, std::pair{kChoiceWeekly, 5}}) {
+        SCOPED_TRACE(std::to_string(choice) + "/" + std::to_string(days));
+        const std::map<std::string, std::string> before = FolderEntries(folder);
+        boxes = messages.boxes().size();
+        ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, choice, days);
+        for (const std::string& text : boxesSince(boxes)) {
+            EXPECT_EQ(text.rfind(yearDates, 0), 0u) << text;
+            EXPECT_EQ(text.find("がありません"), std::string::npos) << text;
+            namedFilesStand(text, folder);
+        }
+        marksNameStandingFiles(folder);
+        if (choice == kChoiceWeekly && days == 5) {
+            // Nothing passed over: no further backup is made, of 本番 nor of TEMP9999.
+            for (const auto& [file, bytes] : FolderEntries(folder))
+                if (file.size() > 4 && file[file.size() - 3] == 'B' && (file.back() >= '1' && file.back() <= '9') &&
+                    (file[file.size() - 2] == '1' || file[file.size() - 2] == '2')) {
+                    EXPECT_TRUE(before.count(file)) << file << " made by a change that passed over nothing";
+                }
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+}

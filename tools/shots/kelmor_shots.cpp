@@ -74,6 +74,7 @@
 #include "models/files/timetable_files.h"
 #include "data/timetable/grids.h"
 #include "engine/lessons_left_out.h"
+#include "engine/work_of_old_shape.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
 #include "engine/timetable_load.h"
@@ -2163,6 +2164,25 @@ QImage PeriodPickedAgainInAChangedShapeShot() {
     return box.Image();
 }
 
+// The box after the save under a new name (W2NEW) that kept that work as it was made in its backups.
+QImage WorkOfOldShapeKeptShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    ShowMessage(WorkOfOldShapeKeptText("W2NEW", 12, "「W2NEW.BAK」と「W2NEW.BK2」"), "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return box.Image();
+}
+
+// The box of a change of another period (04/01-07/31) from the weekly mode to 5 + 5 変動 for its
+// timetable 前期: its second week written empty, with the lessons it no longer has every two weeks.
+QImage SecondWeekWrittenEmptyShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    const ScopedBoxHeading heading(PeriodBoxHeading("04/01-07/31"));
+    ShowSecondWeekWritten(Utf8ToSjis("前期"), 212, 0);
+    return box.Image();
+}
+
 // The box of a timetable picked in the data-setting dialog (本番, as the period list names it, then
 // 実行) that another program took away before the start opens it: the start says so and opens
 // nothing in its place.
@@ -2756,6 +2776,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
+        {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
+        {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},

@@ -304,7 +304,8 @@ TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBac
                      "L000000001,L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,  1,  0"}));
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_CYCLE, 0));
     // Named by its subject and teacher where the code dictionary has them, else by its code.
-    EXPECT_TRUE(messages_.Saw("土曜日のない週のため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+    // Each box of the change begins with its period.
+    EXPECT_TRUE(messages_.Saw("期間 04/01-03/31：\n土曜日のない週のため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
                               "　L000000001\n土曜日のある週にすると元に戻ります。"));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.DAT"), FiveDaySlots());
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots()) << "the school's Saturday";
@@ -312,7 +313,7 @@ TEST_F(PeriodEditsTest, TheSaturdaySlotsACutWeekDroppedOutliveARestartAndComeBac
     ASSERT_NO_FATAL_FAILURE(change(TT_MODE_WEEKLY, 1, 5));
     EXPECT_EQ(ReadBytes(dir_ / "KLMATRB0.BAK"), SixDaySlots());
     // The weekly week takes the lesson's 土曜はだめ back, as it takes every Saturday preference.
-    EXPECT_TRUE(messages_.Saw("週の形が変わったため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+    EXPECT_TRUE(messages_.Saw("期間 04/01-03/31：\n週の形が変わったため、1件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
     EXPECT_NE(ReadBytes(dir_ / "KLMLESB0.DAT").find("L000000003,S000000001,  1,T000000001,R000000001,  1,  1,  3, 10,"),
               std::string::npos);
     start(TT_MODE_WEEKLY, 1);
@@ -344,7 +345,7 @@ TEST_F(PeriodEditsTest, TheChangeThatGivesTheSaturdayBackFailingAtAnyStepLeavesT
     // The tables of the current period saved again after the change, a failure there told.
     fault.toldOfLaterWrite = [&] {
         for (std::size_t b = boxes; b < messages_.boxes().size(); ++b)
-            if (messages_.boxes()[b].text.rfind("次のデータファイルに書き込めませんでした。", 0) == 0) return true;
+            if (messages_.boxes()[b].text.find("次のデータファイルに書き込めませんでした。") != std::string::npos) return true;
         return false;
     };
     // The work folder of an edit whose clean-up failed: the next edit or start removes it.
@@ -512,7 +513,7 @@ TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
         };
         fault.toldOfLaterWrite = [&] {
             for (std::size_t b = boxes; b < messages_.boxes().size(); ++b)
-                if (messages_.boxes()[b].text.rfind("次のデータファイルに書き込めませんでした。", 0) == 0) return true;
+                if (messages_.boxes()[b].text.find("次のデータファイルに書き込めませんでした。") != std::string::npos) return true;
             return false;
         };
         // The work folder of an edit that got through, kept by a failed removal (a deleted period's
