@@ -252,6 +252,12 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         RefusedChangedFiles().push_back(datPath);
         return 2;
     }
+    // A set of tables saved as one: the file waits for the set's commit.
+    if (TableCommitHold* hold = OpenTableCommitHold(); hold && hold->holds && hold->holds(datPath, tmpPath)) {
+        hold->held.push_back({datPath, known, std::move(written)});
+        ++LastCommitTally().written;
+        return 0;
+    }
     // The old file gets a second name first; the new file takes its place, and only then does the
     // second name become the backup. The file stands at every step, and a run cut short anywhere
     // is finished or undone by RecoverCutShortRewrites.
@@ -277,6 +283,11 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     if (known) NoteFileWritten(datPath, written);
     ++LastCommitTally().written;
     return 0;
+}
+
+TableCommitHold*& OpenTableCommitHold() {
+    static TableCommitHold* hold = nullptr;
+    return hold;
 }
 
 CommitTally& LastCommitTally() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "data/files/folder_lock.h"
+#include "data/files/table_set.h"
 #include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -132,6 +133,10 @@ int SaveAllModifiedData() {
             return 1;
         }
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+        // The tables written are one set: all of them or none, also where the program is killed on
+        // the way (the next start settles it). A table that could not be written gives the set up.
+        const TableFlagsKept flagsBefore;
+        TableSetSave set(folder);
         for (const auto& m : kSaveOrder)
             if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, boxFlags)) result = 1;
         if (SeniorHigh() && !d.g_courses.empty()) {
@@ -146,6 +151,15 @@ int SaveAllModifiedData() {
         if (SeniorHigh())
             for (const auto& m : kElectiveSaveOrder)
                 if (!SaveIfModified(m, MB_OK)) result = 1;
+        if (result != 0) {
+            // The tables written before the one that failed go with it: none is written.
+            WhenFolderLockGoes([boxFlags] { ShowMessage(kTablesLeftAsBeforeText, kSaveCaption, boxFlags); });
+        } else if (set.Commit() != 0) {
+            WhenFolderLockGoes([] { ShowMessage(kTableSetNotWrittenText, kSaveCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL); });
+            result = 1;
+        }
+        // Nothing of a set given up is written: every table stays modified, to be saved again.
+        if (result != 0) flagsBefore.Restore();
     }
     g_flags.g_curScreen = -1;
     return result;
