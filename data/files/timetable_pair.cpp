@@ -478,13 +478,16 @@ bool TimetablePairSaveGotPastCommit(const fs::path& folder, const std::string& n
 namespace {
 // The files of a save of the tables that stand, as a save leaves them (kept copies cut short too):
 // files, and links at their names (none of a save's), each counted apart; a link is noted when note.
+// What RecoverSetSave removes is only ever files: with a link standing, nothing is settled.
 void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& links) {
     files = links = 0;
     for (const SetFile& f : set)
         for (const fs::path& path : {f.temp, f.fresh, f.kept, f.pinned, CopyAsideTempOf(f.kept), CopyAsideTempOf(f.pinned)}) {
             if (!EntryExists(path)) continue;
+            std::error_code error;
             if (note ? LeftAsLink(path) : IsLinkAt(path)) ++links;
-            else ++files;
+            // A folder under such a name is none of a save's either: its write fails, and says so.
+            else if (fs::is_regular_file(fs::symlink_status(path, error))) ++files;
         }
 }
 }  // namespace
