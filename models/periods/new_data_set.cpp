@@ -452,10 +452,14 @@ NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const
     } else if (IsUnfinishedDataSet(folder)) {
         settled = UndoNewDataSet(folder) ? NewDataSetSettling::kUndone : NewDataSetSettling::kFailed;
     } else if (!whole && !mark) {
-        // Cut short before its mark stood: the mark's temporary file, and the folder it made, go.
-        const fs::path markTemp = folder / (std::string(kUnfinishedDataSetMark) + ".$$$");
-        if (!LeftAsLink(markTemp) && fs::is_regular_file(fs::symlink_status(markTemp, error)))
-            static_cast<void>(RemoveFile(markTemp));
+        // Cut short before its mark stood: the mark's temporary file, and the folder it made, go, under
+        // the folder's lock (a lock the killed run left there taken over and let go with it).
+        if (fs::is_directory(fs::symlink_status(folder, error))) {
+            const FolderLock lock(folder);
+            const fs::path markTemp = folder / (std::string(kUnfinishedDataSetMark) + ".$$$");
+            if (lock.Held() && !LeftAsLink(markTemp) && fs::is_regular_file(fs::symlink_status(markTemp, error)))
+                static_cast<void>(RemoveFile(markTemp));
+        }
         if (madeLine == kRecordMadeLine && fs::is_directory(fs::symlink_status(folder, error)) &&
             fs::is_empty(folder, error))
             static_cast<void>(RemoveEmptyFolder(folder));

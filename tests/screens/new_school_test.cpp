@@ -298,6 +298,9 @@ TEST_F(NewSchool, ClosedAtEachDialogLeavesTheInstallationAsItWas) {
 std::vector<ScriptedMessages::Box> NextStartBoxes(const fs::path& install, const fs::path& lockFile) {
     ScriptedMessages messages;
     messages.AllowUnexpected(IDOK);
+    // The period split that a new school's first start offers, left as it is.
+    ScriptedDialogs dialogs;
+    dialogs.AllowUnexpected();
     {
         StartupOptions options;
         options.folder = install;
@@ -353,17 +356,22 @@ TEST_F(NewSchool, KilledOnItsWayIsFinishedOrUndoneByTheNextStartThatSaysWhich) {
                          std::to_string(k));
             PutFolderState(install, installation);
             int taken = 0;
+            bool recorded = false;
             const bool killed = KillWhen(
                 [&] { return StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle) == 1; },
                 [&] {
-                    // The steps of 新規 from its record on, until its record goes.
-                    if (!fs::exists(install / kNewDataSetRecord) ||
-                        afterSchoolInfo != fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT")))
-                        return false;
+                    // The steps of 新規 from its record on; once its record is gone 新規 is over, and
+                    // the run ends there too.
+                    const bool record = fs::exists(install / kNewDataSetRecord);
+                    recorded = recorded || record;
+                    if (!record) return recorded;
+                    if (afterSchoolInfo != fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) return false;
                     return taken++ == k;
                 });
             fs::current_path(kept);
-            if (!killed) {
+            ASSERT_TRUE(killed);
+            if (!fs::exists(install / kNewDataSetRecord) && fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) {
+                // Killed only once 新規 was over: every step of it has had its kill.
                 EXPECT_TRUE(afterSchoolInfo) << "新規 took fewer steps than killed at";
                 break;
             }
