@@ -13,6 +13,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
+#include "data/files/table_set.h"
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
@@ -21,6 +22,7 @@
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/timetable/grids.h"
 #include "engine/timetable_load.h"
 #include "models/print/pld_file.h"
@@ -315,6 +317,7 @@ void CTimetableApp::SaveBasicData() {
         return;
     LongOperationGuard operation;
     std::string failed;
+    bool setFailed = false;
     // Saved again over another program's change on the user's word, the lock taken again and the
     // files looked at again first.
     // (Said once the lock goes, which may be after this call where a caller holds it.)
@@ -336,16 +339,24 @@ void CTimetableApp::SaveBasicData() {
             continue;
         }
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);
+        // The tables are one set: all of them written or none (data/files/table_set.h).
+        const TableFlagsKept flagsBefore;
+        TableSetSave set(folder);
         for (int number = 2; number <= 14; ++number) {
             // A table that was not read whole is not written over its file until edited.
             if (IsTableReadWhole(number) && SaveDataFile(number) != 0 && !WritingSwitchedOff())
                 failed += std::string("\n").append(SaveFileBaseName(number)) + ".DAT";
             progress.Step(number - 1);
         }
+        // A table not written gives the set up: no table is written.
+        if (!failed.empty()) failed.append("\n").append(kTablesLeftAsBeforeText);
+        else if (set.Commit() != 0) setFailed = true;
+        if (!failed.empty() || setFailed) flagsBefore.Restore();
     }
     if (!failed.empty())
         ShowMessage("次のファイルに書き込めませんでした。" + failed, "基礎データ保存",
                     MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    if (setFailed) ShowMessage(kTableSetNotWrittenText, "基礎データ保存", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
 }
 
 void CTimetableApp::ShowPeriods() {

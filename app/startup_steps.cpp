@@ -22,6 +22,8 @@
 #include "data/store/import_backup.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "models/files/timetable_files.h"
+#include "models/periods/new_data_set.h"
 #include "models/periods/period_edit_journal.h"
 #include "models/periods/period_split.h"
 #include "platform/sjis_codec.h"
@@ -198,6 +200,28 @@ bool OfferTakeOverAtStart(FolderLock& lock) {
 
 bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
 
+void SettleNewDataSetAtStart(const fs::path& installFolder) {
+    auto& s = g_settings;
+    fs::path folder;
+    switch (SettleRecordedNewDataSet(installFolder, s.g_dataFolder, folder)) {
+    case NewDataSetSettling::kNothing:
+        return;
+    case NewDataSetSettling::kFinished:
+        // Whole: the settings name its folder now, as the end of 新規 names it; the record goes once
+        // they do.
+        s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
+        if (WriteSettingsFile(kSettingsBaseName, installFolder) == SETTINGS_WRITTEN) ForgetNewDataSet(installFolder);
+        ShowMessage(std::string(kNewDataSetFinishedText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return;
+    case NewDataSetSettling::kUndone:
+        ShowMessage(std::string(kNewDataSetUndoneText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        return;
+    case NewDataSetSettling::kFailed:
+        ShowMessage(std::string(kNewDataSetNotSettledText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+        return;
+    }
+}
+
 void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     g_takeOverDeclined = false;
     ClearFolderLockLeftToHolder();
@@ -212,6 +236,26 @@ void OfferDataFolderTakeOverAtStart(const fs::path& dataFolder) {
     // Taken over and let go: the settling steps of the start take the lock again.
     static_cast<void>(lock.TakeOver(false));
 }
+
+namespace {
+// True when name is that of a period's folder in dataFolder: eight digits, a folder (not a link).
+bool IsPeriodFolderIn(const fs::path& dataFolder, const std::string& name) {
+    std::error_code e;
+    return name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+           fs::is_directory(fs::symlink_status(dataFolder / name, e));
+}
+
+// Says, once the folder's lock is let go, what the start did with a save of the tables cut short.
+void TellTableSetRecovery(TableSetRecovery recovery) {
+    const char* text = recovery == TableSetRecovery::kUndone     ? kTableSaveUndoneText
+                       : recovery == TableSetRecovery::kFinished ? kTableSaveFinishedText
+                       : recovery == TableSetRecovery::kFailed   ? kTableSaveNotSettledText
+                                                                 : nullptr;
+    if (!text) return;
+    const unsigned icon = recovery == TableSetRecovery::kFailed ? MB_ICONWARNING : MB_ICONINFORMATION;
+    WhenFolderLockGoes([text, icon] { ShowMessage(text, kSystemCaption, MB_OK | icon | MB_SYSTEMMODAL); });
+}
+}  // namespace
 
 bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     // What follows is settled only under the data folder's lock: where another program holds it, the
@@ -261,27 +305,39 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
         ShowMessage("前回の「期間」の編集が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。",
                     kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
         break;
-    case PeriodEditRecovery::kFailed:
-        ShowMessage("前回の「期間」の編集が完了していないデータですが、\nその処理を完了できませんでした。\n"
-                    "編集のデータはフォルダ " + std::string(kPeriodEditWorkFolderName) + ".new または " +
-                        kPeriodEditWorkFolderName + ".tmp にあります。",
-                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+    case PeriodEditRecovery::kFailed: {
+        // Appended piece by piece: the compiler takes a text put before a string for an overflow.
+        std::string text = "前回の「期間」の編集が完了していないデータですが、\nその処理を完了できませんでした。\n編集のデータはフォルダ ";
+        text.append(kPeriodEditWorkFolderName).append(".new または ").append(kPeriodEditWorkFolderName).append(".tmp にあります。");
+        ShowMessage(text, kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
         return false;
     }
+    }
+    // The period list follows a 時間割保存 cut short after the pair's commit: a save before its commit
+    // lets the list be, seen before the pairs are settled; the list names the pair after them.
+    std::string followed;
+    static_cast<void>(FollowTimetableSaveInPeriodList(dataFolder, false, followed));
+    // A save of the tables cut short is finished or undone, in the data folder and in each period's,
+    // and the user is told which: the edits of the last session are all kept or all gone.
+    TellTableSetRecovery(RecoverTableSetSave(dataFolder));
+    for (const std::string& name : FolderEntryNames(dataFolder))
+        if (IsPeriodFolderIn(dataFolder, name)) TellTableSetRecovery(RecoverTableSetSave(dataFolder / name));
     // The timetables and the data files lie in the data folder and in the period folders (named by
     // their dates).
     static_cast<void>(RecoverTimetableSaves(dataFolder));
     static_cast<void>(RecoverSavedFileDeletions(dataFolder));
     static_cast<void>(RecoverCutShortRewrites(dataFolder));
     for (const std::string& name : FolderEntryNames(dataFolder)) {
-        std::error_code e;
-        if (name.size() == 8 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-            fs::is_directory(fs::symlink_status(dataFolder / name, e))) {
+        if (IsPeriodFolderIn(dataFolder, name)) {
             static_cast<void>(RecoverTimetableSaves(dataFolder / name));
             static_cast<void>(RecoverSavedFileDeletions(dataFolder / name));
             static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
         }
     }
+    if (FollowTimetableSaveInPeriodList(dataFolder, true, followed) == PeriodListFollow::kNamed)
+        WhenFolderLockGoes([text = std::string(kPeriodListFollowedText).append(SjisToUtf8(followed))] {
+            ShowMessage(text, kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        });
     TellLinksLeftAsIs(dataFolder);
     return true;
 }

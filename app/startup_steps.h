@@ -27,6 +27,14 @@ extern StartupLoadState g_startupLoad;
 
 // The caption of the start-up's messages.
 inline constexpr char kSystemCaption[] = "時間割作成システム";
+// What the start says of a save of the tables (基礎データ保存, the save at a screen's close or at the
+// end, kelmor-cli resave) that an earlier run left cut short (RecoverTableSetSave).
+inline constexpr char kTableSaveUndoneText[] =
+    "前回の基礎データの保存が完了していなかったため、\n保存前のデータに戻しました。\n前回保存しなかった変更は、もう一度入力してください。";
+inline constexpr char kTableSaveFinishedText[] =
+    "前回の基礎データの保存は終了処理の途中で中断されていたため、\nその保存を完了しました。";
+inline constexpr char kTableSaveNotSettledText[] =
+    "前回の基礎データの保存が完了していないデータですが、\nその処理を完了できませんでした。";
 
 // Copies the shipped event template templateBase + ".DAT" of the standard data folder into the data
 // folder as targetBase + ".DAT", lines of any length unchanged. 1 copied (or the target could not
@@ -40,6 +48,10 @@ int CopyEventTemplate(const fs::path& templateFolder, const fs::path& dataFolder
 // left. Nothing is done while its settings switch writing off, nor where the folder is its own data
 // folder, whose start settles it with the data files (RecoverSplitAndSavesAtStart).
 void RecoverInstallationRewrites(const fs::path& programFolder);
+// Once the installation's settings are read, before the data-setting dialog: a new data set (新規)
+// that an earlier run left cut short (its record standing in installFolder) is finished, the
+// settings then naming its folder, or undone (SettleRecordedNewDataSet), and the user is told which.
+void SettleNewDataSetAtStart(const fs::path& installFolder);
 // Before the data folder is read: an import (読込) cut short in an earlier run is finished or undone
 // (RecoverCutShortImport), and the user is told which. False, after a message, when the folder could
 // not be made whole (a step failed, or writing is off): the start-up then ends without reading it,
@@ -50,7 +62,9 @@ bool RecoverImportAtStart(const fs::path& dataFolder);
 // Before the data folder is read, after RecoverImportAtStart: a period split (期間分割) cut short in
 // an earlier run is finished or undone (RecoverCutShortSplit), and the user is told which; then a
 // period's edit (期間's 新規, 変更, 削除) cut short is finished or undone (RecoverCutShortPeriodEdit),
-// without a word; then every save of a timetable, an exam timetable or a layout set cut short in the data folder and
+// without a word; then a save of the tables cut short in the data folder or a period's folder is
+// finished or undone (RecoverTableSetSave), and the user is told which (kTableSaveFinishedText,
+// kTableSaveUndoneText); then every save of a timetable, an exam timetable or a layout set cut short in the data folder and
 // its period folders is finished or undone (RecoverTimetableSaves), every deletion of a layout set or an exam timetable cut short is finished
 // (RecoverSavedFileDeletions), and so is every rewrite of a file kept with its backup
 // (RecoverCutShortRewrites), without a word: the timetable is the old one or the new one, each file

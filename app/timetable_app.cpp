@@ -242,6 +242,7 @@ int CTimetableApp::InitInstance() {
         ShowMessage(SettingsFileMissingText(kSettingsFileName, here, present), kSystemCaption, MB_OK | MB_ICONERROR);
         return 0;
     }
+    SettleNewDataSetAtStart(here);
     CSplashWnd::EnableSplash(options_.splash ? 1 : 0);
     // Orange, blue and red, each as green, blue, red.
     g_screenColors.g_highlightColors = {{{128, 0, 255}, {0, 255, 0}, {0, 0, 255}}};
@@ -323,7 +324,9 @@ int CTimetableApp::RunStartupSequence() {
     // written: one closed on the way leaves the settings naming the folder they named, and what it
     // wrote goes with the program's end.
     const auto abandonNewDataSet = [this] {
-        if (!UndoNewDataSet(g_settings.g_dataFolder)) {
+        if (UndoNewDataSet(g_settings.g_dataFolder)) {
+            ForgetNewDataSet(g_settings.g_installFolder);
+        } else {
             const std::string why = UnfinishedDataSetRefusal(g_settings.g_dataFolder);
             ShowMessage("作成を取り消したデータを削除できませんでした。\n" + g_settings.g_dataFolder.string() +
                             (why.empty() ? "" : "\n" + why),
@@ -359,6 +362,8 @@ int CTimetableApp::RunStartupSequence() {
         // mark left beside the basic settings no longer makes the folder an unfinished one).
         static_cast<void>(FinishNewDataSet(g_settings.g_dataFolder));
         writeSettings();
+        // Named by the settings now: the next start has nothing of it to finish.
+        if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_WRITTEN) ForgetNewDataSet(g_settings.g_installFolder);
         if (dataSetChoice == 5) {
             static_cast<void>(AskPeriodSplit());
             if (autoPieceOption == 1) BuildStandardPieces();

@@ -240,6 +240,14 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
         ++LastCommitTally().unchanged;
         return 0;
     }
+    // A set of tables saved as one: the file waits for the set's commit, whose renames go through the
+    // folder's one writer (refused where another program changed the file, and entered in the record
+    // from the bytes they move).
+    if (TableCommitHold* hold = OpenTableCommitHold(); hold && hold->holds && hold->holds(datPath, tmpPath)) {
+        hold->held.push_back(datPath);
+        ++LastCommitTally().written;
+        return 0;
+    }
     // The old file gets a second name first; the new file takes its place, and only then does the
     // second name become the backup. The file stands at every step, and a run cut short anywhere
     // is finished or undone by RecoverCutShortRewrites.
@@ -261,6 +269,11 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     SyncFolder(datPath.parent_path());
     ++LastCommitTally().written;
     return 0;
+}
+
+TableCommitHold*& OpenTableCommitHold() {
+    static TableCommitHold* hold = nullptr;
+    return hold;
 }
 
 CommitTally& LastCommitTally() {

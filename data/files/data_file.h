@@ -84,6 +84,16 @@ std::string PldFileExtension(int kind);
 // start finishes or undoes a commit cut short (RecoverCutShortRewrites of
 // data/files/rewrite_recovery.h).
 int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::path& tmpPath);
+// A save of several tables as one set (TableSetSave of data/files/table_set.h): while one is open,
+// ReplaceDataFile of a file that it holds leaves the new bytes waiting, whole and synced, in the
+// .$$$ file (the file and its backup as they were, counted written) and notes the file here; the
+// set's commit then makes them the files, all of them or none.
+struct TableCommitHold {
+    std::function<bool(const fs::path& dat, const fs::path& tmp)> holds;
+    std::vector<fs::path> held;  // the tables waiting
+};
+// The hold open now; null when none is.
+TableCommitHold*& OpenTableCommitHold();
 // The tail of the second name the old file holds while ReplaceDataFile runs.
 inline constexpr char kParkedBackupTail[] = ".bak~";
 // The second name of datPath while ReplaceDataFile runs: datPath followed by kParkedBackupTail.

@@ -686,7 +686,8 @@ void NoteTimetablePairRead(const TimetablePairText& pair) {
     }
 }
 
-int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups) {
+int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups,
+                       const std::function<bool()>& beforeCommit) {
     g_changedElsewhere.clear();
     if (WritingSwitchedOff()) return TIMETABLE_WRITING_OFF;
     if (folder.empty() || !IsValidTimetableName(name)) return TIMETABLE_NOT_WRITTEN;
@@ -729,6 +730,10 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
             DiscardTimetablePairTemps(folder, name);
             return TIMETABLE_WRITE_ERROR;
         }
+    }
+    if (beforeCommit && !beforeCommit()) {
+        DiscardTimetablePairTemps(folder, name);
+        return TIMETABLE_WRITE_ERROR;
     }
     if (CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) != 0) return TIMETABLE_WRITE_ERROR;
     // What this save left on disk, under the lock, is this program's: a later save finds another

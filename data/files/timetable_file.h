@@ -15,6 +15,7 @@
 // The class code is there for the reader's eye; loading finds the classes through the piece.
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -140,7 +141,10 @@ inline constexpr int TIMETABLE_CHANGED_ELSEWHERE = 5;
 // anything else is not written, and says why. A folder whose klmbas00.dat says another week shape
 // than the one in memory (another window changed the period since) gets nothing: the pair would be
 // laid out in a shape that no reader of the folder reads it in (TIMETABLE_SHAPE_CHANGED, said).
-[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false);
+// beforeCommit, when given, runs once every file is written whole and before the commit (a file that
+// is to follow the save, marked then); false gives the save up, nothing of it written.
+[[nodiscard]] int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool keepBackups = false,
+                                     const std::function<bool()>& beforeCommit = {});
 // The files whose change stopped the last SaveTimetableFiles (TIMETABLE_CHANGED_ELSEWHERE): the
 // pair's files first, then the tables of the school; empty after a save that went on.
 const std::vector<fs::path>& TimetableFilesChangedElsewhere();

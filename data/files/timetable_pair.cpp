@@ -83,6 +83,24 @@ SetFiles SetOf(const UserFileGroup& group, FileSetKind kind) {
     return set;
 }
 
+// The set of the tables of folder: each data file's names as the folder spells them (found whatever
+// their case), its temporary file NAME.$$$ that the safe writer makes (data/files/data_file.h).
+SetFiles TableSetOf(const fs::path& folder) {
+    SetFiles set;
+    for (const std::string& file : TableSetFileNames()) {
+        const std::string base = file.substr(0, file.size() - 4);
+        set.push_back({ResolveExistingPath(folder, file), ResolveExistingPath(folder, base + ".BAK"),
+                       ResolveExistingPath(folder, base + kTempTail), ResolveExistingPath(folder, file + kNewTail),
+                       ResolveExistingPath(folder, file + kKeptTail), ResolveExistingPath(folder, file + kPinnedTail)});
+    }
+    return set;
+}
+
+// The files of the set of kind and name (the name not used for the tables).
+SetFiles SetOf(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    return kind == FileSetKind::kTables ? TableSetOf(folder) : SetOf(GroupOf(folder, kind, name), kind);
+}
+
 // The mark of a deletion of a set (DeleteExamPair, DeleteLayoutSet of data/files/timetable_folder.h):
 // the main file's extension (.SKN, .PLD) with the tail of a deletion.
 fs::path SetDeletionMarkOf(const UserFileGroup& group, FileSetKind kind) {
@@ -332,8 +350,18 @@ int CommitTimetablePair(const fs::path& folder, const std::string& name, int fil
     return CommitSet(folder, pair, files, keepBackups, RetirementMarkOf(group), retire);
 }
 
+const std::vector<std::string>& TableSetFileNames() {
+    // The slot attributes of the second week (KLMATRB2) beside the first's.
+    static const std::vector<std::string> names{
+        "KLMCODB0.DAT", "KLMLCOB0.DAT", "KLMTEAB0.DAT", "KLMCLAB0.DAT", "KLMROMB0.DAT", "KLMLESB0.DAT",
+        "KLMSPEB0.DAT", "KLMPIEB0.DAT", "KLMGRAB0.DAT", "KLMAFFB0.DAT", "KLMMEEB0.DAT", "KLMATRB0.DAT",
+        "KLMATRB2.DAT", "KLMRULB0.DAT", "KLMEVTB0.DAT", "KLMSBJB0.DAT", "KLMCRSB0.DAT", "KLMSTDB0.DAT",
+        "KLMSLCB0.DAT", "KLMSLLB0.DAT"};
+    return names;
+}
+
 fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::string& name, int file) {
-    return FilesOf(GroupOf(folder, kind, name), FileSetExtensions(kind)[std::size_t(file)]).temp;
+    return SetOf(folder, kind, name)[std::size_t(file)].temp;
 }
 
 std::vector<fs::path> FileSetFiles(const fs::path& folder, FileSetKind kind, const std::string& name) {
@@ -359,12 +387,12 @@ void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string
 }
 
 int CommitFileSet(const fs::path& folder, FileSetKind kind, const std::string& name) {
-    const SetFiles set = SetOf(GroupOf(folder, kind, name), kind);
+    const SetFiles set = SetOf(folder, kind, name);
     return CommitSet(folder, set, int(set.size()), false, {}, false);
 }
 
 void DiscardFileSetTemps(const fs::path& folder, FileSetKind kind, const std::string& name) {
-    static_cast<void>(RemoveTemps(SetOf(GroupOf(folder, kind, name), kind)));
+    static_cast<void>(RemoveTemps(SetOf(folder, kind, name)));
 }
 
 namespace {
@@ -439,6 +467,7 @@ bool RecoverTimetablePair(const fs::path& folder, const std::string& name) {
 }
 
 bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::string& name) {
+    if (kind == FileSetKind::kTables) return RecoverTableSetSave(folder) != TableSetRecovery::kFailed;
     // What another program's save has in hand is no leftover.
     const FolderLock lock(folder);
     if (!lock.Held()) return false;
@@ -451,6 +480,62 @@ bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::str
     if (FileExists(SetDeletionMarkOf(group, kind)))
         return !SaveStanding(set, {}) || (!WritingSwitchedOff() && RemoveTemps(set));
     return RecoverSetSave(folder, set, {});
+}
+
+bool TimetablePairSaveGotPastCommit(const fs::path& folder, const std::string& name) {
+    const UserFileGroup group = GroupOf(folder, name);
+    const SetFiles pair = PairOf(group);
+    const fs::path retirement = RetirementMarkOf(group);
+    if (!SaveStanding(pair, retirement)) return true;
+    return EntryExists(retirement) ? RetirementCommitted(pair) : CommittedFile(pair) >= 0;
+}
+
+namespace {
+// The files of a save of the tables that stand, as a save leaves them (kept copies cut short too):
+// files, and links at their names (none of a save's), each counted apart; a link is noted when note.
+// What RecoverSetSave removes is only ever files: with a link standing, nothing is settled.
+void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& links) {
+    files = links = 0;
+    for (const SetFile& f : set)
+        for (const fs::path& path : {f.temp, f.fresh, f.kept, f.pinned, CopyAsideTempOf(f.kept), CopyAsideTempOf(f.pinned)}) {
+            if (!EntryExists(path)) continue;
+            std::error_code error;
+            if (note ? LeftAsLink(path) : IsLinkAt(path)) ++links;
+            // A folder under such a name is none of a save's either: its write fails, and says so.
+            else if (fs::is_regular_file(fs::symlink_status(path, error))) ++files;
+        }
+}
+}  // namespace
+
+bool TableSetSaveStanding(const fs::path& folder) {
+    // The names looked for, most of them missing, are found in one listing of the folder.
+    const FolderListingScope listing;
+    int files = 0, links = 0;
+    TableSaveFilesStanding(TableSetOf(folder), false, files, links);
+    return files > 0;
+}
+
+TableSetRecovery RecoverTableSetSave(const fs::path& folder) {
+    {
+        const FolderListingScope listing;
+        int files = 0, links = 0;
+        TableSaveFilesStanding(TableSetOf(folder), false, files, links);
+        if (files == 0 && links == 0) return TableSetRecovery::kNothing;
+    }
+    // What another program's save has in hand is no leftover.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return TableSetRecovery::kFailed;
+    // Looked at again under the lock: another program may have settled it meanwhile. A link at the
+    // name of a save's file is none of this program's: left as it is (and named), and so is the
+    // save beside it.
+    const SetFiles set = TableSetOf(folder);
+    int files = 0, links = 0;
+    TableSaveFilesStanding(set, true, files, links);
+    if (links > 0) return files > 0 ? TableSetRecovery::kFailed : TableSetRecovery::kNothing;
+    if (files == 0) return TableSetRecovery::kNothing;
+    const bool committed = CommittedFile(set) >= 0;
+    if (!RecoverSetSave(folder, set, {})) return TableSetRecovery::kFailed;
+    return committed ? TableSetRecovery::kFinished : TableSetRecovery::kUndone;
 }
 
 namespace {
@@ -662,6 +747,7 @@ int RecoverTimetableSaves(const fs::path& folder) {
         if (!RecoverTimetablePair(folder, name)) ++failed;
     for (const auto& [kind, name] : sets)
         if (!RecoverFileSetSave(folder, kind, name)) ++failed;
+    if (RecoverTableSetSave(folder) == TableSetRecovery::kFailed) ++failed;
     return failed;
 }
 

@@ -140,7 +140,13 @@ const std::vector<std::string>& TimetablePairEndings();
 // becoming its backup: a save cut short at any step leaves the set before (with its backups) or the
 // set after, once the next start or the next save of the name has settled it
 // (RecoverFileSetSave). They have no save of one file alone and none that keeps the backups.
-enum class FileSetKind { kExam, kLayout };
+// The tables of a folder that one save writes (基礎データ保存, the save at a screen's close or at the
+// end, kelmor-cli resave) are one set too, of the data files KLMCODB0.DAT to KLMSLLB0.DAT in a fixed
+// order (TableSetFileNames), the name not used: a table's .$$$ file waits whole until the set's
+// commit (KLMSLLB0.DAT.new.$$$ ...), its old file then becoming its .BAK.
+enum class FileSetKind { kExam, kLayout, kTables };
+// The data files of the set of tables, in the order of its commit.
+const std::vector<std::string>& TableSetFileNames();
 // The temporary file that file (exam: 0 .SKD, 1 .SKN; layout: 0 .PLD, k .PLk) of a save of name is
 // written to, whole and synced, before CommitFileSet.
 fs::path FileSetTempPath(const fs::path& folder, FileSetKind kind, const std::string& name, int file);
@@ -168,9 +174,23 @@ void DiscardFileSetTemps(const fs::path& folder, FileSetKind kind, const std::st
 // RecoverSavedFileDeletions of data/files/timetable_folder.h). Under the folder's lock; nothing is
 // written while writing is switched off. True when nothing of a save is left to do.
 [[nodiscard]] bool RecoverFileSetSave(const fs::path& folder, FileSetKind kind, const std::string& name);
+// What the settling of a save of the tables cut short did (RecoverTableSetSave).
+enum class TableSetRecovery { kNothing, kUndone, kFinished, kFailed };
+// A save of the tables of folder cut short: finished when it had got past its commit (every table
+// then as the save wrote it), else undone (every table as before it). Under the folder's lock;
+// nothing is written while writing is switched off (kFailed then).
+[[nodiscard]] TableSetRecovery RecoverTableSetSave(const fs::path& folder);
+// True when a file of a save of the tables of folder cut short stands: until it is settled, a
+// reader of the tables may find some of them new and the others old. Nothing is written.
+bool TableSetSaveStanding(const fs::path& folder);
+// True when a save of the pair name in folder is past its commit, or none stands (its files already
+// in place, or none made): what RecoverTimetablePair does then leaves the new pair. False when a save
+// stands that it undoes. Nothing is written.
+bool TimetablePairSaveGotPastCommit(const fs::path& folder, const std::string& name);
 // RecoverTimetablePair for every pair of folder whose save or deletion was cut short (a file of
 // the steps above, or a deletion's mark, stands there), and RecoverFileSetSave for every exam
-// timetable and layout set whose save was. The number of pairs and sets that could not be made whole.
+// timetable and layout set whose save was, and RecoverTableSetSave. The number of pairs and sets that
+// could not be made whole.
 int RecoverTimetableSaves(const fs::path& folder);
 // The file a reader reads as file (0 .KLM, 1 .KL2) of the pair name now, without writing anything:
 // the new file of a save cut short after its commit; else the file, or its backup when the file is

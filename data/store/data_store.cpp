@@ -73,6 +73,16 @@ int* SavedTableFlag(int number) {
     }
 }
 
+TableFlagsKept::TableFlagsKept() {
+    for (int number = 2; number <= 20; ++number)
+        if (const int* flag = SavedTableFlag(number)) flags_[std::size_t(number)] = *flag;
+}
+
+void TableFlagsKept::Restore() const {
+    for (int number = 2; number <= 20; ++number)
+        if (int* flag = SavedTableFlag(number)) *flag = flags_[std::size_t(number)];
+}
+
 int* LoadedTableFlag(int number) { return SavedTableFlag(SaveNumberOfLoaded(number)); }
 
 int LoadNumberOfSaved(int saveNumber) {

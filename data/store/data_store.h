@@ -43,6 +43,16 @@ void ClearTableLoadMarks();
 // the loader's (2 to 20); nullptr for any other number (the basic settings among them).
 int* SavedTableFlag(int number);
 int* LoadedTableFlag(int number);
+// The modified flags of the tables (2 to 20) as they were when made: Restore puts them back, so that
+// a save given up whole leaves every table to be saved again.
+class TableFlagsKept {
+public:
+    TableFlagsKept();
+    void Restore() const;
+
+private:
+    std::array<int, 21> flags_{};
+};
 // Base name of a data file number in the loader's numbering (1 to 20).
 std::string LoadFileBaseName(int number);
 // Base name of a data file number in the saver's numbering (2 to 20).

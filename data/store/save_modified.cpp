@@ -4,9 +4,11 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "data/files/data_file.h"
 #include "data/files/folder_lock.h"
+#include "data/files/table_set.h"
 #include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
@@ -68,11 +70,14 @@ bool SaveReporting(const SaveMessage& m, unsigned flags) {
     return false;
 }
 
-// Saves a table when its modified flag is set, as SaveReporting does.
-bool SaveIfModified(const SaveMessage& m, unsigned flags) {
+// Saves a table when its modified flag is set, as SaveReporting does; a flag the write cleared is
+// noted in cleared, to be set again when the save's set is given up.
+bool SaveIfModified(const SaveMessage& m, unsigned flags, std::vector<int*>& cleared) {
     int* flag = SavedTableFlag(m.number);
     if (!flag || !*flag) return true;
-    return SaveReporting(m, flags);
+    const bool saved = SaveReporting(m, flags);
+    if (!*flag) cleared.push_back(flag);
+    return saved;
 }
 
 bool IsGeneratedPiece(const PieceRec& rec) {
@@ -158,20 +163,38 @@ int SaveAllModifiedData() {
         }
         result = 0;
         const unsigned boxFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+        // The tables written are one set: all of them or none, also where the program is killed on
+        // the way (the next start settles it). A table that could not be written gives the set up.
+        const TableFlagsKept flagsBefore;
+        std::vector<int*> cleared;
+        TableSetSave set(folder);
         for (const auto& m : kSaveOrder)
-            if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, boxFlags)) result = 1;
+            if (!(rebuildElectives && IsElectiveOutput(m)) && !SaveIfModified(m, boxFlags, cleared)) result = 1;
         if (SeniorHigh() && !d.g_courses.empty()) {
             for (const auto& m : kSeniorSaveOrder)
-                if (!SaveIfModified(m, boxFlags)) result = 1;
+                if (!SaveIfModified(m, boxFlags, cleared)) result = 1;
         }
         if (rebuildElectives) {
             RegenerateElectiveData();
             for (const auto& m : kSaveOrder)
-                if (IsElectiveOutput(m) && !SaveIfModified(m, boxFlags)) result = 1;
+                if (IsElectiveOutput(m) && !SaveIfModified(m, boxFlags, cleared)) result = 1;
         }
         if (SeniorHigh())
             for (const auto& m : kElectiveSaveOrder)
-                if (!SaveIfModified(m, MB_OK)) result = 1;
+                if (!SaveIfModified(m, MB_OK, cleared)) result = 1;
+        if (result != 0) {
+            // The tables written before the one that failed go with it: none is written.
+            WhenFolderLockGoes([boxFlags] { ShowMessage(kTablesLeftAsBeforeText, kSaveCaption, boxFlags); });
+        } else if (set.Commit() != 0) {
+            WhenFolderLockGoes([] { ShowMessage(kTableSetNotWrittenText, kSaveCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL); });
+            result = 1;
+        }
+        // Nothing of a set given up is written: every table stays modified, to be saved again (those
+        // the elective generation changed on the way too).
+        if (result != 0) {
+            flagsBefore.Restore();
+            for (int* flag : cleared) *flag = 1;
+        }
     }
     g_flags.g_curScreen = -1;
     return result;

@@ -3,8 +3,14 @@
 // first when their structure changed and the elective special subjects generated anew when their
 // groups changed.
 
-// Writes every table whose modified flag is set into the current period's folder; 0 when every
-// write succeeded (or writing is off), 1 when one failed. Relinks the tables first when their
+// The words of a save of the tables whose set could not be made the folder's (every table as before).
+inline constexpr char kTableSetNotWrittenText[] = "基礎データをファイルに書き込めませんでした。\n保存前のデータのままです。";
+// The line after the files that could not be written: the others were not written either.
+inline constexpr char kTablesLeftAsBeforeText[] = "基礎データは、どのファイルも保存前のデータのままです。";
+
+// Writes every table whose modified flag is set into the current period's folder, as one set
+// (data/files/table_set.h): 0 when every write succeeded (or writing is off), 1 when one failed,
+// and then none is written, every table staying modified. Relinks the tables first when their
 // structure changed; at the senior-high level, changed elective groups or elective classes have
 // their special subjects and pieces generated anew before the elective files are written. Each
 // file is written once at the most, so that its backup holds the state before the save. Sets

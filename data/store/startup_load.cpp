@@ -7,6 +7,8 @@
 #include "data/files/read_files.h"
 #include "data/files/file_util.h"
 #include "data/files/slot_attribute_file.h"
+#include "data/files/folder_lock.h"
+#include "data/files/table_set.h"
 #include "data/host/message_service.h"
 #include "data/master_table.h"
 #include "data/periods/school_year.h"
@@ -274,14 +276,34 @@ int SaveAllDataFiles(const DataFileReporter& report) {
         return 2;
     }
     int first = 0;
+    // The tables are one set: all of them written or none (data/files/table_set.h); each is
+    // reported once the set is made the folder's or given up.
+    const FolderLock lock(g_settings.g_fileFolder);
+    if (!lock.Held()) return 2;
+    const TableFlagsKept flagsBefore;
+    TableSetSave set(g_settings.g_fileFolder);
+    std::vector<DataFileReport> reports;
+    bool givenUp = false;
     for (int number : SavedDataFileNumbers(g_settings.g_edition)) {
         LastCommitTally() = {};
         int result = SaveDataFile(number);
         if (result != 0 && first == 0) first = result;
+        // A table not read whole is left as it is, not written: no failure of the set's.
+        if (result != 0 && IsTableReadWhole(number) && !WritingSwitchedOff()) givenUp = true;
         DataFileReport saved{number, FileNameOf(number, SaveFileBaseName(number)), result, -1, -1};
         // A table of two files (the slot attributes of two weeks) is unchanged only when both are.
         saved.unchanged = result == 0 && LastCommitTally().written == 0;
-        if (report) report(saved);
+        reports.push_back(saved);
     }
+    if (!givenUp && set.Commit() != 0) givenUp = true;
+    if (givenUp) {
+        if (first == 0) first = 2;
+        // Given up: a table that was to be written was not, and stays modified.
+        flagsBefore.Restore();
+        for (DataFileReport& saved : reports)
+            if (saved.result == 0 && !saved.unchanged) saved.result = 2;
+    }
+    if (report)
+        for (const DataFileReport& saved : reports) report(saved);
     return first;
 }

@@ -10,6 +10,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
 #include "data/files/timetable_name.h"
@@ -239,13 +240,113 @@ TimetableFileResult DeleteTimetableFile(const std::string& name) {
     return TimetableFileResult::kDone;
 }
 
+namespace {
+constexpr char kFollowMarkFirstLine[] = "period list follows a timetable save";
+constexpr char kFollowMarkLastLine[] = "end";
+
+fs::path FollowMarkOf(const fs::path& dataFolder) { return dataFolder / kPeriodListFollowMark; }
+
+// The lines of a mark, each without its CR LF; a last line without one is cut and not taken.
+std::vector<std::string> FollowMarkLines(const std::string& bytes) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    for (std::size_t end; (end = bytes.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(bytes.substr(at, end - at));
+    if (at != bytes.size()) lines.clear();
+    return lines;
+}
+
+// The folder of the mark's line: the data folder itself ("."), or a period's folder in it.
+bool FollowedFolder(const fs::path& dataFolder, const std::string& line, fs::path& folder) {
+    if (line == ".") {
+        folder = dataFolder;
+        return true;
+    }
+    if (line.size() != 8 || !std::all_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    folder = dataFolder / line;
+    return true;
+}
+}  // namespace
+
+bool MarkPeriodListToFollow(const fs::path& dataFolder, const fs::path& folder, int n, const std::string& name) {
+    const fs::path relative = folder.lexically_normal() == dataFolder.lexically_normal()
+                                  ? fs::path(".")
+                                  : folder.lexically_normal().lexically_relative(dataFolder.lexically_normal());
+    const std::string bytes = std::string(kFollowMarkFirstLine) + "\r\n" + std::to_string(n) + "\r\n" +
+                              relative.string() + "\r\n" + name + "\r\n" + kFollowMarkLastLine + "\r\n";
+    // Written through the list's own temporary file, which the start removes where a kill left it.
+    return WriteWholeFile(FollowMarkOf(dataFolder), dataFolder / "klmkik00.$$$", bytes);
+}
+
+PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, bool savesSettled, std::string& named) {
+    named.clear();
+    const fs::path mark = FollowMarkOf(dataFolder);
+    if (LeftAsLink(mark) || !FileExists(mark)) return PeriodListFollow::kNothing;
+    if (WritingSwitchedOff()) return PeriodListFollow::kFailed;
+    std::string bytes;
+    if (!ReadWholeFile(mark, bytes)) return PeriodListFollow::kFailed;
+    const std::vector<std::string> lines = FollowMarkLines(bytes);
+    fs::path folder;
+    int n = -1;
+    // A mark not whole was never a save's: it is removed, the list left as it is.
+    const bool whole = lines.size() == 5 && lines[0] == kFollowMarkFirstLine && lines[4] == kFollowMarkLastLine &&
+                       !lines[1].empty() && lines[1].size() < 4 &&
+                       std::all_of(lines[1].begin(), lines[1].end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       FollowedFolder(dataFolder, lines[2], folder) && !lines[3].empty();
+    if (whole) n = std::stoi(lines[1]);
+    const bool pastCommit = whole && TimetablePairSaveGotPastCommit(folder, lines[3]);
+    // Before the saves are settled, only a save that is to be undone lets its mark go; the list
+    // follows one past its commit once it is settled, and every rewrite with it.
+    if (!savesSettled && pastCommit) return PeriodListFollow::kNothing;
+    if (pastCommit) {
+        const fs::path listFile = ResolveExistingPath(dataFolder, kPeriodListFileName);
+        std::vector<PeriodRec> list;
+        std::vector<PeriodListProblem> problems;
+        if (ReadPeriodListFile(listFile, list, problems) == 0 && n < int(list.size()) &&
+            PeriodTimetableFileName(list[std::size_t(n)]) != lines[3]) {
+            PeriodRec& node = list[std::size_t(n)];
+            std::memset(node.timetableFile, 0, sizeof node.timetableFile);
+            std::memcpy(node.timetableFile, lines[3].data(), std::min(lines[3].size(), sizeof node.timetableFile - 1));
+            fs::path temp = listFile;
+            temp.replace_extension(".$$$");
+            TextFileWriter out;
+            if (!out.Open(temp) || !out.WriteRaw(PeriodListFileBytes(list)) || !out.Close()) {
+                out.Discard();
+                return PeriodListFollow::kFailed;
+            }
+            if (ReplaceDataFile(listFile, PeriodListBackupOf(listFile), temp) != 0) {
+                static_cast<void>(RemoveFile(temp));
+                return PeriodListFollow::kFailed;
+            }
+            named = lines[3];
+        }
+    }
+    if (!RemoveFile(mark)) return PeriodListFollow::kFailed;
+    return named.empty() ? PeriodListFollow::kNothing : PeriodListFollow::kNamed;
+}
+
 TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
         return TimetableFileResult::kRefused;
-    if (const int saved = SaveTimetableFiles(TimetableFileModeFolder(TFM_SAVE), base); saved != TIMETABLE_SAVED)
+    // The period list follows the pair's commit: marked before it, written after it, the mark gone
+    // then; a save cut short between them is followed by the next start.
+    const fs::path dataFolder = g_settings.g_dataFolder, folder = TimetableFileModeFolder(TFM_SAVE);
+    const int period = g_periods.g_curPeriod;
+    const bool follow = !dataFolder.empty() && period >= 0 && period < int(g_periods.g_periodList.size()) &&
+                        PeriodTimetableName(period) != base;
+    bool marked = false;
+    const auto markList = [&] { return !follow || (marked = MarkPeriodListToFollow(dataFolder, folder, period, base)); };
+    const int saved = SaveTimetableFiles(folder, base, false, markList);
+    const auto removeMark = [&] {
+        if (marked) static_cast<void>(RemoveFile(FollowMarkOf(dataFolder)));
+    };
+    if (saved != TIMETABLE_SAVED) {
+        removeMark();
         return saved == TIMETABLE_SHAPE_CHANGED || saved == TIMETABLE_CHANGED_ELSEWHERE ? TimetableFileResult::kRefused
                                                                                          : TimetableFileResult::kNotWritten;
+    }
     // Saved without what a load left out, as its box said: the working copy's backup that kept it
     // is an ordinary backup again.
     ReleaseLeftOutWork(WorkTimetableFolder(g_periods.g_curPeriod));
@@ -254,8 +355,13 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     // Work as it was made in a week shape another window changed, kept on the user's word, goes to the
     // backups of the name saved.
     KeepWorkOfOldShapeBeside(TimetableFileModeFolder(TFM_SAVE), base);
-    // The period names the timetable only once it is on disk.
+    // The period names the timetable only once it is on disk; the list written now, under the
+    // save's hold (a list that cannot be written says so in its own box).
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
+    if (marked) {
+        static_cast<void>(WritePeriodListFile(dataFolder / kPeriodListFileName));
+        removeMark();
+    }
     g_flags.g_timetableUnsaved = 0;
     return TimetableFileResult::kDone;
 }

@@ -46,6 +46,28 @@ std::string PeriodTimetableName(int n);
 // Sets the timetable name of period n (zero-padded, cut to the field).
 void SetPeriodTimetableName(int n, const std::string& name);
 
+// The period list follows a 時間割保存 whole: before the pair's commit a mark in the data folder says
+// which period is to name which timetable of which folder; the save writes the list, then removes
+// the mark. A save cut short between the pair's commit and the list is followed by the next start
+// (FollowTimetableSaveInPeriodList): the list names the new pair, or still the old one beside a
+// save undone.
+inline constexpr char kPeriodListFollowMark[] = "klmkik00.pair.$$$";
+// Writes the mark: period n is to name the pair name (Shift-JIS) of folder. True when written.
+[[nodiscard]] bool MarkPeriodListToFollow(const fs::path& dataFolder, const fs::path& folder, int n,
+                                          const std::string& name);
+// What the next start did with a mark that a save cut short left.
+enum class PeriodListFollow { kNothing, kNamed, kFailed };
+// Under the data folder's lock (held by the caller), twice: before the saves of dataFolder are
+// settled (RecoverTimetableSaves, savesSettled false), a mark whose save had not got past its commit
+// goes, the list left as it is; after them and the rewrites (RecoverCutShortRewrites, savesSettled
+// true), the period list names the pair of a mark still standing (kNamed, named its name in
+// Shift-JIS, when the list was rewritten for it) and the mark goes. Nothing is written while
+// writing is switched off.
+PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, bool savesSettled, std::string& named);
+// What the start says when the list was made to name the pair (after it, the name).
+inline constexpr char kPeriodListFollowedText[] =
+    "前回の「時間割保存」は終了処理の途中で中断されていたため、\nその処理を完了しました。\n実施期間の時間割 : ";
+
 // What the check of a name gives.
 enum class TimetableNameCheck : int {
     kAccepted,

@@ -400,3 +400,71 @@ bool WriteStandardData(const fs::path& templateFolder, const fs::path& dataFolde
         return fail(kClassFailure);
     return true;
 }
+
+namespace {
+constexpr char kRecordFirstLine[] = "new data set in the making";
+constexpr char kRecordLastLine[] = "end";
+// Whether 新規 made the folder (its undo removes it again, left empty) or found it.
+constexpr char kRecordMadeLine[] = "made";
+constexpr char kRecordKeptLine[] = "kept";
+}  // namespace
+
+bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder) {
+    std::error_code error;
+    const bool made = !fs::exists(fs::symlink_status(folder, error));
+    const std::string bytes = std::string(kRecordFirstLine) + "\r\n" + fs::absolute(folder).lexically_normal().string() +
+                              "\r\n" + (made ? kRecordMadeLine : kRecordKeptLine) + "\r\n" + kRecordLastLine + "\r\n";
+    // Its temporary file a name the start removes where a kill left it (a rewrite's, KLM....$$$).
+    return WriteWholeFile(installFolder / kNewDataSetRecord, installFolder / "KLMNEWDS.$$$", bytes);
+}
+
+void ForgetNewDataSet(const fs::path& installFolder) {
+    const fs::path record = installFolder / kNewDataSetRecord;
+    if (!LeftAsLink(record) && FileExists(record)) static_cast<void>(RemoveFile(record));
+}
+
+NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named, fs::path& folder) {
+    const fs::path record = installFolder / kNewDataSetRecord;
+    if (LeftAsLink(record) || !FileExists(record) || WritingSwitchedOff()) return NewDataSetSettling::kNothing;
+    std::string bytes;
+    if (!ReadWholeFile(record, bytes)) return NewDataSetSettling::kFailed;
+    // The record's four lines, each ended by CR LF; any other is no record of a whole write.
+    const std::string head = std::string(kRecordFirstLine) + "\r\n", tail = std::string("\r\n") + kRecordLastLine + "\r\n";
+    if (bytes.size() <= head.size() + tail.size() || bytes.compare(0, head.size(), head) != 0 ||
+        bytes.compare(bytes.size() - tail.size(), tail.size(), tail) != 0) {
+        ForgetNewDataSet(installFolder);
+        return NewDataSetSettling::kNothing;
+    }
+    const std::string middle = bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+    const std::size_t lineEnd = middle.rfind("\r\n");
+    const std::string madeLine = lineEnd == std::string::npos ? std::string() : middle.substr(lineEnd + 2);
+    if (madeLine != kRecordMadeLine && madeLine != kRecordKeptLine) {
+        ForgetNewDataSet(installFolder);
+        return NewDataSetSettling::kNothing;
+    }
+    folder = fs::path(middle.substr(0, lineEnd));
+    NewDataSetSettling settled = NewDataSetSettling::kNothing;
+    std::error_code error;
+    const bool whole = FileExists(ResolveExistingPath(folder, "KLMBAS00.DAT"));
+    const bool mark = FileExists(folder / kUnfinishedDataSetMark) && !LeftAsLink(folder / kUnfinishedDataSetMark);
+    const bool alreadyNamed = fs::equivalent(folder, named, error);
+    if (whole && (mark || !alreadyNamed)) {
+        settled = FinishNewDataSet(folder) ? NewDataSetSettling::kFinished : NewDataSetSettling::kFailed;
+    } else if (IsUnfinishedDataSet(folder)) {
+        settled = UndoNewDataSet(folder) ? NewDataSetSettling::kUndone : NewDataSetSettling::kFailed;
+    } else if (!whole && !mark) {
+        // Cut short before its mark stood: the mark's temporary file, and the folder it made, go, under
+        // the folder's lock (a lock the killed run left there taken over and let go with it).
+        if (fs::is_directory(fs::symlink_status(folder, error))) {
+            const FolderLock lock(folder);
+            const fs::path markTemp = folder / (std::string(kUnfinishedDataSetMark) + ".$$$");
+            if (lock.Held() && !LeftAsLink(markTemp) && fs::is_regular_file(fs::symlink_status(markTemp, error)))
+                static_cast<void>(RemoveFile(markTemp));
+        }
+        if (madeLine == kRecordMadeLine && fs::is_directory(fs::symlink_status(folder, error)) &&
+            fs::is_empty(folder, error))
+            static_cast<void>(RemoveEmptyFolder(folder));
+    }
+    if (settled != NewDataSetSettling::kFailed && settled != NewDataSetSettling::kFinished) ForgetNewDataSet(installFolder);
+    return settled;
+}

@@ -79,6 +79,31 @@ std::string UnfinishedDataSetRefusal(const fs::path& folder);
 // The new data set is whole: the mark goes. True when it is gone.
 [[nodiscard]] bool FinishNewDataSet(const fs::path& folder);
 
+// A new data set in the making is also recorded in the installation's folder (beside klmdefs8.env),
+// from before its folder is marked until the settings name it (or it is undone), so that the next
+// start finds it whatever the settings name: one cut short once whole (its basic settings written)
+// is finished there, the settings then naming its folder; one cut short before is undone. The
+// record names the folder.
+inline constexpr char kNewDataSetRecord[] = "KLMNEWDS.TMP";
+// Writes the record of folder into installFolder. True when written.
+[[nodiscard]] bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder);
+// Removes the record: the new data set is named by the settings, or undone.
+void ForgetNewDataSet(const fs::path& installFolder);
+// What the start did with a new data set that its record names.
+enum class NewDataSetSettling { kNothing, kFinished, kUndone, kFailed };
+// Finishes (FinishNewDataSet) or undoes (UndoNewDataSet) the new data set whose record stands in
+// installFolder, folder its folder; named is the folder the settings name now (a new data set
+// already named there, its mark gone, is nothing to do). The record goes unless kFailed. The caller
+// makes the settings name folder after kFinished.
+NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named, fs::path& folder);
+// What the start says (then the folder).
+inline constexpr char kNewDataSetFinishedText[] =
+    "前回の「新規」は終了処理の途中で中断されていたため、\nその処理を完了しました。\n新しいデータのフォルダ : ";
+inline constexpr char kNewDataSetUndoneText[] =
+    "前回の「新規」が完了していなかったため、\n作成途中のデータを削除しました。\nフォルダの中のほかのファイルは、そのまま残しています。\nフォルダ : ";
+inline constexpr char kNewDataSetNotSettledText[] =
+    "前回の「新規」が完了していませんが、\nその処理を完了できませんでした。\nフォルダ : ";
+
 // Why the class counts are refused (UTF-8), empty when they are accepted: a negative count, a grade
 // above its limit (99 with digits, 26 with letters), more than 100 in all.
 std::string StandardClassRefusal(const ClassCounts& counts, int naming);

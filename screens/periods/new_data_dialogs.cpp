@@ -197,7 +197,13 @@ void CNewDataDlg::OnExecute() {
     // The folder is marked as a new data set in the making until its school information is
     // written: a cancel or a crash before then leaves nothing that the next start takes for data.
     ClearFolderLockRefusal();
-    if (!BeginNewDataSet(folder)) {
+    // Recorded in the installation's folder first, so that the next start finds it whatever the
+    // settings name, a run cut short anywhere on its way.
+    const std::filesystem::path& install = g_settings.g_installFolder;
+    const bool record = !WritingSwitchedOff() && !install.empty();
+    const bool recorded = !record || RecordNewDataSet(install, folder);
+    if (!recorded || !BeginNewDataSet(folder)) {
+        if (record && recorded) ForgetNewDataSet(install);
         // Another program that holds the folder is named; nothing was written into it.
         if (const FolderLockHolder& holder = LastFolderLockRefusal(); !holder.host.empty() || !holder.since.empty() || !holder.error.empty())
             TellFolderBusy(holder, "新規");

@@ -15,6 +15,7 @@
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/store/save_modified.h"
 #include "data/store/data_store.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -279,7 +280,8 @@ TEST(Saving, BasicDataSaveReportsAFileThatCouldNotBeWritten) {
     TestFileFaults().Reset();
     ASSERT_EQ(messages.boxes().size(), 2u);
     EXPECT_EQ(messages.boxes()[1].caption, "基礎データ保存");
-    EXPECT_EQ(messages.boxes()[1].text, "次のファイルに書き込めませんでした。\nKLMCODB0.DAT");
+    // The rename that failed is the commit of the set of tables: none is written.
+    EXPECT_EQ(messages.boxes()[1].text, kTableSetNotWrittenText);
     EXPECT_EQ(ReadBytes(started.folder() / "KLMCODB0.DAT"), before);
 }
 

@@ -5,6 +5,7 @@
 // kelmor-cli then checks, creates and prints on the same school.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -38,6 +39,7 @@
 #include "shell/command_ids.h"
 #include "shell/standard_data.h"
 #include "tests/app/started_app.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
 #include "ui/link_labels.h"
 
@@ -289,6 +291,118 @@ TEST_F(NewSchool, ClosedAtEachDialogLeavesTheInstallationAsItWas) {
     EXPECT_FALSE(fs::exists(school / kUnfinishedDataSetMark));
     ASSERT_NE(ReadSettingsFile(install / kSettingsFileName), 0);
     EXPECT_TRUE(fs::equivalent(install / g_settings.g_dataFolder, school)) << g_settings.g_dataFolder;
+}
+
+// The next start of the program on install as the user starts it (実行 on the data-setting dialog as
+// it opens, then the window closed): the boxes it showed.
+std::vector<ScriptedMessages::Box> NextStartBoxes(const fs::path& install, const fs::path& lockFile) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    // The period split that a new school's first start offers, left as it is.
+    ScriptedDialogs dialogs;
+    dialogs.AllowUnexpected();
+    {
+        StartupOptions options;
+        options.folder = install;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = lockFile;
+        CTimetableApp app(options);
+        EXPECT_EQ(app.InitInstance(), 1);
+        Pump();
+    }
+    return messages.boxes();
+}
+
+// 新規 killed before each disk step from the write of its school information (KLMBAS00.DAT) to the
+// settings naming its folder, and before its first steps: the next start finishes it (the settings
+// name the new folder, its mark and its record gone) or undoes it (the settings still name last
+// year's school, nothing of the data set left), and says which; the user's notes in the folder stay,
+// and kelmor-cli check reads the school the start opens.
+TEST_F(NewSchool, KilledOnItsWayIsFinishedOrUndoneByTheNextStartThatSaysWhich) {
+    const fs::path lock = dir / "instance.lock", lastYear = install / "前年度", school = lastYear / "2027";
+    {
+        ScriptedMessages messages;
+        ScriptedDialogs dialogs;
+        dialogs.Press(CDataSettingDlg::kDialogId, CDataSettingDlg::kExitButton);
+        messages.Answer(IDYES);
+        StartupOptions options;
+        options.folder = install;
+        options.splash = false;
+        options.acceptStartupDialog = false;
+        options.lockFile = lock;
+        CTimetableApp app(options);
+        EXPECT_EQ(app.InitInstance(), 0);
+    }
+    fs::current_path(kept);
+    fs::copy(DemoFolder(), lastYear, fs::copy_options::recursive);
+    std::string settings = ReadBytes(install / kSettingsFileName);
+    settings.replace(0, settings.find("\r\n"), "[PATH]=./前年度");
+    WriteBytes(install / kSettingsFileName, settings);
+    fs::create_directories(school);
+    WriteBytes(school / "notes.txt", "the user's notes\r\n");
+    std::string title;
+    ASSERT_EQ(ReadPeriodTitle(lastYear, "KLMBAS00", title), 0);
+    while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
+    const QString lastYearTitle = QString::fromStdString(Utf8(title));
+    const FolderState installation = ReadFolderState(install);
+
+    int finished = 0, undone = 0;
+    // Killed after the school information at each step; before it, at its first steps.
+    for (const bool afterSchoolInfo : {true, false}) {
+        for (int k = 0;; ++k) {
+            if (!afterSchoolInfo && k == 6) break;
+            SCOPED_TRACE(std::string(afterSchoolInfo ? "after" : "before") + " the school information, step " +
+                         std::to_string(k));
+            PutFolderState(install, installation);
+            int taken = 0;
+            bool recorded = false;
+            const bool killed = KillWhen(
+                [&] { return StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle) == 1; },
+                [&] {
+                    // The steps of 新規 from its record on; once its record is gone 新規 is over, and
+                    // the run ends there too.
+                    const bool record = fs::exists(install / kNewDataSetRecord);
+                    recorded = recorded || record;
+                    if (!record) return recorded;
+                    if (afterSchoolInfo != fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) return false;
+                    return taken++ == k;
+                });
+            fs::current_path(kept);
+            ASSERT_TRUE(killed);
+            if (!fs::exists(install / kNewDataSetRecord) && fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) {
+                // Killed only once 新規 was over: every step of it has had its kill.
+                EXPECT_TRUE(afterSchoolInfo) << "新規 took fewer steps than killed at";
+                break;
+            }
+            const std::vector<ScriptedMessages::Box> boxes = NextStartBoxes(install, lock);
+            fs::current_path(kept);
+            ASSERT_NE(ReadSettingsFile(install / kSettingsFileName), 0);
+            const bool named = fs::equivalent(install / g_settings.g_dataFolder, school);
+            const auto said = [&](const char* text) {
+                return std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.text.rfind(text, 0) == 0; });
+            };
+            EXPECT_EQ(ReadBytes(school / "notes.txt"), "the user's notes\r\n");
+            EXPECT_FALSE(fs::exists(school / kUnfinishedDataSetMark));
+            EXPECT_FALSE(fs::exists(install / kNewDataSetRecord));
+            if (afterSchoolInfo) {
+                // Whole once its school information is written: finished.
+                EXPECT_TRUE(named) << g_settings.g_dataFolder;
+                finished += said(kNewDataSetFinishedText);
+                EXPECT_EQ(RunProgram(std::string("\"").append(KELMOR_CLI_PATH).append("\" check \"").append(school.string()).append("\" >/dev/null 2>&1")).status, 0);
+            } else {
+                EXPECT_TRUE(fs::equivalent(install / g_settings.g_dataFolder, lastYear)) << g_settings.g_dataFolder;
+                // Nothing of the data set is left beside the notes.
+                std::vector<std::string> left;
+                for (const auto& entry : fs::directory_iterator(school)) left.push_back(entry.path().filename().string());
+                EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
+                undone += said(kNewDataSetUndoneText);
+            }
+        }
+    }
+    std::printf("新規 killed on its way: the next start said finished %d times, undone %d times\n", finished, undone);
+    EXPECT_GT(finished, 0);
+    EXPECT_GT(undone, 0);
 }
 
 // The school the program made works with kelmor-cli too: the files a new data set never writes

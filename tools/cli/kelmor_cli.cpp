@@ -11,6 +11,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/timetable_pair.h"
 #include "data/files/settings_file.h"
 #include "data/master/classes.h"
 #include "data/master/code_dict.h"
@@ -242,6 +243,14 @@ bool LoadFolder(const Arguments& args, bool list) {
         cli::ReportImportCutShort(args.folder.string());
         return false;
     }
+    // Some tables may be read new and the others old until the save is settled.
+    if (TableSetSaveStanding(args.folder)) {
+        std::fprintf(stderr,
+                     "kelmor-cli: a save of the tables of %s was cut short; the next start of the program, or "
+                     "resave, finishes or undoes it\n",
+                     args.folder.string().c_str());
+        return false;
+    }
     if (list) {
         std::printf("folder:  %s\n", args.folder.string().c_str());
         std::printf("edition: %d (%s)\n", edition, EditionName(edition));
@@ -296,6 +305,11 @@ int Resave(const Arguments& args, const fs::path& given) {
     // What a run killed while it took or let go of the lock left beside it, as the window's start removes it.
     RemoveFolderLockLeftovers(FolderLockFolderOf(args.folder));
     if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
+    // A save of the tables cut short is finished or undone before they are read.
+    if (RecoverTableSetSave(args.folder) == TableSetRecovery::kFailed) {
+        std::fprintf(stderr, "kelmor-cli: a save of the tables cut short could not be finished or undone; nothing written\n");
+        return kExitFailed;
+    }
     if (!LoadFolder(args, false)) {
         std::fprintf(stderr, "kelmor-cli: nothing written\n");
         return kExitFailed;

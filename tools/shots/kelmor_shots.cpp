@@ -1910,6 +1910,21 @@ QImage SecondWeekMissingShot() {
     return box.Image();
 }
 
+// The box of the start that finds a save of the tables (基礎データ保存) cut short: past its commit
+// (the dictionary's new file waiting, the teachers' committed), finished; before it, undone.
+QImage TableSaveCutShortShot(bool committed) {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [committed](const fs::path& folder) {
+        std::error_code ec;
+        fs::copy_file(folder / "KLMCODB0.DAT", folder / "KLMCODB0.$$$", ec);
+        if (committed) fs::copy_file(folder / "KLMTEAB0.DAT", folder / "KLMTEAB0.DAT.new.$$$", ec);
+    }, false);
+    return box.Image();
+}
+
 // The same box when a weekly save of 本番 set its second week aside as 本番.BK2 (本番.KLM saved since
 // and no 本番.KL2): it says where that second week is.
 QImage SecondWeekSetAsideShot() {
@@ -2759,6 +2774,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},
+        {"basic-data-save-finished-at-start", [] { return TableSaveCutShortShot(true); }},
+        {"basic-data-save-undone-at-start", [] { return TableSaveCutShortShot(false); }},
         {"data-folder-held-by-another-program", FolderHeldByAnotherProgramShot},
         {"data-folder-lock-name-is-a-folder", LockNameIsAFolderShot},
         {"data-folder-without-byte-locks", FolderWithoutByteLocksShot},

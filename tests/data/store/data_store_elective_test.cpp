@@ -9,6 +9,7 @@
 #include "data/store/save_modified.h"
 #include "data/tables.h"
 #include "data/timetable/pieces.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -168,14 +169,20 @@ TEST_F(SaveAllElectiveTest, AnElectiveFileThatCannotBeWrittenIsReportedAndStaysM
     WriteBytes(dir_ / "KLMSLCB0.$$$" / "x", "x");
     ScriptedMessages boxes;
     boxes.Answer(IDOK);
+    boxes.Answer(IDOK);
+    const FolderState before = ReadFolderState(dir_.path());
     EXPECT_EQ(SaveAllModifiedData(), 1);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, "選択群情報データはファイルに書き込めませんでした。");
     EXPECT_EQ(boxes.boxes()[0].caption, "時間割作成システム") << "captioned with the folder's spelling";
-    EXPECT_FALSE(boxes.boxes()[0].underLock) << "the box waited with the folder held";
     EXPECT_EQ(boxes.boxes()[0].flags, unsigned(MB_OK));
+    // The tables of the save are one set: the others are not written either.
+    EXPECT_EQ(boxes.boxes()[1].text, kTablesLeftAsBeforeText);
+    for (const auto& box : boxes.boxes()) EXPECT_FALSE(box.underLock) << "the box waited with the folder held";
+    EXPECT_TRUE(ReadFolderState(dir_.path()) == before) << "nothing written";
+    // Every table the generation changed stays modified, to be saved again.
     EXPECT_EQ(g_store.g_electiveClassesDirty, 1);
-    EXPECT_EQ(g_store.g_electiveGroupsDirty, 0) << "the generation wrote the groups";
+    EXPECT_EQ(g_store.g_electiveGroupsDirty, 1) << "the groups the generation changed";
     EXPECT_EQ(g_settings.g_fileFolder, dir_.path());
 }
 

@@ -150,15 +150,19 @@ TEST(DataStoreTest, SaveAllReportsAWriteErrorAndKeepsTheFlag) {
     TestFileFaults().failWriteLine = 1;  // the grade file's first record line
     ScriptedMessages boxes;
     boxes.Answer(IDOK);
+    boxes.Answer(IDOK);
     EXPECT_EQ(SaveAllModifiedData(), 1);
-    ASSERT_EQ(boxes.boxes().size(), 1u);
+    ASSERT_EQ(boxes.boxes().size(), 2u);
     EXPECT_EQ(boxes.boxes()[0].text, "学年情報データはファイルに書き込めませんでした。");
-    EXPECT_EQ(boxes.boxes()[0].caption, "時間割作成システム");
-    EXPECT_FALSE(boxes.boxes()[0].underLock) << "the box waited with the folder held";
+    EXPECT_EQ(boxes.boxes()[1].text, kTablesLeftAsBeforeText);
+    for (const auto& box : boxes.boxes()) {
+        EXPECT_EQ(box.caption, "時間割作成システム");
+        EXPECT_FALSE(box.underLock) << "the box waited with the folder held";
+    }
+    // The tables of one save are one set: the others are not written either, and stay modified.
     EXPECT_EQ(g_store.g_gradesDirty, 1);
-    EXPECT_EQ(g_store.g_meetingsDirty, 0);  // the others are saved all the same
-    EXPECT_FALSE(fs::exists(data / "KLMGRAB0.DAT"));
-    EXPECT_TRUE(fs::exists(data / "KLMMEEB0.DAT"));
+    EXPECT_EQ(g_store.g_meetingsDirty, 1);
+    EXPECT_TRUE(FolderContents(data.path()).empty());
 }
 
 TEST(DataStoreTest, SaveAllWritesNothingUnlessTheSwitchSaysSo) {
