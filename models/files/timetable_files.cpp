@@ -10,6 +10,7 @@
 #include "data/files/data_file.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_file_changes.h"
 #include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -316,13 +317,13 @@ PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, boo
                 return PeriodListFollow::kFailed;
             }
             if (ReplaceDataFile(listFile, PeriodListBackupOf(listFile), temp) != 0) {
-                static_cast<void>(RemoveFile(temp));
+                static_cast<void>(RemoveFolderFile(temp));
                 return PeriodListFollow::kFailed;
             }
             named = lines[3];
         }
     }
-    if (!RemoveFile(mark)) return PeriodListFollow::kFailed;
+    if (!RemoveFolderFile(mark)) return PeriodListFollow::kFailed;
     return named.empty() ? PeriodListFollow::kNothing : PeriodListFollow::kNamed;
 }
 
@@ -340,7 +341,7 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     const auto markList = [&] { return !follow || (marked = MarkPeriodListToFollow(dataFolder, folder, period, base)); };
     const int saved = SaveTimetableFiles(folder, base, false, markList);
     const auto removeMark = [&] {
-        if (marked) static_cast<void>(RemoveFile(FollowMarkOf(dataFolder)));
+        if (marked) static_cast<void>(RemoveFolderFile(FollowMarkOf(dataFolder)));
     };
     if (saved != TIMETABLE_SAVED) {
         removeMark();

@@ -420,7 +420,7 @@ bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder) {
 
 void ForgetNewDataSet(const fs::path& installFolder) {
     const fs::path record = installFolder / kNewDataSetRecord;
-    if (!LeftAsLink(record) && FileExists(record)) static_cast<void>(RemoveFile(record));
+    if (!LeftAsLink(record) && FileExists(record)) static_cast<void>(RemoveFolderFile(record));
 }
 
 NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named, fs::path& folder) {
@@ -459,7 +459,7 @@ NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const
             const FolderLock lock(folder);
             const fs::path markTemp = folder / (std::string(kUnfinishedDataSetMark) + ".$$$");
             if (lock.Held() && !LeftAsLink(markTemp) && fs::is_regular_file(fs::symlink_status(markTemp, error)))
-                static_cast<void>(RemoveFile(markTemp));
+                static_cast<void>(RemoveFolderFile(markTemp));
         }
         if (madeLine == kRecordMadeLine && fs::is_directory(fs::symlink_status(folder, error)) &&
             fs::is_empty(folder, error))
