@@ -364,6 +364,16 @@ bool HasLayoutWorkSet(const fs::path& workFolder) {
     return FileExists(g_fileBuffers.g_dataFilePath);
 }
 
+std::array<int, 10> LayoutWorkSetKindsNotSaved(const fs::path& workFolder) {
+    std::array<int, 10> kinds{};
+    if (workFolder.empty() || !HasLayoutWorkSet(workFolder)) return kinds;
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) {
+        BuildPldFilePaths(workFolder, kWorkTimetableName, kind);
+        if (FileExists(g_fileBuffers.g_dataFilePath)) kinds[std::size_t(kind)] = 1;
+    }
+    return kinds;
+}
+
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved) {
     if (WritingSwitchedOff()) return 1;
@@ -399,6 +409,14 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         }
     }
     if (CommitFileSet(targetFolder, FileSetKind::kLayout, newName) != 0) return 2;
+    // The edits the set now holds are no longer the working set's own: its cell files of them go, so
+    // that a later start takes up only edits that no set holds.
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) {
+        if (unsaved[std::size_t(kind)] != 1) continue;
+        BuildPldFilePaths(workFolder, kWorkTimetableName, kind);
+        if (const fs::path work = g_fileBuffers.g_dataFilePath; FileExists(work)) static_cast<void>(RemoveFile(work));
+    }
+    SyncFolder(workFolder);
     sets.g_pldSetName = newName;
     for (int kind = 1; kind <= kLayoutKinds; ++kind) unsaved[std::size_t(kind)] = 0;
     return 0;
