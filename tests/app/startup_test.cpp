@@ -583,8 +583,10 @@ TEST(Startup, AShapeChangeKilledOnceWholeIsFinishedAndTheStartSaysWhatItsTimetab
     messages.AllowUnexpected(IDOK);
     std::vector<std::string> words;
     StartedApp started([&](const fs::path& folder) {
-        SaveTimetableNamedByTheList(folder, "YEAR");
         AddDemoPeriod(folder);
+        const ProgramRun create = RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
+                                             "' --seed 3 --optimise none --save YEAR 2>&1");
+        ASSERT_EQ(create.status, 0) << create.output;
         fs::copy_file(folder / "YEAR.KLM", folder / kDemoPeriodFolder / "YEAR.KLM");
         ResetAllState();
         ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);

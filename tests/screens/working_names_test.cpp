@@ -133,10 +133,11 @@ TEST(WorkingNames, EditsAKilledRunLeftInTheWorkingSetAreSaidAtTheStartAndSavedBy
     EXPECT_EQ(boxes.boxes()[0].text, kLayoutWorkLeftUnsavedText);
     EXPECT_EQ(boxes.boxes()[0].caption, "刷匠");
 
+    boxes.Answer(IDYES);  // データの書込をしてもよろしいですか。
     boxes.Answer(IDOK);
     TypeNameAndOk(started, CMD_PLD_SAVE, "SETB");
-    ASSERT_EQ(boxes.boxes().size(), 2u);
-    EXPECT_EQ(boxes.boxes()[1].text, "ＰＬＤファイルに保存されました。");
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[2].text, "ＰＬＤファイルに保存されました。");
     EXPECT_EQ(ReadBytes(ResolveExistingPath(started.folder(), "SETB.PL2")), "work kind 2\r\n") << "the edits are in the set";
     EXPECT_TRUE(fs::exists(ResolveExistingPath(started.folder(), "SETB.PLD")));
     EXPECT_FALSE(fs::exists(started.folder() / "TEMP9999.PL2")) << "the set holds them now";
@@ -144,7 +145,7 @@ TEST(WorkingNames, EditsAKilledRunLeftInTheWorkingSetAreSaidAtTheStartAndSavedBy
     const FolderState saved = ReadFolderState(started.folder());
     started.Restart();
     ASSERT_EQ(started.started(), 1);
-    EXPECT_EQ(boxes.boxes().size(), 2u) << "nothing left unsaved is said";
+    EXPECT_EQ(boxes.boxes().size(), 3u) << "nothing left unsaved is said";
     EXPECT_EQ(ReadFolderState(started.folder()), saved);
 }
 
