@@ -111,10 +111,10 @@ public:
     // After step 2: removes the files of names that were not there before the edit (the backups
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
-    // Before Commit: the words of step 2, which the commit writes with the edit and says once the
-    // edit is in place and the folder's lock let go (the next start says them when it finishes the
-    // edit cut short). An edit undone says none of them.
-    void KeepWords(std::vector<PeriodEditWord> words) { words_ = std::move(words); }
+    // Before Commit: words of step 2 (added after those kept before), which the commit writes with
+    // the edit and says once the edit is in place and the folder's lock let go (the next start says
+    // them when it finishes the edit cut short). An edit undone says none of them.
+    void KeepWords(const std::vector<PeriodEditWord>& words) { words_.insert(words_.end(), words.begin(), words.end()); }
     // Steps 3 to 7, with list written as the period list (nullptr: the list file does not change).
     // When a step fails, what the edit did is taken back, the changes of step 2 included, and the
     // failed step is returned. A step of the taking back that fails too leaves the edit for the next

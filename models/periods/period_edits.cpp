@@ -282,6 +282,14 @@ void TellClearedSaturdayPreferences(const SaturdayChanges& saturdays) {
              kFileCaption);
 }
 
+// The boxes of TellClearedSaturdayPreferences as words of the edit, said with the others once it is
+// in place, and by the next start when it finishes the edit cut short.
+void KeepSaturdayWords(PeriodEdit& edit, const SaturdayChanges& saturdays) {
+    PeriodEditWordsKept words;
+    TellClearedSaturdayPreferences(saturdays);
+    edit.KeepWords(words.Take());
+}
+
 // Position of the node with these dates; 0 (the whole year) when none has them.
 int FindPeriod(const char* start, const char* end) {
     const auto& list = g_periods.g_periodList;
@@ -541,13 +549,15 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
     current.FindAgain();
     // The folder and the list that names it are written as one.
     if (writes) {
+        KeepSaturdayWords(edit, saturdays);
         if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
             before.PutBack();
             TellCommitFailure(failure, failText, failText);
             return PeriodEditResult::kFailed;
         }
     }
-    TellClearedSaturdayPreferences(saturdays);
+    // Written, the edit said them as its words.
+    if (!writes) TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -678,6 +688,7 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     current.FindAgain();
     if (workPeriod == currentBefore) g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     if (writes) {
+        KeepSaturdayWords(edit, saturdays);
         if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
             before.PutBack();
             g_flags.g_workTimetablePeriod = workPeriod;
@@ -695,7 +706,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         MoveToldTimetables(oldFolder, newFolder);
     }
     if (wasCurrent && !shapeChanges) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
-    TellClearedSaturdayPreferences(saturdays);
+    // Written, the edit said them as its words.
+    if (!writes) TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -743,6 +755,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         list[0] = node;
         // The whole year's timetables are part of the edit where they lie in the data folder.
         if (inEdit) RewriteTimetablesInNewShape(edit, 0, FirstWeekDaysOf(before), g_periods.g_curPeriod == 0);
+        KeepSaturdayWords(edit, saturdays);
         // The whole year's line of the list does not change with its week shape.
         if (const PeriodEditFailure failure = edit.Commit(nullptr); failure != PeriodEditFailure::kNone) {
             list[0] = before;
@@ -759,8 +772,8 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         const PeriodRec before = list[0];
         list[0] = node;
         if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
+        TellClearedSaturdayPreferences(saturdays);
     }
-    TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 

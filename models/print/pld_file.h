@@ -76,7 +76,7 @@ int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc);
 // copies it. True when there is any: the start then says so (kLayoutWorkLeftUnsavedText).
 bool TakeUpLayoutWorkLeftUnsaved();
 inline constexpr char kLayoutWorkLeftUnsavedText[] =
-    "刷匠の作業中のレイアウトに、ＰＬＤファイルに保存されていない変更があります。\n"
+    "刷匠の作業中のレイアウトに、\nＰＬＤファイルに保存されていない変更があります。\n"
     "前回の終了までに保存されなかった変更です。\n"
     "「ＰＬＤﾌｧｲﾙ保存」で、名前を付けて保存してください。";
 // What a print-tool screen does when it opens: the cell table emptied, the slot tables of its
