@@ -40,6 +40,7 @@
 #include "models/periods/new_data_set.h"
 #include "models/print/default_templates.h"
 #include "models/print/layout_file.h"
+#include "models/print/pld_file.h"
 #include "platform/modal_dialog.h"
 #include "platform/program_folder.h"
 #include "platform/qt_message_service.h"
@@ -276,6 +277,10 @@ int CTimetableApp::InitInstance() {
         // dialog closed later without a change writes nothing.
         if (result == 1) static_cast<void>(WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName));
     }
+    // Edits that an earlier run left in the print-layout tool's working set, saved in no set: taken
+    // up as unsaved, so that the next PLDﾌｧｲﾙ保存 writes them, and said.
+    if (result != 0 && TakeUpLayoutWorkLeftUnsaved())
+        ShowMessage(kLayoutWorkLeftUnsavedText, "刷匠", MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
     ShowWizardAtStart();
     // The start is over: what the lock left to its holder refuses from now on is said.
     ClearFolderLockLeftToHolder();

@@ -578,6 +578,24 @@ void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc) {
     if (SwitchPeriod(back) != 0) static_cast<void>(RestoreWorkTimetable(dc));
 }
 
+void MoveToldTimetables(const fs::path& from, const fs::path& to) {
+    const fs::path was = from.lexically_normal();
+    std::set<fs::path> partly;
+    for (const fs::path& pair : g_toldPartlyRead)
+        partly.insert(pair.parent_path() == was ? (to / pair.filename()).lexically_normal() : pair);
+    g_toldPartlyRead = std::move(partly);
+    // Each key is the pair's path, a line feed, then the week shape it was read in.
+    std::set<std::string> notPlaced;
+    for (const std::string& key : g_toldNotPlaced) {
+        const std::size_t feed = key.find('\n');
+        const fs::path pair = key.substr(0, feed);
+        notPlaced.insert(pair.parent_path() == was && feed != std::string::npos
+                             ? (to / pair.filename()).lexically_normal().string() + key.substr(feed)
+                             : key);
+    }
+    g_toldNotPlaced = std::move(notPlaced);
+}
+
 bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& name) {
     const WorkTimetableFile work = WorkTimetableOf(g_periods.g_curPeriod);
     // Not when the file deleted is a twin of the one opened (the same name in another spelling).

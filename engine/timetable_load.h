@@ -104,6 +104,10 @@ bool RestoreWorkTimetableInNewShape(IDrawContext* dc, int week1DaysBefore = 0, b
 // not yet in its TEMP9999 are written first (a failure is said, and nothing is read); the current
 // period and its work come back after. week1DaysBefore as above.
 void ReadAnotherPeriodInNewShape(int n, int week1DaysBefore, IDrawContext* dc);
+// After a period's folder took a new name with its timetables (期間 > 変更 of its dates and week
+// shape, which rewrote them under the old name): what this run told of the pairs of from, read only in
+// part or not placed whole, counts as told of the same pairs of to, so that it is not said again.
+void MoveToldTimetables(const fs::path& from, const fs::path& to);
 // Before the user deletes the timetable name of folder: when it is the file the working timetable
 // is loaded again from, the store is written as TEMP9999 first and takes its place. False when
 // that failed (said); the file is then to be kept.

@@ -385,6 +385,16 @@ std::vector<fs::path> g_layoutSetChangedElsewhere;
 
 const std::vector<fs::path>& LayoutSetChangedElsewhere() { return g_layoutSetChangedElsewhere; }
 
+std::array<int, 10> LayoutWorkSetKindsNotSaved(const fs::path& workFolder) {
+    std::array<int, 10> kinds{};
+    if (workFolder.empty() || !HasLayoutWorkSet(workFolder)) return kinds;
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) {
+        BuildPldFilePaths(workFolder, kWorkTimetableName, kind);
+        if (FileExists(g_fileBuffers.g_dataFilePath)) kinds[std::size_t(kind)] = 1;
+    }
+    return kinds;
+}
+
 int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, const std::string& newName,
                   std::array<int, 10>& unsaved) {
     g_layoutSetChangedElsewhere.clear();
@@ -425,6 +435,14 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         }
     }
     if (CommitFileSet(targetFolder, FileSetKind::kLayout, newName) != 0) return 2;
+    // The edits the set now holds are no longer the working set's own: its cell files of them go, so
+    // that a later start takes up only edits that no set holds.
+    for (int kind = 1; kind <= kLayoutKinds; ++kind) {
+        if (unsaved[std::size_t(kind)] != 1) continue;
+        BuildPldFilePaths(workFolder, kWorkTimetableName, kind);
+        if (const fs::path work = g_fileBuffers.g_dataFilePath; FileExists(work)) static_cast<void>(RemoveFolderFile(work));
+    }
+    SyncFolder(workFolder);
     // What this save left on disk, under the lock, is this program's.
     NoteFileSetHeld(targetFolder, FileSetKind::kLayout, newName);
     sets.g_pldSetName = newName;

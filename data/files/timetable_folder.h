@@ -99,6 +99,10 @@ std::string LayoutSetTimetableText(const fs::path& mainFile);
 // True when workFolder holds the print-layout tool's working set (its main file TEMP9999.PLD): a
 // print-layout sheet has left its work there, which a layout set's save copies.
 bool HasLayoutWorkSet(const fs::path& workFolder);
+// The kinds (1 to 9) whose cell file stands in the working set of workFolder: edits that a
+// print-layout sheet left there and that no layout-set save has taken since (a save removes the cell
+// files it copied from the working set). Entry 0 is never set.
+std::array<int, 10> LayoutWorkSetKindsNotSaved(const fs::path& workFolder);
 // Copies a layout set under a new name into targetFolder: the main file and each kind k (1 to 9)
 // whose unsaved[k] is 1 from the working set TEMP9999 in workFolder, the other kinds from the set
 // g_pldSetName in targetFolder. A kind without a source file (or without a set name) is skipped.
@@ -106,6 +110,8 @@ bool HasLayoutWorkSet(const fs::path& workFolder);
 // each old file kept as its kind's backup (.BPD, .BP1-.BP9): a save cut short at any step is
 // finished or undone by the next start or the next save of the name (CommitFileSet,
 // RecoverFileSetSave of data/files/timetable_pair.h). Under the folder's lock.
+// Once the set is in place, the working set's cell files it copied go (a save cut short between
+// leaves them, and they are taken up again as edits not yet saved: LayoutWorkSetKindsNotSaved).
 // 0 copied (the copied kinds' entries cleared, then g_pldSetName = newName and entries 1 to 9
 // cleared); 1 writing is switched off or the new name is not a plain file name (nothing copied);
 // 2 a write error: every file of the new set and its backup as they were, unsaved as it was;

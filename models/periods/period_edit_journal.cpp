@@ -1,7 +1,9 @@
 #include "models/periods/period_edit_journal.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string_view>
 #include <system_error>
 
@@ -16,6 +18,7 @@
 namespace {
 
 constexpr char kPlanName[] = "plan";
+constexpr char kWordsName[] = "words";
 constexpr char kKeptFolderName[] = "kept";
 constexpr char kRemovedFolderName[] = "removed";
 constexpr char kDataFolderMark[] = ".";
@@ -135,7 +138,8 @@ bool PlanUnreadable(const fs::path& dataFolder, const fs::path& work) {
 // each is noted (LeftAsLink), and the work folder is kept as it is, as one whose plan cannot be read.
 bool PlanLeadsThroughLink(const fs::path& dataFolder, const fs::path& work) {
     bool linked = LeftAsLink(work / kPlanName) | LeftAsLink(work / kKeptFolderName) |
-                  LeftAsLink(work / kPeriodListFileName) | LeftAsLink(work / kRemovedFolderName);
+                  LeftAsLink(work / kPeriodListFileName) | LeftAsLink(work / kRemovedFolderName) |
+                  LeftAsLink(work / kWordsName);
     Plan plan;
     if (linked || !ReadPlan(dataFolder, work, plan)) return linked;
     if (plan.folder != dataFolder) linked |= LeftAsLink(plan.folder);
@@ -198,6 +202,38 @@ PeriodEditFailure PutInPlace(const fs::path& dataFolder, const Plan& plan, bool*
     return PeriodEditFailure::kNone;
 }
 
+// The words as the work folder keeps them: for each, a line "FLAGS,CAPTION BYTES,TEXT BYTES", then
+// the caption and the text, then a line end.
+std::string WordsText(const std::vector<PeriodEditWord>& words) {
+    std::string text;
+    for (const PeriodEditWord& word : words)
+        text += std::to_string(word.flags) + "," + std::to_string(word.caption.size()) + "," +
+                std::to_string(word.text.size()) + "\r\n" + word.caption + word.text + "\r\n";
+    return text;
+}
+
+// The words a work folder keeps; none when it keeps none. A word cut short or not written by this
+// program ends the reading: the words before it are said.
+std::vector<PeriodEditWord> ReadWords(const fs::path& work) {
+    std::vector<PeriodEditWord> words;
+    std::string bytes;
+    if (!FileExists(work / kWordsName) || !ReadWholeFile(work / kWordsName, bytes)) return words;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t end = bytes.find("\r\n", at);
+        if (end == std::string::npos) break;
+        const std::string head = bytes.substr(at, end - at);
+        unsigned long flags = 0, captionSize = 0, textSize = 0;
+        char tail = 0;
+        if (std::sscanf(head.c_str(), "%lu,%lu,%lu%c", &flags, &captionSize, &textSize, &tail) != 3) break;
+        const std::size_t body = end + 2;
+        if (captionSize > bytes.size() || textSize > bytes.size() || body + captionSize + textSize + 2 > bytes.size()) break;
+        words.push_back({bytes.substr(body + captionSize, textSize), bytes.substr(body, captionSize), unsigned(flags)});
+        at = body + captionSize + textSize + 2;
+    }
+    return words;
+}
+
 // The names of what stands under folder, one per line.
 std::string NamesUnder(const fs::path& folder) {
     std::string names;
@@ -237,6 +273,24 @@ bool RemoveOlderAsideFolders(const fs::path& dataFolder) {
 }
 
 }  // namespace
+
+PeriodEditWordsKept::PeriodEditWordsKept() : previous_(Messages()) { SetMessageService(this); }
+
+PeriodEditWordsKept::~PeriodEditWordsKept() { SetMessageService(&previous_); }
+
+int PeriodEditWordsKept::Show(const std::string& text, const std::string& caption, unsigned flags) {
+    words_.push_back({text, caption, flags});
+    switch (flags & 0xF) {
+    case MB_YESNO: return IDNO;
+    case MB_YESNOCANCEL:
+    case MB_OKCANCEL: return IDCANCEL;
+    default: return IDOK;
+    }
+}
+
+void SayPeriodEditWords(const std::vector<PeriodEditWord>& words) {
+    for (const PeriodEditWord& word : words) static_cast<void>(ShowMessage(word.text, word.caption, word.flags));
+}
 
 PeriodEdit::PeriodEdit(const fs::path& dataFolder) : dataFolder_(dataFolder) {}
 
@@ -281,14 +335,12 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     plan.movedTo = given.movedTo;
     plan.removed = given.removed;
     int number = 0;
+    std::set<fs::path> planned;
     for (const std::string& name : given.names) {
         const fs::path existing = ResolveExistingPath(plan.folder, name);
         const std::string disk = existing.filename().string();
         // A name given twice (or in two cases) is one file.
-        if (std::any_of(plan.entries.begin(), plan.entries.end(), [&](const PlanEntry& e) {
-                return ResolveExistingPath(plan.folder, e.name) == existing;
-            }))
-            continue;
+        if (!planned.insert(existing).second) continue;
         PlanEntry entry{FileExists(existing) ? disk : name, FileExists(existing), number};
         if (entry.kept) {
             if (!CopyFileAside(existing, f.work / kKeptFolderName / std::to_string(number))) {
@@ -343,7 +395,26 @@ void PeriodEdit::Undo() {
 PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
     const PeriodEditFailure failure = CommitHeld(list);
     Release();
+    if (failure != PeriodEditFailure::kNone || words_.empty()) return failure;
+    // The edit is in place: its words are said with the folder free, then its work folder goes. Cut
+    // short while they wait, the next start finishes the edit (nothing left to do) and says them.
+    SayPeriodEditWords(words_);
+    words_.clear();
+    const FolderLock lock(dataFolder_);
+    if (lock.Held()) DiscardWorkFolder();
     return failure;
+}
+
+void PeriodEdit::DiscardWorkFolder() {
+    const WorkFolders f(dataFolder_);
+    // Another program's start may have finished it while the words waited.
+    if (!IsFolderAt(f.whole) || IsLinkAt(f.whole)) return;
+    // The folders that went with the edit go with the work folder; what a failed removal leaves
+    // goes at the next start.
+    if (!DiscardFolder(f.whole, f.spent) || EntryExists(f.spent)) {
+        leftFolder_ = (EntryExists(f.spent) ? f.spent : f.whole) / kRemovedFolderName;
+        if (EntryExists(leftFolder_)) left_ = NamesUnder(leftFolder_);
+    }
 }
 
 PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
@@ -355,6 +426,10 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
         return PeriodEditFailure::kWork;
     }
     if (list && !WriteWholeFile(f.work / kPeriodListFileName, f.work / "klmkik00.$$$", PeriodListFileBytes(*list))) {
+        Undo();
+        return PeriodEditFailure::kWork;
+    }
+    if (!words_.empty() && !WriteWholeFile(f.work / kWordsName, f.work / (std::string(kWordsName) + ".$$$"), WordsText(words_))) {
         Undo();
         return PeriodEditFailure::kWork;
     }
@@ -379,12 +454,8 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
         return failure;
     }
     if (list) NotePeriodListWritten(ResolveExistingPath(dataFolder_, kPeriodListFileName), *list);
-    // The folders that went with the edit go with the work folder; what a failed removal leaves
-    // goes at the next start.
-    if (!DiscardFolder(f.whole, f.spent) || EntryExists(f.spent)) {
-        leftFolder_ = (EntryExists(f.spent) ? f.spent : f.whole) / kRemovedFolderName;
-        if (EntryExists(leftFolder_)) left_ = NamesUnder(leftFolder_);
-    }
+    // With words to say, the work folder stays until they are said (Commit).
+    if (words_.empty()) DiscardWorkFolder();
     return PeriodEditFailure::kNone;
 }
 
@@ -436,6 +507,9 @@ PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder) {
         Plan plan;
         if (!ReadPlan(dataFolder, f.whole, plan)) return PeriodEditRecovery::kFailed;
         if (PutInPlace(dataFolder, plan, nullptr, nullptr) != PeriodEditFailure::kNone) return PeriodEditRecovery::kFailed;
+        // What the edit had to say, said once the folder is free.
+        if (std::vector<PeriodEditWord> words = ReadWords(f.whole); !words.empty())
+            WhenFolderLockGoes([words = std::move(words)] { SayPeriodEditWords(words); });
         static_cast<void>(DiscardFolder(f.whole, f.spent));
         result = PeriodEditRecovery::kFinished;
     }

@@ -18,11 +18,18 @@
 //   7. the work folder goes (renamed period_edit.del, then removed).
 // Cut short before step 4, the edit is undone from its plan: each kept file put back, each file
 // that was not there removed, a folder the edit made removed; the work folder then goes.
+//
+// What step 2 has to tell the user (a change of the week shape rewrites the folder's timetables
+// there, and says what each can no longer hold) is kept as the edit's words: written into the work
+// folder with the period list in step 3, said once steps 5 and 6 are done and the folder's lock is
+// let go, before step 7; an edit cut short once whole is finished by the next start, which says
+// them then.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "data/host/message_service.h"
 #include "data/records.h"
 
 class FolderLock;
@@ -43,6 +50,34 @@ struct PeriodEditPlan {
     std::string movedTo;   // the folder's new name in the data folder; empty when it keeps its name
     bool removed = false;  // the folder leaves with the edit
 };
+
+// A box an edit has to say: its text and caption (UTF-8) and its flags.
+struct PeriodEditWord {
+    std::string text, caption;
+    unsigned flags = MB_OK;
+};
+
+// While it stands, every box is kept as a word instead of being shown (each answered as its
+// first button's refusal would be: OK, No or Cancel), so that step 2 of an edit, which runs under
+// the folder's lock, keeps no box waiting there; the previous service is put back at its end.
+class PeriodEditWordsKept : public IMessageService {
+public:
+    PeriodEditWordsKept();
+    ~PeriodEditWordsKept() override;
+    PeriodEditWordsKept(const PeriodEditWordsKept&) = delete;
+    PeriodEditWordsKept& operator=(const PeriodEditWordsKept&) = delete;
+    int Show(const std::string& text, const std::string& caption, unsigned flags) override;
+    void Beep() override { previous_.Beep(); }
+    // The words kept so far, taken out.
+    std::vector<PeriodEditWord> Take() { return std::move(words_); }
+
+private:
+    IMessageService& previous_;
+    std::vector<PeriodEditWord> words_;
+};
+
+// Says each word through the message service in use.
+void SayPeriodEditWords(const std::vector<PeriodEditWord>& words);
 
 // The step of a commit that failed.
 enum class PeriodEditFailure {
@@ -76,6 +111,10 @@ public:
     // After step 2: removes the files of names that were not there before the edit (the backups
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
+    // Before Commit: words of step 2 (added after those kept before), which the commit writes with
+    // the edit and says once the edit is in place and the folder's lock let go (the next start says
+    // them when it finishes the edit cut short). An edit undone says none of them.
+    void KeepWords(const std::vector<PeriodEditWord>& words) { words_.insert(words_.end(), words.begin(), words.end()); }
     // Steps 3 to 7, with list written as the period list (nullptr: the list file does not change).
     // When a step fails, what the edit did is taken back, the changes of step 2 included, and the
     // failed step is returned. A step of the taking back that fails too leaves the edit for the next
@@ -99,8 +138,11 @@ private:
     bool finishedEarlier_ = false;
     bool changedElsewhere_ = false;
     bool begun_ = false;
+    void DiscardWorkFolder();
+
     std::string left_;
     fs::path leftFolder_;
+    std::vector<PeriodEditWord> words_;
 };
 
 enum class PeriodEditRecovery {
@@ -117,5 +159,7 @@ enum class PeriodEditRecovery {
 // folder is still to move or go while its period list is missing from the work folder is damaged:
 // nothing of it is done (kFailed), so that no folder is moved under a list that does not name it.
 // So is a work folder of either kind whose plan stands but cannot be read (a line of no plan, a name
-// that is no plain file name): it is kept as it is, its kept files with it.
+// that is no plain file name): it is kept as it is, its kept files with it. The words of an edit it
+// finishes are said once the folder's lock is let go (WhenFolderLockGoes).
+
 [[nodiscard]] PeriodEditRecovery RecoverCutShortPeriodEdit(const fs::path& dataFolder);

@@ -10,9 +10,11 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/lesson_file.h"
+#include "data/files/read_files.h"
 #include "data/files/saturday_keep.h"
 #include "data/files/slot_attribute_file.h"
 #include "data/files/special_subject_file.h"
+#include "data/files/timetable_file.h"
 #include "data/host/message_service.h"
 #include "data/host/message_text.h"
 #include "data/periods/period_switch.h"
@@ -161,6 +163,40 @@ const std::vector<std::string>& ShapeFileNames() {
     return names;
 }
 
+// The files of a folder's timetables that a change of the week shape may write or remove while it
+// rewrites them in the new shape (each saved pair, and the working timetable TEMP9999 whether it
+// stands or not): each pair's files, their backups, the mark that its backups are kept, its further
+// backups, and every temporary file of a pair's save (data/files/timetable_pair.h).
+std::vector<std::string> TimetableFilesOfFolder(const fs::path& folder) {
+    const auto upper = [](std::string text) {
+        for (char& c : text)
+            if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+        return text;
+    };
+    std::vector<std::string> stems{kWorkTimetableName};
+    for (const std::string& name : FolderEntryNames(folder)) {
+        if (name.size() <= 4) continue;
+        const std::string ext = upper(name.substr(name.size() - 4));
+        if (ext != ".KLM" && ext != ".KL2" && ext != ".KPT") continue;
+        const std::string stem = name.substr(0, name.size() - 4);
+        if (std::none_of(stems.begin(), stems.end(), [&](const std::string& known) { return upper(known) == upper(stem); }))
+            stems.push_back(stem);
+    }
+    std::vector<std::string> names;
+    for (const std::string& stem : stems) {
+        for (const char* ending : {".KLM", ".KL2", ".BAK", ".BK2", ".KPT", ".KPT.$$$"}) names.push_back(stem + ending);
+        for (int n = 1; n <= 9; ++n)
+            for (const char* week : {".B1", ".B2"}) {
+                names.push_back(stem + week + std::to_string(n));
+                names.push_back(stem + week + std::to_string(n) + ".$$$");
+            }
+        for (const char* ext : {".KLM", ".KL2"})
+            for (const char* tail : {".$$$", ".new.$$$", ".bak.$$$", ".pin.$$$", ".del.$$$", ".bak.$$$.cp~", ".pin.$$$.cp~"})
+                names.push_back(stem + ext + tail);
+    }
+    return names;
+}
+
 PeriodRec NodeWithShape(const char* start, const char* end, const PeriodWeekShape& shape) {
     return MakePeriodNode(0, start, end, shape.mode, shape.alternateSaturday, shape.daysPerWeek);
 }
@@ -265,6 +301,14 @@ void TellClearedSaturdayPreferences(const SaturdayChanges& saturdays) {
         Tell("「土曜に１コマ」「土曜はだめ」を控えたファイル「" + name +
                  "」に読めない行があります。\nその行の条件は元に戻せません。",
              kFileCaption);
+}
+
+// The boxes of TellClearedSaturdayPreferences as words of the edit, said with the others once it is
+// in place, and by the next start when it finishes the edit cut short.
+void KeepSaturdayWords(PeriodEdit& edit, const SaturdayChanges& saturdays) {
+    PeriodEditWordsKept words;
+    TellClearedSaturdayPreferences(saturdays);
+    edit.KeepWords(words.Take());
 }
 
 // Position of the node with these dates; 0 (the whole year) when none has them.
@@ -528,13 +572,15 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
     current.FindAgain();
     // The folder and the list that names it are written as one.
     if (writes) {
+        KeepSaturdayWords(edit, saturdays);
         if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
             before.PutBack();
             TellCommitFailure(failure, failText, failText);
             return PeriodEditResult::kFailed;
         }
     }
-    TellClearedSaturdayPreferences(saturdays);
+    // Written, the edit said them as its words.
+    if (!writes) TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -554,6 +600,28 @@ void ApplyCurrentPeriodChange(int n, int week1DaysBefore, bool shapeChanged) {
 // the weekly mode, which saves no second week.
 int FirstWeekDaysOf(const PeriodRec& node) {
     return node.timetableMode == TT_MODE_WEEKLY ? 0 : DaysPerWeek(node.alternateSaturday);
+}
+
+// After a change of the current period's week shape whose commit failed (the edit undone, its folder
+// as it was): the period and its work are read again in the shape it has, nothing written.
+void ReadCurrentPeriodAgainAsItWas(int week1DaysBefore) {
+    const int kept = g_settings.g_updateSetting;
+    g_settings.g_updateSetting = kUpdateOff;
+    ApplyCurrentPeriodChange(g_periods.g_curPeriod, week1DaysBefore, false);
+    g_settings.g_updateSetting = kept;
+}
+
+// Step 2 of a change of period n's week shape, after its folder's files were adapted and with the
+// node of the list in the new shape: the period's timetables are read in the new shape and written in
+// it (the current period's work comes back in the new week, RestoreWorkTimetableInNewShape; another
+// period's, ReadAnotherPeriodInNewShape), in the edit, whose plan keeps their files: a kill before its
+// commit leaves them as they were with the folder, one after it leaves them rewritten. What the
+// rewrite says is kept as the edit's words, said once the edit is in place.
+void RewriteTimetablesInNewShape(PeriodEdit& edit, int n, int week1DaysBefore, bool current) {
+    PeriodEditWordsKept words;
+    if (current) ApplyCurrentPeriodChange(n, week1DaysBefore, true);
+    else ReadAnotherPeriodInNewShape(n, week1DaysBefore, nullptr);
+    edit.KeepWords(words.Take());
 }
 }  // namespace
 
@@ -578,15 +646,19 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     }
     PeriodRec node = NodeWithShape(start, end, shape);
     std::memcpy(node.timetableFile, old.timetableFile, sizeof node.timetableFile);
-    // Changes of the current period's timetable not yet in its working copy are written first, in
-    // the week they were made in (a failure is said, and nothing changes).
-    if (position == g_periods.g_curPeriod && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
-
-    // The folder's files are adapted under its old name; its new name and the list that names it
-    // follow in one commit.
     const char* failText = "期間ファイルは作成できません。";
     const bool writes = !WritingSwitchedOff();
     const bool folderStands = writes && EntryExists(oldFolder);
+    // A change of the week shape rewrites the period's timetables in the new shape as part of the
+    // edit (RewriteTimetablesInNewShape).
+    const bool shapeChanges = folderStands && !HasWeekShape(old, shape);
+    // Changes of the current period's timetable not yet in its working copy are written first, in
+    // the week they were made in (a failure is said, and nothing changes); so are they before the
+    // timetables of another period are read in its new shape.
+    if ((position == g_periods.g_curPeriod || shapeChanges) && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
+
+    // The folder's files are adapted under its old name; its new name and the list that names it
+    // follow in one commit.
     SaturdayChanges saturdays;
     PeriodEdit edit(g_settings.g_dataFolder);
     if (writes) {
@@ -594,6 +666,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         if (folderStands) {
             plan.folder = oldFolder;
             plan.names = WithSaveCompanions(ShapeFileNames());
+            if (shapeChanges)
+                for (std::string& name : TimetableFilesOfFolder(oldFolder)) plan.names.push_back(std::move(name));
             if (moves) plan.movedTo = newFolder.filename().string();
         }
         if (!edit.Begin(plan)) {
@@ -615,31 +689,53 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         }
     }
 
+    // Every box the change shows from here on names the period it is about, those kept as the edit's
+    // words included.
+    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
+    const bool wasCurrent = CurrentPeriodKeeper().Is(old);
+    if (shapeChanges) {
+        // The period's timetables are rewritten in its folder under its old name, the node taking the
+        // new shape at its old dates for as long; its new dates follow with the commit.
+        const PeriodRec at = list[std::size_t(position)];
+        PeriodRec reshaped = node;
+        std::memcpy(reshaped.start, at.start, sizeof reshaped.start);
+        std::memcpy(reshaped.end, at.end, sizeof reshaped.end);
+        list[std::size_t(position)] = reshaped;
+        RewriteTimetablesInNewShape(edit, position, FirstWeekDaysOf(old), wasCurrent);
+        list[std::size_t(position)] = at;
+    }
+
     const ListBeforeEdit before;
     CurrentPeriodKeeper current;
-    const bool wasCurrent = current.Is(old);
+    const int workPeriod = g_flags.g_workTimetablePeriod, currentBefore = g_periods.g_curPeriod;
     if (wasCurrent) current.Moved(start, end);
     list.erase(list.begin() + position);
     newPosition = SortedPeriodPosition(start, end);
     list.insert(list.begin() + newPosition, node);
     RenumberPeriods();
     current.FindAgain();
+    if (workPeriod == currentBefore) g_flags.g_workTimetablePeriod = g_periods.g_curPeriod;
     if (writes) {
+        KeepSaturdayWords(edit, saturdays);
         if (const PeriodEditFailure failure = edit.Commit(&list); failure != PeriodEditFailure::kNone) {
             before.PutBack();
+            g_flags.g_workTimetablePeriod = workPeriod;
+            // The folder is as it was: the current period and its work are read in it again.
+            if (shapeChanges && wasCurrent) ReadCurrentPeriodAgainAsItWas(FirstWeekDaysOf(old));
             TellCommitFailure(failure, failText, "期間のフォルダー名を変更できませんでした。");
             return PeriodEditResult::kFailed;
         }
     }
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
-    // Every box the change shows from here on names the period it is about.
-    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
-    if (wasCurrent) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
-    // Another period's timetables say at once what the new shape no longer holds.
-    else if (folderStands && !HasWeekShape(old, shape))
-        ReadAnotherPeriodInNewShape(newPosition, FirstWeekDaysOf(old), nullptr);
-    TellClearedSaturdayPreferences(saturdays);
+    // What this program wrote into the folder before it took its new name is what it knows of it.
+    if (shapeChanges && moves) {
+        NoteFilesAsTheyStand(newFolder);
+        MoveToldTimetables(oldFolder, newFolder);
+    }
+    if (wasCurrent && !shapeChanges) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
+    // Written, the edit said them as its words.
+    if (!writes) TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 
@@ -653,15 +749,22 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.timetableMode = std::int8_t(shape.mode);
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
-    if (g_periods.g_curPeriod == 0 && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
+    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
+    // The current period's changes not yet in its working copy are written first (a failure is said,
+    // and nothing changes), before the year's timetables are read in the new shape.
+    if (!KeepWorkTimetable()) return PeriodEditResult::kFailed;
     SaturdayChanges saturdays;
     if (!WritingSwitchedOff()) {
         const char* failText = "期間ファイルは作成できません。";
         const fs::path folder = g_settings.g_dataFolder;
+        // The whole year's timetables lie in the timetable folder, the data folder itself as a rule.
+        const bool inEdit = WorkTimetableFolder(0).lexically_normal() == folder.lexically_normal();
         PeriodEdit edit(folder);
         PeriodEditPlan plan;
         plan.folder = folder;
         plan.names = WithSaveCompanions(ShapeFileNames());
+        if (inEdit)
+            for (std::string& name : TimetableFilesOfFolder(folder)) plan.names.push_back(std::move(name));
         if (!edit.Begin(plan)) {
             if (edit.Busy()) return PeriodEditResult::kRefused;
             Tell(failText, kFileCaption);
@@ -679,18 +782,29 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             edit.Undo();
             return PeriodEditResult::kFailed;
         }
+        const PeriodRec before = list[0];
+        list[0] = node;
+        // The whole year's timetables are part of the edit where they lie in the data folder.
+        if (inEdit) RewriteTimetablesInNewShape(edit, 0, FirstWeekDaysOf(before), g_periods.g_curPeriod == 0);
+        KeepSaturdayWords(edit, saturdays);
         // The whole year's line of the list does not change with its week shape.
         if (const PeriodEditFailure failure = edit.Commit(nullptr); failure != PeriodEditFailure::kNone) {
+            list[0] = before;
+            // The folder is as it was: the whole year and its work are read in it again.
+            if (inEdit && g_periods.g_curPeriod == 0) ReadCurrentPeriodAgainAsItWas(FirstWeekDaysOf(before));
             TellCommitFailure(failure, failText, failText);
             return PeriodEditResult::kFailed;
         }
+        if (!inEdit) {
+            if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
+            else ReadAnotherPeriodInNewShape(0, FirstWeekDaysOf(before), nullptr);
+        }
+    } else {
+        const PeriodRec before = list[0];
+        list[0] = node;
+        if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
+        TellClearedSaturdayPreferences(saturdays);
     }
-    const PeriodRec before = list[0];
-    list[0] = node;
-    const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
-    if (g_periods.g_curPeriod == 0) ApplyCurrentPeriodChange(0, FirstWeekDaysOf(before), true);
-    else if (!WritingSwitchedOff()) ReadAnotherPeriodInNewShape(0, FirstWeekDaysOf(before), nullptr);
-    TellClearedSaturdayPreferences(saturdays);
     return PeriodEditResult::kDone;
 }
 

@@ -70,12 +70,17 @@ int SortedPeriodPosition(const char* start, const char* end);
 // shape it already has change nothing (kUnchanged). The folder moves
 // to the name of the new dates (an existing folder of that name is refused), its files are adapted
 // and its klmbas00.dat takes the shape; the node moves to its sorted place (newPosition). Only when
-// the node is the current period does the shape in memory change.
+// the node is the current period does the shape in memory change. A new week shape rewrites the
+// period's timetables in it (its working timetable and every pair saved in its folder, with their
+// backups and marks) inside the edit, before its commit: cut short, the next start finds the folder's
+// settings and its timetables both as they were or both rewritten, and says the boxes of the
+// timetables when it finishes the edit.
 [[nodiscard]] PeriodEditResult ChangePeriod(int position, const char* start, const char* end,
                                             const PeriodWeekShape& shape, int& newPosition);
 // 変更 on the whole-year row: the whole year takes the shape, the data folder's files are adapted
 // and its klmbas00.dat patched; the shape in memory changes when the whole year is current. The
-// shape it already has changes nothing (kUnchanged).
+// shape it already has changes nothing (kUnchanged). The whole year's timetables are rewritten in the
+// new shape inside the edit, as a period's are, where they lie in the data folder.
 [[nodiscard]] PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape);
 // 削除: asks "この期間を削除してよろしいですか。" and removes the node at position with its folder.
 // The whole year and the current period are refused. Only the period's own folder is removed, and

@@ -425,10 +425,26 @@ int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc) {
     // which of its kinds hold unsaved work goes aside with them, and the period entered takes up
     // its own.
     g_printToolWorkOfPeriods[left] = {g_printTool.g_printToolUnsaved, g_layoutSets.g_pldSetName};
-    const PrintToolWork entered = g_printToolWorkOfPeriods[CurrentPeriodFolder().lexically_normal()];
+    // A period not yet entered in this run has the edits its working set holds from an earlier run.
+    const fs::path key = CurrentPeriodFolder().lexically_normal();
+    const auto known = g_printToolWorkOfPeriods.find(key);
+    const PrintToolWork entered = known != g_printToolWorkOfPeriods.end()
+                                      ? known->second
+                                      : PrintToolWork{LayoutWorkSetKindsNotSaved(WorkLayoutSetFolder()), {}};
     g_printTool.g_printToolUnsaved = entered.unsaved;
     g_layoutSets.g_pldSetName = entered.setName;
     return 1;
+}
+
+bool TakeUpLayoutWorkLeftUnsaved() {
+    const std::array<int, 10> left = LayoutWorkSetKindsNotSaved(WorkLayoutSetFolder());
+    bool any = false;
+    for (int kind = 1; kind <= kPrintToolKinds; ++kind)
+        if (left[std::size_t(kind)] == 1) {
+            g_printTool.g_printToolUnsaved[std::size_t(kind)] = 1;
+            any = true;
+        }
+    return any;
 }
 
 int LoadPrintToolKind(int screen) {

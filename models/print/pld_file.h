@@ -70,6 +70,15 @@ fs::path WorkLayoutSetFolder();
 // of the period left are put aside with its work set, and those of period n come back (none when it
 // has none). 1 switched, 0 not (nothing changed).
 int SwitchPeriodKeepingAllWork(int n, IDrawContext* dc);
+// The start takes up what the current period's working set holds that no layout set holds yet (an
+// earlier run ended before its PLDﾌｧｲﾙ保存, a kill included): each kind whose cell file stands there
+// counts as unsaved (LayoutWorkSetKindsNotSaved), so that its sheet shows it and the next save
+// copies it. True when there is any: the start then says so (kLayoutWorkLeftUnsavedText).
+bool TakeUpLayoutWorkLeftUnsaved();
+inline constexpr char kLayoutWorkLeftUnsavedText[] =
+    "刷匠の作業中のレイアウトに、\nＰＬＤファイルに保存されていない変更があります。\n"
+    "前回の終了までに保存されなかった変更です。\n"
+    "「ＰＬＤﾌｧｲﾙ保存」で、名前を付けて保存してください。";
 // What a print-tool screen does when it opens: the cell table emptied, the slot tables of its
 // entity kind cleared, then its kind loaded from the work set while the kind is unsaved, else from
 // the current named set (nothing when no set is named). The result of LoadPldFile, or kPldMissing.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -29,6 +30,8 @@
 #include "data/periods/periods.h"
 #include "models/periods/period_edits.h"
 #include "data/state.h"
+#include "data/files/plan_base_files.h"
+#include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "shell/app_state.h"
 #include "tests/app/started_app.h"
@@ -567,6 +570,70 @@ TEST(Startup, APeriodEditKilledOnItsWayIsFinishedOrUndoneBeforeTheFolderIsRead) 
         messages.Answer(IDYES);  // 終了してよろしいですか。
         EXPECT_TRUE(started.frame().close());
     }
+}
+
+namespace {
+// The texts of the boxes a period edit whole on disk keeps for the start to say (period_edit.new).
+std::vector<std::string> EditWordsAwaitingTheStart(const fs::path& work) {
+    std::vector<std::string> texts;
+    if (!fs::exists(work / "words")) return texts;
+    const std::string bytes = ReadBytes(work / "words");
+    std::size_t at = 0;
+    unsigned long flags = 0, caption = 0, text = 0;
+    while (at < bytes.size() && std::sscanf(bytes.c_str() + at, "%lu,%lu,%lu", &flags, &caption, &text) == 3) {
+        const std::size_t body = bytes.find("\r\n", at) + 2;
+        texts.push_back(bytes.substr(body + caption, text));
+        at = body + caption + text + 2;
+    }
+    return texts;
+}
+}  // namespace
+
+// A change of a period's week shape killed once whole on disk (the period's timetable rewritten in the
+// new four-day week without what it cannot hold, the work folder period_edit.new holding the boxes
+// that say so): the start finishes the edit and says those boxes, which the killed program never
+// said, and reads the period in its new shape with its timetable kept in its backup.
+TEST(Startup, AShapeChangeKilledOnceWholeIsFinishedAndTheStartSaysWhatItsTimetablesNoLongerHold) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    std::vector<std::string> words;
+    StartedApp started([&](const fs::path& folder) {
+        AddDemoPeriod(folder);
+        const ProgramRun create = RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
+                                             "' --seed 3 --optimise none --save YEAR 2>&1");
+        ASSERT_EQ(create.status, 0) << create.output;
+        fs::copy_file(folder / "YEAR.KLM", folder / kDemoPeriodFolder / "YEAR.KLM");
+        ResetAllState();
+        ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);
+        ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+        g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+        g_periods.g_curPeriod = 0;
+        ASSERT_TRUE(KillWhen(
+            [] {
+                int position = 0;
+                return ChangePeriod(1, "0401", "0930", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
+                       PeriodEditResult::kDone;
+            },
+            [&] { return fs::exists(folder / "period_edit.new"); }));
+        words = EditWordsAwaitingTheStart(folder / "period_edit.new");
+        ResetAllState();
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_FALSE(words.empty()) << "the change said nothing of the timetable";
+    bool namesYear = false;
+    for (const std::string& word : words) {
+        EXPECT_TRUE(messages.Saw(word)) << word;
+        namesYear |= word.find("YEAR") != std::string::npos;
+    }
+    EXPECT_TRUE(namesYear) << "a box names the timetable";
+    const fs::path folder = started.folder();
+    EXPECT_FALSE(fs::exists(folder / "period_edit.new"));
+    EXPECT_TRUE(fs::exists(folder / kDemoPeriodFolder / "YEAR.KPT"));
+    EXPECT_TRUE(fs::exists(folder / kDemoPeriodFolder / "YEAR.BAK"));
+    ASSERT_EQ(g_periods.g_periodList.size(), 2u);
+    EXPECT_EQ(g_periods.g_periodList[1].daysPerWeek, 4);
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
 }
 
 // A period_edit.tmp that is a link to a folder elsewhere, holding a plan that names a kept copy of

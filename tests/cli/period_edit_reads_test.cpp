@@ -5,7 +5,10 @@
 // the hour counts take its first week as the window opens it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,10 +20,13 @@
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/files/plan_base_files.h"
+#include "data/files/rewrite_recovery.h"
+#include "data/files/timetable_pair.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
+#include "models/periods/period_edit_journal.h"
 #include "models/periods/period_edits.h"
 #include "tests/cli/cli_run.h"
 #include "tests/support/fault_steps.h"
@@ -124,6 +130,116 @@ TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewN
         std::printf("%s killed at %d steps: %d read as before, %d as after\n", edit.name, killed, asBefore, asAfter);
         EXPECT_GT(asBefore, 0);
         EXPECT_GT(asAfter, 0);
+    }
+    ResetAllState();
+}
+
+namespace {
+// The school as a start finds it: every entry but the lock a killed program left.
+FolderState SchoolOnDisk(const fs::path& folder) {
+    FolderState state = ReadFolderState(folder);
+    for (auto it = state.begin(); it != state.end();)
+        it = it->first.rfind("KLMLOCK0", 0) == 0 ? state.erase(it) : std::next(it);
+    return state;
+}
+
+// What the window's start settles after the period edit, in the data folder and each period's
+// folder: the saves and rewrites cut short.
+void SettleFoldersAsTheStartDoes(const fs::path& folder) {
+    EXPECT_EQ(RecoverCutShortPeriodEdit(folder), PeriodEditRecovery::kNothing);
+    std::vector<fs::path> folders{folder};
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_directory() && entry.path().filename().string().size() == 8) folders.push_back(entry.path());
+    for (const fs::path& each : folders) {
+        EXPECT_EQ(RecoverTimetableSaves(each), 0);
+        EXPECT_EQ(RecoverCutShortRewrites(each), 0);
+    }
+}
+
+// The texts of the words an edit cut short once whole keeps for the next start to say.
+std::vector<std::string> WordsKeptIn(const fs::path& work) {
+    std::vector<std::string> texts;
+    std::string bytes;
+    if (!fs::exists(work / "words")) return texts;
+    bytes = ReadBytes(work / "words");
+    std::size_t at = 0;
+    unsigned long flags = 0, caption = 0, text = 0;
+    while (at < bytes.size() && std::sscanf(bytes.c_str() + at, "%lu,%lu,%lu", &flags, &caption, &text) == 3) {
+        const std::size_t body = bytes.find("\r\n", at) + 2;
+        texts.push_back(bytes.substr(body + caption, text));
+        at = body + caption + text + 2;
+    }
+    return texts;
+}
+}  // namespace
+
+// A change of the week shape rewrites the period's timetables in the new shape (YEAR and the working
+// TEMP9999 written without what the four-day week cannot hold, their files before kept as their
+// backups with the mark NAME.KPT) as part of the edit. Killed before each of its disk steps, the next
+// start (kelmor-cli check, which settles the edit as the start does) leaves every file of the school
+// as it was before the edit or as the whole edit left it, and says the boxes of the timetables when it
+// finishes the edit. The new settings stood beside timetables of the old week, without their .KPT or
+// .BAK, and one pair was rewritten and the other not.
+TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAndTheNextStartSaysItsBoxes) {
+    TempDir dir;
+    const fs::path made = dir / "made", folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(made);
+    // The period's working timetable beside its saved one: two pairs that the change rewrites.
+    fs::copy_file(made / "04010731" / "YEAR.KLM", made / "04010731" / "TEMP9999.KLM");
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    for (const PeriodEditToKill& edit : PeriodEditsToKill()) {
+        SCOPED_TRACE(edit.name);
+        const auto fresh = [&] {
+            fs::remove_all(folder);
+            fs::copy(made, folder, fs::copy_options::recursive);
+        };
+        fresh();
+        const FolderState before = SchoolOnDisk(folder);
+        LoadSchoolForAnEdit(folder);
+        const std::size_t boxesBefore = messages.boxes().size();
+        ASSERT_TRUE(edit.edit());
+        ResetAllState();
+        const FolderState after = SchoolOnDisk(folder);
+        std::vector<std::string> said;
+        for (std::size_t i = boxesBefore; i < messages.boxes().size(); ++i) said.push_back(messages.boxes()[i].text);
+        // The whole edit rewrote a timetable and kept what the new week cannot hold.
+        bool kept = false;
+        for (const auto& [name, bytes] : after) kept |= name.size() > 4 && name.compare(name.size() - 4, 4, ".KPT") == 0;
+        ASSERT_TRUE(kept) << "no timetable lost rows to the change";
+        ASSERT_NE(before, after);
+
+        int killed = 0, asBefore = 0, asAfter = 0, wordsSaid = 0;
+        for (long step = 0;; ++step) {
+            fresh();
+            LoadSchoolForAnEdit(folder);
+            long taken = 0;
+            if (!KillWhen(edit.edit, [&] { return taken++ == step; })) break;
+            ResetAllState();
+            ++killed;
+            const std::vector<std::string> words = WordsKeptIn(folder / "period_edit.new");
+            const ProgramRun check = RunCliWithErrors("check " + Quoted(folder));
+            EXPECT_EQ(check.status, 0) << "killed before step " << step << ": " << check.output;
+            // Then the window's start, which settles the rewrites and saves of each folder too.
+            SettleFoldersAsTheStartDoes(folder);
+            const FolderState now = SchoolOnDisk(folder);
+            if (now == before) ++asBefore;
+            else if (now == after) ++asAfter;
+            else
+                ADD_FAILURE() << "killed before step " << step << ": the school is neither as before nor as after\n"
+                              << "against before:\n" << EntryDifferences(before, now) << "against after:\n"
+                              << EntryDifferences(after, now);
+            for (const std::string& word : words) {
+                EXPECT_NE(check.output.find(word), std::string::npos) << "killed before step " << step << ": " << word;
+                EXPECT_NE(std::find(said.begin(), said.end(), word), said.end()) << "a word the whole edit did not say";
+            }
+            wordsSaid += words.empty() ? 0 : 1;
+        }
+        std::printf("%s killed at %d steps: %d left as before, %d as after, %d finished saying its boxes\n", edit.name,
+                    killed, asBefore, asAfter, wordsSaid);
+        EXPECT_GT(asBefore, 0);
+        EXPECT_GT(asAfter, 0);
+        EXPECT_GT(wordsSaid, 0);
     }
     ResetAllState();
 }

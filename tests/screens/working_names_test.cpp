@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/timetable_file_dialog.h"
+#include "models/print/pld_file.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_line_edit.h"
 #include "shell/command_ids.h"
@@ -100,6 +101,8 @@ TEST(WorkingNames, EverySaveRefusesTheWorkingNameAndTheProgramsOwnNamesWritingNo
 // lists, where the work is taken up again.
 TEST(WorkingNames, TheLayoutSetListsLeaveOutTheWorkingSet) {
     ScriptedMessages boxes;
+    // The working set's kind 2, saved in no set, is said at the start.
+    boxes.Answer(IDOK);
     StartedApp started([](const fs::path& folder) {
         LayoutSets(folder);
         SaveHonban(folder);
@@ -109,7 +112,41 @@ TEST(WorkingNames, TheLayoutSetListsLeaveOutTheWorkingSet) {
     for (const int command : {CMD_PLD_LOAD, CMD_PLD_DELETE, CMD_PLD_SAVE})
         EXPECT_EQ(ListedNames(started, command), std::vector<std::string>{"SETA"}) << command;
     EXPECT_EQ(ListedNames(started, CMD_TIMETABLE_LOAD), (std::vector<std::string>{"TEMP9999", Sjis("本番")}));
-    EXPECT_TRUE(boxes.boxes().empty());
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kLayoutWorkLeftUnsavedText);
+}
+
+// A run killed with print-layout edits in the working set (TEMP9999.PLD and .PL2 written by the
+// close of a sheet, no PLDﾌｧｲﾙ保存 yet): the next start says the working set holds edits saved in no
+// set, and PLDﾌｧｲﾙ保存 then writes them into the set before it says 「ＰＬＤファイルに保存されました。」.
+// The save passed over them and said so all the same. Once saved, the start after says nothing.
+TEST(WorkingNames, EditsAKilledRunLeftInTheWorkingSetAreSaidAtTheStartAndSavedByTheNextSave) {
+    ScriptedMessages boxes;
+    boxes.Answer(IDOK);
+    StartedApp started([](const fs::path& folder) {
+        SaveHonban(folder);
+        WriteBytes(folder / "TEMP9999.PLD", "* KELMOR/2-DATA-FILE-TYPE=A\r\n" + Sjis("本番") + "\r\n");
+        WriteBytes(folder / "TEMP9999.PL2", "work kind 2\r\n");
+    });
+    ASSERT_EQ(started.started(), 1);
+    ASSERT_EQ(boxes.boxes().size(), 1u);
+    EXPECT_EQ(boxes.boxes()[0].text, kLayoutWorkLeftUnsavedText);
+    EXPECT_EQ(boxes.boxes()[0].caption, "刷匠");
+
+    boxes.Answer(IDYES);  // データの書込をしてもよろしいですか。
+    boxes.Answer(IDOK);
+    TypeNameAndOk(started, CMD_PLD_SAVE, "SETB");
+    ASSERT_EQ(boxes.boxes().size(), 3u);
+    EXPECT_EQ(boxes.boxes()[2].text, "ＰＬＤファイルに保存されました。");
+    EXPECT_EQ(ReadBytes(ResolveExistingPath(started.folder(), "SETB.PL2")), "work kind 2\r\n") << "the edits are in the set";
+    EXPECT_TRUE(fs::exists(ResolveExistingPath(started.folder(), "SETB.PLD")));
+    EXPECT_FALSE(fs::exists(started.folder() / "TEMP9999.PL2")) << "the set holds them now";
+
+    const FolderState saved = ReadFolderState(started.folder());
+    started.Restart();
+    ASSERT_EQ(started.started(), 1);
+    EXPECT_EQ(boxes.boxes().size(), 3u) << "nothing left unsaved is said";
+    EXPECT_EQ(ReadFolderState(started.folder()), saved);
 }
 
 // In a new window, before any print-layout sheet has left a working set, PLDﾌｧｲﾙ保存 says that there

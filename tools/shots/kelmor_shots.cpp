@@ -1925,6 +1925,20 @@ QImage TableSaveCutShortShot(bool committed) {
     return box.Image();
 }
 
+// The box of a start that finds print-layout edits an earlier run left in the working set
+// (TEMP9999.PLD and .PL2, as a run killed before its PLDﾌｧｲﾙ保存 leaves them), saved in no set.
+QImage LayoutWorkLeftUnsavedShot() {
+    ShotDialogs dialogs;
+    dialogs.Act(CDataSettingDlg::kDialogId,
+                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
+    FirstBox box;
+    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+        WriteCopyFile(folder / "TEMP9999.PLD", "* KELMOR/2-DATA-FILE-TYPE=A\r\n\r\n");
+        WriteCopyFile(folder / "TEMP9999.PL2", "* KELMOR/2-DATA-FILE-TYPE=A\r\n");
+    }, false);
+    return box.Image();
+}
+
 // The same box when a weekly save of 本番 set its second week aside as 本番.BK2 (本番.KLM saved since
 // and no 本番.KL2): it says where that second week is.
 QImage SecondWeekSetAsideShot() {
@@ -2784,6 +2798,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-work-lines-not-placed", WorkLinesNotPlacedShot},
         {"timetable-work-lines-passed-over-by-change", WorkLinesPassedOverByChangeShot},
         {"second-week-set-aside", SecondWeekSetAsideShot},
+        {"layout-work-left-unsaved", LayoutWorkLeftUnsavedShot},
         {"timetable-weekly-save-over-two-weeks", WeeklySaveOverATwoWeekNameShot},
         {"lesson-saturday-preferences-cleared", [] { return SaturdayPreferencesShot(false, false); }},
         {"lesson-saturday-preferences-restored", [] { return SaturdayPreferencesShot(true, false); }},

@@ -485,6 +485,8 @@ TEST_F(CopyLayoutSetTest, TheLoadedSetsKindsComeFromOneSpellingWhileAnotherProgr
             };
             unsaved = {};
             unsaved[2] = 1;
+            // The working set's kind 2 again: the save before took it into its set.
+            WriteBytes(work / "TEMP9999.PL2", "work 2\n");
             ASSERT_EQ(CopyLayoutSet(work, target, "NEW", unsaved), 0);
             TestFileFaults().Reset();
             EXPECT_FALSE(g_otherProgramPutsASet) << "the other program did not act during the save";
@@ -550,19 +552,37 @@ TEST_F(CopyLayoutSetTest, ASaveKilledAtAnyStepIsWholeAfterTheNextStart) {
     crash.folder = target;
     crash.setUp = setUp;
     crash.operation = [&] { return CopyLayoutSet(work, target, "LAYA", unsaved) == 0; };
-    crash.nextStart = [&] { SettleAsTheStartDoes(target); };
+    // The working set's edits are never lost: while the set does not hold them, their cell files
+    // stand in the working set, and the start takes them up as not saved.
+    int takenUp = 0;
+    crash.nextStart = [&] {
+        SettleAsTheStartDoes(target);
+        const std::array<int, 10> left = LayoutWorkSetKindsNotSaved(work);
+        for (const int kind : {1, 2}) {
+            const std::string k = std::to_string(kind);
+            const bool inSet = ReadBytes(target / ("LAYA.PL" + k)) == "work " + k + "\r\n";
+            EXPECT_TRUE(inSet || left[std::size_t(kind)] == 1) << "kind " << k;
+            EXPECT_EQ(left[std::size_t(kind)] == 1, fs::exists(work / ("TEMP9999.PL" + k))) << "kind " << k;
+            takenUp += left[std::size_t(kind)];
+        }
+    };
     const StepCrashRun run = CrashEachStep(crash);
     std::printf("layout-set save killed at %d steps: %d left as before, %d as done\n", run.steps, run.asBefore,
                 run.asDone);
     EXPECT_GT(run.asBefore, 0);
     EXPECT_GT(run.asDone, 0);
-    // Whole, the save keeps the set before as its backups.
+    EXPECT_GT(takenUp, 0);
+    // Whole, the save keeps the set before as its backups, and the working set keeps only the edits
+    // no set holds.
     setUp();
     ASSERT_EQ(CopyLayoutSet(work, target, "LAYA", unsaved), 0);
     EXPECT_EQ(ReadFolderState(target),
               (FolderState{{"LAYA.PLD", "work main\r\nline 2\r\n"}, {"LAYA.PL1", "work 1\r\n"}, {"LAYA.PL2", "work 2\r\n"},
                            {"LAYA.BPD", "main before\r\n"}, {"LAYA.BP1", "1 before\r\n"}, {"LAYA.BP2", "2 before\r\n"},
                            {"laya.PL1", "the twin's 1\r\n"}}));
+    const std::array<int, 10> left = LayoutWorkSetKindsNotSaved(work);
+    EXPECT_EQ(left, (std::array<int, 10>{0, 0, 0, 1, 1, 1, 1, 1, 1, 1}));
+    EXPECT_TRUE(HasLayoutWorkSet(work)) << "the working set's main file stays";
 }
 
 // A save killed once past its commit (its last file waiting as LAYA.PL2.new.$$$) and not yet
