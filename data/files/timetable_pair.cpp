@@ -507,7 +507,28 @@ void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& lin
 }
 }  // namespace
 
+namespace {
+// True when an entry of folder may be a file of a save of the tables: its name ends as every such
+// file's does ("$$$", or the copy-aside tail after it), or the folder cannot be listed. A folder
+// with none has no save of its tables to settle, and its table names need not be looked up one by
+// one (the look-up of each spelling costs more than the one listing).
+bool MayHoldTableSaveFiles(const fs::path& folder) {
+    static constexpr std::string_view tails[] = {"$$$", kCopyAsideTail};
+    std::error_code error;
+    fs::directory_iterator entry(folder, error);
+    if (error) return true;
+    for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
+        if (error) return true;
+        const std::string name = entry->path().filename().string();
+        for (const std::string_view tail : tails)
+            if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) return true;
+    }
+    return bool(error);
+}
+}  // namespace
+
 bool TableSetSaveStanding(const fs::path& folder) {
+    if (!MayHoldTableSaveFiles(folder)) return false;
     // The names looked for, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
     int files = 0, links = 0;
@@ -516,6 +537,7 @@ bool TableSetSaveStanding(const fs::path& folder) {
 }
 
 TableSetRecovery RecoverTableSetSave(const fs::path& folder) {
+    if (!MayHoldTableSaveFiles(folder)) return TableSetRecovery::kNothing;
     {
         const FolderListingScope listing;
         int files = 0, links = 0;

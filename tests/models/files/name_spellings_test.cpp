@@ -123,6 +123,10 @@ TEST_F(NameSpellings, ASaveAndADeletionTakeTheFilesOfOneSpellingForEveryEnding) 
                     for (const char* ext : {".BAK", ".BK2", ".KL2"}) twins.insert(twins.end() - 1, std::string(s.other) + ext);
                 EXPECT_EQ(listed[0].twins, twins);
 
+                // A layout set's save takes the working set's edits it saved out of the working set:
+                // each round has its own.
+                for (const char* ext : {".PLD", ".PL1", ".PL2"})
+                    WriteBytes(work / (std::string("TEMP9999") + ext), std::string("work ") + ext + "\r\n");
                 ASSERT_TRUE(kind.save(folder, Sjis(s.typed)));
                 FolderState after = ReadFolderState(folder);
                 FolderState expected = before;
