@@ -190,10 +190,10 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         ChangeWholeYear(app, dialogs, kChoiceCycle10);
         ASSERT_EQ(g_settings.g_week1Days, 5);
         // Each named: a lesson by its subject and teacher, a special subject by its name.
-        EXPECT_TRUE(messages.Saw("土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+        EXPECT_TRUE(messages.Saw("期間 04/01-03/31：\n土曜日のない週のため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
                                  "　国語 伊藤　真理\n　国語 渡辺　健一\n　社会 小林　大輔\n"
                                  "土曜日のある週にすると元に戻ります。"));
-        EXPECT_TRUE(messages.Saw("土曜日のない週のため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
+        EXPECT_TRUE(messages.Saw("期間 04/01-03/31：\n土曜日のない週のため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を解除しました。\n"
                                  "　保体1年\n　保体2年\n土曜日のある週にすると元に戻ります。"));
         EXPECT_NE(LessonPreferences(), preferences);
         EXPECT_NE(SpecialSubjectPreferences(), specialPreferences);
@@ -229,8 +229,8 @@ TEST(WeekShapeBackup, SaturdayPreferencesOfLessonsComeBackWithElevenDaysAcrossRe
         messages.Answer(IDOK);
         ChangeWholeYear(again, dialogs, kChoiceCycle11);
         ASSERT_EQ(g_settings.g_week1Days, 6);
-        EXPECT_TRUE(messages.Saw("週の形が変わったため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
-        EXPECT_TRUE(messages.Saw("週の形が変わったため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+        EXPECT_TRUE(messages.Saw("期間 04/01-03/31：\n週の形が変わったため、3件の授業の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
+        EXPECT_TRUE(messages.Saw("期間 04/01-03/31：\n週の形が変わったため、2件の特別科目の\n「土曜に１コマ」「土曜はだめ」を元に戻しました。"));
         EXPECT_EQ(ReadBytes(again.folder() / "KLMLESB0.DAT"), original);
         EXPECT_EQ(ReadBytes(again.folder() / "KLMSPEB0.DAT"), originalSpecials);
         EXPECT_EQ(LessonPreferences(), preferences);
