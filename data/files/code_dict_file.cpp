@@ -165,7 +165,10 @@ int SaveCodeDict(const fs::path& folder, const std::string& baseName) {
         const std::vector<fs::path> periods = OtherPeriodFolders();
         auto& c = g_periodCopy;
         if (c.deferred == 0) {
-            CopyCodeDictToPeriods(folder, baseName, written, periods);
+            // Copied once the file holds what was written (a set of tables commits it later).
+            WhenTableWritten(written, [folder, baseName, written, periods] {
+                CopyCodeDictToPeriods(folder, baseName, written, periods);
+            });
         } else if (std::none_of(periods.begin(), periods.end(),
                                 [&](const fs::path& p) { return SameEntry(p, folder); })) {
             c.pendingFolder = folder;

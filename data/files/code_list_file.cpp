@@ -122,7 +122,10 @@ int SaveCodeTable(const fs::path& folder, const std::string& baseName, int kind)
     });
     if (result == 0) {
         const fs::path written = g_fileBuffers.g_dataFilePath;
-        CopyCodeDictToPeriods(folder, baseName, written, OtherPeriodFolders());
+        // Copied once the file holds what was written (a set of tables commits it later).
+        WhenTableWritten(written, [folder, baseName, written, periods = OtherPeriodFolders()] {
+            CopyCodeDictToPeriods(folder, baseName, written, periods);
+        });
     }
     return result;
 }

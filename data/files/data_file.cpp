@@ -276,6 +276,14 @@ TableCommitHold*& OpenTableCommitHold() {
     return hold;
 }
 
+void WhenTableWritten(const fs::path& dat, std::function<void()> then) {
+    TableCommitHold* hold = OpenTableCommitHold();
+    if (hold && std::find(hold->held.begin(), hold->held.end(), dat) != hold->held.end())
+        hold->afterCommit.push_back(std::move(then));
+    else
+        then();
+}
+
 CommitTally& LastCommitTally() {
     static CommitTally tally;
     return tally;

@@ -91,7 +91,12 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
 struct TableCommitHold {
     std::function<bool(const fs::path& dat, const fs::path& tmp)> holds;
     std::vector<fs::path> held;  // the tables waiting
+    // What follows the tables once they are the files (a copy of a written table to the periods'
+    // folders reads the file): done after the set's commit, dropped with a set given up.
+    std::vector<std::function<void()>> afterCommit;
 };
+// Runs then now, or, when the table dat waits in the open set's hold, after the set's commit.
+void WhenTableWritten(const fs::path& dat, std::function<void()> then);
 // The hold open now; null when none is.
 TableCommitHold*& OpenTableCommitHold();
 // The tail of the second name the old file holds while ReplaceDataFile runs.

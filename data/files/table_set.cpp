@@ -62,5 +62,6 @@ int TableSetSave::Commit() {
         return 2;
     }
     // What this program knows of each table is what the commit's renames moved (the one writer).
+    for (const auto& then : std::exchange(hold_.afterCommit, {})) then();
     return 0;
 }

@@ -509,37 +509,34 @@ void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& lin
 
 namespace {
 // True when an entry of folder may be a file of a save of the tables: its name ends as every such
-// file's does ("$$$", or the copy-aside tail after it), or the folder cannot be listed. A folder
-// with none has no save of its tables to settle, and its table names need not be looked up one by
-// one (the look-up of each spelling costs more than the one listing).
+// file's does ("$$$", or the copy-aside tail after it), or the folder lists nothing (it may not be
+// listable). A folder with none has no save of its tables to settle, and its table names need not
+// be looked up one by one. Called inside a FolderListingScope: the listing is the one the look-ups
+// would make.
 bool MayHoldTableSaveFiles(const fs::path& folder) {
     static constexpr std::string_view tails[] = {"$$$", kCopyAsideTail};
-    std::error_code error;
-    fs::directory_iterator entry(folder, error);
-    if (error) return true;
-    for (const fs::directory_iterator end; entry != end; entry.increment(error)) {
-        if (error) return true;
-        const std::string name = entry->path().filename().string();
+    const std::vector<std::string> names = FolderEntryNames(folder);
+    if (names.empty()) return true;
+    for (const std::string& name : names)
         for (const std::string_view tail : tails)
             if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) return true;
-    }
-    return bool(error);
+    return false;
 }
 }  // namespace
 
 bool TableSetSaveStanding(const fs::path& folder) {
-    if (!MayHoldTableSaveFiles(folder)) return false;
     // The names looked for, most of them missing, are found in one listing of the folder.
     const FolderListingScope listing;
+    if (!MayHoldTableSaveFiles(folder)) return false;
     int files = 0, links = 0;
     TableSaveFilesStanding(TableSetOf(folder), false, files, links);
     return files > 0;
 }
 
 TableSetRecovery RecoverTableSetSave(const fs::path& folder) {
-    if (!MayHoldTableSaveFiles(folder)) return TableSetRecovery::kNothing;
     {
         const FolderListingScope listing;
+        if (!MayHoldTableSaveFiles(folder)) return TableSetRecovery::kNothing;
         int files = 0, links = 0;
         TableSaveFilesStanding(TableSetOf(folder), false, files, links);
         if (files == 0 && links == 0) return TableSetRecovery::kNothing;

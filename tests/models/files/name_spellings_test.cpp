@@ -81,6 +81,10 @@ protected:
              [](const fs::path& f, const std::string& n) { return DeleteExamPair(f, n); }},
             {"layout set", {".PLD", ".PL1", ".PL2"}, ".PLD",
              [this](const fs::path& f, const std::string& n) {
+                 // A set's save takes the working set's edits it saved out of the working set: each
+                 // save has edits of its own.
+                 for (const char* ext : {".PLD", ".PL1", ".PL2"})
+                     WriteBytes(work / (std::string("TEMP9999") + ext), std::string("work ") + ext + "\r\n");
                  std::array<int, 10> unsaved{};
                  unsaved[1] = unsaved[2] = 1;
                  return CopyLayoutSet(work, f, n, unsaved) == 0;
@@ -123,10 +127,6 @@ TEST_F(NameSpellings, ASaveAndADeletionTakeTheFilesOfOneSpellingForEveryEnding) 
                     for (const char* ext : {".BAK", ".BK2", ".KL2"}) twins.insert(twins.end() - 1, std::string(s.other) + ext);
                 EXPECT_EQ(listed[0].twins, twins);
 
-                // A layout set's save takes the working set's edits it saved out of the working set:
-                // each round has its own.
-                for (const char* ext : {".PLD", ".PL1", ".PL2"})
-                    WriteBytes(work / (std::string("TEMP9999") + ext), std::string("work ") + ext + "\r\n");
                 ASSERT_TRUE(kind.save(folder, Sjis(s.typed)));
                 FolderState after = ReadFolderState(folder);
                 FolderState expected = before;
