@@ -544,6 +544,7 @@ TableSetRecovery RecoverTableSetSave(const fs::path& folder) {
     // What another program's save has in hand is no leftover.
     const FolderLock lock(folder);
     if (!lock.Held()) return TableSetRecovery::kFailed;
+    const FolderSettlingScope settling;
     // Looked at again under the lock: another program may have settled it meanwhile. A link at the
     // name of a save's file is none of this program's: left as it is (and named), and so is the
     // save beside it.
