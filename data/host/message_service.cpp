@@ -13,7 +13,10 @@ IMessageService& Messages() { return *g_service; }
 
 void SetMessageService(IMessageService* service) { g_service = service ? service : &g_stderrService; }
 
-ScopedBoxHeading::ScopedBoxHeading(std::string heading) : before_(std::exchange(g_boxHeading, std::move(heading))) {}
+ScopedBoxHeading::ScopedBoxHeading(std::string heading) : before_(g_boxHeading) {
+    // The change that opened the outer heading names the period of its every box.
+    if (heading.empty() || g_boxHeading.empty()) g_boxHeading = std::move(heading);
+}
 
 ScopedBoxHeading::~ScopedBoxHeading() { g_boxHeading = std::move(before_); }
 

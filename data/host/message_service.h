@@ -37,7 +37,9 @@ void SetMessageService(IMessageService* service);
 
 // While it lives, every box shown (ShowMessage) begins with heading, a line of its own ending in "\n":
 // the boxes of a change of a period's week shape each name the period. A text that begins with the
-// heading already is shown as it is; the heading before comes back at its end.
+// heading already is shown as it is; the heading before comes back at its end. Nested in another
+// heading, a heading keeps the outer one (the change that opened it names the period of its every
+// box, also where a step inside it names the period by other dates); an empty one takes any away.
 class ScopedBoxHeading {
 public:
     explicit ScopedBoxHeading(std::string heading);

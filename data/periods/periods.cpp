@@ -519,6 +519,26 @@ bool TakeInListOnDisk(const fs::path& target) {
 }
 }  // namespace
 
+std::string TakePeriodTimetableNameOnDisk(const fs::path& dataFolder, int n) {
+    auto& p = g_periods;
+    if (n < 0 || n >= int(p.g_periodList.size())) return {};
+    const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);
+    std::vector<PeriodRec> disk;
+    std::vector<PeriodListProblem> problems;
+    if (!PeriodListWasRead(target) || std::size_t(n) >= p.g_periodListLines.size() ||
+        ReadPeriodListFile(PeriodListFileToRead(dataFolder), disk, problems) != 0)
+        return PeriodTimetableFileName(p.g_periodList[std::size_t(n)]);
+    std::string& read = p.g_periodListLines[std::size_t(n)];
+    for (const std::string& line : PeriodListLines(disk))
+        if (LineDates(line) == LineDates(read)) {
+            // The list's other lines stay as this program read them: a change of them meets this
+            // program's as before.
+            read = line;
+            return LineName(line);
+        }
+    return PeriodTimetableFileName(p.g_periodList[std::size_t(n)]);
+}
+
 bool PeriodListChangedElsewhere(const fs::path& dataFolder) {
     const auto& p = g_periods;
     const fs::path target = ResolveExistingPath(dataFolder, kPeriodListFileName);

@@ -145,6 +145,11 @@ fs::path PeriodListFileToRead(const fs::path& folder);
 // True when the period list file of dataFolder no longer holds the lines this program last read
 // from it or wrote to it: another program changed it since. Writes nothing.
 bool PeriodListChangedElsewhere(const fs::path& dataFolder);
+// Before a save that names its timetable for period n (a period read again after another program
+// changed it): the timetable the list on disk names for n now is taken as the one this program read
+// there, so that the save's name replaces it (said by the caller) rather than meeting it. Returns
+// that name (the name in memory where the list on disk cannot be read, or lacks the period).
+std::string TakePeriodTimetableNameOnDisk(const fs::path& dataFolder, int n);
 // The bytes WritePeriodListFile writes for list (its timetable names cut at their first blank, as
 // that write cuts them).
 std::string PeriodListFileBytes(std::vector<PeriodRec>& list);

@@ -398,11 +398,19 @@ void CPeriodListDlg::OnSwitch() {
         if (read == 2) {
             // The save names its timetable in the period list, which the dialog writes: said, with the
             // name it named before (a list another program changed meanwhile is not written, and said).
-            const std::string before = PeriodTimetableName(g_periods.g_curPeriod);
+            // The name the list on disk gives the period now (another program's save may have named
+            // its timetable there) is the one the save replaces; a save not made leaves the list as
+            // this program read it.
+            const int n = g_periods.g_curPeriod;
+            auto& read = g_periods.g_periodListLines;
+            const std::string readBefore = std::size_t(n) < read.size() ? read[std::size_t(n)] : std::string();
+            const std::string before = TakePeriodTimetableNameOnDisk(g_settings.g_dataFolder, n);
             std::string saved;
             if (Shell()->RunSaveUnderNewNameDialog(this, saved) == QDialog::Accepted && !saved.empty() &&
-                PeriodTimetableName(g_periods.g_curPeriod) == saved)
+                PeriodTimetableName(n) == saved)
                 TellPeriodTimetableRenamed(before, saved);
+            else if (std::size_t(n) < read.size())
+                read[std::size_t(n)] = readBefore;
         }
         done(1);
         return;

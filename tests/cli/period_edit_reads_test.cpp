@@ -231,7 +231,7 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
                               << EntryDifferences(after, now);
             for (const std::string& word : words) {
                 EXPECT_NE(check.output.find(word), std::string::npos) << "killed before step " << step << ": " << word;
-                EXPECT_NE(std::find(said.begin(), said.end(), word), said.end()) << "a word the whole edit did not say";
+                EXPECT_NE(std::find(said.begin(), said.end(), word), said.end()) << "a word the whole edit did not say: " << word << " SAID: " << ::testing::PrintToString(said);
             }
             wordsSaid += words.empty() ? 0 : 1;
         }

@@ -2069,7 +2069,8 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
               }),
               0);
     const std::string yearSaved = ReadBytes(folder / "YEAR.KLM");
-    const std::string listedBefore = PeriodTimetableName(0);
+    // The other program's save named its timetable in the period list.
+    ASSERT_NE(ReadBytes(folder / "klmkik00.dat").find("YEAR"), std::string::npos);
     ASSERT_TRUE(fs::exists(folder / "YEAR.KLM"));
     for (CChildFrame* open : frame.ChildFrames()) open->DestroyFrame();
     Pump();
@@ -2135,7 +2136,7 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
                      "コマは、\n前のモードで作業したときのまま、\n「W2NEW.BAK」と「W2NEW.BK2」に残しました。\n"
                      "時間割「W2NEW」を次に保存するまで残ります。"));
     EXPECT_TRUE(said("時間割を「W2NEW」で保存したため、\n期間の一覧（klmkik00.dat）の、この期間の時間割は\n"
-                     "「" + listedBefore + "」から「W2NEW」になりました。"))
+                     "「YEAR」から「W2NEW」になりました。"))
         << testing::PrintToString(boxesShown(boxes));
     EXPECT_EQ(ReadBytes(folder / "YEAR.KLM"), yearSaved) << "the other program's save";
     EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("W2NEW"), std::string::npos);
