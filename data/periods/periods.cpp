@@ -560,8 +560,9 @@ bool WritePeriodListFile(const fs::path& path) {
         // Written as this program has it.
     }
     if (WritePeriodLines(path, list)) return true;
-    ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,
-                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    WhenFolderLockGoes([] {
+        ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    });
     return false;
 }
 
