@@ -2254,6 +2254,16 @@ QImage PeriodPickedAgainSaveDialogShot() {
     return image;
 }
 
+// The box of a later change of another period's week shape (09/04-12/22) that passes over none of
+// its timetable 秋期's rows: the rows an earlier change passed over are still in the backup it kept.
+QImage EarlierLeftOutKeptShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    ShowMessage(PeriodBoxHeading("09/04-12/22") + EarlierLeftOutKeptText(Utf8ToSjis("秋期"), {"秋期.BAK"}), "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return box.Image();
+}
+
 // The box after the save under a new name (W2NEW) that kept that work as it was made in its backups.
 QImage WorkOfOldShapeKeptShot() {
     StartedProgram program("demo-jhs");
@@ -2870,6 +2880,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"period-picked-again-save-dialog", PeriodPickedAgainSaveDialogShot},
         {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
         {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
+        {"timetable-earlier-left-out-kept", EarlierLeftOutKeptShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},
