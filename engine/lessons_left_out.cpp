@@ -110,8 +110,8 @@ std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std
 }
 
 std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles) {
-    return "時間割「" + DiskFileName(name) + "」の、前の週の形で置かれなかったコマは\n" + FilesNamed(keptFiles) +
-           "に残したままです。時間割を保存するまで残ります。";
+    return "時間割「" + DiskFileName(name) + "」の、\n前の週の形で置かれなかったコマは\n" + FilesNamed(keptFiles) +
+           "に残したままです。\n時間割を保存するまで残ります。";
 }
 
 void ShowSecondWeekWritten(const std::string& name, int firstWeekCells, int secondWeekCells) {

@@ -45,8 +45,8 @@ std::string LeftOutWrittenAsSaved(const std::string& name, bool firstWeekKept, b
 // kept until the user saves (data/files/timetable_pair.h).
 std::string LeftOutWrittenKeeping(const std::string& name, const std::vector<std::string>& keptFiles);
 // Where the rows an earlier change passed over still are, for a pair whose backups are kept until
-// the user saves it: "時間割「本番」の、前の週の形で置かれなかったコマは\n「本番.BAK」と「本番.BK2」に
-// 残したままです。時間割を保存するまで残ります。".
+// the user saves it: "時間割「本番」の、\n前の週の形で置かれなかったコマは\n「本番.BAK」と「本番.BK2」に
+// 残したままです。\n時間割を保存するまで残ります。".
 std::string EarlierLeftOutKeptText(const std::string& name, const std::vector<std::string>& keptFiles);
 // The box of a pair saved in a one-week shape that its period's change to a two-week shape wrote
 // whole (its period named by the box's heading): its second week as the program fills it for the

@@ -648,9 +648,9 @@ int AskAboutWorkNotHeldInNewShape(const TimetablePairText& work) {
     const int shown = std::min(count, kLessonsLeftOutNamed);
     for (int i = 0; i < shown && i < int(named.size()); ++i) text += "　" + named[std::size_t(i)] + "\n";
     if (count > shown) text += "　ほか " + std::to_string(count - shown) + "コマ\n";
-    text += "\n「はい」：これらのコマを残します。新しい名前で保存するとき、\n"
-            "いまの作業を前のモードのまま、その名前の控えに書き込みます。\n"
-            "「いいえ」：これらのコマを捨てて、置けたコマだけを保存します。";
+    text += "\n「はい」：これらのコマを残します。\n新しい名前で保存するとき、いまの作業を\n"
+            "前のモードのまま、その名前の控えに書き込みます。\n"
+            "「いいえ」：これらのコマを捨てて、\n置けたコマだけを保存します。";
     if (ShowMessage(text, "時間割", MB_YESNO | MB_ICONWARNING | MB_TASKMODAL) == IDYES)
         HoldWorkOfOldShape(CurrentPeriodFolder(), work, count);
     return count;

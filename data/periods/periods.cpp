@@ -463,9 +463,12 @@ bool PeriodListWasRead(const fs::path& target) {
     return !p.g_periodListFile.empty() && PeriodListKey(target) == p.g_periodListFile;
 }
 
+// Said once the folder is free: the list is compared under the lock that its write takes (and that a
+// save naming its timetable holds around it), and a box waiting there would keep every other program out.
 void TellListChangedElsewhere(const std::string& what) {
-    ShowMessage("実施期間情報は別のプログラムで変更されました（" + what + "）。\nこの変更は書き込めませんでした。", kPeriodCaption,
-                MB_OK | MB_ICONWARNING | MB_TASKMODAL);
+    const std::string text =
+        "実施期間情報は別のプログラムで変更されました（" + what + "）。\nこの変更は書き込めませんでした。";
+    WhenFolderLockGoes([text] { ShowMessage(text, kPeriodCaption, MB_OK | MB_ICONWARNING | MB_TASKMODAL); });
 }
 
 // Before this program writes its list over the file: where another program changed the list since
@@ -577,8 +580,9 @@ bool WritePeriodListFile(const fs::path& path) {
         // Written as this program has it.
     }
     if (WritePeriodLines(path, list)) return true;
-    ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption,
-                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    WhenFolderLockGoes([] {
+        ShowMessage("実施期間情報ファイルは 作成できませんでした。", kPeriodCaption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    });
     return false;
 }
 

@@ -109,9 +109,10 @@ void PrepareTwoPeriods(const fs::path& folder) {
     WriteBytes(folder / kPeriodListFileName, Sjis("01,0401,0331,案\r\n02,0904,1222,\r\n03,0107,0331,\r\n"));
 }
 
+// A box shown since with the words, which waited with no folder held (another program could go on).
 bool SawBoxWith(const ScriptedMessages& messages, std::size_t since, const std::string& words) {
     for (std::size_t b = since; b < messages.boxes().size(); ++b)
-        if (messages.boxes()[b].text.find(words) != std::string::npos) return true;
+        if (messages.boxes()[b].text.find(words) != std::string::npos) return !messages.boxes()[b].underLock;
     return false;
 }
 

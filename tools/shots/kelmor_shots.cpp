@@ -2193,6 +2193,106 @@ QImage PeriodPickedAgainInAChangedShapeShot() {
     return box.Image();
 }
 
+// The demo in a 6 + 5 cycle with 本番 saved and named by the period list, its first week holding
+// four Saturday lessons of class 1 beside two weekday ones, so that the start opens it with them.
+void SaturdayLessonsIn6Plus5(const fs::path& folder) {
+    SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   1"}});
+    std::error_code ec;
+    fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
+    HonbanSaved(folder);
+    const auto line = [](int piece, int day, int period) {
+        char text[48];
+        std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
+        return std::string(text);
+    };
+    const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
+    WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2) +
+                                         line(5, 6, 3) + line(6, 6, 4));
+    WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
+    for (const char* name : {"本番.KLM", "本番.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
+}
+
+// The program of SaturdayLessonsIn6Plus5 with that work changed and not written, after another window
+// changed the whole year to 5 + 5 変動 (the folder's klmbas00.dat says so).
+void ShapeChangedUnderSaturdayWork() {
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{20, "   3"}, {27, "   0"}});
+    g_placement.g_timetableModified = 1;
+}
+
+// Answers every box as a user who keeps the work: はい to each question, OK to the rest.
+class KeepTheWorkAnswers : public IMessageService {
+public:
+    int Show(const std::string&, const std::string&, unsigned flags) override {
+        const unsigned buttons = flags & 0xF;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    }
+};
+
+// That period picked again and its question answered はい: the question that follows names the
+// Saturday lessons the 5 + 5 shape has no cell for, before anything is let go, and offers to keep
+// them (the box as it shows, closed with いいえ).
+QImage PeriodPickedAgainLessonsNamedShot() {
+    StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
+    if (!program.Frame()) return {};
+    ShapeChangedUnderSaturdayWork();
+    IMessageService& before = Messages();
+    QtMessageService boxes;
+    QImage image;
+    boxes.onShown = [&image](QMessageBox& box) {
+        QTimer::singleShot(0, &box, [&image, &box] {
+            if (box.text().startsWith(QString::fromUtf8("この期間の時間割作成モードは")) && box.button(QMessageBox::Yes)) {
+                box.button(QMessageBox::Yes)->click();
+                return;
+            }
+            if (image.isNull()) image = WithCaption(box.grab().toImage(), box.windowTitle());
+            if (QAbstractButton* no = box.escapeButton()) no->click();
+            else box.done(0);
+        });
+    };
+    SetMessageService(&boxes);
+    static_cast<void>(ReadPeriodAgainInShapeOfFolder(nullptr));
+    SetMessageService(&before);
+    g_placement.g_timetableModified = 0;
+    return image;
+}
+
+// The same pick through ファイル > 期間 (its 期間変更 on 通年), both questions answered はい: the dialog
+// of the save under a new name that follows opens with its name empty, not with 本番, which the
+// folder holds and the period list names.
+QImage PeriodPickedAgainSaveDialogShot() {
+    StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    ShapeChangedUnderSaturdayWork();
+    KeepTheWorkAnswers answers;
+    IMessageService& before = Messages();
+    SetMessageService(&answers);
+    QImage image;
+    {
+        ShotDialogs dialogs;
+        dialogs.Act(CPeriodListDlg::kDialogId, [](QDialog& dialog) {
+            static_cast<CPeriodListDlg&>(dialog).Select(0);
+            ClickDlgButton(&dialog, CPeriodListDlg::kSwitchId);
+        });
+        dialogs.Picture(CTimetableFileDlg::kDialogId);
+        frame->DispatchCommand(CMD_PERIODS);
+        image = dialogs.Image();
+    }
+    SetMessageService(&before);
+    g_placement.g_timetableModified = 0;
+    return image;
+}
+
+// The box of a later change of another period's week shape (09/04-12/22) that passes over none of
+// its timetable 秋期's rows: the rows an earlier change passed over are still in the backup it kept.
+QImage EarlierLeftOutKeptShot() {
+    StartedProgram program("demo-jhs");
+    FirstBox box;
+    ShowMessage(PeriodBoxHeading("09/04-12/22") + EarlierLeftOutKeptText(Utf8ToSjis("秋期"), {"秋期.BAK"}), "時間割",
+                MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    return box.Image();
+}
+
 // The box after the save under a new name (W2NEW) that kept that work as it was made in its backups.
 QImage WorkOfOldShapeKeptShot() {
     StartedProgram program("demo-jhs");
@@ -2808,8 +2908,11 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
+        {"period-picked-again-lessons-named", PeriodPickedAgainLessonsNamedShot},
+        {"period-picked-again-save-dialog", PeriodPickedAgainSaveDialogShot},
         {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
         {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
+        {"timetable-earlier-left-out-kept", EarlierLeftOutKeptShot},
         {"picked-timetable-missing", PickedTimetableMissingShot},
         {"xml-style-sheet-name-refusal", XmlStyleSheetNameShot},
         {"navigation-panel", NavigationPanelShot},

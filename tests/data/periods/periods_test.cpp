@@ -251,6 +251,7 @@ TEST_F(PeriodsTest, WriterFailureKeepsTheOldFileAndSaysSo) {
         EXPECT_FALSE(WritePeriodListFile(ListFile()));
         ASSERT_EQ(messages.boxes().size(), 1u);
         EXPECT_EQ(messages.boxes()[0].text, "実施期間情報ファイルは 作成できませんでした。");
+        EXPECT_FALSE(messages.boxes()[0].underLock) << "the box waited with the folder held";
         EXPECT_EQ(ReadBytes(ListFile()), old);
         EXPECT_FALSE(FileExists(dir_ / "klmkik00.$$$"));
         EXPECT_EQ(g_periods.g_periodList.size(), 2u);
@@ -331,6 +332,7 @@ TEST_F(PeriodsTest, AListNeverReadIsNotWrittenOverFromNothing) {
     ASSERT_EQ(messages.boxes().size(), 1u);
     EXPECT_EQ(messages.boxes()[0].text,
               "実施期間情報は別のプログラムで変更されました（期間の一覧）。\nこの変更は書き込めませんでした。");
+    EXPECT_FALSE(messages.boxes()[0].underLock) << "the box waited with the folder held";
     EXPECT_EQ(ReadBytes(ListFile()), theirs);
     ASSERT_EQ(g_periods.g_periodList.size(), 2u) << "the list on disk is shown";
     // Taken in, the list is this program's: its next change is written over the other's lines.
