@@ -32,7 +32,7 @@ inline constexpr char kSystemCaption[] = "時間割作成システム";
 inline constexpr char kTableSaveUndoneText[] =
     "前回の基礎データの保存が完了していなかったため、\n保存前のデータに戻しました。\n前回保存しなかった変更は、もう一度入力してください。";
 inline constexpr char kTableSaveFinishedText[] =
-    "前回の基礎データの保存は終了処理の途中で中断されていたため、\nその保存を完了しました。";
+    "前回の基礎データの保存は、\n終了処理の途中で中断されていたため、\nその保存を完了しました。";
 inline constexpr char kTableSaveNotSettledText[] =
     "前回の基礎データの保存が完了していないデータですが、\nその処理を完了できませんでした。";
 

@@ -227,10 +227,18 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     const std::vector<std::string> keptFiles = keptBefore ? KeptTimetableBackups(folder, name) : std::vector<std::string>{};
     // Only the files the write replaces are kept, and named: a pair held whole needs no further
     // backup (a .KL2 that a weekly shape takes away holds no row then: its rows would be passed over).
-    const std::array<bool, kTimetablePairFiles> replaced = PairFilesASaveReplaces(folder, name);
+    std::array<bool, kTimetablePairFiles> replaced = PairFilesASaveReplaces(folder, name);
     std::optional<std::string> before[2];
+    // A file of the pair with no cell line (a week's file with its header alone) holds no row the
+    // change could pass over: its backup is neither kept nor named.
+    const auto holdsRows = [](const std::optional<std::string>& bytes) {
+        return bytes && std::count(bytes->begin(), bytes->end(), '\n') > 1;
+    };
     if (!whole)
-        for (int file = 0; file < 2; ++file) before[file] = PairFileBytes(folder, name, file);
+        for (int file = 0; file < 2; ++file) {
+            before[file] = PairFileBytes(folder, name, file);
+            if (!holdsRows(before[file])) replaced[std::size_t(file)] = false;
+        }
     std::vector<std::string> further;
     bool written = false;
     if ((read == 0 || secondWeekMissing) && !WritingSwitchedOff()) {
@@ -268,7 +276,8 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
         closing = LeftOutWrittenKeeping(name, further);
     } else {
         bool kept[2] = {false, false};
-        for (int file = 0; file < 2; ++file) kept[file] = before[file] && PairFileBytes(folder, name, file) != before[file];
+        for (int file = 0; file < 2; ++file)
+            kept[file] = holdsRows(before[file]) && PairFileBytes(folder, name, file) != before[file];
         closing = LeftOutWrittenAsSaved(name, kept[0], kept[1]);
     }
     if (!earlier.empty()) closing += "\n" + earlier;

@@ -2743,7 +2743,7 @@ void ChangeTheShapeOfAPeriod(CMainFrame& frame, ScriptedDialogs& dialogs, int ro
         CheckDlgButton(&d, CWeekShapeBox::kRadioIds[choice], true);
         if (choice == kChoiceWeekly)
             if (auto* box = d.findChild<CWeekShapeBox*>())
-                while (box->Days() < weeklyDays) box->StepDays(0);
+                while (box->Days() != weeklyDays) box->StepDays(box->Days() < weeklyDays ? 0 : 1);
     };
     dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [&dialogs, choose, row](CPeriodListDlg& list) {
         if (row == 0)
@@ -3118,7 +3118,8 @@ struct ChangesInARow {
 TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheNameIsSaved) {
     for (const ChangesInARow& c : {ChangesInARow{"固定 then 隔週 変動", kChoiceFixed, kChoiceVariable65, 5, false},
                                    ChangesInARow{"5 + 5 変動 then 6 + 5 変動", kChoiceVariable55, kChoiceVariable65, 5, false},
-                                   ChangesInARow{"固定 then 週時間割", kChoiceFixed, kChoiceWeekly, 5, true}}) {
+                                   ChangesInARow{"固定 then 週時間割", kChoiceFixed, kChoiceWeekly, 5, true},
+                                   ChangesInARow{"週時間割 then 5 + 5 変動", kChoiceWeekly, kChoiceVariable55, 4, false}}) {
         SCOPED_TRACE(c.what);
         ScriptedMessages messages;
         messages.AllowUnexpected(IDYES);
@@ -3140,6 +3141,9 @@ TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheN
                 for (const char* pair : pairs)
                     for (const std::string& file : BackupsNamed(messages.boxes()[b].text, pair))
                         named[file] = fs::exists(folder / file) ? ReadBytes(folder / file) : "(missing)";
+            // A box names a backup for the rows it holds: never one of a header alone.
+            for (const auto& [file, bytes] : named)
+                EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 1) << file << " holds no row";
             return named;
         };
         std::size_t boxes = messages.boxes().size();
@@ -3370,4 +3374,47 @@ TEST(ShapeChangeBoxes, NameTheirPeriodSayAnEmptySecondWeekAndNameOnlyBackupsThat
         }
     }
     ASSERT_NO_FATAL_FAILURE(ExpectTheFilesCountedAlike(&started.frame(), folder));
+}
+
+// A weekly school whose automatic creation is saved as WEEK01, which the period list names.
+void WeeklySchoolOfOnePair(const fs::path& folder) {
+    CreateWorkTimetable(folder);
+    fs::rename(folder / kWorkKlm, folder / "WEEK01.KLM");
+    std::string list = ReadBytes(folder / kPeriodListFileName);
+    list.replace(list.find("TEMP9999"), 8, "WEEK01");
+    WriteBytes(folder / kPeriodListFileName, list);
+}
+
+// A weekly pair in 5 + 5 変動 (its second week written with its header alone), then 週時間割 of four
+// days, which passes over the Fridays: the boxes and the pair's mark name only backups that hold
+// rows. The second week's backup, a header alone, used to be named and marked with the first's.
+TEST(KeptBackups, ABackupOfAWeekWithoutRowsIsNeitherNamedNorMarked) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDYES);
+    ScriptedDialogs dialogs;
+    StartedApp started(WeeklySchoolOfOnePair, DemoFolder(), "WEEK01.KLM");
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceVariable55, 5);
+    const std::string second = ReadBytes(folder / "WEEK01.KL2");
+    ASSERT_EQ(std::count(second.begin(), second.end(), '\n'), 1) << "WEEK01.KL2 holds its header alone";
+    ASSERT_FALSE(fs::exists(folder / "WEEK01.KPT"));
+    const std::size_t boxes = messages.boxes().size();
+    ChangeTheShapeOfAPeriod(started.frame(), dialogs, 0, kChoiceWeekly, 4);
+    int named = 0;
+    for (std::size_t b = boxes; b < messages.boxes().size(); ++b)
+        for (const std::string& file : BackupsNamed(messages.boxes()[b].text, "WEEK01")) {
+            ++named;
+            ASSERT_TRUE(fs::exists(folder / file)) << file;
+            const std::string bytes = ReadBytes(folder / file);
+            EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 1) << file << " holds no row";
+        }
+    EXPECT_GT(named, 0) << "the Fridays passed over are named";
+    ASSERT_TRUE(fs::exists(folder / "WEEK01.KPT"));
+    std::istringstream lines(ReadBytes(folder / "WEEK01.KPT"));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        const std::string bytes = fs::exists(folder / line) ? ReadBytes(folder / line) : std::string();
+        EXPECT_GT(std::count(bytes.begin(), bytes.end(), '\n'), 1) << "WEEK01.KPT names " << line;
+    }
 }
