@@ -494,7 +494,9 @@ int SaveDataFileWith(const fs::path& folder, const std::string& baseName, int& m
         out.Discard();
         return 2;
     }
-    if (!RecordsReadBack(out.HeldBytes(), dat, readsLine, lineMaxBytes)) {
+    // Only what reaches the disk is checked: bytes the file holds already are not written again.
+    if (const std::string_view held = out.HeldBytes();
+        !FileHoldsBytes(dat, held) && !RecordsReadBack(held, dat, readsLine, lineMaxBytes)) {
         out.Discard();
         return kSaveRefusedRecord;
     }
