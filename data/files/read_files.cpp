@@ -16,12 +16,7 @@
 
 namespace {
 // What is kept of a file's bytes: their count and a 64-bit digest; no file is kept whole.
-struct Content {
-    bool present = false;
-    std::size_t size = 0;
-    unsigned long long digest = 0;
-    bool operator==(const Content&) const = default;
-};
+using Content = KnownContent;
 
 // The digest takes eight bytes at a step: each step is one-to-one in the digest so far and in the
 // word taken, so that two files of one size that differ in a single word never share a digest.
@@ -295,6 +290,58 @@ void NoteFilesAsTheyStand(const fs::path& folder) {
         } else {
             known = Known().erase(known);
         }
+    }
+}
+
+void NoteFolderMoved(const fs::path& from, const fs::path& to) {
+    const auto keyOfFolder = [](const fs::path& folder) {
+        fs::path key = KeyOf(folder);
+        return key.has_filename() ? key : key.parent_path();
+    };
+    const fs::path fromKey = keyOfFolder(from), toKey = keyOfFolder(to);
+    std::vector<std::pair<std::string, Content>> moved;
+    for (auto known = Known().begin(); known != Known().end();) {
+        const fs::path file(known->first);
+        const bool inFrom = file.parent_path() == fromKey, inTo = file.parent_path() == toKey;
+        if (!inFrom && !inTo) {
+            ++known;
+            continue;
+        }
+        DropChecked(known->first);
+        // What was known of a folder that stood at to before is of no file there now.
+        if (inFrom) moved.emplace_back((toKey / file.filename()).string(), known->second);
+        known = Known().erase(known);
+    }
+    for (auto& [key, content] : moved) {
+        DropChecked(key);
+        Known()[key] = content;
+    }
+}
+
+KnownFilesKept::KnownFilesKept(const std::vector<fs::path>& files) {
+    for (const fs::path& file : files) {
+        std::string key = KeyOf(file);
+        const auto known = Known().find(key);
+        entries_.emplace_back(std::move(key), known == Known().end() ? std::nullopt : std::optional<Content>(known->second));
+    }
+}
+
+void KnownFilesKept::PutBack() const {
+    for (const auto& [key, content] : entries_) {
+        DropChecked(key);
+        if (content) Known()[key] = *content;
+        else Known().erase(key);
+    }
+}
+
+void KnownFilesKept::PutBack(const std::vector<fs::path>& files) const {
+    for (const fs::path& file : files) {
+        const std::string key = KeyOf(file);
+        const auto kept = std::find_if(entries_.begin(), entries_.end(), [&](const auto& entry) { return entry.first == key; });
+        if (kept == entries_.end()) continue;
+        DropChecked(key);
+        if (kept->second) Known()[key] = *kept->second;
+        else Known().erase(key);
     }
 }
 

@@ -5,13 +5,23 @@
 // when it was to be loaded), or a timetable's save wrote it; every commit over a known file takes
 // its new bytes. A file never loaded nor saved so is not known, and its writes are not held back
 // here.
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
+
+// What is known of a file's bytes: whether it stood, their count and a digest; no file is kept whole.
+struct KnownContent {
+    bool present = false;
+    std::size_t size = 0;
+    unsigned long long digest = 0;
+    bool operator==(const KnownContent&) const = default;
+};
 
 // A table was loaded from the bytes of file (read whole); the file is known from now on.
 void NoteFileLoaded(const fs::path& file, std::string_view bytes);
@@ -75,6 +85,25 @@ void SetHeldTablesLook(std::vector<HeldTable> (*look)());
 // This program takes the known files of folder as they stand now (an operation that reads them under
 // the folder's lock and replaces them, as an import does, and reads its tables again after).
 void NoteFilesAsTheyStand(const fs::path& folder);
+// After this program renamed the folder from to to (a period's folder taking its new dates): what it
+// knew of each file directly in from it knows of the same name in to, and nothing of from any more.
+void NoteFolderMoved(const fs::path& from, const fs::path& to);
+// What this program knows of some files, kept while an operation of its own changes them: where the
+// operation is undone as a whole (each file put back as it was), the record is put back with them;
+// where a file had been changed by another program before the operation began, its record may be
+// put back alone, so that what the operation made of the other's change is not taken as known.
+class KnownFilesKept {
+public:
+    KnownFilesKept() = default;
+    explicit KnownFilesKept(const std::vector<fs::path>& files);
+    // Each file kept is known again as it was when kept (with what it held then, or not known).
+    void PutBack() const;
+    // The same for those of the files kept that files names.
+    void PutBack(const std::vector<fs::path>& files) const;
+
+private:
+    std::vector<std::pair<std::string, std::optional<KnownContent>>> entries_;
+};
 // Every file is unknown again (a new data folder, a new test).
 void ForgetReadFiles();
 // The files that the commits refused, as changed by another program, since the list was last

@@ -1,6 +1,7 @@
 #include "models/periods/period_edit_journal.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <set>
@@ -11,9 +12,9 @@
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
+#include "data/files/timetable_file.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
-#include "data/files/folder_file_changes.h"
 
 namespace {
 
@@ -272,6 +273,33 @@ bool RemoveOlderAsideFolders(const fs::path& dataFolder) {
     return removed;
 }
 
+// The same file name whatever its case (a name of the plan, a name as the folder spells it).
+bool SameFileName(const fs::path& a, const fs::path& b) {
+    const std::string x = a.filename().string(), y = b.filename().string();
+    return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char c, char d) {
+               return std::tolower(static_cast<unsigned char>(c)) == std::tolower(static_cast<unsigned char>(d));
+           });
+}
+
+// The tables of folder among names that another program changed since this program read them, as
+// every save of the tables finds them (KnownFilesChangedIn: a table whose file holds what this
+// program holds of it is no change).
+std::vector<fs::path> PlannedTablesChangedElsewhere(const fs::path& folder, const std::vector<std::string>& names) {
+    std::vector<fs::path> changed;
+    for (fs::path& table : KnownFilesChangedIn(folder))
+        if (std::any_of(names.begin(), names.end(), [&](const std::string& name) { return SameFileName(table, name); }))
+            changed.push_back(std::move(table));
+    return changed;
+}
+
+// A file of the working timetable (TEMP9999 and its companions): a change of the week shape reads it
+// from its file before it rewrites it, and holds what it wrote there.
+bool IsWorkTimetableFile(const fs::path& file) {
+    const std::string name = file.filename().string();
+    const std::string stem = std::string(kWorkTimetableName) + ".";
+    return name.size() > stem.size() && SameFileName(fs::path(name.substr(0, stem.size())), fs::path(stem));
+}
+
 }  // namespace
 
 PeriodEditWordsKept::PeriodEditWordsKept() : previous_(Messages()) { SetMessageService(this); }
@@ -299,11 +327,16 @@ PeriodEdit::~PeriodEdit() {
     Release();
 }
 
-void PeriodEdit::Release() { lock_.reset(); }
+void PeriodEdit::Release() {
+    editing_.reset();
+    lock_.reset();
+}
 
 bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     const WorkFolders f(dataFolder_);
     busy_ = finishedEarlier_ = changedElsewhere_ = false;
+    changedFiles_.clear();
+    changedBefore_.clear();
     // The work folder is this edit's from its making to its removal: no other program's settling
     // takes it for what a crash left.
     lock_ = std::make_unique<FolderLock>(dataFolder_);
@@ -324,6 +357,25 @@ bool PeriodEdit::Begin(const PeriodEditPlan& given) {
     }
     finishedEarlier_ = recovered == PeriodEditRecovery::kFinished;
     changedElsewhere_ = !finishedEarlier_ && PeriodListChangedElsewhere(dataFolder_);
+    // Under the lock, before anything changes: the planned files another program changed since this
+    // program read them. A table of a folder held here stops the edit; any other is rewritten by the
+    // edit from what the other program left, and stays a file this program has not read.
+    const fs::path folder = given.folder.empty() ? dataFolder_ : given.folder;
+    std::vector<fs::path> files;
+    for (const std::string& name : given.names)
+        if (fs::path file = ResolveExistingPath(folder, name); std::find(files.begin(), files.end(), file) == files.end())
+            files.push_back(std::move(file));
+    if (given.heldHere && !given.names.empty()) {
+        changedFiles_ = PlannedTablesChangedElsewhere(folder, given.names);
+        if (!changedFiles_.empty()) {
+            Release();
+            return false;
+        }
+    }
+    changedBefore_ = FilesChangedSinceRead(files);
+    std::erase_if(changedBefore_, IsWorkTimetableFile);
+    known_ = KnownFilesKept(files);
+    editing_.emplace();
     if (!RemoveFolderTree(f.work) || !MakeFolder(f.work) || !MakeFolder(f.work / kKeptFolderName)) {
         static_cast<void>(RemoveFolderTree(f.work));
         Release();
@@ -374,8 +426,8 @@ void PeriodEdit::RemoveMadeFiles(const std::vector<std::string>& names) {
 }
 
 void PeriodEdit::Undo() {
-    // The files go back as the journal kept them: a settling, neither refused nor noted one by one
-    // (the edit's caller takes the folders as they then stand).
+    // The files go back as the journal kept them: a settling, neither refused nor noted one by one;
+    // what this program knew of them goes back with them.
     const FolderSettlingScope settling;
     if (!begun_) return;
     begun_ = false;
@@ -387,6 +439,7 @@ void PeriodEdit::Undo() {
         Release();
         return;
     }
+    known_.PutBack();
     ForgetFolderListings();
     static_cast<void>(RemoveFolderTree(f.work));
     Release();
@@ -453,6 +506,11 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
         Undo();
         return failure;
     }
+    // What the edit made of a file another program had changed is not what this program read of it:
+    // a later save of that file still finds it changed. What this program knew of a moved folder's
+    // files it knows of them under the folder's new name.
+    known_.PutBack(changedBefore_);
+    if (!plan.movedTo.empty()) NoteFolderMoved(plan.folder, dataFolder_ / plan.movedTo);
     if (list) NotePeriodListWritten(ResolveExistingPath(dataFolder_, kPeriodListFileName), *list);
     // With words to say, the work folder stays until they are said (Commit).
     if (words_.empty()) DiscardWorkFolder();

@@ -26,9 +26,12 @@
 // them then.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "data/files/folder_file_changes.h"
+#include "data/files/read_files.h"
 #include "data/host/message_service.h"
 #include "data/records.h"
 
@@ -49,6 +52,10 @@ struct PeriodEditPlan {
     bool made = false;     // the edit makes the folder: undone, the folder goes with what is in it
     std::string movedTo;   // the folder's new name in the data folder; empty when it keeps its name
     bool removed = false;  // the folder leaves with the edit
+    // The folder's files are what this program holds (the current period's tables): a table of
+    // names that another program changed since this program read it stops the edit at its start
+    // (FilesChangedElsewhere), before anything changes.
+    bool heldHere = false;
 };
 
 // A box an edit has to say: its text and caption (UTF-8) and its flags.
@@ -102,6 +109,10 @@ public:
     [[nodiscard]] bool Begin(const PeriodEditPlan& plan);
     // After a Begin that failed: true when another program held the data folder.
     bool Busy() const { return busy_; }
+    // After a Begin that failed: the tables of a folder held here (PeriodEditPlan::heldHere) that the
+    // edit would change and another program changed since this program read them; nothing was
+    // changed, and the folder's lock is let go (the caller names them, TellFilesChangedSinceRead).
+    const std::vector<fs::path>& FilesChangedElsewhere() const { return changedFiles_; }
     // After Begin: true when it finished an edit cut short before, whose period list is now on
     // disk: the list in memory is read again before this edit changes it.
     bool FinishedEarlierEdit() const { return finishedEarlier_; }
@@ -120,7 +131,8 @@ public:
     // failed step is returned. A step of the taking back that fails too leaves the edit for the next
     // start to finish or undo.
     [[nodiscard]] PeriodEditFailure Commit(std::vector<PeriodRec>* list);
-    // Takes back step 2 and removes the work folder.
+    // Takes back step 2 and removes the work folder; what this program knows of the files goes
+    // back with them.
     void Undo();
     // After a commit that removed the folder: the names of what the last step could not remove,
     // each after a line feed, which the next start removes; empty when nothing is left.
@@ -134,6 +146,14 @@ private:
 
     fs::path dataFolder_;
     std::unique_ptr<FolderLock> lock_;
+    // While the lock is held, the edit's changes are this program's own journaled edit: neither
+    // refused nor left out of the record (FolderEditScope).
+    std::optional<FolderEditScope> editing_;
+    // What this program knew of the planned files at Begin, and those of them another program had
+    // changed since this program read them: the edit's rewrite of such a file is not taken as known.
+    KnownFilesKept known_;
+    std::vector<fs::path> changedBefore_;
+    std::vector<fs::path> changedFiles_;
     bool busy_ = false;
     bool finishedEarlier_ = false;
     bool changedElsewhere_ = false;

@@ -26,28 +26,8 @@
 #include "engine/lessons_left_out.h"
 #include "engine/timetable_load.h"
 #include "models/periods/period_edit_journal.h"
-#include "data/files/folder_file_changes.h"
-#include "data/files/read_files.h"
 
 namespace {
-
-// A period edit changes its folders' files as one journaled edit (undone as a whole), so no change
-// of it is refused; what it leaves in the data folder and the periods' folders, its undo's too, is
-// this program's own, known from then on as it stands.
-class PeriodEditChanges {
-public:
-    PeriodEditChanges() = default;
-    ~PeriodEditChanges() {
-        if (!g_settings.g_dataFolder.empty()) NoteFilesAsTheyStand(g_settings.g_dataFolder);
-        for (int n = 1; n < int(g_periods.g_periodList.size()); ++n)
-            if (const fs::path folder = GetPeriodFolder(n); !folder.empty()) NoteFilesAsTheyStand(folder);
-    }
-    PeriodEditChanges(const PeriodEditChanges&) = delete;
-    PeriodEditChanges& operator=(const PeriodEditChanges&) = delete;
-
-private:
-    FolderEditScope editing_;
-};
 
 constexpr char kListCaption[] = "実施期間入力";
 constexpr char kFileCaption[] = "期間";
@@ -59,6 +39,18 @@ constexpr int kSaturdayLine = 27;
 
 void Tell(const std::string& text, const char* caption = kListCaption) {
     ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+// After a Begin that failed: says why where the edit has to (another program changed a table it
+// would rewrite: named once the folder is free, as a save names them), and gives the edit's result.
+PeriodEditResult RefusedOrFailedAtBegin(const PeriodEdit& edit, const char* failText) {
+    if (edit.Busy()) return PeriodEditResult::kRefused;
+    if (!edit.FilesChangedElsewhere().empty()) {
+        static_cast<void>(TellFilesChangedSinceRead(edit.FilesChangedElsewhere(), kFileCaption));
+        return PeriodEditResult::kRefused;
+    }
+    Tell(failText, kFileCaption);
+    return PeriodEditResult::kFailed;
 }
 
 std::string FourDigits(int value) {
@@ -506,8 +498,6 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
 }
 
 PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {
-    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (int(list.size()) >= kMaxPeriodNodes) {
         Tell("これ以上設定できません。");
@@ -535,11 +525,7 @@ PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekS
         plan.folder = folder;
         plan.names = WithSaveCompanions(PeriodCopiedFileNames());
         plan.made = created;
-        if (!edit.Begin(plan)) {
-            if (edit.Busy()) return PeriodEditResult::kRefused;
-            Tell(failText, kFileCaption);
-            return PeriodEditResult::kFailed;
-        }
+        if (!edit.Begin(plan)) return RefusedOrFailedAtBegin(edit, failText);
         int wholeYear = 0;
         if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
         if (ListOnDiskIsNewer(edit) && RefuseOverlap(start, end, -1)) {
@@ -627,8 +613,6 @@ void RewriteTimetablesInNewShape(PeriodEdit& edit, int n, int week1DaysBefore, b
 
 PeriodEditResult ChangePeriod(int position, const char* start, const char* end, const PeriodWeekShape& shape,
                               int& newPosition) {
-    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (position < 1 || position >= int(list.size())) return PeriodEditResult::kRefused;
     if (!DatesAreSound(start, end) || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
@@ -665,16 +649,13 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
         PeriodEditPlan plan;
         if (folderStands) {
             plan.folder = oldFolder;
+            plan.heldHere = position == g_periods.g_curPeriod;
             plan.names = WithSaveCompanions(ShapeFileNames());
             if (shapeChanges)
                 for (std::string& name : TimetableFilesOfFolder(oldFolder)) plan.names.push_back(std::move(name));
             if (moves) plan.movedTo = newFolder.filename().string();
         }
-        if (!edit.Begin(plan)) {
-            if (edit.Busy()) return PeriodEditResult::kRefused;
-            Tell(failText, kFileCaption);
-            return PeriodEditResult::kFailed;
-        }
+        if (!edit.Begin(plan)) return RefusedOrFailedAtBegin(edit, failText);
         if (!FindAgainAfterEarlierEdit(edit, old.start, old.end, position)) return PeriodEditResult::kRefused;
         if (ListOnDiskIsNewer(edit) && RefuseOverlap(start, end, position)) {
             edit.Undo();
@@ -728,11 +709,9 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     }
     // The working timetable the period had in its folder moved with it.
     if (folderStands && moves) MoveWorkTimetableRecord(oldFolder, newFolder);
-    // What this program wrote into the folder before it took its new name is what it knows of it.
-    if (shapeChanges && moves) {
-        NoteFilesAsTheyStand(newFolder);
-        MoveToldTimetables(oldFolder, newFolder);
-    }
+    // What the window told of the timetables it rewrote in the folder before it took its new name
+    // holds of them under that name.
+    if (shapeChanges && moves) MoveToldTimetables(oldFolder, newFolder);
     if (wasCurrent && !shapeChanges) ApplyCurrentPeriodChange(newPosition, FirstWeekDaysOf(old), !HasWeekShape(old, shape));
     // Written, the edit said them as its words.
     if (!writes) TellClearedSaturdayPreferences(saturdays);
@@ -740,8 +719,6 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
 }
 
 PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
-    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (list.empty() || !ShapeIsSound(shape)) return PeriodEditResult::kRefused;
     if (HasWeekShape(list[0], shape)) return PeriodEditResult::kUnchanged;
@@ -762,14 +739,11 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
         PeriodEdit edit(folder);
         PeriodEditPlan plan;
         plan.folder = folder;
+        plan.heldHere = g_periods.g_curPeriod == 0;
         plan.names = WithSaveCompanions(ShapeFileNames());
         if (inEdit)
             for (std::string& name : TimetableFilesOfFolder(folder)) plan.names.push_back(std::move(name));
-        if (!edit.Begin(plan)) {
-            if (edit.Busy()) return PeriodEditResult::kRefused;
-            Tell(failText, kFileCaption);
-            return PeriodEditResult::kFailed;
-        }
+        if (!edit.Begin(plan)) return RefusedOrFailedAtBegin(edit, failText);
         int wholeYear = 0;
         if (!FindAgainAfterEarlierEdit(edit, nullptr, nullptr, wholeYear)) return PeriodEditResult::kRefused;
         if (ListOnDiskIsNewer(edit)) {
@@ -809,8 +783,6 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
 }
 
 PeriodEditResult DeletePeriod(int position) {
-    // Journaled and undone as a whole, the edit changes its folders' files as a settling does.
-    const PeriodEditChanges changes;
     auto& list = g_periods.g_periodList;
     if (position < 0 || position >= int(list.size())) {
         Tell("削除する期間を選択してください。");

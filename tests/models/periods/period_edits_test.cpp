@@ -476,9 +476,28 @@ TEST_F(PeriodEditsTest, AnInjectedFailureLeavesEveryFileAsItWas) {
     }
 }
 
+namespace {
+// Every file of folder as this program read it.
+void TakeAsRead(const fs::path& folder) {
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) NoteFileLoaded(entry.path(), ReadBytes(entry.path()));
+}
+// The files of the data folder and its period folders that this program would take for another
+// program's change (FilesChangedSinceRead), one a line.
+std::string FilesTakenAsChangedElsewhere(const fs::path& folder) {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::string names;
+    for (const fs::path& file : FilesChangedSinceRead(files)) names += file.lexically_relative(folder).generic_string() + "\n";
+    return names;
+}
+}  // namespace
+
 // Each disk step of each edit fails in turn (the creation of the period's folder, every copy, every
 // conversion, the files kept aside and their removal): the edit reports it, and every file and
-// folder and the period list are as they were.
+// folder and the period list are as they were; what this program knows of the files is what they
+// hold, so that its own next save of them is not taken for a save over another program's change.
 TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
     int position = 0;
     struct Edit {
@@ -504,6 +523,8 @@ TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
             SetUp();
             Add("0401", "0731");
             WriteBytes(dir_ / "04010731" / "KLMTIME1.DAT", "a timetable");
+            TakeAsRead(dir_.path());
+            TakeAsRead(dir_ / "04010731");
             list = ListDates();
         };
         std::size_t boxes = 0;
@@ -526,11 +547,32 @@ TEST_F(PeriodEditsTest, EachEditFailingAtAnyStepLeavesTheFolderAsItWas) {
             if (!succeeded) {
                 EXPECT_EQ(ListDates(), list) << "step " << step;
             }
+            EXPECT_EQ(FilesTakenAsChangedElsewhere(dir_.path()), "") << "step " << step;
         };
         const StepFaultRun run = FailEachStep(fault);
         std::printf("period %s: %d steps, %d reported failures\n", edit.name, run.steps, run.failures);
         EXPECT_GT(run.failures, 0);
     }
+}
+
+// Another program changes the title in the settings of a period this program read and does not
+// work in; this program's change of that period's week shape rewrites the file from what the other
+// left (the title kept), and the file stays one that another program changed since this program
+// read it: a later save of it by this program names the change instead of writing over it.
+TEST_F(PeriodEditsTest, AFileAnotherProgramChangedStaysChangedAfterTheEditRewritesIt) {
+    Add("0401", "0731");
+    const fs::path period = dir_ / "04010731";
+    TakeAsRead(dir_.path());
+    TakeAsRead(period);
+    std::vector<std::string> theirs = SettingsLines();
+    theirs[22] = "Another title";
+    WriteBytes(period / "klmbas00.dat", CrLf(theirs));
+    int position = 0;
+    ASSERT_EQ(ChangePeriod(1, "0401", "0731", PeriodWeekShape{TT_MODE_CYCLE, 0, 5}, position), PeriodEditResult::kDone);
+    const std::string rewritten = ReadBytes(period / "klmbas00.dat");
+    EXPECT_NE(rewritten, CrLf(theirs)) << "the edit did not rewrite the settings";
+    EXPECT_NE(rewritten.find("\r\nAnother title\r\n"), std::string::npos);
+    EXPECT_EQ(FilesTakenAsChangedElsewhere(dir_.path()), "04010731/klmbas00.dat\n");
 }
 
 namespace {
