@@ -21,6 +21,7 @@
 #include "data/files/timetable_pair.h"
 #include "data/host/message_service.h"
 #include "data/periods/periods.h"
+#include "models/files/timetable_files.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
 #include "data/timetable/grids.h"
@@ -75,9 +76,12 @@ private:
 
 // The timetable that the period list of folder names for the whole year, without its extension:
 // the one the school has in hand, which the next start and kelmor-cli take. "" when the folder has
-// no list, the list cannot be read or it names none. Only reads.
+// no list, the list cannot be read or it names none (a 時間割保存 cut short past its commit names
+// the timetable it saved: the start makes the list follow it). Only reads.
 std::string TimetableTheListNames(const fs::path& folder) {
     if (folder.empty()) return {};
+    // A save cut short past its commit that the start will make the list follow names it already.
+    if (std::string followed = TimetableAPeriodListFollowNames(folder, 0); !followed.empty()) return followed;
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     if (ReadPeriodListFile(PeriodListFileToRead(folder), list, problems) != 0 || list.empty()) return {};

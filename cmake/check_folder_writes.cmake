@@ -40,12 +40,34 @@ set(patterns
   "fopen[ \t]*\\(.*\"([wa]|r\\+)"
   "(^|[^A-Za-z0-9_])(::)?open[ \t]*\\(.*O_(WRONLY|RDWR|CREAT|TRUNC)"
   "QFile::(rename|remove|copy|link|resize)|QSaveFile|removeRecursively[ \t]*\\(|QDir[^=]*\\.(remove|rename|rmdir|rmpath)[ \t]*\\(")
+# The helpers that change a whole folder or copy a file aside (file_util.h: RemoveFolderTree,
+# DiscardFolder, CopyFileAside) bypass the one place too. They are for work of the program's own,
+# and only these files may call them, each with its reason.
+set(work_allowed
+  # The old file's copy kept aside (its second name) while its rewrite runs, put back if it fails.
+  data/files/data_file.cpp
+  # The backups of a set's save kept aside while it commits, put back if a step fails.
+  data/files/timetable_pair.cpp
+  # The import's own copying and spent folders.
+  data/store/import_backup.cpp
+  models/periods/shared_entry.cpp
+  # A period split's own work folders.
+  models/periods/period_split.cpp
+  # A period edit's work folder, the files it keeps there to put back, and a period folder the
+  # journaled edit made (undone) or deleted (the user's 削除 of the period).
+  models/periods/period_edit_journal.cpp)
+set(work_patterns "(^|[^A-Za-z0-9_:])(RemoveFolderTree|DiscardFolder|CopyFileAside)[ \t]*\\(")
 set(refused "")
 foreach(file IN LISTS files)
   file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
   list(FIND allowed ${shown} listed)
   if(NOT listed EQUAL -1)
     continue()
+  endif()
+  set(file_patterns ${patterns})
+  list(FIND work_allowed ${shown} work_listed)
+  if(work_listed EQUAL -1)
+    list(APPEND file_patterns "${work_patterns}")
   endif()
   file(READ ${file} text)
   # One list element a line: the characters that a list splits or groups on stand aside.
@@ -59,7 +81,7 @@ foreach(file IN LISTS files)
     math(EXPR number "${number} + 1")
     # What a comment says changes nothing.
     string(REGEX REPLACE "//.*$" "" code "${line}")
-    foreach(pattern IN LISTS patterns)
+    foreach(pattern IN LISTS file_patterns)
       if(code MATCHES "${pattern}")
         string(STRIP "${code}" said)
         string(REPLACE "<sc>" ";" said "${said}")

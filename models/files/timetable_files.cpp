@@ -280,23 +280,48 @@ bool MarkPeriodListToFollow(const fs::path& dataFolder, const fs::path& folder, 
     return WriteWholeFile(FollowMarkOf(dataFolder), dataFolder / "klmkik00.$$$", bytes);
 }
 
+namespace {
+// A follow mark as read: its lines, and when it is whole (a mark not whole was never a save's) the
+// period and whether the save it follows got past its commit.
+struct FollowMark {
+    std::vector<std::string> lines;
+    int n = -1;
+    bool pastCommit = false;
+};
+
+bool ReadFollowMark(const fs::path& dataFolder, const fs::path& mark, FollowMark& read) {
+    std::string bytes;
+    if (!ReadWholeFile(mark, bytes)) return false;
+    read.lines = FollowMarkLines(bytes);
+    const std::vector<std::string>& lines = read.lines;
+    fs::path folder;
+    const bool whole = lines.size() == 5 && lines[0] == kFollowMarkFirstLine && lines[4] == kFollowMarkLastLine &&
+                       !lines[1].empty() && lines[1].size() < 4 &&
+                       std::all_of(lines[1].begin(), lines[1].end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+                       FollowedFolder(dataFolder, lines[2], folder) && !lines[3].empty();
+    if (whole) read.n = std::stoi(lines[1]);
+    read.pastCommit = whole && TimetablePairSaveGotPastCommit(folder, lines[3]);
+    return true;
+}
+}  // namespace
+
+std::string TimetableAPeriodListFollowNames(const fs::path& dataFolder, int n) {
+    const fs::path mark = FollowMarkOf(dataFolder);
+    FollowMark read;
+    if (IsLinkAt(mark) || !FileExists(mark) || !ReadFollowMark(dataFolder, mark, read)) return {};
+    return read.pastCommit && read.n == n ? read.lines[3] : std::string();
+}
+
 PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, bool savesSettled, std::string& named) {
     named.clear();
     const fs::path mark = FollowMarkOf(dataFolder);
     if (LeftAsLink(mark) || !FileExists(mark)) return PeriodListFollow::kNothing;
     if (WritingSwitchedOff()) return PeriodListFollow::kFailed;
-    std::string bytes;
-    if (!ReadWholeFile(mark, bytes)) return PeriodListFollow::kFailed;
-    const std::vector<std::string> lines = FollowMarkLines(bytes);
-    fs::path folder;
-    int n = -1;
-    // A mark not whole was never a save's: it is removed, the list left as it is.
-    const bool whole = lines.size() == 5 && lines[0] == kFollowMarkFirstLine && lines[4] == kFollowMarkLastLine &&
-                       !lines[1].empty() && lines[1].size() < 4 &&
-                       std::all_of(lines[1].begin(), lines[1].end(), [](char c) { return c >= '0' && c <= '9'; }) &&
-                       FollowedFolder(dataFolder, lines[2], folder) && !lines[3].empty();
-    if (whole) n = std::stoi(lines[1]);
-    const bool pastCommit = whole && TimetablePairSaveGotPastCommit(folder, lines[3]);
+    FollowMark read;
+    if (!ReadFollowMark(dataFolder, mark, read)) return PeriodListFollow::kFailed;
+    const std::vector<std::string>& lines = read.lines;
+    const int n = read.n;
+    const bool pastCommit = read.pastCommit;
     // Before the saves are settled, only a save that is to be undone lets its mark go; the list
     // follows one past its commit once it is settled, and every rewrite with it.
     if (!savesSettled && pastCommit) return PeriodListFollow::kNothing;

@@ -64,6 +64,9 @@ enum class PeriodListFollow { kNothing, kNamed, kFailed };
 // Shift-JIS, when the list was rewritten for it) and the mark goes. Nothing is written while
 // writing is switched off.
 PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, bool savesSettled, std::string& named);
+// The timetable the period list will name for period n once the start settles a 時間割保存 cut
+// short past its commit (its follow mark whole); "" when none waits. Only reads.
+std::string TimetableAPeriodListFollowNames(const fs::path& dataFolder, int n);
 // What the start says when the list was made to name the pair (after it, the name).
 inline constexpr char kPeriodListFollowedText[] =
     "前回の「時間割保存」は終了処理の途中で中断されていたため、\nその処理を完了しました。\n実施期間の時間割 : ";

@@ -204,4 +204,33 @@ TEST(WholeAfterKill, TimetableSaveAndItsPeriodListAreAllOldOrAllNewAfterTheNextS
     EXPECT_NE(done.at(kPeriodListFileName).find("NEWPLAN"), std::string::npos);
 }
 
+// The same save cut short past the pair's commit, then the window's real start: the data-setting
+// dialog's ● is on the timetable the list is to follow, the start makes the list name it and says
+// so, and opening the row picked writes nothing back. The dialog read the list before the start
+// settled it, and the start then wrote the old name back over the box's words.
+TEST(WholeAfterKill, AStartAfterATimetableSaveCutShortPastItsCommitKeepsTheListOnTheNewPair) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    const std::string name = Sjis("本番二");
+    StartedApp started([&](const fs::path& folder) {
+        SaveHonban(folder);
+        // Past the commit: the new pair's last file waits under its second name, the mark stands.
+        fs::copy_file(folder / "本番.KLM", folder / "本番二.KLM.new.$$$");
+        WriteBytes(folder / kPeriodListFollowMark,
+                   "period list follows a timetable save\r\n0\r\n.\r\n" + name + "\r\nend\r\n");
+    });
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    EXPECT_TRUE(fs::exists(folder / "本番二.KLM"));
+    EXPECT_FALSE(fs::exists(folder / kPeriodListFollowMark));
+    EXPECT_EQ(PeriodTimetableName(0), name);
+    EXPECT_NE(ReadBytes(folder / kPeriodListFileName).find(name), std::string::npos) << "the list names the new pair";
+    bool said = false;
+    for (const auto& box : messages.boxes()) said |= box.text.rfind(kPeriodListFollowedText, 0) == 0;
+    EXPECT_TRUE(said);
+    messages.Answer(IDYES);  // 終了してよろしいですか。
+    EXPECT_TRUE(started.frame().close());
+    EXPECT_NE(ReadBytes(folder / kPeriodListFileName).find(name), std::string::npos) << "after the end too";
+}
+
 }  // namespace
