@@ -78,7 +78,7 @@ bool TakeUpLayoutWorkLeftUnsaved();
 inline constexpr char kLayoutWorkLeftUnsavedText[] =
     "刷匠の作業中のレイアウトに、\nＰＬＤファイルに保存されていない変更があります。\n"
     "前回の終了までに保存されなかった変更です。\n"
-    "「ＰＬＤﾌｧｲﾙ保存」で、名前を付けて保存してください。";
+    "「PLDﾌｧｲﾙ保存」で、名前を付けて保存してください。";
 // What a print-tool screen does when it opens: the cell table emptied, the slot tables of its
 // entity kind cleared, then its kind loaded from the work set while the kind is unsaved, else from
 // the current named set (nothing when no set is named). The result of LoadPldFile, or kPldMissing.
