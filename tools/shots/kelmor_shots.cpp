@@ -1896,64 +1896,55 @@ QImage TeacherNamePastedShot() {
     return image;
 }
 
-// The box of a two-week timetable opened at the start (picked in the data-setting dialog as the
-// period list names it, then 実行) whose second week's file is missing: the first week is read and the box names the file.
-QImage SecondWeekMissingShot() {
+// The first box of the window's start on a copy of demo-jhs that prepare changed first, the
+// data-setting dialog answered with 実行 as it opens.
+QImage FirstBoxOfDemoStart(const std::function<void(const fs::path&)>& prepare) {
     ShotDialogs dialogs;
     dialogs.Act(CDataSettingDlg::kDialogId,
                 [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
     FirstBox box;
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    StartedProgram program("demo-jhs", prepare, false);
+    return box.Image();
+}
+
+// The box of a two-week timetable opened at the start (picked in the data-setting dialog as the
+// period list names it, then 実行) whose second week's file is missing: the first week is read and the box names the file.
+QImage SecondWeekMissingShot() {
+    return FirstBoxOfDemoStart([](const fs::path& folder) {
         VariableTwoWeekMode(folder);
         HonbanSaved(folder);
-    }, false);
-    return box.Image();
+    });
 }
 
 // The box of the start that finds a save of the tables (基礎データ保存) cut short: past its commit
 // (the dictionary's new file waiting, the teachers' committed), finished; before it, undone.
 QImage TableSaveCutShortShot(bool committed) {
-    ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId,
-                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
-    FirstBox box;
-    StartedProgram program("demo-jhs", [committed](const fs::path& folder) {
+    return FirstBoxOfDemoStart([committed](const fs::path& folder) {
         std::error_code ec;
         fs::copy_file(folder / "KLMCODB0.DAT", folder / "KLMCODB0.$$$", ec);
         if (committed) fs::copy_file(folder / "KLMTEAB0.DAT", folder / "KLMTEAB0.DAT.new.$$$", ec);
-    }, false);
-    return box.Image();
+    });
 }
 
 // The box of a start that finds print-layout edits an earlier run left in the working set
 // (TEMP9999.PLD and .PL2, as a run killed before its PLDﾌｧｲﾙ保存 leaves them), saved in no set.
 QImage LayoutWorkLeftUnsavedShot() {
-    ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId,
-                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
-    FirstBox box;
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    return FirstBoxOfDemoStart([](const fs::path& folder) {
         WriteCopyFile(folder / "TEMP9999.PLD", "* KELMOR/2-DATA-FILE-TYPE=A\r\n\r\n");
         WriteCopyFile(folder / "TEMP9999.PL2", "* KELMOR/2-DATA-FILE-TYPE=A\r\n");
-    }, false);
-    return box.Image();
+    });
 }
 
 // The same box when a weekly save of 本番 set its second week aside as 本番.BK2 (本番.KLM saved since
 // and no 本番.KL2): it says where that second week is.
 QImage SecondWeekSetAsideShot() {
-    ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId,
-                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
-    FirstBox box;
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    return FirstBoxOfDemoStart([](const fs::path& folder) {
         VariableTwoWeekMode(folder);
         HonbanSaved(folder);
         WriteCopyFile(folder / "本番.BK2", "* KELMOR/2-DATA-FILE-TYPE=G\r\n");
         std::error_code ec;
         fs::last_write_time(folder / "本番.BK2", ShotFileTime(), ec);
-    }, false);
-    return box.Image();
+    });
 }
 
 // 時間割保存 of 本番 in the demo's weekly week, where 本番 was saved in a two-week mode (本番.KL2
@@ -2071,11 +2062,7 @@ QImage QuitWithNothingToWriteWhileHeldShot() {
 // The box of the start that opens 本番 (the period list names it; 実行), saved in a 6 + 5 cycle,
 // in the school's 5 + 5 cycle now: its first week's Saturday lines have no cell and are not placed.
 QImage LinesNotPlacedShot() {
-    ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId,
-                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
-    FirstBox box;
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    return FirstBoxOfDemoStart([](const fs::path& folder) {
         SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
         std::error_code ec;
         fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
@@ -2089,19 +2076,14 @@ QImage LinesNotPlacedShot() {
         WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
         WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
         for (const char* name : {"本番.KLM", "本番.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
-    }, false);
-    return box.Image();
+    });
 }
 
 // The box of the start that reads the working timetable TEMP9999 (the period list names it), saved
 // in a 6 + 5 cycle, in the school's 5 + 5 cycle now: its Saturday lines are named, and the box says
 // that TEMP9999's next write leaves them out for its backup, kept until the user saves.
 QImage WorkLinesNotPlacedShot() {
-    ShotDialogs dialogs;
-    dialogs.Act(CDataSettingDlg::kDialogId,
-                [](QDialog& dialog) { ClickDlgButton(&dialog, CDataSettingDlg::kExecuteButton); });
-    FirstBox box;
-    StartedProgram program("demo-jhs", [](const fs::path& folder) {
+    return FirstBoxOfDemoStart([](const fs::path& folder) {
         SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
         std::error_code ec;
         fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
@@ -2115,8 +2097,7 @@ QImage WorkLinesNotPlacedShot() {
         WriteCopyFile(folder / "TEMP9999.KL2", header + line(1, 1, 2) + line(2, 3, 1));
         for (const char* name : {"TEMP9999.KLM", "TEMP9999.KL2"}) fs::last_write_time(folder / name, ShotFileTime(), ec);
         WriteCopyFile(folder / "klmkik00.dat", "01,0401,0331,TEMP9999\r\n");
-    }, false);
-    return box.Image();
+    });
 }
 
 // The box of 期間 > 変更 from a 6 + 5 cycle to 固定: the change wrote TEMP9999 at once without the 147
