@@ -189,11 +189,12 @@ std::optional<std::string> PairFileBytes(const fs::path& folder, const std::stri
     return bytes;
 }
 
+// The cell lines of a pair file's bytes: the header line, then a line each class cell.
+int CellLinesIn(const std::string& bytes) { return std::max(0, int(std::count(bytes.begin(), bytes.end(), '\n')) - 1); }
+
 int PairFileCells(const fs::path& folder, const std::string& name, int file) {
     const std::optional<std::string> bytes = PairFileBytes(folder, name, file);
-    if (!bytes) return 0;
-    // The header line, then a line each class cell.
-    return std::max(0, int(std::count(bytes->begin(), bytes->end(), '\n')) - 1);
+    return bytes ? CellLinesIn(*bytes) : 0;
 }
 
 // Says that the pair name of folder, saved in the weekly mode, was written whole in its period's new
@@ -231,9 +232,7 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
     std::optional<std::string> before[2];
     // A file of the pair with no cell line (a week's file with its header alone) holds no row the
     // change could pass over: its backup is neither kept nor named.
-    const auto holdsRows = [](const std::optional<std::string>& bytes) {
-        return bytes && std::count(bytes->begin(), bytes->end(), '\n') > 1;
-    };
+    const auto holdsRows = [](const std::optional<std::string>& bytes) { return bytes && CellLinesIn(*bytes) > 0; };
     if (!whole)
         for (int file = 0; file < 2; ++file) {
             before[file] = PairFileBytes(folder, name, file);

@@ -1896,6 +1896,13 @@ QImage TeacherNamePastedShot() {
     return image;
 }
 
+// A timetable file's cell line placing piece P<piece> for class C000000001 on day and period.
+std::string ClassOneCellLine(int piece, int day, int period) {
+    char text[48];
+    std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
+    return std::string(text);
+}
+
 // The first box of the window's start on a copy of demo-jhs that prepare changed first, the
 // data-setting dialog answered with 実行 as it opens.
 QImage FirstBoxOfDemoStart(const std::function<void(const fs::path&)>& prepare) {
@@ -2067,11 +2074,7 @@ QImage LinesNotPlacedShot() {
         std::error_code ec;
         fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
         HonbanSaved(folder);
-        const auto line = [](int piece, int day, int period) {
-            char text[48];
-            std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
-            return std::string(text);
-        };
+        const auto line = ClassOneCellLine;
         const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
         WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
         WriteCopyFile(folder / "本番.KL2", header + line(1, 1, 2) + line(2, 3, 1));
@@ -2087,11 +2090,7 @@ QImage WorkLinesNotPlacedShot() {
         SetBasicSettingsLines(folder, {{20, "   1"}, {27, "   0"}});
         std::error_code ec;
         fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
-        const auto line = [](int piece, int day, int period) {
-            char text[48];
-            std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
-            return std::string(text);
-        };
+        const auto line = ClassOneCellLine;
         const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
         WriteCopyFile(folder / "TEMP9999.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2));
         WriteCopyFile(folder / "TEMP9999.KL2", header + line(1, 1, 2) + line(2, 3, 1));
@@ -2181,11 +2180,7 @@ void SaturdayLessonsIn6Plus5(const fs::path& folder) {
     std::error_code ec;
     fs::copy_file(folder / "KLMATRB0.DAT", folder / "KLMATRB2.DAT", ec);
     HonbanSaved(folder);
-    const auto line = [](int piece, int day, int period) {
-        char text[48];
-        std::snprintf(text, sizeof text, "    ,P%04d     ,%3d,%3d,  0,  C000000001\r\n", piece, day, period);
-        return std::string(text);
-    };
+    const auto line = ClassOneCellLine;
     const std::string header = "* KELMOR/2-DATA-FILE-TYPE=G\r\n";
     WriteCopyFile(folder / "本番.KLM", header + line(1, 1, 1) + line(2, 2, 1) + line(3, 6, 1) + line(4, 6, 2) +
                                          line(5, 6, 3) + line(6, 6, 4));
