@@ -5,6 +5,10 @@
 
 int DaysPerWeek(int alternateSaturday) { return alternateSaturday != 0 ? 6 : 5; }
 
+int ShapeDaysPerWeek(int mode, int days, int alternateSaturday) {
+    return mode == TT_MODE_WEEKLY ? days : DaysPerWeek(alternateSaturday);
+}
+
 int CycleDays(int mode, int configuredDays, int alternateSaturday, int week) {
     if (mode == TT_MODE_WEEKLY) return configuredDays;
     if (mode == TT_MODE_CYCLE) return alternateSaturday != 0 ? 11 : 10;

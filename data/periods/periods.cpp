@@ -15,6 +15,7 @@
 #include "data/periods/school_year.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
+#include "data/week_shape.h"
 #include "data/files/folder_file_changes.h"
 
 PeriodState g_periods;
@@ -611,7 +612,9 @@ int ReadPeriodWeekShape(const fs::path& folder, PeriodRec& node) {
             return 2;
         node.timetableMode = std::int8_t(mode);
         node.alternateSaturday = std::uint8_t(saturday);
-        node.daysPerWeek = std::uint8_t(days);
+        // In the two-week modes the alternate Saturday says the first week's days, as every start
+        // reads the folder: a line 8 an earlier release left at other days is not taken for them.
+        node.daysPerWeek = std::uint8_t(ShapeDaysPerWeek(mode, days, saturday));
     } catch (const std::bad_alloc&) {
         return 2;
     }

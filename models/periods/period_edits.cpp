@@ -190,7 +190,8 @@ std::vector<std::string> TimetableFilesOfFolder(const fs::path& folder) {
 }
 
 PeriodRec NodeWithShape(const char* start, const char* end, const PeriodWeekShape& shape) {
-    return MakePeriodNode(0, start, end, shape.mode, shape.alternateSaturday, shape.daysPerWeek);
+    return MakePeriodNode(0, start, end, shape.mode, shape.alternateSaturday,
+                          ShapeDaysPerWeek(shape.mode, shape.daysPerWeek, shape.alternateSaturday));
 }
 
 // A conversion of a file went through: rewritten, left alone because it cannot be read as its
@@ -485,7 +486,9 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
             if (bodyEnd == std::string::npos) bodyEnd = line.size();
             line = ReplaceNumberField(line.substr(0, bodyEnd), value) + line.substr(bodyEnd);
         };
-        if (shape.mode == TT_MODE_WEEKLY) patch(kDaysLine, shape.daysPerWeek);
+        // Every line of the shape as the shape gives it: in the two-week modes the days are those of
+        // the first week, which the alternate Saturday says.
+        patch(kDaysLine, ShapeDaysPerWeek(shape.mode, shape.daysPerWeek, shape.alternateSaturday));
         patch(kModeLine, shape.mode);
         patch(kSaturdayLine, shape.alternateSaturday);
         std::string patched;
@@ -725,7 +728,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     PeriodRec node = list[0];
     node.timetableMode = std::int8_t(shape.mode);
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
-    node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
+    node.daysPerWeek = std::uint8_t(ShapeDaysPerWeek(shape.mode, shape.daysPerWeek, shape.alternateSaturday));
     const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
     // The current period's changes not yet in its working copy are written first (a failure is said,
     // and nothing changes), before the year's timetables are read in the new shape.
@@ -750,7 +753,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
             node = list[0];
             node.timetableMode = std::int8_t(shape.mode);
             node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
-            node.daysPerWeek = std::uint8_t(shape.daysPerWeek);
+            node.daysPerWeek = std::uint8_t(ShapeDaysPerWeek(shape.mode, shape.daysPerWeek, shape.alternateSaturday));
         }
         if (!AdaptFolderToShape(folder, node, shape, failText, saturdays)) {
             edit.Undo();

@@ -402,7 +402,10 @@ TEST_F(PeriodsTest, PeriodWeekShapeIsReadOrFallsBackToDefaults) {
     };
     const std::vector<Case> cases = {
         {"missing", false, "", 1, 0, 1, 5},
-        {"sound", true, BasicFile("   6", "   2  32  33", "   0"), 0, 2, 0, 6},
+        {"sound", true, BasicFile("   6", "   2  32  33", "   1"), 0, 2, 1, 6},
+        {"weekly of six days", true, BasicFile("   6", "   0", "   0"), 0, 0, 0, 6},
+        // In the two-week modes the alternate Saturday says the first week's days, whatever line 8 says.
+        {"10-day cycle with line 8 at 6", true, BasicFile("   6", "   1", "   0"), 0, 1, 0, 5},
         {"mode out of range", true, BasicFile("   6", "   4", "   0"), 2, 0, 1, 5},
         {"days out of range", true, BasicFile("   8", "   0", "   0"), 2, 0, 1, 5},
         {"days zero", true, BasicFile("   0", "   0", "   0"), 2, 0, 1, 5},

@@ -8,6 +8,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "data/files/file_util.h"
@@ -95,12 +96,88 @@ TEST_F(PeriodEditsTest, AddCopiesOneFilePerNameAndPatchesOnlyTheWeekShape) {
     EXPECT_EQ(ReadBytes(dir_ / kPeriodListFileName), CrLf({"01,0401,0331,", "02,0401,0731,"}));
 }
 
-TEST_F(PeriodEditsTest, AddInACycleModeKeepsTheCopiedDayCount) {
-    int position = 0;
-    ASSERT_EQ(AddPeriod("0901", "1231", PeriodWeekShape{TT_MODE_CYCLE, 1, 3}, position), PeriodEditResult::kDone);
-    std::vector<std::string> expected = SettingsLines();
-    expected[19] = "   1   1   2   3   4";
-    EXPECT_EQ(ReadBytes(dir_ / "09011231" / "klmbas00.dat"), CrLf(expected));
+// Each edit of a week shape (新規 of a period, 変更 of another period, 変更 of the whole year) writes
+// every line of the shape in the folder's klmbas00.dat as the shape gives it, and the list holds what
+// the folder says: line 8 the days (in the two-week modes those of the first week, 5 + the alternate
+// Saturday of line 27, whatever days the dialog still held), line 20 the mode, line 27 the alternate
+// Saturday. 11サイクル made 10サイクル used to leave line 8 at 6 beside a line 27 of 0: a 10-day
+// cycle of 6-day weeks.
+TEST_F(PeriodEditsTest, EachEditWritesEveryLineOfTheWeekShapeAsTheShapeGivesIt) {
+    const struct {
+        const char* what;
+        PeriodWeekShape shape;
+        int days;  // line 8 as the shape gives it
+    } steps[] = {
+        {"11サイクル", {TT_MODE_CYCLE, 1, 6}, 6},
+        {"10サイクル, the dialog holding 6 days", {TT_MODE_CYCLE, 0, 6}, 5},
+        {"隔週 変動, the dialog holding 4 days", {TT_MODE_VARIABLE, 1, 4}, 6},
+        {"週時間割 of 4 days", {TT_MODE_WEEKLY, 0, 4}, 4},
+        {"6 + 5 固定", {TT_MODE_FIXED, 1, 4}, 6},
+        {"5 + 5 変動", {TT_MODE_VARIABLE, 0, 6}, 5},
+        {"週時間割 of 7 days", {TT_MODE_WEEKLY, 1, 7}, 7},
+    };
+    // The lines 8, 20 (its first field) and 27 of a folder's klmbas00.dat.
+    const auto shapeLines = [](const fs::path& folder) {
+        std::vector<std::string> lines;
+        std::string bytes = ReadBytes(folder / "klmbas00.dat");
+        for (std::size_t at = 0; at < bytes.size();) {
+            const std::size_t end = bytes.find("\r\n", at);
+            lines.push_back(bytes.substr(at, end - at));
+            at = end + 2;
+        }
+        return std::vector<std::string>{lines.at(7), lines.at(19).substr(0, 4), lines.at(26)};
+    };
+    const auto number = [](int value) {
+        char field[8];
+        std::snprintf(field, sizeof field, "%4d", value);
+        return std::string(field);
+    };
+    Add("0401", "0731");
+    int added = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        const std::vector<std::string> expected{number(step.days), number(step.shape.mode), number(step.shape.alternateSaturday)};
+        const auto expectList = [&](int position, const fs::path& folder) {
+            const PeriodRec& node = g_periods.g_periodList[std::size_t(position)];
+            EXPECT_EQ(node.timetableMode, step.shape.mode);
+            EXPECT_EQ(node.alternateSaturday, step.shape.alternateSaturday);
+            EXPECT_EQ(node.daysPerWeek, step.days);
+            PeriodRec read{};
+            ASSERT_EQ(ReadPeriodWeekShape(folder, read), 0);
+            EXPECT_EQ(read.daysPerWeek, step.days) << folder.filename();
+        };
+        int position = 0;
+        ASSERT_EQ(ChangePeriod(1, "0401", "0731", step.shape, position), PeriodEditResult::kDone);
+        EXPECT_EQ(shapeLines(dir_ / "04010731"), expected) << "変更 of a period";
+        expectList(position, dir_ / "04010731");
+        ASSERT_EQ(ChangeWholeYearMode(step.shape), PeriodEditResult::kDone);
+        EXPECT_EQ(shapeLines(dir_.path()), expected) << "変更 of the whole year";
+        expectList(0, dir_.path());
+        const std::string month = "0" + std::to_string(added++ + 1);
+        const std::string start = "09" + month.substr(month.size() - 2), end = "12" + month.substr(month.size() - 2);
+        ASSERT_EQ(AddPeriod(start.c_str(), end.c_str(), step.shape, position), PeriodEditResult::kDone);
+        EXPECT_EQ(shapeLines(dir_ / (start + end)), expected) << "新規";
+        expectList(position, dir_ / (start + end));
+        ASSERT_EQ(DeletePeriod(position), PeriodEditResult::kDone);
+    }
+}
+
+// A folder an earlier release left with line 8 at 6 beside a line 27 of 0 in the cycle mode is read
+// as every start reads it: a 10-day cycle of two 5-day weeks, the alternate Saturday deciding.
+TEST_F(PeriodEditsTest, ALine8ThatDisagreesWithTheAlternateSaturdayIsReadAsTheSaturdaySays) {
+    std::vector<std::string> lines = SettingsLines();
+    lines[19] = "   1";
+    lines[26] = "   0";
+    for (const auto& [days, saturday, read] : {std::tuple{"   6", "   0", 5}, std::tuple{"   5", "   1", 6},
+                                               std::tuple{"   4", "   0", 5}}) {
+        lines[7] = days;
+        lines[26] = saturday;
+        WriteBytes(dir_ / "klmbas00.dat", CrLf(lines));
+        PeriodRec node{};
+        ASSERT_EQ(ReadPeriodWeekShape(dir_.path(), node), 0);
+        EXPECT_EQ(node.timetableMode, TT_MODE_CYCLE);
+        EXPECT_EQ(node.daysPerWeek, read) << days << saturday;
+    }
 }
 
 TEST_F(PeriodEditsTest, OverlapRuleAcceptsNestedAndRefusesIdenticalOrPartlyOverlapping) {
