@@ -250,10 +250,10 @@ void RewritePairInNewShape(const fs::path& folder, const std::string& name, int 
         written = ready && SaveTimetableFiles(folder, name, keptBefore) == TIMETABLE_SAVED;
         if (!written) {
             // Nothing was replaced: the mark and the copies made for this write go.
+            DiscardFurtherBackups(folder, name, further);
             const FolderLock lock(folder);
-            if (lock.Held()) {
-                if (marked) static_cast<void>(RemoveFolderFile(KeptBackupsMarkOf(folder, name)));
-                for (const std::string& file : further) static_cast<void>(RemoveFolderFile(folder / file));
+            if (lock.Held() && marked) {
+                static_cast<void>(RemoveFolderFile(KeptBackupsMarkOf(folder, name)));
                 SyncFolder(folder);
             }
             further.clear();

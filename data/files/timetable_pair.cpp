@@ -897,6 +897,51 @@ std::vector<FoundTimetablePair> TimetablePairsIn(const fs::path& folder, const s
     return pairs;
 }
 
+namespace {
+bool SameNameIgnoringCaseOf(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+           });
+}
+
+// The lines of a mark's bytes, each the name on disk of a backup it keeps.
+std::vector<std::string> MarkLines(std::string_view listed) {
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < listed.size();) {
+        std::size_t end = listed.find('\n', at);
+        if (end == std::string_view::npos) end = listed.size();
+        std::string_view line = listed.substr(at, end - at);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty()) lines.emplace_back(line);
+        at = end + 1;
+    }
+    return lines;
+}
+
+// Rewrites the standing mark of the pair name of folder, under the folder's lock (held by the
+// caller), to name the backups of added it does not name yet and none of removed. True when the mark
+// says so (or no mark stands); false when it could not be read or written, left as it was.
+bool ChangeKeptBackupsMark(const fs::path& folder, const std::string& name, const std::vector<std::string>& added,
+                           const std::vector<std::string>& removed) {
+    const fs::path mark = KeptBackupsMarkOf(folder, name);
+    if (!FileExists(mark)) return true;
+    std::string listed;
+    if (!ReadWholeFile(mark, listed)) return false;
+    std::vector<std::string> lines = MarkLines(listed);
+    const auto named = [&](const std::string& file) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return SameNameIgnoringCaseOf(line, file); });
+    };
+    for (const std::string& file : added)
+        if (!named(file)) lines.push_back(file);
+    std::erase_if(lines, [&](const std::string& line) {
+        return std::any_of(removed.begin(), removed.end(), [&](const std::string& file) { return SameNameIgnoringCaseOf(line, file); });
+    });
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text == listed || WriteWholeFile(mark, mark.string() + kTempTail, text);
+}
+}  // namespace
+
 fs::path KeptBackupsMarkOf(const fs::path& folder, const std::string& name) {
     return GroupOf(folder, name).File(kKeptBackupsMarkExtension);
 }
@@ -966,8 +1011,27 @@ int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name, std
         made.push_back(to);
         written.push_back(to.filename().string());
     }
+    // The mark names every backup it keeps, these too.
+    if (!ChangeKeptBackupsMark(folder, name, written, {})) {
+        for (const fs::path& path : made) static_cast<void>(RemoveFolderFile(path));
+        SyncFolder(folder);
+        written.clear();
+        return 2;
+    }
     if (number) *number = free;
     return 0;
+}
+
+void DiscardFurtherBackups(const fs::path& folder, const std::string& name, const std::vector<std::string>& files) {
+    if (files.empty()) return;
+    const FolderLock lock(folder);
+    if (!lock.Held()) return;
+    // A name the mark keeps but that cannot go stays named: the file stands.
+    std::vector<std::string> gone;
+    for (const std::string& file : files)
+        if (RemoveFolderFile(folder / file)) gone.push_back(file);
+    static_cast<void>(ChangeKeptBackupsMark(folder, name, {}, gone));
+    SyncFolder(folder);
 }
 
 std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const std::string& name) {
@@ -987,27 +1051,16 @@ std::vector<std::string> KeptTimetableBackups(const fs::path& folder, const std:
     const fs::path mark = KeptBackupsMarkOf(folder, name);
     std::string listed;
     if (!FileExists(mark) || !ReadWholeFile(mark, listed)) return {};
-    const auto same = [](std::string_view a, std::string_view b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
-               });
-    };
-    // The mark's lines, each the name on disk of a backup it keeps.
+    const std::vector<std::string> lines = MarkLines(listed);
     const auto named = [&](std::string_view file) {
-        for (std::size_t at = 0; at < listed.size();) {
-            std::size_t end = listed.find('\n', at);
-            if (end == std::string::npos) end = listed.size();
-            std::string_view line(listed.data() + at, end - at);
-            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-            if (same(line, file)) return true;
-            at = end + 1;
-        }
-        return false;
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return SameNameIgnoringCaseOf(line, file); });
     };
+    // The further backups are kept while the mark stands whether it names them or not: a mark an
+    // earlier release wrote named only NAME.BAK and NAME.BK2.
     std::vector<std::string> kept;
     for (std::string& file : StandingTimetableBackups(folder, name)) {
         const std::string_view ext = std::string_view(file).substr(file.size() >= 4 ? file.size() - 4 : 0);
-        const bool ordinary = same(ext, ".BAK") || same(ext, ".BK2");
+        const bool ordinary = SameNameIgnoringCaseOf(ext, ".BAK") || SameNameIgnoringCaseOf(ext, ".BK2");
         if (!ordinary || named(file)) kept.push_back(std::move(file));
     }
     return kept;
@@ -1045,10 +1098,11 @@ int KeepBytesAsTimetableBackups(const fs::path& folder, const std::string& name,
         if (!WriteWholeFile(to, to.string() + kTempTail, bytes[file])) return undo();
         made.push_back(to);
         written.push_back(to.filename().string());
-        if (slot == 0) listed += to.filename().string() + "\r\n";
+        listed += to.filename().string() + "\r\n";
     }
-    if (!EntryExists(mark)) {
-        if (!WriteWholeFile(mark, mark.string() + kTempTail, listed)) return undo();
-    }
+    // The mark names every backup it keeps: the ones written here too.
+    if (!EntryExists(mark) ? !WriteWholeFile(mark, mark.string() + kTempTail, listed)
+                           : !ChangeKeptBackupsMark(folder, name, written, {}))
+        return undo();
     return 0;
 }

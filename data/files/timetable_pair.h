@@ -52,8 +52,9 @@ inline constexpr char kKeptBackupsMarkExtension[] = ".KPT";
 // while the mark stands, no write of the pair replaces those backups, until the user saves the name
 // (ReleaseKeptTimetableBackups) or deletes it. A later change that passes over rows again keeps the
 // pair before it as a further backup of its own: NAME.B1n (the .KLM) and NAME.B2n (the .KL2), n = 1
-// to kFurtherBackupsMax, the first n for which neither stands. No reader takes them for a timetable,
-// and the deletion of the name takes them with the others.
+// to kFurtherBackupsMax, the first n for which neither stands. The mark names, a line each, every
+// backup it keeps: the further ones are added to it as they are made. No reader takes them for a
+// timetable, and the deletion of the name takes them with the others.
 inline constexpr int kFurtherBackupsMax = 9;
 // The mark of the pair name (Shift-JIS) of folder, found whatever the case of its name.
 fs::path KeptBackupsMarkOf(const fs::path& folder, const std::string& name);
@@ -70,18 +71,22 @@ bool TimetableBackupsKept(const fs::path& folder, const std::string& name);
 void ReleaseKeptTimetableBackups(const fs::path& folder, const std::string& name);
 // Copies the pair's files as a reader reads them now (those of files: the ones the write that follows
 // replaces) into the first free further backups, under the folder's lock, each through the safe
-// writer (never over a file that stands). Their names on disk in written (the .KLM's copy first),
-// their number n in number; 0 written, 1 no free number, 2 a write failed (nothing left).
+// writer (never over a file that stands), and names them in the pair's mark where one stands. Their
+// names on disk in written (the .KLM's copy first), their number n in number; 0 written, 1 no free
+// number, 2 a write failed (nothing left).
 [[nodiscard]] int KeepPairAsFurtherBackup(const fs::path& folder, const std::string& name,
                                           std::vector<std::string>& written, int* number = nullptr,
                                           std::array<bool, kTimetablePairFiles> files = {true, true});
+// Removes the further backups files (names on disk) of the pair name that a write which did not happen
+// made (KeepPairAsFurtherBackup), and their names from its mark, under the folder's lock.
+void DiscardFurtherBackups(const fs::path& folder, const std::string& name, const std::vector<std::string>& files);
 // The names on disk of the backups of the pair that stand: NAME.BAK (unless another file of the
 // name keeps it as its own), NAME.BK2, then the further backups in their order.
 std::vector<std::string> StandingTimetableBackups(const fs::path& folder, const std::string& name);
 // Writes bytes (the .KLM's, then the .KL2's when there are two) as backups of the pair name that keep
 // work no write of the pair holds (a window's work in the week shape its period had before another
 // window changed it): NAME.BAK and NAME.BK2 when neither stands, else the first free further backups,
-// with the mark NAME.KPT naming the .BAK and .BK2 it keeps; under the folder's lock, each file through
+// with the mark NAME.KPT naming every backup it keeps; under the folder's lock, each file through
 // the safe writer, never over a file that stands. Their names on disk in written; 0 written, 1 no free
 // name, 2 a write failed or the folder could not be had (nothing left).
 [[nodiscard]] int KeepBytesAsTimetableBackups(const fs::path& folder, const std::string& name,

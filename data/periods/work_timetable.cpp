@@ -78,13 +78,10 @@ void RemoveLeftOutWorkMark(const fs::path& folder) {
     SyncFolder(folder);
 }
 
-// Removes the further backups (names on disk) made for a write that did not happen.
+// Removes the further backups (names on disk) made for a write that did not happen, and their names
+// from the mark.
 void RemoveFurtherCopies(const fs::path& folder, const std::vector<std::string>& further) {
-    if (further.empty()) return;
-    const FolderLock lock(folder);
-    if (!lock.Held()) return;
-    for (const std::string& file : further) static_cast<void>(RemoveFolderFile(folder / file));
-    SyncFolder(folder);
+    DiscardFurtherBackups(folder, kWorkTimetableName, further);
 }
 
 // The folder that names period n: the data folder for the whole year.

@@ -3193,6 +3193,17 @@ TEST(KeptBackups, RowsTheFirstChangePassedOverStayInTheFilesItsBoxNamedUntilTheN
         for (const auto& [file, bytes] : first) EXPECT_TRUE(second.count(file)) << file << " not named again";
         for (const auto& [file, bytes] : first) second.erase(file);
         EXPECT_EQ(second.empty(), !c.secondPassesOver);
+        // Each pair's mark names every backup a box named for it, the further ones of the second
+        // change too (CYCLE01.B11, CYCLE01.B21). It named only the .BAK and .BK2.
+        for (const char* pair : pairs) {
+            const std::string mark = ReadBytes(folder / (std::string(pair) + ".KPT"));
+            for (const std::map<std::string, std::string>* named : {&first, static_cast<const std::map<std::string, std::string>*>(&second)})
+                for (const auto& [file, bytes] : *named) {
+                    if (file.starts_with(pair)) {
+                        EXPECT_NE(mark.find(file + "\r\n"), std::string::npos) << pair << ".KPT does not name " << file << ":\n" << mark;
+                    }
+                }
+        }
         for (const auto& [file, bytes] : second) {
             EXPECT_TRUE(file.find(".B1") != std::string::npos || file.find(".B2") != std::string::npos) << file;
             EXPECT_TRUE(std::any_of(pairsBefore.begin(), pairsBefore.end(), [&](const auto& p) { return p.second == bytes; }))
