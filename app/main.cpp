@@ -133,7 +133,8 @@ private:
     }
 
     // The displays that could not be reached, as Qt names them where it does, else as the
-    // environment names them; else Qt's own first line.
+    // environment names them; else Qt's own first line. Qt names no display when it tried X11
+    // without DISPLAY (only WAYLAND_DISPLAY set, its compositor gone): the environment's is named.
     static std::string Unreached(const std::string& fatal) {
         std::vector<std::string> names;
         const std::string prefix = "could not connect to display";
@@ -141,8 +142,9 @@ private:
             const std::size_t at = said.text.find(prefix);
             if (at == std::string::npos) continue;
             std::string name = said.text.substr(at + prefix.size());
-            name.erase(0, name.find_first_not_of(' '));
-            names.push_back("ディスプレイ「" + name + "」に接続できませんでした");
+            name.erase(0, name.find_first_not_of(" \t\r\n"));
+            name.erase(name.find_last_not_of(" \t\r\n") + 1);
+            if (!name.empty()) names.push_back("ディスプレイ「" + name + "」に接続できませんでした");
         }
         if (names.empty())
             for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"})

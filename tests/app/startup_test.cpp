@@ -308,6 +308,8 @@ TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
     const std::string noDisplay = "kelmor: ウィンドウを表示するディスプレイがないため、起動できません。\n";
     const std::string unserved = ":" + std::to_string(UnservedDisplayNumber());
     const std::string unreached = noDisplay + "（ディスプレイ「" + unserved + "」に接続できませんでした）\n";
+    const std::string waylandUnreached =
+        noDisplay + "（WAYLAND_DISPLAY のディスプレイ「kelmor-no-such-display」に接続できませんでした）\n";
     struct Case {
         std::string environment;
         const char* arguments;
@@ -328,6 +330,10 @@ TEST(Startup, HelpIsTheUsageAnUnknownOptionIsRefusedAndNoDisplayIsSaid) {
         {"QT_QPA_PLATFORM=xcb DISPLAY=" + unserved, ".", kStartFailed, unreached},
         {"'QT_QPA_PLATFORM=wayland;xcb' WAYLAND_DISPLAY=kelmor-no-such-display DISPLAY=" + unserved, ".", kStartFailed,
          unreached},
+        // Only a Wayland display set, its compositor gone: that display is named, not an empty one.
+        {"-u QT_QPA_PLATFORM WAYLAND_DISPLAY=kelmor-no-such-display", "--no-splash .", kStartFailed, waylandUnreached},
+        {"-u QT_QPA_PLATFORM XDG_SESSION_TYPE=wayland WAYLAND_DISPLAY=kelmor-no-such-display", "--no-splash .",
+         kStartFailed, waylandUnreached},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.environment + " " + c.arguments);
