@@ -450,8 +450,22 @@ PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
     Release();
     if (failure != PeriodEditFailure::kNone || words_.empty()) return failure;
     // The edit is in place: its words are said with the folder free, then its work folder goes. Cut
-    // short while they wait, the next start finishes the edit (nothing left to do) and says them.
-    SayPeriodEditWords(words_);
+    // short while they wait, the next start finishes the edit (nothing left to do) and says those the
+    // user has not answered: after each answer the work folder keeps only the words still to say.
+    const WorkFolders f(dataFolder_);
+    for (std::size_t said = 0; said < words_.size(); ++said) {
+        const PeriodEditWord& word = words_[said];
+        static_cast<void>(ShowMessage(word.text, word.caption, word.flags));
+        const FolderLock lock(dataFolder_);
+        if (!lock.Held() || !IsFolderAt(f.whole) || IsLinkAt(f.whole)) continue;
+        const fs::path kept = f.whole / kWordsName;
+        if (said + 1 == words_.size()) {
+            static_cast<void>(RemoveFolderFile(kept));
+            continue;
+        }
+        const std::vector<PeriodEditWord> rest(words_.begin() + std::ptrdiff_t(said + 1), words_.end());
+        static_cast<void>(WriteWholeFile(kept, f.whole / (std::string(kWordsName) + ".$$$"), WordsText(rest)));
+    }
     words_.clear();
     const FolderLock lock(dataFolder_);
     if (lock.Held()) DiscardWorkFolder();

@@ -642,6 +642,85 @@ TEST(Startup, AShapeChangeKilledOnceWholeIsFinishedAndTheStartSaysWhatItsTimetab
     EXPECT_TRUE(started.frame().close());
 }
 
+// The same change killed after its boxes were answered, once the first of them was answered and
+// once all of them were, its work folder being let go: the next start says only the boxes the killed
+// program's user had not answered, and none again. It said all of them again.
+TEST(Startup, AShapeChangeKilledAfterItsBoxesWereAnsweredDoesNotSayThemAgain) {
+    for (const bool allAnswered : {false, true}) {
+        SCOPED_TRACE(allAnswered ? "every box answered" : "the first box answered");
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        std::vector<std::string> words;
+        TempDir outside;
+        const fs::path answeredFile = outside / "answered";
+        StartedApp started([&](const fs::path& folder) {
+            AddDemoPeriod(folder);
+            const ProgramRun create = RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
+                                                 "' --seed 3 --optimise none --save YEAR 2>&1");
+            ASSERT_EQ(create.status, 0) << create.output;
+            // Two timetables of the period, a box each.
+            fs::copy_file(folder / "YEAR.KLM", folder / kDemoPeriodFolder / "YEAR.KLM");
+            fs::copy_file(folder / "YEAR.KLM", folder / kDemoPeriodFolder / "本番.KLM");
+            ResetAllState();
+            ASSERT_EQ(LoadDataFolder(folder, EDITION_JUNIOR_HIGH, [](const DataFileReport&) {}), 0);
+            ASSERT_EQ(LoadPeriodAndPlanData(), 1);
+            g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
+            g_periods.g_curPeriod = 0;
+            const fs::path work = folder / "period_edit.new";
+            // In the killed program: the words the edit kept, first seen once it is whole.
+            std::size_t kept = 0;
+            const std::size_t boxesBefore = messages.boxes().size();
+            ASSERT_TRUE(KillWhen(
+                [] {
+                    int position = 0;
+                    return ChangePeriod(1, "0401", "0930", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
+                           PeriodEditResult::kDone;
+                },
+                [&] {
+                    if (!fs::exists(work)) return false;
+                    const std::size_t waiting = EditWordsAwaitingTheStart(work).size();
+                    if (kept == 0) kept = waiting;
+                    const std::size_t shown = messages.boxes().size() - boxesBefore;
+                    const bool due = allAnswered ? shown > 0 && !fs::exists(work / "words")
+                                                 : kept > 1 && waiting == kept - 1 && shown > 0;
+                    // The answers the work folder has taken in (its words no longer hold them), for
+                    // the test to read.
+                    std::string texts;
+                    for (std::size_t b = 0; due && b < kept - waiting; ++b)
+                        texts += messages.boxes()[boxesBefore + b].text + '\x1e';
+                    if (due) WriteBytes(answeredFile, texts);
+                    return due;
+                }));
+            ASSERT_TRUE(fs::exists(work)) << "killed once its work folder went";
+            words = EditWordsAwaitingTheStart(work);
+            ResetAllState();
+        });
+        ASSERT_EQ(started.started(), 1);
+        std::vector<std::string> answered;
+        const std::string texts = ReadBytes(answeredFile);
+        for (std::size_t at = 0, end; (end = texts.find('\x1e', at)) != std::string::npos; at = end + 1)
+            answered.push_back(texts.substr(at, end - at));
+        ASSERT_FALSE(answered.empty());
+        EXPECT_EQ(answered.size() == 1, !allAnswered);
+        for (const std::string& word : answered) EXPECT_FALSE(messages.Saw(word)) << "said again: " << word;
+        if (allAnswered) {
+            EXPECT_TRUE(words.empty()) << "the folder still keeps a word answered: " << words.front();
+        } else {
+            ASSERT_FALSE(words.empty());
+            for (const std::string& word : words) EXPECT_TRUE(messages.Saw(word)) << word;
+        }
+        // No box of the edit is said twice by the start, and none that the killed program's user answered.
+        for (const auto& box : messages.boxes())
+            EXPECT_EQ(std::count_if(messages.boxes().begin(), messages.boxes().end(),
+                                    [&](const auto& other) { return other.text == box.text; }),
+                      1)
+                << box.text;
+        EXPECT_FALSE(fs::exists(started.folder() / "period_edit.new"));
+        messages.Answer(IDYES);  // 終了してよろしいですか。
+        EXPECT_TRUE(started.frame().close());
+    }
+}
+
 // A period_edit.tmp that is a link to a folder elsewhere, holding a plan that names a kept copy of
 // KLMTEAB0.DAT, is no edit of this program: the start names the link in words and follows nothing
 // through it. Every entry of the data folder and of the folder elsewhere is as it was, byte for byte.
