@@ -87,13 +87,16 @@ void NoteWorkLeftOut(const fs::path& folder, const std::string& name) {
     if (SameNameIgnoringCase(name, kWorkTimetableName) && LinesOutsideTheWeek() > 0) NoteWorkTimetableLeftOut(folder);
 }
 
-// The lines the last load passed over because their cells lie outside the week, and the fixed mode's
-// second-week lines that are not the first week's lessons, in words.
+// The lines the last load passed over because their cells lie outside the week, the fixed mode's
+// second-week lines that are not the first week's lessons, and the second week's lines the weekly
+// mode does not read, in words.
 NotPlacedLinesNamed NotPlacedLinesInWords() {
     NotPlacedLinesNamed named;
     for (const OutsideWeekLine& line : g_timetableFiles.g_outsideWeekLines) named.outside.push_back(OutsideWeekLineText(line));
     for (const OutsideWeekLine& line : g_timetableFiles.g_unrepeatedSecondWeekLinesKept)
         named.unrepeated.push_back(OutsideWeekLineText(line));
+    for (const OutsideWeekLine& line : g_timetableFiles.g_unreadSecondWeekLinesKept)
+        named.unread.push_back(OutsideWeekLineText(line));
     return named;
 }
 
@@ -640,9 +643,9 @@ bool TakeShapeOfFolder() {
 }
 
 // What the work, read in the period's new shape, could not hold: the lines of cells the shape has
-// not, then the lessons the placing left out, the first of them by name; asked before they are let
-// go: Yes keeps them (the work as it was made, held for the save that follows, HoldWorkOfOldShape),
-// No lets them go. The number of コマ not held.
+// not (a second week's among them), then the lessons the placing left out, the first of them by name
+// and how many more; asked before they are let go: Yes keeps them (the work as it was made, held for
+// the save that follows, HoldWorkOfOldShape), No lets them go. The number of コマ not held.
 int AskAboutWorkNotHeldInNewShape(const TimetablePairText& work) {
     const NotPlacedLinesNamed lines = NotPlacedLinesInWords();
     const std::vector<LessonLeftOut>& lessons = LessonsLeftOutByLastRebuild();
@@ -650,11 +653,13 @@ int AskAboutWorkNotHeldInNewShape(const TimetablePairText& work) {
     if (count == 0) return 0;
     std::vector<std::string> named = lines.outside;
     named.insert(named.end(), lines.unrepeated.begin(), lines.unrepeated.end());
+    named.insert(named.end(), lines.unread.begin(), lines.unread.end());
     for (const LessonLeftOut& lesson : lessons) named.push_back(LessonLeftOutText(lesson));
     std::string text = "いまの作業を、変更されたモードで読みました。\n" + std::to_string(count) +
                        "コマは、このモードには置けません。\n";
-    const int shown = std::min(count, kLessonsLeftOutNamed);
-    for (int i = 0; i < shown && i < int(named.size()); ++i) text += "　" + named[std::size_t(i)] + "\n";
+    // Those named, and every one not named counted.
+    const int shown = std::min({count, kLessonsLeftOutNamed, int(named.size())});
+    for (int i = 0; i < shown; ++i) text += "　" + named[std::size_t(i)] + "\n";
     if (count > shown) text += "　ほか " + std::to_string(count - shown) + "コマ\n";
     text += "\n「はい」：これらのコマを残します。\n新しい名前で保存するとき、いまの作業を\n"
             "前のモードのまま、その名前の控えに書き込みます。\n"
@@ -711,8 +716,7 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
         static_cast<void>(LoadTimetablePair(*work, 0));
         RebuildTimetable(dc);
     }
-    if (secondWeekUnread)
-        g_timetableFiles.g_unreadSecondWeekLines = int(std::count(work->bytes[1].begin(), work->bytes[1].end(), '\n')) - 1;
+    if (secondWeekUnread) CountUnreadSecondWeekLines(work->bytes[1], week1DaysBefore);
     static_cast<void>(AskAboutWorkNotHeldInNewShape(*made));
     // The work is in no file: it stays changed until it is saved.
     auto& f = g_flags;

@@ -447,6 +447,7 @@ void ResetSkippedLines() {
     g_timetableFiles.g_unrepeatedSecondWeekLinesKept.clear();
     g_timetableFiles.g_unreadSecondWeekLines = 0;
     g_timetableFiles.g_unreadSecondWeekFileName.clear();
+    g_timetableFiles.g_unreadSecondWeekLinesKept.clear();
     g_timetableFiles.g_secondWeekShapeUntold = false;
     g_timetableFiles.g_unreadTimetableFile = -1;
     g_timetableFiles.g_unreadTimetableFileName.clear();
@@ -789,27 +790,50 @@ int ReadPartHeader(bool opened, BufferLines& lines) {
     return ReadDataFileHeader(header) <= 0 ? 2 : 0;
 }
 
+// The cell lines of a second-week file's bytes, read after its header: counted and the first kept.
+void NoteUnreadSecondWeekLines(BufferLines& lines, std::string_view bytes, int firstWeekDays) {
+    auto& t = g_timetableFiles;
+    char line[kDataLineWidth + 1];
+    line[kDataLineWidth] = '\0';
+    // The lines say the first week's days they were written after where they count from the cycle's
+    // first day; the week's days they name are those of the second week.
+    WrittenFirstWeek written;
+    for (BufferLines rest = lines; rest.Next(line, kDataLineWidth);) written.NoteLine(1, line);
+    TimetableFileDays secondWeek;
+    secondWeek.weekDays = kSecondWeekDays;
+    secondWeek.writtenWeekStart = written.Days(firstWeekDays > 0 ? firstWeekDays : kSecondWeekDays);
+    const ScopedCodeIndex pieceCodes = IndexPieceCodes();
+    const bool endsCut = EndsInACutLine(bytes, lines.Position());
+    TimetableCellLine cell;
+    while (lines.Next(line, kDataLineWidth)) {
+        if ((endsCut && lines.Ended()) || ReadTimetableCellLine(line, secondWeek, g_maxPeriodsPerDay, cell) != TIMETABLE_LINE_CELL)
+            continue;
+        if (t.g_unreadSecondWeekLines++ < kOutsideWeekLinesKept)
+            t.g_unreadSecondWeekLinesKept.push_back({cell.piece, ShownClassRow(line, cell.piece), 1, cell.day, cell.period});
+    }
+}
+
 // In the weekly mode: counts the cell lines of the pair's second-week file, a week the timetable no
-// longer has, which no load places (g_unreadSecondWeekLines).
+// longer has, which no load places (g_unreadSecondWeekLines), keeping the first to name.
 void CountUnreadSecondWeek(const fs::path& folder, const std::string& name) {
     const fs::path path = TimetablePairFileToRead(folder, name, 1);
     std::string bytes;
     const bool opened = ReadFileThrough(path, bytes);
     BufferLines lines(bytes);
     if (ReadPartHeader(opened, lines) != 0) return;
-    const ScopedCodeIndex pieceCodes = IndexPieceCodes();
-    TimetableFileDays anyDay;
-    anyDay.weekDays = kLongestCycleDays;
-    char line[kDataLineWidth + 1];
-    line[kDataLineWidth] = '\0';
-    int count = 0;
-    TimetableCellLine cell;
-    while (lines.Next(line, kDataLineWidth))
-        if (ReadTimetableCellLine(line, anyDay, g_maxPeriodsPerDay, cell) == TIMETABLE_LINE_CELL) ++count;
-    g_timetableFiles.g_unreadSecondWeekLines = count;
-    if (count > 0) g_timetableFiles.g_unreadSecondWeekFileName = path.filename().string();
+    NoteUnreadSecondWeekLines(lines, bytes, 0);
+    if (g_timetableFiles.g_unreadSecondWeekLines > 0) g_timetableFiles.g_unreadSecondWeekFileName = path.filename().string();
 }
 }  // namespace
+
+void CountUnreadSecondWeekLines(std::string_view bytes, int firstWeekDays) {
+    auto& t = g_timetableFiles;
+    t.g_unreadSecondWeekLines = 0;
+    t.g_unreadSecondWeekLinesKept.clear();
+    BufferLines lines(bytes);
+    if (ReadPartHeader(true, lines) != 0) return;
+    NoteUnreadSecondWeekLines(lines, bytes, firstWeekDays);
+}
 
 std::string SkippedTimetableLinesText() {
     const auto& t = g_timetableFiles;
@@ -1027,9 +1051,11 @@ void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons, co
             text += "１週目をくり返す固定の２週目で、１週目と違う行 " + std::to_string(t.g_unrepeatedSecondWeekLines) + "\n";
             text += NamedLinesText(named.unrepeated, t.g_unrepeatedSecondWeekLines);
         }
-        if (t.g_unreadSecondWeekLines > 0)
+        if (t.g_unreadSecondWeekLines > 0) {
             text += "週時間割にない２週目のファイル「" + t.g_unreadSecondWeekFileName + "」の行 " +
                     std::to_string(t.g_unreadSecondWeekLines) + "\n";
+            text += NamedLinesText(named.unread, t.g_unreadSecondWeekLines);
+        }
         text += IsWorkTimetableName(name) ? WorkCopyLeavesOutText(workWritten)
                 : !closing.empty()        ? closing
                                           : std::string("時間割を保存すると、これらの行は書き込まれません。");

@@ -19,6 +19,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -82,6 +83,8 @@ struct TimetableFileState {
     // have and no load places, and that file's name on disk.
     int g_unreadSecondWeekLines = 0;
     std::string g_unreadSecondWeekFileName;
+    // The first kOutsideWeekLinesKept of them, each as a day of the second week, to name them.
+    std::vector<OutsideWeekLine> g_unreadSecondWeekLinesKept;
     // True when the last load read a second week counted from the cycle's first day whose lines do not
     // tell the first week's days it was saved with, nor did this run write or read the pair: its
     // days were taken after the first week the school has now.
@@ -232,6 +235,11 @@ void ShowPartlyReadTimetable(const std::string& name);
 // True when the last load passed over lines of cells the week no longer has (in any of the ways
 // g_timetableFiles counts apart), or read a second week whose first week it could not tell: what a
 // save of the timetable would leave out, or what it read otherwise than it may have been saved.
+// In the weekly mode: the cell lines of a pair's second-week file (its bytes, header first), a week
+// the timetable no longer has, which no load places: counted as g_unreadSecondWeekLines, the first of
+// them kept to name (g_unreadSecondWeekLinesKept), each on the day of the second week it names;
+// firstWeekDays the first week's days the pair was made with where known (0: as its lines say).
+void CountUnreadSecondWeekLines(std::string_view bytes, int firstWeekDays);
 bool TimetableLinesNotPlaced();
 // Tells the user what the load of the timetable name did not place: how many lines of each kind
 // ("いまの週にない日・時限の行 14"), that a save leaves them out (for the working copy TEMP9999: that
@@ -240,14 +248,16 @@ bool TimetableLinesNotPlaced();
 // data/periods/work_timetable.h), and a second week read after the
 // first week now because its lines could not tell the one it was saved with, with the number of
 // lessons so read that the placing then dropped (droppedLessons, said when above 0).
-// named names the lines outside the week kept (g_outsideWeekLines) and the fixed mode's second-week
-// lines kept (g_unrepeatedSecondWeekLinesKept), one text each ("1-1 土1 国語").
+// named names the lines outside the week kept (g_outsideWeekLines), the fixed mode's second-week
+// lines kept (g_unrepeatedSecondWeekLinesKept) and the weekly mode's unread second-week lines kept
+// (g_unreadSecondWeekLinesKept), one text each ("1-1 土1 国語", "1-1 ２週目 火2 数学").
 // closing, when given, says what became of the lines of a pair saved under a name in place of what a
 // save does (a change of the week shape that wrote the pair at once without them, its files before
 // kept as its backups).
 struct NotPlacedLinesNamed {
     std::vector<std::string> outside;     // of g_outsideWeekLines
     std::vector<std::string> unrepeated;  // of g_unrepeatedSecondWeekLinesKept
+    std::vector<std::string> unread;      // of g_unreadSecondWeekLinesKept
 };
 void ShowNotPlacedTimetableLines(const std::string& name, int droppedLessons = 0, const NotPlacedLinesNamed& named = {},
                                  bool workWritten = false, const std::string& closing = {});

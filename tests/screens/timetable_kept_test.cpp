@@ -1487,10 +1487,11 @@ TEST(ModeChanged, TheOpenOfAPairWithLinesTheWeekNoLongerHasSaysSo) {
             box += "週時間割にない２週目のファイル「TEMP9999.KL2」の行 " + std::to_string(secondWeek) + "\n";
         box += WorkLeavesOut(c.secondWeekRead ? "「TEMP9999.BAK」" : "「TEMP9999.BAK」と\n「TEMP9999.BK2」", false);
         ASSERT_EQ(messages.boxes().size(), 1u);
-        // Its Saturday lessons named, the first five of them.
+        // Its Saturday lessons named, the first five of them, and so are the second week's the weekly
+        // mode does not read, each with the number of the rest.
         int named = 0;
         EXPECT_EQ(WithoutNamedLines(messages.boxes()[0].text, named), box);
-        EXPECT_EQ(named, kOutsideWeekLinesKept + 1);
+        EXPECT_EQ(named, (kOutsideWeekLinesKept + 1) * (c.secondWeekRead ? 1 : 2)) << messages.boxes()[0].text;
         EXPECT_EQ(PlacedClassCells(), int(CellLines(klm).size()) - saturday + (c.secondWeekRead ? secondWeek : 0));
         EXPECT_EQ(EntryDifferences(before, FolderEntries(started.folder())), "");
     }
@@ -2141,6 +2142,121 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
     EXPECT_EQ(ReadBytes(folder / "YEAR.KLM"), yearSaved) << "the other program's save";
     EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("W2NEW"), std::string::npos);
     EXPECT_TRUE(frame.close()) << "the program ends";
+}
+
+// Window 2's work in 6 + 5 変動 holds a Saturday lesson and a few second-week lessons besides its
+// first five days, when window 1, another program, makes the year 週時間割 of five days. Picked
+// again, window 2's question names every コマ the week cannot hold, the second week's too, or the
+// first of them and how many more. It named the Saturday's alone: the second week's were counted,
+// not named, and no 「ほか」 said the rest.
+TEST(ShapeChangedByAnotherWindow, PickedAgainTheQuestionNamesEveryLessonLetGoTheSecondWeeksToo) {
+    // The lines of a timetable file whose piece is in no other line of the same day: no block's.
+    const auto singleLines = [](const std::string& bytes) {
+        std::vector<std::string> lines;
+        std::map<std::string, int> perDay;
+        std::istringstream in(bytes);
+        std::string line;
+        std::getline(in, line);
+        std::vector<std::string> all;
+        while (std::getline(in, line))
+            if (line.size() > 20) all.push_back(line), ++perDay[line.substr(5, 10) + line.substr(16, 3)];
+        for (const std::string& cell : all)
+            if (perDay[cell.substr(5, 10) + cell.substr(16, 3)] == 1) lines.push_back(cell);
+        return lines;
+    };
+    for (const int secondWeek : {2, 7}) {
+        SCOPED_TRACE(std::to_string(secondWeek) + " second-week lessons");
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDYES);
+        ScriptedDialogs dialogs;
+        std::vector<std::string> secondWeekKept;
+        StartedApp started(
+            [&](const fs::path& folder) {
+                DemoInTwoWeeks(folder, TT_MODE_CYCLE, 1);
+                CreateWorkTimetable(folder);
+                SetDemoBasicLine(folder, 20, TT_MODE_VARIABLE);
+                // The first week's five days whole, one Saturday lesson, secondWeek lessons of week 2.
+                const std::string klm = ReadBytes(folder / kWorkKlm), kl2 = ReadBytes(folder / "TEMP9999.KL2");
+                std::string first = klm.substr(0, klm.find('\n') + 1), second = kl2.substr(0, kl2.find('\n') + 1);
+                std::istringstream lines(klm.substr(first.size()));
+                for (std::string line; std::getline(lines, line);)
+                    if (line.size() > 20 && line.substr(16, 3) != "  6") first += line + "\n";
+                const std::vector<std::string> saturday = [&] {
+                    std::vector<std::string> kept;
+                    for (const std::string& line : singleLines(klm))
+                        if (line.substr(16, 3) == "  6") kept.push_back(line);
+                    return kept;
+                }();
+                ASSERT_FALSE(saturday.empty());
+                first += saturday.front() + "\n";
+                const std::vector<std::string> weekTwo = singleLines(kl2);
+                ASSERT_GE(int(weekTwo.size()), secondWeek);
+                for (int i = 0; i < secondWeek; ++i) second += weekTwo[std::size_t(i)] + "\n", secondWeekKept.push_back(weekTwo[std::size_t(i)]);
+                WriteBytes(folder / kWorkKlm, first);
+                WriteBytes(folder / "TEMP9999.KL2", second);
+            },
+            DemoFolder(), kWorkKlm);
+        ASSERT_EQ(started.started(), 1);
+        CMainFrame& frame = started.frame();
+        const fs::path folder = started.folder();
+        ASSERT_EQ(g_settings.g_week1Days, 6);
+        // Window 2 has a change in hand that its working copy does not hold.
+        g_placement.g_timetableModified = 1;
+        ASSERT_EQ(RunAsAnotherProgram([] {
+                      g_placement.g_timetableModified = 0;
+                      return ChangeWholeYearMode(PeriodWeekShape{TT_MODE_WEEKLY, 0, 5}) == PeriodEditResult::kDone;
+                  }),
+                  0);
+        dialogs.Answer<CPeriodListDlg>(CPeriodListDlg::kDialogId, [](CPeriodListDlg& list) {
+            list.Select(0);
+            ClickDlgButton(&list, CPeriodListDlg::kSwitchId);
+            if (list.isVisible()) list.reject();
+        });
+        dialogs.Answer(CTimetableFileDlg::kDialogId, [](QDialog& d) {
+            SetDlgItemText(&d, CTimetableFileDlg::kNameEdit, QStringLiteral("W2KEEP"));
+            ClickDlgButton(&d, 1);
+            if (d.isVisible()) d.reject();
+        });
+        std::string question;
+        messages.whileShown = [&](const ScriptedMessages::Box& box) {
+            if (box.text.find("このモードには置けません") != std::string::npos) question = box.text;
+        };
+        frame.DispatchCommand(CMD_PERIODS);
+        Pump();
+        messages.whileShown = nullptr;
+        ASSERT_EQ(g_settings.g_timetableMode, TT_MODE_WEEKLY);
+        const int count = 1 + secondWeek;
+        ASSERT_EQ(question.rfind("いまの作業を、変更されたモードで読みました。\n" + std::to_string(count) + "コマは、このモードには置けません。\n", 0), 0u)
+            << question;
+        // The lines named, each "　CLASS DAY SUBJECT", up to the blank line before the answers.
+        std::vector<std::string> named;
+        std::istringstream lines(question.substr(question.find("置けません。\n") + std::string("置けません。\n").size()));
+        for (std::string line; std::getline(lines, line) && !line.empty();) named.push_back(line);
+        const int shown = std::min(count, 5);
+        const std::string more = "　ほか " + std::to_string(count - shown) + "コマ";
+        ASSERT_EQ(int(named.size()), count > shown ? shown + 1 : shown) << question;
+        if (count > shown) {
+            EXPECT_EQ(named.back(), more);
+        }
+        int saturdays = 0, weekTwo = 0;
+        for (int i = 0; i < shown; ++i) {
+            saturdays += named[std::size_t(i)].find(" 土") != std::string::npos;
+            weekTwo += named[std::size_t(i)].find(" ２週目 ") != std::string::npos;
+        }
+        EXPECT_EQ(saturdays, 1) << question;
+        EXPECT_EQ(weekTwo, shown - 1) << question;
+        // Each second-week lesson named on its own day and period: "２週目 月3".
+        static const char* const kDays[] = {"月", "火", "水", "木", "金"};
+        for (int i = 0; i < shown - 1; ++i) {
+            const std::string& line = secondWeekKept[std::size_t(i)];
+            int day = std::stoi(line.substr(16, 3));
+            if (day > 5) day -= 6;
+            const std::string when = std::string(" ２週目 ") + kDays[day - 1] + std::to_string(std::stoi(line.substr(20, 3))) + " ";
+            EXPECT_NE(question.find(when), std::string::npos) << when << " in " << question;
+        }
+        EXPECT_TRUE(fs::exists(folder / "W2KEEP.KLM"));
+        EXPECT_TRUE(frame.close()) << "the program ends";
+    }
 }
 
 // The same, answered いいえ: window 2's work is let go, and the period comes back in the 5 + 5 shape

@@ -2204,13 +2204,21 @@ public:
     }
 };
 
+// The program of SaturdayLessonsIn6Plus5 with that work changed and not written, after another window
+// changed the whole year to 週時間割 of five days: neither the Saturdays nor the second week are held.
+void WeeklyShapeUnderTwoWeekWork() {
+    SetBasicSettingsLines(g_settings.g_dataFolder, {{8, "   5"}, {20, "   0"}, {27, "   0"}});
+    g_placement.g_timetableModified = 1;
+}
+
 // That period picked again and its question answered はい: the question that follows names the
-// Saturday lessons the 5 + 5 shape has no cell for, before anything is let go, and offers to keep
-// them (the box as it shows, closed with いいえ).
-QImage PeriodPickedAgainLessonsNamedShot() {
+// lessons the changed shape has no cell for (the Saturdays of 5 + 5 by default), before anything is
+// let go, the first of them and how many more, and offers to keep them (the box as it shows, closed
+// with いいえ).
+QImage PeriodPickedAgainLessonsNamedShot(const std::function<void()>& change = ShapeChangedUnderSaturdayWork) {
     StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
     if (!program.Frame()) return {};
-    ShapeChangedUnderSaturdayWork();
+    change();
     IMessageService& before = Messages();
     QtMessageService boxes;
     QImage image;
@@ -2884,7 +2892,8 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-lessons-left-out-of-period", LessonsLeftOutOfPeriodShot},
         {"timetable-save-in-an-old-shape", SaveInAnOldShapeShot},
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
-        {"period-picked-again-lessons-named", PeriodPickedAgainLessonsNamedShot},
+        {"period-picked-again-lessons-named", [] { return PeriodPickedAgainLessonsNamedShot(); }},
+        {"period-picked-again-second-week-named", [] { return PeriodPickedAgainLessonsNamedShot(WeeklyShapeUnderTwoWeekWork); }},
         {"period-picked-again-save-dialog", PeriodPickedAgainSaveDialogShot},
         {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
         {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
