@@ -32,6 +32,7 @@
 #include "platform/dialog_items.h"
 #include "shell/app_state.h"
 #include "shell/command_ids.h"
+#include "shell/screen_table.h"
 
 CNavigationPanelDlg* g_navigationPanel = nullptr;
 
@@ -413,9 +414,11 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
             backToTimetable();
             return;
         }
-        // The store is emptied below: changes of a screen still open are kept in the working copy
-        // first, as its close would keep them; when that fails the mode stays.
-        if (!KeepWorkTimetable()) {
+        // The store is emptied below: the screens that show it as the school's timetable, or change
+        // it, close first (their close keeps their changes in the working copy, as any close does);
+        // one that stays open keeps the mode. Changes still in the store are kept in the working copy
+        // too; when that fails the mode stays.
+        if (!host_.CloseScreens(ScreensReadingTheTimetable()) || !KeepWorkTimetable()) {
             backToTimetable();
             return;
         }
@@ -423,6 +426,7 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
         g_timetableFiles.g_openedTimetableName.clear();
         g_layoutSets.g_pldSetName.clear();
         ClearPlacements();
+        g_timetableFiles.g_storeEmptiedForPrintTool = true;
         // The tables are written as they are in memory: those that changed. An unchanged file
         // keeps its bytes and its backup, and a file not read whole is never written over. A table
         // that cannot be written is named by the save itself; the print tool goes on.
@@ -437,6 +441,7 @@ void CNavigationPanelDlg::OnTabChanged(int tab) {
     tree1003_->show();
     tree1005_->hide();
     ClearPlacements();
+    g_timetableFiles.g_storeEmptiedForPrintTool = false;
     g_gridWork.g_printToolMode = 0;
     // The timetable the user left for the print tool comes back from its working copy; a timetable
     // the print tool loaded is gone and nothing is written.

@@ -14,6 +14,7 @@
 #include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
 #include "data/files/table_set.h"
+#include "data/files/timetable_file.h"
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
@@ -81,6 +82,12 @@ void CTimetableApp::OpenScreenRow(int screen, bool forceNew, bool listMode) {
     if (!row || !mainFrame_) return;
     // Screens that reopen their list screen when they close must not make windows now.
     if (g_app.g_mainFrameClosing == 1) return;
+    // The store the print tool emptied is no timetable of the school's: a screen that would show it
+    // as one, or change it, waits until a timetable is read in.
+    if (g_timetableFiles.g_storeEmptiedForPrintTool && ScreenReadsTheTimetable(screen)) {
+        ShowMessage(kNoTimetableInPrintToolText, "刷匠", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
     int& flag = ScreenOpenFlag(screen);
     if (!forceNew) {
         if (flag == 1) {

@@ -75,6 +75,16 @@ void ClearPrintToolEditsOfAllScreens() {
         CTimetableFileDlg::clearPrintToolEdits(screen);
 }
 
+// The cell lines (the lessons placed) of a pair's text: each file's lines after its header.
+int PairCellLines(const TimetablePairText& pair) {
+    int lines = 0;
+    for (int file = 0; file < pair.files && file < kTimetablePairFiles; ++file) {
+        const std::string& bytes = pair.bytes[std::size_t(file)];
+        lines += std::max(0, int(std::count(bytes.begin(), bytes.end(), '\n')) - 1);
+    }
+    return lines;
+}
+
 QTableWidgetItem* Cell(const QString& text) {
     auto* item = new QTableWidgetItem(text);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -217,7 +227,9 @@ void CTimetableFileDlg::FillList() {
         list_->setItem(row, kMarkColumn, mark);
     }
     ShowTwins(files);
-    const bool pick = markedRow_ >= 0 && !newNameOnly;
+    // The store the print tool emptied is never offered under the name of the timetable it held.
+    const bool emptied = mode == TFM_SAVE && g_timetableFiles.g_storeEmptiedForPrintTool;
+    const bool pick = markedRow_ >= 0 && !newNameOnly && !emptied;
     if (pick) {
         list_->selectRow(markedRow_);
         list_->scrollToItem(list_->item(markedRow_, 0));
@@ -363,13 +375,24 @@ std::string CTimetableFileDlg::Question(const std::string& base) const {
     const std::string question = mode == TFM_SAVE ? TimetableSaveQuestion(TimetableFileModeFolder(mode), base)
                                                   : std::string(TimetableFileQuestion(mode));
     if (mode != TFM_SAVE && mode != TFM_PLD_SAVE && mode != TFM_EXAM_SAVE) return question;
+    const std::string empty = mode == TFM_SAVE ? EmptySaveWords(base) : std::string();
     // A save over a file the folder holds (one of the rows) says which file it writes over.
     for (int row = 0; row < list_->rowCount(); ++row)
         if (SameNameIgnoringCase(RowName(row), base))
             return "「" + SjisToUtf8(RowName(row)) + "」はすでに存在します。上書きします。\n" +
-                   (WrittenElsewhereSinceRead(base) ? "読み込んだ後に、別のプログラムが書き込んでいます。\n" : "") +
+                   (WrittenElsewhereSinceRead(base) ? "読み込んだ後に、別のプログラムが書き込んでいます。\n" : "") + empty +
                    question;
-    return question;
+    return empty + question;
+}
+
+std::string CTimetableFileDlg::EmptySaveWords(const std::string& base) const {
+    // A timetable with a lesson says nothing more; nor does an empty one saved where no lesson is lost,
+    // unless the print tool emptied it.
+    if (PairCellLines(StoreTimetablePairText(kWorkTimetableName)) > 0) return {};
+    const bool emptied = g_timetableFiles.g_storeEmptiedForPrintTool;
+    const int onDisk = PairCellLines(ReadTimetablePairText(TimetableFileModeFolder(mode), base));
+    if (!emptied && onDisk == 0) return {};
+    return EmptyTimetableSaveWords(emptied, SjisToUtf8(base), onDisk);
 }
 
 int CTimetableFileDlg::DeleteTimetable(std::string name) {

@@ -96,6 +96,10 @@ public:
     // True when a save of base writes over a file of the pair that this program read or wrote and
     // another program changed since (its question says so).
     bool WrittenElsewhereSinceRead(const std::string& base) const;
+    // For a save of base (TFM_SAVE) of a store that holds no lesson, over a pair that holds some or
+    // emptied by the print tool: the lines its question adds to say so, with the lessons of base on
+    // disk the save replaces (EmptyTimetableSaveWords); "" otherwise.
+    std::string EmptySaveWords(const std::string& base) const;
 
 private:
     void FillList();

@@ -26,6 +26,7 @@
 #include "data/store/linking.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
+#include "data/timetable/pieces.h"
 #include "engine/lessons_left_out.h"
 #include "engine/placement.h"
 #include "engine/rebuild.h"
@@ -338,6 +339,8 @@ int LoadTimetableFiles(const fs::path& folder, const std::string& name, int prog
 
 int LoadTimetablePair(const TimetablePairText& pair, int progress) {
     ForgetLessonsWithoutACell();
+    // A timetable read into the store is no longer the store the print tool emptied.
+    g_timetableFiles.g_storeEmptiedForPrintTool = false;
     // The store holds the pair as read: a save finds what another program did to its files since.
     NoteTimetablePairRead(pair);
     return PlaceTimetablePairText(pair, progress, PutPieceCells);
@@ -613,8 +616,27 @@ bool KeepWorkTimetableBeforeDelete(const fs::path& folder, const std::string& na
     if (work.Empty() || work.folder != folder || !SameTimetablePair(folder, work.name, name)) return true;
     // The store holds what the file holds (or the user's changes to it): written as TEMP9999, it
     // takes the file's place as the working timetable.
+    if (!g_timetableFiles.g_storeEmptiedForPrintTool) {
+        g_placement.g_timetableModified = 1;
+        return KeepWorkTimetable();
+    }
+    // The store the print tool emptied holds nothing of the file: the file is read in to take its
+    // place, and the store emptied again for the print tool.
+    RefreshSlotTables();
+    if (LoadTimetableFiles(work.folder, work.name, 0) == 2) {
+        ShowUnreadableTimetable(work.name);
+        return false;
+    }
+    RebuildTimetable(nullptr);
     g_placement.g_timetableModified = 1;
-    return KeepWorkTimetable();
+    const bool kept = KeepWorkTimetable();
+    g_placement.g_timetableModified = 0;
+    for (int week = 0; week < (g_settings.g_timetableMode > TT_MODE_CYCLE ? 2 : 1); ++week) {
+        ClearTimetableWeek(week);
+        ComputePieceWeeklyCounts(week);
+    }
+    g_timetableFiles.g_storeEmptiedForPrintTool = true;
+    return kept;
 }
 
 bool CurrentPeriodShapeChangedElsewhere() {

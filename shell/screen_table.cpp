@@ -166,3 +166,18 @@ bool IsDisplayScreen(int code) {
 }
 
 bool IsPlanScreen(int code) { return code >= 801 && code <= 805; }
+
+bool ScreenReadsTheTimetable(int code) {
+    return code == SCREEN_CREATE || code == SCREEN_HOUR_COUNT || (code >= SCREEN_ALLOCATION && code <= SCREEN_MANUAL) ||
+           IsDisplayScreen(code) || code == SCREEN_SUPERVISOR_SEARCH || IsPlanScreen(code);
+}
+
+const std::vector<int>& ScreensReadingTheTimetable() {
+    static const std::vector<int> screens = [] {
+        std::vector<int> codes;
+        for (const ScreenInfo& row : kScreens)
+            if (ScreenReadsTheTimetable(row.code)) codes.push_back(row.code);
+        return codes;
+    }();
+    return screens;
+}

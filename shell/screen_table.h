@@ -123,3 +123,9 @@ int PrintToolKind(int code);
 // toolbar the active one of them shows; the plan screens likewise.
 bool IsDisplayScreen(int code);
 bool IsPlanScreen(int code);
+// The screens that read the timetable in the store as the school's, or change it: the creation
+// screens, 時数計算, the display and comparison screens, 自習監督検索 and the plan screens (which
+// count the current period's timetable in hand). The print tool's own screens (510 to 518) show the
+// timetable it is given and are none of them.
+bool ScreenReadsTheTimetable(int code);
+const std::vector<int>& ScreensReadingTheTimetable();

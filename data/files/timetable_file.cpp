@@ -835,6 +835,14 @@ void CountUnreadSecondWeekLines(std::string_view bytes, int firstWeekDays) {
     NoteUnreadSecondWeekLines(lines, bytes, firstWeekDays);
 }
 
+std::string EmptyTimetableSaveWords(bool emptiedForPrintTool, const std::string& fileName, int lessonsOnDisk) {
+    std::string text = emptiedForPrintTool ? "いまの時間割は、刷匠に切り替えたときに空にしたため、\nコマが１つもありません。\n"
+                                           : "いまの時間割には、コマが１つもありません。\n";
+    if (lessonsOnDisk > 0)
+        text += "保存すると、「" + fileName + "」の " + std::to_string(lessonsOnDisk) + "コマは\n空の時間割に置き換わります。\n";
+    return text;
+}
+
 std::string SkippedTimetableLinesText() {
     const auto& t = g_timetableFiles;
     std::string text = "読めない行 " + std::to_string(t.g_skippedTimetableLines);

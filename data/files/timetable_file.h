@@ -56,6 +56,10 @@ inline constexpr int kOutsideWeekLinesKept = 5;
 struct TimetableFileState {
     // The timetable file last opened (the print-layout tool names its layout sets after it).
     std::string g_openedTimetableName;
+    // The switch to the print-layout tool (刷匠) emptied the store, and no timetable has been read
+    // into it since: what it holds is no timetable of the school's. The screens that read the
+    // timetable say so instead of showing it, and a save of it says that it holds no lesson.
+    bool g_storeEmptiedForPrintTool = false;
     // Lines of the last load that could not be read: a line that is not a cell line, a day or
     // period outside the grid, a class code of the school that is not the piece's class (a line of
     // another school's file), or a last line cut before its line end.
@@ -105,6 +109,18 @@ struct TimetableFileState {
     // disk, those of TEMP9999.BAK and TEMP9999.BK2 its mark names).
     std::vector<std::string> g_workEarlierBackups;
 };
+
+// Said (caption "刷匠") in place of a screen that reads the timetable while the store is the one the
+// print tool emptied.
+inline constexpr char kNoTimetableInPrintToolText[] =
+    "時間割が読み込まれていません。\n"
+    "刷匠に切り替えたときに、時間割を空にしました。\n"
+    "「時間割読込」で時間割を読み込むか、\n"
+    "「翠環」のタブに戻ると、この画面を開けます。";
+// The lines a save's question adds for a store that holds no lesson (UTF-8, each ending in a line
+// break): that it holds none (emptied by the print tool, when it was), and that the save takes the
+// place of the lessonsOnDisk lessons of the pair fileName (the name on disk) when it holds any.
+std::string EmptyTimetableSaveWords(bool emptiedForPrintTool, const std::string& fileName, int lessonsOnDisk);
 
 // The result of ReadTimetableFiles for a pair read with lines that could not be read.
 inline constexpr int kTimetableReadPartly = 3;

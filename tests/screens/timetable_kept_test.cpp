@@ -320,13 +320,15 @@ TEST(TimetableKeptAcrossModes, ChangesOfACreationScreenLeftOpenAreKeptThroughThe
     ASSERT_GE(ErasePieceCells(nullptr, piece, day, period, 0), 0);
     const int placed = PlacedClassCells();
 
+    // The screen closes with the switch, which empties the store it shows: its close keeps the change.
     g_navigationPanel->SelectTab(1);
     ASSERT_EQ(g_gridWork.g_printToolMode, 1);
+    EXPECT_EQ(started.app().FrameOf(SCREEN_CREATE), nullptr) << "the screen closed with the switch";
     const std::string kept = ReadBytes(started.folder() / kWorkKlm);
     EXPECT_NE(kept, original) << "the change is in the working copy";
     g_navigationPanel->SelectTab(0);
     EXPECT_EQ(PlacedClassCells(), placed) << "the change came back with the timetable";
-    ASSERT_NE(started.app().FrameOf(SCREEN_CREATE), nullptr) << "the screen stayed open";
+    ASSERT_NE(started.OpenScreen(SCREEN_CREATE), nullptr);
     started.CloseScreen(SCREEN_CREATE);
     EXPECT_EQ(ReadBytes(started.folder() / kWorkKlm), kept) << "written once, before the store was emptied";
     EXPECT_EQ(GetClassCellPiece(1, day, period), 0);

@@ -2240,6 +2240,58 @@ QImage PeriodPickedAgainLessonsNamedShot(const std::function<void()>& change = S
     return image;
 }
 
+// 刷匠 entered on the demo with 本番 (the school's timetable, its Saturdays and second week placed)
+// picked at start: the store is emptied for the print tool.
+void EnterThePrintTool() {
+    if (g_navigationPanel) g_navigationPanel->SelectTab(1);
+    QApplication::processEvents();
+}
+
+// In 刷匠, 全先生時間割 of the 表示 menu: the box that says no timetable is loaded, in its place.
+QImage PrintToolNoTimetableShot() {
+    StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    EnterThePrintTool();
+    FirstBox box(frame);
+    frame->DispatchCommand(CMD_ALL_TEACHERS);
+    return box.Image();
+}
+
+// In 刷匠, 時間割保存: the dialog as it opens, its name empty and no row picked, 本番 marked as the
+// period's timetable.
+QImage PrintToolSaveDialogShot() {
+    StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    EnterThePrintTool();
+    ShotDialogs dialogs;
+    dialogs.Picture(CTimetableFileDlg::kDialogId);
+    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    return dialogs.Image();
+}
+
+// In 刷匠, 時間割保存 of 本番 typed in: the question says the timetable holds no lesson and how many
+// 本番 holds, over the dialog.
+QImage PrintToolSaveEmptyQuestionShot() {
+    StartedProgram program("demo-jhs", SaturdayLessonsIn6Plus5);
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    frame->showNormal();
+    frame->resize(1024, 720);
+    EnterThePrintTool();
+    FirstBox box(frame);
+    ShotDialogs dialogs;
+    dialogs.Act(CTimetableFileDlg::kDialogId, [&](QDialog& dialog) {
+        box.DrawOver(*frame, dialog);
+        static_cast<CTimetableFileDlg&>(dialog).NameEdit()->SetSjisText(S("本番"));
+        ClickDlgButton(&dialog, IDOK);
+        if (dialog.isVisible()) ClickDlgButton(&dialog, IDCANCEL);
+    });
+    frame->DispatchCommand(CMD_TIMETABLE_SAVE);
+    return box.Image();
+}
+
 // The same pick through ファイル > 期間 (its 期間変更 on 通年), both questions answered はい: the dialog
 // of the save under a new name that follows opens with its name empty, not with 本番, which the
 // folder holds and the period list names.
@@ -2894,6 +2946,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"period-picked-again-in-a-changed-shape", PeriodPickedAgainInAChangedShapeShot},
         {"period-picked-again-lessons-named", [] { return PeriodPickedAgainLessonsNamedShot(); }},
         {"period-picked-again-second-week-named", [] { return PeriodPickedAgainLessonsNamedShot(WeeklyShapeUnderTwoWeekWork); }},
+        {"print-tool-no-timetable", PrintToolNoTimetableShot},
+        {"print-tool-save-dialog", PrintToolSaveDialogShot},
+        {"print-tool-save-empty-question", PrintToolSaveEmptyQuestionShot},
         {"period-picked-again-save-dialog", PeriodPickedAgainSaveDialogShot},
         {"timetable-work-of-old-shape-kept", WorkOfOldShapeKeptShot},
         {"timetable-second-week-written-empty", SecondWeekWrittenEmptyShot},
