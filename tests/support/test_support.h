@@ -114,7 +114,8 @@ bool TestToolsRequired();
 void AllocateSmallTables(int edition = 2);
 
 // Answers message boxes from a script and remembers every box it was asked to show. A box with no
-// answer left in the script fails the test (unless unexpected boxes are allowed).
+// answer left in the script fails the test (unless unexpected boxes are allowed), and so does every
+// box shown while this process holds a folder's lock.
 class ScriptedMessages : public IMessageService {
 public:
     struct Box {
