@@ -107,8 +107,14 @@ void RecoverInstallationRewrites(const fs::path& programFolder) {
 }
 
 namespace {
-// The work folders, marks and leftovers the settling found to be links, named in one box: each was
-// left as it is, nothing followed through it.
+// Says text in a box of the start once the folder's lock is let go: the settling decides under the
+// lock what it has to say, and a box left open keeps no other program from the folder.
+void TellAtStart(std::string text, unsigned flags) {
+    WhenFolderLockGoes([text = std::move(text), flags] { ShowMessage(text, kSystemCaption, flags | MB_SYSTEMMODAL); });
+}
+
+// The work folders, marks and leftovers the settling found to be links, named in one box (once the
+// lock is let go): each was left as it is, nothing followed through it.
 void TellLinksLeftAsIs(const fs::path& dataFolder) {
     const std::vector<fs::path> links = LinksLeftAsIs();
     if (links.empty()) return;
@@ -119,7 +125,7 @@ void TellLinksLeftAsIs(const fs::path& dataFolder) {
         text += (inside.empty() || *inside.begin() == ".." ? link : inside).generic_string();
     }
     text += "\nリンクの先のファイルは、読み込みも変更もしていません。";
-    ShowMessage(text, kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+    TellAtStart(std::move(text), MB_OK | MB_ICONWARNING);
 }
 }  // namespace
 
@@ -140,24 +146,23 @@ bool RecoverImportAtStart(const fs::path& dataFolder) {
     case ImportRecovery::kNothing:
         return true;
     case ImportRecovery::kUndone:
-        ShowMessage("前回の「読込」が完了していなかったため、読込前のデータに戻しました。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        TellAtStart("前回の「読込」が完了していなかったため、読込前のデータに戻しました。", MB_OK | MB_ICONINFORMATION);
         return true;
     case ImportRecovery::kFinished:
-        ShowMessage("前回の「読込」は終了処理の途中で中断されていたため、その処理を完了しました。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        TellAtStart("前回の「読込」は終了処理の途中で中断されていたため、その処理を完了しました。",
+                    MB_OK | MB_ICONINFORMATION);
         return true;
     case ImportRecovery::kWritingOff:
-        ShowMessage("前回の「読込」が完了していないデータです。\n書込みが禁止されているため、読込前のデータに戻せません。",
-                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        TellAtStart("前回の「読込」が完了していないデータです。\n書込みが禁止されているため、読込前のデータに戻せません。",
+                    MB_OK | MB_ICONERROR);
         return false;
     case ImportRecovery::kFailed:
     case ImportRecovery::kBusy:
         break;
     }
-    ShowMessage("前回の「読込」が完了していないデータですが、読込前のデータに戻せませんでした。\n"
+    TellAtStart("前回の「読込」が完了していないデータですが、読込前のデータに戻せませんでした。\n"
                 "読込前のデータはフォルダ import_backup.new にあります。",
-                kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+                MB_OK | MB_ICONERROR);
     return false;
 }
 
@@ -272,24 +277,24 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     case SplitRecovery::kNothing:
         break;
     case SplitRecovery::kUndone:
-        ShowMessage("前回の「期間分割」が完了していなかったため、\n期間分割前のデータに戻しました。\n"
+        TellAtStart("前回の「期間分割」が完了していなかったため、\n期間分割前のデータに戻しました。\n"
                     "期間は「期間」の「新規」で登録できます。",
-                    kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+                    MB_OK | MB_ICONINFORMATION);
         break;
     case SplitRecovery::kFinished:
-        ShowMessage("前回の「期間分割」は終了処理の途中で中断されていたため、\nその処理を完了しました。", kSystemCaption,
-                    MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        TellAtStart("前回の「期間分割」は終了処理の途中で中断されていたため、\nその処理を完了しました。",
+                    MB_OK | MB_ICONINFORMATION);
         break;
     case SplitRecovery::kWritingOff:
-        ShowMessage("前回の「期間分割」が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。"
+        TellAtStart("前回の「期間分割」が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。"
                     "\n期間分割前のデータで起動します。",
-                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+                    MB_OK | MB_ICONWARNING);
         break;
     case SplitRecovery::kFailed:
     case SplitRecovery::kBusy:
-        ShowMessage("前回の「期間分割」が完了していないデータですが、\nその処理を完了できませんでした。\n"
+        TellAtStart("前回の「期間分割」が完了していないデータですが、\nその処理を完了できませんでした。\n"
                     "期間分割のデータはフォルダ period_split.new にあります。",
-                    kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+                    MB_OK | MB_ICONERROR);
         return false;
     }
     // A period's edit cut short is finished or undone without a word, as a save is: the periods are
@@ -302,14 +307,14 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     case PeriodEditRecovery::kFinished:
         break;
     case PeriodEditRecovery::kWritingOff:
-        ShowMessage("前回の「期間」の編集が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。",
-                    kSystemCaption, MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
+        TellAtStart("前回の「期間」の編集が完了していないデータです。\n書込みが禁止されているため、その処理を完了できません。",
+                    MB_OK | MB_ICONWARNING);
         break;
     case PeriodEditRecovery::kFailed: {
         // Appended piece by piece: the compiler takes a text put before a string for an overflow.
         std::string text = "前回の「期間」の編集が完了していないデータですが、\nその処理を完了できませんでした。\n編集のデータはフォルダ ";
         text.append(kPeriodEditWorkFolderName).append(".new または ").append(kPeriodEditWorkFolderName).append(".tmp にあります。");
-        ShowMessage(text, kSystemCaption, MB_OK | MB_ICONERROR | MB_SYSTEMMODAL);
+        TellAtStart(std::move(text), MB_OK | MB_ICONERROR);
         return false;
     }
     }

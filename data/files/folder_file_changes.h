@@ -10,7 +10,7 @@
 //
 // The safe writer (TextFileWriter) writes a temporary file; its commit (ReplaceWithTempFile,
 // ReplaceDataFile, a timetable's set) gives it the target's name through RenameFolderFile. Nothing
-// else of the program renames or removes a file: the suite's check FolderFileChanges.tree finds a
+// else of the program renames or removes a file: the suite's check (FolderFileChanges) finds a
 // call of the file system's own functions anywhere else, and a call of the folder-wide helpers of
 // file_util.h (RemoveFolderTree, DiscardFolder, CopyFileAside: the program's own work folders and
 // copies kept aside) outside the few files that it lists with their reason.

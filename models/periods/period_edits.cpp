@@ -9,6 +9,7 @@
 #include "data/files/basic_settings.h"
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/lesson_file.h"
 #include "data/files/read_files.h"
 #include "data/files/saturday_keep.h"
@@ -37,8 +38,22 @@ constexpr int kDaysLine = 8;
 constexpr int kModeLine = 20;
 constexpr int kSaturdayLine = 27;
 
+// Says text in a box; where this program holds the folder's lock (an edit that failed holds it until
+// it is undone), once the lock is let go, with the heading it has now: a box left open keeps no other
+// program from the folder. Words that an edit keeps to say later are kept as they come.
 void Tell(const std::string& text, const char* caption = kListCaption) {
-    ShowMessage(text, caption, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+    constexpr unsigned kFlags = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
+    if (!AnyFolderLockHeldByThisProcess() || dynamic_cast<PeriodEditWordsKept*>(&Messages())) {
+        ShowMessage(text, caption, kFlags);
+        return;
+    }
+    std::vector<PeriodEditWord> words;
+    {
+        PeriodEditWordsKept kept;
+        static_cast<void>(ShowMessage(text, caption, kFlags));
+        words = kept.Take();
+    }
+    WhenFolderLockGoes([words = std::move(words)] { SayPeriodEditWords(words); });
 }
 
 // After a Begin that failed: says why where the edit has to (another program changed a table it

@@ -187,6 +187,8 @@ TEST_F(CliTimetableReaders, EveryReaderTakesOneSpellingWhileAnotherProgramPutsAn
     ResetAllState();
     ScriptedMessages messages;
     messages.AllowUnexpected();
+    // The lock below is the test's, held around the reads it counts.
+    messages.AllowBoxesUnderTheTestsLock();
     ASSERT_EQ(LoadCreationFolder(folder_, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
     PrepareCreationStore();
     ASSERT_EQ(LoadPeriodAndPlanData(), 1);

@@ -243,6 +243,9 @@ ScriptedMessages::~ScriptedMessages() {
 
 int ScriptedMessages::Show(const std::string& text, const std::string& caption, unsigned flags) {
     boxes_.push_back({text, caption, flags, AnyFolderLockHeldByThisProcess()});
+    // A box waits for the user as long as the user likes: every other program is kept from the
+    // folder meanwhile.
+    if (boxes_.back().underLock && !boxesUnderLockAllowed_) ADD_FAILURE() << "a box waited with the folder held: [" << caption << "] " << text;
     if (whileShown) whileShown(boxes_.back());
     if (answers_.empty()) {
         if (!allowUnexpected_) ADD_FAILURE() << "unexpected message box [" << caption << "] " << text;

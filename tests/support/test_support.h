@@ -114,7 +114,8 @@ bool TestToolsRequired();
 void AllocateSmallTables(int edition = 2);
 
 // Answers message boxes from a script and remembers every box it was asked to show. A box with no
-// answer left in the script fails the test (unless unexpected boxes are allowed).
+// answer left in the script fails the test (unless unexpected boxes are allowed), and so does every
+// box shown while this process holds a folder's lock.
 class ScriptedMessages : public IMessageService {
 public:
     struct Box {
@@ -127,6 +128,9 @@ public:
     ~ScriptedMessages();  // restores the standard service
     void Answer(int answer) { answers_.push_back(answer); }
     void AllowUnexpected(int defaultAnswer = IDOK) { allowUnexpected_ = true; defaultAnswer_ = defaultAnswer; }
+    // For a test that holds a folder's lock itself around what it looks at (the program under test
+    // holds none of its own there): its boxes are let through.
+    void AllowBoxesUnderTheTestsLock() { boxesUnderLockAllowed_ = true; }
     int Show(const std::string& text, const std::string& caption, unsigned flags) override;
     void Beep() override { ++beeps; }
     const std::vector<Box>& boxes() const { return boxes_; }
@@ -142,5 +146,6 @@ private:
     std::deque<int> answers_;
     std::vector<Box> boxes_;
     bool allowUnexpected_ = false;
+    bool boxesUnderLockAllowed_ = false;
     int defaultAnswer_ = IDOK;
 };

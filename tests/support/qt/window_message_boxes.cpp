@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include "data/files/folder_lock.h"
+
 namespace {
 QString ButtonText(int answer) {
     switch (answer) {
@@ -23,6 +25,8 @@ WindowMessageBoxes::WindowMessageBoxes(QWidget* owner) : before_(&Messages()) {
     service_.SetOwner(owner);
     service_.onShown = [this](QMessageBox& shown) {
         texts_.push_back(shown.text().toStdString());
+        if (AnyFolderLockHeldByThisProcess())
+            ADD_FAILURE() << "a box waited with the folder held: [" << shown.windowTitle().toStdString() << "] " << texts_.back();
         int answer = IDCANCEL;
         if (answers_.empty()) {
             ADD_FAILURE() << "unexpected message box [" << shown.windowTitle().toStdString() << "] " << texts_.back();

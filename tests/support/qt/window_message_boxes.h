@@ -2,7 +2,8 @@
 // Message boxes shown as the window program shows them: real modal Qt boxes of an owner window,
 // which take the keyboard focus from the widget that asked for them while they wait. Each box is
 // answered from a script once it is the active window, its button pressed as the user presses
-// it; a box with no answer left fails the test and is answered with its cancel button.
+// it; a box with no answer left fails the test and is answered with its cancel button, and a box
+// shown while this process holds a folder's lock fails the test.
 //
 //     WindowMessageBoxes boxes(&frame);
 //     boxes.Answer(IDOK);
