@@ -59,11 +59,26 @@ bool HasNameFile(int screen);
 // single name. True when every line left holds a name.
 bool NameLinesImportable(std::vector<std::string>& lines);
 
+// A name of a name file longer than its record holds (8 bytes of a list's name, 20 of a subject
+// name): the rule keeps its first bytes, and the user is told which names lost their end.
+struct ShortenedName {
+    int line = 0;      // its line among the names, from 1
+    std::string name;  // the name of the file, and what the record keeps (Shift-JIS, no blanks at its end)
+    std::string kept;
+};
+
 // Imports the lines (first taken as NameLinesImportable takes them: nothing imported when it
 // refuses them) as new records of the screen's table (and dictionary entries), line after line,
 // until a name cannot be registered or a capacity is reached (each said in its message box, caption
-// "名称読込"); the names imported before such a stop stay. progress(n) after each imported line. The number imported.
-int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress);
+// "名称読込"); the names imported before such a stop stay. progress(n) after each imported line;
+// shortened, when given, gets each imported name cut to its record's length. The number imported.
+int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress,
+                std::vector<ShortenedName>* shortened = nullptr);
+
+// What says which names were shortened (UTF-8): the rule, then a line for each, its line number,
+// the name and what was kept ("3行目：山本　浩二 → 山本　浩"), the first 20 and how many more. ""
+// for none.
+std::string ShortenedNamesText(int screen, const std::vector<ShortenedName>& names);
 
 // The names export writes: the 10-byte dictionary name of each listed record (the 20-byte name of
 // each subject name), in table order.
