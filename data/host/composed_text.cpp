@@ -152,6 +152,7 @@ bool IsInvisibleCharacter(char32_t c) {
 }
 
 std::string QuotedCharacter(std::string_view character) {
+    if (character.empty() || WholeCharacterAt(character, 0) != character.size()) return "「" + std::string(character) + "」";
     const char32_t c = CodePointOfCharacter(character);
     if (IsInvisibleCharacter(c)) return "見えない文字";
     if (IsCombiningMark(c)) return "「◌" + std::string(character) + "」";

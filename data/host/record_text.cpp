@@ -71,6 +71,44 @@ bool IsUtf16Text(std::string_view bytes) {
     return false;
 }
 
+// A text in ISO-2022-JP (JIS), as mail programs and old editors save it: the escape sequence that
+// begins its double-byte characters.
+bool IsIso2022JpText(std::string_view bytes) {
+    for (const std::string_view escape : {"\x1B$B", "\x1B$@", "\x1B$(D", "\x1B$(Q", "\x1B(I"})
+        if (bytes.find(escape) != std::string_view::npos) return true;
+    return false;
+}
+
+// A text in EUC-JP, as older Unix editors save it: every byte beyond ASCII in EUC-JP's pairs (0xA1
+// to 0xFE twice; 0x8E and a half-width kana; 0x8F and two more), at least one of them 0xE0 or
+// above. Shift-JIS reads such bytes too, as half-width kana and kanji, but its full-width kana,
+// its symbols and its common kanji all begin with 0x81 to 0x9F, which EUC-JP never holds alone:
+// a Shift-JIS text without one is half-width kana, which holds no byte 0xE0 or above.
+bool IsEucJpText(std::string_view bytes) {
+    bool high = false, any = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const auto at = [&](std::size_t k) { return i + k < bytes.size() ? static_cast<unsigned char>(bytes[i + k]) : 0; };
+        const auto euc = [](unsigned char c) { return c >= 0xA1 && c <= 0xFE; };
+        if (b < 0x80) {
+            ++i;
+        } else if (b == 0x8E && at(1) >= 0xA1 && at(1) <= 0xDF) {
+            any = true;
+            i += 2;
+        } else if (b == 0x8F && euc(at(1)) && euc(at(2))) {
+            any = high = true;
+            i += 3;
+        } else if (euc(b) && euc(at(1))) {
+            any = true;
+            high = high || b >= 0xE0 || at(1) >= 0xE0;
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    return any && high;
+}
+
 // The bytes of the UTF-8 character that starts at the position as its lead byte counts them.
 std::size_t Utf8LengthAt(std::string_view text, std::size_t at) {
     const auto c = static_cast<unsigned char>(text[at]);
@@ -175,7 +213,11 @@ bool ReadOutsideText(std::string_view bytes, std::vector<OutsideLine>& lines, Ou
     lines.clear();
     fault = {};
     if (IsUtf16Text(bytes)) {
-        fault.utf16 = true;
+        fault.encoding = "UTF-16";
+        return false;
+    }
+    if (IsIso2022JpText(bytes)) {
+        fault.encoding = "ISO-2022-JP";
         return false;
     }
     const bool marked = bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark;
@@ -200,6 +242,10 @@ bool ReadOutsideText(std::string_view bytes, std::vector<OutsideLine>& lines, Ou
         // it tells nothing of the file.
         sjisOnly = sjisOnly || (r.sjis && !r.utf8 && !r.cutUtf8);
         japaneseUtf8 = japaneseUtf8 || (r.utf8 && r.wide && r.converts);
+    }
+    if (!marked && !utf8Only && !japaneseUtf8 && IsEucJpText(body)) {
+        fault.encoding = "EUC-JP";
+        return false;
     }
     // The rest of the file says UTF-8: its mark, or lines that only UTF-8 reads and none that only
     // Shift-JIS reads.
@@ -266,6 +312,11 @@ bool ReadOutsideText(std::string_view bytes, std::vector<OutsideLine>& lines, Ou
     return true;
 }
 
+std::string UnreadEncodingText(const char* encoding) {
+    return std::string("このファイルの文字コード（") + encoding +
+           "）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
+}
+
 std::string OutsideLineFaultText(const OutsideLineFault& fault) {
     char code[16];
     if (!fault.character.empty()) {
@@ -273,8 +324,8 @@ std::string OutsideLineFaultText(const OutsideLineFault& fault) {
         return QuotedCharacter(fault.character) + "(" + code + ")はShift-JISにない文字です。";
     }
     if (!fault.asUtf8.empty())
-        return "Shift-JISなら「" + fault.asShiftJis + "」、UTF-8なら「" + fault.asUtf8 +
-               "」と読めるため、どちらの文字コードか決められません。\nShift-JISか、BOM付きのUTF-8で保存したファイルを選択してください。";
+        return "Shift-JISとUTF-8のどちらとも読めます\n（Shift-JISなら「" + fault.asShiftJis + "」、UTF-8なら「" + fault.asUtf8 +
+               "」）。\nShift-JISか、BOM付きのUTF-8で保存したファイルを\n選択してください。";
     std::snprintf(code, sizeof code, "0x%02X", unsigned(fault.byte & 0xFF));
     return std::string(fault.utf8 ? "UTF-8" : "Shift-JIS") + "として読めないバイト（" + code + "）があります。";
 }

@@ -51,17 +51,20 @@ struct OutsideLine {
     bool ended = false;  // a line end follows it
 };
 
-// Where a text was refused: its line (1 for the first) and why, or the whole text is UTF-16.
+// Where a text was refused: its line (1 for the first) and why, or the whole text is in an encoding
+// the program does not read (line 0): "UTF-16" (a byte-order mark FF FE or FE FF, or NULs every
+// other byte), "ISO-2022-JP" (its escape sequences), "EUC-JP" (every byte beyond ASCII in EUC-JP's
+// pairs, none of the bytes 0x80 to 0xA0 that Shift-JIS's kanji and kana begin with).
 struct OutsideTextFault {
     int line = 0;
     OutsideLineFault text;
-    bool utf16 = false;  // a byte-order mark FF FE or FE FF, or NULs every other byte (line 0)
+    const char* encoding = nullptr;
 };
 
 // The lines of the text. False, with fault and the lines before the one refused, when a line holds a character that
 // Shift-JIS cannot hold, a byte that its encoding cannot read (a stray 0x80 to 0x9F, a lead byte
 // without its second byte, UTF-8 cut short), reads as either encoding with nothing to tell which,
-// or the text is UTF-16.
+// or the text is in another encoding.
 [[nodiscard]] bool ReadOutsideText(std::string_view bytes, std::vector<OutsideLine>& lines, OutsideTextFault& fault);
 
 // What the fault says of its line (UTF-8), the character shown so that it can be seen and its code
@@ -69,6 +72,6 @@ struct OutsideTextFault {
 // Shift-JISとして読めないバイト（0x80）があります。, or that the line reads as both encodings.
 std::string OutsideLineFaultText(const OutsideLineFault& fault);
 
-// What refuses a UTF-16 text (UTF-8; lines parted by "\n").
-inline constexpr char kUtf16TextRefused[] =
-    "このファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
+// What refuses a text in an encoding the program does not read (UTF-8; lines parted by "\n"):
+// このファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。
+std::string UnreadEncodingText(const char* encoding);

@@ -110,7 +110,7 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
         NameFileFault why;
         why.line = textFault.line;
         why.text = std::move(textFault.text);
-        why.utf16 = textFault.utf16;
+        why.encoding = textFault.encoding;
         return refuse(std::move(why));
     }
     return true;
@@ -118,7 +118,7 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
 
 std::string NameFileFaultText(const NameFileFault& fault) {
     std::string text = kBadNameFileText;
-    if (fault.utf16) return text + "\n" + kUtf16TextRefused;
+    if (fault.encoding) return text + "\n" + UnreadEncodingText(fault.encoding);
     if (fault.line > 0) {
         text.append("\n").append(std::to_string(fault.line)).append("行目：");
         if (fault.tooLong) text.append("長すぎます（1行は半角31文字まで）。");
@@ -196,7 +196,7 @@ std::string ShortenedNamesText(int screen, const std::vector<ShortenedName>& nam
     constexpr std::size_t kListed = 20;
     const bool subject = screen == SCREEN_SUBJECT_NAMES;
     std::string text = std::string("名称は半角") + (subject ? "20文字（全角10文字）" : "8文字（全角4文字）") +
-                       "までのため、次の" + std::to_string(names.size()) + "件は短くして登録しました。";
+                       "までのため、\n次の" + std::to_string(names.size()) + "件は短くして登録しました。";
     for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
         const ShortenedName& n = names[i];
         text.append("\n").append(std::to_string(n.line)).append("行目：");

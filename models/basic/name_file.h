@@ -27,7 +27,7 @@ struct NameFileFault {
     int code = -1;  // the control character refused
     OutsideLineFault text;  // else the character Shift-JIS cannot hold, or the byte it cannot read
     bool tooLong = false;  // else the line is longer than kNameFileMaxLineBytes with its line end
-    bool utf16 = false;  // the file is UTF-16 (line 0): a byte-order mark FF FE or FE FF, or NULs every other byte
+    const char* encoding = nullptr;  // else the file is in an encoding the program does not read (line 0): "UTF-16" …
 };
 
 // The lines of a name file without their line ends (CR LF, LF or a lone CR, as in the data files),

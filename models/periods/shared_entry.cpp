@@ -83,8 +83,8 @@ struct PartFault {
     int line = 0;
     int code = -1;
     OutsideLineFault text;
-    bool utf16 = false;
-    bool Any() const { return line > 0 || utf16; }
+    const char* encoding = nullptr;
+    bool Any() const { return line > 0 || encoding; }
 };
 
 // The lines of a part as they come from another computer, each read as what it is (ReadOutsideText:
@@ -113,7 +113,7 @@ bool ReadPartLines(const fs::path& path, std::vector<std::string>& lines, PartFa
     if (!why.Any() && !whole) {
         why.line = textFault.line;
         why.text = std::move(textFault.text);
-        why.utf16 = textFault.utf16;
+        why.encoding = textFault.encoding;
     }
     if (!why.Any()) return true;
     if (fault) *fault = std::move(why);
@@ -393,8 +393,8 @@ std::string NotReadWhole(const std::string& file, int line = 0) {
     return file + " に読み込めない行があります" + (line > 0 ? "（" + std::to_string(line) + "行目）" : "") + "。\r\n";
 }
 std::string ControlInLine(const std::string& file, const PartFault& fault) {
-    if (fault.utf16)
-        return file + " の文字コード（UTF-16）は読み込めません。\r\nShift-JISかUTF-8で保存したファイルを選択してください。\r\n";
+    if (fault.encoding)
+        return file + " の文字コード（" + fault.encoding + "）は読み込めません。\r\nShift-JISかUTF-8で保存したファイルを選択してください。\r\n";
     return file + " の" + std::to_string(fault.line) + "行目：" +
            (fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text)) + "\r\n";
 }

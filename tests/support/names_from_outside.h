@@ -41,8 +41,8 @@ inline const std::vector<Case>& Cases() {
          {InUtf8("図書室"), InUtf8("ア" + semiVoiced, "")}, 2, "「◌゚」(U+309A)はShift-JISにない文字です。"},
         {"Cyrillic or half-width kana among Japanese in UTF-8",
          {InUtf8("図書室"), InUtf8("ж", "")}, 2,
-         "Shift-JISなら「ﾐｶ」、UTF-8なら「ж」と読めるため、どちらの文字コードか決められません。\n"
-         "Shift-JISか、BOM付きのUTF-8で保存したファイルを選択してください。"},
+         "Shift-JISとUTF-8のどちらとも読めます\n（Shift-JISなら「ﾐｶ」、UTF-8なら「ж」）。\n"
+         "Shift-JISか、BOM付きのUTF-8で保存したファイルを\n選択してください。"},
     };
     return cases;
 }

@@ -62,8 +62,8 @@ TEST(OutsideText, EachLineIsReadAsWhatItIsOrTheTextIsRefusedWithItsLineAndAVisib
         {"an invisible character", Lines({"理科\xE2\x80\x8B室"}), {}, 1, "見えない文字(U+200B)はShift-JISにない文字です。"},
         {"a variation selector", Lines({"図書室", "葛\xF3\xA0\x84\x80"}), {}, 2, "見えない文字(U+E0100)はShift-JISにない文字です。"},
         {"Cyrillic or half-width kana in a file of Japanese in UTF-8", Lines({"図書室", "ж", "体育館"}), {}, 2,
-         "Shift-JISなら「ﾐｶ」、UTF-8なら「ж」と読めるため、どちらの文字コードか決められません。\n"
-         "Shift-JISか、BOM付きのUTF-8で保存したファイルを選択してください。"},
+         "Shift-JISとUTF-8のどちらとも読めます\n（Shift-JISなら「ﾐｶ」、UTF-8なら「ж」）。\n"
+         "Shift-JISか、BOM付きのUTF-8で保存したファイルを\n選択してください。"},
         {"Shift-JIS after a byte-order mark", kMark + Lines({"図書室", ::Sjis("理科室")}), {}, 2, "UTF-8として読めないバイト（0x97）があります。"},
         {"UTF-8 cut short in a UTF-8 file", Lines({"図書室", "ab\xE5\xB1"}), {}, 2, "UTF-8として読めないバイト（0xE5）があります。"},
         {"a stray byte in a Shift-JIS file", Lines({::Sjis("理科室"), "a\x80" + ::Sjis("川")}), {}, 2, "Shift-JISとして読めないバイト（0x80）があります。"},
@@ -86,14 +86,33 @@ TEST(OutsideText, EachLineIsReadAsWhatItIsOrTheTextIsRefusedWithItsLineAndAVisib
     }
 }
 
-TEST(OutsideText, Utf16IsSaidAsUtf16) {
-    for (const std::string& bytes : {std::string("\xFF\xFE" "A\0\r\0\n\0", 8), std::string("\0A\0B\0\r\0\n", 8)}) {
+// A text in an encoding the program does not read is said as that encoding, never read as
+// Shift-JIS: EUC-JP's 山田 would be ｻｳﾅﾄ. Half-width kana in Shift-JIS, whose bytes EUC-JP reads
+// too, and Shift-JIS with kanji stay Shift-JIS.
+TEST(OutsideText, AnotherEncodingIsSaidByItsName) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* encoding;  // nullptr: read as Shift-JIS
+    } cases[] = {
+        {"UTF-16 with its mark", std::string("\xFF\xFE" "A\0\r\0\n\0", 8), "UTF-16"},
+        {"UTF-16 without a mark", std::string("\0A\0B\0\r\0\n", 8), "UTF-16"},
+        {"EUC-JP", "\xBB\xB3\xC5\xC4\r\n\xBF\xDE\xBD\xF1\xBC\xBC\r\n", "EUC-JP"},  // 山田, 図書室
+        {"EUC-JP kana", "\xA4\xE4\xA4\xDE\xA4\xC0\n", "EUC-JP"},  // やまだ
+        {"ISO-2022-JP", "\x1B$B;3ED\x1B(B\r\n", "ISO-2022-JP"},
+        {"half-width kana", ::Sjis("ﾔﾏﾀﾞ") + "\r\n" + ::Sjis("ｺﾝﾋﾟｭｰﾀ") + "\r\n", nullptr},
+        {"Shift-JIS kanji", ::Sjis("山田") + "\r\n", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         std::vector<OutsideLine> lines;
         OutsideTextFault fault;
-        EXPECT_FALSE(ReadOutsideText(bytes, lines, fault));
-        EXPECT_TRUE(fault.utf16);
+        EXPECT_EQ(ReadOutsideText(c.bytes, lines, fault), c.encoding == nullptr);
+        EXPECT_EQ(fault.encoding ? std::string(fault.encoding) : "", c.encoding ? c.encoding : "");
         EXPECT_EQ(fault.line, 0);
     }
+    EXPECT_EQ(UnreadEncodingText("EUC-JP"),
+              "このファイルの文字コード（EUC-JP）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。");
 }
 
 // Composition leaves alone what it does not compose: a mark after a character of no composition,

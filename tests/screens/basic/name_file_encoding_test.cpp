@@ -182,10 +182,10 @@ TEST_F(NameFileEncoding, ANameImportSaysWhichNamesItShortened) {
     const std::vector<std::string> said = ReadNames(file, false);
     ASSERT_EQ(said.size(), 1u);
     const std::string& text = said[0];
-    EXPECT_EQ(text.substr(0, text.find('\n')), "名称は半角8文字（全角4文字）までのため、次の8件は短くして登録しました。");
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "名称は半角8文字（全角4文字）までのため、\n次の8件は短くして登録しました。");
     for (const char* line : {"\n1行目：青木　陽介 → 青木　陽", "\n4行目：遠藤　俊介 → 遠藤　俊"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 8);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
     EXPECT_EQ(messages_.boxes().back().caption, "名称読込");
     EXPECT_EQ(list->GetItemCount(), rows * 2);
     EXPECT_TRUE(Shows(*list, 1, "青木　陽"));
@@ -197,7 +197,7 @@ TEST_F(NameFileEncoding, ANameImportSaysWhichNamesItShortened) {
     WriteBytes(files_ / "科目.csv", CrLf({Sjis("探究基礎"), Sjis("総合的な探究の時間の発展"), Sjis("ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊｯﾃﾝ")}));
     messages_.Answer(IDOK);
     EXPECT_EQ(ReadNames(files_ / "科目.csv", false),
-              std::vector<std::string>{"名称は半角20文字（全角10文字）までのため、次の2件は短くして登録しました。\n"
+              std::vector<std::string>{"名称は半角20文字（全角10文字）までのため、\n次の2件は短くして登録しました。\n"
                                        "2行目：総合的な探究の時間の発展 → 総合的な探究の時間の\n"
                                        "3行目：ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊｯﾃﾝ → ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊ"});
     WriteBytes(files_ / "fits.csv", CrLf({Sjis("探究応用"), Sjis("ｺﾝﾋﾟｭｰﾀ    ")}));
