@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/files/data_file.h"
 #include "data/files/line_fields.h"
 #include "data/host/composed_text.h"
 #include "data/host/message_text.h"
@@ -224,12 +223,14 @@ bool ReadOutsideText(std::string_view bytes, std::vector<OutsideLine>& lines, Ou
     const std::string_view body = marked ? bytes.substr(kUtf8Mark.size()) : bytes;
     std::vector<std::string_view> raws;
     std::vector<bool> ended;
-    std::size_t position = 0;
-    std::string_view raw;
     // CR LF, LF and a lone CR each end a line, as in the data files.
-    while (NextRawLine(body.data(), body.size(), position, raw)) {
-        raws.push_back(raw);
-        ended.push_back(position > std::size_t(raw.data() - body.data()) + raw.size());
+    for (std::size_t position = 0; position < body.size();) {
+        std::size_t end = position;
+        while (end < body.size() && body[end] != '\n' && body[end] != '\r') ++end;
+        raws.push_back(body.substr(position, end - position));
+        ended.push_back(end < body.size());
+        if (end + 1 < body.size() && body[end] == '\r' && body[end + 1] == '\n') ++end;
+        position = end + 1;
     }
     std::vector<LineReadings> readings;
     readings.reserve(raws.size());
