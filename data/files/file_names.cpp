@@ -12,6 +12,7 @@
 #include "data/files/folder_lock.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
+#include "data/host/record_text.h"
 #include "data/sjis_text.h"
 #include "data/files/folder_file_changes.h"
 
@@ -422,6 +423,10 @@ FileNameProblem CheckUserFileName(const std::string& baseName) {
 }
 
 FileNameProblem CheckOutputFileName(const std::string& diskName) {
+    // A byte that starts no UTF-8 character (a raw 0x9B, which an 8-bit terminal takes for a control
+    // sequence; a character cut short) is no character a listing could show.
+    const bool ascii = std::all_of(diskName.begin(), diskName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    if (!ascii && !IsMultiByteUtf8(diskName)) return FILE_NAME_BAD_CHARACTER;
     for (std::size_t i = 0; i < diskName.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(diskName[i]);
         if (c < 0x20 || c == 0x7F) return FILE_NAME_BAD_CHARACTER;

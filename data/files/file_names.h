@@ -140,8 +140,9 @@ FileNameProblem CheckUserFileName(const std::string& baseName);
 FileNameProblem CheckNewFileName(const std::string& baseName);
 // The problem of diskName (UTF-8, as on disk, without its folder) as the name of a file the program
 // writes for the user (a name file, a PDF, an export): FILE_NAME_BAD_CHARACTER for a control
-// character (below U+0020, DEL, U+0080 to U+009F), which a timetable's name refuses too and which a
-// terminal listing the folder would act on; FILE_NAME_OK otherwise. Any other character may be in it.
+// character (below U+0020, DEL, U+0080 to U+009F) or bytes that are no UTF-8 (a raw 0x9B, a character
+// cut short), which a timetable's name refuses too and which a terminal listing the folder would act
+// on; FILE_NAME_OK otherwise. Any other character may be in it.
 FileNameProblem CheckOutputFileName(const std::string& diskName);
 // The message that tells the user the problem (UTF-8); "" for FILE_NAME_OK.
 const char* FileNameProblemText(FileNameProblem problem);

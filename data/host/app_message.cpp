@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "data/host/composed_text.h"
 #include "data/host/message_service.h"
 #include "data/state.h"
 
@@ -89,7 +90,8 @@ std::string CodePointText(const std::string& character) {
 std::string UnusableCharacterText(const std::string& character) {
     // The characters refused are those the school's files cannot hold, which the Japanese fonts
     // the program draws with mostly cannot draw either: the code names the character all the same.
-    std::string text = "「" + character + "」はこのシステムでは使えない文字です。";
+    // A combining mark on a dotted circle, a character drawn as nothing by its code alone.
+    std::string text = QuotedCharacter(character) + "はこのシステムでは使えない文字です。";
     if (const std::string code = CodePointText(character); !code.empty()) text += "\n（文字コード " + code + "）";
     return text;
 }

@@ -13,6 +13,7 @@
 #include "data/host/record_text.h"
 #include "data/host/app_message.h"
 #include "data/host/message_service.h"
+#include "data/host/message_text.h"
 #include "data/master/code_dict.h"
 #include "data/master/subject_names.h"
 #include "data/state.h"
@@ -32,22 +33,12 @@ constexpr char kReadFailText[] = "名称データの読込に失敗しました�
 void Stop(const std::string& text) { ShowMessage(text, kNameImportCaption, kInfo); }
 void Stop(const char* text) { ShowMessage(text, kNameImportCaption, kInfo); }
 
-// A file saved as UTF-16 (Windows' "Unicode"): its byte-order mark, or, without one, a NUL in every
-// other byte of its start, as each ASCII character of it has.
-bool IsUtf16Text(std::string_view bytes) {
-    if (bytes.size() < 2) return false;
-    if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF") return true;
-    const std::size_t checked = std::min<std::size_t>(bytes.size() & ~std::size_t(1), 64);
-    for (std::size_t zeroAt : {0u, 1u}) {
-        bool every = true;
-        for (std::size_t i = zeroAt; i < checked && every; i += 2) every = bytes[i] == '\0';
-        if (every) return true;
-    }
-    return false;
-}
+// The name without the half-width and full-width blanks around it.
+std::string Unpadded(std::string_view sjis) { return TrimBlanks(TrimFullWidthBlanks(TrimBlanks(sjis))); }
 
-// Imports one line; false when the import ends here (its message shown).
-bool ImportLine(int screen, const std::string& line) {
+// Imports one line; false when the import ends here (its message shown). kept is the name as its
+// record holds it.
+bool ImportLine(int screen, const std::string& line, std::string& kept) {
     if (screen == SCREEN_SUBJECT_NAMES) {
         if (g_store.g_subjectNameCount >= g_settings.g_subjectNameCapacity) {
             Stop(kLimitText);
@@ -68,6 +59,7 @@ bool ImportLine(int screen, const std::string& line) {
     }
     if (screen == SCREEN_SUBJECT_NAMES) {
         const std::string field = FitField(name, 20, 20);
+        kept = field;
         if (AddNamedSubject(field.data()) != 0) {
             Stop(kRegisterFailText);
             return false;
@@ -75,6 +67,7 @@ bool ImportLine(int screen, const std::string& line) {
         return true;
     }
     const std::string field = FitField(name, 8, 10);
+    kept = field;
     const std::string abbreviation = FitField(field, 3, 5);
     if (AddMasterName(screen, field.data(), abbreviation.data()) != 0) {
         Stop(kRegisterFailText);
@@ -94,40 +87,38 @@ bool ReadNameFileLines(const fs::path& path, std::vector<std::string>& lines, Na
         lines.clear();
         return false;
     };
-    if (IsUtf16Text(bytes)) {
-        NameFileFault why;
-        why.utf16 = true;
-        return refuse(std::move(why));
-    }
-    const OutsideText text = OutsideTextOf(bytes);
-    std::size_t position = 0;
-    std::string_view raw;
-    // CR LF, LF and a lone CR each end a line, as in the data files.
-    while (NextRawLine(text.body.data(), text.body.size(), position, raw)) {
-        const bool ended = position > std::size_t(raw.data() - text.body.data()) + raw.size();
+    std::vector<OutsideLine> read;
+    OutsideTextFault textFault;
+    const bool whole = ReadOutsideText(bytes, read, textFault);
+    // The lines before a line refused for its encoding are judged first: the first line at fault is named.
+    for (OutsideLine& one : read) {
         NameFileFault why;
         why.line = int(lines.size()) + 1;
-        std::string sjis;
-        if (!SjisLineOfOutsideText(raw, text.utf8, sjis, why.text)) return refuse(std::move(why));
         // The line end counts as one byte, as the line reads in text mode.
-        if (sjis.size() + (ended ? 1 : 0) > std::size_t(kNameFileMaxLineBytes)) {
+        if (one.sjis.size() + (one.ended ? 1 : 0) > std::size_t(kNameFileMaxLineBytes)) {
             why.tooLong = true;
             return refuse(std::move(why));
         }
-        EnteredText line = TidyEnteredText(sjis);
+        EnteredText line = TidyEnteredText(one.sjis);
         if (line.refused >= 0) {
             why.code = line.refused;
             return refuse(std::move(why));
         }
         lines.push_back(std::move(line.text));
     }
+    if (!whole) {
+        NameFileFault why;
+        why.line = textFault.line;
+        why.text = std::move(textFault.text);
+        why.encoding = textFault.encoding;
+        return refuse(std::move(why));
+    }
     return true;
 }
 
 std::string NameFileFaultText(const NameFileFault& fault) {
     std::string text = kBadNameFileText;
-    if (fault.utf16)
-        return text + "\nこのファイルの文字コード（UTF-16）は読み込めません。\nShift-JISかUTF-8で保存したファイルを選択してください。";
+    if (fault.encoding) return text + "\n" + UnreadEncodingText(fault.encoding);
     if (fault.line > 0) {
         text.append("\n").append(std::to_string(fault.line)).append("行目：");
         if (fault.tooLong) text.append("長すぎます（1行は半角31文字まで）。");
@@ -181,18 +172,38 @@ bool NameLinesImportable(std::vector<std::string>& lines) {
     return true;
 }
 
-int ImportNames(int screen, const std::vector<std::string>& given, const std::function<void(int)>& progress) {
+int ImportNames(int screen, const std::vector<std::string>& given, const std::function<void(int)>& progress,
+                std::vector<ShortenedName>* shortened) {
+    if (shortened) shortened->clear();
     if (!HasNameFile(screen)) return 0;
     std::vector<std::string> lines = given;
     if (!NameLinesImportable(lines)) return 0;
     UserEdit edit;
     int imported = 0;
     for (const std::string& line : lines) {
-        if (!ImportLine(screen, line)) break;
+        std::string kept;
+        if (!ImportLine(screen, line, kept)) break;
         ++imported;
+        const std::string name = Unpadded(NameOfLine(line)), held = Unpadded(kept);
+        if (shortened && name != held) shortened->push_back({imported, name, held});
         if (progress) progress(imported);
     }
     return imported;
+}
+
+std::string ShortenedNamesText(int screen, const std::vector<ShortenedName>& names) {
+    if (names.empty()) return {};
+    constexpr std::size_t kListed = 20;
+    const bool subject = screen == SCREEN_SUBJECT_NAMES;
+    std::string text = std::string("名称は半角") + (subject ? "20文字（全角10文字）" : "8文字（全角4文字）") +
+                       "までのため、\n次の" + std::to_string(names.size()) + "件は短くして登録しました。";
+    for (std::size_t i = 0; i < names.size() && i < kListed; ++i) {
+        const ShortenedName& n = names[i];
+        text.append("\n").append(std::to_string(n.line)).append("行目：");
+        text.append(MessageText(n.name)).append(" → ").append(MessageText(n.kept));
+    }
+    if (names.size() > kListed) text.append("\nほか ").append(std::to_string(names.size() - kListed)).append("件");
+    return text;
 }
 
 std::vector<std::string> ExportedNames(int screen) {

@@ -27,7 +27,7 @@ struct NameFileFault {
     int code = -1;  // the control character refused
     OutsideLineFault text;  // else the character Shift-JIS cannot hold, or the byte it cannot read
     bool tooLong = false;  // else the line is longer than kNameFileMaxLineBytes with its line end
-    bool utf16 = false;  // the file is UTF-16 (line 0): a byte-order mark FF FE or FE FF, or NULs every other byte
+    const char* encoding = nullptr;  // else the file is in an encoding the program does not read (line 0): "UTF-16" …
 };
 
 // The lines of a name file without their line ends (CR LF, LF or a lone CR, as in the data files),
@@ -59,11 +59,26 @@ bool HasNameFile(int screen);
 // single name. True when every line left holds a name.
 bool NameLinesImportable(std::vector<std::string>& lines);
 
+// A name of a name file longer than its record holds (8 bytes of a list's name, 20 of a subject
+// name): the rule keeps its first bytes, and the user is told which names lost their end.
+struct ShortenedName {
+    int line = 0;      // its line among the names, from 1
+    std::string name;  // the name of the file, and what the record keeps (Shift-JIS, no blanks at its end)
+    std::string kept;
+};
+
 // Imports the lines (first taken as NameLinesImportable takes them: nothing imported when it
 // refuses them) as new records of the screen's table (and dictionary entries), line after line,
 // until a name cannot be registered or a capacity is reached (each said in its message box, caption
-// "名称読込"); the names imported before such a stop stay. progress(n) after each imported line. The number imported.
-int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress);
+// "名称読込"); the names imported before such a stop stay. progress(n) after each imported line;
+// shortened, when given, gets each imported name cut to its record's length. The number imported.
+int ImportNames(int screen, const std::vector<std::string>& lines, const std::function<void(int)>& progress,
+                std::vector<ShortenedName>* shortened = nullptr);
+
+// What says which names were shortened (UTF-8): the rule, then a line for each, its line number,
+// the name and what was kept ("3行目：山本　浩二 → 山本　浩"), the first 20 and how many more. ""
+// for none.
+std::string ShortenedNamesText(int screen, const std::vector<ShortenedName>& names);
 
 // The names export writes: the 10-byte dictionary name of each listed record (the 20-byte name of
 // each subject name), in table order.

@@ -77,42 +77,48 @@ bool ReadLines(const fs::path& path, std::vector<std::string>& lines) {
 }
 
 // Where a part refuses itself for a character: its line (from 1) and the control character, or the
-// character that Shift-JIS cannot hold or the byte that it cannot read.
+// character that Shift-JIS cannot hold, the byte that it cannot read, a line that reads as either
+// encoding; or the whole part is UTF-16 (line 0).
 struct PartFault {
     int line = 0;
     int code = -1;
     OutsideLineFault text;
+    const char* encoding = nullptr;
+    bool Any() const { return line > 0 || encoding; }
 };
 
-// The lines of a part as they come from another computer: in the Shift-JIS the data files hold (a
-// part that an editor saved in UTF-8 converted, which gives each field its columns back), each
-// taken by the rule of every text from outside the keyboard, kept in its columns (TidyRecordLine: a
-// tab or a lone CR becomes one blank). False when the file cannot be read or a line holds a
-// character that Shift-JIS cannot hold, a byte that it cannot read, or another control character
-// (fault says where).
+// The lines of a part as they come from another computer, each read as what it is (ReadOutsideText:
+// a line that an editor saved in UTF-8 converted to the Shift-JIS the data files hold, which gives
+// each field its columns back; CR LF, LF and a lone CR end a line), each taken by the rule of every
+// text from outside the keyboard, kept in its columns (TidyRecordLine: a tab becomes one blank).
+// False when the file cannot be read, is UTF-16, or a line holds a character that Shift-JIS cannot
+// hold, a byte that it cannot read, reads as either encoding, or holds another control character
+// (fault says where; the first line at fault).
 bool ReadPartLines(const fs::path& path, std::vector<std::string>& lines, PartFault* fault = nullptr) {
     std::string bytes;
     lines.clear();
     if (!ReadWholeFile(path, bytes)) return false;
-    const OutsideText text = OutsideTextOf(bytes);
-    lines = TextLines(std::string(text.body));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        PartFault why;
-        why.line = int(i) + 1;
-        std::string sjis;
-        EnteredText line;
-        if (SjisLineOfOutsideText(lines[i], text.utf8, sjis, why.text)) {
-            line = TidyRecordLine(sjis);
+    std::vector<OutsideLine> read;
+    OutsideTextFault textFault;
+    const bool whole = ReadOutsideText(bytes, read, textFault);
+    PartFault why;
+    for (std::size_t i = 0; i < read.size() && !why.Any(); ++i) {
+        EnteredText line = TidyRecordLine(read[i].sjis);
+        if (line.refused >= 0) {
+            why.line = int(i) + 1;
             why.code = line.refused;
         }
-        if (why.code >= 0 || !why.text.character.empty() || why.text.byte >= 0) {
-            if (fault) *fault = std::move(why);
-            lines.clear();
-            return false;
-        }
-        lines[i] = std::move(line.text);
+        lines.push_back(std::move(line.text));
     }
-    return true;
+    if (!why.Any() && !whole) {
+        why.line = textFault.line;
+        why.text = std::move(textFault.text);
+        why.encoding = textFault.encoding;
+    }
+    if (!why.Any()) return true;
+    if (fault) *fault = std::move(why);
+    lines.clear();
+    return false;
 }
 
 fs::path TempOf(const fs::path& path) { return path.parent_path() / (path.filename().string() + ".$$$"); }
@@ -387,6 +393,8 @@ std::string NotReadWhole(const std::string& file, int line = 0) {
     return file + " に読み込めない行があります" + (line > 0 ? "（" + std::to_string(line) + "行目）" : "") + "。\r\n";
 }
 std::string ControlInLine(const std::string& file, const PartFault& fault) {
+    if (fault.encoding)
+        return file + " の文字コード（" + fault.encoding + "）は読み込めません。\r\nShift-JISかUTF-8で保存したファイルを選択してください。\r\n";
     return file + " の" + std::to_string(fault.line) + "行目：" +
            (fault.code >= 0 ? ControlCharacterText(fault.code) : OutsideLineFaultText(fault.text)) + "\r\n";
 }
@@ -397,7 +405,7 @@ std::string PartAloneRefusal(int category, const PartSpec& part, const fs::path&
     std::vector<std::string> lines;
     PartFault fault;
     if (!ReadPartLines(partPath, lines, &fault))
-        return Refusal(category, fault.line > 0 ? ControlInLine(part.partFile, fault) : NotReadWhole(part.partFile));
+        return Refusal(category, fault.Any() ? ControlInLine(part.partFile, fault) : NotReadWhole(part.partFile));
     const bool blank = std::all_of(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find_first_not_of(" \t") == std::string::npos;
     });
@@ -600,14 +608,21 @@ std::string ImportMismatch(const fs::path& dataFolder, const fs::path& directory
         for (const PartSpec& part : CategoryParts(c)) {
             if (part.kind == PartKind::kWhole) continue;
             std::vector<std::string> lines, data;
-            if (!ReadPartLines(ResolveExistingPath(directory, part.partFile), lines) || lines.empty()) continue;
+            PartFault fault;
+            // A part that cannot be read is refused for what it holds, never for a shape it may not have.
+            if (!ReadPartLines(ResolveExistingPath(directory, part.partFile), lines, &fault)) {
+                if (fault.Any()) return Refusal(c, ControlInLine(part.partFile, fault));
+                continue;
+            }
+            if (lines.empty()) continue;
             if (ReadLines(ResolveExistingPath(dataFolder, part.dataFile), data) && !data.empty() && data[0] != lines[0])
                 layoutDiffers = true;
             if (part.kind != PartKind::kSlot) continue;
             std::string shapeLine = lines.size() > 1 ? lines[1] : std::string();
             shapeLine.erase(std::remove(shapeLine.begin(), shapeLine.end(), ' '), shapeLine.end());
             int values[4] = {-1, -1, -1, -1};
-            std::sscanf(shapeLine.c_str(), "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3]);
+            if (std::sscanf(shapeLine.c_str(), "%d,%d,%d,%d", &values[0], &values[1], &values[2], &values[3]) != 4)
+                return Refusal(c, NotReadWhole(part.partFile, 2));
             if (values[0] != shape.mode || values[1] != shape.alternateSaturday) modeDiffers = true;
             if (values[2] != shape.cycleDays) cycleDiffers = true;
             if (values[3] != shape.periodsPerDay) periodsDiffer = true;

@@ -75,9 +75,12 @@ bool ImportNameFile(QWidget* owner, int screen) {
     CProgressDlg progress;
     progress.Create(owner);
     progress.SetRange(0, std::max(1, int(lines.size())));
-    const int imported = ImportNames(screen, lines, [&progress](int done) { progress.SetPos(done); });
+    std::vector<ShortenedName> shortened;
+    const int imported = ImportNames(screen, lines, [&progress](int done) { progress.SetPos(done); }, &shortened);
     HoldProgress();
     progress.Close();
+    // The rule keeps a record's length; a name it cut is said, so that no name is lost without a word.
+    if (!shortened.empty()) ShowMessage(ShortenedNamesText(screen, shortened), kNameImportCaption, kInfo);
     return imported > 0;
 }
 

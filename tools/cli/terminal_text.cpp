@@ -12,6 +12,41 @@ namespace {
 
 constexpr unsigned char kC1Lead = 0xC2;  // the first byte of U+0080 to U+00BF in UTF-8
 
+// The bytes of the whole UTF-8 character that starts at the position: its lead byte and as many
+// continuation bytes as it counts, the second in the range the lead allows (no overlong form, no
+// surrogate, nothing past U+10FFFF); 0 where none starts. cut is set where the text ends before
+// the character does, every byte so far being right.
+std::size_t Utf8CharacterAt(std::string_view text, std::size_t at, bool* cut = nullptr) {
+    if (cut) *cut = false;
+    const auto c = static_cast<unsigned char>(text[at]);
+    if (c < 0x80) return 1;
+    if (c < 0xC2 || c > 0xF4) return 0;
+    const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    const unsigned char low = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
+    for (std::size_t k = 1; k < length; ++k) {
+        if (at + k >= text.size()) {
+            if (cut) *cut = true;
+            return 0;
+        }
+        const auto b = static_cast<unsigned char>(text[at + k]);
+        if (k == 1 ? (b < low || b > high) : (b & 0xC0) != 0x80) return 0;
+    }
+    return length;
+}
+
+// How many bytes at the end of the text begin a UTF-8 character that the text cuts short.
+std::size_t CutCharacterAtEnd(std::string_view text) {
+    for (std::size_t back = 1; back <= 3 && back <= text.size(); ++back) {
+        const std::size_t at = text.size() - back;
+        bool cut = false;
+        Utf8CharacterAt(text, at, &cut);
+        if (cut) return back;
+        if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) break;
+    }
+    return 0;
+}
+
 void AppendCode(std::string& out, unsigned code) {
     char text[8];
     std::snprintf(text, sizeof text, "U+%04X", code);
@@ -30,7 +65,7 @@ bool WriteAll(int fd, const std::string& bytes) {
 }
 
 // One filtered stream: the descriptor it writes to, and the first byte of a character that the
-// last write cut (a C1 control's lead byte), held until its second byte comes.
+// last write cut (the first bytes of a UTF-8 character), held until its other bytes come.
 struct FilteredStream {
     int fd;
     std::string held;
@@ -67,10 +102,10 @@ ssize_t FilteredWrite(void* cookie, const char* data, std::size_t size) {
     }
     if (from < text.size()) {
         std::string_view rest = std::string_view(text).substr(from);
-        if (static_cast<unsigned char>(rest.back()) == kC1Lead) {
-            stream.held = rest.back();
-            rest.remove_suffix(1);
-        }
+        // A character cut by the end of the write is held until its other bytes come.
+        const std::size_t cut = CutCharacterAtEnd(rest);
+        stream.held = std::string(rest.substr(rest.size() - cut));
+        rest.remove_suffix(cut);
         out += EscapedControls(rest, "\n\t");
     }
     if (!WriteAll(stream.fd, out)) return -1;
@@ -80,8 +115,8 @@ ssize_t FilteredWrite(void* cookie, const char* data, std::size_t size) {
 int FilteredClose(void* cookie) {
     auto* stream = static_cast<FilteredStream*>(cookie);
     // What was held has no next byte: a lone carriage return at the very end is shown as its code.
-    const bool written = stream->held.empty() ||
-                         WriteAll(stream->fd, stream->heldReturn ? EscapedControls(stream->held) : stream->held);
+    // Nor has a character cut short at the end: its bytes are shown as their codes.
+    const bool written = stream->held.empty() || WriteAll(stream->fd, EscapedControls(stream->held));
     delete stream;
     return written ? 0 : EOF;
 }
@@ -98,16 +133,24 @@ FILE* FilteredFile(int fd) {
 std::string EscapedControls(std::string_view text, std::string_view kept) {
     std::string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = Utf8CharacterAt(text, i);
         if ((c < 0x20 && kept.find(char(c)) == std::string_view::npos) || c == 0x7F) {
             AppendCode(out, c);
-        } else if (c == kC1Lead && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                   static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
-            AppendCode(out, static_cast<unsigned char>(text[++i]));
+        } else if (length == 0) {
+            // A byte that is no part of a UTF-8 character: a raw 0x9B is CSI to an 8-bit terminal.
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02X", unsigned(c));
+            out += code;
+            ++i;
+            continue;
+        } else if (c == kC1Lead && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            AppendCode(out, static_cast<unsigned char>(text[i + 1]));
         } else {
-            out += char(c);
+            out.append(text.substr(i, length));
         }
+        i += length;
     }
     return out;
 }

@@ -13,7 +13,8 @@
 namespace cli {
 
 // text (UTF-8) with each C0 control character but those in kept, DEL and each C1 control character
-// (U+0080 to U+009F) written as its code, "U+001B". Other bytes pass as they are.
+// (U+0080 to U+009F) written as its code, "U+001B", and each byte that is no part of a whole UTF-8
+// character (a raw 0x9B, a character cut short) as "0x9B". Other bytes pass as they are.
 std::string EscapedControls(std::string_view text, std::string_view kept = {});
 
 // From now on standard output and standard error write through EscapedControls (the line break,

@@ -2913,6 +2913,13 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"name-file-blank-line-refusal", [] { return NameFileRefusalShot("山田　花子\r\n\r\n佐藤　一郎\r\n"); }},
         {"name-file-utf16-refusal", [] { return NameFileRefusalShot(std::string("\xFF\xFE" "A\0B\0\r\0\n\0", 10)); }},
         {"name-file-no-names", [] { return NameFileRefusalShot(""); }},
+        // A Mac's file whose semi-voiced mark composes with nothing: the mark on a dotted circle.
+        {"name-file-combining-mark-refusal", [] { return NameFileRefusalShot("図書室\r\nア\xE3\x82\x9A\r\n"); }},
+        // Japanese in UTF-8 and a line that reads as ﾐｶ in Shift-JIS and as ж in UTF-8.
+        {"name-file-two-readings-refusal", [] { return NameFileRefusalShot("図書室\r\n\xD0\xB6\r\n体育館\r\n"); }},
+        // 名称書出's file read back: the names longer than a record's 8 bytes, each with what was kept.
+        {"name-file-shortened-names",
+         [] { return NameFileRefusalShot(S("山本　浩二\r\n石田　学  \r\n渡辺　健一\r\nｺﾝﾋﾟｭｰﾀ室\r\n")); }},
         // 全クラス時間割's 書き出し to a file whose name holds a line break.
         {"output-control-character-refusal", [] { return AllClassesExportBoxShot(false, [] { return ScratchRoot() / "x\ny.csv"; }); }},
         {"timetable-save-blank-refusal", [] { return TimetableSaveBoxShot(QStringLiteral("期末 案"), true); }},

@@ -41,7 +41,8 @@ TEST(AppMessage, UnknownNumberShowsNothing) {
     EXPECT_TRUE(messages.boxes().empty());
 }
 
-// The refused character is named by its code as well, which a font without it still draws; bytes
+// The refused character is named by its code as well, which a font without it still draws; a
+// combining mark stands on a dotted circle, a character drawn as nothing is said to be one; bytes
 // that are no UTF-8 character (a name given to kelmor-cli) are quoted without a code.
 TEST(AppMessage, AnUnusableCharacterIsNamedWithItsCode) {
     const struct {
@@ -51,6 +52,8 @@ TEST(AppMessage, AnUnusableCharacterIsNamedWithItsCode) {
         {"é", "「é」はこのシステムでは使えない文字です。\n（文字コード U+00E9）"},
         {"한", "「한」はこのシステムでは使えない文字です。\n（文字コード U+D55C）"},
         {"𠮷", "「𠮷」はこのシステムでは使えない文字です。\n（文字コード U+20BB7）"},
+        {"\xE3\x82\x9A", "「◌\xE3\x82\x9A」はこのシステムでは使えない文字です。\n（文字コード U+309A）"},
+        {"\xE2\x80\x8B", "見えない文字はこのシステムでは使えない文字です。\n（文字コード U+200B）"},
         {"\xFF", "「\xFF」はこのシステムでは使えない文字です。"},
         {"\xF0\xA0\xAE", "「\xF0\xA0\xAE」はこのシステムでは使えない文字です。"},
         {"\xE3\x41\x41", "「\xE3\x41\x41」はこのシステムでは使えない文字です。"},

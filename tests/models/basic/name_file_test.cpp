@@ -91,7 +91,7 @@ TEST(NameFileLines, Utf8IsReadAsShiftJisAndWhatShiftJisCannotHoldOrReadRefusesTh
         {"a Korean character after a mark", mark + "a\nb\n한\n", {}, 3, "「한」(U+D55C)はShift-JISにない文字です。"},
         {"a stray 0x80", CrLf({S("山田"), "a\x80" + S("川")}), {}, 2, "Shift-JISとして読めないバイト（0x80）があります。"},
         {"a lead byte alone", CrLf({"ab\x82"}), {}, 1, "Shift-JISとして読めないバイト（0x82）があります。"},
-        {"UTF-8 cut short after a mark", mark + "a\n\xE5\xB1\n", {}, 2, "Shift-JISとして読めないバイト（0xE5）があります。"},
+        {"UTF-8 cut short after a mark", mark + "a\n\xE5\xB1\n", {}, 2, "UTF-8として読めないバイト（0xE5）があります。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

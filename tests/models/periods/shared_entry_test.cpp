@@ -17,6 +17,7 @@
 #include "data/store/startup_load.h"
 #include "data/tables.h"
 #include "tests/support/fault_steps.h"
+#include "tests/support/names_from_outside.h"
 #include "tests/support/test_support.h"
 
 namespace {
@@ -544,10 +545,10 @@ TEST_F(SharedEntry, LongLinesAreCopiedWhole) {
 
 // Exchange files that a spreadsheet or an editor touched. A bell or an escape in a line of a part of
 // any kind (a whole file, a code part, a slot part) refuses the import before anything changes,
-// naming the part, the line and the code. A tab or a lone CR inside a line becomes one blank in its
-// own column, so a subject name 国語<TAB>総合<CR>A is imported as 国語 総合 A, every file is read
-// whole and none holds a control byte but its line ends.
-TEST_F(SharedEntry, ATabOrALoneCrInAnExchangeFileIsABlankAndAnotherControlCharacterRefusesIt) {
+// naming the part, the line and the code. A tab inside a line becomes one blank in its own column,
+// so a subject name 国語<TAB>総合 is imported as 国語 総合, every file is read whole and none holds a
+// control byte but its line ends.
+TEST_F(SharedEntry, ATabInAnExchangeFileIsABlankAndAnotherControlCharacterRefusesIt) {
     SharedSelection all{};
     all.fill(true);
     ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", all, kShape));
@@ -578,7 +579,7 @@ TEST_F(SharedEntry, ATabOrALoneCrInAnExchangeFileIsABlankAndAnotherControlCharac
         }
 
     const std::string first = "L000001001," + Sjis("国語");
-    std::string name = Sjis("国語") + "\t" + Sjis("総合") + "\rA";
+    std::string name = Sjis("国語") + "\t" + Sjis("総合");
     name.resize(20, ' ');
     Edit(dir_ / "out_b" / "KLMLCOB0.DAT", first + std::string(16, ' '), "L000001001," + name);
     EXPECT_EQ(ImportPartsRefusal(c, dir_ / "out_b", Only(kSharedSubjectNames), kShape), "");
@@ -588,7 +589,7 @@ TEST_F(SharedEntry, ATabOrALoneCrInAnExchangeFileIsABlankAndAnotherControlCharac
         const SubjectNameRec& s = g_store.g_subjectNames[std::size_t(i)];
         if (std::string(s.code, 10) == "L000001001") stored = std::string(s.name, 20);
     }
-    EXPECT_EQ(Utf8(stored), "国語 総合 A         ");
+    EXPECT_EQ(Utf8(stored), "国語 総合           ");
     for (const auto& [file, held] : Files(c))
         for (std::size_t i = 0; i < held.size(); ++i) {
             const auto byte = static_cast<unsigned char>(held[i]);
@@ -670,6 +671,114 @@ TEST_F(SharedEntry, AnExchangeFileInUtf8IsReadAsShiftJisAndOneThatCannotBeIsRefu
               std::string(SharedCategoryText(kSharedRooms)) + "が不正のため、読込みを中止します。\r\n\r\n" +
                   "KLMCODB0_R.KLMI に読み込めない行があります（2行目）。\r\n");
     EXPECT_EQ(Files(c), before);
+}
+
+// Exchange files written with a lone CR after each line (as a classic Mac editor writes them) read
+// as those with CR LF: the shape line is the second line, not four false reasons. A part in UTF-16
+// is said to be in UTF-16, whatever kind of part it is; a shape line that cannot be read is named.
+TEST_F(SharedEntry, ALoneCrEndsAnExchangeFilesLineAndUtf16IsSaidAsUtf16) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    const fs::path c = dir_ / "c";
+    const auto importInto = [&](const fs::path& parts) {
+        PutImportFixture(c, false);
+        LoadSchool(c);
+        EXPECT_EQ(ImportMismatch(c, parts, Only(kSharedRooms), kShape), "");
+        EXPECT_EQ(ImportPartsRefusal(c, parts, Only(kSharedRooms), kShape), "");
+        EXPECT_EQ(RunSharedImport(c, parts, Only(kSharedRooms), kShape).result, ImportResult::kDone);
+        return Files(c);
+    };
+    const auto withCrLf = importInto(dir_ / "out_b");
+    TempDir cr;
+    for (const auto& [file, bytes] : Files(dir_ / "out_b")) {
+        std::string lines = bytes;
+        for (std::size_t at = lines.find("\r\n"); at != std::string::npos; at = lines.find("\r\n", at + 1)) lines.erase(at + 1, 1);
+        ASSERT_EQ(lines.find('\n'), std::string::npos);
+        WriteBytes(cr / file, lines);
+    }
+    EXPECT_EQ(importInto(cr.path()), withCrLf);
+
+    PutImportFixture(c, false);
+    LoadSchool(c);
+    const auto before = Files(c);
+    const std::string head = std::string(SharedCategoryText(kSharedRooms)) + "が不正のため、読込みを中止します。\r\n\r\n";
+    const std::string utf16 = "の文字コード（UTF-16）は読み込めません。\r\nShift-JISかUTF-8で保存したファイルを選択してください。\r\n";
+    for (const char* part : {"KLMROMB0.DAT", "KLMCODB0_R.KLMI", "KLMATRB0_R.KLMI"}) {
+        SCOPED_TRACE(part);
+        TempDir out;
+        CopyFolder(dir_ / "out_b", out.path());
+        std::string wide = "\xFF\xFE";
+        for (const char byte : ReadBytes(out / part)) wide += std::string{byte, '\0'};
+        WriteBytes(out / part, wide);
+        std::string refusal = ImportMismatch(c, out.path(), Only(kSharedRooms), kShape);
+        if (refusal.empty()) refusal = ImportPartsRefusal(c, out.path(), Only(kSharedRooms), kShape);
+        EXPECT_EQ(refusal, head + part + " " + utf16);
+        EXPECT_EQ(Files(c), before);
+    }
+    TempDir out;
+    CopyFolder(dir_ / "out_b", out.path());
+    Edit(out / "KLMATRB0_R.KLMI", "0,1,5,6", "0,one,5,6");
+    EXPECT_EQ(ImportMismatch(c, out.path(), Only(kSharedRooms), kShape),
+              head + "KLMATRB0_R.KLMI に読み込めない行があります（2行目）。\r\n");
+}
+
+// Names of an exchange file as other programs write them (the cases the name files take too), in
+// the rooms' code part: each line read as what it is, each name stored as the Shift-JIS of what the
+// file shows and read so by the next start and kelmor-cli check; or the import refused before
+// anything changes, naming the part, the line and a character that can be seen.
+TEST_F(SharedEntry, NamesOfAnExchangeFileAreStoredAsTheFileShowsThemOrRefusedWithTheirLine) {
+    ASSERT_TRUE(ExportSharedData(dir_ / "b", dir_ / "out_b", Only(kSharedRooms), kShape));
+    const std::string exported = ReadBytes(dir_ / "out_b" / "KLMCODB0_R.KLMI");
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < exported.size();) {
+        const std::size_t end = exported.find("\r\n", at);
+        lines.push_back(exported.substr(at, end - at));
+        at = end + 2;
+    }
+    const fs::path c = dir_ / "c";
+    const std::string head = std::string(SharedCategoryText(kSharedRooms)) + "が不正のため、読込みを中止します。\r\n\r\n";
+    for (const auto& k : names_from_outside::Cases()) {
+        SCOPED_TRACE(k.what);
+        ASSERT_LT(k.names.size() + 1, lines.size());
+        // The names replace those of the first rooms, each line in its name's encoding; the other
+        // lines are UTF-8 when every name is.
+        const bool allUtf8 = std::all_of(k.names.begin(), k.names.end(), [](const auto& n) { return n.utf8; });
+        std::string part = lines[0] + "\r\n";
+        std::vector<std::string> stored;
+        for (std::size_t i = 1; i < lines.size(); ++i) {
+            const std::string& line = lines[i];
+            if (i > k.names.size()) {
+                part += (allUtf8 ? Utf8(line) : line) + "\r\n";
+                continue;
+            }
+            // The abbreviation in ASCII, so that the name alone tells the line's encoding.
+            const auto& n = k.names[i - 1];
+            const std::string blanks(10 - std::min<std::size_t>(10, Sjis(n.shown).size()), ' ');
+            std::string abbreviation = "A" + std::to_string(i);
+            abbreviation.resize(5, ' ');
+            part += line.substr(0, 11) + n.written + blanks + "," + abbreviation + "\r\n";
+            stored.push_back(line.substr(0, 11) + Sjis(n.shown) + blanks + "," + abbreviation);
+        }
+        TempDir out;
+        CopyFolder(dir_ / "out_b", out.path());
+        WriteBytes(out / "KLMCODB0_R.KLMI", part);
+        PutImportFixture(c, false);
+        LoadSchool(c);
+        const auto before = Files(c);
+        const std::string refusal = ImportPartsRefusal(c, out.path(), Only(kSharedRooms), kShape);
+        if (k.line > 0) {
+            EXPECT_EQ(refusal, head + "KLMCODB0_R.KLMI の" + std::to_string(k.line + 1) + "行目：" + k.says + "\r\n");
+            EXPECT_EQ(RunSharedImport(c, out.path(), Only(kSharedRooms), kShape).result, ImportResult::kExtractFailed);
+            EXPECT_EQ(Files(c), before);
+            continue;
+        }
+        EXPECT_EQ(refusal, "");
+        ASSERT_EQ(RunSharedImport(c, out.path(), Only(kSharedRooms), kShape).result, ImportResult::kDone);
+        LoadSchool(c);
+        const std::string dictionary = ReadBytes(c / "KLMCODB0.DAT");
+        for (const std::string& line : stored) EXPECT_NE(dictionary.find(line + "\r\n"), std::string::npos) << Utf8(line);
+        const ProgramRun check = RunProgram(std::string(KELMOR_CLI_PATH) + " check '" + c.string() + "' 2>&1");
+        EXPECT_EQ(check.status, 0) << check.output;
+    }
 }
 
 // The exchange files of each category of the demo, against tests/golden/shared_entry/<category>/.

@@ -108,6 +108,32 @@ TEST_F(NameFiles, AnOutputFileNameWithAControlCharacterIsRefusedAndNoFileWritten
         }
         EXPECT_TRUE(fs::is_empty(out.path())) << c.shown;
     }
+    // A name given to kelmor-cli that is no UTF-8 (a file dialog only ever gives whole characters):
+    // a raw 0x9B, which an 8-bit terminal takes for CSI, and a character cut short, each byte shown
+    // as its code.
+    const struct {
+        std::string name;
+        std::string shown;
+    } bytes[] = {
+        {"x\x9By.csv", "x0x9By.csv"},
+        {"x\xE5\xB1.pdf", "x0xE50xB1.pdf"},
+        {"\xE5\xB1\xB1" "\xE7\x94.csv", "山0xE70x94.csv"},
+    };
+    for (const auto& c : bytes) {
+        SCOPED_TRACE(c.shown);
+        const std::string cli = std::string("\"") + KELMOR_CLI_PATH + "\" ";
+        for (const auto& [command, option] : {std::pair{"export", "--out"}, std::pair{"print", "--pdf"}}) {
+            const std::string format = std::string(command) == "export" ? " --format csv" : "";
+            const ProgramRun run = RunProgram(cli + command + " '" + folder.string() + "' --screen 501" + format + " " +
+                                              option + " '" + (out / c.name).string() + "' 2>&1");
+            EXPECT_EQ(run.status, 2) << run.output;
+            EXPECT_NE(run.output.find(std::string("kelmor-cli: ") + option + " does not take " + out.path().string() +
+                                      "/" + c.shown + ": " + refusal + "\n"),
+                      std::string::npos)
+                << run.output;
+        }
+        EXPECT_TRUE(fs::is_empty(out.path())) << c.shown;
+    }
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
 }
 

@@ -1,8 +1,10 @@
-// 名称読込 of name files as a Linux desktop saves them, on the lists of teachers, classes, subject
+// 名称読込 of name files as other programs save them, on the lists of teachers, classes, subject
 // names, students and rooms: UTF-8 with or without a byte-order mark is stored as Shift-JIS, a file
-// whose lines end with a lone CR gives a name a line, and a character Shift-JIS cannot hold or a byte
-// it cannot read refuses the file with its line. What is stored is read back by kelmor-cli check and
-// by the next start.
+// whose lines end with a lone CR gives a name a line, a file of two encodings is read a line at a
+// time as what each line is, half-width kana stay Shift-JIS, a Mac's decomposed kana are composed;
+// a character Shift-JIS cannot hold, a byte it cannot read or a line that reads as either encoding
+// refuses the file with its line. What is stored is read back by kelmor-cli check and by the next
+// start. Names longer than a record holds are kept shortened, and the box says which.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,11 +15,13 @@
 #include <QTest>
 
 #include "app/child_frame.h"
+#include "data/files/file_util.h"
 #include "models/basic/name_file.h"
 #include "screens/basic/name_file_commands.h"
 #include "screens/common/editable_list.h"
 #include "screens/common/list_commands.h"
 #include "tests/screens/basic/basic_screen_fixture.h"
+#include "tests/support/names_from_outside.h"
 
 // Named, so that no helper here meets one of another test file of the same unity build.
 namespace name_file_encoding_test {
@@ -68,7 +72,7 @@ protected:
     TempDir files_;
 };
 
-TEST_F(NameFileEncoding, Utf8IsStoredAsShiftJisALoneCrEndsALineAndWhatShiftJisCannotHoldRefusesTheFile) {
+TEST_F(NameFileEncoding, EachNameIsStoredAsTheFileShowsItOrTheFileIsRefusedWithItsLine) {
     const struct {
         const char* screen;
         int command;
@@ -89,8 +93,22 @@ TEST_F(NameFileEncoding, Utf8IsStoredAsShiftJisALoneCrEndsALineAndWhatShiftJisCa
         {"bom.csv", "\xEF\xBB\xBF小川\r\n", ""},
         {"cr.csv", Sjis("小野一") + "\r" + Sjis("小野二") + "\r", ""},
     };
-    const std::vector<std::string> names = {"新井一", "小川", "小野一", "小野二"};
+    std::vector<std::string> names = {"新井一", "小川", "小野一", "小野二"};
     for (const auto& f : files) WriteBytes(files_ / f.file, f.bytes);
+    // Names as other programs write them: each stored as the file shows it, or the file refused.
+    struct OutsideFile {
+        std::string file, refusal;
+    };
+    std::vector<OutsideFile> outside;
+    for (const auto& k : names_from_outside::Cases()) {
+        std::string bytes;
+        for (const auto& n : k.names) bytes += n.written + "\r\n";
+        outside.push_back({"outside" + std::to_string(outside.size()) + ".csv",
+                           k.line > 0 ? bad + std::to_string(k.line) + "行目：" + k.says : ""});
+        WriteBytes(files_ / outside.back().file, bytes);
+        if (k.line == 0)
+            for (const auto& n : k.names) names.push_back(n.shown);
+    }
     for (const auto& l : lists) {
         SCOPED_TRACE(l.screen);
         CEditableListCtrl* list = OpenList(l.command);
@@ -107,6 +125,15 @@ TEST_F(NameFileEncoding, Utf8IsStoredAsShiftJisALoneCrEndsALineAndWhatShiftJisCa
             EXPECT_EQ(said, std::vector<std::string>{f.refusal});
             EXPECT_EQ(list->GetItemCount(), rows) << "a refused file adds nothing";
             EXPECT_EQ(FolderFiles(started_.folder()), before);
+        }
+        for (const auto& f : outside) {
+            SCOPED_TRACE(f.file);
+            const auto before = FolderFiles(started_.folder());
+            const std::vector<std::string> said = ReadNames(files_ / f.file, !f.refusal.empty());
+            EXPECT_EQ(said, f.refusal.empty() ? std::vector<std::string>{} : std::vector<std::string>{f.refusal});
+            if (!f.refusal.empty()) {
+                EXPECT_EQ(FolderFiles(started_.folder()), before);
+            }
         }
         for (const std::string& name : names) EXPECT_TRUE(Shows(*list, l.nameColumn, name)) << name;
         CloseActive();
@@ -134,6 +161,47 @@ TEST_F(NameFileEncoding, Utf8IsStoredAsShiftJisALoneCrEndsALineAndWhatShiftJisCa
         for (const std::string& name : names) EXPECT_TRUE(Shows(*list, l.nameColumn, name)) << name << " after the restart";
         CloseActive();
     }
+}
+
+// 名称書出 writes each list's 10-byte dictionary name; 名称読込 keeps the 8 bytes a record holds. A
+// round trip of the program's own file says which names it shortened (8 of the senior demo's 28
+// teachers), so that no name is lost without a word; a subject name beyond its 20 bytes too. Names
+// that fit say nothing.
+TEST_F(NameFileEncoding, ANameImportSaysWhichNamesItShortened) {
+    CEditableListCtrl* list = OpenList(CMD_TEACHERS);
+    ASSERT_NE(list, nullptr);
+    const fs::path file = files_ / "先生.csv";
+    dialogs_.Answer(kNameSaveDialogId, [file](QDialog& d) {
+        static_cast<QFileDialog&>(d).selectFile(QString::fromStdString(file.string()));
+        d.accept();
+    });
+    frame().DispatchCommand(CMD_WRITE_NAMES);
+    ASSERT_TRUE(FileExists(file));
+    const int rows = list->GetItemCount();
+    messages_.Answer(IDOK);
+    const std::vector<std::string> said = ReadNames(file, false);
+    ASSERT_EQ(said.size(), 1u);
+    const std::string& text = said[0];
+    EXPECT_EQ(text.substr(0, text.find('\n', text.find('\n') + 1)), "名称は半角8文字（全角4文字）までのため、\n次の8件は短くして登録しました。");
+    for (const char* line : {"\n1行目：青木　陽介 → 青木　陽", "\n4行目：遠藤　俊介 → 遠藤　俊"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 9);
+    EXPECT_EQ(messages_.boxes().back().caption, "名称読込");
+    EXPECT_EQ(list->GetItemCount(), rows * 2);
+    EXPECT_TRUE(Shows(*list, 1, "青木　陽"));
+    CloseActive();
+
+    // Subject names hold 20 bytes; the names that fit are not listed.
+    CEditableListCtrl* subjects = OpenList(CMD_SUBJECT_NAMES);
+    ASSERT_NE(subjects, nullptr);
+    WriteBytes(files_ / "科目.csv", CrLf({Sjis("探究基礎"), Sjis("総合的な探究の時間の発展"), Sjis("ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊｯﾃﾝ")}));
+    messages_.Answer(IDOK);
+    EXPECT_EQ(ReadNames(files_ / "科目.csv", false),
+              std::vector<std::string>{"名称は半角20文字（全角10文字）までのため、\n次の2件は短くして登録しました。\n"
+                                       "2行目：総合的な探究の時間の発展 → 総合的な探究の時間の\n"
+                                       "3行目：ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊｯﾃﾝ → ｿｳｺﾞｳﾃｷﾅﾀﾝｷｭｳﾉｼﾞｶﾝﾉﾊ"});
+    WriteBytes(files_ / "fits.csv", CrLf({Sjis("探究応用"), Sjis("ｺﾝﾋﾟｭｰﾀ    ")}));
+    EXPECT_TRUE(ReadNames(files_ / "fits.csv", false).empty());
 }
 
 }  // namespace name_file_encoding_test

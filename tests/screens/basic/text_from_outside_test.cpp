@@ -252,7 +252,10 @@ const Way kWays[] = {
      {"山田 花", "ab", "cd"}},
     {"ExchangeFilesOfRooms", false, 2, false,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.ImportRooms(names, refused); },
-     [](TextFromOutside&) { return NamesOf(SCREEN_ROOMS); }},
+     [](TextFromOutside&) { return NamesOf(SCREEN_ROOMS); },
+     // A lone CR ends an exchange file's line, as in the name files: a name field holds none.
+     {"山田\t花"},
+     {"山田 花"}},
     {"PasteIntoTheTeachersList", false, 0, true,
      [](TextFromOutside& t, const auto& names, bool refused) { return t.PasteTeachers(names, refused); },
      [](TextFromOutside&) { return NamesOf(SCREEN_TEACHERS); }},
