@@ -18,7 +18,6 @@
 #include "data/files/settings_file.h"
 #include "data/host/file_progress.h"
 #include "data/host/message_service.h"
-#include "data/master/startup_conversions.h"
 #include "data/periods/period_switch.h"
 #include "data/periods/periods.h"
 #include "data/state.h"
@@ -26,6 +25,7 @@
 #include "data/store/save_modified.h"
 #include "data/timetable/grids.h"
 #include "engine/timetable_load.h"
+#include "models/periods/new_data_set.h"
 #include "models/print/pld_file.h"
 #include "models/print/print_tool.h"
 #include "platform/message_pump.h"
@@ -469,20 +469,8 @@ int CTimetableApp::AskPeriodSplit() {
 }
 
 void CTimetableApp::BuildStandardPieces() {
-    const fs::path data = g_settings.g_dataFolder;
-    std::vector<fs::path> folders{data};
-    std::vector<PeriodRec> list;
-    std::vector<PeriodListProblem> problems;
-    // The periods of this data set, as its split wrote them just now.
-    if (ReadPeriodListFile(data / kPeriodListFileName, list, problems) == 0)
-        for (std::size_t i = 1; i < list.size(); ++i) {
-            const fs::path folder = PeriodFolderForDates(list[i].start, list[i].end);
-            if (!folder.empty()) folders.push_back(folder);
-        }
-    std::string failed;
-    for (const fs::path& folder : folders)
-        if (ConvertOldLessonFile(folder) != 0 || BuildPieceFileFromLessons(folder) != 0)
-            failed += std::string("\n").append(folder.filename().string());
+    // In the data folder and the periods its split wrote just now.
+    const std::string failed = BuildStandardPieceFiles();
     if (!failed.empty() && !WritingSwitchedOff())
-        ShowMessage("次のフォルダのコマを作成できませんでした。" + failed, "自動コマ作成", MB_OK | MB_ICONWARNING);
+        ShowMessage(kStandardPiecesNotBuiltText + failed, "自動コマ作成", MB_OK | MB_ICONWARNING);
 }

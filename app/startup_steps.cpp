@@ -207,17 +207,24 @@ bool TakeOverDeclinedAtStart() { return g_takeOverDeclined; }
 
 void SettleNewDataSetAtStart(const fs::path& installFolder) {
     auto& s = g_settings;
-    fs::path folder;
-    switch (SettleRecordedNewDataSet(installFolder, s.g_dataFolder, folder)) {
+    RecordedNewDataSet recorded;
+    const fs::path& folder = recorded.folder;
+    switch (SettleRecordedNewDataSet(installFolder, s.g_dataFolder, recorded)) {
     case NewDataSetSettling::kNothing:
         return;
-    case NewDataSetSettling::kFinished:
-        // Whole: the settings name its folder now, as the end of 新規 names it; the record goes once
-        // they do.
-        s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
-        if (WriteSettingsFile(kSettingsBaseName, installFolder) == SETTINGS_WRITTEN) ForgetNewDataSet(installFolder);
+    case NewDataSetSettling::kFinished: {
+        // Whole: the settings name its folder now, as the end of 新規 names it (relative to the
+        // installation where 新規 named it so), and its standard pieces are built where 新規 was to
+        // build them; the record goes once the settings name it.
+        s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = recorded.named;
+        const bool named = WriteSettingsFile(kSettingsBaseName, installFolder) == SETTINGS_WRITTEN;
+        const std::string unbuilt = recorded.standardPieces ? BuildStandardPieceFiles() : std::string();
+        if (named) ForgetNewDataSet(installFolder);
         ShowMessage(std::string(kNewDataSetFinishedText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
+        if (!unbuilt.empty())
+            ShowMessage(kStandardPiecesNotBuiltText + unbuilt, "自動コマ作成", MB_OK | MB_ICONWARNING | MB_SYSTEMMODAL);
         return;
+    }
     case NewDataSetSettling::kUndone:
         ShowMessage(std::string(kNewDataSetUndoneText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);
         return;

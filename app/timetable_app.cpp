@@ -367,12 +367,13 @@ int CTimetableApp::RunStartupSequence() {
         // mark left beside the basic settings no longer makes the folder an unfinished one).
         static_cast<void>(FinishNewDataSet(g_settings.g_dataFolder));
         writeSettings();
-        // Named by the settings now: the next start has nothing of it to finish.
-        if (WriteSettingsFile(kSettingsBaseName) == SETTINGS_WRITTEN) ForgetNewDataSet(g_settings.g_installFolder);
+        const bool named = WriteSettingsFile(kSettingsBaseName) == SETTINGS_WRITTEN;
         if (dataSetChoice == 5) {
             static_cast<void>(AskPeriodSplit());
             if (autoPieceOption == 1) BuildStandardPieces();
         }
+        // Named by the settings, its standard pieces built: the next start has nothing of it to finish.
+        if (named) ForgetNewDataSet(g_settings.g_installFolder);
     }
     mainFrame_->update();
     if (LoadStartupData() != 1) {

@@ -16,6 +16,8 @@
 #include "data/state.h"
 #include "data/files/written_files.h"
 #include "data/files/folder_file_changes.h"
+#include "data/master/startup_conversions.h"
+#include "data/periods/periods.h"
 
 namespace {
 
@@ -315,6 +317,9 @@ bool UndoNewDataSet(const fs::path& folder) {
             if (LeftAsLink(path) || !fs::is_regular_file(fs::symlink_status(path, error))) continue;
             whole = RemoveFolderFile(path) && whole;
         }
+        // What a run killed while it took or let go of the lock left goes with the data set: no
+        // other program works on the folder while this one holds it.
+        RemoveFolderLockLeftovers(FolderLockFolderOf(folder));
         // The mark stays while anything of the data set does, so that a later 新規 finishes the undo.
         if (!whole || !RemoveFolderFile(markFile)) return false;
     }
@@ -325,7 +330,15 @@ bool UndoNewDataSet(const fs::path& folder) {
 
 bool FinishNewDataSet(const fs::path& folder) {
     const fs::path markFile = folder / kUnfinishedDataSetMark;
-    return !FileExists(markFile) || RemoveFolderFile(markFile);
+    if (!FileExists(markFile)) return true;
+    // Under the folder's lock, whichever folder the settings name now.
+    const FolderLock lock(folder);
+    if (!lock.Held()) {
+        NoteFolderLockRefusal(lock.Holder());
+        return false;
+    }
+    RemoveFolderLockLeftovers(FolderLockFolderOf(folder));
+    return RemoveFolderFile(markFile);
 }
 
 std::string StandardClassRefusal(const ClassCounts& counts, int naming) {
@@ -407,13 +420,18 @@ constexpr char kRecordLastLine[] = "end";
 // Whether 新規 made the folder (its undo removes it again, left empty) or found it.
 constexpr char kRecordMadeLine[] = "made";
 constexpr char kRecordKeptLine[] = "kept";
+// The standard pieces are to be built once the data set is whole.
+constexpr char kRecordPiecesLine[] = "pieces";
 }  // namespace
 
-bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder) {
+bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder, bool standardPieces) {
     std::error_code error;
     const bool made = !fs::exists(fs::symlink_status(folder, error));
-    const std::string bytes = std::string(kRecordFirstLine) + "\r\n" + fs::absolute(folder).lexically_normal().string() +
-                              "\r\n" + (made ? kRecordMadeLine : kRecordKeptLine) + "\r\n" + kRecordLastLine + "\r\n";
+    // The folder as the settings are to name it: a start that finishes the data set names it so.
+    const std::string bytes = std::string(kRecordFirstLine) + "\r\n" + folder.string() + "\r\n" +
+                              (made ? kRecordMadeLine : kRecordKeptLine) + "\r\n" +
+                              (standardPieces ? std::string(kRecordPiecesLine) + "\r\n" : std::string()) +
+                              kRecordLastLine + "\r\n";
     // Its temporary file a name the start removes where a kill left it (a rewrite's, KLM....$$$).
     return WriteWholeFile(installFolder / kNewDataSetRecord, installFolder / "KLMNEWDS.$$$", bytes);
 }
@@ -423,41 +441,54 @@ void ForgetNewDataSet(const fs::path& installFolder) {
     if (!LeftAsLink(record) && FileExists(record)) static_cast<void>(RemoveFolderFile(record));
 }
 
-NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named, fs::path& folder) {
+NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named,
+                                            RecordedNewDataSet& recorded) {
     const fs::path record = installFolder / kNewDataSetRecord;
     if (LeftAsLink(record) || !FileExists(record) || WritingSwitchedOff()) return NewDataSetSettling::kNothing;
     std::string bytes;
     if (!ReadWholeFile(record, bytes)) return NewDataSetSettling::kFailed;
-    // The record's four lines, each ended by CR LF; any other is no record of a whole write.
+    // The record's lines, each ended by CR LF; any other is no record of a whole write.
     const std::string head = std::string(kRecordFirstLine) + "\r\n", tail = std::string("\r\n") + kRecordLastLine + "\r\n";
     if (bytes.size() <= head.size() + tail.size() || bytes.compare(0, head.size(), head) != 0 ||
         bytes.compare(bytes.size() - tail.size(), tail.size(), tail) != 0) {
         ForgetNewDataSet(installFolder);
         return NewDataSetSettling::kNothing;
     }
-    const std::string middle = bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+    std::string middle = bytes.substr(head.size(), bytes.size() - head.size() - tail.size());
+    const std::string piecesTail = std::string("\r\n") + kRecordPiecesLine;
+    recorded.standardPieces = middle.size() > piecesTail.size() &&
+                              middle.compare(middle.size() - piecesTail.size(), piecesTail.size(), piecesTail) == 0;
+    if (recorded.standardPieces) middle.resize(middle.size() - piecesTail.size());
     const std::size_t lineEnd = middle.rfind("\r\n");
     const std::string madeLine = lineEnd == std::string::npos ? std::string() : middle.substr(lineEnd + 2);
-    if (madeLine != kRecordMadeLine && madeLine != kRecordKeptLine) {
+    if ((madeLine != kRecordMadeLine && madeLine != kRecordKeptLine) || lineEnd == 0) {
         ForgetNewDataSet(installFolder);
         return NewDataSetSettling::kNothing;
     }
-    folder = fs::path(middle.substr(0, lineEnd));
+    recorded.named = fs::path(middle.substr(0, lineEnd));
+    // A folder named relative to the installation, as the settings' "[PATH]=" names one (an older
+    // record named it whole).
+    recorded.folder = (installFolder / recorded.named).lexically_normal();
+    const fs::path& folder = recorded.folder;
     NewDataSetSettling settled = NewDataSetSettling::kNothing;
     std::error_code error;
     const bool whole = FileExists(ResolveExistingPath(folder, "KLMBAS00.DAT"));
     const bool mark = FileExists(folder / kUnfinishedDataSetMark) && !LeftAsLink(folder / kUnfinishedDataSetMark);
-    const bool alreadyNamed = fs::equivalent(folder, named, error);
-    if (whole && (mark || !alreadyNamed)) {
+    const bool alreadyNamed = fs::equivalent(folder, installFolder / named, error);
+    // Whole: finished where its mark stands, the settings do not name it yet or its standard pieces
+    // are still to be built.
+    if (whole && (mark || !alreadyNamed || recorded.standardPieces)) {
         settled = FinishNewDataSet(folder) ? NewDataSetSettling::kFinished : NewDataSetSettling::kFailed;
     } else if (IsUnfinishedDataSet(folder)) {
         settled = UndoNewDataSet(folder) ? NewDataSetSettling::kUndone : NewDataSetSettling::kFailed;
     } else if (!whole && !mark) {
-        // Cut short before its mark stood: the mark's temporary file, and the folder it made, go, under
-        // the folder's lock (a lock the killed run left there taken over and let go with it).
+        // Cut short before its mark stood: the mark's temporary file, what the killed run left of the
+        // lock, and the folder it made, go, under the folder's lock (a lock the killed run left there
+        // taken over and let go with it).
         if (fs::is_directory(fs::symlink_status(folder, error))) {
             const FolderLock lock(folder);
             const fs::path markTemp = folder / (std::string(kUnfinishedDataSetMark) + ".$$$");
+            if (lock.Held()) RemoveFolderLockLeftovers(FolderLockFolderOf(folder));
             if (lock.Held() && !LeftAsLink(markTemp) && fs::is_regular_file(fs::symlink_status(markTemp, error)))
                 static_cast<void>(RemoveFolderFile(markTemp));
         }
@@ -467,4 +498,22 @@ NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const
     }
     if (settled != NewDataSetSettling::kFailed && settled != NewDataSetSettling::kFinished) ForgetNewDataSet(installFolder);
     return settled;
+}
+
+std::string BuildStandardPieceFiles() {
+    const fs::path data = g_settings.g_dataFolder;
+    std::vector<fs::path> folders{data};
+    std::vector<PeriodRec> list;
+    std::vector<PeriodListProblem> problems;
+    // The periods of this data set, as its split wrote them.
+    if (ReadPeriodListFile(data / kPeriodListFileName, list, problems) == 0)
+        for (std::size_t i = 1; i < list.size(); ++i) {
+            const fs::path folder = PeriodFolderForDates(list[i].start, list[i].end);
+            if (!folder.empty()) folders.push_back(folder);
+        }
+    std::string failed;
+    for (const fs::path& folder : folders)
+        if (ConvertOldLessonFile(folder) != 0 || BuildPieceFileFromLessons(folder) != 0)
+            failed += std::string("\n").append(folder.filename().string());
+    return failed;
 }

@@ -71,31 +71,55 @@ bool IsUnfinishedDataSet(const fs::path& folder);
 // (kUnfinishedMarkNotWholeText); empty when it can, or when the folder holds none.
 std::string UnfinishedDataSetRefusal(const fs::path& folder);
 // Removes what an unfinished new data set wrote into its folder, under the folder's lock: the files
-// of the names it writes (IsNewDataSetFileName) that its mark does not name as there before, then
+// of the names it writes (IsNewDataSetFileName) that its mark does not name as there before, what a
+// run killed while it took or let go of the folder's lock left (RemoveFolderLockLeftovers), then
 // the mark, then the folder itself when the data set made it and it is left empty. Nothing else is
 // touched: a file the user put there, a folder, a link (left as it is, LeftAsLink). A mark that is
 // not whole removes nothing. True when nothing of it is left (a folder without the mark included).
 [[nodiscard]] bool UndoNewDataSet(const fs::path& folder);
-// The new data set is whole: the mark goes. True when it is gone.
+// The new data set is whole: the mark goes, under the folder's lock, with what a run killed while it
+// took or let go of the lock left (RemoveFolderLockLeftovers). True when it is gone.
 [[nodiscard]] bool FinishNewDataSet(const fs::path& folder);
 
 // A new data set in the making is also recorded in the installation's folder (beside klmdefs8.env),
 // from before its folder is marked until the settings name it (or it is undone), so that the next
 // start finds it whatever the settings name: one cut short once whole (its basic settings written)
 // is finished there, the settings then naming its folder; one cut short before is undone. The
-// record names the folder.
+// record names the folder as 新規 names it in the settings: a folder named relative to the
+// installation (as the settings' "[PATH]=" names one) stays so, and an installation copied or moved
+// whole finds it in its new place. Where 新規 builds the lessons and pieces of the standard data
+// once whole (自動コマ作成), the record says so and stays until they are built.
 inline constexpr char kNewDataSetRecord[] = "KLMNEWDS.TMP";
-// Writes the record of folder into installFolder. True when written.
-[[nodiscard]] bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder);
+// Writes the record of folder (as the settings are to name it) into installFolder, with whether the
+// standard pieces are to be built. True when written.
+[[nodiscard]] bool RecordNewDataSet(const fs::path& installFolder, const fs::path& folder, bool standardPieces);
 // Removes the record: the new data set is named by the settings, or undone.
 void ForgetNewDataSet(const fs::path& installFolder);
 // What the start did with a new data set that its record names.
 enum class NewDataSetSettling { kNothing, kFinished, kUndone, kFailed };
+// The new data set a record names: its folder as the settings are to name it (relative to the
+// installation, or whole), the folder where it stands (whole, for the user's boxes), and whether its
+// standard pieces are to be built.
+struct RecordedNewDataSet {
+    fs::path named;
+    fs::path folder;
+    bool standardPieces = false;
+};
 // Finishes (FinishNewDataSet) or undoes (UndoNewDataSet) the new data set whose record stands in
-// installFolder, folder its folder; named is the folder the settings name now (a new data set
-// already named there, its mark gone, is nothing to do). The record goes unless kFailed. The caller
-// makes the settings name folder after kFinished.
-NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named, fs::path& folder);
+// installFolder, recorded what the record names; named is the folder the settings name now (a new
+// data set already named there, its mark gone and no standard pieces to build, is nothing to do).
+// The record goes unless kFailed or kFinished. After kFinished the caller does what the end of 新規
+// does: makes the settings name recorded.named, builds the standard pieces where recorded so
+// (BuildStandardPieceFiles), then lets the record go (ForgetNewDataSet).
+NewDataSetSettling SettleRecordedNewDataSet(const fs::path& installFolder, const fs::path& named,
+                                            RecordedNewDataSet& recorded);
+// The lessons and pieces of the standard data built from the files of the data folder (g_dataFolder)
+// and of every period folder its period list names: ConvertOldLessonFile, then
+// BuildPieceFileFromLessons, in each. The names of the folders where either failed, each after a
+// line break; empty when every one was built.
+std::string BuildStandardPieceFiles();
+// What is said when some were not (then those names; caption "自動コマ作成").
+inline constexpr char kStandardPiecesNotBuiltText[] = "次のフォルダのコマを作成できませんでした。";
 // What the start says (then the folder).
 inline constexpr char kNewDataSetFinishedText[] =
     "前回の「新規」は終了処理の途中で中断されていたため、\nその処理を完了しました。\n新しいデータのフォルダ : ";

@@ -201,7 +201,9 @@ void CNewDataDlg::OnExecute() {
     // settings name, a run cut short anywhere on its way.
     const std::filesystem::path& install = g_settings.g_installFolder;
     const bool record = !WritingSwitchedOff() && !install.empty();
-    const bool recorded = !record || RecordNewDataSet(install, folder);
+    const bool standard = g_settings.g_edition == 3 && useStandard_->isChecked();
+    const bool autoPieces = standard && autoPieces_box_->isChecked();
+    const bool recorded = !record || RecordNewDataSet(install, folder, autoPieces);
     if (!recorded || !BeginNewDataSet(folder)) {
         if (record && recorded) ForgetNewDataSet(install);
         // Another program that holds the folder is named; nothing was written into it.
@@ -215,9 +217,8 @@ void CNewDataDlg::OnExecute() {
     s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = folder;
     s.g_dataTitle = title;
     s.g_alternateSaturday = shapes_->checkedId() < 0 ? 0 : shapes_->checkedId();
-    const bool standard = s.g_edition == 3 && useStandard_->isChecked();
     kind_ = standard ? 5 : 4;
-    autoPieces_ = standard && autoPieces_box_->isChecked() ? 1 : 0;
+    autoPieces_ = autoPieces ? 1 : 0;
     done(IDOK);
 }
 

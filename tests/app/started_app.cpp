@@ -17,6 +17,7 @@
 #include "engine/placement.h"
 #include "platform/dialog_items.h"
 #include "shell/screen_table.h"
+#include "tests/support/fault_steps.h"
 #include "tests/support/qt/scripted_dialogs.h"
 
 fs::path DemoFolder() { return fs::path(KELMOR_DEMO_DIR) / "demo-jhs"; }
@@ -125,6 +126,42 @@ StartedApp::~StartedApp() {
     app_.reset();
     std::error_code ec;
     fs::current_path(kept_, ec);
+}
+
+std::vector<std::string> StartInItsOwnProcess(const fs::path& folder, const fs::path& lockFile) {
+    const fs::path said = lockFile.parent_path() / "said.txt";
+    const int status = RunAsAnotherProgram([&] {
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        ScriptedDialogs dialogs;
+        dialogs.AllowUnexpected();
+        StartupOptions options;
+        options.folder = folder;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = lockFile;
+        int started = 0;
+        {
+            CTimetableApp app(options);
+            started = app.InitInstance();
+            Pump();
+        }
+        std::string texts;
+        for (const auto& box : messages.boxes()) texts += box.text + '\0';
+        WriteBytes(said, texts);
+        return started == 1;
+    });
+    EXPECT_EQ(status, 0) << "the start failed";
+    std::vector<std::string> texts;
+    if (status != 0) return texts;
+    const std::string bytes = ReadBytes(said);
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = bytes.find('\0', at);
+        texts.push_back(bytes.substr(at, end - at));
+        at = end + 1;
+    }
+    fs::remove(said);
+    return texts;
 }
 
 StartupOptions StartedApp::Options() const {

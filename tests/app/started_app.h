@@ -43,6 +43,12 @@ void PickNoTimetableAtStart(QDialog& dialog);
 // file on disk (a save of it then changes the file's bytes).
 void TakeOneLessonOut();
 
+// The program started on folder (its installation) as the user starts it, 実行 pressed on the
+// data-setting dialog as it opens, in a process of its own as every start is (lockFile its instance
+// lock): every box answered OK, every other dialog left as it opens. The texts of the boxes it
+// showed; none, after a failure, when it did not start.
+std::vector<std::string> StartInItsOwnProcess(const fs::path& folder, const fs::path& lockFile);
+
 class StartedApp {
 public:
     // Copies the demo, lets prepare change the copy, then starts the program on it. With a timetable

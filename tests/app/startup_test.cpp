@@ -578,6 +578,76 @@ TEST(Startup, APeriodEditKilledOnItsWayIsFinishedOrUndoneBeforeTheFolderIsRead) 
     }
 }
 
+// 期間 新規 (October, in a data folder that holds the user's notes.txt and scans/) killed at each step
+// of the folder's lock (KillWhenAtLockSteps: the lock file made, written, linked and cleaned up, the
+// lock let go; its disk steps are PeriodEditKilled's), then the next start in a process of its own:
+// the installation is byte for byte as the start leaves it without the add, or as the uncut add and
+// the same start leave it (no leftover of the lock), the start says nothing, and kelmor-cli check
+// reads the folder (each of the two, byte for byte, checked once).
+TEST(Startup, APeriodAddKilledAtEachStepOfTheLockIsWholeOrAsBeforeAfterTheNextStartWithNothingOfItLeft) {
+    TempDir dir;
+    const fs::path folder = dir / "本番校", lock = dir / "instance.lock";
+    fs::copy(DemoFolder(), folder, fs::copy_options::recursive);
+    WriteBytes(folder / "notes.txt", "the user's notes\r\n");
+    fs::create_directory(folder / "scans");
+    WriteBytes(folder / "scans" / "page1.png", std::string("\x89PNG\r\n\x1a\n\0\xff", 10));
+    // The first start's own writes made once.
+    for (const std::string& text : StartInItsOwnProcess(folder, lock)) ADD_FAILURE() << text;
+    const FolderState installation = ReadFolderState(folder);
+    // 期間 新規 in the window started on the folder, then the close of the period list.
+    bool adding = false;
+    const auto addPeriod = [&] {
+        ScriptedMessages messages;
+        messages.AllowUnexpected(IDOK);
+        ScriptedDialogs dialogs;
+        dialogs.AllowUnexpected();
+        StartupOptions options;
+        options.folder = folder;
+        options.splash = false;
+        options.acceptStartupDialog = true;
+        options.lockFile = lock;
+        CTimetableApp app(options);
+        if (app.InitInstance() != 1) return false;
+        adding = true;
+        int position = 0;
+        return AddPeriod("1001", "1031", PeriodWeekShape{}, position) == PeriodEditResult::kDone &&
+               WritePeriodListFile(g_settings.g_dataFolder / kPeriodListFileName);
+    };
+    ASSERT_EQ(RunAsAnotherProgram(addPeriod), 0);
+    for (const std::string& text : StartInItsOwnProcess(folder, lock)) ADD_FAILURE() << text;
+    const auto check = [&] {
+        return RunProgram("\"" KELMOR_CLI_PATH "\" check \"" + folder.string() + "\" >/dev/null 2>&1").status;
+    };
+    EXPECT_EQ(check(), 0);
+    const FolderState done = ReadFolderState(folder);
+    ASSERT_TRUE(done.contains("10011031/KLMBAS00.DAT"));
+    PutFolderState(folder, installation);
+    for (const std::string& text : StartInItsOwnProcess(folder, lock)) ADD_FAILURE() << text;
+    EXPECT_EQ(check(), 0);
+    const FolderState asBefore = ReadFolderState(folder);
+
+    int steps = 0, leftAsBefore = 0, leftAsDone = 0;
+    for (int k = 0;; ++k) {
+        SCOPED_TRACE("step " + std::to_string(k));
+        PutFolderState(folder, installation);
+        int taken = 0;
+        adding = false;
+        if (!KillWhenAtLockSteps(addPeriod, [&] { return adding && taken++ == k; })) break;
+        ++steps;
+        for (const std::string& text : StartInItsOwnProcess(folder, lock)) ADD_FAILURE() << text;
+        const FolderState after = ReadFolderState(folder);
+        if (after == asBefore) ++leftAsBefore;
+        else if (after == done) ++leftAsDone;
+        else
+            ADD_FAILURE() << "neither as before:\n" << EntryDifferences(asBefore, after) << "nor as the whole add:\n"
+                          << EntryDifferences(done, after);
+    }
+    std::printf("期間 新規 killed at %d steps of the lock: %d left as before, %d as done\n", steps, leftAsBefore,
+                leftAsDone);
+    EXPECT_GT(leftAsBefore, 0);
+    EXPECT_GT(leftAsDone, 0);
+}
+
 namespace {
 // The texts of the boxes a period edit whole on disk keeps for the start to say (period_edit.new).
 std::vector<std::string> EditWordsAwaitingTheStart(const fs::path& work) {

@@ -20,6 +20,7 @@
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/settings_file.h"
 #include "data/state.h"
 #include "data/tables.h"
@@ -293,32 +294,28 @@ TEST_F(NewSchool, ClosedAtEachDialogLeavesTheInstallationAsItWas) {
     EXPECT_TRUE(fs::equivalent(install / g_settings.g_dataFolder, school)) << g_settings.g_dataFolder;
 }
 
-// The next start of the program on install as the user starts it (実行 on the data-setting dialog as
-// it opens, then the window closed): the boxes it showed.
-std::vector<ScriptedMessages::Box> NextStartBoxes(const fs::path& install, const fs::path& lockFile) {
-    ScriptedMessages messages;
-    messages.AllowUnexpected(IDOK);
-    // The period split that a new school's first start offers, left as it is.
-    ScriptedDialogs dialogs;
-    dialogs.AllowUnexpected();
-    {
-        StartupOptions options;
-        options.folder = install;
-        options.splash = false;
-        options.acceptStartupDialog = true;
-        options.lockFile = lockFile;
-        CTimetableApp app(options);
-        EXPECT_EQ(app.InitInstance(), 1);
-        Pump();
-    }
-    return messages.boxes();
+// Where a kill of 新規 comes: at each of its steps, disk steps and the steps of the folder's lock
+// (KillWhenAtLockStepsToo), from its record on. The first steps before its school information
+// (KLMBAS00.DAT) is written, the last steps before it, then every step after it until the record is gone.
+struct NewSchoolSteps {
+    int before = 0;  // the steps before the school information
+    int after = 0;   // the steps once it is written
+};
+NewSchoolSteps g_counted;
+std::function<void()> g_countStep;
+
+// The kelmor-cli check of folder: its exit status.
+int CliCheck(const fs::path& folder) {
+    return RunProgram("\"" KELMOR_CLI_PATH "\" check \"" + folder.string() + "\" >/dev/null 2>&1").status;
 }
 
-// 新規 killed before each disk step from the write of its school information (KLMBAS00.DAT) to the
-// settings naming its folder, and before its first steps: the next start finishes it (the settings
-// name the new folder, its mark and its record gone) or undoes it (the settings still name last
-// year's school, nothing of the data set left), and says which; the user's notes in the folder stay,
-// and kelmor-cli check reads the school the start opens.
+// 新規 (folder 2027, where the user keeps notes.txt and scans/) killed at each of its steps, then the
+// next start: killed once its school information is written, the start finishes it and leaves the
+// installation byte for byte as an uncut 新規 and the same start leave it (klmdefs8.env naming the
+// folder as 新規 names it, relative to the installation); killed before, it undoes it and leaves the
+// installation byte for byte as it was before (no leftover of the folder's lock in the user's
+// folder). The start says which, naming the folder, and kelmor-cli check reads the school it opens
+// (each of the two, byte for byte, checked once).
 TEST_F(NewSchool, KilledOnItsWayIsFinishedOrUndoneByTheNextStartThatSaysWhich) {
     const fs::path lock = dir / "instance.lock", lastYear = install / "前年度", school = lastYear / "2027";
     {
@@ -339,68 +336,114 @@ TEST_F(NewSchool, KilledOnItsWayIsFinishedOrUndoneByTheNextStartThatSaysWhich) {
     std::string settings = ReadBytes(install / kSettingsFileName);
     settings.replace(0, settings.find("\r\n"), "[PATH]=./前年度");
     WriteBytes(install / kSettingsFileName, settings);
-    fs::create_directories(school);
+    fs::create_directories(school / "scans");
     WriteBytes(school / "notes.txt", "the user's notes\r\n");
+    WriteBytes(school / "scans" / "page1.png", std::string("\x89PNG\r\n\x1a\n\0\xff", 10));
     std::string title;
     ASSERT_EQ(ReadPeriodTitle(lastYear, "KLMBAS00", title), 0);
     while (!title.empty() && (title.back() == '\n' || title.back() == '\r')) title.pop_back();
     const QString lastYearTitle = QString::fromStdString(Utf8(title));
     const FolderState installation = ReadFolderState(install);
+    const auto newSchool = [&] {
+        return StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle) == 1;
+    };
 
-    int finished = 0, undone = 0;
-    // Killed after the school information at each step; before it, at its first steps.
+    // An uncut 新規, its steps counted, then the next start: what every finished one leaves.
+    bool recorded = false;
+    g_countStep = [&] {
+        const bool record = fs::exists(install / kNewDataSetRecord);
+        recorded = recorded || record;
+        if (!record) return;
+        if (fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) ++g_counted.after;
+        else ++g_counted.before;
+    };
+    const fs::path countFile = dir / "counted";
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  TestFileFaults().beforeStep = [](long) { g_countStep(); };
+                  TestFolderLockHooks().holdPoint = [](const char*) { g_countStep(); };
+                  TestFolderLockHooks().fileNumber = [](unsigned long long number) {
+                      g_countStep();
+                      return number;
+                  };
+                  const bool made = newSchool();
+                  WriteBytes(countFile, std::to_string(g_counted.before) + " " + std::to_string(g_counted.after));
+                  return made;
+              }),
+              0);
+    g_countStep = nullptr;
+    ASSERT_EQ(std::sscanf(ReadBytes(countFile).c_str(), "%d %d", &g_counted.before, &g_counted.after), 2);
+    fs::remove(countFile);
+    EXPECT_NE(ReadBytes(install / kSettingsFileName).find("[PATH]=./前年度/2027\r\n"), std::string::npos);
+    for (const std::string& text : StartInItsOwnProcess(install, lock))
+        ADD_FAILURE() << "the start after an uncut 新規 says " << text;
+    const FolderState uncut = ReadFolderState(install);
+    EXPECT_EQ(CliCheck(school), 0);
+    ASSERT_GT(g_counted.before, 24);
+    ASSERT_GT(g_counted.after, 0);
+    // The start without 新規: what every undone one leaves (the start's own writes in last year's
+    // school included).
+    PutFolderState(install, installation);
+    for (const std::string& text : StartInItsOwnProcess(install, lock)) ADD_FAILURE() << "the start says " << text;
+    EXPECT_EQ(CliCheck(lastYear), 0);
+    const FolderState asBefore = ReadFolderState(install);
+
+    const std::string finishedText = kNewDataSetFinishedText + school.string();
+    const std::string undoneText = kNewDataSetUndoneText + school.string();
+    int finished = 0, undone = 0, kills = 0;
     for (const bool afterSchoolInfo : {true, false}) {
         for (int k = 0;; ++k) {
-            if (!afterSchoolInfo && k == 6) break;
+            // Before the school information: its first twelve steps and its last twelve (the write
+            // of KLMBAS00.DAT: the lock's link and its clean-up, the temporary file). Once it is
+            // written, every step: the mark's removal, the settings' write, the period split's
+            // question, the standard pieces, the record's removal.
+            if (!afterSchoolInfo && k == 12) k = g_counted.before - 12;
+            if (!afterSchoolInfo && k == g_counted.before) break;
             SCOPED_TRACE(std::string(afterSchoolInfo ? "after" : "before") + " the school information, step " +
                          std::to_string(k));
             PutFolderState(install, installation);
             int taken = 0;
-            bool recorded = false;
-            const bool killed = KillWhen(
-                [&] { return StartNewSchoolClosedAt(install, lock, std::nullopt, lastYear, lastYearTitle) == 1; },
-                [&] {
-                    // The steps of 新規 from its record on; once its record is gone 新規 is over, and
-                    // the run ends there too.
-                    const bool record = fs::exists(install / kNewDataSetRecord);
-                    recorded = recorded || record;
-                    if (!record) return recorded;
-                    if (afterSchoolInfo != fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) return false;
-                    return taken++ == k;
-                });
-            fs::current_path(kept);
+            recorded = false;
+            const bool killed = KillWhenAtLockStepsToo(newSchool, [&] {
+                // The steps of 新規 from its record on; once its record is gone 新規 is over, and the
+                // run ends there too.
+                const bool record = fs::exists(install / kNewDataSetRecord);
+                recorded = recorded || record;
+                if (!record) return recorded;
+                if (afterSchoolInfo != fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) return false;
+                return taken++ == k;
+            });
             ASSERT_TRUE(killed);
-            if (!fs::exists(install / kNewDataSetRecord) && fs::exists(ResolveExistingPath(school, "KLMBAS00.DAT"))) {
+            if (!fs::exists(install / kNewDataSetRecord)) {
                 // Killed only once 新規 was over: every step of it has had its kill.
                 EXPECT_TRUE(afterSchoolInfo) << "新規 took fewer steps than killed at";
                 break;
             }
-            const std::vector<ScriptedMessages::Box> boxes = NextStartBoxes(install, lock);
-            fs::current_path(kept);
-            ASSERT_NE(ReadSettingsFile(install / kSettingsFileName), 0);
-            const bool named = fs::equivalent(install / g_settings.g_dataFolder, school);
-            const auto said = [&](const char* text) {
-                return std::any_of(boxes.begin(), boxes.end(), [&](const auto& box) { return box.text.rfind(text, 0) == 0; });
-            };
-            EXPECT_EQ(ReadBytes(school / "notes.txt"), "the user's notes\r\n");
-            EXPECT_FALSE(fs::exists(school / kUnfinishedDataSetMark));
-            EXPECT_FALSE(fs::exists(install / kNewDataSetRecord));
-            if (afterSchoolInfo) {
-                // Whole once its school information is written: finished.
-                EXPECT_TRUE(named) << g_settings.g_dataFolder;
-                finished += said(kNewDataSetFinishedText);
-                EXPECT_EQ(RunProgram(std::string("\"").append(KELMOR_CLI_PATH).append("\" check \"").append(school.string()).append("\" >/dev/null 2>&1")).status, 0);
-            } else {
-                EXPECT_TRUE(fs::equivalent(install / g_settings.g_dataFolder, lastYear)) << g_settings.g_dataFolder;
-                // Nothing of the data set is left beside the notes.
-                std::vector<std::string> left;
-                for (const auto& entry : fs::directory_iterator(school)) left.push_back(entry.path().filename().string());
-                EXPECT_EQ(left, std::vector<std::string>{"notes.txt"});
-                undone += said(kNewDataSetUndoneText);
+            ++kills;
+            // What the start has to say: finished once whole (its standard pieces still to build, as
+            // its record says), undone where its mark stood, else nothing (nothing marked yet).
+            const bool marked = fs::exists(school / kUnfinishedDataSetMark);
+            const bool settingsRewriteCut =
+                fs::exists(install / "klmdefs8.env.bak~") || fs::exists(install / "klmdefs8.BAK");
+
+            const std::vector<std::string> boxes = StartInItsOwnProcess(install, lock);
+            const auto said = [&](const std::string& text) { return std::count(boxes.begin(), boxes.end(), text); };
+            EXPECT_EQ(said(finishedText), afterSchoolInfo ? 1 : 0);
+            EXPECT_EQ(said(undoneText), !afterSchoolInfo && marked ? 1 : 0);
+            EXPECT_EQ(boxes.size(), std::size_t(said(finishedText) + said(undoneText)));
+            finished += int(said(finishedText));
+            undone += int(said(undoneText));
+            FolderState after = ReadFolderState(install);
+            // A rewrite of the settings killed once its new file stood keeps the old one as its backup,
+            // as the next start settles every rewrite of them.
+            if (settingsRewriteCut && after.contains("klmdefs8.BAK")) {
+                EXPECT_EQ(after.at("klmdefs8.BAK"), installation.at(kSettingsFileName));
+                after.erase("klmdefs8.BAK");
             }
+            EXPECT_EQ(EntryDifferences(afterSchoolInfo ? uncut : asBefore, after), "");
         }
     }
-    std::printf("新規 killed on its way: the next start said finished %d times, undone %d times\n", finished, undone);
+    std::printf("新規 killed at %d steps (the lock's included): the next start said finished %d, undone %d\n", kills,
+                finished, undone);
     EXPECT_GT(finished, 0);
     EXPECT_GT(undone, 0);
 }
@@ -440,3 +483,4 @@ TEST_F(NewSchool, KelmorCliWorksOnTheSchoolTheProgramMade) {
 }
 
 }  // namespace
+

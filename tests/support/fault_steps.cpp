@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
 
 namespace {
@@ -301,4 +302,40 @@ bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due)
     const int status = RunInChild(operation, -1);
     g_crashWhen = nullptr;
     return status == kCrashed;
+}
+
+namespace {
+std::function<bool()> g_lockCrashWhen;
+
+void CrashWhenDue() {
+    if (g_lockCrashWhen && g_lockCrashWhen()) std::_Exit(kCrashed);
+}
+
+// KillWhen whose due() is asked at the lock's steps, and at the disk steps too where diskSteps.
+bool KillAtLockSteps(const std::function<bool()>& operation, std::function<bool()> due, bool diskSteps) {
+    g_lockCrashWhen = due;
+    if (diskSteps) g_crashWhen = std::move(due);
+    const int status = RunInChild(
+        [&] {
+            // In the child alone: its lock's steps end it as its disk steps do.
+            FolderLockTestHooks& hooks = TestFolderLockHooks();
+            hooks.holdPoint = [](const char*) { CrashWhenDue(); };
+            hooks.fileNumber = [](unsigned long long number) {
+                CrashWhenDue();
+                return number;
+            };
+            return operation();
+        },
+        -1);
+    g_crashWhen = g_lockCrashWhen = nullptr;
+    return status == kCrashed;
+}
+}  // namespace
+
+bool KillWhenAtLockStepsToo(const std::function<bool()>& operation, std::function<bool()> due) {
+    return KillAtLockSteps(operation, std::move(due), true);
+}
+
+bool KillWhenAtLockSteps(const std::function<bool()>& operation, std::function<bool()> due) {
+    return KillAtLockSteps(operation, std::move(due), false);
 }

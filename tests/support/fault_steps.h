@@ -114,6 +114,14 @@ private:
 // with no clean-up and no destructor run, as kill -9 ends the program there: what it leaves on disk
 // is what a kill at that point leaves. True when the child ended there.
 bool KillWhen(const std::function<bool()>& operation, std::function<bool()> due);
+// KillWhen that asks due() also at every step of taking or letting go of a folder's lock, which the
+// disk steps do not count: the lock file made, locked, written, given the lock's name and its own
+// name removed, a lock found looked at, marked and removed, the lock let go (the points of
+// FolderLockTestHooks, and each look of the lock's code at a file).
+bool KillWhenAtLockStepsToo(const std::function<bool()>& operation, std::function<bool()> due);
+// The same at the steps of the lock alone: what a kill there leaves that the disk steps' kills
+// (CrashEachStep) do not reach.
+bool KillWhenAtLockSteps(const std::function<bool()>& operation, std::function<bool()> due);
 
 // Runs the operation as another program working on the same folders: in a child process with no
 // fault and no hook of this one's, while this one waits, held where it called this (a hook of

@@ -167,6 +167,45 @@ TEST(NewDataSet, AnUnfinishedDataSetIsTakenAgainAndUndoneToTheFolderAsItWas) {
     EXPECT_FALSE(fs::exists(folder / kUnfinishedDataSetMark));
 }
 
+// The record of a new data set names its folder as the settings are to name it: relative to the
+// installation where 新規 names it so, so that an installation moved whole before the next start
+// finishes it in its new place (the settings then named as 新規 names them); an older record naming
+// the folder whole is finished too. Whether the standard pieces are still to be built is kept.
+TEST(NewDataSet, ARecordNamesTheFolderAsTheSettingsDoAndIsFinishedInAnInstallationMoved) {
+    const struct {
+        const char* name;
+        bool whole;   // the record names the folder whole, as an older one does
+        bool pieces;  // the standard pieces are still to be built
+    } cases[] = {{"relative, pieces to build", false, true}, {"relative", false, false}, {"whole", true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAllState();
+        TempDir dir;
+        const fs::path install = dir / "設置", moved = dir / "移動後";
+        fs::create_directory(install);
+        ASSERT_TRUE(BeginNewDataSet(install / "新校"));
+        WriteBytes(install / "新校" / "KLMBAS00.DAT", "x");
+        const fs::path named = c.whole ? install / "新校" : fs::path("新校");
+        ASSERT_TRUE(RecordNewDataSet(install, named, c.pieces));
+        EXPECT_EQ(ReadBytes(install / kNewDataSetRecord),
+                  "new data set in the making\r\n" + named.string() + "\r\n" + (c.whole ? "kept" : "made") + "\r\n" +
+                      (c.pieces ? "pieces\r\n" : "") + "end\r\n");
+        if (!c.whole) fs::rename(install, moved);
+        const fs::path& where = c.whole ? install : moved;
+        RecordedNewDataSet recorded;
+        EXPECT_EQ(SettleRecordedNewDataSet(where, ".", recorded), NewDataSetSettling::kFinished);
+        EXPECT_EQ(recorded.named, named);
+        EXPECT_EQ(recorded.folder, where / "新校");
+        EXPECT_EQ(recorded.standardPieces, c.pieces);
+        EXPECT_FALSE(fs::exists(where / "新校" / kUnfinishedDataSetMark));
+        // Named by the settings with nothing left to build: the record is let go with nothing to do.
+        if (!c.pieces) {
+            EXPECT_EQ(SettleRecordedNewDataSet(where, named, recorded), NewDataSetSettling::kNothing);
+            EXPECT_FALSE(fs::exists(where / kNewDataSetRecord));
+        }
+    }
+}
+
 // 新規 into a folder that an earlier one left unfinished, where the user put files of their own
 // after the crash: only the files the data set wrote go, the user's stay byte for byte (a file of a
 // name like the data set's among them). A mark that is not whole (empty, cut short, random bytes, a
