@@ -96,6 +96,8 @@ public:
     // True when a save of base writes over a file of the pair that this program read or wrote and
     // another program changed since (its question says so).
     bool WrittenElsewhereSinceRead(const std::string& base) const;
+    // True when a row of the list names base (whatever its case).
+    bool ListsName(const std::string& base) const;
 
 private:
     void FillList();
