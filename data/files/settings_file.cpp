@@ -433,17 +433,19 @@ int WriteSettingsFile(const std::string& baseName) {
     if (!CurrentFolder(folder)) return SETTINGS_NOT_WRITTEN;
     return WriteSettingsFile(baseName, folder);
 }
-int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
-    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
+namespace {
+// What a look at the settings file without its folder's lock found: a rewrite to make under the lock.
+constexpr int kSettingsToRewrite = -1;
+
+// The rewrite of WriteSettingsFile. Without commit, a look that writes nothing: SETTINGS_WRITTEN when
+// the file holds this program's settings already, else kSettingsToRewrite.
+int RewriteSettingsFile(const std::string& baseName, const fs::path& folder, bool commit) {
     try {
-        // The file is read and replaced under one hold of its folder's lock: no other window's
-        // rewrite comes between.
-        const FolderLock lock(folder);
-        if (!lock.Held()) return SETTINGS_NOT_WRITTEN;
         const fs::path env = ResolveExistingPath(folder, baseName + ".ENV");
         const fs::path bak = ResolveExistingPath(folder, baseName + ".BAK");
         const fs::path tmp = ResolveExistingPath(folder, baseName + ".$$$");
-        RestoreMissingFromBackup(env, bak);
+        if (!commit && !FileExists(env)) return kSettingsToRewrite;
+        if (commit) RestoreMissingFromBackup(env, bak);
         std::string bytes;
         if (!FileExists(env) || !ReadWholeFile(env, bytes)) return SETTINGS_NOT_WRITTEN;
         bool marked = false;
@@ -471,6 +473,7 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
             }
             line = std::string(k->text) + value;
         }
+        if (!commit) return lines == held && bothChanged.empty() ? SETTINGS_WRITTEN : kSettingsToRewrite;
         if (!bothChanged.empty()) {
             // The file named with the keys changed both here and there.
             std::string keys;
@@ -500,6 +503,17 @@ int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
     } catch (const std::exception&) {
         return SETTINGS_NOT_WRITTEN;
     }
+}
+}  // namespace
+
+int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
+    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
+    // A file that holds this program's settings already is left as it is, its folder's lock not taken.
+    if (const int looked = RewriteSettingsFile(baseName, folder, false); looked != kSettingsToRewrite) return looked;
+    // Read and replaced under one hold of the folder's lock: no other window's rewrite comes between.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return SETTINGS_NOT_WRITTEN;
+    return RewriteSettingsFile(baseName, folder, true);
 }
 
 namespace {
