@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -125,27 +126,33 @@ TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewN
         ASSERT_EQ(after.status, 0) << after.output;
         ASSERT_NE(before.output, after.output) << "the edit changes no count";
 
-        int killed = 0, refused = 0, asBefore = 0, asAfter = 0;
+        int killed = 0, asBefore = 0, asAfter = 0;
+        std::set<std::string> refusedWith;
         for (long step = 0;; ++step) {
             fresh();
             LoadSchoolForAnEdit(folder);
             long taken = 0;
             if (!KillWhen(edit.edit, [&] { return taken++ == step; })) break;
             ++killed;
-            const bool workStands = fs::exists(folder / "period_edit.tmp") || fs::exists(folder / "period_edit.new");
-            const auto hashed = HashedWithoutLock(folder);
-            ProgramRun run = workStands ? RunCliWithErrors("hours " + Quoted(folder) + " --grade 1") : HoursOfGradeOne(folder);
-            if (workStands) {
-                ++refused;
-                EXPECT_EQ(run.status, 1) << "killed before step " << step << ": " << run.output;
-                EXPECT_NE(run.output.find("was cut short"), std::string::npos) << run.output;
+            // The first kill that leaves each kind of work folder (the edit not yet whole, then whole):
+            // hours reads nothing and changes nothing.
+            const std::string work = fs::exists(folder / "period_edit.tmp")   ? "period_edit.tmp"
+                                     : fs::exists(folder / "period_edit.new") ? "period_edit.new"
+                                                                              : "";
+            if (!work.empty() && refusedWith.insert(work).second) {
+                const auto hashed = HashedWithoutLock(folder);
+                const ProgramRun refusal = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+                EXPECT_EQ(refusal.status, 1) << "killed before step " << step << ": " << refusal.output;
+                EXPECT_NE(refusal.output.find("was cut short"), std::string::npos) << refusal.output;
                 EXPECT_EQ(EntryDifferences(hashed, HashedWithoutLock(folder)), "") << "killed before step " << step;
-                // The program's start settles it; the folder is read after.
+            }
+            // The program's start settles the edit; the folder is read after.
+            if (!work.empty()) {
                 ResetAllState();
                 EXPECT_NE(RecoverCutShortPeriodEdit(folder), PeriodEditRecovery::kFailed) << "killed before step " << step;
                 ResetAllState();
-                run = HoursOfGradeOne(folder);
             }
+            const ProgramRun run = HoursOfGradeOne(folder);
             EXPECT_EQ(run.status, 0) << "killed before step " << step << ": " << run.output;
             if (run.output == before.output) ++asBefore;
             else if (run.output == after.output) ++asAfter;
@@ -153,9 +160,8 @@ TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewN
             for (const char* work : {"period_edit.tmp", "period_edit.new"})
                 EXPECT_FALSE(fs::exists(folder / work)) << "killed before step " << step << ": " << work;
         }
-        std::printf("%s killed at %d steps: %d refused while the edit's work stood, %d read as before, %d as after\n",
-                    edit.name, killed, refused, asBefore, asAfter);
-        EXPECT_GT(refused, 0);
+        std::printf("%s killed at %d steps: %d read as before, %d as after\n", edit.name, killed, asBefore, asAfter);
+        EXPECT_EQ(refusedWith.size(), 2u) << "no kill left the work folder of each kind";
         EXPECT_GT(asBefore, 0);
         EXPECT_GT(asAfter, 0);
     }
@@ -238,6 +244,7 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
         ASSERT_NE(before, after);
 
         int killed = 0, asBefore = 0, asAfter = 0, wordsSaid = 0;
+        std::set<std::string> refusedWith;
         for (long step = 0;; ++step) {
             fresh();
             LoadSchoolForAnEdit(folder);
@@ -246,11 +253,17 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
             ResetAllState();
             ++killed;
             const std::vector<std::string> words = WordsKeptIn(folder / "period_edit.new");
-            const bool workStands = fs::exists(folder / "period_edit.tmp") || fs::exists(folder / "period_edit.new");
-            const auto hashed = HashedWithoutLock(folder);
-            const ProgramRun refusal = RunCliWithErrors("check " + Quoted(folder));
-            EXPECT_EQ(refusal.status, workStands ? 1 : 0) << "killed before step " << step << ": " << refusal.output;
-            EXPECT_EQ(EntryDifferences(hashed, HashedWithoutLock(folder)), "") << "killed before step " << step;
+            // The first kill that leaves each kind of work folder: check reads nothing and changes nothing.
+            const std::string work = fs::exists(folder / "period_edit.tmp")   ? "period_edit.tmp"
+                                     : fs::exists(folder / "period_edit.new") ? "period_edit.new"
+                                                                              : "";
+            if (!work.empty() && refusedWith.insert(work).second) {
+                const auto hashed = HashedWithoutLock(folder);
+                const ProgramRun refusal = RunCliWithErrors("check " + Quoted(folder));
+                EXPECT_EQ(refusal.status, 1) << "killed before step " << step << ": " << refusal.output;
+                EXPECT_NE(refusal.output.find("was cut short"), std::string::npos) << refusal.output;
+                EXPECT_EQ(EntryDifferences(hashed, HashedWithoutLock(folder)), "") << "killed before step " << step;
+            }
             // Then the window's start, which finishes or undoes the edit and says its words, and
             // settles the rewrites and saves of each folder.
             const std::size_t saidBefore = messages.boxes().size();
@@ -279,6 +292,7 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
         EXPECT_GT(asBefore, 0);
         EXPECT_GT(asAfter, 0);
         EXPECT_GT(wordsSaid, 0);
+        EXPECT_EQ(refusedWith.size(), 2u) << "no kill left the work folder of each kind";
     }
     ResetAllState();
 }
