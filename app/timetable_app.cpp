@@ -31,6 +31,7 @@
 #include "data/master/code_dict.h"
 #include "data/master/startup_conversions.h"
 #include "data/periods/periods.h"
+#include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -262,6 +263,8 @@ int CTimetableApp::InitInstance() {
 
     if (RunStartupSequence() != 1) return 0;
     int result = LoadPeriodAndPlanData();
+    // Where the folder holds no working copy now, one that another program makes later is its own.
+    if (result != 0) NoteWorkCopyAbsent(g_periods.g_curPeriod);
     // Every run starts with the default rectangles of the screens.
     g_app.g_screenRectSaved = {};
     if (!selectedTimetable.empty() && !PickedTimetableStands(selectedTimetable)) {

@@ -335,6 +335,9 @@ void CTimetableFileDlg::OnOK() {
         // A name that cannot be taken is refused before the user is asked to go on with it.
         std::string base;
         if (!CheckedBaseName(mode, name, base)) return;
+        // A name the list showed no timetable of is a new one: a pair another program makes under it
+        // while the question waits is that program's, which the save finds and does not write over.
+        if (mode == TFM_SAVE && !ListsName(base)) NoteTimetableNameUnlisted(TimetableFileModeFolder(mode), base);
         if (ShowMessage(Question(base), TimetableFileQuestionCaption(mode), MB_YESNO | MB_ICONQUESTION | MB_TASKMODAL) !=
             IDYES)
             return;
@@ -367,6 +370,12 @@ bool CTimetableFileDlg::WrittenElsewhereSinceRead(const std::string& base) const
     if (mode != TFM_SAVE) return false;
     for (int file = 0; file < kTimetablePairFiles; ++file)
         if (FileChangedSinceRead(TimetablePairFile(folder, base, file))) return true;
+    return false;
+}
+
+bool CTimetableFileDlg::ListsName(const std::string& base) const {
+    for (int row = 0; row < list_->rowCount(); ++row)
+        if (SameNameIgnoringCase(RowName(row), base)) return true;
     return false;
 }
 

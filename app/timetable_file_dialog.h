@@ -100,6 +100,8 @@ public:
     // emptied by the print tool: the lines its question adds to say so, with the lessons of base on
     // disk the save replaces (EmptyTimetableSaveWords); "" otherwise.
     std::string EmptySaveWords(const std::string& base) const;
+    // True when a row of the list names base (whatever its case).
+    bool ListsName(const std::string& base) const;
 
 private:
     void FillList();

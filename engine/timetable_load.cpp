@@ -173,6 +173,9 @@ void TellWorkLoaded(const WorkLoaded& loaded, bool written) {
 // RestoreWorkTimetable without its word on the lines not placed; nullopt when the period has no
 // working timetable.
 std::optional<WorkLoaded> RestoreWorkTimetableUnsaid(IDrawContext* dc, bool fromWeekly = false) {
+    // The period read again: a working copy another program made where this one found none is what
+    // the window shows.
+    static_cast<void>(TakeUpWorkCopyMadeElsewhere(g_periods.g_curPeriod));
     if (!WorkTimetableBelongsHere()) return std::nullopt;
     RefreshSlotTables();
     const WorkLoaded loaded = LoadWorkTimetableUnsaid(dc, fromWeekly);
@@ -718,9 +721,6 @@ int ReadPeriodAgainInShapeOfFolder(IDrawContext* dc) {
         ShowMessage("期間の時間割作成モードを読み込めませんでした。", "期間", MB_OK | MB_ICONWARNING | MB_TASKMODAL);
         return 0;
     }
-    // The period is read again from its folder: its files as they stand are what this window knows.
-    NoteFilesAsTheyStand(CurrentPeriodFolder());
-    NoteFilesAsTheyStand(WorkTimetableFolder(g_periods.g_curPeriod));
     if (!work) {
         // The work let go: the period's working timetable as the folder holds it.
         if (!RestoreWorkTimetable(dc)) {

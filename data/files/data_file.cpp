@@ -245,6 +245,7 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
     // from the bytes they move).
     if (TableCommitHold* hold = OpenTableCommitHold(); hold && hold->holds && hold->holds(datPath, tmpPath)) {
         hold->held.push_back(datPath);
+        hold->temps.push_back(tmpPath);
         ++LastCommitTally().written;
         return 0;
     }

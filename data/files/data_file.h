@@ -91,6 +91,7 @@ int ReplaceDataFile(const fs::path& datPath, const fs::path& bakPath, const fs::
 struct TableCommitHold {
     std::function<bool(const fs::path& dat, const fs::path& tmp)> holds;
     std::vector<fs::path> held;  // the tables waiting
+    std::vector<fs::path> temps;  // the temporary files they wait in
     // What follows the tables once they are the files (a copy of a written table to the periods'
     // folders reads the file): done after the set's commit, dropped with a set given up.
     std::vector<std::function<void()>> afterCommit;

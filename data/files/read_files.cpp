@@ -177,6 +177,11 @@ void NoteFileLoadedMissing(const fs::path& file) {
 
 bool IsKnownFile(const fs::path& file) { return Known().count(KeyOf(file)) != 0; }
 
+bool IsKnownMissing(const fs::path& file) {
+    const auto known = Known().find(KeyOf(file));
+    return known != Known().end() && !known->second.present;
+}
+
 void NoteFileWritten(const fs::path& file, std::string_view bytes) {
     const std::string key = KeyOf(file);
     DropChecked(key);

@@ -30,6 +30,8 @@ void NoteFileLoaded(const fs::path& file, std::string_view bytes);
 void NoteFileLoadedMissing(const fs::path& file);
 // True when the file is known (a table was loaded from it, or found it missing).
 [[nodiscard]] bool IsKnownFile(const fs::path& file);
+// True when the file is known to be missing: this program last found it missing, or removed it.
+[[nodiscard]] bool IsKnownMissing(const fs::path& file);
 // After a commit over file of bytes: a known file takes the bytes this program wrote, not what stands
 // there when it looks again (a program outside the lock that writes right after the rename has
 // changed the file, as far as this program knows).

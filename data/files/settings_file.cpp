@@ -5,13 +5,17 @@
 #include <climits>
 #include <cstring>
 #include <exception>
+#include <map>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
+#include "data/files/folder_lock.h"
 #include "data/files/line_fields.h"
+#include "data/files/read_files.h"
+#include "data/host/message_service.h"
 #include "data/host/record_text.h"
 #include "data/sjis_text.h"
 #include "data/state.h"
@@ -251,6 +255,43 @@ std::string CurrentValue(Key key) {
     }
 }
 
+// A value of a line of a written key as CurrentValue gives it once StoreValue has read the line.
+std::string ValueOfLine(Key key, const std::string& value) {
+    switch (key) {
+    case Key::Path: return PathValue(value).string();
+    case Key::FontNameChg: {
+        char field[kFontNameSize];
+        SetFontName(field, FontNameValue(value));
+        return FontNameText(field);
+    }
+    default: return std::to_string(AtoiValue(value));
+    }
+}
+
+// What this program last read or wrote of each settings file's written keys (by the file's whole
+// path): a key whose value in memory differs from it is changed here; any other keeps the file's
+// value at a rewrite, so that another program's change of it stays.
+using SeenValues = std::map<Key, std::string>;
+std::map<std::string, SeenValues>& SeenSettings() {
+    static std::map<std::string, SeenValues> seen;
+    return seen;
+}
+StateResetter seenSettingsResetter([] { SeenSettings().clear(); });
+
+std::string SettingsKeyOf(const fs::path& file) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(file, ec);
+    return (ec ? file : absolute).lexically_normal().string();
+}
+
+// The values in memory of the written keys, as this program now holds the file's.
+SeenValues ValuesInMemory() {
+    SeenValues values;
+    for (const auto& k : kKeys)
+        if (k.written) values[k.key] = CurrentValue(k.key);
+    return values;
+}
+
 // --- Kelmor.ini -------------------------------------------------------------------------------
 
 // "[name]" with blanks allowed around it: the section name, else nothing.
@@ -331,6 +372,8 @@ int ReadSettingsFile(const fs::path& path) {
             const KeyEntry* k = MatchKey(line);
             if (k) StoreValue(k->key, line.substr(std::strlen(k->text)));
         }
+        NoteFileLoaded(file, bytes);
+        SeenSettings()[SettingsKeyOf(file)] = ValuesInMemory();
         return 1;
     } catch (const std::exception&) {
         return 0;
@@ -390,28 +433,87 @@ int WriteSettingsFile(const std::string& baseName) {
     if (!CurrentFolder(folder)) return SETTINGS_NOT_WRITTEN;
     return WriteSettingsFile(baseName, folder);
 }
-int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
-    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
+namespace {
+// What a look at the settings file without its folder's lock found: a rewrite to make under the lock.
+constexpr int kSettingsToRewrite = -1;
+
+// The rewrite of WriteSettingsFile. Without commit, a look that writes nothing: SETTINGS_WRITTEN when
+// the file holds this program's settings already, else kSettingsToRewrite.
+int RewriteSettingsFile(const std::string& baseName, const fs::path& folder, bool commit) {
     try {
         const fs::path env = ResolveExistingPath(folder, baseName + ".ENV");
         const fs::path bak = ResolveExistingPath(folder, baseName + ".BAK");
         const fs::path tmp = ResolveExistingPath(folder, baseName + ".$$$");
-        RestoreMissingFromBackup(env, bak);
+        if (!commit && !FileExists(env)) return kSettingsToRewrite;
+        if (commit) RestoreMissingFromBackup(env, bak);
         std::string bytes;
         if (!FileExists(env) || !ReadWholeFile(env, bytes)) return SETTINGS_NOT_WRITTEN;
         bool marked = false;
         const std::vector<std::string> held = SettingsLines(bytes, &marked);
         std::vector<std::string> lines = held;
+        // Only the keys changed here take this program's values: another program's change of any
+        // other key stays as the file holds it. A key both changed is not written over: nothing is.
+        const auto seenEntry = SeenSettings().find(SettingsKeyOf(env));
+        const SeenValues* seen = seenEntry == SeenSettings().end() ? nullptr : &seenEntry->second;
+        const SeenValues now = ValuesInMemory();
+        std::vector<std::string> bothChanged;
         for (auto& line : lines) {
             const KeyEntry* k = MatchKey(line);
-            if (k && k->written) line = std::string(k->text) + CurrentValue(k->key);
+            if (!k || !k->written) continue;
+            const std::string& value = now.at(k->key);
+            if (seen) {
+                const std::string& before = seen->at(k->key);
+                if (value == before) continue;
+                const std::string there = ValueOfLine(k->key, line.substr(std::strlen(k->text)));
+                if (there != before && there != value) {
+                    const std::string name(k->text, std::strlen(k->text) - 1);
+                    if (std::find(bothChanged.begin(), bothChanged.end(), name) == bothChanged.end()) bothChanged.push_back(name);
+                    continue;
+                }
+            }
+            line = std::string(k->text) + value;
         }
+        if (!commit) return lines == held && bothChanged.empty() ? SETTINGS_WRITTEN : kSettingsToRewrite;
+        if (!bothChanged.empty()) {
+            // The file named with the keys changed both here and there.
+            std::string keys;
+            for (const std::string& name : bothChanged) keys += (keys.empty() ? "" : "、") + name;
+            std::string text = ChangedFilesMessage({env});
+            const std::size_t closing = text.rfind('\n');
+            text.insert(closing, "（" + keys + "）");
+            text += "\n変更した設定は、このウィンドウを閉じるまで使います。";
+            WhenFolderLockGoes([text] { ShowMessage(text, "環境設定", MB_OK | MB_ICONWARNING | MB_TASKMODAL); });
+            return SETTINGS_CHANGED_ELSEWHERE;
+        }
+        // What the file holds now, read under the lock, is what the rewrite starts from.
+        NoteFileLoaded(env, bytes);
+        SeenValues& entered = SeenSettings()[SettingsKeyOf(env)];
+        const auto enterWritten = [&] {
+            for (const auto& [key, value] : now)
+                if (!seen || value != seen->at(key)) entered[key] = value;
+        };
         // Settings that are those of the file already are not written again.
-        if (lines == held) return SETTINGS_WRITTEN;
-        return CommitLines(lines, env, bak, tmp, marked) ? SETTINGS_WRITTEN : SETTINGS_NOT_WRITTEN;
+        if (lines == held) {
+            enterWritten();
+            return SETTINGS_WRITTEN;
+        }
+        if (!CommitLines(lines, env, bak, tmp, marked)) return SETTINGS_NOT_WRITTEN;
+        enterWritten();
+        return SETTINGS_WRITTEN;
     } catch (const std::exception&) {
         return SETTINGS_NOT_WRITTEN;
     }
+}
+}  // namespace
+
+int WriteSettingsFile(const std::string& baseName, const fs::path& folder) {
+    if (WritingSwitchedOff()) return SETTINGS_WRITING_OFF;
+    // A file that holds this program's settings already is left as it is, its folder's lock not taken.
+    if (const int looked = RewriteSettingsFile(baseName, folder, false); looked != kSettingsToRewrite) return looked;
+    // Read and replaced under one hold of the folder's lock: no other window's rewrite comes between.
+    const FolderLock lock(folder);
+    if (!lock.Held()) return SETTINGS_NOT_WRITTEN;
+    return RewriteSettingsFile(baseName, folder, true);
 }
 
 namespace {

@@ -51,12 +51,19 @@ inline constexpr int kFontNameSize = 30;
 // values of the keys the screens change: every other line is kept byte for byte, a key that the
 // file lacks is not added, lines end with CR LF. Written through base + ".$$$", committed with the
 // .BAK step, and the .BAK is then deleted; a file that holds these values already is left as it is.
-// SETTINGS_WRITTEN (0, also when left as it is); SETTINGS_WRITING_OFF when writing
-// is switched off; SETTINGS_NOT_WRITTEN when the file is missing, there is no current directory, or
-// a write or rename failed (the file is then as it was).
+// The file is read and replaced under one hold of the folder's lock (data/files/folder_lock.h). Of a
+// file this program read (ReadSettingsFile) or wrote, only the keys whose values this program changed
+// since are written: another program's change of any other key stays. Where another program changed
+// a key to another value that this program changed too, nothing is written and a box says so once the
+// lock is let go (the file named as ChangedFilesMessage names it, with the keys): the values stay in
+// memory for this run. SETTINGS_WRITTEN (0, also when left as it is); SETTINGS_WRITING_OFF when writing
+// is switched off; SETTINGS_NOT_WRITTEN when the file is missing, there is no current directory, the
+// folder is held by another program, or a write or rename failed (the file is then as it was);
+// SETTINGS_CHANGED_ELSEWHERE after that box.
 inline constexpr int SETTINGS_WRITTEN = 0;
 inline constexpr int SETTINGS_NOT_WRITTEN = 1;
 inline constexpr int SETTINGS_WRITING_OFF = 2;
+inline constexpr int SETTINGS_CHANGED_ELSEWHERE = 3;
 [[nodiscard]] int WriteSettingsFile(const std::string& baseName);
 [[nodiscard]] int WriteSettingsFile(const std::string& baseName, const fs::path& folder);
 

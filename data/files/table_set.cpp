@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/files/file_util.h"
+#include "data/files/folder_file_changes.h"
 #include "data/files/read_files.h"
 #include "data/files/timetable_pair.h"
 
@@ -45,7 +46,13 @@ TableSetSave::TableSetSave(const fs::path& folder) : folder_(folder) {
 TableSetSave::~TableSetSave() {
     if (!open_) return;
     Close();
-    if (!hold_.held.empty()) DiscardFileSetTemps(folder_, FileSetKind::kTables, {});
+    if (!hold_.held.empty()) Discard();
+}
+
+void TableSetSave::Discard() {
+    if (settled_) DiscardFileSetTemps(folder_, FileSetKind::kTables, {});
+    else
+        for (const fs::path& temp : hold_.temps) static_cast<void>(RemoveFolderFile(temp));
 }
 
 void TableSetSave::Close() {
@@ -58,7 +65,7 @@ int TableSetSave::Commit() {
     Close();
     if (hold_.held.empty()) return 0;
     if (!settled_ || CommitFileSet(folder_, FileSetKind::kTables, {}) != 0) {
-        DiscardFileSetTemps(folder_, FileSetKind::kTables, {});
+        Discard();
         return 2;
     }
     // What this program knows of each table is what the commit's renames moved (the one writer).

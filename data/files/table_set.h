@@ -35,4 +35,7 @@ private:
     bool open_ = false;
 
     void Close();
+    // Removes the tables waiting: the set's temporary files, but only this save's own where a save
+    // cut short before could not be settled (what it left stays for the start that settles it).
+    void Discard();
 };

@@ -736,10 +736,13 @@ int SaveTimetableFiles(const fs::path& folder, const std::string& name, bool kee
         DiscardTimetablePairTemps(folder, name);
         return TIMETABLE_WRITE_ERROR;
     }
+    // A file of the pair that this program neither read nor wrote is taken as it stands under the
+    // lock, as what the commit replaces; the commit's renames then enter the bytes they moved. Nothing
+    // is read back after them: a line another program adds right after a rename is its change, which
+    // the next save finds.
+    for (int file = 0; file < kTimetablePairFiles; ++file)
+        if (const fs::path path = TimetablePairFile(folder, name, file); !IsKnownFile(path)) NoteFileHeld(path);
     if (CommitTimetablePair(folder, name, FilesOfMode(), keepBackups) != 0) return TIMETABLE_WRITE_ERROR;
-    // What this save left on disk, under the lock, is this program's: a later save finds another
-    // program's change to it.
-    for (int file = 0; file < kTimetablePairFiles; ++file) NoteFileHeld(TimetablePairFile(folder, name, file));
     // The pair holds the shape it was written in: read again in this run, it is read so.
     if (FilesOfMode() > 1) NoteTimetablePairWeek1Days(folder, name, g_settings.g_week1Days);
     return TIMETABLE_SAVED;

@@ -434,6 +434,8 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
             return 2;
         }
     }
+    // What the commit moves is entered from its bytes.
+    NoteFileSetHeld(targetFolder, FileSetKind::kLayout, newName);
     if (CommitFileSet(targetFolder, FileSetKind::kLayout, newName) != 0) return 2;
     // The edits the set now holds are no longer the working set's own: its cell files of them go, so
     // that a later start takes up only edits that no set holds.
@@ -443,8 +445,6 @@ int CopyLayoutSet(const fs::path& workFolder, const fs::path& targetFolder, cons
         if (const fs::path work = g_fileBuffers.g_dataFilePath; FileExists(work)) static_cast<void>(RemoveFolderFile(work));
     }
     SyncFolder(workFolder);
-    // What this save left on disk, under the lock, is this program's.
-    NoteFileSetHeld(targetFolder, FileSetKind::kLayout, newName);
     sets.g_pldSetName = newName;
     for (int kind = 1; kind <= kLayoutKinds; ++kind) unsaved[std::size_t(kind)] = 0;
     return 0;

@@ -380,8 +380,6 @@ std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKin
 }
 
 void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name) {
-    // A file the commit put in place or removed is known already from the bytes it moved; only the
-    // others are taken as they stand.
     for (const fs::path& file : FileSetFiles(folder, kind, name))
         if (!IsKnownFile(file)) NoteFileHeld(file);
 }

@@ -163,8 +163,10 @@ std::vector<fs::path> FileSetFiles(const fs::path& folder, FileSetKind kind, con
 // before its first write where any stands. Under the folder's lock.
 std::vector<fs::path> FileSetChangedElsewhere(const fs::path& folder, FileSetKind kind, const std::string& name,
                                               const fs::path& tablesFolder);
-// After this program's save (or deletion) of the set under the folder's lock: each file of it is
-// known from now on, those the commit did not move as they stand.
+// Before this program's commit of the set under the folder's lock: each file of it that this program
+// neither read nor wrote is known from now on as it stands, as what the commit replaces. The commit's
+// renames then enter the bytes they moved: nothing is read back after them, so that what another
+// program writes right after a rename is found as its change by the next save.
 void NoteFileSetHeld(const fs::path& folder, FileSetKind kind, const std::string& name);
 // Makes the files of the set of name whose temporary files stand the set's, as CommitTimetablePair
 // does (a file not written, or written with the bytes it holds, stays as it is with its backup).

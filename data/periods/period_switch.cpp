@@ -90,6 +90,7 @@ int SwitchPeriod(int n, int dataChangeLevel) {
 
     p.g_curPeriod = n;
     const bool workHere = HasWorkTimetable(n);
+    NoteWorkCopyAbsent(n);
     g_flags.g_linkState = 2;
     g_flags.g_dataChangeLevel = workHere && dataChangeLevel != 0 ? 3 : dataChangeLevel;
     g_flags.g_timetableUnsaved = 0;

@@ -12,8 +12,10 @@
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/read_files.h"
 #include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
+#include "data/files/timetable_folder.h"
 #include "data/files/timetable_pair.h"
 #include "data/periods/periods.h"
 #include "data/sjis_text.h"
@@ -158,6 +160,27 @@ WorkTimetableFile WorkTimetableOf(int n) {
 }
 
 bool HasWorkTimetable(int n) { return !WorkTimetableOf(n).Empty(); }
+
+void NoteWorkCopyAbsent(int n) {
+    const fs::path folder = WorkTimetableFolder(n);
+    if (folder.empty()) return;
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path path = TimetablePairFile(folder, kWorkTimetableName, file);
+        if (!IsKnownFile(path) && !FileExists(path) && !IsLinkAt(path)) NoteFileLoadedMissing(path);
+    }
+}
+
+bool TakeUpWorkCopyMadeElsewhere(int n) {
+    const fs::path folder = WorkTimetableFolder(n);
+    if (folder.empty()) return false;
+    const fs::path path = TimetablePairFile(folder, kWorkTimetableName, 0);
+    if (!IsKnownMissing(path) || !FileExists(path)) return false;
+    const WorkTimetableFile work = WorkTimetableOf(n);
+    if (work.folder.lexically_normal() == folder.lexically_normal() && SameNameIgnoringCase(work.name, kWorkTimetableName))
+        return false;
+    RecordWorkTimetable(n, folder, kWorkTimetableName);
+    return true;
+}
 
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name) {
     const fs::path key = PeriodKey(n);

@@ -29,6 +29,15 @@ WorkTimetableFile WorkTimetableOf(int n);
 bool HasWorkTimetable(int n);
 // Period n's working timetable is now the pair name of folder.
 void RecordWorkTimetable(int n, const fs::path& folder, const std::string& name);
+// This program found period n without a working copy TEMP9999 in the folder where the period's work
+// is written (the whole year's work may be another timetable chosen at start): a TEMP9999 that another
+// program makes there since is that program's, which a write of the work finds changed and does not
+// write over. A file of the pair that this program read or wrote is known already, and stays so.
+void NoteWorkCopyAbsent(int n);
+// A working copy TEMP9999 that another program made in period n's folder since this program found
+// none there (NoteWorkCopyAbsent) is the period's working timetable from now on: a read of the period
+// again loads it, so that the window shows it. False when there is none such.
+bool TakeUpWorkCopyMadeElsewhere(int n);
 // A period's folder moved from one name to another (its dates changed): the working timetable
 // recorded for it, and a pair of the folder it was loaded from, are now found in the new folder, and
 // so is what the run knows of the work its TEMP9999 holds and of the week shape of the folder's

@@ -180,10 +180,10 @@ int SaveExamTimetable(const fs::path& folder, const std::string& name) {
         DiscardFileSetTemps(folder, FileSetKind::kExam, name);
         return 2;
     }
-    // Both files or neither, each old file kept as its backup (data/files/timetable_pair.h).
-    if (CommitFileSet(folder, FileSetKind::kExam, name) != 0) return 2;
-    // What this save left on disk, under the lock, is this program's.
+    // Both files or neither, each old file kept as its backup (data/files/timetable_pair.h); what the
+    // commit moves is entered from its bytes.
     NoteFileSetHeld(folder, FileSetKind::kExam, name);
+    if (CommitFileSet(folder, FileSetKind::kExam, name) != 0) return 2;
     g_exam.g_examDirty = 0;
     return 0;
 }

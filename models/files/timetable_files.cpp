@@ -11,6 +11,7 @@
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_file_changes.h"
+#include "data/files/read_files.h"
 #include "data/files/replace_file.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_folder.h"
@@ -352,6 +353,13 @@ PeriodListFollow FollowTimetableSaveInPeriodList(const fs::path& dataFolder, boo
     return named.empty() ? PeriodListFollow::kNothing : PeriodListFollow::kNamed;
 }
 
+void NoteTimetableNameUnlisted(const fs::path& folder, const std::string& base) {
+    for (int file = 0; file < kTimetablePairFiles; ++file) {
+        const fs::path path = TimetablePairFile(folder, base, file);
+        if (!IsKnownFile(path) && (file == 0 || !FileExists(path))) NoteFileLoadedMissing(path);
+    }
+}
+
 TimetableFileResult SaveTimetableFile(const std::string& name) {
     std::string base;
     if (CheckTimetableFileName(TFM_SAVE, name, base) != TimetableNameCheck::kAccepted)
@@ -384,10 +392,9 @@ TimetableFileResult SaveTimetableFile(const std::string& name) {
     // The period names the timetable only once it is on disk; the list written now, under the
     // save's hold (a list that cannot be written says so in its own box).
     SetPeriodTimetableName(g_periods.g_curPeriod, base);
-    if (marked) {
-        static_cast<void>(WritePeriodListFile(dataFolder / kPeriodListFileName));
-        removeMark();
-    }
+    // The mark stays until the list names the pair: a list that could not be written (its own box
+    // said why) is made to follow by the next start.
+    if (marked && WritePeriodListFile(dataFolder / kPeriodListFileName)) removeMark();
     g_flags.g_timetableUnsaved = 0;
     return TimetableFileResult::kDone;
 }

@@ -149,6 +149,11 @@ enum class TimetableFileResult : int {
 // modes), over a file of the same name; once it is on disk the current period names it and the
 // timetable counts as saved.
 [[nodiscard]] TimetableFileResult SaveTimetableFile(const std::string& name);
+// The list of 時間割保存 showed no timetable of base (Shift-JIS, without extension) in folder: the
+// files of the pair that this program neither read nor wrote are known to be missing from now on (the
+// .KL2 where it is missing now), so that a pair another program makes under the name before the save
+// is found as its change, not written over.
+void NoteTimetableNameUnlisted(const fs::path& folder, const std::string& base);
 // Assigns the chosen timetable (a file name; "" for none) to period n; a name that cannot be a file
 // name of its folder (kBadFileName) or that the period list cannot name (kBlankInName,
 // kReservedName) is refused and the period keeps its name.

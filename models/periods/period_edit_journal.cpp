@@ -7,6 +7,7 @@
 #include <set>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "data/files/data_file.h"
 #include "data/files/file_util.h"
@@ -448,33 +449,15 @@ void PeriodEdit::Undo() {
 PeriodEditFailure PeriodEdit::Commit(std::vector<PeriodRec>* list) {
     const PeriodEditFailure failure = CommitHeld(list);
     Release();
-    if (failure != PeriodEditFailure::kNone || words_.empty()) return failure;
-    // The edit is in place: its words are said with the folder free, then its work folder goes. Cut
-    // short while they wait, the next start finishes the edit (nothing left to do) and says those the
-    // user has not answered: after each answer the work folder keeps only the words still to say.
-    const WorkFolders f(dataFolder_);
-    for (std::size_t said = 0; said < words_.size(); ++said) {
-        const PeriodEditWord& word = words_[said];
-        static_cast<void>(ShowMessage(word.text, word.caption, word.flags));
-        const FolderLock lock(dataFolder_);
-        if (!lock.Held() || !IsFolderAt(f.whole) || IsLinkAt(f.whole)) continue;
-        const fs::path kept = f.whole / kWordsName;
-        if (said + 1 == words_.size()) {
-            static_cast<void>(RemoveFolderFile(kept));
-            continue;
-        }
-        const std::vector<PeriodEditWord> rest(words_.begin() + std::ptrdiff_t(said + 1), words_.end());
-        static_cast<void>(WriteWholeFile(kept, f.whole / (std::string(kWordsName) + ".$$$"), WordsText(rest)));
-    }
-    words_.clear();
-    const FolderLock lock(dataFolder_);
-    if (lock.Held()) DiscardWorkFolder();
+    if (failure != PeriodEditFailure::kNone) return failure;
+    // The edit is in place and its work folder gone with the lock: its words are said from memory
+    // with the folder free, where no other program's start takes the edit for one cut short.
+    SayPeriodEditWords(std::exchange(words_, {}));
     return failure;
 }
 
 void PeriodEdit::DiscardWorkFolder() {
     const WorkFolders f(dataFolder_);
-    // Another program's start may have finished it while the words waited.
     if (!IsFolderAt(f.whole) || IsLinkAt(f.whole)) return;
     // The folders that went with the edit go with the work folder; what a failed removal leaves
     // goes at the next start.
@@ -526,8 +509,9 @@ PeriodEditFailure PeriodEdit::CommitHeld(std::vector<PeriodRec>* list) {
     known_.PutBack(changedBefore_);
     if (!plan.movedTo.empty()) NoteFolderMoved(plan.folder, dataFolder_ / plan.movedTo);
     if (list) NotePeriodListWritten(ResolveExistingPath(dataFolder_, kPeriodListFileName), *list);
-    // With words to say, the work folder stays until they are said (Commit).
-    if (words_.empty()) DiscardWorkFolder();
+    // Nothing of the edit stands in the folder once the lock is let go: a start of another program
+    // meanwhile finds no edit of this program's to finish, and says none of its words.
+    DiscardWorkFolder();
     return PeriodEditFailure::kNone;
 }
 

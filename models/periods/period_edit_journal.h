@@ -21,9 +21,9 @@
 //
 // What step 2 has to tell the user (a change of the week shape rewrites the folder's timetables
 // there, and says what each can no longer hold) is kept as the edit's words: written into the work
-// folder with the period list in step 3, said once steps 5 and 6 are done and the folder's lock is
-// let go, before step 7; an edit cut short once whole is finished by the next start, which says
-// them then.
+// folder with the period list in step 3, said from memory once step 7 is done and the folder's lock
+// is let go (no record of the edit stands in the folder while its program lives without the lock);
+// an edit cut short once whole is finished by the next start, which says them then.
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -123,8 +123,9 @@ public:
     // and temporary files its conversions left beside a new period's files).
     void RemoveMadeFiles(const std::vector<std::string>& names);
     // Before Commit: words of step 2 (added after those kept before), which the commit writes with
-    // the edit and says once the edit is in place and the folder's lock let go (the next start says
-    // them when it finishes the edit cut short). An edit undone says none of them.
+    // the edit and says from memory once the edit is in place, its work folder gone and the folder's
+    // lock let go (the next start says them when it finishes the edit cut short). An edit undone says
+    // none of them.
     void KeepWords(const std::vector<PeriodEditWord>& words) { words_.insert(words_.end(), words.begin(), words.end()); }
     // Steps 3 to 7, with list written as the period list (nullptr: the list file does not change).
     // When a step fails, what the edit did is taken back, the changes of step 2 included, and the

@@ -18,6 +18,7 @@
 #include "app/main_frame.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "shell/command_ids.h"
 #include "platform/sjis_line_edit.h"
@@ -176,9 +177,11 @@ TEST_P(StartWhileAnotherProgramActs, APickedTimetableTakenAwayIsSaidAndNotOpened
         EXPECT_FALSE(fs::exists(folder_ / name)) << name << ": nothing written under the name";
 }
 
-// 時間割保存 of JIKAN while a second kelmor-cli saves jikan, after the step listed the folder and
-// before its first disk step: the save replaces that file, which becomes the backup, and the folder
-// holds one timetable of the name, however the program sees the other's change.
+// 時間割保存 of JIKAN while a second kelmor-cli saves jikan, after the dialog listed the folder without
+// it and before the save's first disk step: the timetable the other program made is its own, in
+// whatever letters: the save names it, writes nothing, and the folder holds the other's timetable
+// alone, however the program sees the other's change. (The save had replaced it, and only a backup
+// that no box named kept it.)
 class WindowSaveWhileAnotherProgramActs : public ::testing::TestWithParam<FolderSeen> {
 protected:
     void SetUp() override { SeeFolderChanges(GetParam()); }
@@ -188,7 +191,7 @@ protected:
     }
 };
 
-TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJikanReplacesThatFile) {
+TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJikanLeavesThatFile) {
     ScriptedMessages messages;
     StartedApp started([](const fs::path& folder) {
         for (int i = 1; i <= 50; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), "saved");
@@ -200,6 +203,7 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
     dialogs.Answer<CTimetableFileDlg>(CTimetableFileDlg::kDialogId, [&](CTimetableFileDlg& dialog) {
         dialog.NameEdit()->SetSjisText("JIKAN");
         messages.Answer(IDYES);
+        messages.Answer(IDNO);  // データフォルダーを読み直しますか。
         g_otherProgram = [&] {
             ActInFolder(GetParam(), folder, [&] {
                 ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
@@ -213,10 +217,13 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
         // data folder's lock (a save of another program while it holds it is refused).
         OtherProgramActs(0);
         dialog.OnOK();
+        if (dialog.isVisible()) dialog.reject();
     });
     started.frame().DispatchCommand(CMD_TIMETABLE_SAVE);
     Pump();
     ASSERT_FALSE(g_otherProgram) << "the other program did not act during the save";
+    ASSERT_EQ(messages.boxes().size(), 2u);
+    EXPECT_EQ(messages.boxes()[1].text.rfind(ChangedFilesMessage({folder / "jikan.KLM"}), 0), 0u) << messages.boxes()[1].text;
     std::vector<std::string> timetables, backups;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();
@@ -226,9 +233,8 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
         if (folded == "jikan.bak") backups.push_back(name);
     }
     EXPECT_EQ(timetables, std::vector<std::string>{"jikan.KLM"});
-    ASSERT_EQ(backups.size(), 1u);
-    EXPECT_TRUE(ReadBytes(folder / backups[0]) == theirs) << "the other program's save is the backup";
-    EXPECT_FALSE(ReadBytes(folder / "jikan.KLM") == theirs);
+    EXPECT_TRUE(backups.empty());
+    EXPECT_TRUE(ReadBytes(folder / "jikan.KLM") == theirs) << "the other program's save was written over";
 }
 
 INSTANTIATE_TEST_SUITE_P(Seen, WindowSaveWhileAnotherProgramActs, ::testing::ValuesIn(kFolderSeen), FolderSeenName);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -720,9 +721,9 @@ TEST(Startup, AShapeChangeKilledAfterItsBoxesWereAnsweredDoesNotSayThemAgain) {
         SCOPED_TRACE(allAnswered ? "every box answered" : "the first box answered");
         ScriptedMessages messages;
         messages.AllowUnexpected(IDOK);
-        std::vector<std::string> words;
         TempDir outside;
         const fs::path answeredFile = outside / "answered";
+        const fs::path workLeftFile = outside / "work-left";
         StartedApp started([&](const fs::path& folder) {
             AddDemoPeriod(folder);
             const ProgramRun create = RunProgram("'" + std::string(KELMOR_CLI_PATH) + "' create '" + folder.string() +
@@ -737,32 +738,37 @@ TEST(Startup, AShapeChangeKilledAfterItsBoxesWereAnsweredDoesNotSayThemAgain) {
             g_settings.g_dataFolder = g_settings.g_fileFolder = folder;
             g_periods.g_curPeriod = 0;
             const fs::path work = folder / "period_edit.new";
-            // In the killed program: the words the edit kept, first seen once it is whole.
-            std::size_t kept = 0;
             const std::size_t boxesBefore = messages.boxes().size();
-            ASSERT_TRUE(KillWhen(
-                [] {
-                    int position = 0;
-                    return ChangePeriod(1, "0401", "0930", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
-                           PeriodEditResult::kDone;
-                },
-                [&] {
-                    if (!fs::exists(work)) return false;
-                    const std::size_t waiting = EditWordsAwaitingTheStart(work).size();
-                    if (kept == 0) kept = waiting;
-                    const std::size_t shown = messages.boxes().size() - boxesBefore;
-                    const bool due = allAnswered ? shown > 0 && !fs::exists(work / "words")
-                                                 : kept > 1 && waiting == kept - 1 && shown > 0;
-                    // The answers the work folder has taken in (its words no longer hold them), for
-                    // the test to read.
-                    std::string texts;
-                    for (std::size_t b = 0; due && b < kept - waiting; ++b)
-                        texts += messages.boxes()[boxesBefore + b].text + '\x1e';
-                    if (due) WriteBytes(answeredFile, texts);
-                    return due;
-                }));
-            ASSERT_TRUE(fs::exists(work)) << "killed once its work folder went";
-            words = EditWordsAwaitingTheStart(work);
+            // The killed program: its user answers the first box and is killed while the second waits,
+            // or answers every box and is killed before it does anything more. What it had answered,
+            // and whether a record of the edit stood while a box waited, is written for the test.
+            const auto answered = [&](std::size_t count) {
+                std::string texts;
+                for (std::size_t b = 0; b < count; ++b) texts += messages.boxes()[boxesBefore + b].text + '\x1e';
+                WriteBytes(answeredFile, texts);
+            };
+            messages.whileShown = [&](const ScriptedMessages::Box&) {
+                if (fs::exists(work)) WriteBytes(workLeftFile, "");
+                const std::size_t shown = messages.boxes().size() - boxesBefore;
+                if (!allAnswered && shown == 2) {
+                    answered(1);
+                    std::raise(SIGKILL);
+                }
+            };
+            const int status = RunAsAnotherProgram([&] {
+                int position = 0;
+                const bool done = ChangePeriod(1, "0401", "0930", PeriodWeekShape{TT_MODE_WEEKLY, 0, 4}, position) ==
+                                  PeriodEditResult::kDone;
+                if (done && allAnswered) {
+                    answered(messages.boxes().size() - boxesBefore);
+                    std::raise(SIGKILL);
+                }
+                return done;
+            });
+            messages.whileShown = nullptr;
+            EXPECT_EQ(status, -1) << "the program was not killed where the test meant";
+            EXPECT_FALSE(fs::exists(workLeftFile)) << "a record of the edit stood while its boxes waited";
+            EXPECT_FALSE(fs::exists(work));
             ResetAllState();
         });
         ASSERT_EQ(started.started(), 1);
@@ -773,18 +779,6 @@ TEST(Startup, AShapeChangeKilledAfterItsBoxesWereAnsweredDoesNotSayThemAgain) {
         ASSERT_FALSE(answered.empty());
         EXPECT_EQ(answered.size() == 1, !allAnswered);
         for (const std::string& word : answered) EXPECT_FALSE(messages.Saw(word)) << "said again: " << word;
-        if (allAnswered) {
-            EXPECT_TRUE(words.empty()) << "the folder still keeps a word answered: " << words.front();
-        } else {
-            ASSERT_FALSE(words.empty());
-            for (const std::string& word : words) EXPECT_TRUE(messages.Saw(word)) << word;
-        }
-        // No box of the edit is said twice by the start, and none that the killed program's user answered.
-        for (const auto& box : messages.boxes())
-            EXPECT_EQ(std::count_if(messages.boxes().begin(), messages.boxes().end(),
-                                    [&](const auto& other) { return other.text == box.text; }),
-                      1)
-                << box.text;
         EXPECT_FALSE(fs::exists(started.folder() / "period_edit.new"));
         messages.Answer(IDYES);  // 終了してよろしいですか。
         EXPECT_TRUE(started.frame().close());

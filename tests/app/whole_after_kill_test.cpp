@@ -206,6 +206,43 @@ TEST(WholeAfterKill, TimetableSaveAndItsPeriodListAreAllOldOrAllNewAfterTheNextS
     EXPECT_NE(done.at(kPeriodListFileName).find("NEWPLAN"), std::string::npos);
 }
 
+// 時間割保存 under a new name in a program whose steps fail one at a time (the Nth disk step fails, N
+// = 0, 1, 2 ...): wherever the pair got past its commit and the period list could not be written
+// after it, the list's follow mark stays, and the next start makes the list name the pair. The mark
+// went with the failed write, and the list kept naming the old timetable beside the new pair.
+TEST(WholeAfterKill, ATimetableSaveWhoseListCannotBeWrittenLeavesItsMarkForTheNextStart) {
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    StartedApp started;
+    ASSERT_EQ(started.started(), 1);
+    const fs::path folder = started.folder();
+    const FolderState fixture = ReadFolderState(folder);
+    const auto listNames = [&] { return ReadBytes(folder / kPeriodListFileName).find("NEWPLAN") != std::string::npos; };
+    int listFailed = 0;
+    bool whole = false;
+    for (long step = 0; step < 200 && !whole; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step) + " fails");
+        PutFolderState(folder, fixture);
+        // The save runs in a program of its own, which a failed step leaves as it leaves the user's.
+        const int saved = RunAsAnotherProgram([step] {
+            TestFileFaults().failStep = int(step);
+            return SaveTimetableFile("NEWPLAN") == TimetableFileResult::kDone;
+        });
+        ASSERT_GE(saved, 0);
+        whole = saved == 0 && listNames() && !fs::exists(folder / kPeriodListFollowMark);
+        if (!fs::exists(folder / "NEWPLAN.KLM") || listNames()) continue;
+        ++listFailed;
+        EXPECT_TRUE(fs::exists(folder / kPeriodListFollowMark)) << "the pair stands and nothing makes the list follow";
+        ScriptedMessages start;
+        start.AllowUnexpected(IDOK);
+        ASSERT_TRUE(RecoverSplitAndSavesAtStart(folder));
+        EXPECT_TRUE(listNames()) << "the next start left the list on the old timetable";
+        EXPECT_FALSE(fs::exists(folder / kPeriodListFollowMark));
+    }
+    EXPECT_TRUE(whole) << "the save never got through";
+    EXPECT_GT(listFailed, 0) << "no step of the list's write failed after the pair's commit";
+}
+
 // The same save cut short past the pair's commit, then the window's real start: the data-setting
 // dialog's ● is on the timetable the list is to follow, the start makes the list name it and says
 // so, and opening the row picked writes nothing back. The dialog read the list before the start

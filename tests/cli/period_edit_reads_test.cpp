@@ -1,7 +1,9 @@
-// kelmor-cli on what a period edit (期間's 変更) leaves. Killed on its way: the command finishes or
-// undoes the edit before it reads the folder, as the program's start does, so that what it reads is
-// the school before the edit or after it, never a third state; with writing switched off it reads
-// nothing and says why. Whole: a whole year made a two-week cycle has no second-week file yet, and
+// kelmor-cli on what a period edit (期間's 変更) leaves. Killed on its way: a command that writes
+// nothing settles nothing: it reads nothing while the edit's work folder stands, says why and changes
+// no file; once the program's start has finished or undone the edit, it reads the school before the
+// edit or after it, never a third state. resave finishes or undoes the edit itself; with writing
+// switched off every command reads nothing and says why. While an edit's words wait for the user
+// (its lock let go) nothing of the edit stands in the folder for another program to settle. Whole: a whole year made a two-week cycle has no second-week file yet, and
 // the hour counts take its first week as the window opens it.
 #include <gtest/gtest.h>
 
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -59,6 +63,14 @@ void LoadSchoolForAnEdit(const fs::path& folder) {
 
 ProgramRun HoursOfGradeOne(const fs::path& folder) { return RunCli("hours " + Quoted(folder) + " --grade 1"); }
 
+// The folder hashed (FolderHashes) without the lock that a killed program left, which the next program
+// to take the lock removes as the lock's own leftover.
+std::map<std::string, std::string> HashedWithoutLock(const fs::path& folder) {
+    std::map<std::string, std::string> hashes = FolderHashes(folder);
+    std::erase_if(hashes, [](const auto& entry) { return entry.first.rfind("KLMLOCK0", 0) == 0; });
+    return hashes;
+}
+
 struct PeriodEditToKill {
     const char* name;
     std::function<bool()> edit;
@@ -88,9 +100,11 @@ const std::vector<PeriodEditToKill>& PeriodEditsToKill() {
 }  // namespace
 
 // Killed before each of its disk steps, the edit leaves a folder that kelmor-cli hours reads as the
-// school before the edit or as the whole edit left it: its counts are the one or the other, and it
-// succeeds. Before the command settled the edit, a kill after the period's KLMBAS00.DAT was rewritten
-// gave counts of neither.
+// school before the edit or as the whole edit left it, or, while the edit's work folder stands, does
+// not read at all: it says the edit was cut short, fails and changes no file (it writes nothing, so
+// it settles nothing). After the program's start has settled the edit, its counts are the one or the
+// other. A kill after the period's KLMBAS00.DAT was rewritten had given counts of neither, and a
+// reader that settled the edit itself took another program's edit in hand for one cut short.
 TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewNeverAThird) {
     TempDir dir;
     const fs::path made = dir / "made", folder = dir / "school";
@@ -113,21 +127,41 @@ TEST(PeriodEditReads, HoursAfterAPeriodEditKilledAtEachStepCountsTheOldOrTheNewN
         ASSERT_NE(before.output, after.output) << "the edit changes no count";
 
         int killed = 0, asBefore = 0, asAfter = 0;
+        std::set<std::string> refusedWith;
         for (long step = 0;; ++step) {
             fresh();
             LoadSchoolForAnEdit(folder);
             long taken = 0;
             if (!KillWhen(edit.edit, [&] { return taken++ == step; })) break;
             ++killed;
+            // The first kill that leaves each kind of work folder (the edit not yet whole, then whole):
+            // hours reads nothing and changes nothing.
+            const std::string work = fs::exists(folder / "period_edit.tmp")   ? "period_edit.tmp"
+                                     : fs::exists(folder / "period_edit.new") ? "period_edit.new"
+                                                                              : "";
+            if (!work.empty() && refusedWith.insert(work).second) {
+                const auto hashed = HashedWithoutLock(folder);
+                const ProgramRun refusal = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+                EXPECT_EQ(refusal.status, 1) << "killed before step " << step << ": " << refusal.output;
+                EXPECT_NE(refusal.output.find("was cut short"), std::string::npos) << refusal.output;
+                EXPECT_EQ(EntryDifferences(hashed, HashedWithoutLock(folder)), "") << "killed before step " << step;
+            }
+            // The program's start settles the edit; the folder is read after.
+            if (!work.empty()) {
+                ResetAllState();
+                EXPECT_NE(RecoverCutShortPeriodEdit(folder), PeriodEditRecovery::kFailed) << "killed before step " << step;
+                ResetAllState();
+            }
             const ProgramRun run = HoursOfGradeOne(folder);
             EXPECT_EQ(run.status, 0) << "killed before step " << step << ": " << run.output;
             if (run.output == before.output) ++asBefore;
             else if (run.output == after.output) ++asAfter;
             else ADD_FAILURE() << "killed before step " << step << ": counts of neither the old nor the new state";
-            for (const char* work : {"period_edit.tmp", "period_edit.new", "period_edit.del"})
+            for (const char* work : {"period_edit.tmp", "period_edit.new"})
                 EXPECT_FALSE(fs::exists(folder / work)) << "killed before step " << step << ": " << work;
         }
         std::printf("%s killed at %d steps: %d read as before, %d as after\n", edit.name, killed, asBefore, asAfter);
+        EXPECT_EQ(refusedWith.size(), 2u) << "no kill left the work folder of each kind";
         EXPECT_GT(asBefore, 0);
         EXPECT_GT(asAfter, 0);
     }
@@ -176,10 +210,10 @@ std::vector<std::string> WordsKeptIn(const fs::path& work) {
 // A change of the week shape rewrites the period's timetables in the new shape (YEAR and the working
 // TEMP9999 written without what the four-day week cannot hold, their files before kept as their
 // backups with the mark NAME.KPT) as part of the edit. Killed before each of its disk steps, the next
-// start (kelmor-cli check, which settles the edit as the start does) leaves every file of the school
-// as it was before the edit or as the whole edit left it, and says the boxes of the timetables when it
-// finishes the edit. The new settings stood beside timetables of the old week, without their .KPT or
-// .BAK, and one pair was rewritten and the other not.
+// start leaves every file of the school as it was before the edit or as the whole edit left it, and
+// says the boxes of the timetables when it finishes the edit; kelmor-cli check, which writes nothing,
+// reads nothing before it and changes no file. The new settings stood beside timetables of the old
+// week, without their .KPT or .BAK, and one pair was rewritten and the other not.
 TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAndTheNextStartSaysItsBoxes) {
     TempDir dir;
     const fs::path made = dir / "made", folder = dir / "school";
@@ -210,6 +244,7 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
         ASSERT_NE(before, after);
 
         int killed = 0, asBefore = 0, asAfter = 0, wordsSaid = 0;
+        std::set<std::string> refusedWith;
         for (long step = 0;; ++step) {
             fresh();
             LoadSchoolForAnEdit(folder);
@@ -218,10 +253,26 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
             ResetAllState();
             ++killed;
             const std::vector<std::string> words = WordsKeptIn(folder / "period_edit.new");
+            // The first kill that leaves each kind of work folder: check reads nothing and changes nothing.
+            const std::string work = fs::exists(folder / "period_edit.tmp")   ? "period_edit.tmp"
+                                     : fs::exists(folder / "period_edit.new") ? "period_edit.new"
+                                                                              : "";
+            if (!work.empty() && refusedWith.insert(work).second) {
+                const auto hashed = HashedWithoutLock(folder);
+                const ProgramRun refusal = RunCliWithErrors("check " + Quoted(folder));
+                EXPECT_EQ(refusal.status, 1) << "killed before step " << step << ": " << refusal.output;
+                EXPECT_NE(refusal.output.find("was cut short"), std::string::npos) << refusal.output;
+                EXPECT_EQ(EntryDifferences(hashed, HashedWithoutLock(folder)), "") << "killed before step " << step;
+            }
+            // Then the window's start, which finishes or undoes the edit and says its words, and
+            // settles the rewrites and saves of each folder.
+            const std::size_t saidBefore = messages.boxes().size();
+            EXPECT_NE(RecoverCutShortPeriodEdit(folder), PeriodEditRecovery::kFailed) << "killed before step " << step;
+            std::vector<std::string> saidByTheStart;
+            for (std::size_t i = saidBefore; i < messages.boxes().size(); ++i) saidByTheStart.push_back(messages.boxes()[i].text);
+            SettleFoldersAsTheStartDoes(folder);
             const ProgramRun check = RunCliWithErrors("check " + Quoted(folder));
             EXPECT_EQ(check.status, 0) << "killed before step " << step << ": " << check.output;
-            // Then the window's start, which settles the rewrites and saves of each folder too.
-            SettleFoldersAsTheStartDoes(folder);
             const FolderState now = SchoolOnDisk(folder);
             if (now == before) ++asBefore;
             else if (now == after) ++asAfter;
@@ -230,7 +281,8 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
                               << "against before:\n" << EntryDifferences(before, now) << "against after:\n"
                               << EntryDifferences(after, now);
             for (const std::string& word : words) {
-                EXPECT_NE(check.output.find(word), std::string::npos) << "killed before step " << step << ": " << word;
+                EXPECT_NE(std::find(saidByTheStart.begin(), saidByTheStart.end(), word), saidByTheStart.end())
+                    << "killed before step " << step << ": " << word;
                 EXPECT_NE(std::find(said.begin(), said.end(), word), said.end()) << "a word the whole edit did not say: " << word << " SAID: " << ::testing::PrintToString(said);
             }
             wordsSaid += words.empty() ? 0 : 1;
@@ -240,6 +292,7 @@ TEST(PeriodEditReads, AShapeChangeKilledAtEachStepLeavesItsTimetablesOldOrNewAnd
         EXPECT_GT(asBefore, 0);
         EXPECT_GT(asAfter, 0);
         EXPECT_GT(wordsSaid, 0);
+        EXPECT_EQ(refusedWith.size(), 2u) << "no kill left the work folder of each kind";
     }
     ResetAllState();
 }
@@ -266,6 +319,40 @@ TEST(PeriodEditReads, DuringAnotherProgramsLiveEditAReaderSaysAnotherProgramEdit
     EXPECT_TRUE(ReadFolderState(folder) == whileHeld);
     EXPECT_EQ(first.Release(), 0);
     EXPECT_FALSE(fs::exists(folder / "period_edit.tmp"));
+    ResetAllState();
+}
+
+// A shape change says what each timetable of the period can no longer hold once its lock is let go.
+// While those boxes wait, nothing of the edit stands in the folder: kelmor-cli hours (a program of its
+// own) reads the edited school, says no edit was cut short and writes nothing, and another program's
+// start finds no edit to finish. The edit's work folder stood until the words were answered, and hours
+// finished it as one cut short, removed it and printed the words as its own; a second window's start
+// did the same.
+TEST(PeriodEditReads, WhileAnEditsWordsWaitNoOtherProgramFindsTheEditToSettle) {
+    TempDir dir;
+    const fs::path folder = dir / "school";
+    MakeSchoolOfTwoPeriodsForEdits(folder);
+    fs::copy_file(folder / "04010731" / "YEAR.KLM", folder / "04010731" / "TEMP9999.KLM");
+    LoadSchoolForAnEdit(folder);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    int waited = 0;
+    messages.whileShown = [&](const ScriptedMessages::Box& box) {
+        ++waited;
+        EXPECT_FALSE(box.underLock) << box.text;
+        for (const char* work : {"period_edit.tmp", "period_edit.new", "period_edit.del"})
+            EXPECT_FALSE(fs::exists(folder / work)) << work << " while this box waits: " << box.text;
+        const auto hashed = FolderHashes(folder);
+        const ProgramRun hours = RunCliWithErrors("hours " + Quoted(folder) + " --grade 1");
+        EXPECT_EQ(hours.status, 0) << hours.output;
+        EXPECT_EQ(hours.output.find("cut short"), std::string::npos) << hours.output;
+        EXPECT_EQ(RunAsAnotherProgram([&] { return RecoverCutShortPeriodEdit(folder) == PeriodEditRecovery::kNothing; }), 0)
+            << "another program's start found an edit to settle";
+        EXPECT_EQ(EntryDifferences(hashed, FolderHashes(folder)), "") << "while this box waits: " << box.text;
+    };
+    ASSERT_TRUE(PeriodEditsToKill()[0].edit());
+    messages.whileShown = nullptr;
+    EXPECT_GT(waited, 0) << "the shape change said nothing";
     ResetAllState();
 }
 

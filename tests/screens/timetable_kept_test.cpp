@@ -34,6 +34,7 @@
 
 #include "app/navigation_panel.h"
 #include "app/timetable_file_dialog.h"
+#include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
 #include "data/host/clock.h"
 #include "data/periods/period_switch.h"
@@ -1910,6 +1911,23 @@ void StartTheSecondWindowThenChangeItsShapeInTheFirst(SecondWindow& window) {
     ASSERT_NE(ReadBytes(folder / "KLMBAS00.DAT"), shapeBefore);
 }
 
+// The close of window 2 after its work was saved under a new name: window 1's working copy, which
+// window 2 never read in the new shape, is window 1's. The close names it and stays open; at the
+// offer the folder is read again, and the next close ends the program with window 1's working copy as
+// window 1 left it. (Picking the period again had taken window 1's TEMP9999 as window 2's own, and the
+// close wrote window 2's work over it.)
+void ClosesAfterNamingTheOtherWindowsWorkingCopy(CMainFrame& frame, const ScriptedMessages& messages,
+                                                 const fs::path& folder, const std::map<std::string, std::string>& left) {
+    const std::size_t before = messages.boxes().size();
+    EXPECT_FALSE(frame.close()) << "window 1's working copy written over";
+    bool named = false;
+    for (std::size_t i = before; i < messages.boxes().size(); ++i)
+        named |= messages.boxes()[i].text.rfind(ChangedFilesMessage({folder / "TEMP9999.KLM", folder / "TEMP9999.KL2"}), 0) == 0;
+    EXPECT_TRUE(named);
+    EXPECT_TRUE(frame.close()) << "the program ends";
+    for (const char* name : {"TEMP9999.KLM", "TEMP9999.KL2"}) EXPECT_EQ(left.at(name), ReadBytes(folder / name)) << name;
+}
+
 int ShapeChangedRefusals(const ScriptedMessages& messages) {
     int count = 0;
     for (const auto& box : messages.boxes()) count += box.text.find("ほかのウィンドウで変更されています") != std::string::npos;
@@ -2047,7 +2065,7 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainThePeriodIsReadInTheFoldersShapeAnd
     EXPECT_EQ(PieceCodeOf(gone[0]), std::string(g_store.g_pieces[std::size_t(window.takenPiece - 1)].code, 10));
     for (const char* name : {"KLMBAS00.DAT", "TEMP9999.KLM", "TEMP9999.KL2"})
         EXPECT_EQ(window.leftByWindow1.at(name), FolderEntries(folder).at(name)) << name;
-    EXPECT_TRUE(frame.close()) << "the program ends";
+    ClosesAfterNamingTheOtherWindowsWorkingCopy(frame, messages, folder, window.leftByWindow1);
 }
 
 // Window 2 picks its period again after window 1, another program, changed 6 + 5 to 5 + 5 and saved
@@ -2143,7 +2161,7 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheLessonsTheNewShapeCannotHoldAreN
         << testing::PrintToString(boxesShown(boxes));
     EXPECT_EQ(ReadBytes(folder / "YEAR.KLM"), yearSaved) << "the other program's save";
     EXPECT_NE(ReadBytes(folder / "klmkik00.dat").find("W2NEW"), std::string::npos);
-    EXPECT_TRUE(frame.close()) << "the program ends";
+    ClosesAfterNamingTheOtherWindowsWorkingCopy(frame, messages, folder, window.leftByWindow1);
 }
 
 // Window 2's work in 6 + 5 変動 holds a Saturday lesson and a few second-week lessons besides its

@@ -180,6 +180,23 @@ std::map<std::string, std::string> FolderEntries(const fs::path& folder) {
     return entries;
 }
 
+std::map<std::string, std::string> FolderHashes(const fs::path& folder) {
+    std::map<std::string, std::string> hashes;
+    for (const auto& [name, bytes] : FolderEntries(folder)) {
+        if (bytes == "<folder>") {
+            hashes[name] = bytes;
+            continue;
+        }
+        // FNV-1a over the bytes, their count folded in.
+        unsigned long long h = 14695981039346656037ull ^ bytes.size();
+        for (const char c : bytes) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", h);
+        hashes[name] = hex;
+    }
+    return hashes;
+}
+
 std::map<std::string, std::string> FolderEntriesWithLinks(const fs::path& folder) {
     std::map<std::string, std::string> entries;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {

@@ -69,6 +69,9 @@ std::vector<std::pair<std::string, std::string>> FolderContents(const fs::path& 
 std::map<std::string, std::string> FolderEntries(const fs::path& folder);
 // FolderEntries that follows no link: a link as "<link to TARGET>", what it names not read.
 std::map<std::string, std::string> FolderEntriesWithLinks(const fs::path& folder);
+// FolderEntries with a 64-bit digest (16 hex digits) of each file's bytes in place of them: a folder
+// hashed before and after an operation, compared with EntryDifferences.
+std::map<std::string, std::string> FolderHashes(const fs::path& folder);
 // What differs between two FolderEntries of one folder, a line an entry ("  made NAME",
 // "  removed NAME", "  rewritten NAME"); empty when nothing does.
 std::string EntryDifferences(const std::map<std::string, std::string>& before,

@@ -141,7 +141,7 @@ int RunFreeTeachersCommand(int argc, char** argv) {
         cli::ReportImportCutShort(args.folder.string());
         return kExitFailed;
     }
-    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
+    if (!cli::RefuseCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     std::vector<PeriodRec> list;
     std::vector<PeriodListProblem> problems;
     cli::NotePeriodListBackup(args.folder);

@@ -232,7 +232,7 @@ int RunHoursCommand(int argc, char** argv) {
     if (!ParseHoursArguments(argc, argv, args)) return Usage(stderr, kExitUsage);
     const fs::path given = args.folder;
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
-    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
+    if (!cli::RefuseCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (!LoadHoursFolder(args)) {
         std::fprintf(stderr, "kelmor-cli: the data folder did not load\n");
         return kExitFailed;

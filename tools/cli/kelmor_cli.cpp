@@ -93,9 +93,11 @@ const char kUsage[] =
     "subject areas; the pieces the lessons and the special subjects. A folder holding an import\n"
     "cut short (import_backup.new) is not read: the program's next start finishes or undoes the\n"
     "import. A period edit (期間's 新規, 変更 or 削除) cut short (period_edit.tmp or period_edit.new\n"
-    "in DIR) is finished or undone before any command reads DIR, as the program's start does (a line\n"
-    "on standard error says which); when writing is switched off ([UPDATE]=-99), or a step of it\n"
-    "fails, the command reads nothing and its exit status is 1.\n"
+    "in DIR) is finished or undone before resave or create reads DIR, as the program's start does (a\n"
+    "line on standard error says which); when writing is switched off ([UPDATE]=-99), or a step of\n"
+    "it fails, the command reads nothing and its exit status is 1. A command that writes nothing\n"
+    "settles nothing: while such a work folder stands (another program's edit in hand, or one cut\n"
+    "short) it reads nothing, says why on standard error, and its exit status is 1.\n"
     "The commands write nothing else into DIR but what resave and create write: a file missing\n"
     "beside its .BAK is reported, not brought back (the program's start-up does that), and an\n"
     "output file of print or export is refused inside the data folder, on a settings file of an\n"
@@ -438,7 +440,7 @@ int main(int argc, char** argv) {
     static_cast<void>(cli::TakeSchoolFolder(args.folder, args.edition));
     // resave settles under the hold it writes under.
     if (args.command == "resave") return Resave(args, given);
-    if (!cli::SettleCutShortPeriodEdit(given, args.folder)) return kExitFailed;
+    if (!cli::RefuseCutShortPeriodEdit(given, args.folder)) return kExitFailed;
     if (args.command == "pieces") return Pieces(args);
     return Check(args);
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -142,6 +143,41 @@ bool SettleCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder)
     }
     std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short and could not be finished or undone "
                          "(its work lies in %s.new or %s.tmp): its folders may be neither the old nor the new. Nothing "
+                         "was read.\n", folder.c_str(), work.c_str(), work.c_str());
+    return false;
+}
+
+bool RefuseCutShortPeriodEdit(const fs::path& given, const fs::path& dataFolder) {
+    if (ImportCutShort(dataFolder)) return true;
+    const std::string work = kPeriodEditWorkFolderName;
+    // A link at a work folder's name is no edit of the program's: named, and nothing followed.
+    bool edit = false;
+    for (const char* tail : {".tmp", ".new", ".del"}) {
+        const fs::path path = dataFolder / (work + tail);
+        if (IsLinkAt(path))
+            std::fprintf(stderr, "kelmor-cli: %s is a symbolic link: left as it is, "
+                                 "nothing followed, moved or removed through it\n", path.string().c_str());
+        else if (std::string_view(tail) != ".del" && EntryExists(path))
+            edit = true;
+    }
+    if (!edit) return true;
+    const std::string folder = dataFolder.string();
+    if (const fs::path settings = SettingsSwitchingWritingOff(given, dataFolder); !settings.empty()) {
+        std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short (%s.tmp or %s.new is there) and "
+                             "writing is switched off ([UPDATE] of %s): it can be neither finished nor undone, and "
+                             "its folders may be neither the old nor the new. Nothing was read.\n",
+                     folder.c_str(), work.c_str(), work.c_str(), settings.string().c_str());
+        return false;
+    }
+    // Whether the edit is another program's in hand, told by its lock alone.
+    if (const FolderLock lock(dataFolder); !lock.Held()) {
+        std::fprintf(stderr, "kelmor-cli: another program is editing the periods (期間) of %s: %s\nNothing was read.\n",
+                     folder.c_str(), FolderBusyText(lock.Holder()).c_str());
+        return false;
+    }
+    std::fprintf(stderr, "kelmor-cli: a period edit (期間) of %s was cut short (%s.tmp or %s.new is there): this command "
+                         "writes nothing, so it leaves the edit to the program's start (or kelmor-cli resave), which "
+                         "finishes or undoes it; its folders may be neither the old nor the new until then. Nothing "
                          "was read.\n", folder.c_str(), work.c_str(), work.c_str());
     return false;
 }

@@ -40,6 +40,11 @@ bool WritingSwitchedOffFor(const std::filesystem::path& given, const std::filesy
 // off; the folder is then not to be read. A folder holding an import cut short is left to the
 // readers, which refuse it.
 bool SettleCutShortPeriodEdit(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
+// The same for a command that writes nothing: it settles nothing either. A period edit's work folder
+// that stands is another program's edit in hand (it holds the folder's lock: who is named) or one cut
+// short, which the program's start or resave finishes or undoes; either way the folder is not read:
+// false after a line on standard error. True when no such work folder stands.
+bool RefuseCutShortPeriodEdit(const std::filesystem::path& given, const std::filesystem::path& dataFolder);
 
 // The folder of the running program's file, where the style sheets of an XML export are shipped.
 std::filesystem::path ProgramFolder();

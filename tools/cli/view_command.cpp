@@ -150,7 +150,7 @@ bool OutputOutsideDataFolder(const ViewArguments& args) {
 }
 
 bool LoadEventsScreen(const ViewArguments& args) {
-    if (!SettleCutShortPeriodEdit(args.given, args.folder)) return false;
+    if (!RefuseCutShortPeriodEdit(args.given, args.folder)) return false;
     const int loaded = LoadCreationFolder(args.folder, args.edition, [](const DataFileReport& r) {
         std::fprintf(stderr, "kelmor-cli: %s did not load (%d)\n", r.fileName.c_str(), r.result);
     });

@@ -58,6 +58,7 @@
 #include "app/timetable_file_dialog.h"
 #include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
+#include "data/files/replace_file.h"
 #include "data/files/settings_file.h"
 #include "data/files/timetable_file.h"
 #include "data/host/message_service.h"
@@ -1704,6 +1705,25 @@ QImage SaveOverChangesQuestionShot() {
     });
 }
 
+// The box of 環境設定 whose 表示桁数 another window changed too since this window read the settings:
+// the file and the setting named, nothing written; closed with OK.
+QImage SettingsChangedElsewhereBoxShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
+    const fs::path folder = fs::current_path();
+    // The other window's 表示桁数 9, written by a program of its own kind as it writes it.
+    std::string bytes;
+    if (!ReadWholeFile(folder / kSettingsFileName, bytes)) return {};
+    const std::size_t at = bytes.find("[SLEN]=");
+    if (at == std::string::npos) return {};
+    bytes.replace(at, bytes.find("\r\n", at) - at, "[SLEN]=9");
+    if (!WriteWholeFile(folder / kSettingsFileName, folder / "klmdefs8.$$$", bytes)) return {};
+    g_settings.g_subjectNameLen = 10;
+    return FirstBoxOf(*frame, [] { static_cast<void>(WriteSettingsFile(kSettingsBaseName)); });
+}
+
 // The question of 印刷 on the room list (教室別コマ一覧), as its box shows it; answered No.
 QImage RoomListPrintQuestionShot() {
     StartedProgram program("demo-jhs");
@@ -2928,6 +2948,7 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"timetable-save-overwrite-question", [] { return TimetableSaveBoxShot(QStringLiteral("本番"), true); }},
         {"basic-data-save-changed-elsewhere", [] { return ChangedElsewhereBoxShot(); }},
         {"basic-data-save-over-question", [] { return SaveOverChangesQuestionShot(); }},
+        {"settings-changed-elsewhere", SettingsChangedElsewhereBoxShot},
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},

@@ -206,3 +206,22 @@ TEST_F(ChangedElsewhereTest, WriteOutsideTheLockRightAfterTheRenameIsNotTakenFor
     ASSERT_EQ(RefusedChangedFiles().size(), 1u);
     EXPECT_EQ(RefusedChangedFiles()[0].filename(), "KLMATRB0.DAT");
 }
+
+// A save of the tables cut short before that this program cannot settle (a link stands at the name
+// of one of its files, which nothing follows or removes) is no save of this program's to write over:
+// the next save of the tables writes none of them, keeps its edit, and leaves what the earlier save
+// left for the start that settles it. Its commit had gone on, the earlier save's waiting classes
+// made the folder's file with it.
+TEST_F(ChangedElsewhereTest, ATablesSaveStopsWhileASaveCutShortBeforeCannotBeSettled) {
+    const std::string classes = ReadBytes(folder_ / "KLMCLAB0.DAT");
+    WriteBytes(folder_ / "KLMCLAB0.$$$", classes.substr(0, classes.rfind('\n', classes.size() - 2) + 1));
+    fs::create_symlink("KLMROMB0.DAT", folder_ / "KLMROMB0.$$$");
+    const auto before = FolderEntriesWithLinks(folder_);
+    ScriptedMessages messages;
+    messages.AllowUnexpected(IDOK);
+    g_store.g_teachers[0].periodsPerWeek += 1;
+    g_store.g_teachersDirty = 1;
+    EXPECT_NE(SaveAllModifiedData(), 0);
+    EXPECT_EQ(EntryDifferences(before, FolderEntriesWithLinks(folder_)), "");
+    EXPECT_EQ(g_store.g_teachersDirty, 1) << "the edit is kept for the next save";
+}

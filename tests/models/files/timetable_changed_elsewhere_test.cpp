@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/file_util.h"
 #include "data/files/folder_lock.h"
 #include "data/files/read_files.h"
 #include "data/files/timetable_file.h"
@@ -169,6 +170,59 @@ TEST_F(TimetableChangedElsewhereTest, SavesWhereNothingChangedElsewhereOrTheName
     EXPECT_EQ(SaveTimetableFile("JIKAN"), TimetableFileResult::kDone);
     EXPECT_TRUE(messages.boxes().empty());
     EXPECT_TRUE(TimetableFilesChangedElsewhere().empty());
+}
+
+namespace {
+// The hook of the save's disk steps: once the pair's .KLM holds bytes other than before (the save's
+// rename is done), another program adds a line to it, as a program that takes no lock does right
+// after the rename.
+fs::path g_renamedKlm;
+std::string g_klmBefore;
+bool g_lineAdded = false;
+void AddLineOnceRenamed(long) {
+    if (g_lineAdded || !fs::exists(g_renamedKlm) || ReadBytes(g_renamedKlm) == g_klmBefore) return;
+    g_lineAdded = RunAsAnotherProgram([] {
+                      const std::string bytes = ReadBytes(g_renamedKlm);
+                      WriteBytes(g_renamedKlm, bytes + bytes.substr(bytes.rfind('\n', bytes.size() - 2) + 1));
+                      return true;
+                  }) == 0;
+}
+}  // namespace
+
+// What a save wrote is known from the bytes it wrote: a line another program adds between the
+// save's rename and its end is that program's change, which the next save finds: it stops before
+// its first write and names the file. Read back from disk after the rename, the record took the
+// line as this program's own, and the next save wrote over it without a word.
+TEST_F(TimetableChangedElsewhereTest, ALineAddedRightAfterTheSavesRenameIsFoundByTheNextSave) {
+    Start("school");
+    // Saved twice before, the pair has a backup, which the save under test sets aside before its
+    // renames and removes after them: a disk step between the rename and the save's end.
+    for (int round = 0; round < 2; ++round) {
+        PlaceAPiece();
+        ASSERT_EQ(SaveTimetableFile("JIKAN"), TimetableFileResult::kDone);
+    }
+    g_renamedKlm = folder / "JIKAN.KLM";
+    g_klmBefore = ReadBytes(g_renamedKlm);
+    g_lineAdded = false;
+    PlaceAPiece();
+    TestFileFaults().beforeStep = &AddLineOnceRenamed;
+    const TimetableFileResult saved = SaveTimetableFile("JIKAN");
+    TestFileFaults().Reset();
+    ASSERT_EQ(saved, TimetableFileResult::kDone);
+    ASSERT_TRUE(g_lineAdded) << "no disk step after the rename";
+
+    PlaceAPiece();
+    const auto left = FolderEntries(folder);
+    {
+        ScriptedMessages messages;
+        EXPECT_EQ(SaveTimetableFile("JIKAN"), TimetableFileResult::kRefused);
+    }
+    EXPECT_EQ(EntryDifferences(left, FolderEntries(folder)), "") << "the other's line was written over";
+    ScriptedMessages messages;
+    messages.Answer(IDOK);
+    TellTimetableChangedElsewhere();
+    ASSERT_EQ(messages.boxes().size(), 1u);
+    EXPECT_EQ(messages.boxes()[0].text, ChangedFilesMessage({g_renamedKlm}));
 }
 
 TEST_F(TimetableChangedElsewhereTest, WorkingCopyChangedByAnotherProgramIsNotWrittenAgain) {
