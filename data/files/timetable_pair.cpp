@@ -508,20 +508,28 @@ void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& lin
 }  // namespace
 
 namespace {
-// True when an entry of folder may be a file of a save of the tables: its name ends as every such
-// file's does ("$$$", or the copy-aside tail after it), or the folder lists nothing (it may not be
-// listable). A folder with none has no save of its tables to settle, and its table names need not
-// be looked up one by one. Called inside a FolderListingScope: the listing is the one the look-ups
-// would make.
-bool MayHoldTableSaveFiles(const fs::path& folder) {
-    static constexpr std::string_view tails[] = {"$$$", kCopyAsideTail};
-    const std::vector<std::string> names = FolderEntryNames(folder);
-    if (names.empty()) return true;
-    for (const std::string& name : names)
-        for (const std::string_view tail : tails)
-            if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) return true;
-    return false;
+// The names of the files a save of the tables makes beside them (TableSaveFilesStanding), in the
+// case the save spells them: the temporary, new, kept and pinned file of each table, and the kept
+// and pinned copies cut short.
+const EntryNames& TableSaveFileNames() {
+    static const EntryNames names = [] {
+        EntryNames all;
+        for (const std::string& file : TableSetFileNames()) {
+            const std::string_view name = file, base = name.substr(0, name.size() - 4);
+            all.Add({base, kTempTail});
+            for (const std::string_view tail : {kNewTail, kKeptTail, kPinnedTail}) all.Add({name, tail});
+            for (const std::string_view tail : {kKeptTail, kPinnedTail}) all.Add({name, tail, kCopyAsideTail});
+        }
+        return all;
+    }();
+    return names;
 }
+
+// True when a file of a save of the tables may stand in folder: an entry of one of their names, in
+// any case. A folder with none has no save of its tables to settle, and their paths need not be
+// made nor asked one by one; the folder's other names, thousands of timetables and backups, are
+// not looked at. Called inside a FolderListingScope: the look-ups read the listing the command keeps.
+bool MayHoldTableSaveFiles(const fs::path& folder) { return AnyEntryNamed(folder, TableSaveFileNames()); }
 }  // namespace
 
 bool TableSetSaveStanding(const fs::path& folder) {
