@@ -244,12 +244,13 @@ bool TimetablePairNameFitsFileSystem(const std::string& name) {
     return DiskFileName(name).size() + kLongestSaveSuffix <= kFileSystemNameMaxBytes;
 }
 
+// Each names only the one file asked for (FilesOf names the six of a file, each looked up).
 fs::path TimetablePairFile(const fs::path& folder, const std::string& name, int file) {
-    return FilesOf(GroupOf(folder, name), file).file;
+    return GroupOf(folder, name).File(kExtensions[file]);
 }
 
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
-    return FilesOf(GroupOf(folder, name), file).temp;
+    return GroupOf(folder, name).File(std::string(kExtensions[file]) + kTempTail);
 }
 
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) {
@@ -699,12 +700,9 @@ private:
         for (char c : part) hash = (hash ^ static_cast<unsigned char>(Small(c))) * 1099511628211ull;
         return hash;
     }
-    // True when name is base + ending, its ASCII letters in any case (exact: in the same case).
-    static bool Names(const std::string& name, std::string_view base, std::string_view ending, bool exact) {
-        if (name.size() != base.size() + ending.size()) return false;
-        const auto same = [exact](char a, char b) { return exact ? a == b : Small(a) == Small(b); };
-        return std::equal(base.begin(), base.end(), name.begin(), same) &&
-               std::equal(ending.begin(), ending.end(), name.begin() + std::ptrdiff_t(base.size()), same);
+    // True when a and b differ at most in the case of their ASCII letters.
+    static bool SameLetters(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Small(x) == Small(y); });
     }
     // The entry that stands named base + ending, else, of those whose name is base followed by the
     // ending in another case, the first by its bytes (not by the order of the listing).
@@ -715,9 +713,14 @@ private:
         const Entry* first = nullptr;
         for (std::size_t at : same->second) {
             const Entry& entry = entries_[at];
-            if (!entry.exists || entry.name.compare(0, base.size(), base) != 0 || !Names(entry.name, base, ending, false))
+            // The base as it is (its bytes compared at once), then the ending: as given, else in
+            // another case.
+            if (!entry.exists || entry.name.size() != base.size() + ending.size() ||
+                entry.name.compare(0, base.size(), base) != 0)
                 continue;
-            if (Names(entry.name, base, ending, true)) return &entry;
+            const std::string_view tail = std::string_view(entry.name).substr(base.size());
+            if (tail == ending) return &entry;
+            if (!SameLetters(tail, ending)) continue;
             if (!first || entry.name < first->name) first = &entry;
         }
         return first;
