@@ -257,6 +257,17 @@ bool IsPeriodFolderIn(const fs::path& dataFolder, const std::string& name) {
            fs::is_directory(fs::symlink_status(dataFolder / name, e));
 }
 
+// The period folders of the data folder as it stands: only its entries that are no regular files
+// are looked at (a folder of thousands of timetables passes over them in its listing).
+std::vector<std::string> PeriodFoldersIn(const fs::path& dataFolder) {
+    std::vector<std::string> names;
+    static_cast<void>(AnyFolderEntryButFiles(dataFolder, [&](std::string_view name) {
+        if (IsPeriodFolderIn(dataFolder, std::string(name))) names.emplace_back(name);
+        return false;
+    }));
+    return names;
+}
+
 // Says, once the folder's lock is let go, what the start did with a save of the tables cut short.
 void TellTableSetRecovery(TableSetRecovery recovery) {
     const char* text = recovery == TableSetRecovery::kUndone     ? kTableSaveUndoneText
@@ -332,19 +343,16 @@ bool RecoverSplitAndSavesAtStart(const fs::path& dataFolder) {
     // A save of the tables cut short is finished or undone, in the data folder and in each period's,
     // and the user is told which: the edits of the last session are all kept or all gone.
     TellTableSetRecovery(RecoverTableSetSave(dataFolder));
-    for (const std::string& name : FolderEntryNames(dataFolder))
-        if (IsPeriodFolderIn(dataFolder, name)) TellTableSetRecovery(RecoverTableSetSave(dataFolder / name));
+    for (const std::string& name : PeriodFoldersIn(dataFolder)) TellTableSetRecovery(RecoverTableSetSave(dataFolder / name));
     // The timetables and the data files lie in the data folder and in the period folders (named by
     // their dates).
     static_cast<void>(RecoverTimetableSaves(dataFolder));
     static_cast<void>(RecoverSavedFileDeletions(dataFolder));
     static_cast<void>(RecoverCutShortRewrites(dataFolder));
-    for (const std::string& name : FolderEntryNames(dataFolder)) {
-        if (IsPeriodFolderIn(dataFolder, name)) {
-            static_cast<void>(RecoverTimetableSaves(dataFolder / name));
-            static_cast<void>(RecoverSavedFileDeletions(dataFolder / name));
-            static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
-        }
+    for (const std::string& name : PeriodFoldersIn(dataFolder)) {
+        static_cast<void>(RecoverTimetableSaves(dataFolder / name));
+        static_cast<void>(RecoverSavedFileDeletions(dataFolder / name));
+        static_cast<void>(RecoverCutShortRewrites(dataFolder / name));
     }
     if (FollowTimetableSaveInPeriodList(dataFolder, true, followed) == PeriodListFollow::kNamed)
         WhenFolderLockGoes([text = std::string(kPeriodListFollowedText).append(SjisToUtf8(followed))] {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include <iconv.h>
@@ -100,10 +101,11 @@ private:
     std::array<std::unique_ptr<std::array<Converted, 256>>, 256> rows_;
 };
 
-// The conversion of one character (its bytes in), asked of iconv the first time and kept. False
-// when iconv cannot convert it whole: the text is then converted by Convert, replacements and all.
+// The conversion of one character (its bytes in), asked of iconv the first time and kept, written
+// at out (room for four bytes at least), which passes over it. False when iconv cannot convert it
+// whole: the text is then converted by Convert, replacements and all.
 inline bool ConvertCharacter(Converter& converter, CharacterMemo& memo, std::uint32_t code, std::string_view in,
-                             std::string& out) {
+                             char*& out) {
     Converted* slot = memo.Slot(code);
     if (slot->size == 0) [[unlikely]] {
         bool whole = false;
@@ -116,18 +118,21 @@ inline bool ConvertCharacter(Converter& converter, CharacterMemo& memo, std::uin
         }
     }
     if (!slot->valid) return false;
-    out.append(slot->out, slot->size);
+    std::memcpy(out, slot->out, sizeof slot->out);
+    out += slot->size;
     return true;
 }
 
-// CP932 to UTF-8 a character at a time through the memo; false (out unfinished) where a sequence
-// is not a whole CP932 character.
+// CP932 to UTF-8 a character at a time through the memo, written into out made long enough for
+// any text of that size (a character's conversion is kept in four bytes at most) and cut to what
+// was written; false (out unfinished) where a sequence is not a whole CP932 character.
 bool SjisByCharacters(Converter& converter, CharacterMemo& memo, std::string_view sjis, std::string& out) {
-    out.reserve(sjis.size() * 3 / 2);
+    out.resize(sjis.size() * 4 + 4);
+    char* to = out.data();
     for (std::size_t at = 0; at < sjis.size();) {
         const unsigned char c = static_cast<unsigned char>(sjis[at]);
         if (c < 0x80) {
-            out += char(c);
+            *to++ = char(c);
             ++at;
             continue;
         }
@@ -135,20 +140,23 @@ bool SjisByCharacters(Converter& converter, CharacterMemo& memo, std::string_vie
         const std::size_t size = lead ? 2 : 1;
         if (at + size > sjis.size()) return false;
         const std::uint32_t code = size == 2 ? (std::uint32_t(c) << 8 | static_cast<unsigned char>(sjis[at + 1])) : c;
-        if (!ConvertCharacter(converter, memo, code, sjis.substr(at, size), out)) return false;
+        if (!ConvertCharacter(converter, memo, code, sjis.substr(at, size), to)) return false;
         at += size;
     }
+    out.resize(std::size_t(to - out.data()));
     return true;
 }
 
-// UTF-8 to CP932 a character at a time through the memo; false where a sequence is not one whole,
+// UTF-8 to CP932 a character at a time through the memo, written as SjisByCharacters writes (a
+// character takes two bytes of UTF-8 at least); false where a sequence is not one whole,
 // shortest-form UTF-8 character.
 bool Utf8ByCharacters(Converter& converter, CharacterMemo& memo, std::string_view utf8, std::string& out) {
-    out.reserve(utf8.size());
+    out.resize(utf8.size() * 2 + 4);
+    char* to = out.data();
     for (std::size_t at = 0; at < utf8.size();) {
         const unsigned char c = static_cast<unsigned char>(utf8[at]);
         if (c < 0x80) {
-            out += char(c);
+            *to++ = char(c);
             ++at;
             continue;
         }
@@ -162,9 +170,10 @@ bool Utf8ByCharacters(Converter& converter, CharacterMemo& memo, std::string_vie
         }
         // Overlong forms and surrogates are left to iconv's own judgement.
         if ((size == 3 && code < 0x800) || (code >= 0xD800 && code <= 0xDFFF)) return false;
-        if (!ConvertCharacter(converter, memo, code, utf8.substr(at, size), out)) return false;
+        if (!ConvertCharacter(converter, memo, code, utf8.substr(at, size), to)) return false;
         at += size;
     }
+    out.resize(std::size_t(to - out.data()));
     return true;
 }
 }  // namespace

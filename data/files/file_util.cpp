@@ -107,6 +107,27 @@ EntryKind KindOf(const fs::path& path) {
     }
 }
 
+// What stands at folder/name (as KindOf says), asked without a path made: a look-up of a name the
+// listing lacks costs a call of the system, not a path's parts split and copied.
+EntryKind KindOfEntry(const fs::path& folder, std::string_view name) {
+#if !defined(_WIN32)
+    const std::string& base = folder.native();
+    char path[4096];
+    if (!base.empty() && base.size() + 1 + name.size() < sizeof path) {
+        std::memcpy(path, base.data(), base.size());
+        path[base.size()] = '/';
+        std::memcpy(path + base.size() + 1, name.data(), name.size());
+        path[base.size() + 1 + name.size()] = '\0';
+        struct stat status {};
+        if (::lstat(path, &status) != 0) return errno == ENOENT || errno == ENOTDIR ? EntryKind::Missing : EntryKind::Unknown;
+        if (S_ISREG(status.st_mode)) return EntryKind::File;
+        if (S_ISDIR(status.st_mode)) return EntryKind::Folder;
+        return EntryKind::Other;
+    }
+#endif
+    return KindOf(folder / fs::path(std::string(name)));
+}
+
 // The entries of a folder in the order in which it lists them, their names held in a few blocks (a
 // folder of thousands of names costs no allocation nor copy for each).
 class FolderEntries {
@@ -247,8 +268,9 @@ public:
     const FolderEntries& Listing() const { return entries_; }
     // The entry that stands under name: the one of that very name, else the first the folder listed
     // of those that differ from it only in case; nullptr when none stands.
-    Entry* Find(std::string_view name) {
-        const std::uint64_t hash = FoldedHash(name);
+    Entry* Find(std::string_view name) { return Find(name, FoldedHash(name)); }
+    // The same, with the name's FoldedHash taken before.
+    Entry* Find(std::string_view name, std::uint64_t hash) {
         Entry* first = nullptr;
         for (std::size_t slot = hash & mask_; slots_[slot] != 0; slot = (slot + 1) & mask_) {
             Entry& entry = entries_.Entries()[slots_[slot] - 1];
@@ -496,9 +518,9 @@ std::string FindIgnoringCase(const fs::path& where, const std::string& name) {
             if (noticed) return listed;
             // Without them, what the listing holds is asked of the disk: another program may have
             // put that very name beside it, or renamed or removed it, its times kept.
-            if (listed != name && KindOf(where / name) != EntryKind::Missing) return name;
-            if (KindOf(where / listed) != EntryKind::Missing) return listed;
-        } else if (KindOf(where / name) != EntryKind::Missing) {
+            if (listed != name && KindOfEntry(where, name) != EntryKind::Missing) return name;
+            if (KindOfEntry(where, listed) != EntryKind::Missing) return listed;
+        } else if (KindOfEntry(where, name) != EntryKind::Missing) {
             // Not in the listing, but on disk: the folder changed within the precision of its stamp.
             kept = ListAgain(where);
             const KeptFolder::Entry* again = kept ? kept->Find(name) : nullptr;
@@ -678,6 +700,52 @@ bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std
     return other(ListFolder(folder));
 }
 
+void EntryNames::Add(std::initializer_list<std::string_view> parts) {
+    for (const std::string_view part : parts) bytes_.append(part);
+    starts_.push_back(bytes_.size());
+    hashes_.push_back(FoldedHash(Name(hashes_.size())));
+}
+
+bool AnyEntryNamed(const fs::path& folder, const EntryNames& names) {
+    KeptFolder* kept = KeptListingOf(folder);
+    if (kept)
+        for (std::size_t i = 0; i < names.Size(); ++i)
+            if (kept->Find(names.Name(i), names.Hash(i))) return true;
+    // Missing from the listing: the disk is asked, and a listing behind it is read again when it
+    // is next looked in.
+    for (std::size_t i = 0; i < names.Size(); ++i)
+        if (KindOfEntry(folder, names.Name(i)) != EntryKind::Missing) {
+            if (kept) ForgetListingOf(folder);
+            return true;
+        }
+    if (kept && kept->watch >= 0) return false;
+    // Without the notices, a name in other letters than those asked may stand where the listing
+    // says none does.
+    std::vector<std::uint64_t> hashes;
+    hashes.reserve(names.Size());
+    for (std::size_t i = 0; i < names.Size(); ++i) hashes.push_back(names.Hash(i));
+    std::sort(hashes.begin(), hashes.end());
+    const FolderEntries listed = ListFolder(folder.empty() ? fs::path(".") : folder);
+    for (const FolderEntries::Entry& entry : listed.Entries()) {
+        if (!std::binary_search(hashes.begin(), hashes.end(), entry.hash)) continue;
+        const std::string_view name = listed.NameOf(entry);
+        for (std::size_t i = 0; i < names.Size(); ++i)
+            if (names.Hash(i) == entry.hash && SameIgnoringCase(names.Name(i), name)) {
+                if (kept) ForgetListingOf(folder);
+                return true;
+            }
+    }
+    return false;
+}
+
+std::vector<std::string> FolderEntryNamesStartingWith(const fs::path& folder, std::string_view start) {
+    std::vector<std::string> names;
+    VisitEntries(folder, [&](std::string_view name, EntryKind) {
+        if (name.size() >= start.size() && name.compare(0, start.size(), start) == 0) names.emplace_back(name);
+    });
+    return names;
+}
+
 std::vector<ListedEntry> ListedEntriesOf(const fs::path& folder) {
     std::vector<ListedEntry> entries;
     VisitListedEntries(folder, [&](std::string_view name, bool file) { entries.push_back({std::string(name), file}); });
@@ -722,7 +790,8 @@ fs::path ResolveExistingPath(const fs::path& folder, const std::string& name) {
         std::error_code ec;
         if (fs::exists(exact, ec)) return exact;
     }
-    const std::string entry = FindIgnoringCase(folder.empty() ? fs::path(".") : folder, name);
+    static const fs::path here(".");
+    const std::string entry = FindIgnoringCase(folder.empty() ? here : folder, name);
     if (entry.empty() || entry == name) return exact;
     return folder.empty() ? fs::path(entry) : folder / entry;
 }

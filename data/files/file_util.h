@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -83,6 +84,34 @@ bool AnyFolderEntryButFiles(const fs::path& folder, const std::function<bool(std
 // folder is read.
 bool AnyFolderEntryIgnoringCase(const fs::path& folder, std::string_view name,
                                 const std::function<bool(std::string_view name)>& visit);
+// Names that AnyEntryNamed looks for, each with the hash of its letters in any case, made once for
+// every folder and every time they are looked for; their bytes held end to end in one block.
+class EntryNames {
+public:
+    // Adds the name made of the parts.
+    void Add(std::initializer_list<std::string_view> parts);
+    std::size_t Size() const { return hashes_.size(); }
+    std::string_view Name(std::size_t i) const {
+        return std::string_view(bytes_).substr(starts_[i], starts_[i + 1] - starts_[i]);
+    }
+    std::uint64_t Hash(std::size_t i) const { return hashes_[i]; }
+
+private:
+    std::string bytes_;
+    std::vector<std::size_t> starts_{0};
+    std::vector<std::uint64_t> hashes_;
+};
+// True when an entry (a file, a folder, a link) stands in folder under one of names, its ASCII
+// letters in any case. Each name is found by the index of the listing a scope keeps, at the same
+// cost however many entries the folder holds; none of the folder's other names is looked at. A name
+// the listing lacks is looked for on disk before it is said missing, as another program may have put
+// it there since the listing: by its own spelling, and, where no notices of the folder's changes
+// come (or no scope keeps a listing), in one reading of the folder for all the names.
+bool AnyEntryNamed(const fs::path& folder, const EntryNames& names);
+// The names of the entries of folder that begin with start (in the same case), in the order
+// FolderEntryNames gives them; the other names are passed over where the listing holds them, not
+// copied.
+std::vector<std::string> FolderEntryNamesStartingWith(const fs::path& folder, std::string_view start);
 // An entry of a folder: its name, and whether it is a regular file (not a link to one).
 struct ListedEntry {
     std::string name;

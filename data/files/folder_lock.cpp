@@ -1079,7 +1079,8 @@ void WhenFolderLockGoes(std::function<void()> tell) {
 void RemoveFolderLockLeftovers(const fs::path& folder) {
     if (WritingSwitchedOff()) return;
     const std::string gone = std::string(kFolderLockFileName) + kGoneTail, made = std::string(kFolderLockFileName) + kNewTail;
-    for (const std::string& name : FolderEntryNames(folder)) {
+    // Only the names that begin as the lock's are taken from the listing.
+    for (const std::string& name : FolderEntryNamesStartingWith(folder, kFolderLockFileName)) {
         const bool isMark = name.compare(0, gone.size(), gone) == 0;
         if (!isMark && name.compare(0, made.size(), made) != 0) continue;
         const fs::path path = folder / name;

@@ -244,12 +244,13 @@ bool TimetablePairNameFitsFileSystem(const std::string& name) {
     return DiskFileName(name).size() + kLongestSaveSuffix <= kFileSystemNameMaxBytes;
 }
 
+// Each names only the one file asked for (FilesOf names the six of a file, each looked up).
 fs::path TimetablePairFile(const fs::path& folder, const std::string& name, int file) {
-    return FilesOf(GroupOf(folder, name), file).file;
+    return GroupOf(folder, name).File(kExtensions[file]);
 }
 
 fs::path TimetablePairTempPath(const fs::path& folder, const std::string& name, int file) {
-    return FilesOf(GroupOf(folder, name), file).temp;
+    return GroupOf(folder, name).File(std::string(kExtensions[file]) + kTempTail);
 }
 
 void DiscardTimetablePairTemps(const fs::path& folder, const std::string& name) {
@@ -506,20 +507,28 @@ void TableSaveFilesStanding(const SetFiles& set, bool note, int& files, int& lin
 }  // namespace
 
 namespace {
-// True when an entry of folder may be a file of a save of the tables: its name ends as every such
-// file's does ("$$$", or the copy-aside tail after it), or the folder lists nothing (it may not be
-// listable). A folder with none has no save of its tables to settle, and its table names need not
-// be looked up one by one. Called inside a FolderListingScope: the listing is the one the look-ups
-// would make.
-bool MayHoldTableSaveFiles(const fs::path& folder) {
-    static constexpr std::string_view tails[] = {"$$$", kCopyAsideTail};
-    const std::vector<std::string> names = FolderEntryNames(folder);
-    if (names.empty()) return true;
-    for (const std::string& name : names)
-        for (const std::string_view tail : tails)
-            if (name.size() >= tail.size() && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) return true;
-    return false;
+// The names of the files a save of the tables makes beside them (TableSaveFilesStanding), in the
+// case the save spells them: the temporary, new, kept and pinned file of each table, and the kept
+// and pinned copies cut short.
+const EntryNames& TableSaveFileNames() {
+    static const EntryNames names = [] {
+        EntryNames all;
+        for (const std::string& file : TableSetFileNames()) {
+            const std::string_view name = file, base = name.substr(0, name.size() - 4);
+            all.Add({base, kTempTail});
+            for (const std::string_view tail : {kNewTail, kKeptTail, kPinnedTail}) all.Add({name, tail});
+            for (const std::string_view tail : {kKeptTail, kPinnedTail}) all.Add({name, tail, kCopyAsideTail});
+        }
+        return all;
+    }();
+    return names;
 }
+
+// True when a file of a save of the tables may stand in folder: an entry of one of their names, in
+// any case. A folder with none has no save of its tables to settle, and their paths need not be
+// made nor asked one by one; the folder's other names, thousands of timetables and backups, are
+// not looked at. Called inside a FolderListingScope: the look-ups read the listing the command keeps.
+bool MayHoldTableSaveFiles(const fs::path& folder) { return AnyEntryNamed(folder, TableSaveFileNames()); }
 }  // namespace
 
 bool TableSetSaveStanding(const fs::path& folder) {
@@ -689,12 +698,9 @@ private:
         for (char c : part) hash = (hash ^ static_cast<unsigned char>(Small(c))) * 1099511628211ull;
         return hash;
     }
-    // True when name is base + ending, its ASCII letters in any case (exact: in the same case).
-    static bool Names(const std::string& name, std::string_view base, std::string_view ending, bool exact) {
-        if (name.size() != base.size() + ending.size()) return false;
-        const auto same = [exact](char a, char b) { return exact ? a == b : Small(a) == Small(b); };
-        return std::equal(base.begin(), base.end(), name.begin(), same) &&
-               std::equal(ending.begin(), ending.end(), name.begin() + std::ptrdiff_t(base.size()), same);
+    // True when a and b differ at most in the case of their ASCII letters.
+    static bool SameLetters(std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Small(x) == Small(y); });
     }
     // The entry that stands named base + ending, else, of those whose name is base followed by the
     // ending in another case, the first by its bytes (not by the order of the listing).
@@ -705,9 +711,14 @@ private:
         const Entry* first = nullptr;
         for (std::size_t at : same->second) {
             const Entry& entry = entries_[at];
-            if (!entry.exists || entry.name.compare(0, base.size(), base) != 0 || !Names(entry.name, base, ending, false))
+            // The base as it is (its bytes compared at once), then the ending: as given, else in
+            // another case.
+            if (!entry.exists || entry.name.size() != base.size() + ending.size() ||
+                entry.name.compare(0, base.size(), base) != 0)
                 continue;
-            if (Names(entry.name, base, ending, true)) return &entry;
+            const std::string_view tail = std::string_view(entry.name).substr(base.size());
+            if (tail == ending) return &entry;
+            if (!SameLetters(tail, ending)) continue;
             if (!first || entry.name < first->name) first = &entry;
         }
         return first;

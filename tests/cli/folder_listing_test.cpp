@@ -38,11 +38,16 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
     const std::string timetable = ReadBytes(folder / "本番.KLM");
     for (int i = 1; i <= 300; ++i) WriteBytes(folder / ("T" + std::to_string(1000 + i) + ".KLM"), timetable);
 
+    // A table whose lines end in LF alone: resave writes it again, through the save of the tables.
+    std::string teachers = ReadBytes(folder / "KLMTEAB0.DAT");
+    std::erase(teachers, '\r');
+    WriteBytes(folder / "KLMTEAB0.DAT", teachers);
+
     const std::string out = Quoted(dir / "書出.csv");
     // create last: it writes 本番 again (the old pair becoming its backups).
     for (const std::string& command : std::vector<std::string>{"check @", "hours @ --grade 1",
                                                                "export @ --screen 501 --timetable 本番 --format csv --out " + out,
-                                                               "create @ --empty --save 本番"}) {
+                                                               "resave @", "create @ --empty --save 本番"}) {
         const std::string arguments = command.substr(0, command.find('@')) + Quoted(folder) +
                                       command.substr(command.find('@') + 1);
         SCOPED_TRACE(arguments);
@@ -50,6 +55,7 @@ TEST(CommandFolderListingTest, EachCommandListsAFolderOfManySavedTimetablesOnce)
         EXPECT_EQ(RunCli(arguments).status, 0);
         EXPECT_EQ(watch.Listings(), 1);
     }
+    EXPECT_NE(ReadBytes(folder / "KLMTEAB0.DAT"), teachers) << "resave wrote the teachers again";
     EXPECT_TRUE(fs::exists(folder / "本番.BAK")) << "create wrote the pair again";
 }
 
