@@ -921,6 +921,7 @@ bool AskToWriteAgain(const std::string& why) {
 
 bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
     if (!CloseHasWorkToWrite()) return true;
+    const TableSaveEnd end;
     // No box waits for the user while the folder is held: a box left open would keep every other
     // computer from it. After each answer the lock is taken again and the files looked at again
     // before the first write. The user's word to save over another program's change is taken up

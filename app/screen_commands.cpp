@@ -63,8 +63,8 @@ bool AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string&
 
 std::string SaveOverChangesText(const std::string& records) {
     std::string text = "このウィンドウで変更したデータを、\n別のプログラムの変更の上に保存しますか。\n\n";
-    if (records.empty()) text += "この保存は、別のプログラムが変更したファイルを\n書き換えません。\n";
-    else text += "保存すると、別のプログラムが保存した次の内容が\n取り消されます（→ の右が、このウィンドウの内容です）。\n" + records;
+    if (records.empty()) text += "この保存は、別のプログラムが\n変更したファイルを書き換えません。\n";
+    else text += "保存すると、別のプログラムが保存した\n次の内容が取り消されます\n（→ の右が、このウィンドウの内容です）。\n" + records;
     return text + "\n「いいえ」を選ぶと、保存しないで作業を続けます\n（変更は次の保存まで残ります）。";
 }
 
@@ -327,6 +327,7 @@ void CTimetableApp::SaveBasicData() {
         IDYES)
         return;
     LongOperationGuard operation;
+    const TableSaveEnd end;
     std::string failed;
     bool setFailed = false;
     // Saved again over another program's change on the user's word, the lock taken again and the

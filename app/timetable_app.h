@@ -69,11 +69,11 @@ inline constexpr char kKeepWorkText[] = "\n「いいえ」では、変更を残�
 std::string SaveOverChangesText(const std::string& records);
 // The question after that box for a timetable: whether to save the work as a copy under a new name.
 inline constexpr char kSaveAsCopyText[] =
-    "いまの時間割を、新しい名前の写しとして保存しますか。\n"
-    "写しには、別のプログラムが変更したファイルを書き込みません。\n"
-    "「はい」を選ぶと、まだない名前を入れて、もう一度保存してください\n"
+    "いまの時間割を、新しい名前の\n写しとして保存しますか。\n"
+    "写しには、別のプログラムが変更した\nファイルを書き込みません。\n\n"
+    "「はい」を選ぶと、まだない名前を入れて、\nもう一度保存してください\n"
     "（この答えは、次の保存だけに使います）。\n"
-    "「いいえ」を選ぶと、保存しないで作業を続けます。";
+    "「いいえ」を選ぶと、保存しないで\n作業を続けます。";
 
 class CTimetableApp : public QObject, public IFrameApp {
     Q_OBJECT

@@ -228,7 +228,7 @@ std::string ChangedRecordsText(const std::vector<std::pair<fs::path, std::string
     if (!kept.empty()) {
         std::string names;
         for (const std::string& name : kept) names += (names.empty() ? "" : "、") + name;
-        text += "別のプログラムが保存した内容は " + names + " に残りますが、\nそのファイルを次に保存するときに置き換えられます。\n";
+        text += "別のプログラムが保存した内容は\n" + names + " に残りますが、\nそのファイルを次に保存するときに\n置き換えられます。\n";
     }
     return text;
 }

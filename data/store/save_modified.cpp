@@ -137,7 +137,19 @@ SaveOverWord& SavedTablesOverLeft() {
     return word;
 }
 
+bool& TableEditsLeftUnsaved() {
+    static bool left = false;
+    return left;
+}
+
+namespace {
+StateResetter g_tableEditsLeftResetter([] { TableEditsLeftUnsaved() = false; });
+}  // namespace
+
+TableSaveEnd::~TableSaveEnd() { TableEditsLeftUnsaved() = AnyTableToWrite(false); }
+
 int SaveAllModifiedData() {
+    const TableSaveEnd end;
     auto& d = g_store;
     // One save writes each file once, so that its backup holds the state before the user's action:
     // the special subjects, pieces and elective files that the elective generation changes (at the

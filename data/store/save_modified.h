@@ -24,3 +24,16 @@ inline constexpr char kTablesLeftAsBeforeText[] = "基礎データは、どの�
 // the save had returned), the word waits in SavedTablesOverLeft for the caller's save again, which
 // takes it up.
 SaveOverWord& SavedTablesOverLeft();
+
+// True when the last save of the tables (a screen's close, 基礎データ保存, 終了) ended with table
+// edits it did not write (refused, failed, or kept at the user's word for a later save), and no read
+// of the tables has let them go since: what an operation that reads the tables again would drop.
+bool& TableEditsLeftUnsaved();
+// Notes at the end of a save of the tables whether it left table edits unsaved (TableEditsLeftUnsaved).
+class TableSaveEnd {
+public:
+    TableSaveEnd() = default;
+    ~TableSaveEnd();
+    TableSaveEnd(const TableSaveEnd&) = delete;
+    TableSaveEnd& operator=(const TableSaveEnd&) = delete;
+};

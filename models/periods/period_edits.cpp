@@ -23,6 +23,7 @@
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/week_shape.h"
 #include "engine/lessons_left_out.h"
 #include "engine/timetable_load.h"
@@ -499,12 +500,15 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
 }
 
 bool TablesReadAgainOnTheUsersWord() {
+    // Edits a read of the tables makes again (a start's conversions) are not the user's to lose.
     bool unsaved = false;
     for (int number = 2; number <= 20 && !unsaved; ++number)
         if (const int* flag = SavedTableFlag(number); flag && *flag) unsaved = true;
-    if (!unsaved) return true;
-    return ShowMessage(kTablesReadAgainQuestion, kListCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) ==
-           IDYES;
+    if (!unsaved || !TableEditsLeftUnsaved() || WritingSwitchedOff()) return true;
+    if (ShowMessage(kTablesReadAgainQuestion, kListCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES)
+        return false;
+    TableEditsLeftUnsaved() = false;
+    return true;
 }
 
 PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {

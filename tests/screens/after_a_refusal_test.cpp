@@ -85,7 +85,7 @@ TEST(AfterARefusal, TheWordToSaveOverIsCarriedOutByTheCloseThatAskedAndByNoLater
               std::string::npos)
         << question;
     EXPECT_EQ(question.find("KLMROMB0"), std::string::npos) << "the close does not write the rooms: " << question;
-    EXPECT_NE(question.find("KLMTEAB0.BAK に残りますが、\nそのファイルを次に保存するときに置き換えられます。"), std::string::npos)
+    EXPECT_NE(question.find("KLMTEAB0.BAK に残りますが、\nそのファイルを次に保存するときに\n置き換えられます。"), std::string::npos)
         << question;
     EXPECT_EQ(ReadBytes(folder / "KLMTEAB0.BAK"), theirTeachers) << "the close did not save over the other's teachers";
     EXPECT_NE(ReadBytes(folder / "KLMTEAB0.DAT"), theirTeachers);
@@ -161,7 +161,7 @@ TEST(AfterARefusal, APeriodChangeThatReadsTheTablesAgainAsksBeforeItDropsAnEditK
     messages.Answer(IDNO);
     changeToOneDayMore();
     ASSERT_EQ(messages.boxes().size(), 4u);
-    EXPECT_NE(messages.boxes()[3].text.find("保存していない基礎データの変更があります。"), std::string::npos)
+    EXPECT_NE(messages.boxes()[3].text.find("保存していない\n基礎データの変更があります。"), std::string::npos)
         << messages.boxes()[3].text;
     EXPECT_EQ(messages.boxes()[3].flags & (MB_YESNO | MB_DEFBUTTON2), unsigned(MB_YESNO | MB_DEFBUTTON2));
     EXPECT_EQ(g_store.g_teachers[0].periodsPerWeek, hours + 1) << "the kept edit was dropped";

@@ -86,7 +86,7 @@ TEST(ChangedRecords, TheBoxNamesTheFilesItWritesTheirRecordsAndWhereTheOthersVer
     EXPECT_EQ(text.rfind("KLMTEAB0.DAT\n　先生 T000000001：持ち 12 → 11\n", 0), 0u) << text;
     EXPECT_EQ(text.find("KLMROMB0"), std::string::npos) << text;
     EXPECT_NE(text.find("　先生 T000000008：持ち 12 → 11\n　ほか 2件\n"), std::string::npos) << text;
-    EXPECT_NE(text.find("別のプログラムが保存した内容は KLMTEAB0.BAK に残りますが、\nそのファイルを次に保存するときに置き換えられます。"),
+    EXPECT_NE(text.find("別のプログラムが保存した内容は\nKLMTEAB0.BAK に残りますが、\nそのファイルを次に保存するときに\n置き換えられます。"),
               std::string::npos)
         << text;
     EXPECT_EQ(ChangedRecordsText({{dir / "KLMROMB0.DAT", kHeader + "R000000001,  1,  1\r\n"}}), "");
