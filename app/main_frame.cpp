@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include <QAction>
 #include <QApplication>
@@ -38,6 +39,7 @@
 #include "data/master/propagation.h"
 #include "data/periods/periods.h"
 #include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/state.h"
 #include "data/tables.h"
 #include "data/timetable/grids.h"
@@ -263,21 +265,31 @@ bool AnyTableModified() {
 // progress window lets events through wait until it has ended.
 void SaveAfterScreenClose(int screen) {
     LongOperationGuard operation;
-    // The tables and what they carry into the periods are written under one hold of the data folder,
-    // where it can be had: no other program writes between them. Where another program holds the
-    // folder, the save itself says so (and offers the take-over where that may be asked).
-    std::optional<FolderLock> hold;
-    if (!g_settings.g_dataFolder.empty() && !WritingSwitchedOff() && AnyTableModified())
-        hold.emplace(g_settings.g_dataFolder);
-    // A propagation into the periods empties the timetable store on its way: changes of a screen
-    // still open are kept in the working copy first, which the next screen then loads again.
-    // Work that no write can keep (another window changed the period's week shape) was said by the
-    // screen's own close: it is not refused twice.
-    if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1 && !CurrentPeriodShapeChangedElsewhere())
-        static_cast<void>(KeepWorkTimetable());
-    // A table that could not be written, and a propagation that could not run, are said by the
-    // save itself.
-    static_cast<void>(SaveAndPropagateOnScreenClose(screen));
+    SavedTablesOverLeft() = {};
+    for (;;) {
+        {
+            // The tables and what they carry into the periods are written under one hold of the data
+            // folder, where it can be had: no other program writes between them. Where another
+            // program holds the folder, the save itself says so (and offers the take-over where that
+            // may be asked).
+            std::optional<FolderLock> hold;
+            if (!g_settings.g_dataFolder.empty() && !WritingSwitchedOff() && AnyTableModified())
+                hold.emplace(g_settings.g_dataFolder);
+            // A propagation into the periods empties the timetable store on its way: changes of a
+            // screen still open are kept in the working copy first, which the next screen then loads
+            // again. Work that no write can keep (another window changed the period's week shape)
+            // was said by the screen's own close: it is not refused twice.
+            if (g_periods.g_curPeriod == 0 && g_periods.g_periodList.size() > 1 && !CurrentPeriodShapeChangedElsewhere())
+                static_cast<void>(KeepWorkTimetable());
+            // A table that could not be written, and a propagation that could not run, are said by
+            // the save itself.
+            static_cast<void>(SaveAndPropagateOnScreenClose(screen));
+        }
+        // The hold gone, the boxes of the save have been said: where the user chose to save over
+        // another program's change, this close saves again, over the change the box named.
+        if (!SavedTablesOverLeft().given) break;
+    }
+    SavedTablesOverLeft() = {};
     if (g_mainFrame) g_mainFrame->ShowTimetableAfterTablesChanged();
 }
 
@@ -909,9 +921,12 @@ bool AskToWriteAgain(const std::string& why) {
 
 bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
     if (!CloseHasWorkToWrite()) return true;
+    const TableSaveEnd end;
     // No box waits for the user while the folder is held: a box left open would keep every other
     // computer from it. After each answer the lock is taken again and the files looked at again
-    // before the first write.
+    // before the first write. The user's word to save over another program's change is taken up
+    // under the next hold, which lasts through every write of the close, and by nothing after it.
+    SaveOverWord word;
     for (;;) {
         lock = std::make_unique<FolderLock>(g_settings.g_dataFolder);
         if (!lock->Held()) {
@@ -933,10 +948,14 @@ bool CMainFrame::WriteWorkBeforeClose(std::unique_ptr<FolderLock>& lock) {
         // the files are named, the folder read again on the user's word, and the close cancelled;
         // or, on the user's word, the close goes on over the change the box named, looking at the
         // files again under the lock taken again.
+        SaveOverUnderThisHold(std::exchange(word, {}), CurrentPeriodFolder());
         if (AnyTableModified())
             if (const auto changed = KnownFilesChangedIn(CurrentPeriodFolder()); !changed.empty()) {
+                word = ChangesSeen(changed);
+                const std::string records = ChangedTablesText(changed, true);
                 lock.reset();
-                if (TellFilesChangedSinceRead(changed, kSystemCaption, true)) continue;
+                word.given = TellFilesChangedSinceRead(changed, kSystemCaption, KeepWorkWay::kSaveOver, records);
+                if (word.given) continue;
                 return false;
             }
         // The working timetable first: the screens' own writes at their close then find it written.

@@ -12,6 +12,7 @@
 #include "app/timetable_app.h"
 #include "app/timetable_file_dialog.h"
 #include "data/files/folder_lock.h"
+#include "data/files/plan_base_files.h"
 #include "data/files/read_files.h"
 #include "data/files/table_set.h"
 #include "data/files/timetable_file.h"
@@ -41,29 +42,39 @@ constexpr unsigned kInformation = MB_OK | MB_ICONINFORMATION | MB_TASKMODAL;
 
 void NotAvailable(const char* caption) { ShowMessage(kFunctionNotAvailableText, caption, kInformation); }
 
-bool AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string& caption, bool saveOver) {
+bool AskToReadFolderAgain(const std::vector<fs::path>& files, const std::string& caption, KeepWorkWay way,
+                          const std::string& records) {
     // Enter answers No: Yes gives up what this window has not saved.
     const std::string text = ChangedFilesMessage(files) +
                              "\n\nデータフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
-                             (saveOver ? kKeepWorkText : "");
+                             (way != KeepWorkWay::kNone ? kKeepWorkText : "");
     if (ShowMessage(text, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES) {
         if (theApp) theApp->ReadDataFolderAgain();
         return false;
     }
-    if (!saveOver) return false;
+    if (way == KeepWorkWay::kNone) return false;
     // The work is kept either way: written over the other's change on the user's word, once they
-    // have read what that undoes, or left unsaved for the next save. Enter keeps it unsaved.
-    if (ShowMessage(kSaveOverChangesText, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES)
-        return false;
-    WriteOverChangesSeen(files);
-    return true;
+    // have read what that undoes (or as a copy beside it), or left unsaved for the next save. Enter
+    // keeps it unsaved.
+    const std::string question = way == KeepWorkWay::kSaveOver ? SaveOverChangesText(records) : std::string(kSaveAsCopyText);
+    return ShowMessage(question, caption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) == IDYES;
 }
 
 }  // namespace
 
+std::string SaveOverChangesText(const std::string& records) {
+    std::string text = "このウィンドウで変更したデータを、\n別のプログラムの変更の上に保存しますか。\n\n";
+    if (records.empty()) text += "この保存は、別のプログラムが\n変更したファイルを書き換えません。\n";
+    else text += "保存すると、別のプログラムが保存した\n次の内容が取り消されます\n（→ の右が、このウィンドウの内容です）。\n" + records;
+    return text + "\n「いいえ」を選ぶと、保存しないで作業を続けます\n（変更は次の保存まで残ります）。";
+}
+
 void CTimetableApp::OfferToReadChangedFolderAgain() { SetFilesChangedTeller(&AskToReadFolderAgain); }
 
 void CTimetableApp::ReadDataFolderAgain() {
+    // The plan-and-actual files are the whole year's, read from the data folder whatever the period.
+    static_cast<void>(ReadPlanFilesAgain(g_settings.g_dataFolder));
+    NoteDataFolderReadAgain();
     if (SwitchPeriod(g_periods.g_curPeriod) == 0) return;
     static_cast<void>(RestoreWorkTimetable(nullptr));
     ShowLoadedTimetable();
@@ -323,12 +334,14 @@ void CTimetableApp::SaveBasicData() {
         IDYES)
         return;
     LongOperationGuard operation;
+    const TableSaveEnd end;
     std::string failed;
     bool setFailed = false;
     // Saved again over another program's change on the user's word, the lock taken again and the
     // files looked at again first.
     // (Said once the lock goes, which may be after this call where a caller holds it.)
     const auto again = std::make_shared<bool>(true);
+    const auto word = std::make_shared<SaveOverWord>();
     while (*again) {
         *again = false;
         // One hold of the folder for every table: no other program writes between two of them, and
@@ -338,11 +351,17 @@ void CTimetableApp::SaveBasicData() {
         if (!TellFolderBusy(lock, "基礎データ保存")) return;
         // The files of the period being worked on, as every other save of the tables.
         ScopedPeriodFolders redirect(folder, true);
+        // The user's word to save over the change the box named is for this hold alone.
+        SaveOverUnderThisHold(std::exchange(*word, {}), folder);
         // Every file is looked at under that hold before the first is written: a table read before
         // another program changed its folder is not written back over that program's work. The files
         // are named once the hold is let go, so that the box keeps no other program waiting.
         if (const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder); !changed.empty()) {
-            WhenFolderLockGoes([changed, again] { *again = TellFilesChangedSinceRead(changed, "基礎データ保存", true); });
+            *word = ChangesSeen(changed);
+            const std::string records = ChangedTablesText(changed, false);
+            WhenFolderLockGoes([changed, again, word, records] {
+                *again = word->given = TellFilesChangedSinceRead(changed, "基礎データ保存", KeepWorkWay::kSaveOver, records);
+            });
             continue;
         }
         FileProgress progress(FILE_PROGRESS_DATA_WRITE, 13);

@@ -64,12 +64,16 @@ bool ParseStartupOptions(const QStringList& arguments, StartupOptions& options, 
 // What the box that names the files adds where the save can be done over the change.
 inline constexpr char kKeepWorkText[] = "\n「いいえ」では、変更を残す方法を選べます。";
 // The question after the box that names the files another program changed, when the user does not
-// read the folder again: whether to save over that change.
-inline constexpr char kSaveOverChangesText[] =
-    "このウィンドウで変更したデータを、\n別のプログラムの変更の上に保存しますか。\n"
-    "上のファイルのうち、このウィンドウが書き込むものは、\n別のプログラムが保存した内容が取り消されます\n"
-    "（その内容は .BAK ファイルに残ります）。\n"
-    "「いいえ」を選ぶと、保存しないで作業を続けます\n（変更は次の保存まで残ります）。";
+// read the folder again: whether to save over that change, records naming what it undoes and where
+// the other's version is kept (ChangedRecordsText).
+std::string SaveOverChangesText(const std::string& records);
+// The question after that box for a timetable: whether to save the work as a copy under a new name.
+inline constexpr char kSaveAsCopyText[] =
+    "いまの時間割を、新しい名前の\n写しとして保存しますか。\n"
+    "写しには、別のプログラムが変更した\nファイルを書き込みません。\n\n"
+    "「はい」を選ぶと、まだない名前を入れて、\nもう一度保存してください\n"
+    "（この答えは、次の保存だけに使います）。\n"
+    "「いいえ」を選ぶと、保存しないで\n作業を続けます。";
 
 class CTimetableApp : public QObject, public IFrameApp {
     Q_OBJECT
@@ -125,12 +129,15 @@ public:
     void ShowChangedTables();
     // From now on, a save stopped because another program changed files of the folder since they
     // were read names them and asks whether to read the folder again (ReadDataFolderAgain at Yes).
-    // At No, a second question offers to save over the other's change (kSaveOverChangesText); at
-    // Yes the save is done again, over the change the box named and no later one.
+    // At No, a second question offers to save over the other's change (SaveOverChangesText), or for
+    // a timetable to save it as a copy under a new name (kSaveAsCopyText); at Yes the save is done
+    // again, over the change the box named and no later one, or the next save makes the copy.
     void OfferToReadChangedFolderAgain();
     // The tables of the period being worked on read again as the folder holds them now, as a switch
-    // to the period reads them, and the working timetable from its file: this window's unsaved edits
-    // are given up. Every open screen is drawn again from them.
+    // to the period reads them, the working timetable from its file, and the plan-and-actual files of
+    // the data folder (gakibo.dat, tangen.dat, jiseki.dat): this window's unsaved edits are given up.
+    // Every open screen is drawn again from them; a dialog whose save was refused shows the folder's
+    // values again (DataFolderReadsAgain).
     void ReadDataFolderAgain();
     // The screen toolbar shown now (nullptr when none).
     QToolBar* ActiveScreenBar() const { return activeScreenBar_; }

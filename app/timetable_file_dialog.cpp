@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <utility>
 
 #include <QDockWidget>
 #include <QGuiApplication>
@@ -421,12 +423,25 @@ int CTimetableFileDlg::SaveTimetable(std::string name) {
         saveLock_.reset();
         return 0;
     }
+    // The user's word to save a copy beside another program's change is for this save alone.
+    std::optional<TimetableCopyBesideChanges> copy;
+    if (std::exchange(copyWord_, false)) copy.emplace();
     // A save refused with its own words (the period's shape changed elsewhere) is not said again.
     if (const TimetableFileResult saved = SaveTimetableFile(name); saved != TimetableFileResult::kDone) {
         saveLock_.reset();
-        if (saved != TimetableFileResult::kRefused) ShowAppMessage(kMsgCannotWriteFile);
-        // Files another program changed are named now that the lock is let go.
-        else TellTimetableChangedElsewhere();
+        if (saved != TimetableFileResult::kRefused) {
+            ShowAppMessage(kMsgCannotWriteFile);
+            return 0;
+        }
+        // Files another program changed are named now that the lock is let go; the box offers to
+        // read the folder again, or to save the work as a copy under a new name.
+        const std::string typed = edit_->SjisText();
+        copyWord_ = TellTimetableChangedElsewhere(KeepWorkWay::kSaveAsCopy);
+        // The list shows the folder as it stands now, the name typed kept (the copy wants a new one).
+        ForgetFolderListings();
+        FillList();
+        edit_->SetSjisText(copyWord_ ? std::string() : typed);
+        if (copyWord_) edit_->setFocus();
         return 0;
     }
     return 1;

@@ -127,6 +127,9 @@ private:
     std::string rememberedName_;
     // The data folder's lock from a save's pair until the period list that names it is written.
     std::unique_ptr<FolderLock> saveLock_;
+    // The user's word, given at a save that another program's change stopped, to save the work as a
+    // copy under a new name: for the next save of this dialog alone.
+    bool copyWord_ = false;
     bool initialised_ = false;
     bool filling_ = false;
 };

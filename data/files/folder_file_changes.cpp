@@ -56,6 +56,7 @@ FolderEditScope::~FolderEditScope() { --t_editing; }
 bool RefusedAsChangedElsewhere(const fs::path& file) {
     if (t_settling > 0 || t_editing > 0 || !FileAtPathChangedSinceRead(file)) return false;
     RefusedChangedFiles().push_back(file);
+    NoteChangeSeen(file);
     return true;
 }
 

@@ -206,6 +206,13 @@ void ConvertPlanSubjectCodes() {
     for (auto& record : g_periods.g_actualHoursList) ConvertSpecialSubjectName(record.subjectCode);
 }
 
+int ReadPlanFilesAgain(const fs::path& folder) {
+    static_cast<void>(ReadTermDatesFile(folder));
+    const bool read = ReadTeachingUnitFile(folder) >= 0 && ReadActualHoursFile(folder) >= 0;
+    ConvertPlanSubjectCodes();
+    return read ? 1 : 0;
+}
+
 int LoadPeriodAndPlanData() {
     const fs::path folder = g_settings.g_dataFolder;
     // Damaged term dates give the defaults; the user is told below.

@@ -49,3 +49,8 @@ void ConvertPlanSubjectCodes();
 // "実施期間情報"); the file itself is left as it is. 1 done, 0 after a memory failure (with its
 // message).
 [[nodiscard]] int LoadPeriodAndPlanData();
+// The plan-and-actual files of the data folder read again as the folder holds them now (gakibo.dat,
+// tangen.dat, jiseki.dat), as the start reads them, special subjects named by their codes: what this
+// window had not saved of them is given up. 1 read (a missing file gives the defaults or an empty
+// list); 0 when a list found no memory (what was read of it kept).
+[[nodiscard]] int ReadPlanFilesAgain(const fs::path& folder);

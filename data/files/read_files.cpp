@@ -122,12 +122,31 @@ bool IsTableFile(std::string_view key) {
     return name.size() > 7 && name.compare(0, 3, "KLM") == 0 && name.compare(name.size() - 4, 4, ".DAT") == 0;
 }
 
-bool (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&, bool) = nullptr;
+bool (*g_tellFilesChanged)(const std::vector<fs::path>&, const std::string&, KeepWorkWay, const std::string&) = nullptr;
+int g_dataFolderReadsAgain = 0;
 
 // What the known files that KnownFilesChangedIn last found changed held then, by key.
 std::map<std::string, Content>& SeenChanged() {
     static std::map<std::string, Content> seen;
     return seen;
+}
+
+// The user's word to save over a change, taken up by the save that asked, by key: what the file held
+// when the box named it, for the hold it was taken up under (SaveOverUnderThisHold).
+struct SavedOver {
+    std::uint64_t hold = 0;
+    Content content;
+};
+std::map<std::string, SavedOver>& SavedOverFiles() {
+    static std::map<std::string, SavedOver> saved;
+    return saved;
+}
+bool g_savedOverDropWaits = false;
+
+// True when the file of key holds now what the word taken up under this very hold said it held.
+bool SavedOverUnderHold(const std::string& key, const Content& now, std::uint64_t hold) {
+    const auto word = SavedOverFiles().find(key);
+    return hold != 0 && word != SavedOverFiles().end() && word->second.hold == hold && word->second.content == now;
 }
 
 std::vector<HeldTable> (*g_heldTablesLook)() = nullptr;
@@ -227,19 +246,22 @@ bool FileChangedSinceRead(const fs::path& file) {
     const std::string key = KeyOf(file);
     const auto known = Known().find(key);
     if (known == Known().end()) return false;
-    const auto now = ContentOnDisk(file, key, FolderLockHoldSerial(file.parent_path()));
-    return !now || !(*now == known->second);
+    const std::uint64_t hold = FolderLockHoldSerial(file.parent_path());
+    const auto now = ContentOnDisk(file, key, hold);
+    return !now || (!(*now == known->second) && !SavedOverUnderHold(key, *now, hold));
 }
 
 bool FileAtPathChangedSinceRead(const fs::path& file) {
-    const auto known = Known().find(KeyOf(file));
+    const std::string key = KeyOf(file);
+    const auto known = Known().find(key);
     if (known == Known().end()) return false;
     std::error_code ec;
     const fs::file_type type = fs::symlink_status(file, ec).type();
     if (type == fs::file_type::not_found) return known->second.present;
     std::string bytes;
     if (type != fs::file_type::regular || !ReadWholeFile(file, bytes)) return true;
-    return !(ContentOf(bytes) == known->second);
+    const Content now = ContentOf(bytes);
+    return !(now == known->second) && !SavedOverUnderHold(key, now, FolderLockHoldSerial(file.parent_path()));
 }
 
 std::vector<fs::path> FilesChangedSinceRead(const std::vector<fs::path>& files) {
@@ -261,7 +283,7 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
             file.find('/', key.size() + 1) != std::string::npos || !IsTableFile(file))
             continue;
         const auto now = ContentOnDisk(file, file, hold);
-        if (!now || !(*now == content)) changed.emplace_back(file);
+        if (!now || (!(*now == content) && !SavedOverUnderHold(file, *now, hold))) changed.emplace_back(file);
     }
     changed = WithoutChangesHeldHere(std::move(changed));
     SeenChanged().clear();
@@ -270,10 +292,31 @@ std::vector<fs::path> KnownFilesChangedIn(const fs::path& folder) {
     return changed;
 }
 
-void WriteOverChangesSeen(const std::vector<fs::path>& files) {
+SaveOverWord ChangesSeen(const std::vector<fs::path>& files) {
+    SaveOverWord word;
     for (const fs::path& file : files) {
         const auto seen = SeenChanged().find(KeyOf(file));
-        if (seen != SeenChanged().end() && IsKnownFile(file)) Known()[seen->first] = seen->second;
+        if (seen != SeenChanged().end()) word.seen.emplace_back(seen->first, seen->second);
+    }
+    return word;
+}
+
+void NoteChangeSeen(const fs::path& file) {
+    const std::string key = KeyOf(file);
+    if (const auto now = ContentOnDisk(file, key, FolderLockHoldSerial(file.parent_path()))) SeenChanged()[key] = *now;
+}
+
+void SaveOverUnderThisHold(const SaveOverWord& word, const fs::path& folder) {
+    if (!word.given || word.seen.empty()) return;
+    const std::uint64_t hold = FolderLockHoldSerial(folder);
+    if (hold == 0) return;
+    for (const auto& [key, content] : word.seen) SavedOverFiles()[key] = SavedOver{hold, content};
+    if (!g_savedOverDropWaits) {
+        g_savedOverDropWaits = true;
+        WhenFolderLockGoes([] {
+            SavedOverFiles().clear();
+            g_savedOverDropWaits = false;
+        });
     }
 }
 
@@ -353,6 +396,7 @@ void KnownFilesKept::PutBack(const std::vector<fs::path>& files) const {
 void ForgetReadFiles() {
     Known().clear();
     SeenChanged().clear();
+    SavedOverFiles().clear();
     CheckedFiles().clear();
     RefusedChangedFiles().clear();
 }
@@ -368,12 +412,17 @@ std::string ChangedFilesMessage(const std::vector<fs::path>& files) {
     return text.append("\n保存を中止しました。");
 }
 
-bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption, bool saveOver) {
-    if (g_tellFilesChanged) return g_tellFilesChanged(files, caption, saveOver);
+bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption, KeepWorkWay way,
+                               const std::string& records) {
+    if (g_tellFilesChanged) return g_tellFilesChanged(files, caption, way, records);
     ShowMessage(ChangedFilesMessage(files), caption, MB_OK | MB_ICONWARNING | MB_TASKMODAL);
     return false;
 }
 
-void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, bool saveOver)) {
+int DataFolderReadsAgain() { return g_dataFolderReadsAgain; }
+void NoteDataFolderReadAgain() { ++g_dataFolderReadsAgain; }
+
+void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, KeepWorkWay way,
+                                        const std::string& records)) {
     g_tellFilesChanged = tell;
 }

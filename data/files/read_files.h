@@ -115,15 +115,41 @@ std::vector<fs::path>& RefusedChangedFiles();
 // (UTF-8): "次のファイルは、読み込んだ後に\n別のプログラムが変更しました。", the file names one a
 // line, and "保存を中止しました。".
 std::string ChangedFilesMessage(const std::vector<fs::path>& files);
+// What the box of a save stopped by another program's change offers beside reading the folder again.
+enum class KeepWorkWay {
+    kNone,        // nothing more: the work waits, unsaved, for the next save
+    kSaveOver,    // to save over the change, naming the records that undoes
+    kSaveAsCopy,  // to save the work as a copy under a new name, beside the change
+};
 // Tells the user that a save was stopped because files changed since they were read, in a box with
 // caption: the box of ChangedFilesMessage, or what the program installed (the window offers to read
-// the folder again). A caller that saves again at the user's word (saveOver: the tables' saves)
-// offers to save over the change: true when the user chose it, the files then taken as they stood
-// when KnownFilesChangedIn found them changed (WriteOverChangesSeen); the caller saves again,
-// looking at the files again under the folder's lock.
-bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption, bool saveOver = false);
-void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, bool saveOver));
-// Takes those of files that KnownFilesChangedIn last found changed as this program's own, as they
-// stood then: a save that follows writes over that change (a table's file keeps it as its .BAK),
-// but not over one made after it, which is found changed again.
-void WriteOverChangesSeen(const std::vector<fs::path>& files);
+// the folder again, and the way it names to keep the work). True when the user chose that way: to
+// save over the change (records naming what that undoes, ChangedRecordsText of
+// data/files/changed_records.h), the caller then taking up the word it kept at the refusal
+// (ChangesSeen, SaveOverUnderThisHold) and saving again, looking at the files again under the
+// folder's lock; or to save a copy under a new name.
+bool TellFilesChangedSinceRead(const std::vector<fs::path>& files, const std::string& caption,
+                               KeepWorkWay way = KeepWorkWay::kNone, const std::string& records = {});
+void SetFilesChangedTeller(bool (*tell)(const std::vector<fs::path>& files, const std::string& caption, KeepWorkWay way,
+                                        const std::string& records));
+// The times the window read its data folder again at the user's word, since it started: a dialog
+// whose save was refused shows the folder's values again when the count moved.
+int DataFolderReadsAgain();
+void NoteDataFolderReadAgain();
+// The user's word to save over the changes a box named, as they stood when the save found them: for
+// the save that asked and for no later one.
+struct SaveOverWord {
+    bool given = false;
+    std::vector<std::pair<std::string, KnownContent>> seen;
+};
+// What those of files that KnownFilesChangedIn, or a commit's refusal (RefusedChangedFiles), last
+// found changed held then: the word a save over them takes, once the user gives it.
+[[nodiscard]] SaveOverWord ChangesSeen(const std::vector<fs::path>& files);
+// A commit refused file as changed by another program: what it holds now is what a save over it
+// may write over (ChangesSeen).
+void NoteChangeSeen(const fs::path& file);
+// The save that asked takes up the word given, under its hold of the folder's lock (held now): for as
+// long as that hold lasts, a file the word names counts as unchanged while it holds what it held when
+// the box named it (a change made after it is found again). The hold gone, the word is spent: a file
+// the save did not write is changed again for every later save, which asks again.
+void SaveOverUnderThisHold(const SaveOverWord& word, const fs::path& folder);

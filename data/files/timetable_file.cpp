@@ -651,6 +651,7 @@ std::array<bool, 2> PairFilesASaveReplaces(const fs::path& folder, const std::st
 
 namespace {
 std::vector<fs::path> g_changedElsewhere;
+int g_copyBesideChanges = 0;
 
 // The files of the pair name of folder, and the school's tables, that another program changed since
 // this one read or wrote them, the pair's first; under the folder's lock.
@@ -659,7 +660,10 @@ std::vector<fs::path> PairChangedElsewhere(const fs::path& folder, const std::st
     for (int file = 0; file < kTimetablePairFiles; ++file)
         if (const fs::path path = TimetablePairFile(folder, name, file); FileChangedSinceRead(path))
             changed.push_back(path);
-    if (!g_settings.g_fileFolder.empty())
+    // A copy under a new name, on the user's word, writes nothing of the other program's work.
+    const bool copy = g_copyBesideChanges > 0 && changed.empty() &&
+                      !EntryExists(TimetablePairFile(folder, name, 0)) && !EntryExists(TimetablePairFile(folder, name, 1));
+    if (!g_settings.g_fileFolder.empty() && !copy)
         for (fs::path& table : KnownFilesChangedIn(g_settings.g_fileFolder))
             if (std::find(changed.begin(), changed.end(), table) == changed.end()) changed.push_back(std::move(table));
     return changed;
@@ -668,11 +672,14 @@ std::vector<fs::path> PairChangedElsewhere(const fs::path& folder, const std::st
 
 const std::vector<fs::path>& TimetableFilesChangedElsewhere() { return g_changedElsewhere; }
 
-void TellTimetableChangedElsewhere() {
-    if (g_changedElsewhere.empty()) return;
+bool TellTimetableChangedElsewhere(KeepWorkWay way) {
+    if (g_changedElsewhere.empty()) return false;
     const std::vector<fs::path> changed = std::exchange(g_changedElsewhere, {});
-    TellFilesChangedSinceRead(changed, "時間割保存");
+    return TellFilesChangedSinceRead(changed, "時間割保存", way);
 }
+
+TimetableCopyBesideChanges::TimetableCopyBesideChanges() { ++g_copyBesideChanges; }
+TimetableCopyBesideChanges::~TimetableCopyBesideChanges() { --g_copyBesideChanges; }
 
 void NoteTimetablePairRead(const TimetablePairText& pair) {
     if (pair.folder.empty()) return;

@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "data/files/read_files.h"
 #include "data/files/file_names.h"
 #include "data/files/file_util.h"
 #include "data/host/file_progress.h"
@@ -169,8 +170,20 @@ inline constexpr int TIMETABLE_CHANGED_ELSEWHERE = 5;
 const std::vector<fs::path>& TimetableFilesChangedElsewhere();
 // Names those files in the box of a save stopped because they changed since they were read
 // (TellFilesChangedSinceRead, caption "時間割保存"), once: the list is empty after. Shown with no
-// lock held, so that the other program can go on while the box waits.
-void TellTimetableChangedElsewhere();
+// lock held, so that the other program can go on while the box waits. way kSaveAsCopy offers to
+// save the work as a copy under a new name: true when the user chose it (TimetableCopyBesideChanges).
+bool TellTimetableChangedElsewhere(KeepWorkWay way = KeepWorkWay::kNone);
+// While one lives, the user's word stands to save the timetable as a copy under a new name beside
+// another program's change: a save under a name whose pair files are not there at all is not stopped
+// by a change of the school's tables (the copy writes none of them); a save over a pair that stands
+// is stopped as before.
+class TimetableCopyBesideChanges {
+public:
+    TimetableCopyBesideChanges();
+    ~TimetableCopyBesideChanges();
+    TimetableCopyBesideChanges(const TimetableCopyBesideChanges&) = delete;
+    TimetableCopyBesideChanges& operator=(const TimetableCopyBesideChanges&) = delete;
+};
 // What the refusal of that save says after the timetable's name: what the user can do.
 inline constexpr const char* kShapeChangedElsewhereText =
     "この期間の時間割作成モードは、\nほかのウィンドウで変更されています。\n"

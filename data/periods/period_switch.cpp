@@ -14,6 +14,7 @@
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
 #include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -33,6 +34,7 @@ void ClearReloadedDirtyFlags() {
                       &s.g_slotAttributesDirty, &s.g_gradesDirty, &s.g_dutiesDirty, &s.g_meetingsDirty,
                       &s.g_rulesDirty, &s.g_eventsDirty, &s.g_coursesDirty, &s.g_studentsDirty})
         *flag = 0;
+    TableEditsLeftUnsaved() = false;
 }
 
 // Loads the files of the numbers and says, in one message, which of them were not read whole.

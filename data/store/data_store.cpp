@@ -1,8 +1,10 @@
 #include "data/store/data_store.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "data/files/basic_settings.h"
+#include "data/files/changed_records.h"
 #include "data/files/class_room_file.h"
 #include "data/files/code_dict_file.h"
 #include "data/files/code_list_file.h"
@@ -180,6 +182,36 @@ std::vector<HeldTable> HeldTablesNow() {
 
 const bool g_heldTablesLookSet = (SetHeldTablesLook(&HeldTablesNow), true);
 }  // namespace
+
+namespace {
+// A table's file by its name, whatever its case: the files named are those of the folder the save
+// writes into, which the look names as the save does (perhaps relative to the working folder).
+bool SameTableFile(const fs::path& a, const fs::path& b) {
+    const auto upper = [](std::string name) {
+        for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    return upper(a.filename().string()) == upper(b.filename().string());
+}
+}  // namespace
+
+std::string ChangedTablesText(const std::vector<fs::path>& files, bool onlyModified) {
+    const FileBufferState kept = g_fileBuffers;
+    std::vector<std::pair<fs::path, std::string>> ours;
+    for (int number = 2; number <= 20; ++number) {
+        if (!IsTableReadWhole(number) || (IsSeniorTableNumber(number) && g_settings.g_edition != EDITION_SENIOR_HIGH))
+            continue;
+        // 基礎データ保存 writes the tables 2 to 14 that differ; the other saves, the modified ones.
+        if (const int* flag = SavedTableFlag(number); onlyModified ? !flag || !*flag : number > 14) continue;
+        const DataFileLook look;
+        static_cast<void>(SaveDataFile(number));
+        for (const DataFileLook::File& file : look.Files())
+            for (const fs::path& named : files)
+                if (SameTableFile(named, file.path)) ours.emplace_back(named, file.bytes);
+    }
+    g_fileBuffers = kept;
+    return ChangedRecordsText(ours);
+}
 
 int SaveDataFile(int number) {
     if (!IsTableReadWhole(number)) return 1;

@@ -57,3 +57,8 @@ private:
 std::string LoadFileBaseName(int number);
 // Base name of a data file number in the saver's numbering (2 to 20).
 std::string SaveFileBaseName(int number);
+// What a save over another program's change of the tables files undoes, in the words of the box that
+// asks for it (ChangedRecordsText of data/files/changed_records.h): the records of those of the
+// files that the save writes (the modified tables where onlyModified, else those of 基礎データ保存, 2 to 14)
+// as this window would write them, against the files as they stand. Nothing is written.
+std::string ChangedTablesText(const std::vector<fs::path>& files, bool onlyModified);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/files/data_file.h"
@@ -120,12 +121,35 @@ bool RefuseChangedFolderFiles(bool rebuildElectives, const std::shared_ptr<bool>
     if (!anyToWrite) return false;
     const auto changed = KnownFilesChangedIn(g_settings.g_fileFolder);
     if (changed.empty()) return false;
-    WhenFolderLockGoes([changed, again] { *again = TellFilesChangedSinceRead(changed, kSaveCaption, true); });
+    SaveOverWord word = ChangesSeen(changed);
+    const std::string records = ChangedTablesText(changed, true);
+    WhenFolderLockGoes([changed, again, word, records]() mutable {
+        *again = TellFilesChangedSinceRead(changed, kSaveCaption, KeepWorkWay::kSaveOver, records);
+        word.given = *again;
+        if (*again) SavedTablesOverLeft() = std::move(word);
+    });
     return true;
 }
 }  // namespace
 
+SaveOverWord& SavedTablesOverLeft() {
+    static SaveOverWord word;
+    return word;
+}
+
+bool& TableEditsLeftUnsaved() {
+    static bool left = false;
+    return left;
+}
+
+namespace {
+StateResetter g_tableEditsLeftResetter([] { TableEditsLeftUnsaved() = false; });
+}  // namespace
+
+TableSaveEnd::~TableSaveEnd() { TableEditsLeftUnsaved() = AnyTableToWrite(false); }
+
 int SaveAllModifiedData() {
+    const TableSaveEnd end;
     auto& d = g_store;
     // One save writes each file once, so that its backup holds the state before the user's action:
     // the special subjects, pieces and elective files that the elective generation changes (at the
@@ -138,6 +162,8 @@ int SaveAllModifiedData() {
     // Saved again over another program's change on the user's word (said once the lock goes, which
     // may be after this call where a caller holds it), the files looked at again under the lock.
     const auto again = std::make_shared<bool>(g_settings.g_updateSetting == kUpdateOnClose);
+    // A word left while no caller holds the folder is of no save that is to take it up.
+    if (FolderLockHoldSerial(CurrentPeriodFolder()) == 0) SavedTablesOverLeft() = {};
     while (*again) {
         *again = false;
         const fs::path folder = CurrentPeriodFolder();
@@ -157,6 +183,7 @@ int SaveAllModifiedData() {
             return 1;
         }
         ScopedPeriodFolders redirect(folder, true);
+        SaveOverUnderThisHold(std::exchange(SavedTablesOverLeft(), {}), folder);
         if (RefuseChangedFolderFiles(rebuildElectives, again)) {
             result = 1;
             continue;

@@ -23,6 +23,8 @@
 #include "data/periods/school_year.h"
 #include "data/periods/work_timetable.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
+#include "data/store/save_modified.h"
 #include "data/week_shape.h"
 #include "engine/lessons_left_out.h"
 #include "engine/timetable_load.h"
@@ -515,6 +517,18 @@ int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shap
     }
 }
 
+bool TablesReadAgainOnTheUsersWord() {
+    // Edits a read of the tables makes again (a start's conversions) are not the user's to lose.
+    bool unsaved = false;
+    for (int number = 2; number <= 20 && !unsaved; ++number)
+        if (const int* flag = SavedTableFlag(number); flag && *flag) unsaved = true;
+    if (!unsaved || !TableEditsLeftUnsaved() || WritingSwitchedOff()) return true;
+    if (ShowMessage(kTablesReadAgainQuestion, kListCaption, MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL) != IDYES)
+        return false;
+    TableEditsLeftUnsaved() = false;
+    return true;
+}
+
 PeriodEditResult AddPeriod(const char* start, const char* end, const PeriodWeekShape& shape, int& newPosition) {
     auto& list = g_periods.g_periodList;
     if (int(list.size()) >= kMaxPeriodNodes) {
@@ -657,6 +671,8 @@ PeriodEditResult ChangePeriod(int position, const char* start, const char* end, 
     // Changes of the current period's timetable not yet in its working copy are written first, in
     // the week they were made in (a failure is said, and nothing changes); so are they before the
     // timetables of another period are read in its new shape.
+    if ((position == g_periods.g_curPeriod || shapeChanges) && !TablesReadAgainOnTheUsersWord())
+        return PeriodEditResult::kRefused;
     if ((position == g_periods.g_curPeriod || shapeChanges) && !KeepWorkTimetable()) return PeriodEditResult::kFailed;
 
     // The folder's files are adapted under its old name; its new name and the list that names it
@@ -745,6 +761,7 @@ PeriodEditResult ChangeWholeYearMode(const PeriodWeekShape& shape) {
     node.alternateSaturday = std::uint8_t(shape.alternateSaturday);
     node.daysPerWeek = std::uint8_t(ShapeDaysPerWeek(shape.mode, shape.daysPerWeek, shape.alternateSaturday));
     const ScopedBoxHeading heading(PeriodBoxHeading(PeriodDatesText(node)));
+    if (!TablesReadAgainOnTheUsersWord()) return PeriodEditResult::kRefused;
     // The current period's changes not yet in its working copy are written first (a failure is said,
     // and nothing changes), before the year's timetables are read in the new shape.
     if (!KeepWorkTimetable()) return PeriodEditResult::kFailed;

@@ -61,6 +61,21 @@ int SortedPeriodPosition(const char* start, const char* end);
 // file is missing or unreadable; 2 the new file could not be written.
 [[nodiscard]] int PatchPeriodSettingsLines(const fs::path& folder, const PeriodWeekShape& shape);
 
+// What an edit or a switch of the periods that reads the tables again asks first where this window
+// holds table edits that no save wrote (caption 実施期間入力; Yes goes on and gives them up, No
+// changes nothing).
+inline constexpr char kTablesReadAgainQuestion[] =
+    "このウィンドウには、保存していない\n基礎データの変更があります。\n"
+    "期間を変更したり切り替えたりすると、\n基礎データを読み直すため、\nその変更は失われます。\n\n"
+    "変更を捨てて続けますか。\n"
+    "「いいえ」を選ぶと、期間はそのままです\n"
+    "（基礎データ保存 で保存してから、\nもう一度できます）。";
+// True when an edit or a switch that reads the tables again may go on: this window holds no table
+// edit that the last save of the tables left unsaved (refused, the edit kept at いいえ; failed; or
+// waiting for 基礎データ保存, TableEditsLeftUnsaved), writing is switched off (no edit is ever
+// written), or the user chose, at kTablesReadAgainQuestion, to give it up.
+[[nodiscard]] bool TablesReadAgainOnTheUsersWord();
+
 // 新規: adds the period start-end (MMDD each) with the shape. Its folder is created inside the
 // data folder (an existing one is used) and gets a copy of each data file of the current period's
 // folder, adapted to the shape. newPosition is the node's position when done.

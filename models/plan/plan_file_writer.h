@@ -18,6 +18,8 @@ enum class PlanFileWrite {
 // Writes bytes as folder/name (an existing file found whatever the case of its name): a temporary
 // file "<stem>.$$$" beside it, flushed and synced, then committed as a table's file is (the old
 // file becomes "<stem>.BAK"). A file that already holds the bytes is left untouched with its
-// backup. A refusal is told in a box with caption once the folder's lock is let go.
+// backup. A refusal is told in a box with caption once the folder's lock is let go; for a file
+// another program changed, the box offers to read the folder again and, at No, to save over that
+// change (naming the records it undoes): at Yes the file is written, the other's version its .BAK.
 [[nodiscard]] PlanFileWrite WritePlanFile(const fs::path& folder, const char* name, std::string_view bytes,
                                           const char* caption);

@@ -70,7 +70,8 @@ int PickTermDate(TermDates& dates, TermField field, int month, int day, int scho
 
 int RegisterTermDates(const fs::path& folder, const TermDates& dates) {
     const PlanFileWrite written =
-        WritePlanFile(folder, kTermDatesFileName, std::string_view(dates.text.data(), dates.text.size()), kTermCaption);
+        WritePlanFile(folder, kTermDatesFileName, std::string_view(dates.text.data(), dates.text.size()),
+                      kTermSettingsCaption);
     if (written == PlanFileWrite::kRefused) return 0;
     if (written == PlanFileWrite::kFailed) {
         const fs::path path = folder / kTermDatesFileName;

@@ -13,6 +13,8 @@
 namespace fs = std::filesystem;
 
 inline constexpr char kTermCaption[] = "学期入力";
+// The dialog's and its menu's name: the caption of the box of a save another program's change stopped.
+inline constexpr char kTermSettingsCaption[] = "学期設定";
 
 // Fields of the copy, in the order of the file.
 enum TermField { TERM1_START = 0, TERM1_END, TERM2_START, TERM2_END, TERM3_START, TERM3_END, TERM_FIELD_COUNT };

@@ -392,7 +392,9 @@ void CPeriodListDlg::OnSwitch() {
     if (selected_ < 0 || selected_ >= int(g_periods.g_periodList.size())) return;
     if (selected_ == g_periods.g_curPeriod && CurrentPeriodShapeChangedElsewhere()) {
         // Another window changed the period's week shape: picked again, it is read in the shape its
-        // folder says, and work that could not be written is saved under a new name or let go.
+        // folder says, and work that could not be written is saved under a new name or let go. The
+        // tables are read again too: table edits no save wrote go only on the user's word.
+        if (!TablesReadAgainOnTheUsersWord()) return;
         const int read = ReadPeriodAgainInShapeOfFolder(nullptr);
         if (read == 0) return;
         if (read == 2) {
@@ -423,7 +425,9 @@ void CPeriodListDlg::OnSwitch() {
         return;
     }
     // The working timetable is kept, and comes back when the period is the one it belongs to; a
-    // working timetable that could not be written keeps the dialog open on the period as it is.
+    // working timetable that could not be written keeps the dialog open on the period as it is. The
+    // period entered reads its tables: table edits no save wrote go only on the user's word.
+    if (!TablesReadAgainOnTheUsersWord()) return;
     if (SwitchPeriodKeepingAllWork(selected_, nullptr) == 0) return;
     done(1);
 }

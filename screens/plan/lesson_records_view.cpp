@@ -16,6 +16,7 @@
 
 #include "data/host/message_service.h"
 #include "data/host/styled_line.h"
+#include "data/files/read_files.h"
 #include "data/state.h"
 #include "models/plan/actual_hours.h"
 #include "models/print/report_writer.h"
@@ -300,7 +301,13 @@ void CUnitBreakdownDlg::CommitEdit() {
 
 void CUnitBreakdownDlg::OnRegister() {
     CommitEdit();
-    if (SaveActualHoursFile(g_settings.g_dataFolder, kActualHoursRegisterFailure)) accept();
+    const int reads = DataFolderReadsAgain();
+    if (SaveActualHoursFile(g_settings.g_dataFolder, kActualHoursRegisterFailure)) {
+        accept();
+        return;
+    }
+    // Where the user had the folder read again instead, the week's hours are those it holds now.
+    if (DataFolderReadsAgain() != reads) Fill();
 }
 
 void CUnitBreakdownDlg::OnCancelReload() {

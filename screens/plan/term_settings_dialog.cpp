@@ -7,6 +7,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "data/files/read_files.h"
 #include "data/state.h"
 #include "platform/dialog_items.h"
 #include "platform/modal_dialog.h"
@@ -103,6 +104,15 @@ void CTermSettingsDlg::TakePickedDate(TermField field, int month, int day) {
 }
 
 void CTermSettingsDlg::OnRegister() {
+    const int reads = DataFolderReadsAgain();
     // Dates registered as they were read change nothing: the file (or its absence) stays.
-    if (dates_.text == read_.text || RegisterTermDates(g_settings.g_dataFolder, dates_) == 1) accept();
+    if (dates_.text == read_.text || RegisterTermDates(g_settings.g_dataFolder, dates_) == 1) {
+        accept();
+        return;
+    }
+    // Refused, the dates stay as the user picked them for another 登録; where the user had the folder
+    // read again instead, the dialog shows the dates the folder holds now.
+    if (DataFolderReadsAgain() == reads) return;
+    dates_ = read_ = CurrentTermDates();
+    for (int f = 0; f < TERM_FIELD_COUNT; ++f) ShowField(f);
 }

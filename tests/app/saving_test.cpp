@@ -99,7 +99,7 @@ TEST(Saving, ScreenCloseAfterAnotherProgramsRewriteWritesNothingAndOffersToReadT
                   "データフォルダーを読み直しますか。\n（このウィンドウで保存していない変更は失われます。）" +
                       std::string(kKeepWorkText));
         if (answer == IDNO) {
-            EXPECT_EQ(messages.boxes()[before + 1].text, kSaveOverChangesText);
+            EXPECT_EQ(messages.boxes()[before + 1].text.rfind(SaveOverChangesText("").substr(0, 60), 0), 0u);
         }
         EXPECT_EQ(EntryDifferences(rewritten, FolderEntries(folder)), "");
         EXPECT_EQ(g_store.g_teachersDirty, answer == IDYES ? 0 : 1);
@@ -523,7 +523,7 @@ TEST(Saving, BasicDataSavedOverAnotherProgramsChangeOnTheUsersWordKeepsItAsTheBa
     EditFirstTeacher();
     // Another program changes the teachers again while the question waits: not written over.
     messages.whileShown = [&](const ScriptedMessages::Box& box) {
-        if (box.text == kSaveOverChangesText) {
+        if (box.text.rfind(SaveOverChangesText("").substr(0, 60), 0) == 0) {
             ASSERT_TRUE(TeachersRewrittenElsewhere());
         }
     };
@@ -535,7 +535,7 @@ TEST(Saving, BasicDataSavedOverAnotherProgramsChangeOnTheUsersWordKeepsItAsTheBa
     started.frame().DispatchCommand(CMD_SAVE_BASIC_DATA);
     messages.whileShown = nullptr;
     ASSERT_EQ(messages.boxes().size(), 5u);
-    EXPECT_EQ(messages.boxes()[2].text, kSaveOverChangesText);
+    EXPECT_EQ(messages.boxes()[2].text.rfind(SaveOverChangesText("").substr(0, 60), 0), 0u);
     EXPECT_EQ(messages.boxes()[3].text, messages.boxes()[1].text) << "the later change was not named";
     const std::string theirs = ReadBytes(folder / "KLMTEAB0.DAT");
     EXPECT_EQ(g_store.g_teachersDirty, 1);

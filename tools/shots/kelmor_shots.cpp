@@ -67,6 +67,7 @@
 #include "data/periods/periods.h"
 #include "data/periods/school_year.h"
 #include "data/state.h"
+#include "data/store/data_store.h"
 #include "data/store/linking.h"
 #include "data/store/startup_load.h"
 #include "data/tables.h"
@@ -150,6 +151,7 @@
 #include "screens/wizard/wizard_dialog.h"
 #include "models/periods/new_data_set.h"
 #include "models/periods/period_edits.h"
+#include "models/plan/term_dates.h"
 #include "shell/standard_data.h"
 #include "models/plan/teaching_units.h"
 #include "models/pieces/add_lesson.h"
@@ -1691,17 +1693,58 @@ QImage ChangedElsewhereBoxShot() {
     if (!frame) return {};
     QApplication::processEvents();
     const std::vector<fs::path> files{g_settings.g_fileFolder / "KLMTEAB0.DAT"};
-    return FirstBoxOf(*frame, [&files] { static_cast<void>(TellFilesChangedSinceRead(files, "基礎データ保存", true)); });
+    return FirstBoxOf(*frame, [&files] { static_cast<void>(TellFilesChangedSinceRead(files, "基礎データ保存", KeepWorkWay::kSaveOver)); });
 }
 
-// The question that follows that box at No: whether to save over the other program's change.
+// The question that follows that box at No: whether to save over the other program's change, naming
+// the records it undoes (the window holds two teachers' weekly periods one lower than the file) and
+// where the other's version stays, and until when.
 QImage SaveOverChangesQuestionShot() {
     StartedProgram program("demo-jhs");
     CMainFrame* frame = program.Frame();
     if (!frame) return {};
     QApplication::processEvents();
+    for (int t : {2, 3})
+        if (t < g_store.g_teacherCount) g_store.g_teachers[std::size_t(t)].periodsPerWeek -= 1;
+    const std::string records = ChangedTablesText({g_settings.g_fileFolder / "KLMTEAB0.DAT"}, false);
+    return FirstBoxOf(*frame, [&records] {
+        ShowMessage(SaveOverChangesText(records), "基礎データ保存", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL);
+    });
+}
+
+// 時間割保存 refused for a change of the tables elsewhere, at No: whether to save the timetable as a
+// copy under a new name.
+QImage SaveAsCopyQuestionShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
     return FirstBoxOf(*frame, [] {
-        ShowMessage(kSaveOverChangesText, "基礎データ保存", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL);
+        ShowMessage(kSaveAsCopyText, "時間割保存", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL);
+    });
+}
+
+// 学期設定's 登録 stopped because another program registered its dates: the box under the dialog's
+// own name, with the offer to read the folder again or keep the dates picked.
+QImage TermSettingsChangedElsewhereShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
+    const std::vector<fs::path> files{g_settings.g_dataFolder / "gakibo.dat"};
+    return FirstBoxOf(*frame, [&files] {
+        static_cast<void>(TellFilesChangedSinceRead(files, kTermSettingsCaption, KeepWorkWay::kSaveOver));
+    });
+}
+
+// 期間 > 変更 that reads the tables again while the window holds table edits no save wrote.
+QImage PeriodChangeDropsUnsavedTablesShot() {
+    StartedProgram program("demo-jhs");
+    CMainFrame* frame = program.Frame();
+    if (!frame) return {};
+    QApplication::processEvents();
+    return FirstBoxOf(*frame, [] {
+        ShowMessage(kTablesReadAgainQuestion, "実施期間入力", MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2 | MB_TASKMODAL);
     });
 }
 
@@ -2949,6 +2992,9 @@ const std::map<std::string, std::function<QImage()>>& Shots() {
         {"basic-data-save-changed-elsewhere", [] { return ChangedElsewhereBoxShot(); }},
         {"basic-data-save-over-question", [] { return SaveOverChangesQuestionShot(); }},
         {"settings-changed-elsewhere", SettingsChangedElsewhereBoxShot},
+        {"timetable-save-as-copy-question", [] { return SaveAsCopyQuestionShot(); }},
+        {"term-settings-changed-elsewhere", [] { return TermSettingsChangedElsewhereShot(); }},
+        {"period-change-drops-unsaved-tables-question", [] { return PeriodChangeDropsUnsavedTablesShot(); }},
         {"layout-set-save-working-name-refusal",
          [] { return TimetableSaveBoxShot(QStringLiteral("TEMP9999"), true, CMD_PLD_SAVE); }},
         {"second-week-file-missing", SecondWeekMissingShot},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "data/files/folder_lock.h"
 #include "data/files/replace_file.h"
 #include "tests/support/test_support.h"
 
@@ -71,6 +72,44 @@ TEST_F(ReadFilesTest, OwnWritesFollowEachOtherAndAChangeElsewhereBetweenThemIsRe
     EXPECT_FALSE(Save("fifth save\r\n"));
     EXPECT_FALSE(fs::exists(file_));
     EXPECT_EQ(RefusedChangedFiles(), std::vector<fs::path>{file_});
+}
+
+// The user's word to save over another program's change holds for the hold of the folder's lock
+// that takes it up, and for what the files held when the box named them: a change made after that
+// is found again, and once the hold has gone a file the save did not write is changed again.
+TEST_F(ReadFilesTest, AWordToSaveOverAChangeHoldsOnlyForTheHoldThatTakesItUp) {
+    const fs::path rooms = dir_ / "KLMROMB0.DAT";
+    for (const fs::path& file : {file_, rooms}) {
+        WriteBytes(file, "read\r\n");
+        NoteFileLoaded(file, "read\r\n");
+        WriteBytes(file, "theirs\r\n");
+    }
+    const std::vector<fs::path> both{rooms, file_};
+    ASSERT_EQ(KnownFilesChangedIn(dir_.path()), both);
+    SaveOverWord word = ChangesSeen(both);
+    {
+        // A word not given, and a given word not taken up, let nothing through.
+        const FolderLock lock(dir_.path());
+        ASSERT_TRUE(lock.Held());
+        SaveOverUnderThisHold(word, dir_.path());
+        EXPECT_EQ(KnownFilesChangedIn(dir_.path()), both);
+        word.given = true;
+        EXPECT_EQ(KnownFilesChangedIn(dir_.path()), both);
+    }
+    {
+        const FolderLock lock(dir_.path());
+        SaveOverUnderThisHold(word, dir_.path());
+        EXPECT_TRUE(KnownFilesChangedIn(dir_.path()).empty());
+        EXPECT_TRUE(Save("ours\r\n"));
+        EXPECT_EQ(ReadBytes(file_), "ours\r\n");
+    }
+    EXPECT_EQ(KnownFilesChangedIn(dir_.path()), std::vector<fs::path>{rooms}) << "the word outlived its save";
+    EXPECT_FALSE(FileChangedSinceRead(file_));
+    // Taken up again, the word does not cover a change made after the box named the file.
+    WriteBytes(rooms, "theirs again\r\n");
+    const FolderLock lock(dir_.path());
+    SaveOverUnderThisHold(word, dir_.path());
+    EXPECT_EQ(KnownFilesChangedIn(dir_.path()), std::vector<fs::path>{rooms});
 }
 
 }  // namespace read_files_test

@@ -54,7 +54,7 @@ const PlanFileCase kCases[] = {
      [](int n) { ASSERT_TRUE(SetActualHours(kT1, kL1, kC1, "1   ", n, n)); },
      [](const fs::path& f) { return SaveActualHoursFile(f, kActualHoursCloseFailure); },
      [](int n) { return ActualHoursOf(kT1, kL1, kC1, "1   ", n) == n; }},
-    {"gakibo.dat", kTermCaption, [](const fs::path& f) { g_termEdit = ReloadTermDates(f); },
+    {"gakibo.dat", kTermSettingsCaption, [](const fs::path& f) { g_termEdit = ReloadTermDates(f); },
      [](int n) { ASSERT_EQ(PickTermDate(g_termEdit, TERM1_END, 7, 20 + n, 2026), 1); },
      [](const fs::path& f) { return RegisterTermDates(f, g_termEdit) == 1; }, nullptr},
     {"print1.dat", "書式設定",

@@ -15,6 +15,7 @@
 #include "data/state.h"
 #include "data/tables.h"
 #include "models/plan/teaching_units.h"
+#include "models/plan/term_dates.h"
 #include "platform/dialog_items.h"
 #include "screens/common/list_commands.h"
 #include "screens/common/screen_canvas.h"
@@ -63,6 +64,56 @@ TEST_F(TermDialog, CancelOrRegisterUnchangedKeepsTheDatesAndRegisterWritesThem) 
     EXPECT_TRUE(messages_.Saw("日付の入力にエラーがあります。"));
     EXPECT_EQ(ReadBytes(started_.folder() / "gakibo.dat"), "040107200901123101010331");
     EXPECT_EQ(TermBlock(), "040107200901123101010331");
+}
+
+// Another program registers its term dates while this window's 学期設定 is open. 登録 is refused,
+// naming gakibo.dat in a box captioned as the menu names the dialog. はい (read the folder again)
+// leaves the open dialog showing the other's dates, the file as the other left it. In a second
+// round, No and then Yes to saving over the other's dates writes this window's (the question naming
+// the date it undoes), and gakibo.BAK keeps the other's.
+TEST_F(TermDialog, ARefusedRegisterShowsTheFoldersDatesWhenReadAgainOrSavesOverThemOnTheUsersWord) {
+    const fs::path folder = started_.folder();
+    const auto registerElsewhere = [&folder](int endDay) {
+        return RunAsAnotherProgram([&folder, endDay] {
+            ForgetReadFiles();
+            TermDates dates = ReloadTermDates(folder);
+            const std::string end = "07" + std::to_string(endDay);
+            std::memcpy(dates.text.data() + 4 * TERM1_END, end.data(), 4);
+            return RegisterTermDates(folder, dates) == 1;
+        });
+    };
+    ScriptedDialogs dialogs;
+    std::string theirs;
+    dialogs.Answer<CTermSettingsDlg>(CTermSettingsDlg::kDialogId, [&](CTermSettingsDlg& d) {
+        ASSERT_EQ(registerElsewhere(25), 0);
+        theirs = ReadBytes(folder / "gakibo.dat");
+        d.TakePickedDate(TERM1_END, 8, 5);
+        messages_.Answer(IDYES);  // データフォルダーを読み直しますか。
+        ClickDlgButton(&d, CTermSettingsDlg::kRegisterId);
+        EXPECT_EQ(GetDlgItemText(&d, CTermSettingsDlg::kFirstFieldId + TERM1_END).toStdString(), " 7月25日  ");
+        ClickDlgButton(&d, CTermSettingsDlg::kCancelId);
+    });
+    frame().DispatchCommand(CMD_TERM_SETTINGS);
+    ASSERT_EQ(messages_.boxes().size(), 1u);
+    EXPECT_EQ(messages_.boxes()[0].caption, "学期設定");
+    EXPECT_NE(messages_.boxes()[0].text.find("\ngakibo.dat\n"), std::string::npos) << messages_.boxes()[0].text;
+    EXPECT_EQ(ReadBytes(folder / "gakibo.dat"), theirs);
+    EXPECT_EQ(TermBlock(), theirs);
+
+    dialogs.Answer<CTermSettingsDlg>(CTermSettingsDlg::kDialogId, [&](CTermSettingsDlg& d) {
+        ASSERT_EQ(registerElsewhere(28), 0);
+        theirs = ReadBytes(folder / "gakibo.dat");
+        d.TakePickedDate(TERM1_END, 8, 5);
+        messages_.Answer(IDNO);   // データフォルダーを読み直しますか。
+        messages_.Answer(IDYES);  // 別のプログラムの変更の上に保存しますか。
+        ClickDlgButton(&d, CTermSettingsDlg::kRegisterId);
+    });
+    frame().DispatchCommand(CMD_TERM_SETTINGS);
+    ASSERT_EQ(messages_.boxes().size(), 3u);
+    EXPECT_NE(messages_.boxes()[2].text.find("gakibo.dat\n　学期：1学期の終わり 7/28 → 8/5\n"), std::string::npos)
+        << messages_.boxes()[2].text;
+    EXPECT_EQ(ReadBytes(folder / "gakibo.dat").substr(4 * TERM1_END, 4), "0805");
+    EXPECT_EQ(ReadBytes(folder / "gakibo.BAK"), theirs);
 }
 
 class TargetClassDialog : public PieceScreenFixture {};
@@ -246,10 +297,11 @@ TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAnd
     const std::string theirs = ReadBytes(folder / "tangen.dat");
     ASSERT_NE(theirs.find("other"), std::string::npos);
     const auto before = FolderEntries(folder);
-    messages_.Answer(IDNO);
+    messages_.Answer(IDNO);  // データフォルダーを読み直しますか。
+    messages_.Answer(IDNO);  // 別のプログラムの変更の上に保存しますか。
     CloseActive();
-    ASSERT_FALSE(messages_.boxes().empty());
-    const ScriptedMessages::Box& box = messages_.boxes().back();
+    ASSERT_GE(messages_.boxes().size(), 2u);
+    const ScriptedMessages::Box& box = messages_.boxes()[messages_.boxes().size() - 2];
     EXPECT_EQ(box.caption, "単元情報");
     EXPECT_EQ(box.text.rfind("次のファイルは、読み込んだ後に\n別のプログラムが変更しました。\ntangen.dat\n保存を中止しました。", 0),
               0u)
@@ -258,6 +310,83 @@ TEST_F(TeachingUnitScreen, CloseAfterAnotherProgramSavedItsUnitsWritesNothingAnd
     EXPECT_EQ(EntryDifferences(before, FolderEntries(folder)), "");
     // At No the window keeps its unit (the placeholder and the one entered), not the other's.
     EXPECT_EQ(g_periods.g_teachingUnits.size(), 2u);
+}
+
+// Whether the window's units hold one named so (its name's first bytes).
+bool HoldsUnit(const std::string& name) {
+    const std::string bytes = Sjis(name);
+    for (const TeachingUnitRec& unit : g_periods.g_teachingUnits)
+        if (std::string(unit.unitName, sizeof unit.unitName).rfind(bytes, 0) == 0) return true;
+    return false;
+}
+
+// Another program saved a unit of its own while this window entered one. At the close's refusal,
+// はい (read the folder again) leaves the window showing the other's unit and none of its own, the
+// folder as the other left it; the next close then saves on the other's file asking nothing. Before,
+// the read again took the period's tables alone: the window kept its unit and every later close was
+// refused until the program was started again.
+TEST_F(TeachingUnitScreen, ReadingTheFolderAgainAfterARefusedCloseShowsTheOthersUnitsAndTheNextCloseSaves) {
+    ASSERT_NE(EnterUnits({"説明文"}), nullptr);
+    const fs::path folder = started_.folder();
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  return ReadTeachingUnitFile(folder) == 1 && AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
+                         WriteTeachingUnitFile(folder) == 1;
+              }),
+              0);
+    const auto theirs = FolderEntries(folder);
+    const std::size_t boxes = messages_.boxes().size();
+    messages_.Answer(IDYES);  // データフォルダーを読み直しますか。
+    CloseActive();
+    ASSERT_EQ(messages_.boxes().size(), boxes + 1);
+    EXPECT_EQ(EntryDifferences(theirs, FolderEntries(folder)), "");
+    EXPECT_TRUE(HoldsUnit("other"));
+    EXPECT_FALSE(HoldsUnit("説明文"));
+
+    ASSERT_NE(EnterUnits({"詩"}), nullptr);
+    CloseActive();
+    EXPECT_EQ(messages_.boxes().size(), boxes + 1) << messages_.boxes().back().text;
+    const std::string file = ReadBytes(folder / "tangen.dat");
+    EXPECT_NE(file.find("other"), std::string::npos);
+    EXPECT_NE(file.find(Sjis("詩")), std::string::npos);
+    EXPECT_EQ(file.find(Sjis("説明文")), std::string::npos);
+}
+
+// A unit kept after its refusal (No, No) waits in the window: the next close is refused again and
+// writes nothing; at No and then Yes to saving over the other's file, the close writes the window's
+// units, the question naming the other's unit that goes, and tangen.BAK keeps the other's file.
+TEST_F(TeachingUnitScreen, AUnitKeptAfterARefusedCloseIsSavedOverTheOthersOnTheUsersWord) {
+    ASSERT_NE(EnterUnits({"説明文"}), nullptr);
+    const fs::path folder = started_.folder();
+    ASSERT_EQ(RunAsAnotherProgram([&] {
+                  ForgetReadFiles();
+                  return ReadTeachingUnitFile(folder) == 1 && AddTeachingUnit("T000000001", "L000000001", "other", "O", 3) == 0 &&
+                         WriteTeachingUnitFile(folder) == 1;
+              }),
+              0);
+    const std::string theirs = ReadBytes(folder / "tangen.dat");
+    const auto left = FolderEntries(folder);
+    messages_.Answer(IDNO);  // データフォルダーを読み直しますか。
+    messages_.Answer(IDNO);  // 別のプログラムの変更の上に保存しますか。
+    CloseActive();
+    EXPECT_EQ(EntryDifferences(left, FolderEntries(folder)), "");
+    EXPECT_TRUE(HoldsUnit("説明文")) << "the unit kept was dropped";
+
+    frame().DispatchCommand(CMD_TEACHING_UNITS);
+    ASSERT_NE(Active<SCRUNITINPUT>(SCREEN_TEACHING_UNITS), nullptr);
+    const std::size_t boxes = messages_.boxes().size();
+    messages_.Answer(IDNO);
+    messages_.Answer(IDYES);
+    CloseActive();
+    ASSERT_EQ(messages_.boxes().size(), boxes + 2);
+    EXPECT_EQ(messages_.boxes()[boxes].caption, "単元情報");
+    const std::string& question = messages_.boxes()[boxes + 1].text;
+    EXPECT_NE(question.find("tangen.dat\n"), std::string::npos) << question;
+    EXPECT_NE(question.find("：別のプログラムのファイルにだけある記録（保存すると消えます）"), std::string::npos) << question;
+    EXPECT_NE(question.find("tangen.BAK に残りますが"), std::string::npos) << question;
+    EXPECT_EQ(ReadBytes(folder / "tangen.BAK"), theirs);
+    EXPECT_NE(ReadBytes(folder / "tangen.dat").find(Sjis("説明文")), std::string::npos);
+    for (const auto& box : messages_.BoxesUnderLock()) ADD_FAILURE() << "a box waited with the folder held: " << box.text;
 }
 
 }  // namespace
