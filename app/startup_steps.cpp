@@ -217,7 +217,14 @@ void SettleNewDataSetAtStart(const fs::path& installFolder) {
         // installation where 新規 named it so), and its standard pieces are built where 新規 was to
         // build them; the record goes once the settings name it.
         s.g_dataFolder = s.g_fileFolder = s.g_timetableFolder = recorded.named;
-        const bool named = WriteSettingsFile(kSettingsBaseName, installFolder) == SETTINGS_WRITTEN;
+        bool named = false;
+        {
+            // The settings are rewritten under the installation folder's lock: what the killed run
+            // left of that lock, taking or letting it go for its own rewrite, goes with it.
+            const FolderLock lock(installFolder);
+            if (lock.Held()) RemoveFolderLockLeftovers(FolderLockFolderOf(installFolder));
+            named = WriteSettingsFile(kSettingsBaseName, installFolder) == SETTINGS_WRITTEN;
+        }
         const std::string unbuilt = recorded.standardPieces ? BuildStandardPieceFiles() : std::string();
         if (named) ForgetNewDataSet(installFolder);
         ShowMessage(std::string(kNewDataSetFinishedText).append(folder.string()), kSystemCaption, MB_OK | MB_ICONINFORMATION | MB_SYSTEMMODAL);

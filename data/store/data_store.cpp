@@ -175,6 +175,13 @@ std::vector<HeldTable> HeldTablesNow() {
         const DataFileLook look;
         static_cast<void>(SaveDataFile(number));
         for (const DataFileLook::File& file : look.Files()) held.push_back({file.path, file.bytes, true});
+        // A week of one shape reads and writes no second week's slot attributes: whatever the
+        // folder's KLMATRB2 holds (another window's shape change may have set it aside) is not this
+        // window's to hold against a save.
+        if (number == 13 && g_settings.g_timetableMode == TT_MODE_WEEKLY) {
+            BuildDataFilePaths(g_settings.g_fileFolder, SlotAttributePartName(SaveFileBaseName(number), 1));
+            held.push_back({g_fileBuffers.g_dataFilePath, {}, false});
+        }
     }
     g_fileBuffers = kept;
     return held;

@@ -204,6 +204,7 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
         dialog.NameEdit()->SetSjisText("JIKAN");
         messages.Answer(IDYES);
         messages.Answer(IDNO);  // データフォルダーを読み直しますか。
+        messages.Answer(IDNO);  // 新しい名前の写しとして保存しますか。
         g_otherProgram = [&] {
             ActInFolder(GetParam(), folder, [&] {
                 ASSERT_EQ(RunProgram("\"" + std::string(KELMOR_CLI_PATH) + "\" create \"" + folder.string() +
@@ -222,8 +223,9 @@ TEST_P(WindowSaveWhileAnotherProgramActs, ASaveOfJIKANAfterAnotherProgramSavedJi
     started.frame().DispatchCommand(CMD_TIMETABLE_SAVE);
     Pump();
     ASSERT_FALSE(g_otherProgram) << "the other program did not act during the save";
-    ASSERT_EQ(messages.boxes().size(), 2u);
+    ASSERT_EQ(messages.boxes().size(), 3u);
     EXPECT_EQ(messages.boxes()[1].text.rfind(ChangedFilesMessage({folder / "jikan.KLM"}), 0), 0u) << messages.boxes()[1].text;
+    EXPECT_EQ(messages.boxes()[2].caption, "時間割保存") << "the way on offered is a copy under a new name";
     std::vector<std::string> timetables, backups;
     for (const auto& entry : fs::directory_iterator(folder)) {
         std::string name = entry.path().filename().string();

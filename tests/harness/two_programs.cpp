@@ -154,6 +154,8 @@ void Start(Program& p) {
     if (FileExists(ResolveExistingPath(p.folder, std::string(kWorkTimetableName) + ".KLM")) &&
         OpenTimetable(kWorkTimetableName, nullptr) == 1)
         opened = kWorkTimetableName;
+    // As the window's start: a working copy another program makes from now on is that program's.
+    NoteWorkCopyAbsent(g_periods.g_curPeriod);
     p.inHand = opened;
     Say("L" + FilesRead(p, opened, true));
 }
@@ -212,7 +214,9 @@ Outcome SaveNamed(Program& p) {
         p.inHand = named;
         Say("L" + FilesRead(p, named, false));
     }
-    // The question the save dialog asks before a save under the name: the folder looked at.
+    // The save dialog's list, then the question it asks before a save under the name: the folder
+    // looked at. A name the list did not show is a new one.
+    if (!FileExists(ResolveExistingPath(p.folder, Utf8(named) + ".KLM"))) NoteTimetableNameUnlisted(p.folder, named);
     static_cast<void>(TimetableSaveQuestion(p.folder, named));
     PlaceOne(p);
     const TimetableFileResult saved = SaveTimetableFile(named);

@@ -168,6 +168,7 @@ TEST(FilesMadeElsewhere, ATimetableMadeWhileTheSaveQuestionWaitsIsNotWrittenOver
         dialog.NameEdit()->SetSjisText(Sjis(name));
         messages.Answer(IDYES);  // データの書込をしてもよろしいですか。
         messages.Answer(IDNO);   // データフォルダーを読み直しますか。
+        messages.Answer(IDNO);   // 新しい名前の写しとして保存しますか。
         ClickDlgButton(&dialog, IDOK);
         if (dialog.isVisible()) ClickDlgButton(&dialog, IDCANCEL);
     });

@@ -2275,7 +2275,16 @@ TEST(ShapeChangedByAnotherWindow, PickedAgainTheQuestionNamesEveryLessonLetGoThe
             EXPECT_NE(question.find(when), std::string::npos) << when << " in " << question;
         }
         EXPECT_TRUE(fs::exists(folder / "W2KEEP.KLM"));
+        // The folder's TEMP9999, which window 1 wrote in the new shape, is window 1's: window 2 never
+        // read it, so its close names it and writes nothing; read again (window 2's work is in W2KEEP),
+        // the program ends.
+        const std::string theirWork = ReadBytes(folder / kWorkKlm);
+        EXPECT_FALSE(frame.close());
+        ASSERT_FALSE(messages.boxes().empty());
+        EXPECT_NE(messages.boxes().back().text.find("TEMP9999.KLM"), std::string::npos) << messages.boxes().back().text;
+        EXPECT_EQ(ReadBytes(folder / kWorkKlm), theirWork);
         EXPECT_TRUE(frame.close()) << "the program ends";
+        EXPECT_EQ(ReadBytes(folder / kWorkKlm), theirWork);
     }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/timetable_file_dialog.h"
+#include "data/files/file_util.h"
 #include "models/print/pld_file.h"
 #include "platform/dialog_items.h"
 #include "platform/sjis_line_edit.h"

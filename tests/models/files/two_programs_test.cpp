@@ -44,16 +44,16 @@ TEST(TwoPrograms, EveryVersionSavedIsKeptOrNamedInOrdersDrawnFromSeeds) {
 // Program 1 saves the working timetable TEMP9999, which program 2 found missing when it read the
 // folder; program 2's screen close then writes its own over it with no box (program 1's work only in
 // TEMP9999.BAK, which no box names).
-TEST(TwoPrograms, DISABLED_AWorkingTimetableMadeMeanwhileIsNotWrittenOver) { ExpectNothingLost(21, Timetables()); }
+TEST(TwoPrograms, AWorkingTimetableMadeMeanwhileIsNotWrittenOver) { ExpectNothingLost(21, Timetables()); }
 
 // Program 2 saves 本番; another writer adds a line right after the rename puts the file in place,
 // before the save's last step; program 2 takes the line for its own and its next save writes over it
 // with no box.
-TEST(TwoPrograms, DISABLED_ALineAddedRightAfterASaveIsNotTakenForTheProgramsOwn) { ExpectNothingLost(10, Timetables()); }
+TEST(TwoPrograms, ALineAddedRightAfterASaveIsNotTakenForTheProgramsOwn) { ExpectNothingLost(10, Timetables()); }
 
 // Program 2's 環境設定 writes klmdefs8.env over the settings program 1 saved since program 2 read
 // them, with no box.
-TEST(TwoPrograms, DISABLED_SettingsSavedByAnotherProgramAreNotWrittenOver) { ExpectNothingLost(27); }
+TEST(TwoPrograms, SettingsSavedByAnotherProgramAreNotWrittenOver) { ExpectNothingLost(27); }
 
 // Program 1 reads the folder again while program 2's save of the tables stands between its two
 // renames (KLMTEAB0.DAT set aside as KLMTEAB0.BAK, the new file not yet in place): the load brings
