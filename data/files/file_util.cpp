@@ -792,7 +792,7 @@ bool PathHoldsNoFile(const fs::path& path) {
 }
 
 bool RemoveFile(const fs::path& path) {
-    if (StepFails()) return false;
+    if (StepFails() || !FolderLockStillOwn(path)) return false;
     BeforeChange(path);
     std::error_code ec;
     const bool removed = fs::remove(path, ec);
@@ -922,6 +922,9 @@ fs::path MakeTemporaryFolder(const std::string& prefix, const fs::path& under) {
 
 bool RenameFile(const fs::path& from, const fs::path& to) {
     if (StepFails() || TakeFault(g_faults.failRename)) return false;
+    // Committed only under this program's own lock, looked at now: a holder stopped while another
+    // program took its folder writes nothing over the other's work.
+    if (!FolderLockStillOwn(to) || (from.parent_path() != to.parent_path() && !FolderLockStillOwn(from))) return false;
     BeforeChange(from);
     BeforeChange(to);
     std::error_code ec;

@@ -199,6 +199,12 @@ bool TakeFault(int& counter);
 // module gives it): joined where this process holds the lock, else taken; nothing held for a file
 // outside the data folder. False when another program holds the lock.
 [[nodiscard]] bool HoldFolderLockForWrite(const fs::path& path, std::shared_ptr<void>& hold);
+// Before each change of a file of a folder whose lock this process holds (the folder lock's module
+// gives it): true while the lock standing under the lock's name is still the one this process made.
+// False when it is no longer (another program removed it: taken over on a user's word, deleted by
+// hand): the change is refused, nothing more is committed under that hold, and the user is told
+// once the folder is free. True where this process holds no lock of path's folder.
+[[nodiscard]] bool FolderLockStillOwn(const fs::path& path);
 
 // The one writer of every file the system writes: a temporary file beside the target, created
 // exclusively (whatever stood under its name before, a link included, is removed first and never

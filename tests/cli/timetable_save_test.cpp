@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "data/files/folder_lock.h"
 #include "data/files/timetable_file.h"
 #include "data/files/timetable_pair.h"
+#include "data/host/message_service.h"
 #include "data/state.h"
 #include "engine/creation_run.h"
 #include "tests/cli/cli_run.h"
@@ -72,3 +74,59 @@ TEST(TimetableSave, ATwoWeekSaveKilledAtAnyStepIsExportedAsTheOldOrTheNewPair) {
 }
 
 }  // namespace
+
+// Two programs of one computer save one name (SAME) on a mount that keeps byte-range locks per name
+// (a FUSE mount that makes hard links), where the first one's lock, taken before its link, is not
+// seen through the lock's name. The first is held before each disk step of its save while the second
+// saves: the second is refused, naming the first, and changes nothing; the first's save ends as it
+// does alone, its timetable in SAME.KLM.
+TEST(TimetableSave, OfTwoProgramsSavingOneNameWhereLocksAreKeptPerNameOneIsRefused) {
+    TempDir dir, locksPerName;
+    const fs::path folder = dir / "school";
+    WriteLayoutSchool(folder, {'G', 1, 3, false});
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 1 --save ONE").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 2 --save TWO").status, 0);
+    ASSERT_EQ(RunCli("create " + Quoted(folder) + " --seed 3 --save SAME").status, 0);
+    ASSERT_NE(ReadBytes(folder / "ONE.KLM"), ReadBytes(folder / "TWO.KLM"));
+    ResetAllState();
+    ASSERT_EQ(LoadCreationFolder(folder, 0, [](const DataFileReport&) {}), CREATION_RUN_DONE);
+    PrepareCreationStore();
+    const std::string locksFolder = locksPerName.path().string();
+    TestFolderLockHooks().locksPerName = locksFolder.c_str();
+    const FolderState fixture = ReadFolderState(folder);
+    const auto first = [&] {
+        return OpenStartTimetable(folder, "ONE") == CREATION_RUN_DONE && SaveTimetableFiles(folder, "SAME") == TIMETABLE_SAVED;
+    };
+    {
+        HeldChild alone(first, -1);
+        ASSERT_EQ(alone.Release(), 0);
+    }
+    const FolderState done = ReadFolderState(folder);
+    ASSERT_EQ(ReadBytes(folder / "SAME.KLM"), ReadBytes(folder / "ONE.KLM"));
+    int held = 0;
+    for (long step = 0;; ++step) {
+        PutFolderState(folder, fixture);
+        HeldChild held1(first, step);
+        if (!held1.held()) {
+            EXPECT_EQ(held1.Release(), 0);
+            break;
+        }
+        ++held;
+        SCOPED_TRACE("the first held before step " + std::to_string(step));
+        const FolderState whileHeld = ReadFolderState(folder);
+        {
+            ScriptedMessages messages;
+            messages.AllowUnexpected(IDOK);
+            ASSERT_EQ(OpenStartTimetable(folder, "TWO"), CREATION_RUN_DONE);
+            EXPECT_EQ(SaveTimetableFiles(folder, "SAME"), TIMETABLE_WRITE_ERROR) << "both programs saved SAME";
+            ASSERT_EQ(messages.boxes().size(), 1u);
+            EXPECT_NE(messages.boxes()[0].text.find("プロセス " + std::to_string(held1.pid())), std::string::npos)
+                << messages.boxes()[0].text;
+        }
+        EXPECT_TRUE(ReadFolderState(folder) == whileHeld) << "the second changed the first's files";
+        EXPECT_EQ(held1.Release(), 0);
+        EXPECT_TRUE(ReadFolderState(folder) == done) << "the first's save did not end as alone";
+    }
+    TestFolderLockHooks() = FolderLockTestHooks{};
+    EXPECT_GT(held, 3);
+}
