@@ -1477,9 +1477,18 @@ bool TellFolderBusy(FolderLock& lock, const char* caption) {
 }
 
 namespace {
-FolderLockHolder g_leftTo;
-bool g_leftToNoted = false;
-StateResetter leftToResetter([] { ClearFolderLockLeftToHolder(); });
+FolderLockHolder g_leftTo, g_toldAtStart;
+bool g_leftToNoted = false, g_toldAtStartNoted = false;
+StateResetter leftToResetter([] {
+    ClearFolderLockLeftToHolder();
+    ForgetFolderLockToldAtStart();
+});
+
+// The very lock: a lock made since by another program names another run, or another time.
+bool SameLock(const FolderLockHolder& a, const FolderLockHolder& b) {
+    return a.error.empty() && a.host == b.host && a.pid == b.pid && a.started == b.started && a.boot == b.boot &&
+           a.space == b.space && a.token == b.token && a.since == b.since;
+}
 // A fresh program's state has told nothing yet.
 StateResetter toldResetter([] {
     ToldWithoutByteLocks().clear();
@@ -1488,18 +1497,18 @@ StateResetter toldResetter([] {
 }  // namespace
 
 void NoteFolderLockLeftToHolder(const FolderLockHolder& holder) {
-    g_leftTo = holder;
-    g_leftToNoted = true;
+    g_leftTo = g_toldAtStart = holder;
+    g_leftToNoted = g_toldAtStartNoted = true;
 }
 void ClearFolderLockLeftToHolder() {
     g_leftTo = FolderLockHolder{};
     g_leftToNoted = false;
 }
-bool FolderLockLeftToHolder(const FolderLockHolder& holder) {
-    // The very lock: a lock made since by another program names another run, or another time.
-    return g_leftToNoted && holder.error.empty() && holder.host == g_leftTo.host && holder.pid == g_leftTo.pid &&
-           holder.started == g_leftTo.started && holder.boot == g_leftTo.boot && holder.space == g_leftTo.space &&
-           holder.token == g_leftTo.token && holder.since == g_leftTo.since;
+bool FolderLockLeftToHolder(const FolderLockHolder& holder) { return g_leftToNoted && SameLock(holder, g_leftTo); }
+bool FolderLockToldAtStart(const FolderLockHolder& holder) { return g_toldAtStartNoted && SameLock(holder, g_toldAtStart); }
+void ForgetFolderLockToldAtStart() {
+    g_toldAtStart = FolderLockHolder{};
+    g_toldAtStartNoted = false;
 }
 
 void SetFolderLockTakeOverOffered(bool offered) { g_takeOverOffered = offered; }

@@ -189,6 +189,12 @@ void NoteFolderLockLeftToHolder(const FolderLockHolder& holder);
 void ClearFolderLockLeftToHolder();
 // True when holder is the one the user left the lock to (NoteFolderLockLeftToHolder).
 bool FolderLockLeftToHolder(const FolderLockHolder& holder);
+// True when holder is the one the start last told the user of (NoteFolderLockLeftToHolder), also
+// after the start's end: a close with nothing to write that this very lock refuses says nothing, the
+// start having said that the folder is held. Forgotten by ForgetFolderLockToldAtStart (a start's
+// beginning).
+bool FolderLockToldAtStart(const FolderLockHolder& holder);
+void ForgetFolderLockToldAtStart();
 // What settles a data folder once its lock was taken over from a program that is gone (the start's
 // settling of cut-short operations); none by default.
 void SetFolderSettling(void (*settle)(const fs::path& dataFolder));
