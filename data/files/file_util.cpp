@@ -962,6 +962,28 @@ void TextFileWriter::OpenInMemory() {
     held_ = true;
 }
 
+namespace {
+thread_local fs::path t_nameRefused;
+
+bool HoldsByteOutsideAscii(const std::string& name) {
+    return std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// True when the file system refused to create a file of this name for its characters: a name with a
+// byte outside ASCII refused as invalid.
+bool RefusedForItsCharacters(const fs::path& path, int error) {
+    return (error == EINVAL || error == EILSEQ) && HoldsByteOutsideAscii(path.filename().string());
+}
+}  // namespace
+
+const fs::path& NameRefusedByFileSystem() { return t_nameRefused; }
+void ClearNameRefusedByFileSystem() { t_nameRefused.clear(); }
+
+std::string NameRefusedByFileSystemText(const std::string& name) {
+    return "データフォルダーのファイルシステムは、「" + name + "」のような\n日本語などを含む名前のファイルを作れないため、保存できませんでした。\n"
+           "何も書き込んでいません。半角英数字の名前で保存してください。";
+}
+
 bool TextFileWriter::Create() {
     BeforeChange(path_);
 #if defined(_WIN32)
@@ -971,7 +993,10 @@ bool TextFileWriter::Create() {
     // A stale temporary file, or a link planted under its name, goes; the new file is created
     // exclusively, so nothing under that name is ever followed or truncated.
     const bool cleared = ::unlink(path_.c_str()) == 0 || errno == ENOENT;
-    const int fd = cleared ? ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666) : -1;
+    int fd = -1;
+    if (cleared && g_faults.onlyAsciiNames && HoldsByteOutsideAscii(path_.filename().string())) errno = EINVAL;
+    else if (cleared) fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0 && RefusedForItsCharacters(path_, errno)) t_nameRefused = path_;
     if (fd >= 0) {
         file_ = ::fdopen(fd, "wb");
         if (!file_) {

@@ -179,6 +179,9 @@ struct FileFaults {
     bool folderChangeTimeIsWriteTime = false;
     bool withoutFolderNotices = false;
     bool withoutHardLinks = false;
+    // Names with a byte outside ASCII are refused (EINVAL), as by a FAT stick or share whose character
+    // set holds no Japanese.
+    bool onlyAsciiNames = false;
     // Every folder is listed in the reverse of the order the file system gives: what a program
     // finds must not hang on the order of a listing, which differs from one file system to another.
     bool listedBackwards = false;
@@ -262,6 +265,16 @@ private:
     bool unchanged_ = false;
     std::string bytes_;
 };
+
+// The name of the last file on this thread whose creation the file system refused as a name it cannot
+// hold: a name with a byte outside ASCII refused as invalid (EINVAL, EILSEQ), as by a FAT stick or a
+// share whose character set holds no Japanese. Empty when none was since
+// ClearNameRefusedByFileSystem.
+const fs::path& NameRefusedByFileSystem();
+void ClearNameRefusedByFileSystem();
+// That the data folder's file system cannot hold the name of the file (a timetable's name, say),
+// so that nothing was saved; for the user (UTF-8; name as the user gave it).
+std::string NameRefusedByFileSystemText(const std::string& name);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 [[nodiscard]] bool ReadWholeFile(const fs::path& path, std::string& bytes);
